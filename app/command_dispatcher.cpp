@@ -10,6 +10,7 @@
 #include "spreadsheet/sheet_fill.h"
 #include "spreadsheet/sheet_text_files.h"
 #include "spreadsheet/spread_sheet.h"
+#include "scripting/script_manager.h"
 #include "app/agreement.h"
 #include "app/application_events.h"
 #include "app/delete_preferences.h"
@@ -87,8 +88,12 @@
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "importers/amisco_paste.h"
+#include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
 #include "importers/nba_web_window.h"
+#include "importers/nhl_report_import.h"
+#include "importers/pasted_texts.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -106,6 +111,7 @@
 #include "moviewindow/toolbar_window.h"
 #include "moviewindow/track_editing_commands.h"
 #include "moviewindow/video_track_verifying.h"
+#include "importers/sportsdata/nba_xml_import_window.h"
 #include "objects/older_collapsable_views.h"
 #include "spreadsheet/spreadsheet_wrappers.h"
 #include "platform/appkit/menu.h"
@@ -267,7 +273,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {16, nullptr, "Test disk speed...", [] { diskSpeedWindowController::startDiskSpeedTester(); }, true},
     {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
     {18, nullptr, "Open capture window", RECORDER__new_window_or_bring_to_front, false},
-    {19, nullptr, "Mirror codes", nullptr, false},
+    {19, nullptr, "Mirror codes", [] { HELPER__Launch_App_in_resource_folder(CFSTR("Mirror codes.app")); }, false},
     {20, nullptr, "iCal Capture...", [] { Create_iCal_Capture_dialog(); }, false},
     {21, nullptr, "IP Capture...", IP_CAPTURE__Open_Window_from_Menu, false},
     {22, nullptr, "Quickstart capture", [] { CAPTURE__Quick_start(1, nullptr); }, false},
@@ -276,7 +282,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {25, nullptr, "Open manual...", Open_Manual, false},
     {26, nullptr, "Support", openSupportWebsite, false},
     {27, nullptr, "Remote Support Session", openRemoteSupportSession, false},
-    {28, nullptr, "Statistical command help...", nullptr, false},
+    {28, nullptr, "Statistical command help...", script_controller_WX::helpMenu, false},
     {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
     {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
     {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
@@ -398,20 +404,20 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {137, nullptr, "Fairplay Rugby data...", KQImport::import_Fairplay_Data_v2_1402, false},
     {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
-    {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
+    {140, nullptr, "NBA XML Stats Feed...", [] { KQNBAXMLImportWindowController::showImportWindow(); }, false},
     {141, nullptr, "Prozone file", nullptr, false},
-    {142, nullptr, "Paste Amisco data...", nullptr, false},
+    {142, nullptr, "Paste Amisco data...", [] { IMPORT__Paste_AMISCO_data(); }, false},
     {143, nullptr, "Paste Playlist data...", nullptr, false},
     {144, nullptr, "Champion Data AFL enhanced...", [] { PListImporter::startImportWithType(PListImporterType[1]); }, false},
     {145, nullptr, "Champion Data AFL custom...", [] { PListImporter::startImportWithType(PListImporterType[2]); }, false},
-    {146, nullptr, "Champion Data AFL basic...", nullptr, false},
+    {146, nullptr, "Champion Data AFL basic...", [] { IMPORT___Champion_Data(); }, false},
     {147, nullptr, "Champion Data Netball...", [] { PListImporter::startImportWithType(PListImporterType[3]); }, false},
     {148, nullptr, "Champion Data NRL...", [] { PListImporter::startImportWithType(PListImporterType[4]); }, false},
     {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
     {150, nullptr, "Opta Rugby...", [] { PListImporter::startImportWithType(PListImporterType[6]); }, false},
     {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
     {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
-    {153, nullptr, "NHL XML", nullptr, false},
+    {153, nullptr, "NHL XML", KQNHLXMLImport, false},
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
@@ -563,6 +569,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
     {302, nullptr, "Paste StatCrew stats...", IMPORT__Paste_StatCrew_Stats, false},
+    {303, nullptr, "Paste NHL play by play web stats...", [] { NHL_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {304, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {305, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
+    {306, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

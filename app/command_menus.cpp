@@ -201,6 +201,7 @@ constexpr MenuEntry kAnalysisItems[] = {
     menuCommand("Movie characteristics"),
     menuCommand("Instance monitor"),
     menuCommand("Code matrix organizer"),
+    namedAction("Create code matrix", "createCodeMatrixTable:"),
     menuCommand("Find next dark frames"),
     menuCommand("Key frames"),
     menuCommand("Apply codes by labels"),

@@ -2,6 +2,7 @@
 
 #include "analysis/find_replace_dialog.h"
 #include "analysis/matrix/matrix_window.h"
+#include "analysis/matrix/organised_matrix_table.h"
 #include "moviemaking/export/front_movie_export.h"
 #include "scripting/script_test_window.h"
 #include "analysis/search_window.h"
@@ -22,6 +23,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
+#include "diagnostics/feature_toggles.h"
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
@@ -42,6 +44,7 @@
 #include "importers/sportsdata/sportvu_import_window.h"
 #include "drawing/drawing_toolbar.h"
 #include "model/timeline/window_timeline.h"
+#include "remote/companion_link.h"
 #include "timeline/documents/window_closing.h"
 #include "ui/command_not_available.h"
 #include "ui/messages.h"
@@ -300,6 +303,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "testGetMoviePict:")
         Test_GetMoviePict_();
+    else if (name == "createCodeMatrixTable:")
+        DoMenu_Create_Code_Matrix_Table();
     else if (name == "showFindAndReplace:")
         Create_Find_and_Replace_Window();
     else if (name == "showSearchWindow:")
@@ -421,6 +426,10 @@ void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
 void KQApplicationDelegateActions::openUntitledCodeWindowDocument(NSObject*)
 {
     KQIntroWindow::finishUpIntroWindow(false);
+    if (GZTFeatureToggleManager::sharedManager().useGZ64CodeWindow()) {
+        GZ64Proxy::sharedInstance()->runBlockWithClient([](GZ64Client* client) { client->openNewCodeWindow(); });
+        return;
+    }
     KQOpenUntitledCodeWindowDocument();
 }
 

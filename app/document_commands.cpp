@@ -8,9 +8,11 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
 #include "drawing/drawing_document.h"
+#include "drawing/drawing_view.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/first_responder.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 
@@ -44,8 +46,8 @@ bool isCoding(const NSWindowController* controller)
     return mode && platform::kvc::unboxInteger(mode.get(), value) && value != kCodeWindowEditMode;
 }
 
-// The Edit menu's actions that the button area of a code window being edited performs, with the
-// area's names for them.
+// The Edit menu's actions that the button area of a code window being edited, or the drawing view
+// of a drawing window, performs, with the responder's names for them.
 struct AreaEditAction {
     std::string_view menuAction;
     CFStringRef areaAction;
@@ -62,6 +64,14 @@ CodeAreaControl_XB* keyEditedCodeArea()
 {
     auto* controller = dynamic_cast<CodeWindowController_XB*>(NSWindowController::controllerOfWindow(NSWindow::keyWindow()));
     return controller && !isCoding(controller) ? controller->p_codeArea() : nullptr;
+}
+
+// The drawing view that has the keyboard in the key window of a drawing document; null otherwise.
+KQDrawingView* keyDrawingView(NSDocument* document)
+{
+    if (!dynamic_cast<KQDrawingDocument*>(document))
+        return nullptr;
+    return dynamic_cast<KQDrawingView*>(NSWindow_firstResponder(NSWindow::keyWindow()));
 }
 
 }  // namespace
@@ -91,6 +101,8 @@ bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
     for (const AreaEditAction& edit : kAreaEditActions) {
         if (edit.menuAction != action)
             continue;
+        if (KQDrawingView* view = keyDrawingView(document))
+            return view->tryToPerform_with(edit.areaAction, sender);
         CodeAreaControl_XB* area = keyEditedCodeArea();
         if (!area)
             return false;

@@ -6,6 +6,7 @@
 #include "drawing/drawing_hooks.h"
 #include "moviewindow/movie_display.h"
 #include "objects/info_panel_window.h"
+#include "objects/movie_organiser_wrapper.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/cf/number.h"
 #include "spreadsheet/printing.h"
@@ -38,6 +39,21 @@ void openMadeMovie(const FSRef* movie)
     KQAnalyticsReporter::logWindowOpened("instanceMoviePlayer", "drawingWindow");
 }
 
+// The drawing row type of a movie organiser.
+constexpr SInt32 kDrawingRowType = 10004;
+
+void sendToOrganiser(CGImageRef picture, KQDrawing* drawing)
+{
+    KQMovieOrganiserWrapper* organiser = KQMovieOrganiserWrapper::frontVisibleMovieOrganiser();
+    if (!organiser)
+        organiser = KQMovieOrganiserWrapper::createNewMovieOrganiserAndMakeVisible(true);
+    KQMovieOrganiserRowWrapper* row = organiser ? organiser->appendRowOfType(kDrawingRowType) : nullptr;
+    if (!row)
+        return;
+    row->setImage(picture);
+    row->setDrawing(drawing);
+}
+
 }  // namespace
 
 void registerDrawingHooks()
@@ -48,4 +64,5 @@ void registerDrawingHooks()
     hooks.applyPageSetup = applyPageSetup;
     hooks.openMadeMovie = openMadeMovie;
     hooks.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
+    hooks.sendToOrganiser = sendToOrganiser;
 }

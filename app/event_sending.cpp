@@ -19,10 +19,12 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "drawing/drawing_view.h"
 #include "movie/remembered_windows.h"
 #include "moviewindow/controller_window.h"
 #include "moviewindow/multiview_hotkeys.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/first_responder.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -151,6 +153,15 @@ bool legacyCodeWindowKey(UInt8 character, UInt16 keyCode, UInt32 modifiers)
     return CODE_INPUT__Step_Coding_Mode(keyCode == kUpArrowKeyCode ? 1 : -1);
 }
 
+// A drawing over a movie that took the last press on it answers the keys of its commands: the
+// movie window's widgets hand it no keys of their own.
+bool keyTakenByDrawingOverMovie()
+{
+    NSWindow* key = NSWindow::keyWindow();
+    auto* drawing = dynamic_cast<KQDrawingView*>(key ? NSWindow_firstResponder(key) : nullptr);
+    return drawing && drawing->isDrawnByHost() && drawing->performKeyCommand(g_NSEvent);
+}
+
 void keyDownPass()
 {
     if (g_do_not_do_Mouse_or_Key_Down_events)
@@ -162,6 +173,8 @@ void keyDownPass()
         Do_Key_Down_while_Capturing(static_cast<UInt8>(character), g_TheEvent.modifiers);
         return;
     }
+    if (keyTakenByDrawingOverMovie())
+        return;
     if (!g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
         (Handle_Key_Down_for_stacked_Movie_Zoom_Keys() != 0 || legacyCodeWindowKey(static_cast<UInt8>(character), static_cast<UInt16>(keyCode), g_TheEvent.modifiers) ||
          Handle_Key_Down_for_CODE_INPUT_Window()))

@@ -2,11 +2,14 @@
 
 #include "core/cf_strings.h"
 #include "core/file_paths.h"
+#include "diagnostics/analytics_reporter.h"
+#include "platform/appkit/bundle.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/workspace.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/user_folders.h"
 #include "ui/messages.h"
+#include "ui/web_pages.h"
 
 #include <filesystem>
 
@@ -18,26 +21,6 @@ std::string userDefault(CFStringRef key)
 {
     CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(key);
     return value && CFGetTypeID(value) == CFStringGetTypeID() ? CFStringToUTF8(static_cast<CFStringRef>(value)) : std::string();
-}
-
-// The site's base address without a trailing "/"; empty when unset.
-std::string siteAddress(CFStringRef key)
-{
-    std::string address = userDefault(key);
-    while (!address.empty() && address.back() == '/')
-        address.pop_back();
-    return address;
-}
-
-void openSitePage(CFStringRef key, const char* page)
-{
-    const std::string site = siteAddress(key);
-    if (site.empty()) {
-        Msg(PSTR("No address is set for this service."));
-        return;
-    }
-    if (!platform::openWebAddress(site + page))
-        Msg(PSTR("The web page could not be opened."));
 }
 
 }  // namespace
@@ -66,10 +49,23 @@ void Open_Manual()
 
 void openSupportWebsite()
 {
-    openSitePage(CFSTR("KQSupportWebsite"), "/support/quillmatch");
+    WEB__Open_Page_of_Site_Setting(CFSTR("KQSupportWebsite"), "/support/quillmatch");
 }
 
 void openRemoteSupportSession()
 {
-    openSitePage(CFSTR("KQRemoteSupportWebsite"), "/");
+    WEB__Open_Page_of_Site_Setting(CFSTR("KQRemoteSupportWebsite"), "/");
+}
+
+SInt32 HELPER__Launch_App_in_resource_folder(CFStringRef name)
+{
+    CFStringRef resources = NSBundle::mainBundle()->resourcePath();
+    if (resources && name) {
+        const std::filesystem::path path = std::filesystem::path(CFStringToUTF8(resources)) / CFStringToUTF8(name);
+        std::error_code error;
+        if (std::filesystem::exists(path, error))
+            platform::openWithDefaultApplication(path.string());
+    }
+    KQAnalyticsReporter::logInfoWithOp_func("mirrorCodes", "startMirrorCodes");
+    return 0;
 }

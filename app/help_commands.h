@@ -3,8 +3,11 @@
 // browser). Their places are settings of this installation in the user defaults: "KQManualPath"
 // (default QuillmatchManual.pdf in the user's application data folder), "KQSupportWebsite" and
 // "KQRemoteSupportWebsite" (the sites' base addresses, none by default). A place that is missing
-// or unset is told to the user. Main thread.
+// or unset is told to the user. Also the helper programs kept among the bundle's resources. Main
+// thread.
 #pragma once
+
+#include "platform/cf/string.h"
 
 #include <string>
 
@@ -15,3 +18,6 @@ void Open_Manual();
 void openSupportWebsite();
 // The start page ("/") of the remote-support service.
 void openRemoteSupportSession();
+// Opens the file of that name in the bundle's resources folder with the desktop, nothing said when
+// it is missing, and writes the analytics line of the code-mirroring helper. Returns 0.
+SInt32 HELPER__Launch_App_in_resource_folder(CFStringRef name);

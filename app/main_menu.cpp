@@ -118,6 +118,10 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Excel Edit List...", Kind::text},
     {"Generic CSV..."},
     {"Prozone file"},
+    {"Paste NHL play by play web stats..."},
+    {"Paste NHL shift web stats..."},
+    {"Paste METI data..."},
+    {"Paste Laerdal debrief data..."},
     {"Paste StatCrew Stats..."},
 };
 

@@ -16,6 +16,7 @@
 #include "timeline/window/all_timelines.h"
 #include "moviewindow/window_groups.h"
 #include "ui/command_targets.h"
+#include "ui/cursors.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_below_toolbar.h"
 #include "ui/window_kind.h"

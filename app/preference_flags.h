@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/flags.h"
+#include "importers/champion_options_dialog.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/track_editing_commands.h"
 #include "platform/toolbox/quickdraw.h"
@@ -28,11 +29,6 @@ extern SInt32 g_PREFERENCE_options_VISIBLE_CAPTURED_MOVIE_FILES;
 extern SInt32 g_PREFERENCE_options_DV_CAPTURE_PLAYTHROUGH;
 extern SInt32 g_PREFERENCE_options_DISPLAY_MOVIE_TIME_AS_TIMECODE_variation;
 extern SInt32 g_PREFERENCE_Font_Size;
-extern double g_PREFERENCE_champion_data_import_lead_time;   // seconds
-extern double g_PREFERENCE_champion_data_import_lag_time;    // seconds
-extern SInt32 g_PREFERENCE_champion_data_quarter_selected;
-extern SInt32 g_PREFERENCE_Champion_merge_overlapping_instances;
-extern SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances;
 extern Point g_PREFERENCE_Point_Edit_Object_Window_Origin;
 extern SInt32 g_PREFERENCE_Video_Output_Menu_choice;
 extern SInt32 g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly;

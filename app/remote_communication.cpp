@@ -1,5 +1,6 @@
 #include "app/remote_communication.h"
 
+#include "app/companion_coding.h"
 #include "app/quitting.h"
 #include "capture/older/grabber_window.h"
 #include "capture/recorder_defaults.h"
@@ -31,6 +32,7 @@ void registerRemoteCommunication()
     });
     COMM__setLogDisplay(COMM__show_log);
     KQTermination_Steps().shutDownRemoteCommunication = COMM__quit;
+    registerCompanionLink();
 }
 
 void COMM__startCommunication()
@@ -41,6 +43,8 @@ void COMM__startCommunication()
     static const auto observer = std::make_unique<KQPreferenceObserver>(
         std::vector<CFStringRef>{CFSTR("self.group.Communication.server_password"), CFSTR("self.group.Communication.server_port"),
                                  CFSTR("self.group.Communication.kill_all"), CFSTR("self.group.Communication.disable_outbound"),
-                                 CFSTR("self.group.Communication.use_amx")},
+                                 CFSTR("self.group.Communication.use_amx"),
+                                 CFSTR("self.group.Communication.disable_bonjour")},
         [] { COMM__handle_preferences(); });
+    startCompanionLinkIfDebugging();
 }

@@ -5,5 +5,6 @@
 
 // Registers the above; called once while the hooks are registered.
 void registerRemoteCommunication();
-// Installs the transport and applies the Communication preferences, now and whenever they change.
+// Installs the transport and applies the Communication preferences, now and whenever they change;
+// starts the companion link at once when debugging it.
 void COMM__startCommunication();

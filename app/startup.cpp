@@ -15,6 +15,7 @@
 #include "app/main_menu.h"
 #include "diagnostics/activity_log.h"
 #include "moviemaking/making/conversion_progress.h"
+#include "ui/cursors.h"
 #include "ui/preference_store.h"
 #include "ui/window_below_toolbar.h"
 #include "app/quitting.h"
@@ -47,8 +48,6 @@
 
 UInt8 g_application_is_still_launching = 1;
 SInt32 g_MSG_use_NSAlert = 0;
-SInt32 g_CURSOR__STOP_changes = 0;
-SInt32 g_current_cursor_shape = 0;
 SInt32 g_postpone_event_processing = 0;
 SInt32 g_OPEN_FILES_Array_in_use_now = 0;
 

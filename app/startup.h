@@ -12,8 +12,6 @@
 // 1 until the start-up sequence has reached the point where documents open at once.
 extern UInt8 g_application_is_still_launching;
 extern SInt32 g_MSG_use_NSAlert;
-extern SInt32 g_CURSOR__STOP_changes;
-extern SInt32 g_current_cursor_shape;
 extern SInt32 g_postpone_event_processing;
 extern SInt32 g_OPEN_FILES_Array_in_use_now;
 

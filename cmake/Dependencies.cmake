@@ -3,6 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Multimedia OpenGL Open
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(AVAHI REQUIRED IMPORTED_TARGET avahi-client)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 # FFmpeg's libraries are opened on first use (platform/media/ffmpeg_library.cpp and, for

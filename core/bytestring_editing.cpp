@@ -304,3 +304,9 @@ void Get_Date_format_as_string(SInt32 day, SInt32 month, SInt32 year, StringPtr 
     Concat_(out, PSTR(", "));
     Concat_(out, year);
 }
+
+SInt32 Replace_char_in_pStr(StringPtr s, unsigned char a, unsigned char b)
+{
+    std::replace(s + 1, s + 1 + s[0], a, b);
+    return 0;
+}

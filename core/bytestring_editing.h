@@ -49,3 +49,5 @@ void Get_Month_pString(SInt32 month, StringPtr out);
 void Get_Short_Month_pString(SInt32 month, StringPtr out);
 // The translated month name, ", ", the day, ", ", the year.
 void Get_Date_format_as_string(SInt32 day, SInt32 month, SInt32 year, StringPtr out);
+// Every a in the string becomes b. Returns 0.
+SInt32 Replace_char_in_pStr(StringPtr s, unsigned char a, unsigned char b);

@@ -543,3 +543,12 @@ CFMutableStringRef UNIX__get_CFString(CFStringRef command)
     g_Show_disabled = muted;
     return output;
 }
+
+CFIndex NSString__get_pos_of_first_non_numerical_character(CFStringRef string)
+{
+    if (!string)
+        return 0;
+    const std::u16string& characters = string->characters();
+    const auto found = std::find_if(characters.begin(), characters.end(), [](char16_t c) { return c < u'0' || c > u'9'; });
+    return found == characters.end() ? 0 : found - characters.begin();
+}

@@ -112,3 +112,5 @@ SInt32 UNIX__send_command_to_system(CFStringRef command);
 // New string (the caller releases it) with the command's standard output read as UTF-8; empty
 // when the command is refused, cannot run or writes nothing.
 CFMutableStringRef UNIX__get_CFString(CFStringRef command);
+// The position of the first character that is not an ASCII digit; 0 when there is none.
+CFIndex NSString__get_pos_of_first_non_numerical_character(CFStringRef string);

@@ -242,3 +242,29 @@ Boolean isNumber(CFStringRef text)
     return std::all_of(characters.begin(), characters.end(), isDigitOrPoint)
         && std::count(characters.begin(), characters.end(), u'.') <= 1;
 }
+
+namespace {
+
+template <typename Up, typename Down>
+void scaleInto(double& value, double low, double high, Up up, Down down)
+{
+    value = std::abs(value);
+    while (value != 0 && value < low && std::isfinite(value))
+        value = up(value);
+    while (value > high && std::isfinite(value))
+        value = down(value);
+}
+
+}  // namespace
+
+SInt32 Limit_Range(double& value, double low, double high)
+{
+    scaleInto(value, low, high, [](double v) { return v * 10; }, [](double v) { return v / 10; });
+    return 0;
+}
+
+double& Limit_to_between(double& value, double low, double high)
+{
+    scaleInto(value, low, high, [](double v) { return v * 2.443487; }, [](double v) { return v * 0.58376465; });
+    return value;
+}

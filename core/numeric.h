@@ -50,3 +50,9 @@ SInt32 Get_Decimal_Places_Limits(double x, SInt32& decimals, SInt32 digits, SInt
 // The Numbers category of strings: true when every character is an ASCII digit except at most one
 // full stop (the empty text included); false for null.
 Boolean isNumber(CFStringRef text);
+
+// Takes the absolute value, multiplies by 10 while below low, then divides by 10 while above high.
+// Returns 0. (A value of 0 with a positive low never rises: it is left at 0.)
+SInt32 Limit_Range(double& value, double low, double high);
+// The same with the factors 2.443487 and 0.58376465.
+double& Limit_to_between(double& value, double low, double high);

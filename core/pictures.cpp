@@ -1,8 +1,10 @@
 #include "core/pictures.h"
 
+#include "core/error_log.h"
 #include "platform/appkit/graphics.h"
 
 #include <cmath>
+#include <memory>
 
 PicHandle NewPictureFromImage(CGImageRef image)
 {
@@ -57,4 +59,39 @@ PicHandle Copy_NSImage_to_PICT(const NSImage* image)
     const CFRef<CGImageRef> pixels = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
     CGContextRelease(bitmap);
     return NewPictureFromImage(pixels.get());
+}
+
+NSImage* Copy_PICT_to_NSImage(PicHandle picture)
+{
+    return picture && picture->image ? NSImage::newImageWithCGImage(picture->image.get()) : nullptr;
+}
+
+SInt32 Copy_PicHandle_to_CGImageRef(PicHandle picture, CGImageRef& image)
+{
+    if (image) {
+        Bug(CFSTR("cg_Image_ref != 0"));
+        return -1;
+    }
+    if (!picture)
+        return 0;
+    if (!picture->image)
+        return -1;
+    image = CGImageRetain(picture->image.get());
+    return 0;
+}
+
+CGImageRef QDX__Copy_NSImage_to_CGImageRef(const NSImage* image)
+{
+    const std::unique_ptr<Picture, void (*)(PicHandle)> picture(Copy_NSImage_to_PICT(image), KillPicture);
+    return picture ? CGImageRetain(picture->image.get()) : nullptr;
+}
+
+SInt32 DisposeHandle_Safely(Handle& handle)
+{
+    if (handle) {
+        HUnlock(handle);
+        DisposeHandle(handle);
+        handle = nullptr;
+    }
+    return 0;
 }

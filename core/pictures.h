@@ -5,6 +5,7 @@
 
 #include "platform/appkit/image.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/quickdraw.h"
 
 struct Picture {
@@ -23,3 +24,12 @@ void KillPicture(PicHandle picture);
 
 // A picture of the image as drawn at its own size; null for a null or empty image.
 PicHandle Copy_NSImage_to_PICT(const NSImage* image);
+// A new image of the picture (the caller releases it); null for null.
+NSImage* Copy_PICT_to_NSImage(PicHandle picture);
+// image = a new image of the picture's pixels. image must be null on entry (-1 and a developer
+// error log line otherwise); 0 and image untouched for a null picture; -1 when conversion fails.
+SInt32 Copy_PicHandle_to_CGImageRef(PicHandle picture, CGImageRef& image);
+// A new image of the image as drawn at its own size; null for a null or empty image.
+CGImageRef QDX__Copy_NSImage_to_CGImageRef(const NSImage* image);
+// Disposes of a non-null handle and nulls the reference. Returns 0.
+SInt32 DisposeHandle_Safely(Handle& handle);

@@ -14,10 +14,7 @@ unsigned char swapHalves(unsigned t)
 
 unsigned char checkByte(std::string_view enciphered)
 {
-    unsigned sum = 0;
-    for (const char c : enciphered)
-        sum += static_cast<unsigned char>(c);
-    return static_cast<unsigned char>((sum % 256 & 0x7F) + 1);
+    return static_cast<unsigned char>((STR__check_sum(enciphered) & 0x7F) + 1);
 }
 
 // An empty key acts as one zero byte.
@@ -65,9 +62,19 @@ std::string STR__decrypt(std::string_view text, std::string_view key)
 
 std::string STR__CFencrypt(std::string_view utf8)
 {
-    const std::string enciphered = STR__encrypt(utf8.substr(0, utf8.find('\0')), kSTR__fixed_key);
+    return convert_bytes_CFString(STR__encrypt(utf8.substr(0, utf8.find('\0')), kSTR__fixed_key));
+}
+
+std::string STR__CFdecrypt(std::string_view textForm)
+{
+    return STR__decrypt(convert_CFString_bytes(textForm), kSTR__fixed_key);
+}
+
+std::string convert_bytes_CFString(std::string_view bytes)
+{
     std::string textForm;
-    for (const char c : enciphered) {
+    textForm.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
         const unsigned byte = static_cast<unsigned char>(c);
         textForm.push_back(static_cast<char>(0x40 + (byte & 0x0F)));
         textForm.push_back(static_cast<char>(0x40 + (byte >> 4)));
@@ -75,10 +82,19 @@ std::string STR__CFencrypt(std::string_view utf8)
     return textForm;
 }
 
-std::string STR__CFdecrypt(std::string_view textForm)
+std::string convert_CFString_bytes(std::string_view textForm)
 {
     std::string bytes;
+    bytes.reserve(textForm.size() / 2);
     for (std::size_t i = 0; i + 1 < textForm.size(); i += 2)
         bytes.push_back(static_cast<char>((static_cast<unsigned char>(textForm[i + 1]) * 16 + static_cast<unsigned char>(textForm[i]) - 64) % 256));
-    return STR__decrypt(bytes, kSTR__fixed_key);
+    return bytes;
+}
+
+unsigned char STR__check_sum(std::string_view bytes)
+{
+    unsigned sum = 0;
+    for (const char c : bytes)
+        sum += static_cast<unsigned char>(c);
+    return static_cast<unsigned char>(sum % 256);
 }

@@ -18,3 +18,8 @@ std::string STR__decrypt(std::string_view text, std::string_view key);
 // text not in the text form).
 std::string STR__CFencrypt(std::string_view utf8);
 std::string STR__CFdecrypt(std::string_view textForm);
+// The text form of bytes, and its bytes back (byte i from characters 2i and 2i + 1).
+std::string convert_bytes_CFString(std::string_view bytes);
+std::string convert_CFString_bytes(std::string_view textForm);
+// The sum of the bytes modulo 256.
+unsigned char STR__check_sum(std::string_view bytes);

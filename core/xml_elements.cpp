@@ -1,13 +1,20 @@
 #include "core/xml_elements.h"
 
+#include "core/error_log.h"
 #include "platform/cf/base.h"
+#include "platform/cf/encoding.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -57,6 +64,43 @@ void appendCharacter(std::u16string& text, char32_t c)
     text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
+// Where every occurrence of sought starts and ends, in order.
+std::vector<CFRange> occurrences(CFStringRef xml, CFStringRef sought)
+{
+    std::vector<CFRange> found;
+    const CFIndex length = CFStringGetLength(xml);
+    CFRange at{};
+    for (CFIndex from = 0;
+         from < length && CFStringFindWithOptions(xml, sought, CFRangeMake(from, length - from), 0, &at);
+         from = at.location + at.length)
+        found.push_back(at);
+    return found;
+}
+
+// The element's number read as a double; none when the element is missing.
+std::optional<double> elementNumber(CFStringRef tag, CFStringRef xml)
+{
+    const auto text = CFRef<CFStringRef>::adopt(XML__Get_data(tag, xml));
+    if (!text)
+        return std::nullopt;
+    return CFStringGetDoubleValue(text.get());
+}
+
+template <typename Integer>
+SInt32 getInteger(CFStringRef tag, CFStringRef xml, Integer& out)
+{
+    out = 0;
+    const std::optional<double> value = elementNumber(tag, xml);
+    if (!value)
+        return -1;
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<Integer>::min());
+    constexpr double kBeyond = -kLowest;
+    const double whole = std::trunc(*value);
+    if (whole >= kLowest && whole < kBeyond)
+        out = static_cast<Integer>(whole);
+    return 0;
+}
+
 }  // namespace
 
 CFStringRef XML__Get_data(CFStringRef tag, CFStringRef xml, CFOptionFlags options)
@@ -80,6 +124,76 @@ CFStringRef XML__Get_data(CFStringRef tag, CFStringRef xml, CFOptionFlags option
 CFStringRef XML__Get_data(CFStringRef tag, CFStringRef xml)
 {
     return XML__Get_data(tag, xml, 0);
+}
+
+CFMutableStringRef XML__Get_Mutable(CFStringRef tag, CFStringRef xml)
+{
+    const auto text = CFRef<CFStringRef>::adopt(XML__Get_data(tag, xml));
+    return text ? CFStringCreateMutableCopy(nullptr, 0, text.get()) : nullptr;
+}
+
+SInt32 XML__get_pStr(CFStringRef tag, CFStringRef xml, Str255 out)
+{
+    out[0] = 0;
+    const auto text = CFRef<CFStringRef>::adopt(XML__Get_data(tag, xml));
+    if (text && !CFStringGetPascalString(text.get(), out, sizeof(Str255), CFStringGetSystemEncoding()))
+        out[0] = 0;
+    return 0;
+}
+
+SInt32 XML__Get_double_(CFStringRef tag, CFStringRef xml, double& out)
+{
+    const std::optional<double> value = elementNumber(tag, xml);
+    out = value.value_or(0);
+    return value ? 0 : -1;
+}
+
+SInt32 XML__Get_long(CFStringRef tag, CFStringRef xml, SInt32& out)
+{
+    return getInteger(tag, xml, out);
+}
+
+SInt32 XML__Get_long_long(CFStringRef tag, CFStringRef xml, SInt64& out)
+{
+    return getInteger(tag, xml, out);
+}
+
+SInt32 XML__Get_Rect(CFStringRef xml, Rect& out)
+{
+    out = Rect{};
+    const std::pair<CFStringRef, SInt16*> sides[] = {
+        {CFSTR("top"), &out.top}, {CFSTR("left"), &out.left}, {CFSTR("bottom"), &out.bottom}, {CFSTR("right"), &out.right}};
+    for (const auto& [tag, side] : sides) {
+        SInt32 value = 0;
+        XML__Get_long(tag, xml, value);
+        *side = static_cast<SInt16>(value);
+    }
+    return 0;
+}
+
+SInt32 XML__get_Array_of_Elements__y703(CFStringRef xml, CFMutableArrayRef& array, CFStringRef tag)
+{
+    if (!xml || !tag || CFStringGetLength(xml) == 0 || CFStringGetLength(tag) == 0)
+        return 0;
+    const auto opening = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("<%@>"), tag));
+    const auto closing = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("</%@>"), tag));
+    if (!opening || !closing)
+        return -1;
+    const std::vector<CFRange> opens = occurrences(xml, opening.get());
+    const std::vector<CFRange> closes = occurrences(xml, closing.get());
+    if (opens.empty() || closes.empty())
+        return 0;
+    if (opens.size() != closes.size())
+        Bug(CFSTR("XML - start and end TAG count does not match."));
+    if (!array)
+        array = CFArrayCreateMutable(nullptr, 0, nullptr);
+    for (std::size_t i = 0; i < std::min(opens.size(), closes.size()); ++i) {
+        const CFIndex start = opens[i].location + opens[i].length;
+        const CFIndex length = std::max<CFIndex>(0, closes[i].location - start);
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, xml, CFRangeMake(start, length)));
+        CFArrayAppendValue(array, CFStringCreateMutableCopy(nullptr, 0, text.get()));
+    }
+    return 0;
 }
 
 CFStringRef STR__encodeAsHTML(CFStringRef text)

@@ -1,5 +1,6 @@
 #include "developer/screen_tests.h"
 
+#include "core/rectangles.h"
 #include "core/console.h"
 #include "core/hooks.h"
 #include "core/input_state.h"
@@ -56,7 +57,9 @@ int mandelbrotSteps(double re, double im)
 
 CGRect cgRect(const Rect& r)
 {
-    return CGRectMake(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    CGRect rect;
+    Copy_Rect_to_HIRect(rect, r);
+    return rect;
 }
 
 // Draws the part of the image that covers `source` (image pixels, y downwards) over the window's

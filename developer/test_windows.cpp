@@ -7,8 +7,13 @@
 #include "movie/layer_based_movie_view.h"
 #include "movie/movie_handles.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/text_view.h"
+#include "platform/appkit/toolbar.h"
+#include "platform/media/movie.h"
+#include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "settings/window_toolbars.h"
@@ -219,6 +224,22 @@ bool DELEGATE__window_basic::windowShouldClose(NSWindow*)
     return true;
 }
 
+void DELEGATE__window_basic::initialize__my_Toolbar()
+{
+    if (!window_ns_1)
+        return;
+    auto toolbar = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("myToolbar")));
+    auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(CFSTR("toolbar1")));
+    item->setLabel(CFSTR("toolbar1"));
+    item->setImage(NSImage::imageNamed(CFSTR("Palisade_remote_thumb.png")));
+    toolbar->addItem(item.get());
+    toolbar->setAllowedItemIdentifiers({CFSTR("toolbar1")});
+    toolbar->setAllowsUserCustomization(true);
+    toolbar->setAutosavesConfiguration(true);
+    toolbar->setDisplayMode(NSToolbarDisplayModeIconOnly);
+    window_ns_1->setToolbar(toolbar.get());
+}
+
 bool DELEGATE__window_basic::windowShouldZoom_toFrame(NSWindow*, NSRect)
 {
     Msg(CFSTR("Zoom blocked"));
@@ -315,15 +336,22 @@ SInt32 Cocoa_test_Slider__905()
 
 namespace {
 
+// A movie view filling the window's content and growing with it; the content view holds it.
+KQMovieView* addMovieView(NSWindow* window)
+{
+    NSView* content = NSWindow_contentView(window);
+    auto* movieView = new KQMovieView(content->bounds());
+    movieView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    content->addSubview(movieView);
+    movieView->release();
+    return movieView;
+}
+
 // A window holding a movie view of the test movie; an empty view when the file is missing.
 SInt32 movieWindow(NSRect content, CFStringRef title, bool loops)
 {
     NSWindow* window = newTestWindow(content, title);
-    NSView* view = NSWindow_contentView(window);
-    auto* movieView = new KQMovieView(view->bounds());
-    movieView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    view->addSubview(movieView);
-    movieView->release();
+    KQMovieView* movieView = addMovieView(window);
     if (std::filesystem::exists(kTestMovie)) {
         if (QTMovie* movie = QTMOVIE__Open_Movie_from_Disk(utf8(kTestMovie).get(), loops, false, true)) {
             movieView->setMovie(movie);
@@ -368,4 +396,88 @@ SInt32 NSOpenPanel_test()
     platform::prompts().runSavePanel(request);
     Show_("FULL COUNT:", 1);
     return 0;
+}
+
+namespace {
+
+SInt32 g_nibLoadingInits = 0;
+
+}  // namespace
+
+COCOA_TEST__Test_nib_loading::COCOA_TEST__Test_nib_loading()
+{
+    setView(CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 200, 100))).get());
+    if (g_nibLoadingInits++ == 0) {
+        Show_cStr("H:", 1);
+        Show(static_cast<double>(view()->frame().size.height), 0);
+    }
+}
+
+SInt32 COCOA_TEST__Test_nib_loading::initCount()
+{
+    return g_nibLoadingInits;
+}
+
+Application_versions_YL::Application_versions_YL() : bound_value_test_1(true)
+{
+    Show_cStr("Application_versions_YL init", 1);
+}
+
+Application_versions_YL::~Application_versions_YL()
+{
+    Show_cStr("Application_versions_YL dealloc", 1);
+    Msg(CFSTR("dealloc Application_versions_YL"));
+}
+
+void Application_versions_YL::awakeFromNib()
+{
+    Show_cStr("Application_versions_YL awakeFromNib", 1);
+}
+
+NSWindow* Make_Carbon_Copy(Movie movie)
+{
+    if (!movie)
+        return nullptr;
+    SetMoviePlayHints(movie, hintsLoop, hintsLoop);
+    StartMovie(movie);
+    Movie copy = NewMovie(0);
+    InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0);
+    CopyMovieSettings(movie, copy);
+    Rect box{};
+    GetMovieBox(movie, &box);
+    SetMovieBox(copy, &box);
+
+    constexpr CGFloat kControllerBarHeight = 16;
+    NSWindow* key = NSWindow::keyWindow();
+    NSWindow* window = newTestWindow(NSMakeRect(20, 100, box.right - box.left, box.bottom - box.top + kControllerBarHeight),
+                                     CFSTR("old QuickTime - event handling not implemented - restart to play again"));
+    KQMovieView* movieView = addMovieView(window);
+    movieView->setControllerVisible(true);
+    window->makeKeyAndOrderFront();
+    if (key && key != window) {
+        key->setFrameOrigin(NSMakePoint(window->frame().origin.x + window->frame().size.width + 50, key->frame().origin.y));
+        key->orderFront();
+    }
+    auto* playing = new QTMovie(copy, "");
+    playing->setLoops(true);
+    movieView->setMovie(playing);
+    playing->release();
+    playing->play();
+    return window;
+}
+
+NSRect FlippedScreenBounds(NSRect bounds)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    const NSRect main = screens.empty() ? NSRect{} : screens.front().frame;
+    bounds.origin.y = (main.origin.y + main.size.height) - (bounds.origin.y + bounds.size.height);
+    return bounds;
+}
+
+CGFloat Toolbar_Height_For_Window(const NSWindow* window)
+{
+    if (!window || !window->toolbar())
+        return 0;
+    const NSView* content = NSWindow_contentView(window);
+    return window->contentRectForFrameRect(window->frame()).size.height - (content ? content->frame().size.height : 0);
 }

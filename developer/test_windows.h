@@ -10,8 +10,10 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
+#include "platform/appkit/view_controller.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/types.h"
+#include "platform/media/movie.h"
 
 // Test window 1: "Cocoa test window  <n>" (two blanks), n counting the windows opened.
 class Cocoa_windows_test1 : public NSResponder {
@@ -46,6 +48,9 @@ public:
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     bool windowShouldClose(NSWindow* sender) override;
     bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) override;
+    // Gives window_ns_1 the toolbar "myToolbar" with the one item "toolbar1" (the keypad's image,
+    // icons only, customisable, configuration saved).
+    void initialize__my_Toolbar();
     NSWindow* window_ns_1 = nullptr;
 };
 
@@ -68,6 +73,33 @@ public:
     bool bound_check_box_value_YL = false;
     bool bound_check_box_ENABLED_state_YL = false;
 };
+
+// A nib loading test: the first one made writes its view's height ("H:") to the console.
+class COCOA_TEST__Test_nib_loading : public NSViewController {
+public:
+    COCOA_TEST__Test_nib_loading();
+    static SInt32 initCount();
+};
+
+// A value for binding tests: bound_value_test_1 is true from the start; its end is told in a message.
+class Application_versions_YL : public NSObject {
+public:
+    Application_versions_YL();
+    ~Application_versions_YL() override;
+    CFTypeID typeID() const override { return 0x41505659; }   // 'APVY'
+    void awakeFromNib();
+    bool bound_value_test_1 = false;
+};
+
+// A copy of the movie (its whole length, settings and box) playing in a loop in a window of its
+// own with a controller bar, beside the key window; the movie itself plays on, looping. Nothing
+// for a null movie. The window it made, or null.
+NSWindow* Make_Carbon_Copy(Movie movie);
+// The rectangle between the bottom-left and top-left screen systems: y becomes (main screen's y +
+// its height) - (y + height).
+NSRect FlippedScreenBounds(NSRect bounds);
+// The height the window's toolbar takes from its content; 0 without a toolbar.
+CGFloat Toolbar_Height_For_Window(const NSWindow* window);
 
 // Each returns 0.
 SInt32 Cocoa_test_window_1();

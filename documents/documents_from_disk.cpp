@@ -17,6 +17,9 @@
 #include "diagnostics/activity_log.h"
 #include "documents/file_dialog_area.h"
 #include "documents/package_timelines_window.h"
+#include "importers/champion_data_import.h"
+#include "importers/edit_list_import.h"
+#include "importers/stats_pack_import.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
 #include "movie/player/file_chooser.h"
@@ -60,6 +63,9 @@ bool oneOf(const std::array<OSType, N>& codes, OSType value)
     return std::find(codes.begin(), codes.end(), value) != codes.end();
 }
 
+constexpr const char* kImportStatsPack = "Import: Stats Pack file";
+constexpr const char* kImportEditList = "Import: Edit List";
+constexpr const char* kImportChampion = "Import: Champion data";
 constexpr const char* kImportTranscription = "Import: Transcription";
 
 std::string translated(const char* english)
@@ -173,7 +179,8 @@ bool openPackageTimeline(const FSRef* package)
 
 std::vector<std::string> Open_Dialog_Formats()
 {
-    return {translated("All readable documents"), translated(kImportTranscription)};
+    return {translated("All readable documents"), translated(kImportStatsPack), translated(kImportEditList),
+            translated(kImportChampion), translated(kImportTranscription)};
 }
 
 NSWindow* get_timeline_already_open_at_this_NSURL(CFURLRef url)
@@ -287,7 +294,13 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         recent = MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr) != nullptr;   // refused: told why
         break;
     case DiskDocumentKind::movie:
-        if (path && formatPicked(kImportTranscription))
+        if (path && formatPicked(kImportStatsPack))
+            Open_and_Import_Stats_Pack_File(CFStringToUTF8(path));
+        else if (path && formatPicked(kImportEditList))
+            Open_and_Import_EDIT_LIST_File_v2(CFStringToUTF8(path));
+        else if (path && formatPicked(kImportChampion))
+            Open_and_Import_CHAMPION_DATA(CFStringToUTF8(path));
+        else if (path && formatPicked(kImportTranscription))
             Open_and_Import_TRANSCRIPTION_A_data(CFStringToUTF8(path));
         else
             recent = path && MOVIE_DISPLAY__Open_Movie_File(path) != nullptr;

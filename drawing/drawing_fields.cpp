@@ -3,6 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "drawing/kq_drawing.h"
+#include "platform/appkit/beep.h"
 #include "platform/cf/number_formatter.h"
 
 #include <cmath>
@@ -13,6 +14,9 @@ namespace {
 
 constexpr CFTypeID kSizeFormatterTypeID = 0x4B51535A;       // 'KQSZ'
 constexpr CFTypeID kDurationFormatterTypeID = 0x4B514455;   // 'KQDU'
+constexpr CFTypeID kDurationItemTypeID = 0x4B514454;        // 'KQDT'
+// The widest text the duration field is sized for.
+constexpr const char* kWidestDuration = "2,234,234.034";
 const CFStringRef kPositiveSizesOnlyKey = CFSTR("positiveSizesOnly");
 const CFStringRef kForceIntegerSizesKey = CFSTR("forceIntegerSizes");
 
@@ -161,6 +165,72 @@ bool KQDrawingDurationFormatter::getObjectValue_forString_errorDescription(doubl
 }
 
 CFTypeID KQDrawingDurationFormatter::typeID() const { return kDurationFormatterTypeID; }
+
+// The item's text field, which hands its entries to the item.
+class KQDrawingWindowDurationToolbarItem::Field : public NSTextField {
+public:
+    explicit Field(KQDrawingWindowDurationToolbarItem* item) : NSTextField(NSRect{}), item_(item)
+    {
+        setTarget(this);
+        setAction(CFSTR("takeDuration:"));
+    }
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        if (!action || CFStringCompare(action, CFSTR("takeDuration:"), 0) != kCFCompareEqualTo)
+            return NSTextField::tryToPerform_with(action, sender);
+        if (item_)
+            item_->takeEntry();
+        return true;
+    }
+    void forgetItem() { item_ = nullptr; }
+
+private:
+    KQDrawingWindowDurationToolbarItem* item_;
+};
+
+KQDrawingWindowDurationToolbarItem::KQDrawingWindowDurationToolbarItem(CFStringRef identifier)
+    : NSToolbarItem(identifier), formatter_(CFRef<KQDrawingDurationFormatter*>::adopt(new KQDrawingDurationFormatter()))
+{
+    auto field = CFRef<Field*>::adopt(new Field(this));
+    field->setAlignment(NSTextAlignmentCenter);
+    field->setPlaceholderString(KQTranslate(CFSTR("Unlimited"), CFSTR("drawing duration label")));
+    field->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kWidestDuration)).get());
+    field->sizeToFit();
+    field->setStringValue(CFSTR(""));
+    textField_ = CFRef<NSTextField*>::retain(field.get());
+    setView(field.get());
+}
+
+KQDrawingWindowDurationToolbarItem::~KQDrawingWindowDurationToolbarItem()
+{
+    static_cast<Field*>(textField_.get())->forgetItem();
+}
+
+void KQDrawingWindowDurationToolbarItem::setDuration(double seconds)
+{
+    duration_ = seconds;
+    textField_->setStringValue(CFRef<CFStringRef>::adopt(formatter_->copyStringForDuration(seconds)).get());
+}
+
+void KQDrawingWindowDurationToolbarItem::setInternalDuration(double seconds)
+{
+    setDuration(seconds);
+    if (propagate_)
+        propagate_(seconds);
+}
+
+void KQDrawingWindowDurationToolbarItem::takeEntry()
+{
+    double seconds = KQDrawingDurationUnlimited;
+    if (formatter_->getObjectValue_forString_errorDescription(&seconds, textField_->stringValue(), nullptr)) {
+        setInternalDuration(seconds);
+        return;
+    }
+    NSBeep();
+    setDuration(duration_);
+}
+
+CFTypeID KQDrawingWindowDurationToolbarItem::typeID() const { return kDurationItemTypeID; }
 
 void KQAlphaColorWell::activate(bool exclusive)
 {

@@ -6,10 +6,15 @@
 // opacity in the colour panel while it is active. Main thread only.
 #pragma once
 
+#include "drawing/kq_drawing.h"
 #include "platform/appkit/color_well.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/string.h"
+
+#include <functional>
 
 class KQSizeFormatter : public NSObject, public NSCoding {
 public:
@@ -52,6 +57,38 @@ public:
     bool getObjectValue_forString_errorDescription(double* seconds, CFStringRef string, CFStringRef* error) const;
 
     CFTypeID typeID() const override;
+};
+
+// The duration field of the drawing window's toolbar: a centred text field that shows the
+// duration through a duration formatter, with the placeholder "Unlimited" while empty. An entry the
+// formatter takes becomes the duration and is passed on to what the item is bound to; one it
+// refuses beeps and shows the duration again.
+class KQDrawingWindowDurationToolbarItem : public NSToolbarItem {
+public:
+    explicit KQDrawingWindowDurationToolbarItem(CFStringRef identifier);
+    ~KQDrawingWindowDurationToolbarItem() override;
+
+    double duration() const { return duration_; }
+    // Stores and shows the duration.
+    void setDuration(double seconds);
+    // The value the field shows and edits: setting it sets the duration and passes it on.
+    double internalDuration() const { return duration_; }
+    void setInternalDuration(double seconds);
+    // What an entry passes the new duration on to; nothing when unset.
+    void setDurationBinding(std::function<void(double)> propagate) { propagate_ = std::move(propagate); }
+    NSTextField* textField() const { return textField_.get(); }
+
+    CFTypeID typeID() const override;
+
+private:
+    class Field;
+    // The field's text was entered.
+    void takeEntry();
+
+    double duration_ = KQDrawingDurationUnlimited;
+    CFRef<NSTextField*> textField_;
+    CFRef<KQDrawingDurationFormatter*> formatter_;
+    std::function<void(double)> propagate_;
 };
 
 class KQAlphaColorWell : public NSColorWell {

@@ -1,10 +1,13 @@
 // Calls from drawing documents and windows into the folders above them: analytics, the
-// application's page setup, the inspector and movie windows. The application sets them once at start-up
+// application's page setup, the inspector, movie windows and movie organisers. The application sets them once at start-up
 // (registerDrawingHooks, app/drawing_hooks.cpp); until then they do nothing. Main thread only.
 #pragma once
 
+#include "platform/appkit/image.h"
 #include "platform/appkit/printing.h"
 #include "platform/toolbox/files.h"
+
+class KQDrawing;
 
 struct KQDrawingHooks {
     // An analytics line of the source "drawingWindow" with the operation and the attribute
@@ -18,6 +21,9 @@ struct KQDrawingHooks {
     void (*showInspector)() = [] {};
     // Opens the movie file in a new movie display window that asks about saving when it closes.
     void (*openMadeMovie)(const FSRef* movie) = [](const FSRef*) {};
+    // Appends a drawing row with the picture and a copy of the drawing to the front visible movie
+    // organiser, or to a new one shown for it.
+    void (*sendToOrganiser)(CGImageRef picture, KQDrawing* drawing) = [](CGImageRef, KQDrawing*) {};
 };
 
 // The hooks of this process.

@@ -310,12 +310,26 @@ void KQDrawingOverlayViewController::drawOverPicture(NSRect)
 
 bool KQDrawingOverlayViewController::overlayMouseDown(const NSEvent* event)
 {
+    const CFRef<KQDrawingOverlayViewController*> keepAlive = CFRef<KQDrawingOverlayViewController*>::retain(this);
+    const bool handled = drawingTookMouseDown(event);
+    // A press the drawing took gives it the focus of its window, so the inspector and the keys
+    // follow it; any other press on the movie gives the focus back to the window.
+    if (NSWindow* window = drawingView_->window()) {
+        if (handled && !pressHandedOn_)
+            window->makeFirstResponder(drawingView_.get());
+        else if (window->firstResponder() == drawingView_.get())
+            window->makeFirstResponder(nullptr);
+    }
+    return handled;
+}
+
+bool KQDrawingOverlayViewController::drawingTookMouseDown(const NSEvent* event)
+{
     if (handingOn_ || !drawing() || drawingView_->isDrawingHidden())
         return false;
     const NSPoint point = drawingView_->convertPoint_fromView(event->locationInWindow(), nullptr);
     if (!NSPointInRect(point, drawingView_->bounds()))
         return false;
-    const CFRef<KQDrawingOverlayViewController*> keepAlive = CFRef<KQDrawingOverlayViewController*>::retain(this);
     rateBeforeToolPause_ = 0;
     pressHandedOn_ = false;
     if (event->type() == NSEventTypeRightMouseDown)
@@ -323,9 +337,6 @@ bool KQDrawingOverlayViewController::overlayMouseDown(const NSEvent* event)
     else
         drawingView_->mouseDown(event);
     rateBeforeToolPause_ = 0;
-    // A press the drawing took gives it the focus of its window, so the inspector follows it.
-    if (NSWindow* window = drawingView_->window(); window && !pressHandedOn_)
-        window->makeFirstResponder(drawingView_.get());
     return true;
 }
 

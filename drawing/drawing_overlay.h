@@ -63,6 +63,8 @@ public:
 private:
     KQDrawingOverlayViewController(QTMovieView* movieView, CFStringRef sourceType);
     void installChapter(NSInteger chapter);
+    // Whether the press fell on the shown drawing, which then handled it or handed it on.
+    bool drawingTookMouseDown(const NSEvent* event);
     void stopTimer();
     void warnOfUnsavableDrawing();
 

@@ -5,6 +5,7 @@
 #include "core/translation.h"
 #include "drawing/drawing_tool_use.h"
 #include "drawing/sketchwork/angle_tool.h"
+#include "drawing/sketchwork/image.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/object_list.h"
@@ -14,6 +15,7 @@
 #include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "drawing/sketchwork/timeline_instance.h"
+#include "movie/movie_view.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
@@ -24,8 +26,10 @@
 #include "platform/appkit/mouse_tracking.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/cf/number.h"
+#include "platform/cf/url.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 const CFStringRef KQToolKitDidFinishUsingCurrentTool = CFSTR("KQToolKitDidFinishUsingCurrentTool");
@@ -36,6 +40,19 @@ constexpr CFTypeID kDrawingViewTypeID = 0x4B514456;   // 'KQDV'
 // How long one wait for the next event of a gesture lasts before the button is looked at again.
 constexpr double kTrackingWaitSeconds = 0.25;
 constexpr double kTimedObjectSeconds = 3.0;
+// What the view takes dropped: images and image or movie files.
+CFArrayRef draggedTypes()
+{
+    static const CFArrayRef types = [] {
+        CFMutableArrayRef list = CFArrayCreateMutableCopy(nullptr, 0, NSImage_imagePasteboardTypes());
+        CFArrayAppendValue(list, NSFilenamesPboardType);
+        return list;
+    }();
+    return types;
+}
+
+// How far each repeated paste of one copy lands from the one before.
+constexpr double kPasteCascadeStep = 20;
 int kSizeContext;
 
 constexpr NSEventMask kDragOrUpMask =
@@ -49,10 +66,11 @@ ZBFramedObject* drawingObjectOf(ZBVisualFramedObject* visual)
     return visual ? dynamic_cast<ZBFramedObject*>(visual->dataObject()) : nullptr;
 }
 
-CFRef<CFArrayRef> listOfObjects(const std::vector<ZBVisualFramedObject*>& objects)
+template <typename Object>
+CFRef<CFArrayRef> listOfObjects(const std::vector<Object*>& objects)
 {
     auto list = sketchwork::newList();
-    for (ZBVisualFramedObject* object : objects)
+    for (Object* object : objects)
         CFArrayAppendValue(list.get(), static_cast<const NSObject*>(object));
     return CFRef<CFArrayRef>::retain(list.get());
 }
@@ -102,6 +120,7 @@ KQDrawingView::KQDrawingView(NSRect frame)
 {
     makeLayers();
     setDrawsBackground(true);
+    NSView_registerForDraggedTypes(this, draggedTypes());
     visibilityObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
         ZBAnimatedVisibleDidChangeNotification, nullptr,
         [this](const NSNotification& note) { animatedVisibleDidChange(static_cast<const NSObject*>(note.object())); });
@@ -510,7 +529,7 @@ void KQDrawingView::mouseDown(const NSEvent* event)
 
 void KQDrawingView::rightMouseDown(const NSEvent* event)
 {
-    const auto menu = CFRef<NSMenu*>::adopt(menuForEvent(event));
+    const auto menu = CFRef<NSMenu*>::retain(menuForEvent(event));
     if (menu)
         platform::popUpContextMenu_forView(menu.get(), this);
     else if (delegate_)
@@ -929,14 +948,21 @@ void KQDrawingView::moveSelectedObjectsBackwards(NSObject*)
 
 void KQDrawingView::keyDown(const NSEvent* event)
 {
-    CFStringRef characters = event->characters();
+    if (!performKeyCommand(event))
+        NSView::keyDown(event);
+}
+
+bool KQDrawingView::performKeyCommand(const NSEvent* event)
+{
+    CFStringRef characters = event ? event->characters() : nullptr;
     const std::string typed = characters ? CFStringToUTF8(characters) : std::string();
     if (typed == "\x7f" || typed == "\x08")
         deleteBackward(nullptr);
     else if (typed == "\r" || typed == "\n" || typed == "\x03")
         insertNewline(nullptr);
     else
-        NSView::keyDown(event);
+        return false;
+    return true;
 }
 
 bool KQDrawingView::tryToPerform_with(CFStringRef action, NSObject* sender)
@@ -953,6 +979,9 @@ bool KQDrawingView::tryToPerform_with(CFStringRef action, NSObject* sender)
         {"moveSelectedObjectsToBack:", &KQDrawingView::moveSelectedObjectsToBack},
         {"moveSelectedObjectsForward:", &KQDrawingView::moveSelectedObjectsForward},
         {"moveSelectedObjectsBackwards:", &KQDrawingView::moveSelectedObjectsBackwards},
+        {"cut:", &KQDrawingView::cut},
+        {"copy:", &KQDrawingView::copy},
+        {"paste:", &KQDrawingView::paste},
     };
     const std::string name = action ? CFStringToUTF8(action) : std::string();
     for (const auto& [command, perform] : commands)
@@ -971,22 +1000,155 @@ NSMenu* KQDrawingView::menuForEvent(const NSEvent* event)
     if (!hit && !drawsBackground())
         return nullptr;
     const auto items = sketchwork::newList();
-    const auto add = [&](const char* title, const char* action) {
+    const auto add = [&](const char* title, const char* action, bool enabled) {
         CFStringRef translated =
             KQTranslate(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get(), CFSTR("drawing context menu item"));
         const auto actionName = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(action));
         const void* keys[] = {CFSTR("title"), CFSTR("action"), CFSTR("target"), CFSTR("enabled")};
         const void* values[] = {translated, actionName.get(), static_cast<const NSObject*>(this),
-                                hit ? kCFBooleanTrue : kCFBooleanFalse};
+                                enabled ? kCFBooleanTrue : kCFBooleanFalse};
         const auto item = CFRef<CFDictionaryRef>::adopt(
             CFDictionaryCreate(nullptr, keys, values, 4, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
         CFArrayAppendValue(items.get(), item.get());
     };
-    add("Move to front", "moveSelectedObjectsToFront:");
-    add("Move to back", "moveSelectedObjectsToBack:");
-    add("Move forward", "moveSelectedObjectsForward:");
-    add("Move backward", "moveSelectedObjectsBackwards:");
+    const bool hitSomething = hit != nullptr;
+    add("Cut", "cut:", hitSomething);
+    add("Copy", "copy:", hitSomething);
+    add("Paste", "paste:", canPaste());
+    CFArrayAppendValue(items.get(), static_cast<const NSObject*>(CFRef<NSMenuItem*>::adopt(NSMenuItem::createSeparatorItem()).get()));
+    add("Move to front", "moveSelectedObjectsToFront:", hitSomething);
+    add("Move to back", "moveSelectedObjectsToBack:", hitSomething);
+    add("Move forward", "moveSelectedObjectsForward:", hitSomething);
+    add("Move backward", "moveSelectedObjectsBackwards:", hitSomething);
     return kq_menuWithItemProperties(items.get());
+}
+
+// Pasteboard
+
+void KQDrawingView::copy(NSObject*)
+{
+    if (const auto container = makeCopyOfSelectedDrawingObjectsToGeneralPasteboard()) {
+        lastPastedIdentifier_ = container->identifier();
+        lastPastedOffset_ = CGPoint{};
+    }
+}
+
+void KQDrawingView::cut(NSObject*)
+{
+    if (!makeCopyOfSelectedDrawingObjectsToGeneralPasteboard() || !drawing_)
+        return;
+    const auto objects = CFRef<CFArrayRef>::adopt(copySelectedDrawingObjects());
+    drawing_->removeUserDrawingObjects(objects.get());
+    redisplay();
+}
+
+void KQDrawingView::paste(NSObject*)
+{
+    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
+    if (const CFRef<CGImageRef> image = kq_imageFromPasteboard(pasteboard)) {
+        const CGSize size = drawing_ ? drawing_->size() : CGSize{};
+        pasteImage_centeredAtPoint(image.get(), CGPointMake(size.width / 2, size.height / 2));
+    } else if (KQDrawingObjectsPasteboardContainer* container = KQDrawingObjectsPasteboardContainer::readFromPasteboard(pasteboard)) {
+        pasteDrawingObjectsContainer(container);
+    } else {
+        NSBeep();
+    }
+}
+
+bool KQDrawingView::canPaste() const
+{
+    const NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
+    return kq_imageFromPasteboard(pasteboard) || KQDrawingObjectsPasteboardContainer::readFromPasteboard(pasteboard);
+}
+
+CFRef<KQDrawingObjectsPasteboardContainer*> KQDrawingView::makeCopyOfSelectedDrawingObjectsToGeneralPasteboard()
+{
+    const auto objects = CFRef<CFArrayRef>::adopt(copySelectedDrawingObjects());
+    if (!objects || CFArrayGetCount(objects.get()) == 0) {
+        NSBeep();
+        return {};
+    }
+    auto container = CFRef<KQDrawingObjectsPasteboardContainer*>::adopt(new KQDrawingObjectsPasteboardContainer());
+    container->setDrawingObjects(objects.get());
+    if (!container->writeToPasteboard(NSPasteboard::generalPasteboard()))
+        return {};
+    return container;
+}
+
+void KQDrawingView::pasteDrawingObjectsContainer(KQDrawingObjectsPasteboardContainer* container)
+{
+    if (!container || !drawing_)
+        return;
+    if (container->identifier() == lastPastedIdentifier_) {
+        lastPastedOffset_.x += kPasteCascadeStep;
+        lastPastedOffset_.y += kPasteCascadeStep;
+    } else {
+        lastPastedIdentifier_ = container->identifier();
+        lastPastedOffset_ = CGPoint{};
+    }
+    CFArrayRef objects = container->drawingObjects();
+    std::vector<ZBFramedObject*> sorted;
+    for (CFIndex i = 0; i < CFArrayGetCount(objects); ++i)
+        if (auto* object = sketchwork::objectAt<ZBFramedObject>(objects, i))
+            sorted.push_back(object);
+    std::ranges::stable_sort(sorted, {}, &ZBFramedObject::orderIndex);
+    for (ZBFramedObject* object : sorted) {
+        const CGPoint position = object->position();
+        object->setPosition(CGPointMake(position.x + lastPastedOffset_.x, position.y + lastPastedOffset_.y));
+        object->setOrderIndex(0);
+    }
+    drawing_->addUserNotTimedDrawingObjects(listOfObjects(sorted).get());
+    redisplay();
+}
+
+void KQDrawingView::pasteImage_centeredAtPoint(CGImageRef image, CGPoint center)
+{
+    const auto picture = CFRef<ZBImage*>::adopt(ZBImage::imageWithImageObject(image));
+    if (!picture || !drawing_)
+        return;
+    const CGSize size = picture->size();
+    const CGRect frame{{std::round(center.x - size.width / 2), std::round(center.y - size.height / 2)}, size};
+    const auto fill = CFRef<ZBFill*>::adopt(new ZBFill());
+    fill->setFillType(ZBFillTypeImage);
+    fill->setImageFillType(ZBImageFillTypeScaleToFit);
+    fill->setFillImage(picture.get());
+    const auto shape = CFRef<ZBShapedObject*>::adopt(new ZBShapedObject(frame));
+    shape->setFill(fill.get());
+    shape->setShape(ZBShapeOfImage);
+    drawing_->addUserNotTimedDrawingObjects(sketchwork::listOf(shape.get()).get());
+    redisplay();
+}
+
+// Drops
+
+NSDragOperation KQDrawingView::draggingEntered(const NSDraggingInfo& drag)
+{
+    return kq_imageFromPasteboard(drag.draggingPasteboard()) ? draggingUpdated(drag) : NSDragOperationNone;
+}
+
+NSDragOperation KQDrawingView::draggingUpdated(const NSDraggingInfo& drag)
+{
+    return drag.draggingSourceOperationMask() & NSDragOperationCopy;
+}
+
+bool KQDrawingView::performDragOperation(const NSDraggingInfo& drag)
+{
+    NSPasteboard* pasteboard = drag.draggingPasteboard();
+    if (const CFRef<CGImageRef> image = kq_imageFromPasteboard(pasteboard)) {
+        const NSPoint point = convertPoint_fromView(drag.draggingLocation(), nullptr);
+        pasteImage_centeredAtPoint(image.get(), CGPointMake(point.x, point.y));
+        return true;
+    }
+    const CFRef<CFArrayRef> paths = pasteboard->filenames();
+    const auto urls = sketchwork::newList();
+    for (CFIndex i = 0; i < CFArrayGetCount(paths.get()); ++i) {
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+            nullptr, static_cast<CFStringRef>(CFArrayGetValueAtIndex(paths.get(), i)), kCFURLPOSIXPathStyle, false));
+        if (url)
+            CFArrayAppendValue(urls.get(), CFURLGetString(url.get()));
+    }
+    QTMovieView__MD_AM_Y::Handle_drag_movie_to_window_402(urls.get(), window());
+    return true;
 }
 
 // In-place text editing

@@ -11,11 +11,15 @@
 // drags copies), and a drag from empty space (or with Shift) selects with a rubber band; a double
 // click edits a text object's text in place. Shift-Option clicks, clicks the view does not use
 // while it draws no background, right clicks without a menu and the wheel go to the delegate.
-// Commands: delete, select all, the four z-order moves, a new line starting the text editing, and
-// the context menu of cut, copy, paste and the moves. Main thread only.
+// Commands: delete, select all, the four z-order moves, a new line starting the text editing, cut,
+// copy and paste of drawing objects (as one container on the general pasteboard) and images, and
+// the context menu of cut, copy, paste and the moves. Repeated pastes of one container cascade 20
+// points apart. Images dropped on the view are placed centred at the drop; dropped movie files go
+// to the movie windows' drop handling. Main thread only.
 #pragma once
 
 #include "drawing/drawing_background_proxy.h"
+#include "drawing/drawing_objects_pasteboard.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/text_box_visual.h"
@@ -56,7 +60,8 @@ class KQDrawingView : public NSView,
                       public ZBDrawingToolDelegate,
                       public NSKeyValueCoding,
                       public NSKeyValueObserver,
-                      public KQInspectorFocusResponder {
+                      public KQInspectorFocusResponder,
+                      public NSDraggingDestination {
 public:
     // The creator holds one reference.
     explicit KQDrawingView(NSRect frame);
@@ -152,6 +157,26 @@ public:
     void moveSelectedObjectsForward(NSObject* sender);
     void moveSelectedObjectsBackwards(NSObject* sender);
 
+    // Pasteboard.
+    void cut(NSObject* sender);
+    void copy(NSObject* sender);
+    void paste(NSObject* sender);
+    // Whether the general pasteboard holds an image or a container.
+    bool canPaste() const;
+    // The selected drawing objects in a new container, alone on the general pasteboard; null (and
+    // a beep) without a selected drawing object.
+    CFRef<KQDrawingObjectsPasteboardContainer*> makeCopyOfSelectedDrawingObjectsToGeneralPasteboard();
+    // Adds copies of the container's objects in front, moved by the cascade offset, and selects them.
+    void pasteDrawingObjectsContainer(KQDrawingObjectsPasteboardContainer* container);
+    // Adds an image object of the image's size centred at the point of the drawing.
+    void pasteImage_centeredAtPoint(CGImageRef image, CGPoint center);
+
+    // Drops.
+    NSDragOperation draggingEntered(const NSDraggingInfo& drag) override;
+    NSDragOperation draggingUpdated(const NSDraggingInfo& drag) override;
+    bool prepareForDragOperation(const NSDraggingInfo&) override { return true; }
+    bool performDragOperation(const NSDraggingInfo& drag) override;
+
     // In-place text editing.
     void startInPlaceEditingObject(ZBVisualTextBox* visual) override;
     bool isBeingEditedObject(const ZBVisualFramedObject* visual) const { return visual && visual == textObjectBeingEdited_.get(); }
@@ -175,8 +200,13 @@ public:
     void mouseEntered(const NSEvent* event) override { mouseMoved(event); }
     void mouseExited(const NSEvent* event) override { mouseMoved(event); }
     void keyDown(const NSEvent* event) override;
+    // Runs the command of a key the view answers (delete, a new line); false for another key.
+    bool performKeyCommand(const NSEvent* event);
+    // Whether another view draws this one (its window's widgets then hand it no keys).
+    bool isDrawnByHost() const { return drawingHost_ != nullptr; }
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     void updateTrackingAreas() override;
+    // The context menu (autoreleased), or null.
     NSMenu* menuForEvent(const NSEvent* event);
 
     // Library delegates.
@@ -232,6 +262,8 @@ private:
     std::unique_ptr<std::vector<ZBVisualFramedObject*>> caughtAddedVisualObjects_;
     CFRef<ZBVisualFramedObject*> lastAddedVisualObject_;
     CFRef<CFStringRef> sourceType_;
+    SInt32 lastPastedIdentifier_ = 0;
+    CGPoint lastPastedOffset_{};
     std::vector<NSNotificationCenter::Token> drawingObservers_;
     NSNotificationCenter::Token selectionObserver_ = 0;
     NSNotificationCenter::Token visibilityObserver_ = 0;

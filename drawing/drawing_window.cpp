@@ -14,6 +14,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view_frame_notices.h"
 #include "platform/appkit/window_frame_autosave.h"
@@ -29,6 +30,8 @@ constexpr CGFloat kInitialSide = 300;
 constexpr NSSize kMinimumContent{100, 20};
 char KQDrawingSizeChangedContext;
 char KQDrawingMaintainAspectRatioChangedContext;
+char KQDrawingDurationChangedContext;
+const CFStringRef kDurationItemIdentifier = CFSTR("drawingWindow.toolbar.duration");
 
 struct ToolbarButton {
     CFStringRef identifier;
@@ -44,6 +47,7 @@ const ToolbarButton kToolbarButtons[] = {
     {CFSTR("drawingWindow.toolbar.drawingToolbar"), CFSTR("Tools"), CFSTR("drawingToolbar"), CFSTR("showDrawingToolbar:")},
     {CFSTR("drawingWindow.toolbar.inspector"), CFSTR("Inspector"), CFSTR("icon-inspector"), CFSTR("showInspector:")},
     {CFSTR("drawingWindow.toolbar.settings"), CFSTR("Settings"), CFSTR("icon-settings"), CFSTR("showSettings:")},
+    {CFSTR("drawingWindow.toolbar.organiser"), CFSTR("Organizer"), CFSTR("icon-organizer"), CFSTR("sendToOrganiser:")},
 };
 
 bool isAction(CFStringRef action, CFStringRef name) { return action && CFEqual(action, name); }
@@ -119,12 +123,25 @@ KQDrawingWindowController::KQDrawingWindowController()
     setShouldCloseDocument(true);
     frameObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
         NSViewFrameDidChangeNotification, view_.get(), [this](const NSNotification&) { contentViewFrameDidChange(); });
+    // The drawing, not the duration field, takes the keys when the window first shows.
+    keyObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
+        NSWindowDidBecomeKeyNotification, window, [this, alive = alive_](const NSNotification&) {
+            NSNotificationCenter::defaultCenter()->removeObserver(keyObserver_);
+            keyObserver_ = 0;
+            dispatch_async_main([this, alive] {
+                if (*alive && this->window())
+                    NSWindow_makeFirstResponder(this->window(), view_.get());
+            });
+        });
 }
 
 KQDrawingWindowController::~KQDrawingWindowController()
 {
     view_->setInspectorFocusOwner(nullptr);
+    *alive_ = false;
     NSNotificationCenter::defaultCenter()->removeObserver(frameObserver_);
+    if (keyObserver_)
+        NSNotificationCenter::defaultCenter()->removeObserver(keyObserver_);
     stopObservingDrawing();
     if (movieMakerThread_) {
         movieMakerThread_->setDelegate(nullptr);
@@ -147,6 +164,16 @@ void KQDrawingWindowController::makeToolbarItems()
         toolbar_->addItem(item.get());
         allowed.push_back(button.identifier);
     }
+    durationItem_ = CFRef<KQDrawingWindowDurationToolbarItem*>::adopt(new KQDrawingWindowDurationToolbarItem(kDurationItemIdentifier));
+    CFStringRef label = KQTranslate(CFSTR("Duration"), CFSTR("drawings window toolbar item label"));
+    durationItem_->setLabel(label);
+    durationItem_->setPaletteLabel(label);
+    durationItem_->setDurationBinding([this](double seconds) {
+        if (KQDrawing* drawing = view_->drawing())
+            drawing->setDuration(seconds);
+    });
+    toolbar_->addItem(durationItem_.get());
+    allowed.push_back(kDurationItemIdentifier);
     toolbar_->setAllowedItemIdentifiers(allowed);
     toolbar_->setAllowsUserCustomization(true);
     toolbar_->setAutosavesConfiguration(true);
@@ -180,6 +207,8 @@ void KQDrawingWindowController::observeDrawing(KQDrawing* drawing)
                                            &KQDrawingSizeChangedContext);
     addObserver_forKeyPath_options_context(drawing, this, CFSTR("maintainAspectRatio"),
                                            NSKeyValueObservingOptionInitial, &KQDrawingMaintainAspectRatioChangedContext);
+    addObserver_forKeyPath_options_context(drawing, this, CFSTR("duration"), NSKeyValueObservingOptionInitial,
+                                           &KQDrawingDurationChangedContext);
 }
 
 void KQDrawingWindowController::stopObservingDrawing()
@@ -189,6 +218,7 @@ void KQDrawingWindowController::stopObservingDrawing()
     removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("size"), &KQDrawingSizeChangedContext);
     removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("maintainAspectRatio"),
                                       &KQDrawingMaintainAspectRatioChangedContext);
+    removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("duration"), &KQDrawingDurationChangedContext);
     observedDrawing_ = {};
 }
 
@@ -199,6 +229,8 @@ void KQDrawingWindowController::observeValueForKeyPath_ofObject_change_context(C
         resizeWindowToFitDrawingSize();
     else if (context == &KQDrawingMaintainAspectRatioChangedContext)
         setWindowAspectRatio();
+    else if (context == &KQDrawingDurationChangedContext && observedDrawing_)
+        durationItem_->setDuration(observedDrawing_->duration());
 }
 
 void KQDrawingWindowController::resizeWindowToFitDrawingSize()
@@ -261,6 +293,9 @@ bool KQDrawingWindowController::tryToPerform_with(CFStringRef action, NSObject* 
     } else if (isAction(action, CFSTR("showSettings:"))) {
         if (commitTextEditing())
             showSettings();
+    } else if (isAction(action, CFSTR("sendToOrganiser:"))) {
+        if (commitTextEditing())
+            sendToOrganiser();
     } else {
         return KQWindowController::tryToPerform_with(action, sender);
     }
@@ -288,6 +323,16 @@ void KQDrawingWindowController::showSettings()
 {
     if (view_->drawing())
         KQDrawingSettingsSheetController::beginSheetForDrawing_window(view_->drawing(), window());
+}
+
+void KQDrawingWindowController::sendToOrganiser()
+{
+    KQDrawing* drawing = view_->drawing();
+    if (!drawing)
+        return;
+    drawingHooks().logDrawingAction("sendToOrganizer", drawing->effectiveDuration());
+    const auto picture = CFRef<CGImageRef>::adopt(view_->newImageOfDrawing());
+    drawingHooks().sendToOrganiser(picture.get(), drawing);
 }
 
 void KQDrawingWindowController::makeMovie()

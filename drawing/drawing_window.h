@@ -5,16 +5,21 @@
 // ratio the window keeps the drawing's proportions. The toolbar ("drawingWindow.toolbar") makes a
 // movie of the drawing on a thread of its own (drawing_movie_maker.h) behind a progress sheet with
 // Cancel and opens it in a movie window, prints the drawing, and shows the tool palette (whose tool
-// kit the view uses), the inspector and the settings sheet (size presets and the aspect flag). Option-Shift-D or Option-Shift-S anywhere in
+// kit the view uses), the inspector and the settings sheet (size presets and the aspect flag), sends
+// the drawing to a movie organiser, and
+// shows and edits the drawing's duration (empty: unlimited). Option-Shift-D or Option-Shift-S anywhere in
 // the window toggles the tool palette. Closing the window closes the document. Main thread only.
 #pragma once
 
+#include "drawing/drawing_fields.h"
 #include "drawing/drawing_movie_maker.h"
 #include "drawing/drawing_view.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/toolbar.h"
 #include "ui/window_bases.h"
+
+#include <memory>
 
 class KQDrawingDocument;
 class KQDrawingInspectorHost;
@@ -44,6 +49,7 @@ public:
     KQDrawingDocument* drawingDocument() const;
     KQDrawingView* drawingView() const { return view_.get(); }
     NSToolbar* toolbar() const { return toolbar_.get(); }
+    KQDrawingWindowDurationToolbarItem* durationItem() const { return durationItem_.get(); }
     // The movie being made; null when none.
     KQDrawingMovieMakerThread* movieMakerThread() const { return movieMakerThread_.get(); }
     ProgressWindowController_XB* progressWindowController() const { return progress_.get(); }
@@ -59,6 +65,8 @@ public:
     // "showInspector:", "showSettings:".
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     void makeMovie();
+    // A drawing row with the drawing's picture and a copy of it in the front movie organiser.
+    void sendToOrganiser();
     // The shared tool palette, placed inside the drawing view and shown.
     void showDrawingToolbar();
     void cancelMakingMovie();
@@ -81,10 +89,13 @@ private:
     CFRef<KQDrawingView*> view_;
     CFRef<KQDrawingInspectorHost*> inspectorHost_;
     CFRef<NSToolbar*> toolbar_;
+    CFRef<KQDrawingWindowDurationToolbarItem*> durationItem_;
     CFRef<KQDrawing*> observedDrawing_;
     CFRef<KQDrawingMovieMakerThread*> movieMakerThread_;
     CFRef<ProgressWindowController_XB*> progress_;
     NSNotificationCenter::Token frameObserver_ = 0;
+    NSNotificationCenter::Token keyObserver_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The drawing's proportions kept while the window is resized; zero when free.
     NSSize aspectRatio_{0, 0};
     bool isAnimating_ = false;

@@ -106,19 +106,6 @@ bool readLine(FieldReader& fields, Time_Line__& timeline)
     return fields.skipLine();
 }
 
-void fitToInstances(Time_Line__& timeline)
-{
-    timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
-    timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    double start = 0;
-    double play = 0;
-    double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
-    timeline.Set_Movie_Times(start, play, end, 0);
-    TimelineWindowCalls& calls = TIMELINE__window_calls();
-    calls.reposition_scroll_bars(timeline);
-    calls.update_window(timeline);
-}
-
 std::optional<std::vector<UInt8>> bytesOf(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -196,7 +183,20 @@ void EDIT_LIST__Read_into_Timeline(Time_Line__& timeline, CFStringRef text)
         while (readLine(fields, timeline)) {
         }
     }
-    fitToInstances(timeline);
+    EDIT_LIST__Fit_Timeline_to_Instances(timeline);
+}
+
+void EDIT_LIST__Fit_Timeline_to_Instances(Time_Line__& timeline)
+{
+    timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
+    timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    double start = 0;
+    double play = 0;
+    double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+    timeline.Set_Movie_Times(start, play, end, 0);
+    TimelineWindowCalls& calls = TIMELINE__window_calls();
+    calls.reposition_scroll_bars(timeline);
+    calls.update_window(timeline);
 }
 
 SInt32 Open_and_Import_EDIT_LIST_File_v2(const std::string& path)

@@ -8,6 +8,7 @@
 #include "platform/cf/plist.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
+#include "platform/saving/replacement_package.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
 
@@ -99,23 +100,42 @@ bool createStandAloneMoviePackageWithMovieURLs(const std::vector<std::string>& m
         error = "No movie was given.";
         return false;
     }
-    const fs::path folder = fs::path(package) / "MOVIE DATA folder";
+    // Built beside the package and switched with it at the end, so that a failure leaves the old
+    // package as it was and puts the movies back where they came from.
+    platform::saving::ReplacementPackage built(package);
     std::error_code failure;
-    fs::remove_all(package, failure);
-    if (!failure)
-        fs::create_directories(folder, failure);
-    if (failure) {
-        error = "The package \"" + package + "\" could not be made: " + failure.message();
+    const fs::path folder = fs::path(built.path()) / "MOVIE DATA folder";
+    if (!built.valid() || !fs::create_directories(folder, failure)) {
+        error = "The package \"" + package + "\" could not be made: "
+                + (failure ? failure.message() : std::string("no folder beside it"));
         return false;
     }
     std::vector<fs::path> parts;
+    auto moveBack = [&] {
+        std::string ignored;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            moveFile(parts[i], movies[i], ignored);
+    };
     for (const std::string& movie : movies) {
-        parts.push_back(folder / partName(parts.size() + 1));
-        if (!moveFile(movie, parts.back(), error))
+        const fs::path part = folder / partName(parts.size() + 1);
+        if (!moveFile(movie, part, error)) {
+            moveBack();
             return false;
+        }
+        parts.push_back(part);
     }
-    return writeReferenceMovie(parts, referenceMoviePath(package), error) &&
-           writeEmptyTimeline(timelinePath(package), error);
+    const std::string name = baseName(package);
+    if (!writeReferenceMovie(parts, (fs::path(built.path()) / (name + ".mov")).string(), error)
+        || !writeEmptyTimeline((fs::path(built.path()) / (name + ".TLcodes")).string(), error)) {
+        moveBack();
+        return false;
+    }
+    if (!built.commit()) {
+        error = "The package \"" + package + "\" could not be put in place.";
+        moveBack();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace KQMoviePackageCreation

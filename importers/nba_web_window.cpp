@@ -1,5 +1,6 @@
 #include "importers/nba_web_window.h"
 
+#include "importers/import_window_parts.h"
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
 
@@ -18,16 +19,10 @@
 
 namespace {
 
-constexpr OSType signature(const char (&code)[5])
-{
-    return (OSType(UInt8(code[0])) << 24) | (OSType(UInt8(code[1])) << 16) | (OSType(UInt8(code[2])) << 8) |
-           OSType(UInt8(code[3]));
-}
-
-constexpr OSType kTextSignature = signature("text");
-constexpr OSType kCheckSignature = signature("chek");
-constexpr OSType kOKCommand = signature("ok  ");
-constexpr OSType kCancelCommand = signature("not!");
+constexpr OSType kTextSignature = Import_Four_Char_Code("text");
+constexpr OSType kCheckSignature = Import_Four_Char_Code("chek");
+constexpr OSType kOKCommand = Import_Four_Char_Code("ok  ");
+constexpr OSType kCancelCommand = Import_Four_Char_Code("not!");
 
 constexpr CGFloat kWidth = 340;
 constexpr CGFloat kHeight = 170;
@@ -43,21 +38,6 @@ void showWindowError()
 {
     Msg(KQTranslate(CFSTR("Error with the lead and lag time window in the NBA Play by Play importer"), nullptr));
 }
-
-// A field that takes what the key filter passes, character by character.
-class NumbersOnlyField : public NSTextField {
-public:
-    using NSTextField::NSTextField;
-    bool textView_shouldChangeTextInRange_replacementString(CFRange, CFStringRef replacement) override
-    {
-        for (CFIndex i = 0; i < CFStringGetLength(replacement); ++i) {
-            const auto c = static_cast<SInt16>(CFStringGetCharacterAtIndex(replacement, i));
-            if (!NBA_numbersOnlyKeyFilter(nullptr, 0, c, 0))
-                return false;
-        }
-        return true;
-    }
-};
 
 long numberIn(NSTextField* field)
 {
@@ -163,7 +143,7 @@ private:
         NSTextField* title = NSTextField::labelWithString(KQTranslate(label, nullptr));
         title->setFrameOrigin(NSMakePoint(kInset, y + 3));
         content->addSubview(title);
-        auto* field = new NumbersOnlyField(NSMakeRect(kWidth - kInset - kFieldWidth, y, kFieldWidth, 24));
+        auto* field = new Import_Seconds_Field(NSMakeRect(kWidth - kInset - kFieldWidth, y, kFieldWidth, 24));
         content->addSubview(field);
         field->release();
         return field;

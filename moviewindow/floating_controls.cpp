@@ -2,6 +2,7 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/flags.h"
+#include "drawing/drawing_toolbar.h"
 #include "movie/movie_controller_additions.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
@@ -24,7 +25,7 @@ const char popoverTypeTag = 0;
 
 // The panel at its full width. Its button row keeps kRowEdge free at either end; the time row holds
 // the elapsed time, the slider, the total time and, with chapters, the chapter buttons.
-constexpr CGFloat kPanelWidth = 470;
+constexpr CGFloat kPanelWidth = 508;
 constexpr CGFloat kRowEdge = 8;
 constexpr CGFloat kWheelWidth = 150;
 constexpr CGFloat kLeastWheelWidth = 60;
@@ -261,10 +262,15 @@ double KQMovieFloatingControlsViewController::updateIntervalFor(double durationS
 
 // ---- The controller ----
 
-KQMovieFloatingControlsViewController::KQMovieFloatingControlsViewController() = default;
+KQMovieFloatingControlsViewController::KQMovieFloatingControlsViewController()
+    : paletteObserver_(NSNotificationCenter::defaultCenter()->addObserver(
+          KQDrawingToolbarVisibilityDidChangeNotification, nullptr, [this](const NSNotification&) { updateDrawing(); }))
+{
+}
 
 KQMovieFloatingControlsViewController::~KQMovieFloatingControlsViewController()
 {
+    NSNotificationCenter::defaultCenter()->removeObserver(paletteObserver_);
     stopObserving();
     if (board_ && board_->chapterDelegate() == this)
         board_->setChapterDelegate(nullptr);
@@ -397,6 +403,8 @@ void KQMovieFloatingControlsViewController::loadView()
     loopButton_->setButtonType(NSButtonTypePushOnPushOff);
     rateButton_ = button(panel, NSMakeRect(374, 36, 46, 24), "1x", "showRate:", this);
     volumeButton_ = button(panel, NSMakeRect(422, 36, 40, 24), "Vol", "showVolume:", this);
+    toogleDrawingToolsButton_ = button(panel, NSMakeRect(464, 36, 36, 24), "\u270E", "toggleDrawingToolsPanel:", this);
+    toogleDrawingToolsButton_->setButtonType(NSButtonTypePushOnPushOff);
 
     movieTimeElapsed_ = label(panel, NSMakeRect(6, 8, 64, 18), "00:00:00");
     movieTimeSlider_ = slider(panel, NSMakeRect(kTimeSliderLeft, 6, 326, 22), 0, 1, "movieTimeSliderAction:", this);
@@ -454,10 +462,11 @@ void KQMovieFloatingControlsViewController::layOutButtonRow(CGFloat width)
         {loopButton_.get(), nullptr, 44, 6},
         {rateButton_.get(), nullptr, 46, kControlGap},
         {volumeButton_.get(), nullptr, 40, kControlGap},
+        {toogleDrawingToolsButton_.get(), nullptr, 36, kControlGap},
     };
     constexpr std::size_t kWheel = 5;
     // The slots given up in turn while the row is too wide; play and pause always stay.
-    constexpr std::size_t kGivenUp[] = {8, 7, 6, 1, 3, 0, 4};
+    constexpr std::size_t kGivenUp[] = {9, 8, 7, 6, 1, 3, 0, 4};
     const auto rowWidth = [&slots] {
         CGFloat sum = 2 * kRowEdge;
         bool first = true;
@@ -538,6 +547,7 @@ bool KQMovieFloatingControlsViewController::tryToPerform_with(CFStringRef action
         {"nextChapter:", [this] { nextChapter(); }},
         {"showChapters:", [this] { showChapters(); }},
         {"chapterSelected:", [this] { chapterSelected(); }},
+        {"toggleDrawingToolsPanel:", [this] { toggleDrawingToolsPanel(); }},
     };
     for (const auto& candidate : actions) {
         if (name == candidate.name) {
@@ -708,6 +718,13 @@ void KQMovieFloatingControlsViewController::loopPlayback()
     updatePlaybackState();
 }
 
+void KQMovieFloatingControlsViewController::toggleDrawingToolsPanel()
+{
+    KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
+    palette->setVisible(!palette->isVisible());
+    updateDrawing();
+}
+
 // ---- Refreshes ----
 
 void KQMovieFloatingControlsViewController::update()
@@ -716,6 +733,15 @@ void KQMovieFloatingControlsViewController::update()
     updateRate();
     updateContentDuration();
     updateTime();
+    updateDrawing();
+}
+
+void KQMovieFloatingControlsViewController::updateDrawing()
+{
+    if (toogleDrawingToolsButton_)
+        toogleDrawingToolsButton_->setState(KQDrawingToolbarWindowController::sharedDrawingToolbarController()->isVisible()
+                                                ? NSControlStateValueOn
+                                                : NSControlStateValueOff);
 }
 
 void KQMovieFloatingControlsViewController::updateContentDuration()

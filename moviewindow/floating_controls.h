@@ -1,6 +1,6 @@
 // The floating movie controls: a panel over a movie view with play and pause, fast forward and
 // rewind, single-frame steps (ten with Option), a time slider with the elapsed and total times, the
-// loop switch, the jog/shuttle wheel, and popovers for the rate (a continuous slider, a nine-step
+// loop switch, the jog/shuttle wheel, the drawing tools toggle, and popovers for the rate (a continuous slider, a nine-step
 // slider and the rate text) and the volume. Every rate change goes through the movie's board; the
 // panel follows the movie through its notifications and a refresh timer whose interval keeps the
 // slider moving about one point per tick. When the movie has chapters, buttons go to the previous
@@ -92,10 +92,10 @@ public:
     void mouseMoved(const NSEvent*) override { showControls(); }
     void mouseExited(const NSEvent*) override { hideControlsLater(); }
 
-    // Builds the panel: the controls in a rounded grey view 470 × 66 points.
+    // Builds the panel: the controls in a rounded grey view 508 × 66 points.
     void loadView() override;
-    // Lays the panel out for the width the movie view offers, 470 points at most. Narrower, the
-    // time slider and the jog/shuttle wheel shorten; the wheel, then the volume, rate and loop
+    // Lays the panel out for the width the movie view offers, 508 points at most. Narrower, the
+    // time slider and the jog/shuttle wheel shorten; the wheel, then the drawing tools, volume, rate and loop
     // buttons, then the frame steps and the winding buttons hide while the top row does not fit;
     // the chapter buttons hide where the time row cannot hold them. The panel keeps the width the
     // time texts and a short slider need.
@@ -117,6 +117,8 @@ public:
     void showRate(bool doubleClick);
     void showVolume();
     void loopPlayback();
+    // Shows the shared drawing tool palette when hidden, hides it when shown.
+    void toggleDrawingToolsPanel();
     void popoverDidClose(KQControlsPopover* popover);
 
     // Refreshes; each safe without a board.
@@ -126,6 +128,8 @@ public:
     void updateRate();
     void updatePlaybackState();
     void updateVolume();
+    // The drawing tools button is on exactly while the drawing tool palette shows.
+    void updateDrawing();
     // Restarts the refresh timer with the interval for the movie and the slider's width.
     void updateMovieTimeSlider();
 
@@ -184,6 +188,7 @@ public:
     NSButton* loopButton() const { return loopButton_.get(); }
     NSButton* rateButton() const { return rateButton_.get(); }
     NSButton* volumeButton() const { return volumeButton_.get(); }
+    NSButton* toogleDrawingToolsButton() const { return toogleDrawingToolsButton_.get(); }
     NSTextField* movieTimeElapsed() const { return movieTimeElapsed_.get(); }
     NSTextField* movieTimeTotal() const { return movieTimeTotal_.get(); }
     KQSlider* movieTimeSlider() const { return movieTimeSlider_.get(); }
@@ -227,6 +232,7 @@ private:
     CFRef<QTMovie*> movie_;
     CFRef<NSTimer*> hideTimer_;
     std::vector<NSNotificationCenter::Token> observers_;
+    NSNotificationCenter::Token paletteObserver_ = 0;
     CFRef<NSTimer*> movieTimer_;
     double refreshInterval_ = 0;
     float restartRate_ = 0;
@@ -248,6 +254,7 @@ private:
     CFRef<NSButton*> stepBackButton_;
     CFRef<NSButton*> rateButton_;
     CFRef<NSButton*> volumeButton_;
+    CFRef<NSButton*> toogleDrawingToolsButton_;
     CFRef<KQJogShuttleView*> jogShuttleView_;
     CFRef<NSView*> ratePopoverView_;
     CFRef<NSView*> volumePopoverView_;

@@ -1,5 +1,6 @@
 #include "instance_edit_movie.h"
 
+#include "core/rectangles.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/bytestrings.h"
@@ -99,7 +100,9 @@ void setFill(CGContextRef context, const RGBColor& c)
 
 CGRect flipped(const Rect& r, CGFloat height)
 {
-    return CGRectMake(r.left, height - r.bottom, r.right - r.left, r.bottom - r.top);
+    CGRect rect;
+    Copy_Rect_to_CGRect_with_FLIP(r, rect, height);
+    return rect;
 }
 
 CFRef<CFStringRef> timeText(double seconds)

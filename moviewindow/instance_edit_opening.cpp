@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -47,8 +46,9 @@ void logOpening(const char* source)
 // The number of an element of the event string; 0 when it is missing or holds no number.
 long long eventNumber(CFStringRef event, CFStringRef tag)
 {
-    const auto text = CFRef<CFStringRef>::adopt(XML__Get_data(tag, event));
-    return text ? std::strtoll(CFStringToUTF8(text.get()).c_str(), nullptr, 10) : 0;
+    SInt64 number = 0;
+    XML__Get_long_long(tag, event, number);
+    return number;
 }
 
 std::string element(const char* tag, long long value)

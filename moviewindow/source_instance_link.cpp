@@ -5,6 +5,7 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
+#include "core/xml_elements.h"
 #include "movie/movie_info.h"
 #include "movie/text_track_layers.h"
 #include "movie/text_track_reading.h"
@@ -30,18 +31,13 @@ constexpr double kBottomMarginShare = 0.02;
 constexpr double kSmallestBottomMargin = 10;
 constexpr OSType kInstanceInformationKey = 'U_IN';
 
-// The text between the first opening and closing tag of the name.
-std::optional<std::string> firstElement(const std::string& text, const std::string& name)
+// The text of the first element of the tag.
+std::optional<std::string> firstElement(CFStringRef text, CFStringRef tag)
 {
-    const std::string open = "<" + name + ">";
-    const size_t start = text.find(open);
-    if (start == std::string::npos)
+    const auto element = CFRef<CFStringRef>::adopt(XML__Get_data(tag, text));
+    if (!element)
         return std::nullopt;
-    const size_t from = start + open.size();
-    const size_t end = text.find("</" + name + ">", from);
-    if (end == std::string::npos)
-        return std::nullopt;
-    return text.substr(from, end - from);
+    return CFStringToUTF8(element.get());
 }
 
 // The spreadsheet that the movie was made from, named in its "U_IN" text.
@@ -51,9 +47,8 @@ SPREAD_SHEET_class__* sourceSpreadsheet(Movie movie)
     USER_DATA_TEXT__Get_Movie_Text_cf(movie, kInstanceInformationKey, &information);
     if (!information)
         return nullptr;
-    const std::string text = CFStringToUTF8(information);
+    const std::optional<std::string> id = firstElement(information, CFSTR("WINDOW_UNIQUE_ID"));
     CFRelease(information);
-    const std::optional<std::string> id = firstElement(text, "WINDOW_UNIQUE_ID");
     if (!id)
         return nullptr;
     Str255 pascal{};
@@ -74,11 +69,11 @@ std::optional<std::string> sourceInstanceOnScreen(Movie movie)
         TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(movie, track, GetMovieTime_Seconds(movie), &text, nullptr);
     if (!text)
         return std::nullopt;
-    const std::string sample = CFStringToUTF8(text);
+    const std::optional<std::string> id = firstElement(text, CFSTR("SI"));
     CFRelease(text);
     if (error != noErr)
         return std::nullopt;
-    return firstElement(sample, "SI");
+    return id;
 }
 
 // Selects the row whose movie reference holds the instance, when it is not the row found last.

@@ -320,6 +320,16 @@ void KQMovieOrganiserRowWrapper::setBackgroundColor(const NSColor* colour)
     KQWindowRedrawCache::redraw(organiser_->c_window);
 }
 
+void KQMovieOrganiserRowWrapper::setImage(CGImageRef image)
+{
+    const auto png = CFRef<CFDataRef>::adopt(image ? CGImageCreatePNGData(image) : nullptr);
+    const UInt8* bytes = png ? CFDataGetBytePtr(png.get()) : nullptr;
+    row()->c_row_PicHandle.assign(bytes, bytes ? bytes + CFDataGetLength(png.get()) : bytes);
+    KQWindowRedrawCache::redraw(organiser_->c_window);
+}
+
+void KQMovieOrganiserRowWrapper::setDrawing(KQDrawing* drawing) { row()->setDrawing(drawing); }
+
 KQMovieOrganiserInstanceWrapper* KQMovieOrganiserRowWrapper::instanceAtIndex(NSUInteger index) const
 {
     return KQMovieOrganiserInstanceWrapper::bindToRowNum_instanceNum_organiser(rowNum_, static_cast<SInt32>(index + 1),

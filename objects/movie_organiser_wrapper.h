@@ -9,6 +9,7 @@
 
 #include "objects/instance_data.h"
 #include "platform/appkit/color.h"
+#include "platform/appkit/image.h"
 #include "platform/cf/dictionary.h"
 #include "platform/toolbox/windows/window.h"
 
@@ -16,6 +17,7 @@ class Movie_Organiser_Class__;
 class ROW_movie_organiser;
 class INSTANCE_class_Movie_Organiser;
 class KQMovieOrganiserRowWrapper;
+class KQDrawing;
 class KQMovieOrganiserInstanceWrapper;
 
 class KQMovieOrganiserWrapper : public NSObject {
@@ -86,6 +88,10 @@ public:
     // The row colour as a device colour (autoreleased); setting it redraws the row, nil is reported.
     NSColor* backgroundColor() const;
     void setBackgroundColor(const NSColor* colour);
+    // The row's picture becomes the image (null: none), and the organiser is redrawn.
+    void setImage(CGImageRef image);
+    // The row keeps a copy of the drawing.
+    void setDrawing(KQDrawing* drawing);
     // The clip at the index (from 0); a new empty clip at the end, the row redrawn.
     KQMovieOrganiserInstanceWrapper* instanceAtIndex(NSUInteger index) const;
     KQMovieOrganiserInstanceWrapper* appendInstance();

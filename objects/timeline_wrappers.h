@@ -114,6 +114,12 @@ public:
     // After the companion application changed the timeline: every row's instances sorted by start
     // with their overlaps merged, and the change announced (matrices recount, the rows redraw).
     void timelineDidUpdateFrom64();
+    // The companion application (objects/timeline_sync64.cpp). Without a movie board: false, and
+    // nothing is sent. Otherwise the document is built now and, when the companion is connected,
+    // sent to it, after which the board becomes the one whose time and rate it follows; true.
+    bool synchronize64();
+    // Tells a connected companion that no timeline is open (an empty document).
+    static void synchronizeNoTimeline64();
     // Importers: remembers the whole timeline for undo before they change it.
     void rememberUndo();
 

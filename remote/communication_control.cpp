@@ -3,6 +3,7 @@
 #include "platform/appkit/timer.h"
 #include "remote/inbound_server.h"
 #include "remote/outbound_connections.h"
+#include "remote/service_discovery.h"
 #include "ui/preference_store.h"
 
 int g_COMM_update_sending_time = 60;
@@ -126,6 +127,9 @@ int COMM__handle_preferences()
         if (last.first || last.killAll || disableOutbound != last.disableOutbound || useAmx != last.useAmx)
             setTimer(timerWanted);
     }
+    const bool discoveryWanted = !killAll && !useAmx && !flag(CFSTR("disable_bonjour"));
+    if (discoveryWanted != communication_WX::sharedManager().isRunning())
+        discoveryWanted ? BONJ__Initialize() : BONJ__quit();
     COMM__client_connections().check_connections();
     last = {false, killAll, disableOutbound, useAmx, port};
     return 0;
@@ -133,6 +137,7 @@ int COMM__handle_preferences()
 
 void COMM__quit()
 {
+    BONJ__quit();
     COMM__quit_timer();
     stopServer();
 }

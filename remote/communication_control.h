@@ -1,7 +1,8 @@
 // Starting and stopping remote communication from the Communication preferences: the server of
 // this copy and the periodic resynchronisation of the outbound connections. Nothing runs until a
 // server password is stored; "kill_all" turns everything off, "disable_outbound" and "use_amx" the
-// resynchronisation. A changed "server_port" restarts a running server. Main thread.
+// resynchronisation; discovery runs unless "kill_all", "use_amx" or "disable_bonjour" is set. A changed
+// "server_port" restarts a running server. Main thread.
 #pragma once
 
 #include <functional>
@@ -18,5 +19,5 @@ void COMM__run_timer();
 void COMM__quit_timer();
 bool COMM__timer_is_running();
 void COMM__setTimerTickObserver(std::function<void()> observer);
-// At quit: timer off, server stopped.
+// At quit: discovery ended, timer off, server stopped.
 void COMM__quit();

@@ -100,10 +100,44 @@ int COMM__connections::add_connection(const std::string& url, int port, const st
     connection.timeout = timeout;
     connection.record = record;
     connection.remember = remember;
+    append(std::move(connection));
+    return 0;
+}
+
+void COMM__connections::append(COMM__connection connection)
+{
     connection.id = nextId_++;
     connections_.push_back(std::move(connection));
     g_COMM_communication_is_ON = true;
+}
+
+int COMM__connections::add_connection_name(const std::string& serviceName, int port, const std::string& password,
+                                           double timeout)
+{
+    const auto named = [&serviceName](const COMM__connection& c) { return c.serviceName == serviceName; };
+    if (std::any_of(connections_.begin(), connections_.end(), named))
+        return 1;
+    COMM__connection connection;
+    connection.serviceName = serviceName;
+    connection.port = port;
+    connection.password = password;
+    connection.timeout = timeout;
+    append(std::move(connection));
     return 0;
+}
+
+void COMM__connections::update_bonjour(const std::string& serviceName, const std::string& url)
+{
+    for (COMM__connection& connection : connections_)
+        if (connection.serviceName == serviceName)
+            connection.url = url;
+}
+
+int COMM__connections::remove_connection_name(const std::string& serviceName)
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                    [&serviceName](const COMM__connection& c) { return c.serviceName == serviceName; });
+    return found == connections_.end() ? 2 : remove_connection_id(found->id);
 }
 
 int COMM__connections::remove_connection_id(int id)

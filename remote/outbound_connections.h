@@ -26,6 +26,7 @@ struct COMM__connection {
     double timeDifference = 0;
     bool suspended = false;
     std::optional<std::string> error;   // the last error met, none after a success
+    std::string serviceName;  // the discovered service it stands for; empty when entered by hand
 };
 
 // What get_connection_values hands out.
@@ -64,6 +65,13 @@ public:
     // entered by hand and returns 0.
     int add_connection(const std::string& url, int port, const std::string& password, double timeout, bool record,
                        bool remember);
+    // A copy found by discovery, named by its service name, without an address until it resolves;
+    // 1 when a connection of that name is listed.
+    int add_connection_name(const std::string& serviceName, int port, const std::string& password, double timeout);
+    // The address a discovered service resolved to.
+    void update_bonjour(const std::string& serviceName, const std::string& url);
+    // 2 when no connection has that name.
+    int remove_connection_name(const std::string& serviceName);
     // 2 when there is no such connection.
     int remove_connection_id(int id);
     int get_id(int index) const;
@@ -104,6 +112,8 @@ public:
 
 private:
     COMM__connection* find(const std::string& url, int port);
+    // Gives the connection the next id and lists it; communication is on.
+    void append(COMM__connection connection);
     // Sends the command to every usable connection (only those with the record flag when asked).
     void sendRecordCommand(const std::string& command, const std::string& movieURL, bool recordPeersOnly);
     void send(const COMM__connection& connection, const std::string& command, const std::string& info) const;

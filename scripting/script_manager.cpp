@@ -6,6 +6,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
+#include "ui/web_pages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,11 @@ script_controller_WX& script_controller_WX::sharedManager()
 {
     static script_controller_WX* manager = new script_controller_WX;
     return *manager;
+}
+
+void script_controller_WX::helpMenu()
+{
+    WEB__Open_Page_of_Site_Setting(CFSTR("KQScriptingHelpWebsite"), "/scripting");
 }
 
 script_data_threads_WX* script_controller_WX::copy_script_data() { return script_data_threads_WX::init(); }

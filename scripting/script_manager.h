@@ -45,6 +45,9 @@ public:
     using ButtonResultHandler = std::function<void(CWButton& button, CFStringRef result)>;
 
     static script_controller_WX& sharedManager();
+    // Opens the scripting documentation: "/scripting" of the site set as "KQScriptingHelpWebsite"
+    // in the user defaults (none by default: the user is told so).
+    static void helpMenu();
 
     script_data_threads_WX* copy_script_data();
     script_data_cell_WX* copy_script_data_cell();

@@ -1,6 +1,7 @@
 // Drawing the sheet into its window's backing image: ribbon, column numbers, titles, row numbers
 // and cells with their grid. Text objects draw themselves inside their view rectangles.
 #include "movie_reference.h"
+#include "core/rectangles.h"
 #include "spread_sheet.h"
 #include "ui/ribbon_buttons.h"
 
@@ -186,7 +187,9 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         return;
     const Rect r = Get_Cell_Rect(column, row);
     const auto box = [height](const Rect& q) {
-        return CGRectMake(q.left, height - q.bottom, q.right - q.left, q.bottom - q.top);
+        CGRect rect;
+        Copy_Rect_to_CGRect_with_FLIP(q, rect, height);
+        return rect;
     };
     CGContextSetRGBFillColor(context, cell->c_Private_Colour.red / 65535.0, cell->c_Private_Colour.green / 65535.0,
                              cell->c_Private_Colour.blue / 65535.0, 1);

@@ -1,5 +1,6 @@
 #include "ui/dialog_file_list.h"
 
+#include "core/rectangles.h"
 #include "core/console.h"
 #include "core/string_conversions.h"
 #include "platform/appkit/event.h"
@@ -18,7 +19,9 @@ constexpr SInt16 kRowTextSize = 12;
 
 NSRect listFrame(const Rect& rect)
 {
-    return NSMakeRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    NSRect frame;
+    Copy_Rect_to_HIRect(frame, rect);
+    return frame;
 }
 
 bool inRect(Point point, const Rect& rect)

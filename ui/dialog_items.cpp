@@ -1,5 +1,6 @@
 #include "ui/dialog_items.h"
 
+#include "core/rectangles.h"
 #include "core/console.h"
 #include "core/input_state.h"
 #include "core/numbers_text.h"
@@ -87,7 +88,9 @@ bool hasText(const DialogItem& item)
 
 NSRect dialogFrame(const Rect& rect)
 {
-    return NSMakeRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    NSRect frame;
+    Copy_Rect_to_HIRect(frame, rect);
+    return frame;
 }
 
 // The control of an item: an edit field's frame lies 3 pixels outside its text rectangle.

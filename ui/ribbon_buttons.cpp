@@ -1,5 +1,6 @@
 #include "ui/ribbon_buttons.h"
 
+#include "core/rectangles.h"
 #include "core/console.h"
 #include "core/numeric.h"
 #include "core/time.h"
@@ -169,7 +170,9 @@ CGFloat portHeight(CGrafPtr port, Rect* bounds)
 
 CGRect flipped(const Rect& r, CGFloat height)
 {
-    return CGRectMake(r.left, height - r.bottom, r.right - r.left, r.bottom - r.top);
+    CGRect rect;
+    Copy_Rect_to_CGRect_with_FLIP(r, rect, height);
+    return rect;
 }
 
 void setFill(CGContextRef context, const RGBColor& colour, CGFloat alpha)

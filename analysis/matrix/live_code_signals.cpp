@@ -62,28 +62,6 @@ std::string lcmTranslated(const char* english) { return CFStringToUTF8(translate
 
 void lcmMessage(const std::string& text) { Msg(lcmSignalText(text).get()); }
 
-// The lcmMessage and false when the organiser window cannot give a matrix its columns.
-bool lcmOrganiserCanMakeMatrix(WindowRef organiser_window, WindowRef& timeline_window)
-{
-    Code_Matrix_Organiser_V3_Window* window = Code_Matrix_Organiser_V3_Window::of(organiser_window);
-    if (!window)
-        return false;
-    if (window->organiser.Get_Number_of_Active_Rows() == 0) {
-        lcmMessage(lcmTranslated("There are no active rows in") + " '" + lcmTitleOf(organiser_window) + "'.");
-        return false;
-    }
-    if (!window->organiser.linked_timeline || !window->timeline_window) {
-        lcmMessage(lcmTranslated("There is no Timeline linked to code matrix organizer."));
-        return false;
-    }
-    if (window->organiser.linked_timeline->Get_Number_of_rows() == 0) {
-        lcmMessage(lcmTranslated("There are no rows in") + " '" + lcmTitleOf(window->timeline_window) + "'.");
-        return false;
-    }
-    timeline_window = window->timeline_window;
-    return true;
-}
-
 // The window sized to the table, within its best screen.
 void lcmFitWindow(Live_Code_Matrix_class__& matrix)
 {
@@ -106,6 +84,27 @@ void lcmFitWindow(Live_Code_Matrix_class__& matrix)
 }
 
 }  // namespace
+
+bool Organiser_Can_Make_Code_Matrix(WindowRef organiser_window, WindowRef& timeline_window)
+{
+    Code_Matrix_Organiser_V3_Window* window = Code_Matrix_Organiser_V3_Window::of(organiser_window);
+    if (!window)
+        return false;
+    if (window->organiser.Get_Number_of_Active_Rows() == 0) {
+        lcmMessage(lcmTranslated("There are no active rows in") + " '" + lcmTitleOf(organiser_window) + "'.");
+        return false;
+    }
+    if (!window->organiser.linked_timeline || !window->timeline_window) {
+        lcmMessage(lcmTranslated("There is no Timeline linked to code matrix organizer."));
+        return false;
+    }
+    if (window->organiser.linked_timeline->Get_Number_of_rows() == 0) {
+        lcmMessage(lcmTranslated("There are no rows in") + " '" + lcmTitleOf(window->timeline_window) + "'.");
+        return false;
+    }
+    timeline_window = window->timeline_window;
+    return true;
+}
 
 void SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(SInt32 code)
 {
@@ -222,7 +221,7 @@ WindowRef Create_Live_Code_Matrix(WindowRef source_window, SInt32 kind)
     const UInt32 modifiers = GetCurrentKeyModifiers();
     WindowRef timeline_window = nullptr;
     if (kind == 1) {
-        if (!lcmOrganiserCanMakeMatrix(source_window, timeline_window))
+        if (!Organiser_Can_Make_Code_Matrix(source_window, timeline_window))
             return nullptr;
     } else {
         timeline_window = Front_Window_Of_Type(TIMELINE_WINDOW);

@@ -31,6 +31,10 @@ void DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Mat
     WindowRef timeline_window, double old_length, double new_length);
 // 1 when a live code matrix was made from the organiser window.
 SInt32 Is_there_a_Live_Code_Matrix_Window_Already_Created_for_this_Code_matrix_Organizer(WindowRef organiser);
+// Whether the organiser window can give a code matrix its columns: it has active rows and a
+// linked timeline window with rows, which timeline_window receives. False after the message that
+// says what is missing.
+bool Organiser_Can_Make_Code_Matrix(WindowRef organiser_window, WindowRef& timeline_window);
 // A live code matrix made from the source window (kind 1 organiser, 2 legacy code window,
 // 3 timeline) and shown; null when none was made (after a message).
 WindowRef Create_Live_Code_Matrix(WindowRef source_window, SInt32 kind);

@@ -278,6 +278,34 @@ bool queueJob(const MovieJob& job, Movie source, const std::string& folder, CFDa
     return queued;
 }
 
+// A movie of the same content that the earlier record names otherwise (its cell moved) is copied
+// to the name: true when copied. Only plain names of the record are looked at.
+bool copyEarlierMovie(CFDictionaryRef previous, CFTypeRef content, const std::string& folder, const std::string& name)
+{
+    const CFIndex count = previous ? CFDictionaryGetCount(previous) : 0;
+    std::vector<const void*> keys(static_cast<std::size_t>(count)), values(static_cast<std::size_t>(count));
+    if (count > 0)
+        CFDictionaryGetKeysAndValues(previous, keys.data(), values.data());
+    for (CFIndex n = 0; n < count; ++n) {
+        const auto earlier = static_cast<CFStringRef>(keys[static_cast<std::size_t>(n)]);
+        const std::string file = isString(earlier) ? utf8(earlier) : std::string();
+        if (file.empty() || file == name || file.find('/') != std::string::npos || file == "." || file == ".." ||
+            !CFEqual(values[static_cast<std::size_t>(n)], content))
+            continue;
+        std::error_code error;
+        if (!fs::is_regular_file(folder + "/" + file, error))
+            continue;
+        const std::string copy = folder + "/" + name + ".copy";
+        if (fs::copy_file(folder + "/" + file, copy, fs::copy_options::overwrite_existing, error))
+            fs::rename(copy, folder + "/" + name, error);
+        if (!error)
+            return true;
+        std::fprintf(stderr, "merge_with_export_info_at copyItemAtPath error:%s\n", error.message().c_str());
+        fs::remove(copy, error);
+    }
+    return false;
+}
+
 // The files of a job as they lie in the folder.
 std::vector<std::string> filesOf(const std::string& name)
 {
@@ -363,7 +391,10 @@ bool MATRIX__View::save_web_movies(CFURLRef page_url, OSType type, bool cell_mov
             break;
         auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(job.name.c_str()));
         CFTypeRef before = previous ? CFDictionaryGetValue(previous.get(), key.get()) : nullptr;
-        if (before && CFEqual(before, CFDictionaryGetValue(record.get(), key.get())) && fs::exists(folder + "/" + job.name, error))
+        const CFTypeRef content = CFDictionaryGetValue(record.get(), key.get());
+        if (before && CFEqual(before, content) && fs::exists(folder + "/" + job.name, error))
+            continue;
+        if (job.type != code("WBWX") && copyEarlierMovie(previous.get(), content, folder, job.name))
             continue;
         queueJob(job, source, folder, settings, export_id);
     }

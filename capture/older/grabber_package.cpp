@@ -1,6 +1,7 @@
 #include "capture/older/grabber_package.h"
 
 #include "capture/capture_package.h"
+#include "core/date_strings.h"
 #include "core/file_name_rules.h"
 #include "core/file_paths.h"
 #include "core/translated_message.h"
@@ -60,17 +61,8 @@ void tell(CFStringRef english, const std::string& detail = {})
 
 std::string GRABBER__Default_Movie_Name(CFAbsoluteTime now)
 {
-    const std::u16string date16 = CFDateFormatLocalMediumDate(now);
-    std::string date = CFStringToUTF8(CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-                                          nullptr, reinterpret_cast<const UniChar*>(date16.data()),
-                                          static_cast<CFIndex>(date16.size())))
-                                          .get());
-    for (char& c : date)
-        if (c == '/' || c == ',')
-            c = ' ';
-    for (size_t at = date.find("  "); at != std::string::npos; at = date.find("  ", at))
-        date.erase(at, 1);
-    return CFStringToUTF8(KQTranslate(CFSTR("movie"), CFSTR(""))) + " " + date;
+    const auto date = CFRef<CFMutableStringRef>::adopt(DATE__Get_Date_for_Movie_Capture(now));
+    return CFStringToUTF8(KQTranslate(CFSTR("movie"), CFSTR(""))) + " " + (date ? CFStringToUTF8(date.get()) : "");
 }
 
 std::string GRABBER__Cleaned_Movie_Name(const std::string& typed)

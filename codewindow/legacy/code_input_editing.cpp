@@ -2,6 +2,7 @@
 #include "codewindow/legacy/code_input_scrolling.h"
 
 #include "core/console.h"
+#include "core/rectangles.h"
 #include "core/translation.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
@@ -132,32 +133,6 @@ bool sameName(CFStringRef a, CFStringRef b, bool caseSensitive)
 }
 
 }  // namespace
-
-SInt32 Point_Near_Rect_Part(Point point, const Rect& r, SInt16 slop)
-{
-    const SInt32 h = point.h, v = point.v;
-    if (h < r.left - slop || h > r.right + slop || v < r.top - slop || v > r.bottom + slop)
-        return kEdgeNone;
-    const bool nearTop = std::abs(v - r.top) <= slop, nearBottom = std::abs(v - r.bottom) <= slop;
-    const bool nearLeft = std::abs(h - r.left) <= slop, nearRight = std::abs(h - r.right) <= slop;
-    if (nearTop && nearLeft)
-        return kCornerTopLeft;
-    if (nearBottom && nearLeft)
-        return kCornerBottomLeft;
-    if (nearBottom && nearRight)
-        return kCornerBottomRight;
-    if (nearTop && nearRight)
-        return kCornerTopRight;
-    if (nearTop)
-        return kEdgeTop;
-    if (nearLeft)
-        return kEdgeLeft;
-    if (nearBottom)
-        return kEdgeBottom;
-    if (nearRight)
-        return kEdgeRight;
-    return kEdgeNone;
-}
 
 Rect CODE_INPUT__Window_Rect(const Code_Input_class__& window, const Click_Object_class__& button)
 {

@@ -27,23 +27,6 @@ enum : SInt32 {
     kLayerForward = -1,
 };
 
-// Edge parts of a rectangle, as Point_Near_Rect_Part answers them.
-enum : SInt32 {
-    kEdgeNone = 0,
-    kEdgeTop = 1,
-    kEdgeLeft = 2,
-    kEdgeBottom = 3,
-    kEdgeRight = 4,
-    kCornerTopLeft = 5,
-    kCornerBottomLeft = 6,
-    kCornerBottomRight = 7,
-    kCornerTopRight = 8,
-};
-
-// The part of the rectangle the point is on within the slop: 0 outside the rectangle grown by the
-// slop or well inside it; corner squares before edges.
-SInt32 Point_Near_Rect_Part(Point point, const Rect& rect, SInt16 slop);
-
 // A button's c_rect placed in the window.
 Rect CODE_INPUT__Window_Rect(const Code_Input_class__& window, const Click_Object_class__& button);
 

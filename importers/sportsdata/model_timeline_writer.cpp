@@ -11,7 +11,9 @@ CFRef<CFStringRef> labelText(const std::string& text)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
-void appendLabel(Time_Line__& timeline, SInt32 row, SInt32 instance, const KQModelLabel& label)
+}  // namespace
+
+void KQAppendModelLabel(Time_Line__& timeline, SInt32 row, SInt32 instance, const KQModelLabel& label)
 {
     auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
     CFArrayAppendValue(path.get(), labelText(label.name).get());
@@ -19,8 +21,6 @@ void appendLabel(Time_Line__& timeline, SInt32 row, SInt32 instance, const KQMod
         CFArrayAppendValue(path.get(), labelText(*label.group).get());
     timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
 }
-
-}  // namespace
 
 void KQWriteModelTimeline(Time_Line__& timeline, const KQModelTimeline& model, double offset, bool makeRoom)
 {
@@ -38,7 +38,7 @@ void KQWriteModelTimeline(Time_Line__& timeline, const KQModelTimeline& model, d
             if (instance <= 0)
                 continue;
             for (const KQModelLabel& label : modelInstance->labels())
-                appendLabel(timeline, row, instance, label);
+                KQAppendModelLabel(timeline, row, instance, label);
         }
     }
 }

@@ -8,4 +8,7 @@
 
 class Time_Line__;
 
+// Appends the label (name, then group when it has one) to the instance (row and slot from 1).
+void KQAppendModelLabel(Time_Line__& timeline, SInt32 row, SInt32 instance, const KQModelLabel& label);
+
 void KQWriteModelTimeline(Time_Line__& timeline, const KQModelTimeline& model, double offset, bool makeRoom);

@@ -39,21 +39,19 @@ OrganisedRow qualifiersFromWords(const std::string& line)
 
 }  // namespace timeline
 
-SInt32 Time_Line__::Select_Instances_by_Organised_Row(SInt32 row, const timeline::OrganisedRow& qualifiers,
-                                                      SInt32& count)
+namespace timeline {
+
+namespace {
+
+// Marks (by slot, from 1) the visible instances of the row that the qualifiers describe.
+std::vector<SInt32> organisedRowMarks(const row_struct& record, const OrganisedRow& qualifiers)
 {
-    using timeline::Mode;
-    const row_struct* record = Get_Handle_to_row_struct(row);
-    count = 0;
-    if (!record)
-        return -1;
-    Deselect_all_instances_in_Row(row, 0);
-    const SInt32 slots = record->c_nu_instances();
+    const SInt32 slots = record.c_nu_instances();
     std::vector<SInt32> marks(static_cast<std::size_t>(slots) + 1, 0);
     Mode mode = Mode::either;
     SInt32 and_count = 0;
-    for (const timeline::Qualifier& qualifier : qualifiers) {
-        const std::string name = timeline::foldCaseAndMarks(qualifier.name);
+    for (const Qualifier& qualifier : qualifiers) {
+        const std::string name = foldCaseAndMarks(qualifier.name);
         if (qualifier.type != 0) {
             if (name == "OR")
                 mode = Mode::either;
@@ -64,10 +62,10 @@ SInt32 Time_Line__::Select_Instances_by_Organised_Row(SInt32 row, const timeline
             continue;
         }
         for (SInt32 n = 1; n <= slots; ++n) {
-            const instance_STRUCT& instance = *record->instance(n);
+            const instance_STRUCT& instance = *record.instance(n);
             if (!instance.is_visible())
                 continue;
-            const std::vector<std::string> texts = timeline::visibleLabelTexts(instance);
+            const std::vector<std::string> texts = visibleLabelTexts(instance);
             SInt32& mark = marks[static_cast<std::size_t>(n)];
             const bool carries = std::find(texts.begin(), texts.end(), name) != texts.end();
             if (carries && mode == Mode::either)
@@ -81,10 +79,38 @@ SInt32 Time_Line__::Select_Instances_by_Organised_Row(SInt32 row, const timeline
         }
     }
     for (SInt32 n = 1; n <= slots; ++n)
-        if (marks[static_cast<std::size_t>(n)] != 0 && record->instance(n)->is_visible())
-            Set_Instance_Selection(row, n, 1);
+        if (!record.instance(n)->is_visible())
+            marks[static_cast<std::size_t>(n)] = 0;
+    return marks;
+}
+
+}  // namespace
+
+}  // namespace timeline
+
+SInt32 Time_Line__::Select_Instances_by_Organised_Row(SInt32 row, const timeline::OrganisedRow& qualifiers,
+                                                      SInt32& count)
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    count = 0;
+    if (!record)
+        return -1;
+    Deselect_all_instances_in_Row(row, 0);
+    const std::vector<SInt32> marks = timeline::organisedRowMarks(*record, qualifiers);
+    for (std::size_t n = 1; n < marks.size(); ++n)
+        if (marks[n] != 0)
+            Set_Instance_Selection(row, static_cast<SInt32>(n), 1);
     count = Get_Number_Of_Selected_Instances_in_row(row);
     return 0;
+}
+
+SInt32 Time_Line__::Count_Instances_by_Organised_Row(SInt32 row, const timeline::OrganisedRow& qualifiers) const
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return 0;
+    const std::vector<SInt32> marks = timeline::organisedRowMarks(*record, qualifiers);
+    return static_cast<SInt32>(std::count_if(marks.begin() + 1, marks.end(), [](SInt32 mark) { return mark != 0; }));
 }
 
 SInt32 Time_Line__::Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(SInt32 row,

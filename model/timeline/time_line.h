@@ -878,6 +878,9 @@ public:
     // keeps only those also carrying it (AND); names compare ignoring case and marks. count = the
     // row's selected visible instances. 0; -1 (count 0) for a row out of range.
     SInt32 Select_Instances_by_Organised_Row(SInt32 row, const timeline::OrganisedRow& qualifiers, SInt32& count);
+    // How many visible instances of the row the qualifiers describe, the selection untouched; 0 for
+    // a row out of range.
+    SInt32 Count_Instances_by_Organised_Row(SInt32 row, const timeline::OrganisedRow& qualifiers) const;
     // The same with organised row n of the linked organiser. -1 without a linked organiser (the row
     // untouched) or, after deselecting the row, for an organised row that does not exist.
     SInt32 Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(SInt32 row, SInt32 organised_row,

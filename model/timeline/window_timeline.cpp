@@ -3,6 +3,7 @@
 #include "core/error_log.h"
 #include "time_line.h"
 #include "ui/front_windows.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -102,4 +103,16 @@ Time_Line__* Front_Timeline()
 {
     const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
     return window ? Class_TiLi(window) : nullptr;
+}
+
+void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window)
+{
+    window = nullptr;
+    if (number == 0 || !FrontWindow())
+        return;
+    window = firstOfWindowList([number](WindowRef w) {
+        const Time_Line__* timeline =
+            windowType_BASE(w) == TIMELINE_WINDOW ? static_cast<Time_Line__*>(Object_Ptr(w, TIMELINE_WINDOW)) : nullptr;
+        return timeline && timeline->window_unique_number == number;
+    });
 }

@@ -50,6 +50,10 @@ Time_Line__* Class_TiLi(WindowRef window);
 // The timeline of the front timeline window, or null when no timeline window is open.
 Time_Line__* Front_Timeline();
 
+// window receives the first timeline window whose timeline was made with that creation number;
+// null for the number 0, when none matches or when no window is in front.
+void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window);
+
 // Calls each with the timeline of every timeline window of the window list, front to back, hidden
 // ones included; windows without a timeline are skipped.
 template <typename Each>

@@ -123,6 +123,36 @@ void OutputPen::updateExtent()
     section_.extent.right = std::max(section_.extent.right, pen_.h);
 }
 
+OutputTableCell Output_Table_Cell_At(const std::vector<OutputSection>& sections, Point where)
+{
+    OutputTableCell answer;
+    for (std::size_t n = 0; n < sections.size(); ++n) {
+        const OutputSection& section = sections[n];
+        if (where.v < section.top || where.v >= section.top + section.height())
+            continue;
+        answer.section = static_cast<SInt32>(n + 1);
+        answer.type = section.type;
+        if (section.type < kOutputSectionCodeMatrixTable || section.type > kOutputSectionOrganisedCodeMatrixTable ||
+            section.columns < 1 || section.rows < 1)
+            return answer;
+        const Rect& table = section.table_rect;
+        const SInt32 top = section.top + table.top;
+        const SInt32 column_width = (table.right - table.left) / section.columns;
+        const SInt32 row_height = (table.bottom - table.top) / section.rows;
+        if (column_width < 1 || row_height < 1 || where.h < table.left || where.h >= table.right || where.v < top ||
+            where.v >= section.top + table.bottom)
+            return answer;
+        answer.column = (where.h - table.left) / column_width + 1;
+        answer.row = (where.v - top) / row_height + 1;
+        answer.cell = {static_cast<SInt16>(top + (answer.row - 1) * row_height),
+                       static_cast<SInt16>(table.left + (answer.column - 1) * column_width),
+                       static_cast<SInt16>(top + answer.row * row_height + 1),
+                       static_cast<SInt16>(table.left + answer.column * column_width + 1)};
+        return answer;
+    }
+    return answer;
+}
+
 OutputPage Output_Page_Query(const std::vector<OutputSection>& sections, SInt32 page, SInt32 width, SInt32 height)
 {
     OutputPage answer;

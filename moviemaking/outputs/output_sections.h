@@ -54,6 +54,10 @@ struct OutputSection {
     Rect table_rect{};      // types 4 to 6: the cell area
     SInt32 columns = 0;
     SInt32 rows = 0;
+    std::string table_name;        // types 4 to 6
+    SInt32 creating_window = 0;    // types 4 to 6: creation number of the timeline window it was made from
+    double timeline_stamp = 0;     // type 6: the timeline's last modification time when made
+    UInt32 labels_stamp = 0;       // type 6: the organiser's modification time when made
 
     SInt32 height() const { return extent.bottom; }
     SInt32 width() const { return extent.right; }
@@ -92,6 +96,20 @@ private:
     CGTextStyle style_{12, false, false};
     RGBColor colour_{0, 0, 0};
 };
+
+// A point looked up as a table cell. All 0 (and an empty cell) outside a table section; column
+// and row 0 outside the section's cell area. The cell, in output coordinates, reaches one pixel
+// into the next column and the next row.
+struct OutputTableCell {
+    SInt32 type = 0;
+    SInt32 section = 0;   // from 1; 0 none
+    SInt32 column = 0;    // from 1
+    SInt32 row = 0;       // from 1
+    Rect cell{};
+};
+
+// The table cell under the point of the output (y down from the top of the first section).
+OutputTableCell Output_Table_Cell_At(const std::vector<OutputSection>& sections, Point where);
 
 // The answer of the page query for the stacked sections.
 struct OutputPage {

@@ -27,6 +27,12 @@ constexpr SInt16 kBreakLineGap = 6;   // below a section's content, above the ne
 const RGBColor kBreakLineColour{50000, 50000, 50000};
 const CFStringRef kCopyTableAsText = CFSTR("copyTableAsText:");
 
+OrganisedTableClicks& organisedTableClicks()
+{
+    static OrganisedTableClicks clicks;
+    return clicks;
+}
+
 // The stacked sections on white, the first section's top at the top of the view.
 class OutputDocumentView : public NSView {
 public:
@@ -44,6 +50,7 @@ public:
             output_.Draw_Sections(context, 1, output_.Section_Count(), 0, bounds().size.height);
         if (output_.Has_Selection())
             drawSelection(context, output_.c_selection);
+        frameLastMatrixCell(context, output_.c_last_matrix_cell);
     }
 
     // A table section clicked with Control, or with the right button, offers its text for copying;
@@ -54,6 +61,12 @@ public:
             offerTableText(event);
             return;
         }
+        if (event->clickCount() >= 2) {
+            double_clicked_ = true;
+            output_.Handle_DOUBLE_Click_in_Display_Area(pointOf(outputPoint(event)), event->modifierFlags());
+            return;
+        }
+        double_clicked_ = false;
         anchor_ = outputPoint(event);
         output_.c_selection = {-1000, -1000, -1000, -1000};
         setNeedsDisplay(true);
@@ -67,8 +80,29 @@ public:
         CGContextSetRGBStrokeColor(context, 0.18, 0.36, 0.66, 0.6);
         CGContextStrokeRect(context, CGRectMake(area.origin.x + 0.5, area.origin.y + 0.5, area.size.width - 1, area.size.height - 1));
     }
-    void mouseDragged(const NSEvent* event) override { select(outputPoint(event)); }
-    void mouseUp(const NSEvent* event) override { select(outputPoint(event)); }
+    void frameLastMatrixCell(CGContextRef context, const Rect& r) const
+    {
+        if (r.right <= r.left || r.bottom <= r.top)
+            return;
+        CGContextSetRGBStrokeColor(context, 20000 / 65535.0, 20000 / 65535.0, 20000 / 65535.0, 1);
+        CGContextSetLineWidth(context, 1);
+        CGContextStrokeRect(context, CGRectMake(r.left + 0.5, bounds().size.height - r.bottom + 0.5, r.right - r.left - 1,
+                                                r.bottom - r.top - 1));
+    }
+    void mouseDragged(const NSEvent* event) override
+    {
+        if (!double_clicked_)
+            select(outputPoint(event));
+    }
+    // A release without a drag counts as a plain click.
+    void mouseUp(const NSEvent* event) override
+    {
+        if (double_clicked_)
+            return;
+        select(outputPoint(event));
+        if (!output_.Has_Selection())
+            output_.Handle_Single_Click_In_Organized_Matrix_Display(pointOf(outputPoint(event)), event->modifierFlags());
+    }
     void rightMouseDown(const NSEvent* event) override { offerTableText(event); }
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override
     {
@@ -82,6 +116,11 @@ public:
     }
 
 private:
+    static Point pointOf(NSPoint at)
+    {
+        const auto edge = [](CGFloat v) { return static_cast<SInt16>(std::clamp<CGFloat>(v, -32000, 32000)); };
+        return {edge(at.y), edge(at.x)};
+    }
     NSPoint outputPoint(const NSEvent* event) const
     {
         const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
@@ -89,9 +128,9 @@ private:
     }
     void select(NSPoint to)
     {
-        const auto edge = [](CGFloat v) { return static_cast<SInt16>(std::clamp<CGFloat>(v, -32000, 32000)); };
-        Rect spanned{edge(std::min(anchor_.y, to.y)), edge(std::min(anchor_.x, to.x)), edge(std::max(anchor_.y, to.y)),
-                     edge(std::max(anchor_.x, to.x))};
+        const Point a = pointOf(anchor_);
+        const Point b = pointOf(to);
+        Rect spanned{std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
         output_.c_selection = spanned.right > spanned.left && spanned.bottom > spanned.top ? spanned : Rect{-10, -10, -10, -10};
         setNeedsDisplay(true);
     }
@@ -108,6 +147,7 @@ private:
     OUTPUT_Class__& output_;
     NSPoint clicked_{};   // in output coordinates, y down from the top
     NSPoint anchor_{};    // where the selecting drag began, likewise
+    bool double_clicked_ = false;   // the press under way is a double click: no selecting drag
 };
 
 }  // namespace
@@ -209,6 +249,32 @@ const std::string* OUTPUT_Class__::Table_Text_At(CGFloat h, CGFloat v) const
             return section.text.empty() ? nullptr : &section.text;
     }
     return nullptr;
+}
+
+void OUTPUT_Class__::Handle_Single_Click_In_Organized_Matrix_Display(Point where, NSEventModifierFlags modifiers)
+{
+    const OutputTableCell cell = Get_Section_Type_Column_Row(where);
+    if (cell.type != kOutputSectionOrganisedCodeMatrixTable)
+        return;
+    const Rect& r = cell.cell;
+    c_last_matrix_cell = r.right > r.left ? Rect{static_cast<SInt16>(r.top - 1), static_cast<SInt16>(r.left - 1),
+                                                 static_cast<SInt16>(r.bottom + 1), static_cast<SInt16>(r.right + 1)}
+                                          : Rect{0, 0, 0, 0};
+    Redraw();
+    if (organisedTableClicks().single)
+        organisedTableClicks().single(*Section(cell.section), cell, modifiers);
+}
+
+void OUTPUT_Class__::Handle_DOUBLE_Click_in_Display_Area(Point where, NSEventModifierFlags modifiers)
+{
+    const OutputTableCell cell = Get_Section_Type_Column_Row(where);
+    if (cell.type == kOutputSectionOrganisedCodeMatrixTable && organisedTableClicks().double_click)
+        organisedTableClicks().double_click(*Section(cell.section), cell, modifiers);
+}
+
+void registerOrganisedTableClicks(const OrganisedTableClicks& clicks)
+{
+    organisedTableClicks() = clicks;
 }
 
 void OUTPUT_Class__::Move_Output_Bottom_Into_View()

@@ -6,6 +6,7 @@
 
 #include "core/index_list.h"
 #include "moviemaking/outputs/output_sections.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/ribbon_buttons.h"
@@ -48,6 +49,18 @@ public:
     // Draws sections first..last, the top of section first at (left, top) of the context (y up).
     void Draw_Sections(CGContextRef context, SInt32 first, SInt32 last, CGFloat left, CGFloat top) const;
 
+    // The table cell under the point of the output (y down from the top of the output).
+    OutputTableCell Get_Section_Type_Column_Row(Point where) const { return Output_Table_Cell_At(c_sections, where); }
+    // A click without a drag at the point of the output: on an organised code matrix table the cell
+    // becomes the last matrix cell and the organised-table single click follows.
+    void Handle_Single_Click_In_Organized_Matrix_Display(Point where, NSEventModifierFlags modifiers);
+    // A double click at the point of the output: organised code matrix table cells go to the
+    // organised-table double click.
+    void Handle_DOUBLE_Click_in_Display_Area(Point where, NSEventModifierFlags modifiers);
+    // The cell last clicked in an organised code matrix table, one pixel larger on each side, in
+    // output coordinates; framed in grey over the sections. Empty before the first such click.
+    Rect c_last_matrix_cell{0, 0, 0, 0};
+
     // The plain-text copy of the section under the point of the document (y down from the top of
     // the output); null when there is none or the section has no text.
     const std::string* Table_Text_At(CGFloat h, CGFloat v) const;
@@ -75,6 +88,15 @@ private:
 
 template <>
 struct WindowObjectType<OUTPUT_Class__> : BaseWindowType<OUTPUT_WINDOW> {};
+
+// The clicks into organised code matrix tables, handled by the code matrix organiser side, which
+// registers them at start-up; until then such clicks do nothing.
+struct OrganisedTableClicks {
+    void (*single)(const OutputSection& section, const OutputTableCell& cell, NSEventModifierFlags modifiers) = nullptr;
+    void (*double_click)(const OutputSection& section, const OutputTableCell& cell, NSEventModifierFlags modifiers) =
+        nullptr;
+};
+void registerOrganisedTableClicks(const OrganisedTableClicks& clicks);
 
 // The front output window's object, a new window made when there is none; null when it cannot be
 // made ("Out of memory.").

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -38,19 +39,29 @@ int openPidfd(pid_t pid)
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
-// The environment of the child: ours, with the notice channel named.
-std::vector<std::string> childEnvironment()
+// Whether the entry "NAME=value" sets the variable.
+bool setsVariable(const char* entry, std::string_view name)
 {
-    const std::size_t nameLength = std::strlen(kNoticeChannelVariable);
-    std::vector<std::string> entries;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, kNoticeChannelVariable, nameLength) != 0 || (*entry)[nameLength] != '=')
-            entries.emplace_back(*entry);
-    }
+    return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
+}
+
+// The environment of the child: ours, with the extra entries and the notice channel named.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> added = extra;
     std::string channel = kNoticeChannelVariable;
     channel += '=';
     channel += std::to_string(kNoticeChannelDescriptor);
-    entries.push_back(std::move(channel));
+    added.push_back(std::move(channel));
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const bool replaced = std::any_of(added.begin(), added.end(), [entry](const std::string& addition) {
+            return setsVariable(*entry, std::string_view(addition).substr(0, addition.find('=')));
+        });
+        if (!replaced)
+            entries.emplace_back(*entry);
+    }
+    entries.insert(entries.end(), added.begin(), added.end());
     return entries;
 }
 
@@ -183,7 +194,8 @@ bool ChildProcess::sendSignal(int signal)
 }
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,
-                                                  int niceIncrement, EndHandler onEnd, std::string* error)
+                                                  int niceIncrement, EndHandler onEnd, std::string* error,
+                                                  const std::vector<std::string>& extraEnvironment)
 {
     auto fail = [error](const std::string& reason) -> std::unique_ptr<ChildProcess> {
         if (error)
@@ -206,7 +218,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, co
     posix_spawn_file_actions_adddup2(&actions, childEnd, kNoticeChannelDescriptor);
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = childEnvironment();
+    std::vector<std::string> environment = childEnvironment(extraEnvironment);
     pid_t pid = 0;
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> environmentPointers = pointers(environment);

@@ -30,8 +30,10 @@ public:
     // child's priority by that much (at most to the lowest priority). The end handler is called
     // once, from the run loop, after every notice the child sent has been delivered; never after
     // the object is destroyed. Null, with a reason in *error, when the program cannot be started.
+    // Entries "NAME=value" of extraEnvironment are added to the child's environment (replacing ours).
     static std::unique_ptr<ChildProcess> start(const std::string& program, const std::vector<std::string>& arguments,
-                                               int niceIncrement, EndHandler onEnd, std::string* error = nullptr);
+                                               int niceIncrement, EndHandler onEnd, std::string* error = nullptr,
+                                               const std::vector<std::string>& extraEnvironment = {});
 
     // A child still running is killed (SIGKILL) and reaped; its end handler is not called.
     ~ChildProcess();

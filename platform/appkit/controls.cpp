@@ -847,6 +847,12 @@ bool NSTextField::chooseShownCompletion(NSInteger index)
     return true;
 }
 
+void NSTextField::setPlaceholderString(CFStringRef placeholder)
+{
+    placeholder_ = CFRef<CFStringRef>::adopt(placeholder ? CFStringCreateCopy(nullptr, placeholder) : nullptr);
+    updateWidget_();
+}
+
 void NSTextField::updateWidget_()
 {
     NSControl::updateWidget_();
@@ -878,6 +884,7 @@ void NSTextField::updateWidget_()
             --programmaticEdit_;
         }
         edit->setAlignment(horizontal | Qt::AlignVCenter);
+        edit->setPlaceholderText(placeholder_ ? platform::toQString(placeholder_.get()) : QString());
         edit->setReadOnly(!editable_);
         edit->setFrame(bezeled_);
         edit->setEchoMode(isSecure() ? QLineEdit::Password : QLineEdit::Normal);

@@ -275,6 +275,9 @@ public:
     void setFontSize(CGFloat size);
     bool isBold() const { return bold_; }
     void setBold(bool bold);
+    // The grey text an editable field shows while it is empty; null when none.
+    CFStringRef placeholderString() const { return placeholder_.get(); }
+    void setPlaceholderString(CFStringRef placeholder);
 
     bool acceptsFirstResponder() const override { return isEnabled() && (editable_ || selectable_); }
     // Makes the field its window's first responder with all of its text selected, so that typing
@@ -358,6 +361,7 @@ private:
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
     CGFloat fontSize_ = 0;
     CFRef<NSColor*> textColor_;
+    CFRef<CFStringRef> placeholder_;
     CFRef<NSColor*> backgroundColor_;
 };
 

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <iterator>
+
 namespace {
 
 constexpr CFTypeID kCursorTypeID = 0x43555253;   // 'CURS'
@@ -88,7 +90,7 @@ CFTypeID NSCursor::typeID() const { return kCursorTypeID; }
 
 NSCursor* NSCursor::shared(Shape shape)
 {
-    static NSCursor* const cursors[] = {new NSCursor(Shape::arrow), new NSCursor(Shape::iBeam), new NSCursor(Shape::pointingHand), new NSCursor(Shape::crosshair), new NSCursor(Shape::openHand), new NSCursor(Shape::closedHand), new NSCursor(Shape::resizeLeftRight), new NSCursor(Shape::resizeUpDown)};
+    static NSCursor* const cursors[] = {new NSCursor(Shape::arrow), new NSCursor(Shape::iBeam), new NSCursor(Shape::pointingHand), new NSCursor(Shape::crosshair), new NSCursor(Shape::openHand), new NSCursor(Shape::closedHand), new NSCursor(Shape::resizeLeftRight), new NSCursor(Shape::resizeUpDown), new NSCursor(Shape::wait)};
     return cursors[static_cast<int>(shape)];
 }
 
@@ -100,6 +102,19 @@ NSCursor* NSCursor::openHandCursor() { return shared(Shape::openHand); }
 NSCursor* NSCursor::closedHandCursor() { return shared(Shape::closedHand); }
 NSCursor* NSCursor::resizeLeftRightCursor() { return shared(Shape::resizeLeftRight); }
 NSCursor* NSCursor::resizeUpDownCursor() { return shared(Shape::resizeUpDown); }
+
+void SetThemeCursor(SInt32 cursor)
+{
+    using Shape = NSCursor::Shape;
+    static constexpr Shape kThemeShapes[] = {
+        Shape::arrow,        Shape::arrow,        Shape::arrow,           Shape::arrow,           Shape::iBeam,
+        Shape::crosshair,    Shape::crosshair,    Shape::wait,            Shape::closedHand,      Shape::openHand,
+        Shape::pointingHand, Shape::pointingHand, Shape::pointingHand,    Shape::pointingHand,    Shape::wait,
+        Shape::resizeLeftRight, Shape::resizeLeftRight, Shape::resizeLeftRight, Shape::arrow,   Shape::resizeUpDown,
+        Shape::resizeUpDown, Shape::resizeUpDown};
+    const bool known = cursor >= 0 && cursor < static_cast<SInt32>(std::size(kThemeShapes));
+    NSCursor::shared(known ? kThemeShapes[cursor] : Shape::arrow)->set();
+}
 
 void NSCursor::set()
 {
@@ -168,6 +183,8 @@ QCursor cursorShapeOf(const NSCursor* cursor)
         return Qt::SizeHorCursor;
     case NSCursor::Shape::resizeUpDown:
         return Qt::SizeVerCursor;
+    case NSCursor::Shape::wait:
+        return Qt::WaitCursor;
     case NSCursor::Shape::arrow:
         break;
     }

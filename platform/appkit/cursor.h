@@ -9,7 +9,7 @@
 
 class NSCursor : public NSObject {
 public:
-    enum class Shape { arrow, iBeam, pointingHand, crosshair, openHand, closedHand, resizeLeftRight, resizeUpDown, image };
+    enum class Shape { arrow, iBeam, pointingHand, crosshair, openHand, closedHand, resizeLeftRight, resizeUpDown, wait, image };
 
     static NSCursor* arrowCursor();
     static NSCursor* IBeamCursor();
@@ -45,7 +45,17 @@ private:
     explicit NSCursor(Shape shape);
     static NSCursor* shared(Shape shape);
 
+    friend void SetThemeCursor(SInt32 cursor);
+
     Shape shape_;
     CGImageRef image_ = nullptr;
     NSPoint hotSpot_;
 };
+
+// The classic theme cursors by number: 0 arrow, 4 I-beam, 5 and 6 cross, 7 watch, 8 closed hand,
+// 9 open hand, 10 to 13 pointing hand, 14 busy, 15 to 17 left-right, 19 to 21 up-down; any other
+// number is the arrow. Sets it as NSCursor::set does.
+inline constexpr SInt32 kThemeArrowCursor = 0;
+inline constexpr SInt32 kThemeWatchCursor = 7;
+inline constexpr SInt32 kThemePointingHandCursor = 10;
+void SetThemeCursor(SInt32 cursor);

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
+#include <unicode/ucal.h>
 #include <unicode/udat.h>
+#include <unicode/ustring.h>
 
 namespace {
 constexpr CFTypeID kDateTypeID = 42;
@@ -119,4 +122,111 @@ std::u16string CFDateFormatLocalMediumDate(CFAbsoluteTime time)
     UErrorCode status = U_ZERO_ERROR;
     UDateFormat* format = udat_open(UDAT_NONE, UDAT_MEDIUM, nullptr, nullptr, -1, nullptr, 0, &status);
     return formatLocal(format, time, status);
+}
+
+namespace {
+
+std::u16string utf16(std::string_view text)
+{
+    std::u16string converted(text.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(converted.data(), static_cast<int32_t>(converted.size()), &length, text.data(),
+                  static_cast<int32_t>(text.size()), &status);
+    converted.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return converted;
+}
+
+std::string utf8(std::u16string_view text)
+{
+    std::string converted(text.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(converted.data(), static_cast<int32_t>(converted.size()), &length, text.data(),
+                static_cast<int32_t>(text.size()), &status);
+    converted.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return converted;
+}
+
+// A formatter of the pattern in the zone, POSIX locale; null when either is unusable.
+UDateFormat* openInZone(std::string_view pattern, std::string_view zone)
+{
+    const std::u16string pattern16 = utf16(pattern);
+    const std::u16string zone16 = utf16(zone);
+    if (pattern16.empty())
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, "en_US_POSIX", zone16.empty() ? nullptr : zone16.data(),
+                                    zone16.empty() ? 0 : static_cast<int32_t>(zone16.size()), pattern16.data(),
+                                    static_cast<int32_t>(pattern16.size()), &status);
+    if (U_FAILURE(status)) {
+        udat_close(format);
+        return nullptr;
+    }
+    udat_setLenient(format, false);
+    return format;
+}
+
+}  // namespace
+
+std::string CFTimeZoneNameWithAbbreviation(std::string_view abbreviation)
+{
+    static const std::pair<std::string_view, std::string_view> table[] = {
+        {"ADT", "America/Halifax"},    {"AKDT", "America/Juneau"},      {"AKST", "America/Juneau"},
+        {"AST", "America/Halifax"},    {"BST", "Europe/London"},        {"CDT", "America/Chicago"},
+        {"CEST", "Europe/Paris"},      {"CET", "Europe/Paris"},         {"CST", "America/Chicago"},
+        {"EDT", "America/New_York"},   {"EEST", "Europe/Helsinki"},     {"EET", "Europe/Helsinki"},
+        {"EST", "America/New_York"},   {"GMT", "GMT"},                  {"HST", "Pacific/Honolulu"},
+        {"MDT", "America/Denver"},     {"MSK", "Europe/Moscow"},        {"MST", "America/Phoenix"},
+        {"NDT", "America/St_Johns"},   {"NST", "America/St_Johns"},     {"PDT", "America/Los_Angeles"},
+        {"PST", "America/Los_Angeles"}, {"UTC", "UTC"},                 {"WEST", "Europe/Lisbon"},
+        {"WET", "Europe/Lisbon"},
+    };
+    for (const auto& [name, zone] : table) {
+        if (name == abbreviation)
+            return std::string(zone);
+    }
+    const std::u16string id = utf16(abbreviation);
+    UErrorCode status = U_ZERO_ERROR;
+    UChar canonical[128];
+    UBool system = false;
+    ucal_getCanonicalTimeZoneID(id.data(), static_cast<int32_t>(id.size()), canonical, 128, &system, &status);
+    return U_SUCCESS(status) && !id.empty() ? std::string(abbreviation) : std::string();
+}
+
+bool CFDateParseInTimeZone(std::string_view text, std::string_view pattern, std::string_view zone, CFAbsoluteTime* time)
+{
+    // Readers parse many dates of one form in a row: the thread keeps the last formatter.
+    struct Cached {
+        std::string pattern;
+        std::string zone;
+        std::unique_ptr<UDateFormat, decltype(&udat_close)> format{nullptr, udat_close};
+    };
+    thread_local Cached cached;
+    if (!cached.format || cached.pattern != pattern || cached.zone != zone) {
+        cached.format.reset(openInZone(pattern, zone));
+        cached.pattern = pattern;
+        cached.zone = zone;
+    }
+    UDateFormat* format = cached.format.get();
+    if (!format)
+        return false;
+    const std::u16string text16 = utf16(text);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t position = 0;
+    const UDate when = udat_parse(format, text16.data(), static_cast<int32_t>(text16.size()), &position, &status);
+    if (U_FAILURE(status) || position != static_cast<int32_t>(text16.size()) || text16.empty())
+        return false;
+    *time = when / 1000.0 - kCFAbsoluteTimeIntervalSince1970;
+    return true;
+}
+
+std::string CFDateFormatInTimeZone(CFAbsoluteTime time, std::string_view pattern, std::string_view zone)
+{
+    if (!std::isfinite(time))
+        return {};
+    UDateFormat* format = openInZone(pattern, zone);
+    if (!format)
+        return {};
+    return utf8(formatLocal(format, time, U_ZERO_ERROR));
 }

@@ -38,3 +38,13 @@ CFAbsoluteTime CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTime time);
 std::u16string CFDateFormatLocal(CFAbsoluteTime time, std::u16string_view pattern);
 // The day of the moment in the user's locale, medium style, without the time ("Mar 3, 2009").
 std::u16string CFDateFormatLocalMediumDate(CFAbsoluteTime time);
+
+// The time zone that an abbreviation names ("EST" America/New_York, "PDT" America/Los_Angeles,
+// "GMT"), as the platform's abbreviation table maps them; a zone name ("Europe/Paris") stands for
+// itself. Empty for neither.
+std::string CFTimeZoneNameWithAbbreviation(std::string_view abbreviation);
+// Reads UTF-8 text written by the date pattern in the named zone (empty: the local zone), in the
+// POSIX locale and strictly: false when the text does not match the pattern.
+bool CFDateParseInTimeZone(std::string_view text, std::string_view pattern, std::string_view zone, CFAbsoluteTime* time);
+// The moment written by the pattern in the named zone (empty: the local zone), POSIX locale, UTF-8.
+std::string CFDateFormatInTimeZone(CFAbsoluteTime time, std::string_view pattern, std::string_view zone);

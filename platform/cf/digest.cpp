@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 namespace {
@@ -31,8 +30,28 @@ std::string HMACSHA256(std::string_view key, std::string_view message)
 
 std::string PBKDF2SHA256(std::string_view password, std::string_view salt, int iterations, std::size_t length)
 {
-    return bytesOf(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, array(password), array(salt), iterations,
-                                                      static_cast<quint64>(length)));
+    // RFC 8018 over Qt Core's HMAC (Qt's own derivation lives in Qt Network, not loaded at start-up).
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, array(password));
+    std::string key;
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char index[4] = {static_cast<char>(block >> 24), static_cast<char>(block >> 16), static_cast<char>(block >> 8),
+                               static_cast<char>(block)};
+        mac.reset();
+        mac.addData(array(salt));
+        mac.addData(QByteArray(index, 4));
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int round = 1; round < iterations; ++round) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype i = 0; i < t.size(); ++i)
+                t[i] = static_cast<char>(t[i] ^ u[i]);
+        }
+        key += bytesOf(t);
+    }
+    key.resize(length);
+    return key;
 }
 
 std::string SecureRandomBytes(std::size_t count)

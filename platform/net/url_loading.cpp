@@ -1,45 +1,30 @@
-// URL loading over Qt Network: the main thread's access manager, whose cookie jar is the shared
-// cookie store, and one more for each other thread that loads.
+// URL loading: the requests and what may be sent here; the transfers in the network module, opened
+// by the first one.
 #include "platform/net/url_loading.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
-#include <QtCore/QPointer>
-#include <QtCore/QThread>
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/modules.h"
+
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
-#include <QtNetwork/QHostAddress>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkCookie>
-#include <QtNetwork/QNetworkCookieJar>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 
+#include <arpa/inet.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 namespace platform {
 
 namespace {
 
-QNetworkAccessManager& accessManager()
-{
-    static QNetworkAccessManager* manager = new QNetworkAccessManager;
-    return *manager;
-}
+constexpr const char* kNetworkModule = "libqmnet.so";
 
-// The main thread's manager there, else this thread's own.
-QNetworkAccessManager& threadAccessManager()
+// The network module's entry of the name, or null when the module or the entry is missing.
+template <typename Function>
+Function networkEntry(const char* name)
 {
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() == application->thread())
-        return accessManager();
-    thread_local std::unique_ptr<QNetworkAccessManager> manager = std::make_unique<QNetworkAccessManager>();
-    return *manager;
+    return reinterpret_cast<Function>(moduleEntry(kNetworkModule, name));
 }
 
 QUrl qurl(const std::string& url)
@@ -47,26 +32,15 @@ QUrl qurl(const std::string& url)
     return QUrl(QString::fromStdString(url), QUrl::StrictMode);
 }
 
-int errorCodeOf(QNetworkReply::NetworkError error)
+std::string withoutLineBreaks(std::string text)
 {
-    switch (error) {
-    case QNetworkReply::OperationCanceledError:   // Qt's transfer time-out aborts this way
-    case QNetworkReply::TimeoutError:
-        return URLErrorTimedOut;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-        return URLErrorCannotConnectToHost;
-    case QNetworkReply::RemoteHostClosedError:
-        return URLErrorNetworkConnectionLost;
-    case QNetworkReply::SslHandshakeFailedError:
-        return URLErrorSecureConnectionFailed;
-    case QNetworkReply::AuthenticationRequiredError:
-        return URLErrorUserCancelledAuthentication;
-    case QNetworkReply::ProtocolUnknownError:
-        return URLErrorUnsupportedURL;
-    default:
-        return URLErrorUnknown;
-    }
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    return text;
+}
+
+bool sameField(const std::string& a, const std::string& b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 URLResult failure(int code, std::string description)
@@ -77,117 +51,32 @@ URLResult failure(int code, std::string description)
     return result;
 }
 
-QByteArray bytes(const std::string& text)
+// The failure of a request that may not be sent.
+URLResult refused(const URLRequest& request, std::string why)
 {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    const bool credentials = request.valueForHTTPHeaderField("Authorization").has_value();
+    return failure(credentials ? URLErrorSecureConnectionRequired : URLErrorUnsupportedURL, std::move(why));
 }
 
-QNetworkRequest networkRequest(const URLRequest& request)
+URLResult missingModule()
 {
-    QNetworkRequest built(qurl(request.url));
-    for (const auto& [field, value] : request.headerFields)
-        built.setRawHeader(bytes(field), bytes(value));
-    built.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (request.cachePolicy == URLCachePolicy::reloadIgnoringLocalCacheData) {
-        built.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        built.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    }
-    built.setTransferTimeout(std::max(1, static_cast<int>(request.timeoutInterval * 1000.0)));
-    return built;
+    return failure(URLErrorUnknown, "the network module is missing");
 }
 
-URLResult resultOf(QNetworkReply* reply)
-{
-    URLResult result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        result.statusCode = status.toInt();
-        const QByteArray body = reply->readAll();
-        result.body.assign(body.constData(), static_cast<std::size_t>(body.size()));
-    } else {
-        result = failure(errorCodeOf(reply->error()), reply->errorString().toStdString());
-    }
-    return result;
-}
-
-std::string withoutLineBreaks(std::string text)
-{
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-    return text;
-}
-
-class QtTransfer : public URLTransfer {
+// A transfer that never started: nothing to cancel.
+class NoTransfer : public URLTransfer {
 public:
-    explicit QtTransfer(URLTransferEvents events) : events_(std::move(events)) {}
-
-    void start(QNetworkReply* reply, std::shared_ptr<QtTransfer> self)
-    {
-        reply_ = reply;
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { announceResponse(); });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { deliverData(); });
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
-            if (events_.sent)
-                events_.sent(sent, total);
-        });
-        // The transfer stays alive until its reply ends.
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, self = std::move(self)] { finish(); });
-    }
-
-    void cancel() override
-    {
-        if (reply_ && reply_->isRunning()) {
-            cancelled_ = true;
-            reply_->abort();
-        }
-    }
-
-private:
-    bool hasStatus() const { return reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); }
-
-    void announceResponse()
-    {
-        if (announced_ || !hasStatus())
-            return;
-        announced_ = true;
-        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (events_.response)
-            events_.response(reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                             length.isValid() ? length.toLongLong() : -1);
-    }
-
-    void deliverData()
-    {
-        announceResponse();
-        const QByteArray piece = reply_->readAll();
-        if (!piece.isEmpty() && events_.data)
-            events_.data(std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
-    }
-
-    void finish()
-    {
-        QNetworkReply* reply = reply_;
-        const bool replied = !cancelled_ && hasStatus() && reply->error() != QNetworkReply::RemoteHostClosedError;
-        if (replied) {
-            deliverData();
-            if (events_.finished)
-                events_.finished();
-        } else if (events_.failed) {
-            const int code = cancelled_ ? URLErrorCancelled : errorCodeOf(reply->error());
-            events_.failed(code, reply->errorString().toStdString());
-        }
-        events_ = {};
-        reply->deleteLater();
-    }
-
-    URLTransferEvents events_;
-    QPointer<QNetworkReply> reply_;
-    bool announced_ = false;
-    bool cancelled_ = false;
+    void cancel() override {}
 };
 
-bool sameField(const std::string& a, const std::string& b)
+// The transfer's failed event, later on the calling thread's event loop.
+std::shared_ptr<URLTransfer> failLater(URLTransferEvents events, const URLResult& result)
 {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
+    QTimer::singleShot(0, [failed = std::move(events.failed), result] {
+        if (failed)
+            failed(result.transportErrorCode, *result.transportError);
+    });
+    return std::make_shared<NoTransfer>();
 }
 
 }  // namespace
@@ -215,11 +104,14 @@ std::optional<std::string> URLRequest::valueForHTTPHeaderField(const std::string
 
 bool isLoopbackURL(const std::string& url)
 {
-    const QString host = qurl(url).host();
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+    const std::string host = qurl(url).host().toStdString();
+    if (strcasecmp(host.c_str(), "localhost") == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 std::optional<std::string> refusalOf(const URLRequest& request)
@@ -255,60 +147,34 @@ std::optional<std::string> appendingPathSegment(const std::string& base, std::st
     return url;
 }
 
-namespace {
-
-// The failure of a request that may not be sent.
-URLResult refused(const URLRequest& request, std::string why)
-{
-    const bool credentials = request.valueForHTTPHeaderField("Authorization").has_value();
-    return failure(credentials ? URLErrorSecureConnectionRequired : URLErrorUnsupportedURL, std::move(why));
-}
-
-}  // namespace
-
 URLResult sendSynchronousRequest(const URLRequest& request)
 {
     if (const auto refusal = refusalOf(request))
         return refused(request, *refusal);
-    QEventLoop loop;
-    std::unique_ptr<QNetworkReply> reply(threadAccessManager().sendCustomRequest(
-        networkRequest(request), bytes(request.method), bytes(request.body)));
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (reply->isRunning())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return resultOf(reply.get());
+    using SendFunction = URLResult (*)(const URLRequest&);
+    static const auto send = networkEntry<SendFunction>("quill_send_url_request_and_wait");
+    return send ? send(request) : missingModule();
 }
 
 std::shared_ptr<URLTransfer> startTransfer(const URLRequest& request, URLTransferEvents events)
 {
-    if (const auto refusal = refusalOf(request)) {
-        QTimer::singleShot(0, [failed = std::move(events.failed), result = refused(request, *refusal)] {
-            if (failed)
-                failed(result.transportErrorCode, *result.transportError);
-        });
-        return std::make_shared<QtTransfer>(URLTransferEvents{});
-    }
-    auto transfer = std::make_shared<QtTransfer>(std::move(events));
-    QNetworkReply* reply = threadAccessManager().sendCustomRequest(networkRequest(request), bytes(request.method),
-                                                                   bytes(request.body));
-    transfer->start(reply, transfer);
-    return transfer;
+    if (const auto refusal = refusalOf(request))
+        return failLater(std::move(events), refused(request, *refusal));
+    using StartFunction = std::shared_ptr<URLTransfer> (*)(const URLRequest&, URLTransferEvents);
+    static const auto start = networkEntry<StartFunction>("quill_start_url_transfer");
+    return start ? start(request, std::move(events)) : failLater(std::move(events), missingModule());
 }
 
-void sendAsynchronousRequest(const URLRequest& request, std::function<void(const URLResult&)> completion)
+void sendAsynchronousRequest(const URLRequest& request, URLCompletion completion)
 {
-    if (const auto refusal = refusalOf(request)) {
-        QMetaObject::invokeMethod(&accessManager(), [result = refused(request, *refusal), completion = std::move(completion)] {
-            if (completion)
-                completion(result);
-        }, Qt::QueuedConnection);
+    using SendFunction = void (*)(const URLRequest&, URLCompletion);
+    static const auto send = networkEntry<SendFunction>("quill_send_url_request");
+    const std::optional<std::string> refusal = refusalOf(request);
+    if (!refusal && send) {
+        send(request, std::move(completion));
         return;
     }
-    QNetworkReply* reply = accessManager().sendCustomRequest(networkRequest(request), bytes(request.method),
-                                                             bytes(request.body));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion = std::move(completion)] {
-        const URLResult result = resultOf(reply);
-        reply->deleteLater();
+    dispatch_async_main([result = refusal ? refused(request, *refusal) : missingModule(), completion = std::move(completion)] {
         if (completion)
             completion(result);
     });
@@ -316,9 +182,10 @@ void sendAsynchronousRequest(const URLRequest& request, std::function<void(const
 
 void deleteCookiesForURL(const std::string& url)
 {
-    QNetworkCookieJar* jar = accessManager().cookieJar();
-    for (const QNetworkCookie& cookie : jar->cookiesForUrl(QUrl(QString::fromStdString(url))))
-        jar->deleteCookie(cookie);
+    using DeleteFunction = void (*)(const std::string&);
+    static const auto remove = networkEntry<DeleteFunction>("quill_delete_url_cookies");
+    if (remove)
+        remove(url);
 }
 
 }  // namespace platform

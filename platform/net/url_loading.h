@@ -1,10 +1,11 @@
 // URL loading: HTTP requests sent asynchronously (results on the main queue), synchronously on the
 // calling thread, or as transfers that report their progress on the starting thread; and the
-// shared cookie store. Requests go out as given: no cache is consulted when the policy says so,
-// redirects are not followed (a 3xx reply is a reply like any other), TLS certificates are
-// verified. Only http and https URLs are sent, and a request carrying an "Authorization" header is
-// refused over plain http unless it goes to this machine. Header values never carry a carriage
-// return or line feed: setting one strips them. Main thread unless a call says otherwise.
+// shared cookie store (Qt Network, in the network module opened by the first request). Requests go
+// out as given: no cache is consulted when the policy says so, redirects are not followed (a 3xx
+// reply is a reply like any other), TLS certificates are verified. Only http and https URLs are
+// sent, and a request carrying an "Authorization" header is refused over plain http unless it goes
+// to this machine. Header values never carry a carriage return or line feed: setting one strips
+// them. Main thread unless a call says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -92,8 +93,10 @@ public:
 // Starts the transfer on the calling thread's event loop. Any thread.
 std::shared_ptr<URLTransfer> startTransfer(const URLRequest& request, URLTransferEvents events);
 
+using URLCompletion = std::function<void(const URLResult&)>;
+
 // Sends the request; the completion runs once, on the main queue, with its outcome.
-void sendAsynchronousRequest(const URLRequest& request, std::function<void(const URLResult&)> completion);
+void sendAsynchronousRequest(const URLRequest& request, URLCompletion completion);
 // Deletes every cookie that the shared cookie store holds for the URL.
 void deleteCookiesForURL(const std::string& url);
 

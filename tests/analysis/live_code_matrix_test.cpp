@@ -28,10 +28,7 @@ protected:
     LiveCodeMatrixTest()
     {
         buildFixture();
-        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
-            for (SInt32 i = 1; i <= timeline.Get_Handle_to_row_struct(row)->c_nu_instances(); ++i)
-                for (auto& label : timeline.Get_instance_struct_Handle(row, i)->labels)
-                    label->c_label_Str = utf8(label->c_label_cfMut.get());
+        giveLabelsByteTexts();
         Live_Code_Matrix_register_window_kind();
         LIVE_CODE_MATRIX__observe_timeline_changes();
     }

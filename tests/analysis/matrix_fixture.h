@@ -128,6 +128,15 @@ protected:
         timeline.suppress_change_notices = 0;
     }
 
+    // The organisers read labels by their byte texts, which the fixture leaves unset.
+    void giveLabelsByteTexts()
+    {
+        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+            for (SInt32 i = 1; i <= timeline.Get_Handle_to_row_struct(row)->c_nu_instances(); ++i)
+                for (auto& label : timeline.Get_instance_struct_Handle(row, i)->labels)
+                    label->c_label_Str = utf8(label->c_label_cfMut.get());
+    }
+
     // A matrix linked to the timeline with the given rows and no columns.
     void link(MATRIX__View& matrix, std::initializer_list<const char*> rows)
     {

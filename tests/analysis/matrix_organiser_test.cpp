@@ -39,15 +39,6 @@ protected:
     }
     ~OrganiserTest() override { fs::remove_all(folder_); }
 
-    // The organiser reads labels by their byte texts, which the fixture leaves unset.
-    void giveLabelsByteTexts()
-    {
-        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
-            for (SInt32 i = 1; i <= timeline.Get_Handle_to_row_struct(row)->c_nu_instances(); ++i)
-                for (auto& label : timeline.Get_instance_struct_Handle(row, i)->labels)
-                    label->c_label_Str = utf8(label->c_label_cfMut.get());
-    }
-
     // Rows from words: the first of each is the head label, then operator and label pairs.
     void fill(std::initializer_list<std::vector<std::string>> rows)
     {

@@ -35,10 +35,7 @@ protected:
     OrganiserWindowTest()
     {
         buildFixture();
-        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
-            for (SInt32 i = 1; i <= timeline.Get_Handle_to_row_struct(row)->c_nu_instances(); ++i)
-                for (auto& label : timeline.Get_instance_struct_Handle(row, i)->labels)
-                    label->c_label_Str = utf8(label->c_label_cfMut.get());
+        giveLabelsByteTexts();
         Code_Matrix_Organiser_V3_register_window_kind();
     }
     ~OrganiserWindowTest() override

@@ -308,6 +308,18 @@ protected:
         testsupport::scriptedPrompts().queueSavePanelAnswer(reply);
     }
 
+    // The timeline's source movie window shows the 4 s test card movie.
+    void linkTestMovie()
+    {
+        auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+            nullptr, text(QUILL_FIXTURES_DIR "/movies/testcard.mp4").get(), kCFURLPOSIXPathStyle, false));
+        auto movie = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+        ASSERT_TRUE(movie);
+        NSWindow* host = nullptr;
+        ASSERT_EQ(Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host), 0);
+        timeline.Get_Source_Movie_Class()->qt_movie = movie;
+    }
+
     const platform::SavePanelRequest& lastPanel() { return testsupport::scriptedPrompts().shownPanels().back().request; }
 
     fs::path folder_;
@@ -464,13 +476,7 @@ TEST_F(MatrixWebCommands, FinishedExportsRepublishOnlyTheirOwnPage)
 // that folder stay, and only movies an earlier record names are removed.
 TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
 {
-    auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
-        nullptr, text(QUILL_FIXTURES_DIR "/movies/testcard.mp4").get(), kCFURLPOSIXPathStyle, false));
-    auto movie = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
-    ASSERT_TRUE(movie);
-    NSWindow* host = nullptr;
-    ASSERT_EQ(Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host), 0);
-    timeline.Get_Source_Movie_Class()->qt_movie = movie;
+    ASSERT_NO_FATAL_FAILURE(linkTestMovie());
 
     const fs::path movies = folder_ / "data_Movies";
     fs::create_directories(movies);
@@ -504,6 +510,37 @@ TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
     NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(m_.web_export_id, "failed");
     EXPECT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
 
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_create_movie_totals"));
+    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
+}
+
+// A cell whose movie an earlier publication made under another name (the cell moved) gets a copy
+// of that file instead of a new export.
+TEST_F(MatrixWebCommands, AMovedCellCopiesItsEarlierMovie)
+{
+    ASSERT_NO_FATAL_FAILURE(linkTestMovie());
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("SAVE__WX_create_movie_totals"));
+    MATRIX__observe_export_list();
+    const auto publish = [&] {
+        answer("data.xml");
+        MATRIX__handle_command(m_, fourCharCode("MAXx"));
+        ASSERT_NE(m_.web_export_id, 0u);
+        NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(m_.web_export_id, "failed");
+        ASSERT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
+    };
+    publish();
+
+    const fs::path movies = folder_ / "data_Movies";
+    std::string record = read(movies / "info.plist");
+    const std::string key = "<key>Mov0,0.mp4</key>";
+    ASSERT_NE(record.find(key), std::string::npos) << record;
+    record.replace(record.find(key), key.size(), "<key>Mov7,7.mp4</key>");
+    std::ofstream(movies / "info.plist") << record;
+    std::ofstream(movies / "Mov7,7.mp4") << "the earlier cell movie";
+    fs::remove(movies / "Mov0,0.mp4");
+    publish();
+
+    EXPECT_EQ(read(movies / "Mov0,0.mp4"), "the earlier cell movie");
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_create_movie_totals"));
     NSWindow::fromWindowRef(timeline.source_movie_window)->close();
 }

@@ -1,4 +1,5 @@
 #include "core/cf_strings.h"
+#include "core/bytestring_editing.h"
 
 #include <gtest/gtest.h>
 
@@ -312,3 +313,16 @@ TEST(CFStrings, RunsCommandsWithoutAShell)
 }
 
 }  // namespace
+
+TEST(SmallUtilities, FirstNonDigitPositionAndCharacterReplacement)
+{
+    const std::pair<const char*, CFIndex> cases[] = {{"123ab", 3}, {"abc", 0}, {"2024", 0}, {"", 0}, {"12 3", 2}};
+    for (const auto& [text, position] : cases) {
+        const auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+        EXPECT_EQ(NSString__get_pos_of_first_non_numerical_character(string.get()), position) << text;
+    }
+    EXPECT_EQ(NSString__get_pos_of_first_non_numerical_character(nullptr), 0);
+    Str255 s = {5, 'a', '/', 'b', '/', 'c'};
+    EXPECT_EQ(Replace_char_in_pStr(s, '/', '-'), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s + 1), s[0]), "a-b-c");
+}

@@ -204,3 +204,19 @@ TEST(Numeric, HeapsortSmallCases)
 }
 
 }  // namespace
+
+TEST(SmallUtilities, ValuesScaledIntoARangeByTheirFactors)
+{
+    const struct {
+        double value, low, high, limited;
+    } ranges[] = {{-250, 1, 100, 25}, {0.003, 1, 100, 3}, {50, 1, 100, 50}, {0, 1, 100, 0}};
+    for (const auto& c : ranges) {
+        double value = c.value;
+        EXPECT_EQ(Limit_Range(value, c.low, c.high), 0);
+        EXPECT_DOUBLE_EQ(value, c.limited) << c.value;
+    }
+    double value = -3;
+    EXPECT_DOUBLE_EQ(Limit_to_between(value, 0.5, 2), 3 * 0.58376465);
+    value = 0.1;
+    EXPECT_DOUBLE_EQ(Limit_to_between(value, 0.5, 2), 0.1 * 2.443487 * 2.443487);
+}

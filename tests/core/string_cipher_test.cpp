@@ -39,3 +39,13 @@ TEST(StringCipherTest, TextFormUsesSixteenCharactersAndRoundTrips)
     EXPECT_EQ(textForm.find_first_not_of("@ABCDEFGHIJKLMNO"), std::string::npos);
     EXPECT_EQ(STR__CFdecrypt(textForm), digest);
 }
+
+TEST(StringCipherTest, ChecksumAndTextFormBytes)
+{
+    EXPECT_EQ(STR__check_sum("abc"), 0x26);
+    EXPECT_EQ(STR__check_sum(""), 0);
+    EXPECT_EQ(STR__check_sum(std::string(3, '\xFF')), 0xFD);
+    EXPECT_EQ(convert_CFString_bytes("A@AA"), "\x01\x11");
+    EXPECT_EQ(convert_bytes_CFString(std::string("\x01\x11\x01", 3)), "A@AAA@");
+    EXPECT_EQ(STR__CFencrypt(""), "A@AAA@");
+}

@@ -1,10 +1,13 @@
 #include "core/xml_elements.h"
 
+#include "core/words_lines.h"
+
 #include "platform/cf/base.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,90 @@ TEST(XmlElements, TheFirstElementOfTheTagGivesItsText)
     }
     EXPECT_EQ(XML__Get_data(nullptr, CFSTR("<a>1</a>")), nullptr);
     EXPECT_EQ(XML__Get_data(CFSTR("a"), nullptr), nullptr);
+}
+
+CFRef<CFStringRef> cf(const char* text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+TEST(XmlElements, NumbersOfElementsAreTruncatedAndMissingOnesReportedAsZero)
+{
+    const struct {
+        const char* xml;
+        SInt32 result;
+        double real;
+        SInt32 whole;
+        SInt64 wide;
+    } cases[] = {
+        {"<n>12.9</n>", 0, 12.9, 12, 12},
+        {"<n>-7.5x</n>", 0, -7.5, -7, -7},
+        {"<n> abc</n>", 0, 0, 0, 0},
+        {"<n>5000000000</n>", 0, 5e9, 0, 5000000000LL},
+        {"<m>3</m>", -1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto xml = cf(c.xml);
+        double real = 99;
+        SInt32 whole = 99;
+        SInt64 wide = 99;
+        EXPECT_EQ(XML__Get_double_(CFSTR("n"), xml.get(), real), c.result) << c.xml;
+        EXPECT_EQ(XML__Get_long(CFSTR("n"), xml.get(), whole), c.result) << c.xml;
+        EXPECT_EQ(XML__Get_long_long(CFSTR("n"), xml.get(), wide), c.result) << c.xml;
+        EXPECT_DOUBLE_EQ(real, c.real) << c.xml;
+        EXPECT_EQ(whole, c.whole) << c.xml;
+        EXPECT_EQ(wide, c.wide) << c.xml;
+    }
+}
+
+TEST(XmlElements, RectanglesByteStringsAndMutableCopies)
+{
+    Rect rect{1, 1, 1, 1};
+    EXPECT_EQ(XML__Get_Rect(CFSTR("<top>10</top><left>-20.7</left><right>40</right><TOP>9</TOP>"), rect), 0);
+    EXPECT_EQ(rect.top, 10);
+    EXPECT_EQ(rect.left, -20);
+    EXPECT_EQ(rect.bottom, 0);
+    EXPECT_EQ(rect.right, 40);
+    XML__Get_Rect(CFSTR("<TOP>5</TOP>"), rect);
+    EXPECT_EQ(rect.top, 0);
+
+    Str255 text = {3, 'o', 'l', 'd'};
+    XML__get_pStr(CFSTR("t"), CFSTR("<t>caf\u00e9</t>"), text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "caf\x8e");   // system encoding
+    const std::string longText = "<t>" + std::string(256, 'x') + "</t>";
+    XML__get_pStr(CFSTR("t"), cf(longText.c_str()).get(), text);
+    EXPECT_EQ(text[0], 0);
+
+    const auto copy = CFRef<CFMutableStringRef>::adopt(XML__Get_Mutable(CFSTR("t"), CFSTR("<t>ab</t>")));
+    CFStringAppend(copy.get(), CFSTR("c"));
+    EXPECT_EQ(CFStringToUTF8(copy.get()), "abc");
+    EXPECT_EQ(XML__Get_Mutable(CFSTR("t"), CFSTR("<u>ab</u>")), nullptr);
+}
+
+TEST(XmlElements, EveryElementOfATagIsAppendedPairedByOrder)
+{
+    const struct {
+        const char* xml;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"<a>1</a><a>2</a>", {"1", "2"}},
+        {"<a>1<a>2</a>3</a><a>", {"1<a>2", "2</a>3"}},   // three openings, two closings: two pairs
+        {"</a><a>x", {""}},
+        {"<b>1</b>", {}},
+    };
+    for (const auto& c : cases) {
+        CFMutableArrayRef array = nullptr;
+        EXPECT_EQ(XML__get_Array_of_Elements__y703(cf(c.xml).get(), array, CFSTR("a")), 0);
+        std::vector<std::string> texts;
+        for (CFIndex i = 0; array && i < CFArrayGetCount(array); ++i)
+            texts.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(array, i))));
+        EXPECT_EQ(texts, c.texts) << c.xml;
+        CFRelease_Array_and_contents(array);
+    }
+    CFMutableArrayRef untouched = nullptr;
+    XML__get_Array_of_Elements__y703(CFSTR(""), untouched, CFSTR("a"));
+    XML__get_Array_of_Elements__y703(CFSTR("<a>1</a>"), untouched, nullptr);
+    EXPECT_EQ(untouched, nullptr);
 }
 
 TEST(XmlElements, EscapingRoundTripsAndDecodesReferences)

@@ -213,9 +213,9 @@ TEST(DocumentsFromDisk, APickedImportFormatTakesAFileOfNoOtherKind)
         return count;
     };
     const std::vector<std::string> formats = Open_Dialog_Formats();
-    ASSERT_EQ(formats.size(), 2u);
+    ASSERT_EQ(formats.size(), 5u);
     SInt32 alreadyOpen = 0;
-    for (const std::string& picked : {std::string(), formats[1], std::string("IMPORT: TRANSCRIPTION")}) {
+    for (const std::string& picked : {std::string(), formats[4], std::string("IMPORT: TRANSCRIPTION")}) {
         SCOPED_TRACE(picked);
         testsupport::scriptedPrompts().reset();
         const int before = sheets();

@@ -1,9 +1,13 @@
 // The drawing view: scaling, the timing and selection of added objects, the tools and the selector
-// driven by a scripted mouse, deleting and the z-order moves.
+// driven by a scripted mouse, deleting, the z-order moves, the pasteboard, drops and the context
+// menu.
 #include "drawing/drawing_view.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/object_list.h"
 #include "drawing/sketchwork/timeline_instance.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/undo_manager.h"
 #include "drawing/sketchwork/scripted_mouse.h"
 #include "support/environment.h"
@@ -21,6 +25,25 @@ using timeddrawing::filledShape;
 
 constexpr double kWidth = 400;
 constexpr double kHeight = 300;
+const std::string kImageFile = std::string(QUILL_SOURCE_DIR) + "/resources/images/CloseButton.png";   // 20 × 20
+
+CFRef<CFArrayRef> arrayOf(std::vector<const void*> objects)
+{
+    return CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, objects.data(), static_cast<CFIndex>(objects.size()), &kCFTypeArrayCallBacks));
+}
+
+void putImageOn(NSPasteboard* pasteboard)
+{
+    const auto png = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(kImageFile, 1 << 20));
+    pasteboard->declareTypes_owner(arrayOf({NSPasteboardTypePNG}).get(), nullptr);
+    pasteboard->setData_forType(png.get(), NSPasteboardTypePNG);
+}
+
+void clearPasteboard()
+{
+    NSPasteboard::generalPasteboard()->declareTypes_owner(arrayOf({CFSTR("public.utf8-plain-text")}).get(), nullptr);
+}
 
 struct Host : KQDrawingViewDelegate {
     std::vector<std::string> told;
@@ -252,6 +275,122 @@ TEST_F(DrawingView, DeletingKeepsLockedObjectsAndOrderMovesNeverOvertakeSelected
     step(&KQDrawingView::deleteForward);
     EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 4);
     EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{objects[3]})) << "the locked object stays selected";
+}
+
+TEST_F(DrawingView, PastesCascadeFromTheCopyButACutPasteLandsWhereTheObjectsWere)
+{
+    added(10, 10);
+    const auto step = [&](void (KQDrawingView::*command)(NSObject*)) {
+        undo->beginUndoGrouping();
+        (view.get()->*command)(nullptr);
+        undo->endUndoGrouping();
+        settle();
+    };
+    const auto frontPosition = [&] {
+        return objectAt(CFArrayGetCount(drawing->drawingObjects()) - 1)->position();
+    };
+    view->selectAll(nullptr);
+    step(&KQDrawingView::copy);
+    for (const double expected : {30.0, 50.0, 70.0}) {
+        step(&KQDrawingView::paste);
+        EXPECT_EQ(frontPosition(), CGPointMake(expected, expected));
+        EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{objectAt(CFArrayGetCount(drawing->drawingObjects()) - 1)}))
+            << "the pasted object is selected";
+    }
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 4);
+    EXPECT_EQ(objectAt(3)->orderIndex(), 4u) << "pastes go in front";
+
+    step(&KQDrawingView::cut);
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 3);
+    step(&KQDrawingView::paste);
+    EXPECT_EQ(frontPosition(), CGPointMake(70, 70));
+    step(&KQDrawingView::paste);
+    EXPECT_EQ(frontPosition(), CGPointMake(90, 90));
+    undo->undo();
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 4) << "a paste is undone as one step";
+
+    // A copy made elsewhere starts its own cascade at its place.
+    const auto elsewhere = filledShape(CGRectMake(5, 6, 10, 10), 0, 1, 0);
+    const auto container = CFRef<KQDrawingObjectsPasteboardContainer*>::adopt(new KQDrawingObjectsPasteboardContainer());
+    container->setDrawingObjects(sketchwork::listOf(elsewhere.get()).get());
+    ASSERT_TRUE(container->writeToPasteboard(NSPasteboard::generalPasteboard()));
+    step(&KQDrawingView::paste);
+    EXPECT_EQ(frontPosition(), CGPointMake(5, 6));
+
+    // Nothing selected: nothing is written, nor cut.
+    view->deselectAll(nullptr);
+    clearPasteboard();
+    step(&KQDrawingView::copy);
+    step(&KQDrawingView::cut);
+    EXPECT_FALSE(view->canPaste());
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 5);
+}
+
+TEST_F(DrawingView, ImagesArePastedCentredOnTheDrawingAndDroppedCentredOnTheDrop)
+{
+    putImageOn(NSPasteboard::generalPasteboard());
+    ASSERT_TRUE(view->canPaste());
+    view->paste(nullptr);
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1);
+    const auto* picture = dynamic_cast<const ZBShapedObject*>(objectAt(0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->frame(), CGRectMake(190, 140, 20, 20));
+    EXPECT_EQ(picture->shape(), ZBShapeOfImage);
+    EXPECT_EQ(picture->fill()->fillType(), ZBFillTypeImage);
+
+    NSPasteboard* drag = NSPasteboard::pasteboardWithName(NSDragPboard);
+    drag->declareTypes_owner(arrayOf({NSFilenamesPboardType}).get(), nullptr);
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kImageFile));
+    drag->setPropertyList_forType(arrayOf({path.get()}).get(), NSFilenamesPboardType);
+    const NSPoint drop = view->convertPoint_toView(NSMakePoint(100, 80), nullptr);
+    EXPECT_FALSE(platform::offerDrop(view.get(), drag, drop, NSDragOperationMove, nullptr)) << "copies only";
+    EXPECT_TRUE(platform::offerDrop(view.get(), drag, drop, NSDragOperationCopy, nullptr));
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 2);
+    EXPECT_EQ(objectAt(1)->frame(), CGRectMake(90, 70, 20, 20));
+
+    drag->setPropertyList_forType(arrayOf({path.get(), path.get()}).get(), NSFilenamesPboardType);
+    EXPECT_FALSE(platform::offerDrop(view.get(), drag, drop, NSDragOperationCopy, nullptr)) << "two files are no image";
+    clearPasteboard();
+    EXPECT_FALSE(view->canPaste());
+    view->paste(nullptr);
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 2);
+}
+
+TEST_F(DrawingView, TheContextMenuEnablesEditingOnlyOverAnObjectAndPasteWhenThereIsSomethingToPaste)
+{
+    ZBFramedObject* shape = added(10, 10);
+    settle();
+    view->deselectAll(nullptr);
+    const auto menuAt = [&](double x, double y) {
+        const NSEvent* click = NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            NSEventTypeRightMouseDown, at(x, y), 0, 0, window->windowNumber(), nullptr, 0, 1, 1);
+        return CFRef<NSMenu*>::retain(view->menuForEvent(click));
+    };
+    const auto describe = [](const NSMenu* menu) {
+        std::string text;
+        for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i) {
+            const NSMenuItem* item = menu->itemAtIndex(i);
+            text += item->isSeparatorItem() ? std::string("|") : CFStringToUTF8(item->title()) + (item->isEnabled() ? "+" : "-");
+            text += " ";
+        }
+        return text;
+    };
+    const struct {
+        double x, y;
+        bool image;
+        const char* items;
+    } cases[] = {
+        {300, 200, true, "Cut- Copy- Paste+ | Move to front- Move to back- Move forward- Move backward- "},
+        {300, 200, false, "Cut- Copy- Paste- | Move to front- Move to back- Move forward- Move backward- "},
+        {20, 20, false, "Cut+ Copy+ Paste- | Move to front+ Move to back+ Move forward+ Move backward+ "},
+    };
+    for (const auto& c : cases) {
+        c.image ? putImageOn(NSPasteboard::generalPasteboard()) : clearPasteboard();
+        EXPECT_EQ(describe(menuAt(c.x, c.y).get()), c.items) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{shape})) << "the object under the click is selected";
+    view->setDrawsBackground(false);
+    EXPECT_FALSE(menuAt(300, 200)) << "no menu over empty space without a background";
 }
 
 }  // namespace

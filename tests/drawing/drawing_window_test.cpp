@@ -1,6 +1,10 @@
 // Drawing windows: the window and the drawing keep one size, the toolbar and its commands, the
 // palette key combination.
 #include "drawing/drawing_window.h"
+#include "app/drawing_hooks.h"
+#include "drawing/drawing_hooks.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "objects/movie_organiser_wrapper.h"
 
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_settings_sheet.h"
@@ -106,7 +110,7 @@ TEST_F(DrawingWindows, TheToolbarNamesItsCommandsAndAMovieNeedsALength)
     std::vector<std::string> labels;
     for (NSToolbarItem* item : controller->toolbar()->visibleItems())
         labels.push_back(CFStringToUTF8(item->label()));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Print", "Tools", "Inspector", "Settings"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Print", "Tools", "Inspector", "Settings", "Organizer", "Duration"}));
 
     NSToolbarItem* movie = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.makeMovie"));
     ASSERT_NE(movie, nullptr);
@@ -115,6 +119,59 @@ TEST_F(DrawingWindows, TheToolbarNamesItsCommandsAndAMovieNeedsALength)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), before + 1);
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Drawing has zero duration");
     EXPECT_EQ(controller->movieMakerThread(), nullptr);
+}
+
+TEST_F(DrawingWindows, TheDurationFieldShowsAndSetsTheDrawingsLengthAndAnEmptyOneIsUnlimited)
+{
+    KQDrawingWindowController* controller = open(CGSizeMake(640, 480));
+    KQDrawing* drawing = controller->drawingView()->drawing();
+    NSTextField* field = controller->durationItem()->textField();
+    EXPECT_EQ(CFStringToUTF8(field->placeholderString()), "Unlimited");
+    EXPECT_EQ(CFStringToUTF8(field->stringValue()), "") << "a new drawing is unlimited";
+    drawing->setDuration(12.5);
+    EXPECT_EQ(CFStringToUTF8(field->stringValue()), "12.5");
+
+    const struct {
+        const char* typed;
+        double duration;
+        const char* shown;
+    } entries[] = {
+        {"3", 3, "3"},
+        {"", KQDrawingDurationUnlimited, ""},
+        {"7.25", 7.25, "7.25"},
+        {"-3", KQDrawingDurationUnlimited, ""},
+        {"soon", KQDrawingDurationUnlimited, ""},   // refused: the duration stays
+    };
+    for (const auto& entry : entries) {
+        field->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.typed)).get());
+        field->sendAction_to(field->action(), field->target());
+        EXPECT_EQ(drawing->duration(), entry.duration) << entry.typed;
+        EXPECT_EQ(CFStringToUTF8(field->stringValue()), entry.shown) << entry.typed;
+    }
+}
+
+TEST_F(DrawingWindows, OrganizerAppendsADrawingRowWithThePictureAndACopyOfTheDrawing)
+{
+    const KQDrawingHooks saved = drawingHooks();
+    registerDrawingHooks();
+    KQDrawingWindowController* controller = open(CGSizeMake(320, 240));
+    controller->drawingView()->drawing()->setDuration(4);
+    NSToolbarItem* organizer = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.organiser"));
+    ASSERT_NE(organizer, nullptr);
+    EXPECT_TRUE(organizer->performClick());
+    KQMovieOrganiserWrapper* shown = KQMovieOrganiserWrapper::frontVisibleMovieOrganiser();
+    ASSERT_NE(shown, nullptr) << "a new organiser is shown for it";
+    EXPECT_TRUE(organizer->performClick());
+    EXPECT_EQ(KQMovieOrganiserWrapper::frontVisibleMovieOrganiser()->organiser(), shown->organiser())
+        << "the front organiser takes the next";
+    ASSERT_EQ(shown->numberOfRowsOfType(10004), 2);
+    const ROW_movie_organiser* row = shown->rowAtIndex(0)->row();
+    EXPECT_FALSE(row->c_row_PicHandle.empty());
+    ASSERT_NE(row->drawing(), nullptr);
+    EXPECT_NE(row->drawing(), controller->drawingView()->drawing());
+    EXPECT_EQ(row->drawing()->duration(), 4);
+    NSWindow::fromWindowRef(shown->windowRef())->close();
+    drawingHooks() = saved;
 }
 
 TEST_F(DrawingWindows, CancellingAMovieEndsItsSheetWithoutAMessage)

@@ -57,6 +57,20 @@ TEST_F(MoviePackageTest, MoviesBecomePartsOfAReferenceMovieBesideAnEmptyTimeline
     EXPECT_EQ(timeline->count_number_of_instances_in_timeline(), 0);
 }
 
+TEST_F(MoviePackageTest, AFailedCreationLeavesTheOldPackageAndPutsTheMoviesBack)
+{
+    const fs::path first = movie("Game.mp4");
+    const fs::path package = folder.path() / "Game.WQpkg";
+    folder.file("Game.WQpkg/old.txt", "kept");
+    std::string error;
+    EXPECT_FALSE(KQMoviePackageCreation::createStandAloneMoviePackageWithMovieURLs(
+        {first.string(), (folder.path() / "missing.mov").string()}, package.string(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_EQ(files_test::namesIn(package), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(files_test::namesIn(folder.path()), (std::vector<std::string>{"Game.WQpkg", "Game.mp4"}));
+}
+
 TEST_F(MoviePackageTest, TheCommandNeverReplacesAFolderHoldingTheMovie)
 {
     const fs::path package = folder.folder("Game.WQpkg");

@@ -1,7 +1,9 @@
 // The floating movie controls: their texts and rate arithmetic, the rate controls, holding the
-// time slider, active segments, frame steps, the panel over every movie display window, and chapters.
+// time slider, active segments, frame steps, the panel over every movie display window, chapters,
+// and the drawing tools toggle.
 #include "movie_windows_fixture.h"
 
+#include "drawing/drawing_toolbar.h"
 #include "moviewindow/floating_controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/window.h"
@@ -129,6 +131,20 @@ TEST_F(FloatingControls, EveryMovieDisplayShowsThemInFrontOfItsMovie)
     ASSERT_NE(now, nullptr);
     now->showControls();
     EXPECT_EQ(now->board()->movie(), other.get());
+}
+
+TEST_F(FloatingControls, TheDrawingToolsButtonTogglesThePaletteAndFollowsItsVisibility)
+{
+    ASSERT_NE(controls_, nullptr);
+    KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
+    palette->setVisible(false);
+    NSButton* button = controls_->toogleDrawingToolsButton();
+    EXPECT_EQ(button->state(), NSControlStateValueOff);
+    button->performClick();
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(button->state(), NSControlStateValueOn);
+    palette->setVisible(false);   // as from the menu
+    EXPECT_EQ(button->state(), NSControlStateValueOff);
 }
 
 TEST_F(FloatingControls, RateControls)

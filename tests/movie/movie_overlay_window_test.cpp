@@ -112,7 +112,7 @@ TEST_F(MovieOverlay, TheControlsFitTheWidthOfTheMovie)
         CGFloat movieWidth, panelWidth;
         bool wheel, loopAndRate, volume;
     } cases[] = {
-        {640, 470, true, true, true},
+        {640, 508, true, true, true},
         {470, 470, true, true, true},
         {320, 320, false, true, true},   // a 640-wide capture shown halved
         {200, 200, false, false, false},

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""A loopback HTTP server for the tracking-data smoke test: 127.0.0.1 on a port the kernel chooses
-(printed on the first line of standard output), answering each GET or POST with the file of the
-folder named by the path (a missing file: 404), requiring the Basic credentials given, and
+"""A loopback HTTP server for the smoke tests of the servers' clients: 127.0.0.1 on a port the kernel
+chooses (printed on the first line of standard output), answering each GET or POST with the file of
+the folder named by the path (a missing file: 404), requiring the Basic credentials when given, and
 recording every request line in requests.log of the folder."""
 import base64
 import http.server
 import os
 import sys
 
-folder, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
-expected = "Basic " + base64.b64encode(f"{user}:{password}".encode()).decode()
+folder = sys.argv[1]
+expected = None
+if len(sys.argv) > 3:
+    expected = "Basic " + base64.b64encode(f"{sys.argv[2]}:{sys.argv[3]}".encode()).decode()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -18,7 +20,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length else b""
         with open(os.path.join(folder, "requests.log"), "a") as log:
             log.write(f"{self.command} {self.path} {self.headers.get('Authorization', '')} {body!r}\n")
-        if self.headers.get("Authorization") != expected:
+        if expected and self.headers.get("Authorization") != expected:
             self.send_response(401)
             self.send_header("Content-Length", "0")
             self.end_headers()

@@ -239,6 +239,8 @@ TEST_F(EditListTest, CaptureDatesReadInBothFormsAndNoOther)
     for (const auto& [text, seconds] : std::vector<std::pair<const char*, double>>{
              {"2024-03-01 12:00:30.25 +0000", 1709294430.25},
              {"2024-03-01 13:00:30 +0100", 1709294430},
+             {"2024-03-01 07:00:3025 -0500", 1709294430.25},
+             {"2024-03-01 12:00:302 +0000", 0},
              {"2024-03-01 12:00:30.2 +0000", 0},
              {"2024-03-01 12:00:30.25", 0},
              {"yesterday", 0}})

@@ -2,9 +2,10 @@
 #include "timeline/documents/edit_list_commands.h"
 
 #include "core/window_types.h"
+#include "importers/nhl_xml_import.h"
+#include "importers/xml_import_settings.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/windows/window.h"
@@ -22,6 +23,7 @@
 #include "ui/window_registry.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -68,16 +70,6 @@ void exportFrontTimeline(CFStringRef title, CFStringRef name, const char* extens
         Msg(PSTR("An error occurred while saving this file."));
 }
 
-// Whether imported instances merge with those they overlap (on unless the user turned it off).
-SInt32 mergeInstancesSetting()
-{
-    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-    return defaults->objectForKey(CFSTR("XML_IMPORTS__merge_instances")) == nullptr ||
-                   defaults->boolForKey(CFSTR("XML_IMPORTS__merge_instances"))
-               ? 1
-               : 0;
-}
-
 CFRef<CFStringRef> fileURLString(const std::string& path)
 {
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
@@ -118,6 +110,35 @@ bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path)
     timeline.time_transform_selector = 0;
     return written;
 }
+
+namespace {
+
+// Reads the XML edit list at path and imports it into the front timeline, or into a new timeline
+// window when there is none (made only once the list has been read).
+void importIntoFrontTimeline(const std::string& path)
+{
+    EditList list;
+    if (!Read_XML_Edit_List_File(path, list))
+        return;
+    Time_Line__* timeline = Front_Timeline();
+    if (!timeline) {
+        NSWindow* host = nullptr;
+        const WindowRef window = Create_new_TIMELINE_Window(0, host);
+        timeline = timelineOfWindow(window);
+        if (!timeline) {
+            Msg(PSTR("Could not find a Timeline window."));
+            return;
+        }
+        ShowWindow(window);
+        SelectWindow(window);
+    }
+    SInt32 instances = 0, rows = 0;
+    if (KQImportXML(list, *timeline, fileURLString(path).get(), 1, XML_IMPORT__merge_instances__Get_FLAG(), instances, rows))
+        KQTidyUpAfterXMLImport(*timeline, instances, rows);
+    timeline->time_transform_selector = 0;
+}
+
+}  // namespace
 
 void DoMenu_Export_Edit_or_Data_List()
 {
@@ -186,7 +207,7 @@ SInt32 KQOpenXML(const std::string& path)
         return 0;
     }
     SInt32 instances = 0, rows = 0;
-    if (KQImportXML(list, *timeline, fileURLString(path).get(), 0, mergeInstancesSetting(), instances, rows))
+    if (KQImportXML(list, *timeline, fileURLString(path).get(), 0, XML_IMPORT__merge_instances__Get_FLAG(), instances, rows))
         KQTidyUpAfterXMLImport(*timeline, instances, rows);
     timeline->time_transform_selector = 0;
     return 0;
@@ -196,24 +217,24 @@ void XML__DoMenu_Import_file_to_TL()
 {
     platform::OpenPanelRequest request;
     request.title = panelText(CFSTR("Import XML edit list"));
+    request.accessory = XML_Import_Accessory_View();
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    EditList list;
-    if (!answer.confirmed || answer.path.empty() || !Read_XML_Edit_List_File(answer.path, list))
+    XML_Import_Accessory_Store(answer.accessory);
+    if (answer.confirmed && !answer.path.empty())
+        importIntoFrontTimeline(answer.path);
+}
+
+void KQNHLXMLImport()
+{
+    platform::OpenPanelRequest request;
+    request.title = panelText(CFSTR("Import NHL XML"));
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    if (!answer.confirmed || answer.path.empty())
         return;
-    Time_Line__* timeline = Front_Timeline();
-    if (!timeline) {
-        NSWindow* host = nullptr;
-        const WindowRef window = Create_new_TIMELINE_Window(0, host);
-        timeline = timelineOfWindow(window);
-        if (!timeline) {
-            Msg(PSTR("Could not find a Timeline window."));
-            return;
-        }
-        ShowWindow(window);
-        SelectWindow(window);
-    }
-    SInt32 instances = 0, rows = 0;
-    if (KQImportXML(list, *timeline, fileURLString(answer.path).get(), 1, mergeInstancesSetting(), instances, rows))
-        KQTidyUpAfterXMLImport(*timeline, instances, rows);
-    timeline->time_transform_selector = 0;
+    const std::optional<std::string> converted = convert_original_file_to_QuillMatch_XML(answer.path);
+    if (!converted)
+        return;
+    importIntoFrontTimeline(*converted);
+    std::error_code ignored;
+    std::filesystem::remove(*converted, ignored);
 }

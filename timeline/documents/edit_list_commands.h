@@ -17,6 +17,9 @@ void XML__DoMenu_Export_List_to_file();
 // Asks for an XML edit list and imports it into the front timeline, or into a new timeline window
 // when there is none (made only once the list has been read).
 void XML__DoMenu_Import_file_to_TL();
+// Asks for an NHL XML game file, converts it (convert_original_file_to_QuillMatch_XML) and imports
+// the result as above.
+void KQNHLXMLImport();
 
 // Opens an XML edit list from disk: read whole first (a list that cannot be read opens nothing and
 // the user is told why), then imported without questions into a new timeline window, which first

@@ -3,6 +3,7 @@
 #include "core/file_support.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
+#include "core/xml_elements.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/string.h"
@@ -23,18 +24,11 @@ namespace fs = std::filesystem;
 constexpr double kUnforcedRequestSeconds = 5.0;
 constexpr std::size_t kShortestFileName = 3;
 
-// The text between <tag> and </tag>; "" when either is missing.
-std::string element(const std::string& text, const std::string& tag)
+bool flag(CFStringRef message, CFStringRef tag)
 {
-    const std::string open = "<" + tag + ">";
-    const std::size_t start = text.find(open);
-    const std::size_t end = start == std::string::npos ? start : text.find("</" + tag + ">", start + open.size());
-    return end == std::string::npos ? std::string() : text.substr(start + open.size(), end - start - open.size());
-}
-
-bool flag(const std::string& text, const std::string& tag)
-{
-    return std::atol(element(text, tag).c_str()) != 0;
+    SInt32 value = 0;
+    XML__Get_long(tag, message, value);
+    return value != 0;
 }
 
 bool editListPreference(const char* key)
@@ -138,16 +132,13 @@ SInt32 XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capt
         std::fprintf(stderr, "XML edit list request without a message\n");
         return -1;
     }
-    const std::string text = CFStringToUTF8(message);
     const double now = platform::clock().uptimeSeconds();
-    if (!flag(text, "FORCE") && lastRequest && now - *lastRequest < kUnforcedRequestSeconds)
+    if (!flag(message, CFSTR("FORCE")) && lastRequest && now - *lastRequest < kUnforcedRequestSeconds)
         return 0;
     lastRequest = now;
-    const bool beside = flag(text, "SAVE_BESIDE_PACKAGE_IF_REQUIRED");
+    const bool beside = flag(message, CFSTR("SAVE_BESIDE_PACKAGE_IF_REQUIRED"));
     Str255 id{};
-    const std::string wanted = element(text, "Timeline_ID").substr(0, 255);
-    id[0] = static_cast<UInt8>(wanted.size());
-    std::copy(wanted.begin(), wanted.end(), id + 1);
+    XML__get_pStr(CFSTR("Timeline_ID"), message, id);
     WindowRef window = Get_Timeline_with_unique_ID(id);
     Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
     const std::optional<fs::path> folder = timeline ? timelineFolder(*timeline) : std::nullopt;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -616,6 +617,10 @@ double Capture_Date_Seconds_since_1970(CFStringRef text)
         if (std::sscanf(rest, ".%2d%n", &hundredths, &digits) != 1 || digits != 3)
             return 0;
         rest += digits;
+    } else if (std::isdigit(static_cast<unsigned char>(rest[0])) && std::isdigit(static_cast<unsigned char>(rest[1]))) {
+        // The hundredths written straight after the seconds, as the import library writes them.
+        hundredths = (rest[0] - '0') * 10 + (rest[1] - '0');
+        rest += 2;
     }
     if (!zone(rest))
         return 0;

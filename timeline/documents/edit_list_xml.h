@@ -65,7 +65,8 @@ struct EditList {
     double session_start = 0;                  // seconds since 1970 of the session block's start; 0: none
 };
 
-// Seconds since 1970 of a capture date text ("yyyy-MM-dd HH:mm:ss.SS Z", or without the hundredths);
+// Seconds since 1970 of a capture date text ("yyyy-MM-dd HH:mm:ss.SS Z", "yyyy-MM-dd HH:mm:ssSS Z",
+// or without the hundredths);
 // 0 for a null text or one that neither form reads.
 double Capture_Date_Seconds_since_1970(CFStringRef text);
 

@@ -15,7 +15,6 @@
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
-#include "ui/window_order.h"
 #include "ui/window_placement.h"
 
 #include <cstdio>
@@ -91,18 +90,6 @@ SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window
     }
     std::fputs("Send_All_Timelines_with_source_movies_behind_this_window: gave up\n", stderr);
     return -1;
-}
-
-void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window)
-{
-    window = nullptr;
-    if (number == 0 || !FrontWindow())
-        return;
-    window = firstOfWindowList([number](WindowRef w) {
-        const Time_Line__* timeline =
-            windowType_BASE(w) == TIMELINE_WINDOW ? static_cast<Time_Line__*>(Object_Ptr(w, TIMELINE_WINDOW)) : nullptr;
-        return timeline && timeline->window_unique_number == number;
-    });
 }
 
 SInt32 Show_All_Timelines()

@@ -6,9 +6,6 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 
-// window receives the first timeline window whose timeline was made with that creation number;
-// null for the number 0, when none matches or when no window is in front.
-void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window);
 // Shows every timeline window with its source movie window when it has one. 0.
 SInt32 Show_All_Timelines();
 // Adds every label of every timeline to that timeline's menu list text. 0.

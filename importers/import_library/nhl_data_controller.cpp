@@ -1,0 +1,205 @@
+// The league's game event files: timestamps, line changes and power plays.
+#include "importers/import_library/nhl_data_controller.h"
+
+#include "platform/cf/date.h"
+#include "platform/cf/developer_log.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kComposedDateFormat = "yyyyMMdd HH:mm:ss.SSS";
+// A line change names the team's players on the ice, goaltender included.
+constexpr std::size_t kFewestPlayersOn = 4;
+constexpr std::size_t kMostPlayersOn = 6;
+
+void setPlayers(std::vector<std::pair<std::string, std::vector<std::string>>>& playersOn, const std::string& team,
+                std::vector<std::string> players)
+{
+    for (auto& [id, list] : playersOn) {
+        if (id == team) {
+            list = std::move(players);
+            return;
+        }
+    }
+    playersOn.emplace_back(team, std::move(players));
+}
+
+}  // namespace
+
+const std::vector<std::string>& ZBNHLDataController::teamEventsIDs()
+{
+    static const std::vector<std::string> ids = {"GOAL", "ONGOAL", "MISSED", "BLOCKED", "GIVEAWAY",
+                                                 "TAKEAWAY", "PENL", "HIT", "FAC"};
+    return ids;
+}
+
+const std::map<std::string, std::string>& ZBNHLDataController::goalZoneNamesForGoalZone()
+{
+    static const std::map<std::string, std::string> names = {{"1", "Upper Left"}, {"2", "Upper Middle"},
+                                                             {"3", "Upper Right"}, {"4", "Lower Left"},
+                                                             {"5", "Lower Middle"}, {"6", "Lower Right"}};
+    return names;
+}
+
+ZBNodeRef ZBNHLDataController::matchData() const
+{
+    return rawData() ? rawData()->nodeForKeyPath("Msg.Game") : nullptr;
+}
+
+std::string ZBNHLDataController::matchID()
+{
+    ZBNodeRef match = matchData();
+    return match ? match->stringForKeyPath("ID") : std::string();
+}
+
+ZBNodeRef ZBNHLDataController::homeTeamData()
+{
+    return teamWhere([](const ZBNode& team) { return team.stringForKeyPath("HomeAway") == "H"; });
+}
+
+ZBNodeRef ZBNHLDataController::awayTeamData()
+{
+    return teamWhere([](const ZBNode& team) { return team.stringForKeyPath("HomeAway") == "A"; });
+}
+
+std::string ZBNHLDataController::teamA()
+{
+    ZBNodeRef team = homeTeamData();
+    return team ? team->stringForKeyPath("Name") : std::string();
+}
+
+std::string ZBNHLDataController::teamB()
+{
+    ZBNodeRef team = awayTeamData();
+    return team ? team->stringForKeyPath("Name") : std::string();
+}
+
+std::string ZBNHLDataController::localTimeZone() const
+{
+    return rawData() ? CFTimeZoneNameWithAbbreviation(rawData()->stringForKeyPath("Msg.LocalTimeZone")) : std::string();
+}
+
+std::optional<double> ZBNHLDataController::date()
+{
+    std::optional<ZBEvent> start = eventWhere([this](const ZBEvent& event) { return isStartFirstPeriodEvent(event); });
+    if (!start)
+        return std::nullopt;
+    return start->timestamp;
+}
+
+ZBNodeList ZBNHLDataController::playersFromRawData() const
+{
+    ZBNodeList players;
+    for (const ZBNodeRef& team : teamsFromRawData()) {
+        for (const ZBNodeRef& player : team->nodesForKeyPath("Players.Player"))
+            players.push_back(player);
+    }
+    return players;
+}
+
+std::string ZBNHLDataController::playerNameWithPlayerID(const std::string& playerID)
+{
+    if (!playerNames_) {
+        playerNames_.emplace();
+        for (const ZBNodeRef& player : players()) {
+            playerNames_->emplace(player->stringForKeyPath("ID"), player->stringForKeyPath("LName") + ", "
+                                                                      + player->stringForKeyPath("FName") + " ("
+                                                                      + player->stringForKeyPath("Jersey") + ")");
+        }
+    }
+    const auto found = playerNames_->find(playerID);
+    return found == playerNames_->end() ? ",  ()" : found->second;
+}
+
+ZBEvents ZBNHLDataController::eventsWithIDs(const std::vector<std::string>& ids)
+{
+    return eventsWhere([&](const ZBEvent& event) {
+        return std::find(ids.begin(), ids.end(), event.value("ID")) != ids.end();
+    });
+}
+
+bool ZBNHLDataController::timestampedEventWithEvent(ZBEvent& event) const
+{
+    CFAbsoluteTime time = 0;
+    if (!CFDateParseInTimeZone(event.value("LocalDate") + " " + event.value("LocalTime"), kComposedDateFormat,
+                               localTimeZone(), &time))
+        return false;
+    event.timestamp = timestampWithDate(time + kCFAbsoluteTimeIntervalSince1970);
+    event.hasTimestamp = true;
+    return true;
+}
+
+ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
+{
+    ZBEvents timed;
+    for (ZBEvent& event : events) {
+        if (timestampedEventWithEvent(event))
+            timed.push_back(std::move(event));
+        else
+            platform::developerLog(platform::LogLevel::Warning, "import_library", "Event without a readable time: %s",
+                                   event.value("Number").c_str());
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](const ZBEvent& a, const ZBEvent& b) { return a.timestamp < b.timestamp; });
+    playersOnIcePerEventNumber_.clear();
+    previousEventTimestamp_ = 0;
+    PlayersOn playersOn;
+    std::optional<std::string> advantaged;
+    std::optional<std::string> disadvantaged;
+    Strength strength;
+    ZBEvents kept;
+    for (ZBEvent& event : timed) {
+        if (isSubstitutionEvent(event)) {
+            const ZBValue* listed = event.node->valueForKeyPath("SUB.Player");
+            const auto* players = listed ? std::get_if<ZBNodeList>(listed) : nullptr;
+            if (!players || players->size() < kFewestPlayersOn || players->size() > kMostPlayersOn)
+                continue;
+            std::vector<std::string> ids;
+            for (const ZBNodeRef& player : *players)
+                ids.push_back(player->stringForKeyPath("ID"));
+            setPlayers(playersOn, event.value("SUB.TeamID"), std::move(ids));
+            if (playersOn.size() >= 2) {
+                const auto& [firstTeam, firstPlayers] = playersOn[0];
+                const auto& [secondTeam, secondPlayers] = playersOn[1];
+                const long first = static_cast<long>(firstPlayers.size());
+                const long second = static_cast<long>(secondPlayers.size());
+                if (first && second) {
+                    if (first == second) {
+                        advantaged.reset();
+                        disadvantaged.reset();
+                    } else {
+                        advantaged = first > second ? firstTeam : secondTeam;
+                        disadvantaged = first > second ? secondTeam : firstTeam;
+                        strength = {{firstTeam, first}, {secondTeam, second}};
+                    }
+                }
+            }
+        }
+        const std::string number = event.value("Number");
+        playersOnIcePerEventNumber_[number] = playersOn;
+        if (advantaged) {
+            strengthPerEventNumber_[number] = strength;
+            powerPlayPerEventNumber_[number] = *advantaged;
+            penaltyKillingPerEventNumber_[number] = *disadvantaged;
+        }
+        kept.push_back(std::move(event));
+    }
+    return kept;
+}
+
+ZBEvent ZBNHLDataController::processedEvent(ZBEvent event)
+{
+    if (event.timestamp < previousEventTimestamp_)
+        platform::developerLog(platform::LogLevel::Note, "import_library", "Out of chronology event: %s; previous timestamp: %f",
+                               event.value("Number").c_str(), previousEventTimestamp_);
+    previousEventTimestamp_ = event.timestamp;
+    const std::string number = event.value("Number");
+    if (const auto found = playersOnIcePerEventNumber_.find(number); found != playersOnIcePerEventNumber_.end())
+        event.playersOn = found->second;
+    if (const auto found = powerPlayPerEventNumber_.find(number); found != powerPlayPerEventNumber_.end()) {
+        event.advatageTeamID = found->second;
+        event.disadvatageTeamID = penaltyKillingPerEventNumber_[number];
+        event.strength = strengthPerEventNumber_[number];
+    }
+    return event;
+}

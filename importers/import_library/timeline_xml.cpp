@@ -1,0 +1,282 @@
+// The timeline XML objects and their text.
+#include "importers/import_library/timeline_xml.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+std::string seconds(double milliseconds)
+{
+    std::array<char, 64> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), milliseconds / 1000.0,
+                                       std::chars_format::fixed, 3);
+    return std::string(text.data(), written.ptr);
+}
+
+const char* sortTypeName(long sortType)
+{
+    switch (sortType) {
+    case 2: return "color";
+    case 3: return "name";
+    case 4: return "color then name";
+    case 5: return "instance count";
+    default: return nullptr;
+    }
+}
+
+template <class Element>
+std::string concatenated(const std::vector<std::shared_ptr<Element>>& elements)
+{
+    std::string text;
+    for (const auto& element : elements)
+        text += element->wrappedStringValue();
+    return text;
+}
+
+template <class Element>
+void reportTo(const std::vector<std::shared_ptr<Element>>& elements, ZBCacheableStringValue* owner)
+{
+    for (const auto& element : elements)
+        element->invalidateableStringValueDelegate = owner;
+}
+
+}  // namespace
+
+// ---- element strings
+
+std::string ZBXMLHelper::XMLStringWithTag_value_openTagNL_trailingNL(const std::string& tag, const std::string& value,
+                                                                     bool openTagNL, bool trailingNL)
+{
+    return "<" + tag + ">" + (openTagNL ? "\n" : "") + value + "</" + tag + ">" + (trailingNL ? "\n" : "");
+}
+
+std::string ZBXMLHelper::XMLStringWithTag_value(const std::string& tag, const std::string& value)
+{
+    return XMLStringWithTag_value_openTagNL_trailingNL(tag, value, true, true);
+}
+
+std::string ZBXMLHelper::oneLineXMLStringWithTag_value(const std::string& tag, const std::string& value)
+{
+    return XMLStringWithTag_value_openTagNL_trailingNL(tag, value, false, true);
+}
+
+std::string ZBXMLHelper::oneLineWithoutTrailingNLXMLStringWithTag_value(const std::string& tag, const std::string& value)
+{
+    return XMLStringWithTag_value_openTagNL_trailingNL(tag, value, false, false);
+}
+
+// ---- cached texts
+
+std::string ZBCacheableStringValue::wrappedStringValue() const
+{
+    const char* tag = tagName();
+    return tag ? ZBXMLHelper::XMLStringWithTag_value(tag, unCachedStringValue()) : unCachedStringValue();
+}
+
+const std::string& ZBCacheableStringValue::cachedStringValue()
+{
+    if (!stringValue_)
+        stringValue_ = wrappedStringValue();
+    return *stringValue_;
+}
+
+void ZBCacheableStringValue::invalidateStringValue()
+{
+    stringValue_.reset();
+    if (invalidateableStringValueDelegate)
+        invalidateableStringValueDelegate->invalidateStringValue();
+}
+
+// ---- labels
+
+std::shared_ptr<ZBLarkfieldXMLLabel> ZBLarkfieldXMLLabel::labelWithGroup_text(std::optional<std::string> group, std::string text)
+{
+    auto label = std::make_shared<ZBLarkfieldXMLLabel>();
+    label->group = std::move(group);
+    label->text = std::move(text);
+    return label;
+}
+
+std::shared_ptr<ZBLarkfieldXMLLabel> ZBLarkfieldXMLLabel::labelWithText(std::string text)
+{
+    return labelWithGroup_text(std::nullopt, std::move(text));
+}
+
+std::string ZBLarkfieldXMLLabel::unCachedStringValue() const
+{
+    return (group ? ZBXMLHelper::oneLineXMLStringWithTag_value("group", *group) : std::string())
+           + ZBXMLHelper::oneLineXMLStringWithTag_value("text", text);
+}
+
+// ---- rows
+
+std::shared_ptr<ZBLarkfieldXMLRow> ZBLarkfieldXMLRow::rowWithCode_rgb(std::string code, RGBColor rgb)
+{
+    auto row = std::make_shared<ZBLarkfieldXMLRow>();
+    row->code_ = std::move(code);
+    row->rgb_ = rgb;
+    return row;
+}
+
+bool ZBLarkfieldXMLRow::addUniqueRowWithCode_rgb_toRows(const std::string& code, RGBColor rgb, ZBRows& rows)
+{
+    for (const auto& row : rows) {
+        if (row->code() == code)
+            return false;
+    }
+    rows.push_back(rowWithCode_rgb(code, rgb));
+    return true;
+}
+
+std::string ZBLarkfieldXMLRow::unCachedStringValue() const
+{
+    return ZBXMLHelper::oneLineXMLStringWithTag_value("code", code_)
+           + ZBXMLHelper::oneLineXMLStringWithTag_value("R", std::to_string(rgb_.red))
+           + ZBXMLHelper::oneLineXMLStringWithTag_value("G", std::to_string(rgb_.green))
+           + ZBXMLHelper::oneLineXMLStringWithTag_value("B", std::to_string(rgb_.blue));
+}
+
+void ZBLarkfieldXMLRow::setCode(std::string code)
+{
+    code_ = std::move(code);
+    invalidateStringValue();
+}
+
+void ZBLarkfieldXMLRow::setR_g_b(std::uint16_t r, std::uint16_t g, std::uint16_t b)
+{
+    rgb_ = {r, g, b};
+    invalidateStringValue();
+}
+
+// ---- instances
+
+std::shared_ptr<ZBLarkfieldXMLInstance> ZBLarkfieldXMLInstance::instanceWithCode_start_end_labels(std::string code,
+                                                                                                 double start, double end,
+                                                                                                 ZBLabels labels)
+{
+    auto instance = std::make_shared<ZBLarkfieldXMLInstance>();
+    instance->code_ = std::move(code);
+    instance->start_ = start;
+    instance->end_ = end;
+    instance->setLabels(std::move(labels));
+    return instance;
+}
+
+std::string ZBLarkfieldXMLInstance::codeWithCodeTemplate_templateValues(const std::string& codeTemplate,
+                                                                        const TemplateValues& values)
+{
+    std::string code = codeTemplate;
+    for (const auto& [key, value] : values) {
+        const std::string placeholder = "<" + key + ">";
+        for (auto at = code.find(placeholder); at != std::string::npos; at = code.find(placeholder, at + value.size()))
+            code.replace(at, placeholder.size(), value);
+    }
+    return code;
+}
+
+std::shared_ptr<ZBLarkfieldXMLInstance> ZBLarkfieldXMLInstance::instanceWithCodeTemplate(
+    const std::string& codeTemplate, const TemplateValues& values, double start, double end,
+    const ZBLarkfieldXMLInstanceLeadLagSource* source, ZBLabels labels)
+{
+    const ZBLeadLag leadLag = source ? source->leadLagForCodeTemplate(codeTemplate) : ZBZeroLeadLag;
+    return instanceWithCode_start_end_labels(codeWithCodeTemplate_templateValues(codeTemplate, values),
+                                             start - static_cast<double>(leadLag.lead),
+                                             end + static_cast<double>(leadLag.lag), std::move(labels));
+}
+
+std::shared_ptr<ZBLarkfieldXMLInstance> ZBLarkfieldXMLInstance::copyWithStart_end(double start, double end) const
+{
+    return instanceWithCode_start_end_labels(code_, start, end, labels_);
+}
+
+void ZBLarkfieldXMLInstance::setLabels(ZBLabels labels)
+{
+    labels_ = std::move(labels);
+    reportTo(labels_, this);
+    invalidateStringValue();
+}
+
+std::string ZBLarkfieldXMLInstance::notCachedStringValueWithIndex(std::size_t index) const
+{
+    std::string text = ZBXMLHelper::oneLineXMLStringWithTag_value("ID", std::to_string(index))
+                       + ZBXMLHelper::oneLineXMLStringWithTag_value("start", seconds(start_))
+                       + ZBXMLHelper::oneLineXMLStringWithTag_value("end", seconds(end_))
+                       + ZBXMLHelper::oneLineXMLStringWithTag_value("code", code_);
+    for (const auto& label : labels_)
+        text += ZBXMLHelper::XMLStringWithTag_value("label", label->unCachedStringValue());
+    return text;
+}
+
+// ---- the file
+
+ZBLarkfieldXML::ZBLarkfieldXML(ZBInstances instances, ZBRows rows, long sort, std::optional<std::string> start)
+    : sortType(sort), startTime(std::move(start))
+{
+    setInstances(std::move(instances));
+    setRows(std::move(rows));
+}
+
+ZBLarkfieldXML::~ZBLarkfieldXML()
+{
+    release();
+}
+
+void ZBLarkfieldXML::release()
+{
+    for (const auto& instance : instances_) {
+        if (instance->invalidateableStringValueDelegate == this)
+            instance->invalidateableStringValueDelegate = nullptr;
+    }
+    for (const auto& row : rows_) {
+        if (row->invalidateableStringValueDelegate == this)
+            row->invalidateableStringValueDelegate = nullptr;
+    }
+}
+
+void ZBLarkfieldXML::setInstances(ZBInstances instances)
+{
+    release();
+    instances_ = std::move(instances);
+    reportTo(instances_, this);
+    reportTo(rows_, this);
+    invalidateStringValue();
+}
+
+void ZBLarkfieldXML::setRows(ZBRows rows)
+{
+    release();
+    rows_ = std::move(rows);
+    reportTo(instances_, this);
+    reportTo(rows_, this);
+    invalidateStringValue();
+}
+
+void ZBLarkfieldXML::addInstance(std::shared_ptr<ZBLarkfieldXMLInstance> instance)
+{
+    instances_.push_back(std::move(instance));
+    invalidateStringValue();
+}
+
+void ZBLarkfieldXML::addRow(std::shared_ptr<ZBLarkfieldXMLRow> row)
+{
+    rows_.push_back(std::move(row));
+    invalidateStringValue();
+}
+
+std::string ZBLarkfieldXML::unCachedStringValue() const
+{
+    std::string text;
+    if (startTime) {
+        text += ZBXMLHelper::oneLineXMLStringWithTag_value(
+            "SESSION_INFO", ZBXMLHelper::oneLineWithoutTrailingNLXMLStringWithTag_value("start_time", *startTime));
+    }
+    if (const char* sort = sortTypeName(sortType))
+        text += ZBXMLHelper::XMLStringWithTag_value("SORT_INFO", ZBXMLHelper::oneLineXMLStringWithTag_value("sort_type", sort));
+    std::string instances;
+    for (std::size_t i = 0; i < instances_.size(); ++i)
+        instances += ZBXMLHelper::XMLStringWithTag_value("instance", instances_[i]->notCachedStringValueWithIndex(i + 1));
+    text += ZBXMLHelper::XMLStringWithTag_value("ALL_INSTANCES", instances);
+    text += ZBXMLHelper::XMLStringWithTag_value("ROWS", concatenated(rows_));
+    return text;
+}

@@ -1,0 +1,508 @@
+#include "importers/nhl_fixed_columns.h"
+
+#include "importers/clipboard_text.h"
+#include "importers/imported_items.h"
+#include "importers/nhl_report_rows.h"
+
+#include "core/hooks.h"
+#include "core/translation.h"
+#include "core/window_calls.h"
+#include "core/window_types.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_window_calls.h"
+#include "model/timeline/window_timeline.h"
+#include "platform/cf/string.h"
+#include "ui/alerts.h"
+#include "ui/screen_updates.h"
+#include "ui/window_layouts.h"
+#include "ui/window_order.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr SInt32 kColumnPeriods = 3;
+constexpr std::size_t kColumnTimeLength = 5;
+constexpr std::size_t kColumnEvent = 18;
+constexpr std::size_t kColumnTeam = 3;
+constexpr std::size_t kColumnStrength = 24;
+constexpr std::size_t kColumnDescription = 26;
+constexpr std::size_t kColumnShortestShiftLine = 47;
+constexpr std::size_t kColumnLongestOneColumnLine = 90;
+constexpr std::size_t kColumnClockLength = 8;
+constexpr std::size_t kColumnLongestPlayerName = 254;
+constexpr double kColumnPeriodSeconds = 1200;
+constexpr double kColumnDuplicateTolerance = 0.00001;
+constexpr SInt32 kColumnScreenUpdateNests = 10;
+constexpr long kColumnStaggerStep = 225;
+
+CFStringRef columnNoData() { return CFSTR("Could not find any suitable NHL data in the clipboard to import."); }
+
+bool isColumnDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isColumnLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isColumnWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\r' || c == u'\n'; }
+
+std::u16string columnTrimmed(const std::u16string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isColumnWhite(text[first]))
+        ++first;
+    while (last > first && isColumnWhite(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+std::u16string columnUpper(std::u16string text)
+{
+    for (char16_t& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+    return text;
+}
+
+bool columnHolds(const std::u16string& text, const char16_t* sought) { return columnUpper(text).find(sought) != std::u16string::npos; }
+
+// The runs between spaces, full stops and commas, counted from 1.
+std::vector<std::u16string> columnWords(const std::u16string& line)
+{
+    std::vector<std::u16string> found;
+    std::u16string word;
+    for (char16_t c : line) {
+        if (c == u' ' || c == u'.' || c == u',') {
+            if (!word.empty())
+                found.push_back(std::exchange(word, {}));
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty())
+        found.push_back(word);
+    return found;
+}
+
+std::optional<long> columnInteger(const std::u16string& word)
+{
+    if (word.empty() || word.size() > 9 || !std::ranges::all_of(word, isColumnDigit))
+        return std::nullopt;
+    long value = 0;
+    for (char16_t c : word)
+        value = value * 10 + (c - u'0');
+    return value;
+}
+
+// The position just after word 3's first occurrence in the line; none without word 3.
+std::optional<std::size_t> columnAfterTime(const std::u16string& line)
+{
+    const std::vector<std::u16string> found = columnWords(line);
+    if (found.size() < 3)
+        return std::nullopt;
+    const std::size_t at = line.find(found[2]);
+    if (at == std::u16string::npos)
+        return std::nullopt;
+    return at + found[2].size();
+}
+
+void showColumnMessage(CFStringRef text) { Msg_cf(text); }
+
+WindowRef nthPeriodTimeline(SInt32 n) { return Get_Nth_Window_of_Type(n, TIMELINE_WINDOW); }
+
+CFRef<CFStringRef> columnPeriodTitle(SInt32 n)
+{
+    return CFRef<CFStringRef>::adopt(
+        CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ %d"), KQTranslate(CFSTR("Period"), nullptr), n));
+}
+
+// A clock time hh:mm:ss at the position as seconds into the period; none when incomplete.
+std::optional<double> columnClockAt(const std::u16string& part, std::size_t at)
+{
+    if (at + kColumnClockLength > part.size())
+        return std::nullopt;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7})
+        if (!isColumnDigit(part[at + i]))
+            return std::nullopt;
+    if (part[at + 2] != u':' || part[at + 5] != u':')
+        return std::nullopt;
+    const auto two = [&](std::size_t i) { return (part[at + i] - u'0') * 10 + (part[at + i + 1] - u'0'); };
+    return kColumnPeriodSeconds - (two(0) * 3600 + two(3) * 60 + two(6));
+}
+
+std::size_t columnFirstDigit(const std::u16string& text, std::size_t from)
+{
+    for (std::size_t at = from; at < text.size(); ++at)
+        if (isColumnDigit(text[at]))
+            return at;
+    return std::u16string::npos;
+}
+
+void tidyColumnTimelines(bool full)
+{
+    for (SInt32 n = 1; n <= kColumnPeriods; ++n) {
+        WindowRef window = nthPeriodTimeline(n);
+        if (!window)
+            continue;
+        if (full) {
+            Tidy_up_Timeline_after_import_TL(window, true);
+            continue;
+        }
+        Tidy_up_Timeline_after_import_TL_no_sort(window, 0);
+        if (Time_Line__* timeline = timelineOfWindow(window)) {
+            timeline->Sort_TiLi_Rows_by_Name();
+            TIMELINE__window_calls().update_window(*timeline);
+        }
+    }
+    coreHooks().Handle_Pending_Events();
+    Stagger_Windows_of_Type(TIMELINE_WINDOW, kColumnStaggerStep);
+}
+
+// The clipboard's lines after the common checks; none (the message shown) when the import stops.
+std::optional<std::vector<std::u16string>> columnClipboardLines()
+{
+    const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
+    if (!text) {
+        showColumnMessage(columnNoData());
+        return std::nullopt;
+    }
+    if (IMPORT___NHL_SHIFT__Check_Existing_Timelines_are_in_the_correct_layer() != 0)
+        return std::nullopt;
+    return NHL_Fixed_Column_Lines(text->characters());
+}
+
+}  // namespace
+
+std::vector<std::u16string> NHL_Fixed_Column_Lines(const std::u16string& text)
+{
+    std::vector<std::u16string> found;
+    std::u16string line;
+    for (char16_t c : text) {
+        if (c == u'\r' || c == u'\n') {
+            if (!line.empty())
+                found.push_back(std::exchange(line, {}));
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty())
+        found.push_back(line);
+    return found;
+}
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(const std::u16string& line)
+{
+    const std::vector<std::u16string> found = columnWords(line);
+    if (found.size() < 3)
+        return 0;
+    const auto number = columnInteger(found[0]);
+    const auto period = columnInteger(found[1]);
+    return number && *number > 0 && period && *period >= 1 && *period <= kColumnPeriods ? 1 : 0;
+}
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(const std::u16string& line, long& seconds)
+{
+    seconds = -999;
+    const std::vector<std::u16string> found = columnWords(line);
+    if (found.size() < 3 || found[2].size() != kColumnTimeLength || found[2][2] != u':')
+        return -1;
+    const auto at = [&](std::size_t i) { return isColumnDigit(found[2][i]) ? found[2][i] - u'0' : 0; };
+    seconds = std::max(0, 600 * at(0) + 60 * at(1) + 10 * at(3) + at(4));
+    return 0;
+}
+
+std::u16string IMPORT___NHL_PLAY_by_PLAY___get_code_name(const std::u16string& line)
+{
+    const auto end = columnAfterTime(line);
+    if (!end || *end + kColumnEvent >= line.size())
+        return {};
+    const std::u16string event = line.substr(*end, kColumnEvent);
+    const std::u16string team = line.substr(*end + kColumnEvent, kColumnTeam);
+    if (team.find(u"N/A") != std::u16string::npos)
+        return columnTrimmed(event);
+    return columnTrimmed(columnTrimmed(team) + u": " + columnTrimmed(event));
+}
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(long time, double& start,
+                                                                                  double& end,
+                                                                                  const std::u16string& code)
+{
+    double lead = 3;
+    double lag = 5;
+    if (columnHolds(code, u"FACE-OFF"))
+        lag = 7;
+    if (columnHolds(code, u"HIT") || columnHolds(code, u"GIVEAWAY") || columnHolds(code, u"TAKEAWAY"))
+        lead = 5;
+    if (columnHolds(code, u"HIT"))
+        lag = 5;
+    if (columnHolds(code, u"GIVEAWAY") || columnHolds(code, u"TAKEAWAY"))
+        lag = 10;
+    if (columnHolds(code, u"SHOT") || columnHolds(code, u"BLOCKED SHOT")) {
+        lead = 10;
+        lag = 3;
+    }
+    if (columnHolds(code, u"STOPPAGE") || columnHolds(code, u"GOAL") || columnHolds(code, u"PANALTY")) {
+        lead = 7;
+        lag = 2;
+    }
+    start = std::max(0.0, static_cast<double>(time) - lead);
+    end = std::max(0.0, static_cast<double>(time) + lag);
+    return 0;
+}
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& labels, const std::u16string& line)
+{
+    const auto end = columnAfterTime(line);
+    if (!end || *end + kColumnDescription >= line.size())
+        return 0;
+    const std::u16string strength = line.substr(*end + kColumnStrength, 2);
+    if (strength.find(u'-') == std::u16string::npos)
+        labels.push_back(strength);
+    std::u16string piece;
+    for (char16_t c : line.substr(*end + kColumnDescription)) {
+        if (c == u',' || c == u'.') {
+            if (!piece.empty())
+                labels.push_back(std::exchange(piece, {}));
+        } else {
+            piece.push_back(c);
+        }
+    }
+    if (!piece.empty())
+        labels.push_back(piece);
+    return 0;
+}
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16string>& lines,
+                                                      std::unique_ptr<generic_IMPORT_class>& list)
+{
+    const auto rows = std::ranges::count_if(lines, [](const std::u16string& line) {
+        return IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(line) == 1;
+    });
+    list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows));
+    std::vector<std::vector<std::u16string>> labels(static_cast<std::size_t>(rows));
+    SInt32 next = 0;
+    bool goal = false;
+    std::vector<std::u16string>* lastLabels = nullptr;
+    for (const std::u16string& line : lines) {
+        if (IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(line) != 1) {
+            if (goal && lastLabels)
+                lastLabels->push_back(line);
+            continue;
+        }
+        const SInt32 index = next++;
+        lastLabels = nullptr;
+        long time = 0;
+        if (IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(line, time) != 0)
+            continue;
+        const std::u16string code = IMPORT___NHL_PLAY_by_PLAY___get_code_name(line);
+        generic_import_item_class* item = list->Item(index);
+        if (code.empty() || !item)
+            continue;
+        goal = code.find(u"GOAL") != std::u16string::npos;
+        item->Set_Row_Name(NHL_String(code).get());
+        item->timeline_number = static_cast<SInt32>(columnInteger(columnWords(line)[1]).value_or(0));
+        IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(time, item->start_time,
+                                                                                  item->end_time, code);
+        lastLabels = &labels[static_cast<std::size_t>(index)];
+        IMPORT___NHL_PLAY_by_PLAY___Store_Labels(*lastLabels, line);
+    }
+    for (SInt32 index = 0; index < static_cast<SInt32>(rows); ++index)
+        if (generic_import_item_class* item = list->Item(index))
+            for (const std::u16string& label : labels[static_cast<std::size_t>(index)])
+                item->Add_Label(NHL_String(columnTrimmed(label)).get());
+    return 0;
+}
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__copy_Instances_into_3_Timelines(generic_IMPORT_class* list)
+{
+    if (!list)
+        return -1;
+    IMPORT___NHL_SHIFT__Create_Three_Timelines___1_for_each_Period__if_necesary();
+    list->Add_Instances_to_Timelines();
+    tidyColumnTimelines(true);
+    return 0;
+}
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats()
+{
+    const auto lines = columnClipboardLines();
+    if (!lines)
+        return -1;
+    std::unique_ptr<generic_IMPORT_class> list;
+    IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(*lines, list);
+    IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__copy_Instances_into_3_Timelines(list.get());
+    return 0;
+}
+
+std::vector<std::pair<std::u16string, SInt32>> NHL_SHIFT__Column_Parts(const std::vector<std::u16string>& lines)
+{
+    std::vector<std::pair<std::u16string, SInt32>> parts;
+    for (const std::u16string& line : lines) {
+        if (line.size() < kColumnShortestShiftLine)
+            continue;
+        std::u16string left = line.size() <= kColumnLongestOneColumnLine ? line : line.substr(0, line.size() / 2);
+        if (!left.empty())
+            parts.emplace_back(std::move(left), 1);
+    }
+    for (const std::u16string& line : lines) {
+        if (line.size() <= kColumnLongestOneColumnLine)
+            continue;
+        const std::size_t from = line.size() / 2 + 1;
+        std::u16string right = line.substr(from, line.size() - 1 - from);
+        if (!right.empty())
+            parts.emplace_back(std::move(right), 2);
+    }
+    return parts;
+}
+
+SInt32 IMPORT___NHL_SHIFT__get_row_type(const std::u16string& part)
+{
+    if (std::ranges::count(part, u':') == 4)
+        return 2;
+    return std::ranges::count(part, u'(') + std::ranges::count(part, u')') == 2 ? 1 : 0;
+}
+
+SInt32 IMPORT___NHL_SHIFT__Get_Player_Name_pStr(const std::u16string& part, std::u16string& name)
+{
+    const auto kept = [](char16_t c) { return isColumnLetter(c) || c == u'(' || c == u')'; };
+    const auto first = std::ranges::find_if(part, kept);
+    const auto last = std::find_if(part.rbegin(), part.rend(), kept);
+    name.clear();
+    if (first != part.end())
+        name.assign(first, last.base());
+    if (name.size() > kColumnLongestPlayerName)
+        name.resize(kColumnLongestPlayerName);
+    return 0;
+}
+
+SInt32 IMPORT___NHL_SHIFT__Get__Period__Instance_start_secs__Instance_end_secs__Label(const std::u16string& part,
+                                                                                      SInt32& period, double& start,
+                                                                                      double& end,
+                                                                                      std::u16string& label)
+{
+    label.clear();
+    const std::size_t at = part.find_first_of(u"123");
+    if (at == std::u16string::npos)
+        return -1;
+    period = part[at] - u'0';
+    const std::size_t first = columnFirstDigit(part, at + 1);
+    const std::size_t second = first == std::u16string::npos ? first : columnFirstDigit(part, first + kColumnClockLength);
+    const auto firstClock = first == std::u16string::npos ? std::nullopt : columnClockAt(part, first);
+    const auto secondClock = second == std::u16string::npos ? std::nullopt : columnClockAt(part, second);
+    if (!firstClock || !secondClock)
+        return -1;
+    end = *firstClock;
+    start = *secondClock;
+    for (std::size_t letter = second + kColumnClockLength; letter < part.size(); ++letter) {
+        if (!isColumnLetter(part[letter]))
+            continue;
+        if (letter + 1 < part.size())
+            label = part.substr(letter, 2);
+        break;
+    }
+    return 0;
+}
+
+SInt32 IMPORT___NHL_SHIFT__Add_Instance(SInt32 period, const std::u16string& name, double start, double end,
+                                       const std::u16string& label)
+{
+    if (period == 0 || name.empty() || (start == 0 && end == 0))
+        return -1;
+    WindowRef window = nthPeriodTimeline(period);
+    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
+    if (!timeline)
+        return 0;
+    const SInt32 row = timeline->Get_or_Add_row_with_Name_cf(NHL_String(name).get());
+    if (row <= 0)
+        return 0;
+    const double from = std::min(start, end);
+    const double to = std::max(start, end);
+    if (timeline->Is_There_an_Instance_with_these_start_and_end_Times(row, from, to, kColumnDuplicateTolerance, 0))
+        return 0;
+    const SInt32 instance = timeline->Add_Instance(row, from, to, 0, 0);
+    if (instance > 0 && !label.empty())
+        timeline->XLABEL__Add_CF_Array(row, instance, NHL_String(label).get(), 1, 0, 0, nullptr);
+    return 0;
+}
+
+SInt32 NHL_SHIFT__Read_Column_Parts(const std::vector<std::u16string>& lines)
+{
+    SInt32 added = 0;
+    bool timelinesMade = false;
+    std::u16string player;
+    SInt32 column = 1;
+    for (const auto& [part, partColumn] : NHL_SHIFT__Column_Parts(lines)) {
+        if (partColumn != column) {
+            column = partColumn;
+            player.clear();
+        }
+        const SInt32 type = IMPORT___NHL_SHIFT__get_row_type(part);
+        if (type == 1) {
+            IMPORT___NHL_SHIFT__Get_Player_Name_pStr(part, player);
+            continue;
+        }
+        SInt32 period = 0;
+        double start = 0;
+        double end = 0;
+        std::u16string label;
+        if (type != 2 || player.empty() ||
+            IMPORT___NHL_SHIFT__Get__Period__Instance_start_secs__Instance_end_secs__Label(part, period, start, end,
+                                                                                           label) != 0)
+            continue;
+        if (!std::exchange(timelinesMade, true))
+            IMPORT___NHL_SHIFT__Create_Three_Timelines___1_for_each_Period__if_necesary();
+        if (IMPORT___NHL_SHIFT__Add_Instance(period, player, start, end, label) == 0)
+            ++added;
+    }
+    return added;
+}
+
+SInt32 IMPORT___NHL_SHIFT__Paste_Stats()
+{
+    const auto lines = columnClipboardLines();
+    if (!lines)
+        return -1;
+    if (NHL_SHIFT__Read_Column_Parts(*lines) == 0)
+        showColumnMessage(columnNoData());
+    tidyColumnTimelines(false);
+    return 0;
+}
+
+void IMPORT___NHL_SHIFT__Create_Three_Timelines___1_for_each_Period__if_necesary()
+{
+    WindowRef previous = nullptr;
+    for (SInt32 n = 1; n <= kColumnPeriods; ++n) {
+        if (WindowRef existing = nthPeriodTimeline(n)) {
+            previous = existing;
+            continue;
+        }
+        WindowRef window = newTimelineWindow();
+        if (!window)
+            return;
+        SetWindowTitleWithCFString_(window, columnPeriodTitle(n).get());
+        if (!previous) {
+            Disable_Screen_Updates(kColumnScreenUpdateNests);
+            ShowWindow_(window);
+            if (Time_Line__* timeline = timelineOfWindow(window))
+                TIMELINE__window_calls().update_window(*timeline);
+            Enable_Screen_Updates(kColumnScreenUpdateNests);
+        } else {
+            ShowWindow_(window);
+            SendBehind_(window, previous);
+        }
+        previous = window;
+    }
+}
+
+SInt32 IMPORT___NHL_SHIFT__Check_Existing_Timelines_are_in_the_correct_layer()
+{
+    for (SInt32 n = 1; n <= kColumnPeriods; ++n) {
+        const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("Period %d"), n));
+        WindowRef window = Get_WindowPtr_with_Title(title.get());
+        if (!window || Get_Nth_layer_position_of_window_for_Type(window) == n)
+            continue;
+        const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+            nullptr, nullptr, CFSTR("The window 'Period %d' is not in the correct layer for this import."), n));
+        showColumnMessage(message.get());
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The NHL XML import's conversion through the import library.
+#include "importers/nhl_xml_import.h"
+
+#include "importers/import_library/nhl_importer.h"
+#include "ui/messages.h"
+
+#include "platform/cf/uuid.h"
+#include "platform/saving/replacement_file.h"
+
+#include <filesystem>
+
+namespace {
+
+// The timeline type of the users' timeline (no development rows).
+constexpr long kUserTimelineType = 2;
+
+}  // namespace
+
+std::optional<std::string> convert_original_file_to_QuillMatch_XML(const std::string& path)
+{
+    auto importer = ZBImporter::importerWithContentsOfFile_error<ZBNHLImporter>(path, nullptr);
+    if (!importer) {
+        Msg(PSTR("Import could not be started."));
+        return std::nullopt;
+    }
+    const std::optional<std::string> xml = importer->larkfieldXMLStringForTimelineType_error(kUserTimelineType, nullptr);
+    if (!xml) {
+        Msg(PSTR("Import failed to create data."));
+        return std::nullopt;
+    }
+    const CFRef<CFStringRef> id = CFRef<CFStringRef>::adopt(CFUUIDCreateRandomString());
+    const std::string temporary =
+        (std::filesystem::temp_directory_path() / ("NHLXML_Import_" + CFStringToUTF8(id.get()))).string();
+    platform::saving::ReplacementFile file(temporary);
+    if (!file.valid() || !file.write(*xml) || !file.commit()) {
+        Msg(PSTR("Import failed to create data."));
+        return std::nullopt;
+    }
+    return temporary;
+}

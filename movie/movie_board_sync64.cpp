@@ -1,0 +1,78 @@
+// The movie whose time and rate the companion application follows. It is kept by movie, not by
+// board, since boards are made afresh by their callers.
+#include "movie/movie_board.h"
+
+#include "platform/appkit/notification_center.h"
+
+namespace {
+
+struct SyncedMovie {
+    CFRef<QTMovie*> movie;
+    NSNotificationCenter::Token rateObserver = 0;
+    NSNotificationCenter::Token timeObserver = 0;
+};
+
+SyncedMovie& syncedMovie()
+{
+    static SyncedMovie synced;
+    return synced;
+}
+
+KQMovieBoard::Sync64Reporter& reporter()
+{
+    static KQMovieBoard::Sync64Reporter registered = nullptr;
+    return registered;
+}
+
+void stopReporting()
+{
+    SyncedMovie& synced = syncedMovie();
+    NSNotificationCenter::defaultCenter()->removeObserver(synced.rateObserver);
+    NSNotificationCenter::defaultCenter()->removeObserver(synced.timeObserver);
+    synced = SyncedMovie{};
+}
+
+void reportMovie(QTMovie* movie)
+{
+    if (KQMovieBoard* board = KQMovieBoard::nonCachedMovieBoardWithQTMovie(movie))
+        board->updateSync64();
+}
+
+}  // namespace
+
+void KQMovieBoard::setSync64Reporter(Sync64Reporter newReporter)
+{
+    reporter() = newReporter;
+}
+
+void KQMovieBoard::setSync64(bool sync)
+{
+    SyncedMovie& synced = syncedMovie();
+    if (!sync) {
+        if (synced.movie.get() == movie())
+            stopReporting();
+        return;
+    }
+    if (synced.movie.get() != movie()) {
+        stopReporting();
+        if (QTMovie* own = movie()) {
+            synced.movie = CFRef<QTMovie*>::retain(own);
+            auto report = [own](const NSNotification&) { reportMovie(own); };
+            synced.rateObserver = NSNotificationCenter::defaultCenter()->addObserver(QTMovieRateDidChangeNotification, own, report);
+            synced.timeObserver = NSNotificationCenter::defaultCenter()->addObserver(QTMovieTimeDidChangeNotification, own, report);
+        }
+    }
+    updateSync64();
+}
+
+void KQMovieBoard::updateSync64()
+{
+    if (!reporter())
+        return;
+    double seconds = 0;
+    if (QTMovie* own = movie()) {
+        const QTTime now = own->currentTime();
+        seconds = now.timeScale > 0 ? static_cast<double>(now.timeValue) / static_cast<double>(now.timeScale) : 0.0;
+    }
+    reporter()(seconds, rate());
+}

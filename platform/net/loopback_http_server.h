@@ -1,0 +1,59 @@
+// An HTTP/1.1 server on 127.0.0.1 only. Requests are read within the bounds of http_request.h and
+// handed, one at a time, to the handler on the main thread; its answer is written back on the same
+// connection, which stays open for the next request unless the client closes it. Malformed or
+// oversized requests are answered 400, 413 or 431 and their connection closed; at most
+// kMaxLoopbackConnections connections are open at once (more are closed at once), and one idle for
+// kLoopbackIdleSeconds is closed. Qt Network lives in a module opened by the first server. Main thread.
+#pragma once
+
+#include "platform/net/http_request.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::net {
+
+inline constexpr int kMaxLoopbackConnections = 32;
+inline constexpr int kLoopbackIdleSeconds = 30;
+
+struct HTTPResponse {
+    int status = 200;
+    std::string contentType;   // none when empty
+    std::string body;
+};
+
+using HTTPRequestHandler = std::function<HTTPResponse(const HTTPRequest& request)>;
+
+// What the module gives: the listening socket and its connections.
+class LoopbackHTTPListener {
+public:
+    virtual ~LoopbackHTTPListener() = default;
+    virtual bool listen(std::uint16_t port, std::string* error) = 0;
+    virtual void close() = 0;
+    virtual bool isListening() const = 0;
+    virtual std::uint16_t port() const = 0;
+};
+
+class LoopbackHTTPServer {
+public:
+    explicit LoopbackHTTPServer(HTTPRequestHandler handler);
+    ~LoopbackHTTPServer();
+    LoopbackHTTPServer(const LoopbackHTTPServer&) = delete;
+    LoopbackHTTPServer& operator=(const LoopbackHTTPServer&) = delete;
+
+    // Listens on the port (0: one the system chooses); false, with a reason, when it cannot.
+    bool start(std::uint16_t port, std::string* error = nullptr);
+    // Stops listening and closes every connection.
+    void stop();
+    bool isRunning() const;
+    // The port listened on; 0 while stopped.
+    std::uint16_t listeningPort() const;
+
+private:
+    HTTPRequestHandler handler_;
+    std::unique_ptr<LoopbackHTTPListener> listener_;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,144 @@
+#include "app/companion_coding.h"
+#include "remote/companion_link.h"
+#include "remote/companion_server.h"
+#include "remote/companion_test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using companiontest::bodyOf;
+using companiontest::roundTrip;
+using companiontest::post;
+using companiontest::statusOf;
+
+constexpr std::uint16_t kRouterPort = 5555;
+const std::string kRouterToken(64, 'a');
+
+platform::net::HTTPRequest parsed(const std::string& bytes)
+{
+    return platform::net::parseHTTPRequest(bytes).request;
+}
+
+std::string goodHeaders()
+{
+    return "Host: localhost:5555\r\nAuthorization: Bearer " + kRouterToken + "\r\nContent-Type: application/json\r\n";
+}
+
+class CompanionRouting : public testing::Test {
+protected:
+    static void SetUpTestSuite() { registerCompanionLink(); }
+
+    int statusFor(const std::string& bytes)
+    {
+        return router_.responseFor(parsed(bytes), kRouterPort, kRouterToken).status;
+    }
+
+    GZ32HTTPConnection router_;
+};
+
+TEST_F(CompanionRouting, EveryRequestIsCheckedBeforeItReachesAHandler)
+{
+    const std::string undo = "/gz32/coding/prepare-undo";
+    const std::string auth = "Authorization: Bearer " + kRouterToken + "\r\n";
+    const std::string json = "Content-Type: application/json\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+    } cases[] = {
+        {"empty object", post(undo, goodHeaders(), "{}"), 200},
+        {"charset given", post(undo, "Host: localhost:5555\r\n" + auth + "Content-Type: application/json; charset=utf-8\r\n", "{}"), 200},
+        {"GET", "GET " + undo + " HTTP/1.1\r\n" + goodHeaders() + "\r\n", 405},
+        {"no length", "POST " + undo + " HTTP/1.1\r\n" + goodHeaders() + "\r\n", 400},
+        {"host by address", post(undo, "Host: 127.0.0.1:5555\r\n" + auth + json, "{}"), 403},
+        {"other port", post(undo, "Host: localhost:5556\r\n" + auth + json, "{}"), 403},
+        {"no host", post(undo, auth + json, "{}"), 403},
+        {"an origin", post(undo, goodHeaders() + "Origin: http://example.com\r\n", "{}"), 403},
+        {"no token", post(undo, "Host: localhost:5555\r\n" + json, "{}"), 403},
+        {"wrong token", post(undo, "Host: localhost:5555\r\nAuthorization: Bearer " + std::string(64, 'b') + "\r\n" + json, "{}"), 403},
+        {"short token", post(undo, "Host: localhost:5555\r\nAuthorization: Bearer aaaa\r\n" + json, "{}"), 403},
+        {"text body", post(undo, "Host: localhost:5555\r\n" + auth + "Content-Type: text/plain\r\n", "{}"), 415},
+        {"undeclared body", post(undo, "Host: localhost:5555\r\n" + auth, "{}"), 415},
+        {"empty body", post(undo, goodHeaders(), ""), 500},
+        {"not JSON", post(undo, goodHeaders(), "{"), 500},
+        {"not UTF-8", post(undo, goodHeaders(), "{\"a\":\"\xff\"}"), 500},
+        {"an array", post(undo, goodHeaders(), "[1]"), 500},
+        {"unknown path", post("/gz32/nothing", goodHeaders(), "{}"), 404},
+        {"query", post("/gz32/coding/append-row?x=1", goodHeaders(), "{}"), 404},
+        {"trailing slash", post(undo + "/", goodHeaders(), "{}"), 404},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(statusFor(c.bytes), c.status);
+    }
+}
+
+TEST_F(CompanionRouting, TheConnectionRouteTakesOnlyAPort)
+{
+    const char* bodies[] = {"{}", "{\"gz64Port\":0}", "{\"gz64Port\":\"80\"}", "{\"gz64Port\":70000}", "{\"gz64Port\":1.5}"};
+    const int statuses[] = {500, 500, 400, 400, 400};
+    for (std::size_t i = 0; i < std::size(bodies); ++i) {
+        SCOPED_TRACE(bodies[i]);
+        EXPECT_EQ(statusFor(post("/gz32/open-64-connection", goodHeaders(), bodies[i])), statuses[i]);
+    }
+    EXPECT_FALSE(GZ64Proxy::sharedInstance()->isConnected());
+}
+
+TEST(CompanionResponses, JSONResponsesAreReadInChunks)
+{
+    HTTPJSONResponse empty(static_cast<CFStringRef>(nullptr));
+    EXPECT_EQ(empty.contentLength(), 0u);
+    EXPECT_TRUE(empty.isDone());
+    EXPECT_EQ(empty.status(), 200);
+    ASSERT_EQ(empty.httpHeaders().size(), 1u);
+    EXPECT_EQ(empty.httpHeaders()[0].second, "application/json");
+
+    HTTPJSONResponse text(std::string("{\"a\":1}"));
+    EXPECT_EQ(text.readDataOfLength(3), "{\"a");
+    EXPECT_EQ(text.offset(), 3u);
+    EXPECT_EQ(text.readDataOfLength(100), "\":1}");
+    EXPECT_TRUE(text.isDone());
+    text.setOffset(5);
+    EXPECT_EQ(text.readDataOfLength(100), "1}");
+
+    HTTPStatusCodeResponse refused(403);
+    EXPECT_EQ(refused.status(), 403);
+    EXPECT_TRUE(refused.isDone());
+}
+
+TEST(CompanionServer, ServesOnLoopbackWithItsTokenOnly)
+{
+    registerCompanionLink();
+    GZ32HTTPServer server;
+    server.start();
+    ASSERT_TRUE(server.isRunning());
+    const std::uint16_t port = server.listeningPort();
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(server.token().size(), 64u);
+    EXPECT_NE(server.token(), GZ32HTTPServer().token());
+
+    const std::string host = "Host: localhost:" + std::to_string(port) + "\r\n";
+    const std::string json = "Content-Type: application/json\r\n";
+    const std::string withToken = host + "Authorization: Bearer " + server.token() + "\r\n" + json;
+    const std::string reply = roundTrip(port, post("/gz32/coding/prepare-undo", withToken, "{}"));
+    EXPECT_EQ(statusOf(reply), 200);
+    EXPECT_EQ(statusOf(roundTrip(port, post("/gz32/coding/prepare-undo", host + json, "{}"))), 403);
+    EXPECT_EQ(statusOf(roundTrip(port, "GET / HTTP/1.1\r\n" + withToken + "\r\n")), 405);
+
+    // Two requests on one connection are both answered; a malformed one ends the connection.
+    const std::string keptOpen = "POST /gz32/coding/prepare-undo HTTP/1.1\r\n" + withToken + "Content-Length: 2\r\n\r\n{}";
+    const std::string both = roundTrip(port, keptOpen + post("/gz32/nothing", withToken, "{}"));
+    EXPECT_EQ(statusOf(both), 200);
+    EXPECT_NE(both.find("HTTP/1.1 404"), std::string::npos);
+    EXPECT_EQ(statusOf(roundTrip(port, "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n")), 400);
+    EXPECT_EQ(bodyOf(roundTrip(port, "POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n")), "");
+
+    server.shutdown();
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_EQ(server.listeningPort(), 0);
+}
+
+}  // namespace
