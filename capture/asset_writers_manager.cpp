@@ -295,7 +295,9 @@ std::string ZBRecorderAssetWritersManager::partPath(UInt32 number)
 
 void ZBRecorderAssetWritersManager::startPart(UInt32 number)
 {
-    output_.startRecordingToFile(partPath(number), this);
+    const std::string path = partPath(number);
+    if (output_.startRecordingToFile(path, this))
+        writtenPart_ = path;
 }
 
 void ZBRecorderAssetWritersManager::startTimers(SInt64 presentationTime)
@@ -312,13 +314,21 @@ void ZBRecorderAssetWritersManager::startTimers(SInt64 presentationTime)
 }
 
 // Closes the part being written (a part with nothing in it is dropped unreported); true when no
-// part is left to close.
+// part is left to report. A part that the output has already ended on its own is still to come.
 bool ZBRecorderAssetWritersManager::closeWrittenPart()
 {
+    const bool endedOnItsOwn = !writtenPart_.empty() && output_.outputFile() != writtenPart_;
     if (output_.stopRecording())
         ++partsClosing_;
-    partStartTimes_.resize(std::min<size_t>(partStartTimes_.size(), partsClosing_));
-    return partsClosing_ == 0;
+    if (!endedOnItsOwn)
+        writtenPart_.clear();
+    partStartTimes_.resize(std::min<size_t>(partStartTimes_.size(), partsToReport()));
+    return partsToReport() == 0;
+}
+
+UInt32 ZBRecorderAssetWritersManager::partsToReport() const
+{
+    return partsClosing_ + (writtenPart_.empty() ? 0 : 1);
 }
 
 void ZBRecorderAssetWritersManager::stopTimers()
@@ -581,8 +591,10 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
         ++moviePartNumber_;
         const bool endedOnItsOwn = partsClosing_ == 0;   // it was the part being written
         partsClosing_ -= endedOnItsOwn ? 0 : 1;
+        if (endedOnItsOwn)
+            writtenPart_.clear();
         const bool writing = output_.isRecording();
-        if (error.diskFull() && recordingStatus_ != kZBRecordingStopping) {
+        if (error.diskFull() && recordingStatus_ != kZBRecordingStopping && isRecording()) {
             // A full disk ends the recording: the part being written, if any, is closed at once.
             if (delegate_)
                 delegate_->recorderAssetWritersManager_didFailWithError(this, error);
@@ -608,7 +620,7 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
             }
             break;
         case kZBRecordingPausing:
-            if (partsClosing_ > 0)
+            if (partsToReport() > 0)
                 break;
             recordingStatus_ = kZBRecordingPaused;
             if (delegate_)
@@ -620,7 +632,7 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
         default:
             break;
         }
-        if (recordingStatus_ == kZBRecordingStopping && partsClosing_ == 0) {   // the last part has closed
+        if (recordingStatus_ == kZBRecordingStopping && partsToReport() == 0) {   // the last part has been reported
             recordingStatus_ = kZBRecordingFinished;
             stopPending_ = false;
             errorCount_ -= errorCount_ > 0 ? 1 : 0;

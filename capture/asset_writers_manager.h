@@ -153,6 +153,7 @@ private:
     void startTimers(SInt64 presentationTime);
     void stopTimers();
     bool closeWrittenPart();
+    UInt32 partsToReport() const;
     bool isAccounting() const;
     void accountDuration(const platform::media::CaptureSample& sample);
     void detectGap(const platform::media::CaptureSample& sample);
@@ -182,6 +183,8 @@ private:
     // Parts switched out, paused or stopped whose finish is still to come; the output reports
     // finishes in the order of parts, so these come before the part being written.
     UInt32 partsClosing_ = 0;
+    // The part being written as this writer last made it, until it is closed or reported.
+    std::string writtenPart_;
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;
     double nextRollOverSeconds_ = 0;  // part length at which an automatic roll-over is next tried

@@ -467,6 +467,43 @@ TEST_F(PartWriterTest, AFullDiskEndsTheRecordingWithTheFinishedPartsIntact)
     }
 }
 
+// The disk fills while the third part is written and the first two still close: the third part
+// ends there on its own, and the recording finishes only after every part, the third included,
+// has been reported.
+TEST_F(PartWriterTest, AFullDiskWhilePartsCloseFinishesAfterTheLastPart)
+{
+    CaptureMovieFileOutput& output = session_.movieFileOutput();
+    const std::string third = (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(3)).string();
+    log_.onPartCompleted = [this, &output, &third](UInt32 number) {
+        const auto until = [](const std::function<bool()>& condition) {
+            const auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (!condition() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(2ms);
+        };
+        if (number != 1)
+            return;
+        until([&] { return output.outputFile() == third; });
+        manager_.setMoviePartDuration(0);   // the third part goes on until the disk is full
+        output.setFaults({0});
+        until([&] { return !output.isRecording(); });   // the third part has ended on the full disk
+    };
+    manager_.startRecordingWithOrientation(0);
+    session_.startRunning();
+    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+    session_.stopRunning();
+    output.waitForFinishes();
+
+    const auto parts = completedParts();
+    ASSERT_GE(parts.size(), 3u);
+    EXPECT_EQ(log_.finished, 1);
+    EXPECT_EQ(log_.partsAtFinish, parts.size());
+    EXPECT_EQ(parts[2].first, third);
+    expectFullLength(videoTicks(parts[0].first));
+    ASSERT_FALSE(log_.errors.empty());
+    EXPECT_EQ(log_.errors[0].code, ENOSPC);
+    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+}
+
 TEST_F(PartWriterTest, PartsThatEndOnTheirOwnRestartTenTimesAndTheEleventhEndsTheRecording)
 {
     manager_.setMoviePartDuration(0);
