@@ -338,11 +338,13 @@ TEST_F(PartWriterTest, EachPartsTimecodeIsTheTimeOfDayAtWhichItOpened)
 {
     platform::FakeClock clock(1000.0, 1.7e9 + 0.5);   // half a second past a whole second
     platform::setClock(&clock);
+    struct ClockBack {   // also when an assertion ends the test early
+        ~ClockBack() { platform::setClock(nullptr); }
+    } clockBack;
     session_.startRunning();
     manager_.startRecordingWithOrientation(0);
     waitForRecorded(0.5);
     stopAndWait();
-    platform::setClock(nullptr);
 
     const time_t whole = static_cast<time_t>(1.7e9);
     tm local{};
