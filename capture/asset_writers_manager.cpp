@@ -142,7 +142,7 @@ void ZBRecorderAssetWritersManager::stopRecording()
     case kZBRecordingFirstPartRequested:
         // The first sample may never come (a silent device): the part closes now, and when it
         // has nothing in it the recording ends here.
-        if (output_.stopRecording()) {
+        if (!closeWrittenPart()) {
             recordingStatus_ = kZBRecordingStopping;
         } else {
             recordingStatus_ = kZBRecordingFinished;
@@ -295,7 +295,9 @@ std::string ZBRecorderAssetWritersManager::partPath(UInt32 number)
 
 void ZBRecorderAssetWritersManager::startPart(UInt32 number)
 {
-    output_.startRecordingToFile(partPath(number), this);
+    const std::string path = partPath(number);
+    if (output_.startRecordingToFile(path, this))
+        writtenPart_ = path;
 }
 
 void ZBRecorderAssetWritersManager::startTimers(SInt64 presentationTime)
@@ -305,10 +307,28 @@ void ZBRecorderAssetWritersManager::startTimers(SInt64 presentationTime)
     recordedMoviePartDuration_ = 0;
     recordedStartPresentationTimeStamp_ = presentationTime;
     maxSampleTime_ = presentationTime;
-    nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
+    partStartTimes_.push_back(CFAbsoluteTimeGetCurrent());
     moviePartframeCount_ = 0;
     nextRollOverSeconds_ = moviePartDuration_;
     accountedAt_ = platform::clock().uptimeSeconds();   // a pause before this part is not carried on
+}
+
+// Closes the part being written (a part with nothing in it is dropped unreported); true when no
+// part is left to report. A part that the output has already ended on its own is still to come.
+bool ZBRecorderAssetWritersManager::closeWrittenPart()
+{
+    const bool endedOnItsOwn = !writtenPart_.empty() && output_.outputFile() != writtenPart_;
+    if (output_.stopRecording())
+        ++partsClosing_;
+    if (!endedOnItsOwn)
+        writtenPart_.clear();
+    partStartTimes_.resize(std::min<size_t>(partStartTimes_.size(), partsToReport()));
+    return partsToReport() == 0;
+}
+
+UInt32 ZBRecorderAssetWritersManager::partsToReport() const
+{
+    return partsClosing_ + (writtenPart_.empty() ? 0 : 1);
 }
 
 void ZBRecorderAssetWritersManager::stopTimers()
@@ -373,6 +393,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         missedFramesBeforeKeyFrame_ = false;
         displayAdjustedMissingSamples_ = false;
         updateCountSinceStart_ = 0;
+        partStartTimes_.assign(1, CFAbsoluteTimeGetCurrent());
         recordingStatus_ = kZBRecordingFirstPartRequested;
         startPart(1);
     } else if (recordingStatus_ == kZBRecordingFirstPartRequested) {
@@ -384,7 +405,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         recordedDuration_ = previousRecordedDuration_ = recordedMoviePartDuration_ = answeredDuration_ = 0;
         accountedAt_ = platform::clock().uptimeSeconds();
         recordedStartPresentationTimeStamp_ = maxSampleTime_ = sample.presentationTime;
-        startTimeIntervalSinceReferenceDate_ = nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
+        partStartTimes_.assign(1, CFAbsoluteTimeGetCurrent());
         moviePartframeCount_ = 0;
         nextRollOverSeconds_ = moviePartDuration_;
         if (stopPending_)
@@ -394,7 +415,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         stopPending_ = false;
         displayAdjustedMissingSamples_ = false;
         stopTimers();
-        if (!output_.stopRecording()) {   // an empty part is dropped unreported: the recording ends here
+        if (closeWrittenPart()) {   // nothing left to close: the recording ends here
             recordingStatus_ = kZBRecordingFinished;
             finishRecording();
         }
@@ -413,7 +434,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         displayAdjustedMissingSamples_ = false;
         recordingStatus_ = kZBRecordingPausing;
         stopTimers();
-        if (!output_.stopRecording()) {   // an empty part is dropped unreported: the pause is complete
+        if (closeWrittenPart()) {   // nothing left to close: the pause is complete
             recordingStatus_ = kZBRecordingPaused;
             if (delegate_)
                 delegate_->recorderAssetWritersManagerPausingCompleted(this);
@@ -440,9 +461,13 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         ++updateCountSinceStart_;
         recordingStatus_ = kZBRecordingUpdating;
         expectedUpdateTime_ = seconds(recordedDuration_) + moviePartDuration_;
-        startPart(moviePartNumber_ + 2);
+        startPart(moviePartNumber_ + partsClosing_ + 2);
         if (recordingStatus_ != kZBRecordingUpdating)
             return;   // the next part could not be made: the current one goes on
+        // The part switched out closes meanwhile, however long that takes: the next switch does
+        // not wait for it.
+        recordingStatus_ = kZBRecordingRecording;
+        ++partsClosing_;
         startTimers(sample.presentationTime + std::max<SInt64>(sample.duration, 0));   // this frame ends the part
         if (delegate_)
             delegate_->recorderAssetWritersManagerWillUpdate(this);
@@ -521,11 +546,10 @@ void ZBRecorderAssetWritersManager::captureOutputDidFailToStartRecording(const s
     if (recordingStatus_ == kZBRecordingUpdating && error.diskFull()) {
         // No room for the next part: the disk is full, and the part being written ends the recording.
         stopTimers();
-        if (output_.stopRecording()) {
-            recordingStatus_ = kZBRecordingStopping;
-            stopPending_ = false;
+        stopPending_ = false;
+        recordingStatus_ = kZBRecordingStopping;
+        if (!closeWrittenPart())
             return;
-        }
     } else if (recordingStatus_ == kZBRecordingUpdating) {
         recordingStatus_ = kZBRecordingRecording;   // the current part keeps recording; tried again a part length later
         nextRollOverSeconds_ = seconds(recordedMoviePartDuration_) + std::max(1.0, moviePartDuration_);
@@ -551,7 +575,10 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
     {
         std::lock_guard lock(lock_);
         delegate = delegate_;
-        start = startTimeIntervalSinceReferenceDate_;
+        if (!partStartTimes_.empty()) {
+            start = partStartTimes_.front();
+            partStartTimes_.pop_front();
+        }
         number = moviePartNumber_ + 1;
     }
     if (delegate)
@@ -562,16 +589,23 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
     {
         std::lock_guard lock(lock_);
         ++moviePartNumber_;
-        if (error.diskFull() && recordingStatus_ != kZBRecordingStopping) {
+        const bool endedOnItsOwn = partsClosing_ == 0;   // it was the part being written
+        partsClosing_ -= endedOnItsOwn ? 0 : 1;
+        if (endedOnItsOwn)
+            writtenPart_.clear();
+        const bool writing = output_.isRecording();
+        if (error.diskFull() && recordingStatus_ != kZBRecordingStopping && isRecording()) {
             // A full disk ends the recording: the part being written, if any, is closed at once.
             if (delegate_)
                 delegate_->recorderAssetWritersManager_didFailWithError(this, error);
             stopTimers();
-            recordingStatus_ = recordingStatus_ == kZBRecordingUpdating ? kZBRecordingStopRequested : kZBRecordingStopping;
+            recordingStatus_ = writing ? kZBRecordingStopRequested : kZBRecordingStopping;
         }
         switch (recordingStatus_) {
         case kZBRecordingRecording:
         case kZBRecordingUpdateRequested:
+            if (!endedOnItsOwn)
+                break;   // a part switched out has closed
             // The part ended on its own: the recording restarts into a new part, a limited number
             // of times.
             if (errorCount_ < ZBRecorderFailedMaxCount) {
@@ -586,6 +620,8 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
             }
             break;
         case kZBRecordingPausing:
+            if (partsToReport() > 0)
+                break;
             recordingStatus_ = kZBRecordingPaused;
             if (delegate_)
                 delegate_->recorderAssetWritersManagerPausingCompleted(this);
@@ -593,17 +629,10 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
             if (stopPending_)
                 recordingStatus_ = kZBRecordingStopping;
             break;
-        case kZBRecordingUpdating:
-            recordingStatus_ = kZBRecordingRecording;
-            if (stopPending_)
-                recordingStatus_ = kZBRecordingStopRequested;
-            break;
         default:
             break;
         }
-        if (recordingStatus_ == kZBRecordingStopping && earlierPartClosing_) {
-            earlierPartClosing_ = false;   // the recording finishes with the part written last
-        } else if (recordingStatus_ == kZBRecordingStopping) {
+        if (recordingStatus_ == kZBRecordingStopping && partsToReport() == 0) {   // the last part has been reported
             recordingStatus_ = kZBRecordingFinished;
             stopPending_ = false;
             errorCount_ -= errorCount_ > 0 ? 1 : 0;
@@ -612,10 +641,6 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
     }
     if (delegate)
         delegate->recorderAssetWritersManagerFinishedAllMovieParts(this);
-    {
-        std::lock_guard lock(lock_);
-        startTimeIntervalSinceReferenceDate_ = nextStartTimeIntervalSinceReferenceDate_;
-    }
     if (finished)
         finishRecording();
 }
@@ -629,18 +654,12 @@ void ZBRecorderAssetWritersManager::inputDidEnd(const std::string& reason)
     if (delegate_)
         delegate_->recorderAssetWritersManager_didFailWithError(this, {EIO, "the capture device stopped: " + reason});
     stopPending_ = false;
-    if (output_.isRecording()) {
-        // While switching, the part before the last is still closing: the recording finishes when
-        // the last one reported closes (a last part with nothing in it is dropped unreported).
-        const bool switching = recordingStatus_ == kZBRecordingUpdating;
-        const bool reported = output_.stopRecording();
+    if (output_.isRecording())
         stopTimers();
-        if (reported || switching) {
-            recordingStatus_ = kZBRecordingStopping;
-            earlierPartClosing_ = reported && switching;
-            return;
-        }
-        // A part still waiting for its first picture was dropped: no finish will come.
+    // The recording finishes when the last part still closing has been reported.
+    if (!closeWrittenPart()) {
+        recordingStatus_ = kZBRecordingStopping;
+        return;
     }
     recordingStatus_ = kZBRecordingFinished;
     lock.unlock();

@@ -16,6 +16,7 @@
 #include "platform/cf/types.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -151,6 +152,8 @@ private:
     std::string partPath(UInt32 number);
     void startTimers(SInt64 presentationTime);
     void stopTimers();
+    bool closeWrittenPart();
+    UInt32 partsToReport() const;
     bool isAccounting() const;
     void accountDuration(const platform::media::CaptureSample& sample);
     void detectGap(const platform::media::CaptureSample& sample);
@@ -177,7 +180,11 @@ private:
     // Lets a start check that fires after the manager went away do nothing.
     std::shared_ptr<std::atomic<ZBRecorderAssetWritersManager*>> self_;
     bool stopPending_ = false;        // a stop asked while the status could not take it
-    bool earlierPartClosing_ = false;   // stopped while switching: the part before the last still closes
+    // Parts switched out, paused or stopped whose finish is still to come; the output reports
+    // finishes in the order of parts, so these come before the part being written.
+    UInt32 partsClosing_ = 0;
+    // The part being written as this writer last made it, until it is closed or reported.
+    std::string writtenPart_;
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;
     double nextRollOverSeconds_ = 0;  // part length at which an automatic roll-over is next tried
@@ -186,8 +193,7 @@ private:
     UInt32 errorCount_ = 0;
     UInt32 updateCountSinceStart_ = 0;
     double expectedUpdateTime_ = 0;
-    double startTimeIntervalSinceReferenceDate_ = 0;
-    double nextStartTimeIntervalSinceReferenceDate_ = 0;
+    std::deque<double> partStartTimes_;   // wall-clock starts of the parts not reported finished, oldest first
 
     static constexpr double kClockCarrySeconds = 1.0;
     SInt64 recordedDuration_ = 0;

@@ -208,6 +208,10 @@ void scheduler_window_controller::windowDidLoad()
 
 void scheduler_window_controller::showWindow()
 {
+    if (window_ && !NSWindow::isLive(window_)) {   // closed: a closed window cannot be shown again
+        window_->release();
+        window_ = nullptr;
+    }
     if (!window_)
         windowDidLoad();
     if (windowType_F(window_) != kSchedulerWindowType)
@@ -286,8 +290,7 @@ void scheduler_window_controller::update_End_Time()
 void scheduler_window_controller::open_ICal()
 {
     GZKQCalendarAccessor* accessor = GZKQCalendarAccessor::defaultCalendarAccessor();
-    if (accessor->calendarFile().empty())
-        accessor->connectToCalendarWithReply([](bool) {});
+    accessor->connectToCalendarWithReply([](bool) {});   // the folder preferred now
     if (!platform::openWithDefaultApplication(accessor->calendarFile()))
         displayAlert(schedulerText(CFSTR("No application could open the calendar file.")), {});
 }
@@ -295,9 +298,8 @@ void scheduler_window_controller::open_ICal()
 void scheduler_window_controller::remove_All_Events()
 {
     GZKQCalendarAccessor* accessor = GZKQCalendarAccessor::defaultCalendarAccessor();
-    bool connected = !accessor->calendarFile().empty();
-    if (!connected)
-        accessor->connectToCalendarWithReply([&](bool success) { connected = success; });
+    bool connected = false;
+    accessor->connectToCalendarWithReply([&](bool success) { connected = success; });   // the folder preferred now
     bool removed = false;
     if (connected)
         accessor->removeAllEventsWithReply([&](bool success) { removed = success; });
@@ -313,9 +315,8 @@ void scheduler_window_controller::create_Calendar_Event()
     if (name_)
         eventName = CFStringToUTF8(name_->stringValue());
     GZKQCalendarAccessor* accessor = GZKQCalendarAccessor::defaultCalendarAccessor();
-    bool connected = !accessor->calendarFile().empty();
-    if (!connected)
-        accessor->connectToCalendarWithReply([&](bool success) { connected = success; });
+    bool connected = false;
+    accessor->connectToCalendarWithReply([&](bool success) { connected = success; });   // the folder preferred now
     if (!connected) {
         displayAlertOnCalendarOperationFailed();
         return;

@@ -536,7 +536,7 @@ void CaptureMovieFileOutput::setSoundConnectionEnabled(SInt32 connection, bool e
         soundEnabled_[static_cast<size_t>(connection)] = enabled;
 }
 
-void CaptureMovieFileOutput::startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate)
+bool CaptureMovieFileOutput::startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate)
 {
     std::unique_lock lock(mutex_);
     auto part = std::make_unique<Part>(path, budget_);
@@ -550,16 +550,17 @@ void CaptureMovieFileOutput::startRecordingToFile(const std::string& path, Captu
         lock.unlock();
         if (delegate)
             delegate->captureOutputDidFailToStartRecording(path, error);
-        return;
+        return false;
     }
     if (!part_) {
         part_ = std::move(part);
-        return;
+        return true;
     }
     std::unique_ptr<Part> replaced = std::move(next_);
     next_ = std::move(part);
     lock.unlock();
     discard(std::move(replaced));
+    return true;
 }
 
 void CaptureMovieFileOutput::discard(std::unique_ptr<Part> part)
@@ -621,15 +622,13 @@ void CaptureMovieFileOutput::write(const CaptureSample& sample)
     std::unique_ptr<Part> closed;
     if (!written || next_) {
         closed = std::move(part_);   // switched, or ended on its own: finished with its error
-        part_ = written ? std::move(next_) : nullptr;
+        part_ = std::move(next_);    // a switch asked is made even when the part it ends has failed
         if (part_)
             part_->setOrigin(sample.presentationTime + sample.duration);
     }
-    std::unique_ptr<Part> unused = part_ ? nullptr : std::move(next_);
     lock.unlock();
     if (first && written && delegate)
         delegate->captureOutputDidStartRecording(path);
-    discard(std::move(unused));
     if (closed)
         finish(std::move(closed));
 }

@@ -97,9 +97,9 @@ public:
 
     // Makes a new file at path and records into it: at once when not recording, otherwise from
     // the sample after the one being handled (the current part closes then). A file that cannot
-    // be made is reported to the delegate, and the current part, if any, goes on. The delegate
-    // must outlive the output.
-    void startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate);
+    // be made is reported to the delegate, and the current part, if any, goes on; false then. The
+    // delegate must outlive the output.
+    bool startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate);
     // Closes the current part at once; true when it will be reported finished. A part that has
     // no sample yet, and a switch not yet made, are dropped with their empty files unreported.
     bool stopRecording();

@@ -50,7 +50,13 @@ public:
         return partName;
     }
     void recorderAssetWritersManagerRecordingDidBegin(ZBRecorderAssetWritersManager*) override { note([this] { ++begun; }); }
-    void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*) override { note([this] { ++finished; }); }
+    void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*) override
+    {
+        note([this] {
+            ++finished;
+            partsAtFinish = parts.size();
+        });
+    }
     void recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager*) override { note([this] { ++paused; }); }
     void recorderAssetWritersManagerResumingCompleted(ZBRecorderAssetWritersManager*) override
     {
@@ -73,11 +79,14 @@ public:
         note([this, path, missing, total] { missingReports.push_back({path, missing, total}); });
     }
     void recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
-        ZBRecorderAssetWritersManager*, const std::string& path, UInt32, double, UInt32 number) override
+        ZBRecorderAssetWritersManager*, const std::string& path, UInt32, double start, UInt32 number) override
     {
         if (onPartCompleted)
             onPartCompleted(number);
-        note([this, path, number] { parts.emplace_back(path, number); });
+        note([this, path, number, start] {
+            parts.emplace_back(path, number);
+            starts.push_back(start);
+        });
     }
 
     // Waits (at most a minute, so that a fault fails instead of hanging) until the condition holds.
@@ -99,6 +108,8 @@ public:
     std::vector<CaptureError> errors;
     std::vector<std::string> failures;   // told as texts
     std::vector<std::pair<std::string, UInt32>> parts;
+    std::vector<double> starts;   // of each part, seconds since the reference date
+    size_t partsAtFinish = 0;     // parts reported when the recording finished
     struct MissingReport {
         std::string path;
         UInt32 missing;
@@ -140,7 +151,8 @@ protected:
         while (manager_.recordedDuration() < static_cast<SInt64>(seconds * kCaptureTimeScale)
                && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(2ms);
-        ASSERT_GE(manager_.recordedDuration(), static_cast<SInt64>(seconds * kCaptureTimeScale));
+        ASSERT_GE(manager_.recordedDuration(), static_cast<SInt64>(seconds * kCaptureTimeScale))
+            << "status " << manager_.recordingStatus();
     }
 
     void stopAndWait()
@@ -252,6 +264,36 @@ TEST_F(PartWriterTest, RecordsNumberedPartsThatPlayAndAddUpToTheRecording)
     EXPECT_TRUE(log_.errors.empty());
 }
 
+// The first part closes only once the fourth is being written: the parts in between still switch
+// at their length, and the recording finishes only once every part has closed.
+TEST_F(PartWriterTest, APartThatIsSlowToCloseDoesNotLengthenTheNextOnes)
+{
+    const std::string fourth = (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(4)).string();
+    log_.onPartCompleted = [this, &fourth](UInt32 number) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (number == 1 && session_.movieFileOutput().outputFile() != fourth && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+    };
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.parts.size() >= 3; }));
+    stopAndWait();
+
+    const auto parts = completedParts();
+    ASSERT_GE(parts.size(), 4u);
+    EXPECT_EQ(log_.partsAtFinish, parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i].first);
+        EXPECT_EQ(fs::path(parts[i].first), folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(i + 1));
+        if (i + 1 < parts.size())
+            expectFullLength(videoTicks(parts[i].first));
+        if (i > 0)
+            EXPECT_GT(log_.starts[i], log_.starts[i - 1]);
+    }
+    EXPECT_FALSE(fs::exists(folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(parts.size() + 1)));
+    EXPECT_TRUE(log_.errors.empty());
+}
+
 // Every compression offered writes a part that reads back with that codec; the list holds only
 // the writer's encoders that libavcodec has here.
 TEST_F(PartWriterTest, EachOfferedCompressionWritesItsCodec)
@@ -296,11 +338,13 @@ TEST_F(PartWriterTest, EachPartsTimecodeIsTheTimeOfDayAtWhichItOpened)
 {
     platform::FakeClock clock(1000.0, 1.7e9 + 0.5);   // half a second past a whole second
     platform::setClock(&clock);
+    struct ClockBack {   // also when an assertion ends the test early
+        ~ClockBack() { platform::setClock(nullptr); }
+    } clockBack;
     session_.startRunning();
     manager_.startRecordingWithOrientation(0);
     waitForRecorded(0.5);
     stopAndWait();
-    platform::setClock(nullptr);
 
     const time_t whole = static_cast<time_t>(1.7e9);
     tm local{};
@@ -423,6 +467,43 @@ TEST_F(PartWriterTest, AFullDiskEndsTheRecordingWithTheFinishedPartsIntact)
         SCOPED_TRACE(parts[i].first);
         expectFullLength(videoTicks(parts[i].first));
     }
+}
+
+// The disk fills while the third part is written and the first two still close: the third part
+// ends there on its own, and the recording finishes only after every part, the third included,
+// has been reported.
+TEST_F(PartWriterTest, AFullDiskWhilePartsCloseFinishesAfterTheLastPart)
+{
+    CaptureMovieFileOutput& output = session_.movieFileOutput();
+    const std::string third = (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(3)).string();
+    log_.onPartCompleted = [this, &output, &third](UInt32 number) {
+        const auto until = [](const std::function<bool()>& condition) {
+            const auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (!condition() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(2ms);
+        };
+        if (number != 1)
+            return;
+        until([&] { return output.outputFile() == third; });
+        manager_.setMoviePartDuration(0);   // the third part goes on until the disk is full
+        output.setFaults({0});
+        until([&] { return !output.isRecording(); });   // the third part has ended on the full disk
+    };
+    manager_.startRecordingWithOrientation(0);
+    session_.startRunning();
+    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+    session_.stopRunning();
+    output.waitForFinishes();
+
+    const auto parts = completedParts();
+    ASSERT_GE(parts.size(), 3u);
+    EXPECT_EQ(log_.finished, 1);
+    EXPECT_EQ(log_.partsAtFinish, parts.size());
+    EXPECT_EQ(parts[2].first, third);
+    expectFullLength(videoTicks(parts[0].first));
+    ASSERT_FALSE(log_.errors.empty());
+    EXPECT_EQ(log_.errors[0].code, ENOSPC);
+    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
 }
 
 TEST_F(PartWriterTest, PartsThatEndOnTheirOwnRestartTenTimesAndTheEleventhEndsTheRecording)
