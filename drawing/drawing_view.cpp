@@ -4,6 +4,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
 #include "drawing/drawing_tool_use.h"
+#include "drawing/inspector_line_endings_text_attributes.h"
 #include "drawing/sketchwork/angle_tool.h"
 #include "drawing/sketchwork/image.h"
 #include "drawing/sketchwork/layer_object.h"
@@ -965,6 +966,21 @@ bool KQDrawingView::performKeyCommand(const NSEvent* event)
     return true;
 }
 
+void KQDrawingView::changeFont(NSObject* sender)
+{
+    const auto* manager = dynamic_cast<const NSFontManager*>(sender);
+    const auto selection = CFRef<ZBLayerObject*>::adopt(selectionController_->newSelectedObject());
+    if (!manager || !selection)
+        return;
+    KQDrawingInspectorTextAttributesSection::changeTextAttributesOf_usingFontManager(
+        selection->queryInterface(ZBTextAttributesInterfaceRef()), manager);
+}
+
+NSUInteger KQDrawingView::validModesForFontPanel(NSFontPanel*) const
+{
+    return KQDrawingInspectorTextAttributesSection::validModesForFontPanel();
+}
+
 bool KQDrawingView::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     using Command = void (KQDrawingView::*)(NSObject*);
@@ -982,6 +998,7 @@ bool KQDrawingView::tryToPerform_with(CFStringRef action, NSObject* sender)
         {"cut:", &KQDrawingView::cut},
         {"copy:", &KQDrawingView::copy},
         {"paste:", &KQDrawingView::paste},
+        {"changeFont:", &KQDrawingView::changeFont},
     };
     const std::string name = action ? CFStringToUTF8(action) : std::string();
     for (const auto& [command, perform] : commands)

@@ -27,6 +27,7 @@
 #include "drawing/sketchwork/tool_kit.h"
 #include "drawing/sketchwork/visual_drawing.h"
 #include "drawing/sketchwork/visual_shaped_object.h"
+#include "platform/appkit/font_panel.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/view.h"
@@ -61,7 +62,8 @@ class KQDrawingView : public NSView,
                       public NSKeyValueCoding,
                       public NSKeyValueObserver,
                       public KQInspectorFocusResponder,
-                      public NSDraggingDestination {
+                      public NSDraggingDestination,
+                      public NSFontPanelValidation {
 public:
     // The creator holds one reference.
     explicit KQDrawingView(NSRect frame);
@@ -156,6 +158,11 @@ public:
     void moveSelectedObjectsToBack(NSObject* sender);
     void moveSelectedObjectsForward(NSObject* sender);
     void moveSelectedObjectsBackwards(NSObject* sender);
+
+    // Fonts: the font panel's choice goes to the selection's text attributes, through the
+    // inspector's text-attributes section, which also gives the panel's modes.
+    void changeFont(NSObject* sender);
+    NSUInteger validModesForFontPanel(NSFontPanel* panel) const override;
 
     // Pasteboard.
     void cut(NSObject* sender);

@@ -90,6 +90,7 @@ public:
     CFRef<KQDrawing*> c_drawing;
     UInt8 c_broken = 0;
     UInt8 c_show_drawing_background = 0;
+    UInt8 c_drawing_is_copy = 0;   // the drawing is a copy that nothing keeps (a timeline instance's)
     double c_offset_in_instance_secs = 0;
 };
 
@@ -180,8 +181,13 @@ public:
     // One chapter per item without an earlier item of the same times (or with a picture): its
     // title (layer 12292), overlay record (12293), instance start (12294), playback rate (12295,
     // only when some item has one) and source link (12300), up to just past its segment. 0.
+    // The chapter drawings too, when the movie object is given (PREP_ITEM__Attach_Chapter_Drawings).
     SInt32 PREP_ITEM__Make_CHAPTER_and_OVERLAY_TEXT_data_tracks_using_Movie_preparation_items(Movie made,
                                                                                             QTMovie* qtMovie);
+    // Gives each chapter, numbered as above, its drawing: the first clip's, or for broken clips one
+    // combining the chapter's clips' drawings; kept changes only for a whole clip whose drawing is
+    // not a copy. Nothing for a null movie object or one without chapters.
+    void PREP_ITEM__Attach_Chapter_Drawings(QTMovie* qtMovie) const;
 
     // ---- Database export (moviemaking/making/database_list.cpp) ----
     // *qtMovie (the caller's to release) and *movie: a new movie of the items' segments one after

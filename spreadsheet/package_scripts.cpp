@@ -1,12 +1,14 @@
 #include "package_scripts.h"
 
 #include "spread_sheet.h"
+#include "drawing/kq_drawing.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -319,9 +321,29 @@ SInt32 Load_plist(SPREAD_SHEET_class__& sheet, std::string_view file)
     return all ? 0 : -23;
 }
 
-std::string saveCocoaData(const SPREAD_SHEET_class__&)
+std::string saveCocoaData(const SPREAD_SHEET_class__& sheet)
 {
     const auto cells = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+        for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
+            const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(c, r);
+            if (!cell)
+                continue;
+            const auto entry = CFRef<CFMutableDictionaryRef>::adopt(
+                CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+            const auto put = [&](CFStringRef key, const KQDrawing* drawing) {
+                if (drawing && !drawing->isEmpty())
+                    CFDictionarySetValue(entry.get(), key, static_cast<const NSObject*>(drawing));
+            };
+            put(CFSTR("instanceDrawing"), cell->instanceDrawing());
+            put(CFSTR("cellContentDrawing"), cell->cellContentDrawing());
+            if (CFDictionaryGetCount(entry.get()) == 0)
+                continue;
+            CFDictionarySetValue(entry.get(), CFSTR("row"), number(r - 1).get());
+            CFDictionarySetValue(entry.get(), CFSTR("column"), number(c - 1).get());
+            CFArrayAppendValue(cells.get(), entry.get());
+        }
+    }
     const auto root = CFRef<CFMutableDictionaryRef>::adopt(
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(root.get(), CFSTR("cellInfo"), cells.get());
@@ -329,11 +351,32 @@ std::string saveCocoaData(const SPREAD_SHEET_class__&)
     return cfData(data.get());
 }
 
-SInt32 loadCocoaData(SPREAD_SHEET_class__&, std::string_view file)
+SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file)
 {
     NSAutoreleasePool pool;
-    const NSObject* root = NSKeyedUnarchiver::unarchivedObjectOfClasses(
-        {&kNSDictionaryArchiveClass, &kNSArrayArchiveClass, &kNSStringArchiveClass, &kNSNumberArchiveClass},
-        bytes(file).get(), nullptr);
-    return root ? 0 : -1;
+    const auto* root = dynamic_cast<const NSDictionary*>(NSKeyedUnarchiver::unarchivedObjectOfClasses(
+        {&kNSDictionaryArchiveClass, &kNSArrayArchiveClass, &kNSStringArchiveClass, &kNSNumberArchiveClass,
+         &KQDrawing::kArchiveClass},
+        bytes(file).get(), nullptr));
+    if (!root)
+        return -1;
+    const auto* cells = dynamic_cast<const NSArray*>(static_cast<const NSObject*>(CFDictionaryGetValue(root, CFSTR("cellInfo"))));
+    for (CFIndex i = 0; cells && i < CFArrayGetCount(cells); ++i) {
+        const auto* entry = dynamic_cast<const NSDictionary*>(static_cast<const NSObject*>(CFArrayGetValueAtIndex(cells, i)));
+        if (!entry)
+            continue;
+        const long column = std::max(0L, dictionaryInteger(entry, CFSTR("column")));
+        const long row = std::max(0L, dictionaryInteger(entry, CFSTR("row")));
+        if (column >= sheet.c_nu_Columns || row >= sheet.c_nu_Rows)
+            continue;
+        SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column + 1), static_cast<SInt32>(row + 1));
+        const auto drawing = [&](CFStringRef key) {
+            return dynamic_cast<KQDrawing*>(const_cast<NSObject*>(static_cast<const NSObject*>(CFDictionaryGetValue(entry, key))));
+        };
+        if (cell) {
+            cell->setInstanceDrawing(drawing(CFSTR("instanceDrawing")));
+            cell->setCellContentDrawing(drawing(CFSTR("cellContentDrawing")));
+        }
+    }
+    return 0;
 }

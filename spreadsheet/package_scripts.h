@@ -35,8 +35,9 @@ SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::strin
 std::string Save_plist(const SPREAD_SHEET_class__& sheet);
 SInt32 Load_plist(SPREAD_SHEET_class__& sheet, std::string_view file);
 
-// "cocoa-data". Cell drawings are kept by the drawing layer, which this program does not have yet:
-// the archive written holds an empty "cellInfo", and the reader checks the archive and applies no
-// drawing. 0, or -1 for an archive it refuses.
+// "cocoa-data": per cell (columns outer, rows inner) that holds a drawing that is not empty, its
+// "instanceDrawing" and "cellContentDrawing" with its zero-based "row" and "column", under
+// "cellInfo". Reading gives each listed cell inside the sheet both drawings (an absent one removes
+// the cell's); 0, or -1 for an archive it refuses.
 std::string saveCocoaData(const SPREAD_SHEET_class__& sheet);
 SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file);

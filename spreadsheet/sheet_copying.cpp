@@ -111,6 +111,8 @@ SInt32 SPREADSHEET__Copy_Cell(SPREADSHEET_CELL_class__* source, SPREADSHEET_CELL
         target->c_Script_Text = source->c_Script_Text;
         target->c_Script_Title = source->c_Script_Title;
     }
+    target->setInstanceDrawing(source->instanceDrawing());
+    target->setCellContentDrawing(source->cellContentDrawing());
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include "spread_sheet.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "drawing/instance_drawings.h"
+#include "drawing/kq_drawing.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -290,8 +292,10 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
                     Str255 id{};
                     timeline->Set_Instance_Unique_ID_if_0(j, k);
                     timeline->Get_Instance_Unique_ID(j, k, id);
-                    sheet->Get_CELL_Ptr(time_column, r)
-                        ->c_Linked_Instance_ID.assign(reinterpret_cast<const char*>(id + 1), id[0]);
+                    SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(time_column, r);
+                    cell->c_Linked_Instance_ID.assign(reinterpret_cast<const char*>(id + 1), id[0]);
+                    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(instance->drawing()));
+                    cell->setInstanceDrawing(drawing.get());
                 }
                 KQSpreadSheetCopyInstanceLabelsToSorter(*instance, *sheet, r, option, is_template, time_column);
                 if (instance->free_text && CFStringGetLength(instance->free_text.get()) > 0) {

@@ -8,6 +8,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "drawing/kq_drawing.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/toolbox/block_pool.h"
 #include "ui/accessibility_groups.h"
@@ -72,6 +73,13 @@ struct DefaultColumn {
     SInt32 searchable;
 };
 
+// Keeps a copy of a drawing other than the one held.
+void keepCopy(CFRef<KQDrawing*>& held, KQDrawing* drawing)
+{
+    if (drawing != held.get())
+        held = CFRef<KQDrawing*>::adopt(drawing ? drawing->copy() : nullptr);
+}
+
 }  // namespace
 
 // ---- Cells and columns ----
@@ -99,6 +107,10 @@ SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
     TXNDeleteObject_(c_Text);
     TXNDeleteObject_(c_Paste_Undo_Text);
 }
+
+void SPREADSHEET_CELL_class__::setInstanceDrawing(KQDrawing* drawing) { keepCopy(c_Instance_Drawing, drawing); }
+
+void SPREADSHEET_CELL_class__::setCellContentDrawing(KQDrawing* drawing) { keepCopy(c_Cell_Content_Drawing, drawing); }
 
 bool SPREADSHEET_CELL_class__::cell_Is_Empty() const
 {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class KQDrawing;
 class NSMenu;
 class PortDrawing;
 class PREP_ITEM__Super_Class__;
@@ -122,6 +123,12 @@ public:
     const std::string& Unique_ID();
     // Whether the cell's ID is the given one; an empty ID is no cell's.
     bool Has_Unique_ID(const std::string& id) const { return !id.empty() && c_Unique_ID == id; }
+    // The drawing of the instance the cell refers to and the drawing shown as its content; null
+    // when none. A setter keeps a copy of a drawing that differs from the one held (null removes).
+    KQDrawing* instanceDrawing() const { return c_Instance_Drawing.get(); }
+    void setInstanceDrawing(KQDrawing* drawing);
+    KQDrawing* cellContentDrawing() const { return c_Cell_Content_Drawing.get(); }
+    void setCellContentDrawing(KQDrawing* drawing);
 
     // What layout, drawing and filling visit in every cell comes first, in one cache line.
     TXNObject c_Text = nullptr;
@@ -163,6 +170,8 @@ public:
     // The loop strip marker times of the cell's instance edit movie, as that window holds them
     // (entry 0 and markers 1 to 5); null until it first remembers them.
     std::unique_ptr<std::array<double, 6>> c_Remembered_Strip_Marker_Times;
+    CFRef<KQDrawing*> c_Instance_Drawing;
+    CFRef<KQDrawing*> c_Cell_Content_Drawing;
 };
 
 class SPREADSHEET_COLUMN_class__ {

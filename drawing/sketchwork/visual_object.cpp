@@ -108,6 +108,7 @@ CFTypeID ZBVisualProtoObject::typeID() const { return kVisualProtoObjectTypeID; 
 ZBVisualFramedObject::ZBVisualFramedObject(ZBQueryableObject* dataObject) : ZBVisualProtoObject(nullptr)
 {
     layer()->setAnchorPoint(CGPointMake(0, 0));
+    layer()->setCachesContent(true);
     ZBVisualFramedObject::setDataObject(dataObject);
 }
 

@@ -5,7 +5,8 @@
 // pixels), keeps its layer a fixed margin around it, follows the model's notifications, answers
 // hit tests and turns drags into moves and two-point resizes of the model that undo in one step.
 // A locked data object refuses every move and resize. Layers never animate, so every change shows
-// at once. Main thread only.
+// at once. A framed object's layer keeps its drawn content until a change of the object marks it
+// for display again, so that moving one object redraws no other. Main thread only.
 #pragma once
 
 #include "drawing/sketchwork/interfaces.h"

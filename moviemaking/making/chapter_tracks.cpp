@@ -4,9 +4,11 @@
 
 #include "core/cf_strings.h"
 #include "chapter_records.h"
+#include "drawing/movie_drawings.h"
 #include "movie/prep_items.h"
 #include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
+#include "platform/media/qtmovie.h"
 #include "ui/preference_store.h"
 
 #include <cstdio>
@@ -148,7 +150,43 @@ std::string decimals(const char* format, double value)
     return text;
 }
 
+// The drawing over a chapter: its first clip's; for a broken clip a new drawing of the clip's length
+// that combines the drawings of the chapter's clips, each moved back by its offset in its instance.
+CFRef<KQDrawing*> chapterDrawing(const PREP_ITEM__Super_Class__& list, const std::vector<SInt32>& clips)
+{
+    const PREP_Item___ITEM_class& first = *list.Item(clips.front());
+    if (!first.c_broken)
+        return first.c_drawing;
+    const auto combined = CFRef<KQDrawing*>::adopt(new KQDrawing());
+    combined->setDuration(first.c_end_secs - first.c_start_secs);
+    combined->setSize(CGSizeMake(0, 0));
+    for (const SInt32 clip : clips)
+        if (const KQDrawing* drawing = list.Item(clip)->c_drawing.get())
+            combined->combineWithDrawing_timeOffset(drawing, -list.Item(clip)->c_offset_in_instance_secs);
+    return combined;
+}
+
 }  // namespace
+
+void PREP_ITEM__Super_Class__::PREP_ITEM__Attach_Chapter_Drawings(QTMovie* qtMovie) const
+{
+    if (!qtMovie || qtMovie->chapterCount() == 0)
+        return;
+    SInt32 chapter = 0;
+    for (SInt32 n = 1; n <= Nu_Items(); ++n) {
+        if (!opensChapter(*this, n))
+            continue;
+        const PREP_Item___ITEM_class& first = *Item(n);
+        if (const CFRef<KQDrawing*> drawing = chapterDrawing(*this, chapterClips(*this, n))) {
+            const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+            info->setDrawing(drawing.get());
+            info->setDrawingCanBeSaved(!first.c_broken && !first.c_drawing_is_copy);
+            info->setShowDrawingBackground(first.c_show_drawing_background != 0);
+            QTMovie_KQMovieDrawings::kq_setInfo_forChapter(qtMovie, info.get(), chapter);
+        }
+        ++chapter;
+    }
+}
 
 SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Shuffle_Preparation_Items_to_Create_Chapter_Track(long mode)
 {
@@ -174,10 +212,11 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Shuffle_Preparation_Items_to_Create_
 }
 
 SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Make_CHAPTER_and_OVERLAY_TEXT_data_tracks_using_Movie_preparation_items(
-    Movie made, QTMovie*)
+    Movie made, QTMovie* qtMovie)
 {
     if (!made)
         return 0;
+    PREP_ITEM__Attach_Chapter_Drawings(qtMovie);
     const bool anyRate = PREP_ITEM__Get_First_Item_with_non_Zero_custom_playback_rate() != 0;
     SInt32 chapter = 0;
     for (SInt32 n = 1; n <= Nu_Items(); ++n) {

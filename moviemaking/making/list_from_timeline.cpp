@@ -4,6 +4,9 @@
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "core/window_types.h"
+#include "core/cocoa_support.h"
+#include "drawing/instance_drawings.h"
+#include "drawing/kq_drawing.h"
 #include "movie/movie_display_state.h"
 #include "movie/prep_items.h"
 #include "movie/source_movie.h"
@@ -112,6 +115,7 @@ void fillItem(Time_Line__& timeline, PREP_Item___ITEM_class& item, SInt32 row, S
     if (instance.free_text && CFStringGetLength(instance.free_text.get()) > 0)
         CFArrayAppendValue(item.c_free_texts.get(), instance.free_text.get());
     item.c_drawing_data = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
+    KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(&timeline, row, number, &item);
     timeline.Set_Instance_Unique_ID_if_0(row, number);
     timeline.Get_Instance_Unique_ID(row, number, item.c_unique_instance_ID);
 }
@@ -183,6 +187,28 @@ SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(Time_Line__& timeline, PREP_Ite
         CFArrayAppendValue(item.c_label_groups.get(), groups.get());
     }
     return 0;
+}
+
+void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeline, SInt32 row, SInt32 instance,
+                                                             PREP_Item___ITEM_class* item)
+{
+    if (!item || !timeline) {
+        core::cocoa::assertionFailed(!item ? "cMPItem&& window" : "timeline");
+        return;
+    }
+    const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, instance);
+    if (!record) {
+        core::cocoa::assertionFailed("instance && *instance");
+        return;
+    }
+    auto drawing = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(record->drawing()));
+    if (!drawing) {
+        drawing = CFRef<KQDrawing*>::adopt(new KQDrawing());
+        drawing->setDuration(record->end_time - record->start_time);
+        drawing->setSize(CGSizeMake(0, 0));
+    }
+    item->setDrawing(drawing.get(), false);
+    item->c_drawing_is_copy = 1;
 }
 
 SInt32 PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(Time_Line__& timeline, SInt32 row, SInt32 number,

@@ -34,6 +34,12 @@ SInt32 PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(Time_Line__& timel
                                                               PREP_ITEM__Super_Class__& list);
 SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(Time_Line__& timeline, PREP_Item___ITEM_class& item, SInt32 row,
                                                  SInt32 instance);
+// Gives the clip the drawing of the timeline's instance (row and instance from 1), its background
+// not shown; an instance without a drawing gives a new empty drawing of the instance's length and
+// zero size. The clip's drawing is a copy, marked so that its changes are not offered as kept. A
+// null timeline or clip, or a missing instance, is an assertion failure.
+void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeline, SInt32 row, SInt32 instance,
+                                                             PREP_Item___ITEM_class* item);
 
 // The main menu's "Make movie": the first window, front to back, that makes movies: a timeline (its
 // make-movie button) or a window whose type registered its own maker. 0.

@@ -166,6 +166,7 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
 
     Movie_Display_State* display = Movie_Display_State_of_Window(made.windowRef);
     const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(made.made, made.file));
+    list.PREP_ITEM__Attach_Chapter_Drawings(qtMovie.get());
     if (!display || display->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), made.made, 1, 1, nullptr) != 0) {
         buildEnd = GetCurrentEventTime();
         return -1;

@@ -38,6 +38,18 @@ CFRef<CFMutableStringRef> mutableCopyOf(CFStringRef text)
     return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
 }
 
+// The clip's drawing, which a clip without one first gets: empty, of the clip's length and zero size.
+KQDrawing* clipDrawing(INSTANCE_class_Movie_Organiser& clip)
+{
+    if (!clip.drawing()) {
+        const auto empty = CFRef<KQDrawing*>::adopt(new KQDrawing());
+        empty->setDuration(clip.c_end_time - clip.c_start_time);
+        empty->setSize(CGSizeMake(0, 0));
+        clip.setDrawing(empty.get());
+    }
+    return clip.drawing();
+}
+
 }  // namespace
 
 OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref)
@@ -175,6 +187,7 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Instance_Data_into_Preparation_
                 item.c_add_title = n == 1 && list.c_start_item_for_TITLEs ? 1 : 0;
                 PREP_ITEM__Add_Labels_to_preparation_Item(*list.Item(number), row, n);
                 PREP_ITEM__Add_Free_Text_to_preparation_Item(*list.Item(number), row, n);
+                list.Item(number)->setDrawing(clipDrawing(clip), false);
             }
         } else if (r->c_row_type == MOVIE_ORGANISER_ROW_TYPE__PICTURE && rowTaken) {
             PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());

@@ -7,6 +7,7 @@
 #include "platform/cf/string_qt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontDialog>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -19,6 +20,7 @@ struct PanelState {
     CFRef<NSView*> accessory;
     CFRef<NSFont*> font;
     bool multiple = false;
+    NSUInteger modes = NSFontPanelAllModesMask;
 };
 
 PanelState* g_panel = nullptr;
@@ -57,6 +59,26 @@ void showFontInDialog()
     g_dialog->setCurrentFont(toQFont(g_panel->font.get()));
 }
 
+// The modes of the first responder, in the key window's chain and then the main window's, that
+// limits them.
+NSUInteger respondersModes(NSFontPanel* panel)
+{
+    for (NSWindow* window : {NSWindow::keyWindow(), NSWindow::mainWindow()})
+        for (NSResponder* r = window ? window->firstResponder() : nullptr; r; r = r->nextResponder())
+            if (const auto* validation = dynamic_cast<const NSFontPanelValidation*>(r))
+                return validation->validModesForFontPanel(panel);
+    return NSFontPanelAllModesMask;
+}
+
+// Shows the dialog's underline and strike-through boxes as the modes allow.
+void showEffects(QFontDialog* shown, NSUInteger modes)
+{
+    for (QCheckBox* box : shown->findChildren<QCheckBox*>()) {
+        const bool underline = box->text().remove(QLatin1Char('&')).contains(QLatin1String("nderline"), Qt::CaseInsensitive);
+        box->setVisible(modes & (underline ? NSFontPanelUnderlineEffectModeMask : NSFontPanelStrikethroughEffectModeMask));
+    }
+}
+
 }  // namespace
 
 NSFontPanel* NSFontPanel::sharedFontPanel()
@@ -90,10 +112,14 @@ bool NSFontPanel::orderFront()
     if (!shown)
         return false;
     showFontInDialog();
+    g_panel->modes = respondersModes(this);
+    showEffects(shown, g_panel->modes);
     shown->show();
     shown->raise();
     return true;
 }
+
+NSUInteger NSFontPanel::validModes() const { return g_panel->modes; }
 
 bool NSFontPanel::isVisible() const { return g_dialog && g_dialog->isVisible(); }
 

@@ -9,12 +9,27 @@
 //   receiver asks convertFont for each font it changes.
 // - The dialog picks whole fonts (name and size), so convertFont gives the chosen font for every
 //   font; it changes no other text attribute.
+// - Each time the panel comes to the front, the first responder of the key window's chain, then
+//   the main window's, that limits the panel's modes is asked for them; the dialog hides the
+//   underline and strike-through choices the modes leave out. Without one, every mode is offered.
 // Main thread only.
 #pragma once
 
 #include "platform/appkit/font.h"
 
+class NSFontPanel;
 class NSView;
+
+inline constexpr NSUInteger NSFontPanelUnderlineEffectModeMask = 1u << 8;
+inline constexpr NSUInteger NSFontPanelStrikethroughEffectModeMask = 1u << 9;
+inline constexpr NSUInteger NSFontPanelAllModesMask = 0xFFFFFFFF;
+
+// A responder that limits the modes of the font panel.
+class NSFontPanelValidation {
+public:
+    virtual ~NSFontPanelValidation() = default;
+    virtual NSUInteger validModesForFontPanel(NSFontPanel* panel) const = 0;
+};
 
 class NSFontPanel {
 public:
@@ -30,8 +45,11 @@ public:
     bool isMultiple() const;
     void setPanelFont_isMultiple(NSFont* font, bool multiple);
 
-    // Shows the panel in front; false while no application exists.
+    // Shows the panel in front with the modes of the responders (above); false while no
+    // application exists.
     bool orderFront();
+    // The modes asked when the panel last came to the front.
+    NSUInteger validModes() const;
     bool isVisible() const;
     void orderOut();
 

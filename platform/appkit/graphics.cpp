@@ -1404,6 +1404,16 @@ CGFloat CGContextGetDeviceScale(CGContextRef context)
     return ratio * std::hypot(toPainter.m11(), toPainter.m12());
 }
 
+platform::ContextOrientation platform::contextOrientation(CGContextRef context)
+{
+    if (!context)
+        return ContextOrientation::other;
+    const QTransform toTarget = context->userToTarget();
+    if (toTarget.type() > QTransform::TxScale || toTarget.m11() <= 0 || toTarget.m22() == 0)
+        return ContextOrientation::other;
+    return toTarget.m22() < 0 ? ContextOrientation::upright : ContextOrientation::flipped;
+}
+
 CGLayerRef CGLayerCreateWithContext(CGContextRef context, CGSize size)
 {
     const QSize points(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));

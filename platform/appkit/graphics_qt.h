@@ -15,6 +15,11 @@ class QTransform;
 
 namespace platform {
 
+// How user space lies on the device: upright (y up, as in a new bitmap context), flipped (y down),
+// or turned, skewed or mirrored across x (other; also a null context).
+enum class ContextOrientation { upright, flipped, other };
+ContextOrientation contextOrientation(CGContextRef context);
+
 // For the duration of one paint (a widget's paint event, a view's drawRect): a graphics context
 // that draws through the paint's painter, whose coordinates are the widget's (points, y down).
 // User point (x, y) is painter point (x, height - y); for a flipped view, (x, y). The painter's

@@ -1,5 +1,7 @@
 #include "platform/appkit/layer.h"
 
+#include "platform/appkit/graphics_qt.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,6 +14,7 @@ CALayer* CALayer::layer() { return new CALayer(); }
 
 CALayer::~CALayer()
 {
+    dropCache();
     for (const CFRef<CALayer*>& sublayer : sublayers_)
         sublayer->superlayer_ = nullptr;
 }
@@ -42,13 +45,63 @@ void CALayer::removeFromSuperlayer()
     siblings.erase(std::find_if(siblings.begin(), siblings.end(), [this](const CFRef<CALayer*>& l) { return l.get() == this; }));
 }
 
+void CALayer::setCachesContent(bool caches)
+{
+    cachesContent_ = caches;
+    if (!caches)
+        dropCache();
+}
+
+void CALayer::dropCache()
+{
+    CGLayerRelease(cache_);
+    cache_ = nullptr;
+}
+
+bool CALayer::refreshCache(CGContextRef context, bool flipped)
+{
+    dropCache();
+    cache_ = CGLayerCreateWithContext(context, bounds_.size);
+    if (!cache_)
+        return false;
+    cacheScale_ = CGContextGetDeviceScale(context);
+    cacheFlipped_ = flipped;
+    CGContextRef drawn = CGLayerGetContext(cache_);
+    if (flipped) {
+        CGContextTranslateCTM(drawn, 0, bounds_.size.height);
+        CGContextScaleCTM(drawn, 1, -1);
+    }
+    CGContextTranslateCTM(drawn, -bounds_.origin.x, -bounds_.origin.y);
+    delegate_->drawLayer_inContext(this, drawn);
+    return true;
+}
+
+void CALayer::drawContent(CGContextRef context, bool stale)
+{
+    if (!delegate_)
+        return;
+    const platform::ContextOrientation orientation = platform::contextOrientation(context);
+    if (!cachesContent_ || orientation == platform::ContextOrientation::other) {
+        delegate_->drawLayer_inContext(this, context);
+        return;
+    }
+    const bool flipped = orientation == platform::ContextOrientation::flipped;
+    const CGSize cached = CGLayerGetSize(cache_);
+    const bool fresh = cache_ && !stale && cached.width == bounds_.size.width && cached.height == bounds_.size.height &&
+                       cacheScale_ == CGContextGetDeviceScale(context) && cacheFlipped_ == flipped;
+    if (fresh || refreshCache(context, flipped))
+        CGContextDrawLayerAtPoint(context, bounds_.origin, cache_);
+    else
+        delegate_->drawLayer_inContext(this, context);
+}
+
 void CALayer::renderInContext(CGContextRef context)
 {
+    const bool stale = needsDisplay_;
     needsDisplay_ = false;
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, -bounds_.origin.x, -bounds_.origin.y);
-    if (delegate_)
-        delegate_->drawLayer_inContext(this, context);
+    drawContent(context, stale);
     std::vector<CALayer*> order;
     for (const CFRef<CALayer*>& sublayer : sublayers_)
         if (!sublayer->hidden_)

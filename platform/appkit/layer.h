@@ -57,14 +57,24 @@ public:
     void setNeedsDisplay() { needsDisplay_ = true; }
     bool needsDisplay() const { return needsDisplay_; }
 
+    // Whether the delegate's content is kept, clipped to the bounds, and stamped at each render
+    // until setNeedsDisplay, a new bounds size, or a context of another device scale or orientation
+    // asks the delegate again; off at first, when the delegate draws at every render. Content is
+    // drawn afresh (uncached) into turned or skewed contexts. Sublayers are never part of it.
+    bool cachesContent() const { return cachesContent_; }
+    void setCachesContent(bool caches);
+
     // Draws the layer's content (its bounds at the context's origin), then each visible sublayer
-    // (lower z position first, then in order) at its frame, with their own sublayers. Nothing is
-    // cached: the delegate draws at every render.
+    // (lower z position first, then in order) at its frame, with their own sublayers.
     void renderInContext(CGContextRef context);
     CFTypeID typeID() const override;
 
 private:
     CALayer() = default;
+    void drawContent(CGContextRef context, bool stale);
+    // Draws the content into a new cache made for the context; false when none can be made.
+    bool refreshCache(CGContextRef context, bool flipped);
+    void dropCache();
 
     CGRect bounds_{};
     CGPoint position_{};
@@ -73,6 +83,10 @@ private:
     bool hidden_ = false;
     bool geometryFlipped_ = false;
     bool needsDisplay_ = false;
+    bool cachesContent_ = false;
+    CGLayerRef cache_ = nullptr;
+    CGFloat cacheScale_ = 0;
+    bool cacheFlipped_ = false;
     CALayerDelegate* delegate_ = nullptr;
     CALayer* superlayer_ = nullptr;
     std::vector<CFRef<CALayer*>> sublayers_;

@@ -3,6 +3,7 @@
 #include "spreadsheet_fixture.h"
 
 #include "core/window_types.h"
+#include "drawing/kq_drawing.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/pasteboard.h"
 #include "ui/undo_dispatcher.h"
@@ -206,6 +207,17 @@ TEST_F(SheetClipboard, ACellCopyAppendsTextAndTakesTheReferenceAndLinks)
     EXPECT_EQ(copy->c_Movie_Path, "/nowhere/match.mov");
     EXPECT_EQ(copy->c_Linked_Instance_ID, "instance-id-0123456789");
     EXPECT_EQ(SPREADSHEET__Copy_Cell(nullptr, copy), 0);
+
+    // The target takes copies of both drawings, and loses its own where the source has none.
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setDuration(4);
+    source->setInstanceDrawing(drawing.get());
+    target->setCellContentDrawing(drawing.get());
+    EXPECT_EQ(SPREADSHEET__Copy_Cell(source, target), 0);
+    ASSERT_NE(target->instanceDrawing(), nullptr);
+    EXPECT_NE(target->instanceDrawing(), source->instanceDrawing());
+    EXPECT_EQ(target->instanceDrawing()->duration(), 4);
+    EXPECT_EQ(target->cellContentDrawing(), nullptr);
 }
 
 TEST_F(SheetClipboard, ARowIsAppendedIntoColumnsMatchingByTitleAndType)

@@ -8,6 +8,7 @@
 #include "spreadsheet_fixture.h"
 #include "support/kill_at_steps.h"
 #include "support/scoped_preference.h"
+#include "support/timed_drawing.h"
 
 #include <fstream>
 #include <functional>
@@ -186,6 +187,44 @@ TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
     Save_MultiCell_Package_SCRIPTS_v3(sheet, cut);
     EXPECT_EQ(cut, 1);
     EXPECT_EQ(Load_plist(read, "bplist00 broken"), -23);
+}
+
+// A drawing of the size with one box, or none.
+CFRef<KQDrawing*> cellDrawing(bool withBox)
+{
+    auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(CGSizeMake(320, 240));
+    if (withBox)
+        timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(10, 10, 40, 30), 1, 0, 0).get());
+    return drawing;
+}
+
+CFIndex objectsOf(const KQDrawing* drawing) { return drawing ? CFArrayGetCount(drawing->drawingObjects()) : -1; }
+
+TEST_F(PackageTest, CellDrawingsRoundTripIntoCellsInsideTheSheet)
+{
+    SPREAD_SHEET_class__& sheet = make(0, 3, 3);
+    sheet.Get_CELL_Ptr(1, 1)->setInstanceDrawing(cellDrawing(true).get());
+    sheet.Get_CELL_Ptr(3, 2)->setCellContentDrawing(cellDrawing(true).get());
+    sheet.Get_CELL_Ptr(3, 2)->setInstanceDrawing(cellDrawing(false).get());   // empty: not written
+    sheet.Get_CELL_Ptr(2, 3)->setInstanceDrawing(cellDrawing(false).get());
+    const std::string data = saveCocoaData(sheet);
+
+    SPREAD_SHEET_class__& read = make(0, 3, 3);
+    read.Get_CELL_Ptr(3, 2)->setInstanceDrawing(cellDrawing(true).get());   // a listed cell takes both
+    read.Get_CELL_Ptr(2, 3)->setInstanceDrawing(cellDrawing(true).get());   // an unlisted cell keeps its own
+    ASSERT_EQ(loadCocoaData(read, data), 0);
+    EXPECT_EQ(objectsOf(read.Get_CELL_Ptr(1, 1)->instanceDrawing()), 1);
+    EXPECT_EQ(read.Get_CELL_Ptr(1, 1)->cellContentDrawing(), nullptr);
+    EXPECT_EQ(objectsOf(read.Get_CELL_Ptr(3, 2)->cellContentDrawing()), 1);
+    EXPECT_EQ(read.Get_CELL_Ptr(3, 2)->instanceDrawing(), nullptr);
+    EXPECT_EQ(objectsOf(read.Get_CELL_Ptr(2, 3)->instanceDrawing()), 1);
+    EXPECT_EQ(read.Get_CELL_Ptr(1, 1)->instanceDrawing()->size().width, 320);
+
+    SPREAD_SHEET_class__& narrow = make(0, 2, 3);   // the third column's entry lies outside
+    ASSERT_EQ(loadCocoaData(narrow, data), 0);
+    EXPECT_EQ(objectsOf(narrow.Get_CELL_Ptr(1, 1)->instanceDrawing()), 1);
+    EXPECT_EQ(loadCocoaData(narrow, "not an archive"), -1);
 }
 
 TEST_F(PackageTest, SaveAndOpenAPackage)

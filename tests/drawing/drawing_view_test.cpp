@@ -3,10 +3,13 @@
 // menu.
 #include "drawing/drawing_view.h"
 #include "drawing/sketchwork/shaped_object.h"
+#include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/object_list.h"
 #include "drawing/sketchwork/timeline_instance.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/font_panel.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/undo_manager.h"
 #include "drawing/sketchwork/scripted_mouse.h"
@@ -235,6 +238,34 @@ TEST_F(DrawingView, TheSelectorSelectsMovesAndCopies)
     gesture(press(300, 280, NSEventModifierFlagShift | NSEventModifierFlagOption), {});
     EXPECT_EQ(host.told.size(), 2u);
     view->setDelegate(nullptr);
+}
+
+TEST_F(DrawingView, TheFontPanelSetsTheSelectedTextsFontAndOffersNoTextEffects)
+{
+    auto box = CFRef<ZBTextBox*>::adopt(new ZBTextBox());
+    box->textObject()->setText(CFSTR("Corner"));
+    box->setFrame(CGRectMake(20, 20, 160, 40));
+    drawing->addUserNotTimedDrawingObjects(sketchwork::listOf(box.get()).get());
+    added(250, 200);
+    settle();
+    window->makeKeyAndOrderFront();
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window, view.get()));
+    NSFontManager* manager = NSFontManager::sharedFontManager();
+
+    gesture(press(270, 220), {{NSEventTypeLeftMouseUp, at(270, 220)}});   // a shape: no text to change
+    const double before = box->textFontSize();
+    EXPECT_TRUE(manager->takeFontFromPanel(NSFont::fontWithName_size(CFSTR("Serif"), 31)));
+    EXPECT_EQ(box->textFontSize(), before);
+
+    gesture(press(100, 40), {{NSEventTypeLeftMouseUp, at(100, 40)}});
+    EXPECT_TRUE(manager->takeFontFromPanel(NSFont::fontWithName_size(CFSTR("Serif"), 31)));
+    EXPECT_TRUE(CFEqual(box->textFontName(), CFSTR("Serif")));
+    EXPECT_EQ(box->textFontSize(), 31);
+
+    NSFontPanel* panel = NSFontPanel::sharedFontPanel();
+    ASSERT_TRUE(panel->orderFront());
+    EXPECT_EQ(panel->validModes(), 0xFFF000FFu);
+    panel->orderOut();
 }
 
 TEST_F(DrawingView, DeletingKeepsLockedObjectsAndOrderMovesNeverOvertakeSelectedNeighbours)

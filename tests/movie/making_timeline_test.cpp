@@ -3,15 +3,18 @@
 #include "making_timeline_fixture.h"
 
 #include "core/window_types.h"
+#include "drawing/movie_drawings.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "moviemaking/making/movie_from_list.h"
 #include "movie/prep_items.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/keyed_archive.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/movie_request.h"
+#include "support/timed_drawing.h"
 #include "ui/window_registry.h"
 
 #include <vector>
@@ -22,6 +25,27 @@ using Span = std::pair<double, double>;
 
 class MakingTimelineTest : public MakingTimelineFixture {
 protected:
+    // A selected instance with an archived drawing whose box shows for its first two seconds.
+    void drawnInstance(SInt32 row, double start, double end, SInt32 order)
+    {
+        const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
+        instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, n);
+        record.selected = true;
+        record.selection_order = order;
+        const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+        drawing->setSize(CGSizeMake(64, 48));
+        timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 10, 10), 1, 0, 0).get(), 0, 2);
+        const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(drawing.get(), nullptr));
+        record.setDrawing(data.get());
+    }
+
+    void deselectAll()
+    {
+        for (SInt32 row = 1; row <= 2; ++row)
+            for (SInt32 n = 1; timeline.Get_instance_struct_Handle(row, n); ++n)
+                timeline.Get_instance_struct_Handle(row, n)->selected = 0;
+    }
+
     static std::vector<Span> spans(const PREP_ITEM__Super_Class__& list)
     {
         std::vector<Span> result;
@@ -104,6 +128,37 @@ TEST_F(MakingTimelineTest, TheMakeMovieRequestMakesAMovieOfTheSelectedInstances)
             timeline.Get_instance_struct_Handle(row, n)->selected = 0;
     EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, nullptr), 0);
     EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovie)
+{
+    struct Case {
+        SInt32 movieOption;
+        Span second;
+        std::vector<CFIndex> objectsByChapter;   // pieces of overlapping instances combine
+    };
+    const Case cases[] = {{2, {6, 7}, {1, 0}}, {1, {2, 4}, {1, 1, 0}}};
+    for (const Case& c : cases) {
+        deselectAll();
+        drawnInstance(1, 1, 3, 1);
+        instance(2, c.second.first, c.second.second, 2);
+        timeline.movie_making_mode = c.movieOption;
+
+        WindowRef made = nullptr;
+        ASSERT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, nullptr), 0);
+        ASSERT_EQ(windowType_F(made), MOVIE_DISPLAY_WINDOW);
+        QTMovie* movie = Movie_Display_Object(made)->qt_Movie_MD.get();
+        ASSERT_NE(movie, nullptr);
+        ASSERT_EQ(movie->chapterCount(), static_cast<NSInteger>(c.objectsByChapter.size())) << c.movieOption;
+        for (std::size_t chapter = 0; chapter < c.objectsByChapter.size(); ++chapter) {
+            const KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, chapter);
+            ASSERT_TRUE(info && info->drawing()) << c.movieOption << " " << chapter;
+            EXPECT_EQ(CFArrayGetCount(info->drawing()->drawingObjects()), c.objectsByChapter[chapter])
+                << c.movieOption << " " << chapter;
+            EXPECT_FALSE(info->drawingCanBeSaved());
+        }
+        EXPECT_FALSE(timeline.Get_instance_struct_Handle(2, 1)->hasDrawing());   // no copy written back
+    }
 }
 
 }  // namespace
