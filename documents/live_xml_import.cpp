@@ -14,6 +14,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/developer_log.h"
+#include "platform/appkit/file_attributes.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/url.h"
 #include "timeline/documents/edit_list_xml.h"
@@ -26,10 +27,10 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -72,12 +73,12 @@ bool isImportedName(std::string name)
 // The entry's content and attribute change times and twice its creation time, whole seconds.
 double changeValueOf(const fs::path& entry)
 {
-    struct statx info {};
-    if (statx(AT_FDCWD, entry.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MTIME | STATX_CTIME | STATX_BTIME, &info) != 0)
+    const std::optional<platform::FileAttributes> info = platform::itemAttributes(entry.string());
+    if (!info)
         return 0;
-    const double born = (info.stx_mask & STATX_BTIME) ? static_cast<double>(info.stx_btime.tv_sec)
-                                                       : static_cast<double>(info.stx_mtime.tv_sec);
-    return static_cast<double>(info.stx_mtime.tv_sec) + static_cast<double>(info.stx_ctime.tv_sec) + 2 * born;
+    const auto seconds = [](std::int64_t nanoseconds) { return static_cast<double>(nanoseconds / 1'000'000'000); };
+    const double born = seconds(info->createdNanoseconds.value_or(info->modifiedNanoseconds));
+    return seconds(info->modifiedNanoseconds) + seconds(info->attributesChangedNanoseconds) + 2 * born;
 }
 
 bool copyRegularFile(const fs::path& source, const fs::path& target)

@@ -23,6 +23,7 @@ std::optional<FileAttributes> attributesAt(const std::string& path, int flags)
     attributes.modifiedNanoseconds = nanoseconds(status.stx_mtime);
     attributes.size = status.stx_size;
     attributes.fileNumber = status.stx_ino;
+    attributes.attributesChangedNanoseconds = nanoseconds(status.stx_ctime);
     return attributes;
 }
 
