@@ -1,5 +1,5 @@
-// The timeline object: construction, its rows and their freeing, its durations. Its window side
-// (closing, the view geometry) is in timeline/time_line_window.cpp.
+// The timeline object: construction and deletion, its rows and their freeing, its durations. Its
+// window side (closing, the view geometry) is in timeline/window/time_line_window.cpp.
 #include "time_line.h"
 
 #include "core/bytestrings.h"
@@ -8,9 +8,11 @@
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
 #include "timeline_undo.h"
+#include "timeline_window_calls.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,26 @@ Time_Line__::Time_Line__()
     window_sequence_number = window_unique_number;
     last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
     undo_manager = std::make_unique<Undo_Manager_Y>();
+}
+
+Time_Line__::~Time_Line__()
+{
+    is_closing = 1;
+    TIMELINE__window_calls().window_closing(*this);
+    Dispose_Rows();
+    TIMELINE__window_calls().window_closed(*this);
+}
+
+const Timeline_Window_State& Time_Line__::window_state() const
+{
+    if (!window_state_)
+        window_state_ = TIMELINE__window_calls().make_window_state();
+    return *static_cast<const Timeline_Window_State*>(window_state_.get());
+}
+
+Timeline_Window_State& Time_Line__::window_state()
+{
+    return const_cast<Timeline_Window_State&>(std::as_const(*this).window_state());
 }
 
 bool Time_Line__::is_capturing() const

@@ -66,7 +66,8 @@ public:
     Time_Line__(const Time_Line__&) = delete;
     Time_Line__& operator=(const Time_Line__&) = delete;
 
-    // The window's state of this timeline, made on first use (timeline/window/timeline_window_state.h).
+    // The window's state of this timeline, made on first use by the window
+    // (timeline/window/timeline_window_state.h).
     Timeline_Window_State& window_state();
     const Timeline_Window_State& window_state() const;
 
@@ -948,9 +949,6 @@ public:
 
     // ---- The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp) ----
 
-    // Empties the window's ribbon button slots (the window defines none). 0.
-    SInt32 Initialise_Buttons();
-
     // A new timeline holding the selected instances, with its own copy of the movie
     // (timeline/documents/timeline_duplicate.h): its host window, or null.
     NSWindow* createADuplicateTimelineFromSelectedInstances();
@@ -1355,10 +1353,7 @@ public:
     SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
 
 private:
-    struct WindowStateRelease {
-        void operator()(Timeline_Window_State* state) const;
-    };
-    mutable std::unique_ptr<Timeline_Window_State, WindowStateRelease> window_state_;
+    mutable std::unique_ptr<void, void (*)(void*)> window_state_{nullptr, nullptr};
     std::vector<std::unique_ptr<row_struct>> undo_rows_;   // the undo area, in the order rows came
     // Marks the instance's row and slot for ids; keeps the id index true.
     void indexInstanceID(instance_STRUCT& record);

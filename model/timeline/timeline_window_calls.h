@@ -7,9 +7,14 @@
 #include "platform/cf/types.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Time_Line__;
+
+// The window's state of a timeline (timeline/window/timeline_window_state.h), owned by the timeline
+// and freed by the deleter that made it.
+using TimelineWindowStatePtr = std::unique_ptr<void, void (*)(void*)>;
 
 struct TimelineWindowCalls {
     // The whole window.
@@ -37,5 +42,11 @@ struct TimelineWindowCalls {
     // its scroll bars and zoom controls reset, the labels master list sorted; with opaque, the
     // window and its child windows fully opaque.
     std::function<void(Time_Line__&, bool opaque)> show_after_import = [](Time_Line__&, bool) {};
+    // A new window state for Time_Line__::window_state(); none without the window.
+    std::function<TimelineWindowStatePtr()> make_window_state = [] { return TimelineWindowStatePtr(nullptr, nullptr); };
+    // A timeline being deleted: what is linked to its window lets go, before its rows are freed
+    // (closing) and after (closed, when the window itself goes).
+    std::function<void(Time_Line__&)> window_closing = [](Time_Line__&) {};
+    std::function<void(Time_Line__&)> window_closed = [](Time_Line__&) {};
 };
 TimelineWindowCalls& TIMELINE__window_calls();
