@@ -7,6 +7,7 @@
 #include "core/flags.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
+#include "ui/preference_store.h"
 #include "timeline_undo.h"
 #include "timeline_window_calls.h"
 
@@ -17,6 +18,9 @@
 namespace {
 
 SInt32 sg_timelines_made = 0;
+// View changes before a close asks to save the timeline, and the count a zoom raises them to.
+constexpr UInt32 kViewChangesBeforeMarking = 15;
+constexpr UInt32 kViewChangesAfterAZoom = 20;
 
 }  // namespace
 
@@ -88,4 +92,18 @@ SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row
     while (record->c_nu_instances() > 0)
         Dispose_Memory_For_Instance(record->takeLast());
     return 0;
+}
+
+void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
+{
+    // A follower's timeline belongs to the recording machine: watching it saves nothing.
+    if (follows_share_file)
+        return;
+    ++view_change_count;
+    if (force)
+        view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
+    else if (view_change_count < kViewChangesBeforeMarking)
+        return;
+    c_file_dirty_ON_CLOSE =
+        Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) ? 1 : 0;
 }

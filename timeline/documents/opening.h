@@ -83,3 +83,7 @@ SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictiona
 SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary, const std::string& path = {});
 
 }  // namespace timeline
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& timeline, CFDictionaryRef entry);

@@ -66,9 +66,9 @@ SInt32 row_name_column_width(const Time_Line__& timeline)
     return std::max(timeline.row_name_column_width_setting, kMinimumRowNameColumnWidth);
 }
 
-void Time_Line__::Get_Content_Display_Rect(Rect& r) const
+void Get_Content_Display_Rect(const Time_Line__& timeline, Rect& r)
 {
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, r);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, r);
 }
 
 SInt32 Get_Width_of_Content_Display_Rect(const Time_Line__& timeline)

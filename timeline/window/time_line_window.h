@@ -24,3 +24,7 @@ void Release_Window_Controls(Time_Line__& timeline);
 
 // Keeps the rows from being scrolled further up than the last row needs.
 void UpdateOffsetContentOfCodeArea(Time_Line__& timeline);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+void Get_Content_Display_Rect(const Time_Line__& timeline, Rect& r);
