@@ -228,8 +228,8 @@ SInt32 GetNextInstanceForLabelModeOrTrimInstanceMode(Time_Line__& timeline, long
     return 0;
 }
 
-SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(Time_Line__& timeline, long backward, SInt32& instance,
-                                                                                   SInt32& row, double& start)
+SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(Time_Line__& timeline, long backward,
+                                                                       SInt32& instance, SInt32& row, double& start)
 {
     instance = row = 0;
     start = -1;
@@ -327,7 +327,7 @@ SInt32 tabToNextInstanceAndPlay(Time_Line__& timeline, SInt32 source)
 }
 
 SInt32 labelModeTabToNextInstanceInSelectedRows(Time_Line__& timeline, bool backward,
-                                                             const std::function<bool(double)>& playElsewhere)
+                                                const std::function<bool(double)>& playElsewhere)
 {
     timeline.window_state().green_tab_marker_secs = 0;
     Source_Movie_Class__* movie = timeline.Get_Source_Movie_Class();

@@ -57,6 +57,9 @@ void updateEditorsForInstanceSwitch(Time_Line__& timeline, SInt32 row, SInt32 in
 
 // The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
 // through the timeline window calls.
-SInt32 GetNextInstanceForLabelModeOrTrimInstanceMode(Time_Line__& timeline, long backward, SInt32& instance, SInt32& row);
-SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(Time_Line__& timeline, long backward, SInt32& instance, SInt32& row, double& start);
-SInt32 labelModeTabToNextInstanceInSelectedRows(Time_Line__& timeline, bool backward, const std::function<bool(double)>& playElsewhere);
+SInt32 GetNextInstanceForLabelModeOrTrimInstanceMode(Time_Line__& timeline, long backward, SInt32& instance,
+                                                     SInt32& row);
+SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(Time_Line__& timeline, long backward,
+                                                                      SInt32& instance, SInt32& row, double& start);
+SInt32 labelModeTabToNextInstanceInSelectedRows(Time_Line__& timeline, bool backward,
+                                                const std::function<bool(double)>& playElsewhere);

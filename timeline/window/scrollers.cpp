@@ -240,8 +240,8 @@ void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(Time_L
     Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 0, 0);
 }
 
-SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(Time_Line__& timeline, SInt32 right, double amount, SInt32 whole_page,
-                                                                      long no_movie_update)
+SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(Time_Line__& timeline, SInt32 right, double amount,
+                                                          SInt32 whole_page, long no_movie_update)
 {
     auto& state = timeline.window_state();
     if (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs == 0)
