@@ -17,8 +17,6 @@
 #include <cstdlib>
 #include <string>
 
-SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application = 0;
-
 namespace {
 
 constexpr NSEventModifierFlags kHelpFlag = 1ul << 22;

@@ -12,6 +12,7 @@
 // below. The hotkey part of the preference store; main thread only.
 #pragma once
 
+#include "core/input_state.h"
 #include "platform/appkit/event.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
@@ -19,9 +20,6 @@
 #include "platform/cf/types.h"
 
 #include <vector>
-
-// Set while a hotkey button is armed.
-extern SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application;
 
 // A hotkey button of a pane.
 class KQHotkeyButton {

@@ -18,6 +18,7 @@ UInt8 gDoubleClickFlag = 0;
 Point g_lastWhere_clicked{0, 0};
 UInt32 g_lastWhen_clicked = 0;
 double sg_last_Event_Time = 0;
+SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application = 0;
 
 namespace {
 

@@ -22,6 +22,8 @@ extern UInt32 g_lastWhen_clicked;
 
 // Time of the latest event whose modifiers were taken into account; only grows.
 extern double sg_last_Event_Time;
+// Set while a hotkey button is armed: the keys go to it alone.
+extern SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application;
 
 // Keys held now: 1 while down, else 0.
 Boolean Key_Is_Down(UInt16 keyCode);

@@ -1,6 +1,7 @@
 #include "movie/prep_items.h"
 
 #include "core/console.h"
+#include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 
 CFStringRef g_PREP_ITEM__override_movie_Title_cf = nullptr;
@@ -45,6 +46,17 @@ PREP_ITEM__Super_Class__::PREP_ITEM__Super_Class__()
 PREP_ITEM__Super_Class__::~PREP_ITEM__Super_Class__()
 {
     MOVIE_CACHE__Clear_and_Dispose_All();
+}
+
+SInt32 PREP_ITEM__Super_Class__::MOVIE_CACHE__Clear_and_Dispose_All()
+{
+    if (!c_Cached_Open_Movie_INDEX)
+        return 0;
+    for (PrepMovieCacheEntry& entry : *c_Cached_Open_Movie_INDEX)
+        if (!entry.qtMovie)
+            DisposeMovie(entry.movie);
+    c_Cached_Open_Movie_INDEX.reset();
+    return 0;
 }
 
 SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Add_Item()

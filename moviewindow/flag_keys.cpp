@@ -28,8 +28,6 @@
 #include <string>
 #include <string_view>
 
-extern SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application;
-
 namespace {
 
 constexpr OSType kInstanceListKey = 0x555F494E;   // 'U_IN'

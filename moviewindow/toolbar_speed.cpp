@@ -28,11 +28,6 @@ SInt32 Get_Append_Slow_Control_Value_for_front_TimeLine_W()
     return timeline ? timeline->Is_Append_Slow_Motion_Button_Checked() : 0;
 }
 
-SInt32 Time_Line__::Is_Append_Slow_Motion_Button_Checked() const
-{
-    return Settings__GET_state_APPEND_SLOW() ? 1 : 0;
-}
-
 Fixed TOOLBAR__Get_preferred_Movie_Rate_from_Toolbar_as_Fixed(Movie movie, double factor)
 {
     if (!movie)

@@ -251,9 +251,9 @@ SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window)
     return 0;
 }
 
-SInt32 Time_Line__::Move_Attached_or_Time_Line_behind_Each_other()
+SInt32 Move_Attached_or_Time_Line_behind_Each_other(Time_Line__& timeline)
 {
-    const Pair pair = pairOf(ns_window);
+    const Pair pair = pairOf(timeline.ns_window);
     if (!pair.timeline || !NSWindow::isLive(pair.movieWindow))
         return 0;
     const std::vector<NSWindow*> order = NSWindow::orderedWindows();

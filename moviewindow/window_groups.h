@@ -64,3 +64,9 @@ SInt32 KQ_get_relative_order_number_of_source_window_to_timeline_403(NSWindow* a
 WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window);
 // The source movie window of a timeline window, or null.
 NSWindow* TIMELINE_Get_Source_Movie_NSWPtr(NSWindow* timeline);
+
+class Time_Line__;
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 Move_Attached_or_Time_Line_behind_Each_other(Time_Line__& timeline);

@@ -155,30 +155,30 @@ SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFA
     return 0;
 }
 
-SInt32 Time_Line__::LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List()
+SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List(Time_Line__& timeline)
 {
-    if (!labels_tree_window)
-        labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window_ref);
-    if (!labels_tree_window) {
+    if (!timeline.labels_tree_window)
+        timeline.labels_tree_window =
+            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(timeline.window_ref);
+    if (!timeline.labels_tree_window) {
         Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: no labels tree"));
         return -1;
     }
     SInt32 added = 0;
-    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        if (!Get_Handle_to_row_struct(row)) {
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+        if (!timeline.Get_Handle_to_row_struct(row)) {
             Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: no row"));
             Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: row skipped"), row);
             continue;
         }
-        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(row, n);
+        for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
             if (record && !record->existing_mark)
-                added += LABELS_TREE__Add_Missing_Label_Paths(labels_tree_window, record->labels, false);
+                added += LABELS_TREE__Add_Missing_Label_Paths(timeline.labels_tree_window, record->labels, false);
         }
     }
     if (added > 0)
-        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(labels_tree_window);
+        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline.labels_tree_window);
     return 0;
 }
 

@@ -38,3 +38,9 @@ SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowR
 SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(WindowRef window);
 // "Show labels tree...": the same for the front-most visible timeline or movie organiser window.
 SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703();
+
+class Time_Line__;
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List(Time_Line__& timeline);

@@ -3,8 +3,10 @@
 
 #include "core/console.h"
 #include "labels.h"
+#include "platform/toolbox/events.h"
 #include "rows.h"
 #include "time_line.h"
+#include "timeline_window_calls.h"
 
 #include <algorithm>
 #include <string>
@@ -211,5 +213,38 @@ SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& sour
                                                          bool selected_only)
 {
     timeline::copyTimelineContents(source, target, offset, selected_only);
+    return 0;
+}
+
+SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
+{
+    // Option alone splits partly overlapping copies; Option with Shift breaks them into pieces.
+    const UInt32 modifiers = GetCurrentKeyModifiers();
+    const bool option = modifiers & optionKey;
+    const bool breakOverlaps = option && (modifiers & shiftKey);
+    const bool splitPartly = option && !(modifiers & (shiftKey | controlKey | cmdKey));
+    const SInt32 row = Add_Row();
+    if (row == 0)
+        return 0;
+    TimelineWindowCalls& window = TIMELINE__window_calls();
+    window.reposition_scroll_bars(*this);
+    window.draw_content(*this);
+    Scroll_Row_into_View_as_required(row);
+    for (SInt32 source = 1; source < row; ++source)
+        Copy_Instances_Info(source, row, 0, 1);
+    if (breakOverlaps) {
+        breakOverlappingInstances(row);
+        Rationalise_Redundant_Overlapping_Instances(row, 0);
+    }
+    Separate_instances_by_min_gap_if_not_already_overlapping_910(row);
+    if (splitPartly)
+        INSTANCES__Separate__PARTIALLY_overlapping_instances__1011(row);
+    for (int round = 0; round < 2; ++round) {
+        Sort_Row_Instances_by_start_time(row);
+        Rationalise_Redundant_Overlapping_Instances(row, 0);
+    }
+    window.draw_content(*this);
+    window.resize_play_head_line(*this);
+    Note_Change(kTimelineChangeRows);
     return 0;
 }

@@ -19,6 +19,16 @@ std::string_view keyOf(ConstStr255Param id)
 
 }  // namespace
 
+void Time_Line__::indexStoredInstanceIDs(const std::vector<instance_STRUCT*>& records)
+{
+    const std::size_t needed = instances_by_id_.size() + records.size();
+    const float capacity = static_cast<float>(instances_by_id_.bucket_count()) * instances_by_id_.max_load_factor();
+    if (static_cast<float>(needed) > capacity)
+        instances_by_id_.reserve(std::max(needed, 2 * instances_by_id_.size()));
+    for (instance_STRUCT* record : records)
+        indexInstanceID(*record);
+}
+
 void Time_Line__::indexInstanceID(instance_STRUCT& record)
 {
     if (record.unique_ID()[0] > 0)

@@ -13,7 +13,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/windows/window.h"
+#include "platform/toolbox/window_ref.h"
 
 #include <cstddef>
 #include <memory>

@@ -105,6 +105,33 @@ void Time_Line__::Deselect_all_rows_and_instances(SInt32 redraw)
         TIMELINE__window_calls().draw_rows(*this);
 }
 
+void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
+{
+    const row_struct* kept = except > 0 ? Get_Handle_to_row_struct(except) : nullptr;
+    const std::uint64_t marks = SelectionMark::setCount();
+    const bool clearAlready = selection_cleared_at_ == marks &&
+                              (!selection_cleared_except_ || selection_cleared_except_ == kept);
+    const SInt32 rows = clearAlready ? 0 : Number_Code_Rows();
+    for (SInt32 row = 1; row <= rows; ++row) {
+        const row_struct* record = Get_Handle_to_row_struct(row);
+        const SInt32 count = record && record != kept ? record->c_nu_instances() : 0;
+        for (SInt32 i = 1; i <= count; ++i)
+            if (instance_STRUCT* instance = record->instance(i); instance && instance->selected)
+                instance->selected = 0;
+    }
+    if (!clearAlready) {
+        selection_cleared_at_ = marks;
+        selection_cleared_except_ = kept;
+    }
+    if (redraw)
+        TIMELINE__window_calls().draw_rows(*this);
+}
+
+void Time_Line__::Deselect_all_instances(SInt32 redraw)
+{
+    Deselect_all_instances_except_row(0, redraw);
+}
+
 SInt32 Time_Line__::Set_Selection_State_for_Row_and_All_instances_in_Row(SInt32 row, SInt32 state)
 {
     row_struct* record = Get_Handle_to_row_struct(row);

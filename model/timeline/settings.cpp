@@ -66,3 +66,8 @@ SInt32 Time_Line__::Settings__GET_NU_LINES_for_instance_notes()
     instance_note_lines = count > 0 ? count : kDefaultInstanceNoteLines;
     return instance_note_lines;
 }
+
+SInt32 Time_Line__::Is_Append_Slow_Motion_Button_Checked() const
+{
+    return Settings__GET_state_APPEND_SLOW() ? 1 : 0;
+}

@@ -1,5 +1,5 @@
-// The timeline object: construction, its rows and their freeing, its durations. Its window side
-// (closing, the view geometry) is in timeline/time_line_window.cpp.
+// The timeline object: construction and deletion, its rows and their freeing, its durations. Its
+// window side (closing, the view geometry) is in timeline/window/time_line_window.cpp.
 #include "time_line.h"
 
 #include "core/bytestrings.h"
@@ -7,14 +7,20 @@
 #include "core/flags.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
+#include "ui/preference_store.h"
 #include "timeline_undo.h"
+#include "timeline_window_calls.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 SInt32 sg_timelines_made = 0;
+// View changes before a close asks to save the timeline, and the count a zoom raises them to.
+constexpr UInt32 kViewChangesBeforeMarking = 15;
+constexpr UInt32 kViewChangesAfterAZoom = 20;
 
 }  // namespace
 
@@ -25,6 +31,26 @@ Time_Line__::Time_Line__()
     window_sequence_number = window_unique_number;
     last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
     undo_manager = std::make_unique<Undo_Manager_Y>();
+}
+
+Time_Line__::~Time_Line__()
+{
+    is_closing = 1;
+    TIMELINE__window_calls().window_closing(*this);
+    Dispose_Rows();
+    TIMELINE__window_calls().window_closed(*this);
+}
+
+const Timeline_Window_State& Time_Line__::window_state() const
+{
+    if (!window_state_)
+        window_state_ = TIMELINE__window_calls().make_window_state();
+    return *static_cast<const Timeline_Window_State*>(window_state_.get());
+}
+
+Timeline_Window_State& Time_Line__::window_state()
+{
+    return const_cast<Timeline_Window_State&>(std::as_const(*this).window_state());
 }
 
 bool Time_Line__::is_capturing() const
@@ -66,4 +92,18 @@ SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row
     while (record->c_nu_instances() > 0)
         Dispose_Memory_For_Instance(record->takeLast());
     return 0;
+}
+
+void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
+{
+    // A follower's timeline belongs to the recording machine: watching it saves nothing.
+    if (follows_share_file)
+        return;
+    ++view_change_count;
+    if (force)
+        view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
+    else if (view_change_count < kViewChangesBeforeMarking)
+        return;
+    c_file_dirty_ON_CLOSE =
+        Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) ? 1 : 0;
 }

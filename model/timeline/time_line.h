@@ -4,10 +4,11 @@
 // to name. Rows and instances are numbered from 1; a number outside the range gives 0, -1 or null
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
-// The window members that code below the window still calls are declared here; the others are
-// functions of the timeline window over a timeline (timeline/window/), which the model and the code
-// below the window reach through the calls that the window sets (timeline_window_calls.h). The
-// state they keep is the window's (timeline/window/timeline_window_state.h).
+// Members whose behaviour is the window's are defined here as calls to the window
+// (window_members.cpp, through the calls that the window sets: timeline_window_calls.h), which
+// answer as for a timeline without window until it sets them; the window's own functions over a
+// timeline are in timeline/window/. The state they keep is the window's
+// (timeline/window/timeline_window_state.h), owned here as an opaque pointer.
 //
 // Instance times: seconds of movie time. Without a movie, movie_duration is 0 and times are not
 // limited above: limiting to the movie raises negative times to 0 and lowers times beyond the
@@ -21,7 +22,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/windows/window.h"
+#include "platform/toolbox/window_ref.h"
 #include "instance.h"
 #include "label_lists.h"
 #include "organised_selection.h"
@@ -66,7 +67,8 @@ public:
     Time_Line__(const Time_Line__&) = delete;
     Time_Line__& operator=(const Time_Line__&) = delete;
 
-    // The window's state of this timeline, made on first use (timeline/window/timeline_window_state.h).
+    // The window's state of this timeline, made on first use by the window
+    // (timeline/window/timeline_window_state.h).
     Timeline_Window_State& window_state();
     const Timeline_Window_State& window_state() const;
 
@@ -280,6 +282,11 @@ public:
     SInt32 Set_Instance_Unique_ID_if_0(SInt32 row, SInt32 instance);
     // Room in the id index for this many more ids, so that stamping them rehashes it at most once.
     void reserveInstanceIDs(std::size_t more) { instances_by_id_.reserve(instances_by_id_.size() + more); }
+    // For readers that give many instances ids at once: stores the id on the record without
+    // indexing it; indexStoredInstanceIDs then indexes the records, growing the index at most once
+    // for them all (at least doubling it when it grows).
+    static void storeInstanceIDUnindexed(instance_STRUCT& record, ConstStr255Param id) { record.storeUniqueID(id); }
+    void indexStoredInstanceIDs(const std::vector<instance_STRUCT*>& records);
     // Gives the instance this id (as read from a document). 0, or -1 for a missing instance.
     SInt32 Set_Instance_Unique_ID(SInt32 row, SInt32 instance, ConstStr255Param id);
     // out = the instance's id, empty for a missing instance. 0.
@@ -948,9 +955,6 @@ public:
 
     // ---- The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp) ----
 
-    // Empties the window's ribbon button slots (the window defines none). 0.
-    SInt32 Initialise_Buttons();
-
     // A new timeline holding the selected instances, with its own copy of the movie
     // (timeline/documents/timeline_duplicate.h): its host window, or null.
     NSWindow* createADuplicateTimelineFromSelectedInstances();
@@ -1355,10 +1359,7 @@ public:
     SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
 
 private:
-    struct WindowStateRelease {
-        void operator()(Timeline_Window_State* state) const;
-    };
-    mutable std::unique_ptr<Timeline_Window_State, WindowStateRelease> window_state_;
+    mutable std::unique_ptr<void, void (*)(void*)> window_state_{nullptr, nullptr};
     std::vector<std::unique_ptr<row_struct>> undo_rows_;   // the undo area, in the order rows came
     // Marks the instance's row and slot for ids; keeps the id index true.
     void indexInstanceID(instance_STRUCT& record);

@@ -2,6 +2,7 @@
 
 TimelineWindowCalls& TIMELINE__window_calls()
 {
-    static TimelineWindowCalls calls;
-    return calls;
+    // Never freed: timelines deleted late in the program's exit still reach it.
+    static auto* calls = new TimelineWindowCalls;
+    return *calls;
 }

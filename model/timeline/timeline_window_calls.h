@@ -4,12 +4,24 @@
 // a timeline without window. Main thread.
 #pragma once
 
+#include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
 #include "platform/cf/types.h"
+#include "platform/toolbox/quickdraw.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class NSWindow;
+class Source_Movie_Class__;
 class Time_Line__;
+struct MovieRecord;
+using Movie = MovieRecord*;
+
+// The window's state of a timeline (timeline/window/timeline_window_state.h), owned by the timeline
+// and freed by the deleter that made it.
+using TimelineWindowStatePtr = std::unique_ptr<void, void (*)(void*)>;
 
 struct TimelineWindowCalls {
     // The whole window.
@@ -37,5 +49,67 @@ struct TimelineWindowCalls {
     // its scroll bars and zoom controls reset, the labels master list sorted; with opaque, the
     // window and its child windows fully opaque.
     std::function<void(Time_Line__&, bool opaque)> show_after_import = [](Time_Line__&, bool) {};
+    // A new window state for Time_Line__::window_state(); none without the window.
+    std::function<TimelineWindowStatePtr()> make_window_state = [] { return TimelineWindowStatePtr(nullptr, nullptr); };
+    // A timeline being deleted: what is linked to its window lets go, before its rows are freed
+    // (closing) and after (closed, when the window itself goes).
+    std::function<void(Time_Line__&)> window_closing = [](Time_Line__&) {};
+    std::function<void(Time_Line__&)> window_closed = [](Time_Line__&) {};
+    // ---- The members of Time_Line__ that the window answers (time_line.h tells what each does) ----
+    // Each default is the behaviour of a timeline without window; an empty one is left to the member.
+
+    // The source movie window's object and its movie.
+    std::function<Source_Movie_Class__*(const Time_Line__&)> source_movie_class =
+        [](const Time_Line__&) -> Source_Movie_Class__* { return nullptr; };
+    std::function<Movie(const Time_Line__&)> source_movie = [](const Time_Line__&) -> Movie { return nullptr; };
+    // The view: empty, the stored view.
+    std::function<SInt32(Time_Line__&, double& start, double& play, double& end)> movie_times;
+    std::function<SInt32(Time_Line__&, double& start, double& play, double& end, SInt32 keep_span)> set_movie_times;
+    // Starting, stopping and preparing the source movie; after the view changed.
+    std::function<void(Time_Line__&)> start_movie = [](Time_Line__&) {};
+    std::function<void(Time_Line__&)> stop_movie = [](Time_Line__&) {};
+    std::function<SInt32(Time_Line__&, SInt32 keep_in_place)> prepare_movie = [](Time_Line__&, SInt32) { return -1; };
+    std::function<void(Time_Line__&)> view_changed = [](Time_Line__&) {};
+    std::function<SInt32(Time_Line__&)> bring_movie_pair_forward = [](Time_Line__&) { return 0; };
+    // The play-head line, the time bar, the scroll bars, the label mode's stop time.
+    std::function<SInt32(Time_Line__&, SInt32 force)> reposition_play_head = [](Time_Line__&, SInt32) { return 0; };
+    std::function<SInt32(Time_Line__&)> draw_time_bar = [](Time_Line__&) { return 0; };
+    std::function<void(Time_Line__&)> draw_scroll_bars = [](Time_Line__&) {};
+    std::function<SInt32(Time_Line__&, SInt32 right, double amount, SInt32 whole_page, long no_movie_update)>
+        scroll_view = [](Time_Line__&, SInt32, double, SInt32, long) { return 0; };
+    std::function<void(Time_Line__&)> clear_label_mode_stop = [](Time_Line__&) {};
+    // Geometry: the rows' area, an instance's box, a row scrolled into view.
+    std::function<void(const Time_Line__&, Rect& r)> content_rect = [](const Time_Line__&, Rect& r) { r = {}; };
+    std::function<void(const Time_Line__&, SInt32 row, SInt32 instance, Rect& r)> instance_rect =
+        [](const Time_Line__&, SInt32, SInt32, Rect& r) { r = {}; };
+    std::function<bool(Time_Line__&, SInt32 row)> scroll_row_into_view = [](Time_Line__&, SInt32) { return false; };
+    // Mouse and keys, tabbing between instances.
+    std::function<void(Time_Line__&, Point where)> click_in_content = [](Time_Line__&, Point) {};
+    std::function<SInt32(Time_Line__&, SInt8 key)> key_down = [](Time_Line__&, SInt8) { return 0; };
+    std::function<SInt32(Time_Line__&, long backward, SInt32& instance, SInt32& row)> next_label_mode_instance =
+        [](Time_Line__&, long, SInt32&, SInt32&) { return -1; };
+    std::function<SInt32(Time_Line__&, long backward, SInt32& instance, SInt32& row, double& start)>
+        tab_to_next_instance = [](Time_Line__&, long, SInt32& instance, SInt32& row, double& start) {
+            instance = row = 0;
+            start = -1;
+            return 0;
+        };
+    std::function<SInt32(Time_Line__&, bool backward, const std::function<bool(double)>& playElsewhere)>
+        label_mode_tab = [](Time_Line__&, bool, const std::function<bool(double)>&) { return 0; };
+    // Commands over the selected instances: a movie, a duplicate timeline, a database export.
+    std::function<NSWindow*(Time_Line__&, CFStringRef analytics_source)> make_movie =
+        [](Time_Line__&, CFStringRef) -> NSWindow* { return nullptr; };
+    std::function<NSWindow*(Time_Line__&)> duplicate_selection = [](Time_Line__&) -> NSWindow* { return nullptr; };
+    std::function<SInt32(Time_Line__&)> export_to_database = [](Time_Line__&) { return -1; };
+    // The recorded movie while a capture records.
+    std::function<void(Time_Line__&, double needed, double timeout)> wait_for_recorded_movie =
+        [](Time_Line__&, double, double) {};
+    std::function<OSErr(Time_Line__&, double needed)> update_recorded_movie_reference = [](Time_Line__&, double) {
+        return OSErr(0);
+    };
+    // The labels tree and a row read from a timeline dictionary.
+    std::function<SInt32(Time_Line__&)> add_new_labels_to_tree = [](Time_Line__&) { return -1; };
+    std::function<SInt32(Time_Line__&, CFDictionaryRef entry)> add_row_from_dictionary =
+        [](Time_Line__&, CFDictionaryRef) { return -1; };
 };
 TimelineWindowCalls& TIMELINE__window_calls();

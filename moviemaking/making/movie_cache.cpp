@@ -94,17 +94,6 @@ SInt32 PREP_ITEM__Super_Class__::MOVIE_CACHE__Add_Movie_Cached_Item(QTMovie* qtM
     return static_cast<SInt32>(c_Cached_Open_Movie_INDEX->size());
 }
 
-SInt32 PREP_ITEM__Super_Class__::MOVIE_CACHE__Clear_and_Dispose_All()
-{
-    if (!c_Cached_Open_Movie_INDEX)
-        return 0;
-    for (PrepMovieCacheEntry& entry : *c_Cached_Open_Movie_INDEX)
-        if (!entry.qtMovie)
-            DisposeMovie(entry.movie);
-    c_Cached_Open_Movie_INDEX.reset();
-    return 0;
-}
-
 SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Remember_Maximum_Movie_Duration_for_each_item()
 {
     std::map<std::string, double> durations;

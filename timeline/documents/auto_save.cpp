@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kQuietSeconds = 2;
 constexpr double kSecondsBetweenSaves = 15;
-constexpr UInt32 kViewChangesBeforeMarking = 15;
-constexpr UInt32 kViewChangesAfterAZoom = 20;
 
 double sg_last_auto_save = 0;
 
@@ -81,18 +79,4 @@ SInt32 Auto_Save_Every_Changed_Timeline()
 void Reset_Auto_Save_Time()
 {
     sg_last_auto_save = 0;
-}
-
-void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
-{
-    // A follower's timeline belongs to the recording machine: watching it saves nothing.
-    if (follows_share_file)
-        return;
-    ++view_change_count;
-    if (force)
-        view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
-    else if (view_change_count < kViewChangesBeforeMarking)
-        return;
-    c_file_dirty_ON_CLOSE =
-        Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) ? 1 : 0;
 }

@@ -425,34 +425,34 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
     return opened;
 }
 
-SInt32 Time_Line__::DATABASE_Export_To()
+SInt32 DATABASE_Export_To(Time_Line__& timeline)
 {
-    if (Get_Number_Of_Selected_Instances() == 0) {
-        tellOver(window_ref, CFSTR("No instances have been selected for export."));
+    if (timeline.Get_Number_Of_Selected_Instances() == 0) {
+        tellOver(timeline.window_ref, CFSTR("No instances have been selected for export."));
         return -1;
     }
-    const Source_Movie_Class__* source = Get_Source_Movie_Class();
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     if (!source || !source->qt_movie) {
-        tellOver(window_ref, CFSTR("The database export requires a movie attached."));
+        tellOver(timeline.window_ref, CFSTR("The database export requires a movie attached."));
         return -1;
     }
     FSRef target{};
     if (DATABASE__User_Get_Timeline_FSRef_to_export_to(&target) != 0)
         return -2;
     if (const CFStringRef refusal = DATABASE__Export_Kind_Refusal(&target, DATABASE__Export_Movie_Kind())) {
-        tellOver(window_ref, refusal);
+        tellOver(timeline.window_ref, refusal);
         return -1;
     }
     QTMovie* sourceMovie = source->qt_movie.get();
     USER_DATA_TEXT__ZOOM_TRACK__KQRememberThenClearAllZoomedData(sourceMovie);
-    const WindowRef duplicate = TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(window_ref, 0, 1);
+    const WindowRef duplicate = TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(timeline.window_ref, 0, 1);
     USER_DATA_TEXT__ZOOM_TRACK__KQRestoreAllRememberedZoomedData(sourceMovie);
     Time_Line__* copy = duplicate ? Class_TiLi(duplicate) : nullptr;
     if (copy) {
         setAlpha(duplicate, 0);
         copy->INSTANCE_GAP__CUT__instance_gaps_between_instances_for_timeline_and_movie__v2_905();
         platform::eventPump().processPendingEvents();
-        Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(*this, &target, duplicate);
+        Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(timeline, &target, duplicate);
         copy->changed_since_save = 0;
         const WindowRef movieWindow = copy->source_movie_window;
         WINDOW__Close_Dispose_Window(duplicate);

@@ -46,3 +46,7 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long optio
 // end (also when the user declined); -1 refused.
 SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(Time_Line__& timeline, const FSRef* target,
                                                                    WindowRef duplicate);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 DATABASE_Export_To(Time_Line__& timeline);

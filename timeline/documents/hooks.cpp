@@ -4,11 +4,15 @@
 #include "moviewindow/source_movie_storing.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/documents/auto_save.h"
+#include "timeline/documents/database_export.h"
 #include "timeline/documents/database_from_list.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/file_openers.h"
 #include "timeline/documents/new_timeline.h"
+#include "timeline/documents/opening.h"
+#include "timeline/documents/timeline_duplicate.h"
 #include "timeline/documents/window_closing.h"
+#include "model/timeline/timeline_window_calls.h"
 
 void registerTimelineDocumentHooks()
 {
@@ -23,5 +27,11 @@ void registerTimelineDocumentHooks()
         long skipPackage = 0;
         SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(NSWindow::fromWindowRef(window),
                                                                                  skipPackage, true);
+    };
+    TimelineWindowCalls& calls = TIMELINE__window_calls();
+    calls.duplicate_selection = [](Time_Line__& timeline) { return createADuplicateTimelineFromSelectedInstances(timeline); };
+    calls.export_to_database = [](Time_Line__& timeline) { return DATABASE_Export_To(timeline); };
+    calls.add_row_from_dictionary = [](Time_Line__& timeline, CFDictionaryRef entry) {
+        return Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(timeline, entry);
     };
 }

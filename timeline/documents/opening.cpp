@@ -331,16 +331,6 @@ instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const RowInstanc
     return record;
 }
 
-// Room in a hash index for more entries, at least doubling it when it grows, so that entries added
-// in batches rehash it seldom.
-template <typename Index>
-void makeRoom(Index& index, std::size_t more)
-{
-    const std::size_t needed = index.size() + more;
-    if (static_cast<float>(needed) > static_cast<float>(index.bucket_count()) * index.max_load_factor())
-        index.reserve(std::max(needed, 2 * index.size()));
-}
-
 // The row an entry of "rows" goes to: the row of its name when combining by name, else a new one.
 SInt32 rowFor(Time_Line__& timeline, CFStringRef name)
 {
@@ -659,31 +649,31 @@ void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* 
 
 }  // namespace
 
-SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry)
+SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& timeline, CFDictionaryRef entry)
 {
     if (!entry)
         return -1;
     CFStringRef name = stringValue(entry, CFSTR("row_name"));
-    const SInt32 row = rowFor(*this, name);
+    const SInt32 row = rowFor(timeline, name);
     if (row == 0)
         return 0;
     if (name)
-        Set_Row_Name_cf(row, name, 1);
+        timeline.Set_Row_Name_cf(row, name, 1);
     if (CFStringRef id = stringValue(entry, CFSTR("unique_ID")))
-        copyUniqueID(id, Get_Handle_to_row_struct(row)->unique_ID);
-    Set_Row_Colour_v2(row, rowColour(dictionaryValue(entry, CFSTR("color"))));
+        copyUniqueID(id, timeline.Get_Handle_to_row_struct(row)->unique_ID);
+    timeline.Set_Row_Colour_v2(row, rowColour(dictionaryValue(entry, CFSTR("color"))));
     std::vector<instance_STRUCT*> identified;
     const auto identify = [&identified](instance_STRUCT* record, ConstStr255Param id) {
         if (!record || id[0] == 0)
             return;
-        record->storeUniqueID(id);
+        Time_Line__::storeInstanceIDUnindexed(*record, id);
         identified.push_back(record);
     };
     // Ids are indexed after the row's instances, so that the index entries lie together.
     if (const RowInstancesCopy* copy = RowInstancesCopy::of(CFDictionaryGetValue(entry, CFSTR("instances")))) {
         identified.reserve(copy->instances().size());
         for (const RowInstancesCopy::Instance& instance : copy->instances())
-            identify(addInstance(*this, row, *copy, instance), copy->uniqueID(instance));
+            identify(addInstance(timeline, row, *copy, instance), copy->uniqueID(instance));
     } else {
         CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
         const CFIndex count = instances ? CFArrayGetCount(instances) : 0;
@@ -694,7 +684,7 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
             if (!instance)
                 continue;
             const InstanceFields fields = reader.read(instance);
-            instance_STRUCT* record = addInstance(*this, row, fields);
+            instance_STRUCT* record = addInstance(timeline, row, fields);
             const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
             Str255 bytes{};
             if (id)
@@ -702,9 +692,7 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
             identify(record, bytes);
         }
     }
-    makeRoom(instances_by_id_, identified.size());
-    for (instance_STRUCT* record : identified)
-        indexInstanceID(*record);
+    timeline.indexStoredInstanceIDs(identified);
     return 0;
 }
 

@@ -80,6 +80,11 @@ void Set_Window_Title_for_File(Time_Line__& timeline, const FSRef* file);
 // the user is told). Handed over with its only reference, the dictionary is freed row by row
 // while the rows are built. A refusal names the file at path when there is one.
 SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFDictionaryRef dictionary);
-SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary, const std::string& path = {});
+SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> dictionary,
+                                 const std::string& path = {});
 
 }  // namespace timeline
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& timeline, CFDictionaryRef entry);

@@ -148,7 +148,7 @@ NSWindow* KQTimelineDuplicateTimeline(NSWindow* timeline_window)
     return host;
 }
 
-NSWindow* Time_Line__::createADuplicateTimelineFromSelectedInstances()
+NSWindow* createADuplicateTimelineFromSelectedInstances(Time_Line__& timeline)
 {
-    return KQTimelineDuplicateTimeline(ns_window);
+    return KQTimelineDuplicateTimeline(timeline.ns_window);
 }

@@ -22,3 +22,9 @@ WindowRef TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(WindowRef
 // references naming the source's document and movie. It is shown in front 0.1 s later. The new
 // host window, or null when no copy could be made (a timeline without a source movie).
 NSWindow* KQTimelineDuplicateTimeline(NSWindow* timeline_window);
+
+class Time_Line__;
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+NSWindow* createADuplicateTimelineFromSelectedInstances(Time_Line__& timeline);

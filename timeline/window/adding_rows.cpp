@@ -47,38 +47,6 @@ SInt32 Get_Length_Longest_Category_name(const Time_Line__& timeline)
     return static_cast<SInt32>(std::ceil(widest));
 }
 
-SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
-{
-    // Option alone splits partly overlapping copies; Option with Shift breaks them into pieces.
-    const UInt32 modifiers = GetCurrentKeyModifiers();
-    const bool option = modifiers & optionKey;
-    const bool breakOverlaps = option && (modifiers & shiftKey);
-    const bool splitPartly = option && !(modifiers & (shiftKey | controlKey | cmdKey));
-    const SInt32 row = Add_Row();
-    if (row == 0)
-        return 0;
-    Reposition_Scroll_Bars(*this);
-    Draw_TimeLine_CodeWindow_Area(*this, 0);
-    Scroll_Row_into_View_as_required(row);
-    for (SInt32 source = 1; source < row; ++source)
-        Copy_Instances_Info(source, row, 0, 1);
-    if (breakOverlaps) {
-        breakOverlappingInstances(row);
-        Rationalise_Redundant_Overlapping_Instances(row, 0);
-    }
-    Separate_instances_by_min_gap_if_not_already_overlapping_910(row);
-    if (splitPartly)
-        INSTANCES__Separate__PARTIALLY_overlapping_instances__1011(row);
-    for (int round = 0; round < 2; ++round) {
-        Sort_Row_Instances_by_start_time(row);
-        Rationalise_Redundant_Overlapping_Instances(row, 0);
-    }
-    Draw_TimeLine_CodeWindow_Area(*this, 0);
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window(*this);
-    Note_Change(kTimelineChangeRows);
-    return 0;
-}
-
 SInt32 Add_Empty_Row_below_Selection(Time_Line__& timeline)
 {
     Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);

@@ -46,9 +46,9 @@ UInt32 gLastSimpleUpdateTick = 0;
 
 }  // namespace
 
-void Time_Line__::Start_Attached_Movie()
+void Start_Attached_Movie(Time_Line__& timeline)
 {
-    QTMovie* qtMovie = sourceQTMovie(*this);
+    QTMovie* qtMovie = sourceQTMovie(timeline);
     Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
     if (!movie)
         return;
@@ -57,18 +57,18 @@ void Time_Line__::Start_Attached_Movie()
         return;
     }
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     if (QTMovie_KQMovieControllerAdditions::kq_movieLoop(qtMovie) && end - play < (end - start) * kNearTheViewEnd) {
         StopMovie(movie);
-        Set_Movie_Control_To_Seconds(*this, start);
-        Allow_progress_Movie_TimeBar_Current_Time(*this, 1, 1);
+        Set_Movie_Control_To_Seconds(timeline, start);
+        Allow_progress_Movie_TimeBar_Current_Time(timeline, 1, 1);
     }
     StartMovie_with_PreRoll(movie);
 }
 
-void Time_Line__::Stop_Attached_Movie()
+void Stop_Attached_Movie(Time_Line__& timeline)
 {
-    QTMovie* qtMovie = sourceQTMovie(*this);
+    QTMovie* qtMovie = sourceQTMovie(timeline);
     Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
     if (!movie || !MOVIE__Is_Movie_Playing(qtMovie, movie))
         return;
@@ -79,19 +79,19 @@ void Time_Line__::Stop_Attached_Movie()
         StopMovie(movie);
 }
 
-SInt32 Time_Line__::Prepare_Attached_Movie_To_Start(SInt32 keep_in_place)
+SInt32 Prepare_Attached_Movie_To_Start(Time_Line__& timeline, SInt32 keep_in_place)
 {
     if (Front_CODE_INPUT_window_is_in_MODE(3))
         return 0;
-    Source_Movie_Class__* source = Get_Source_Movie_Class();
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     if (!source || !source->qt_movie)
         return -1;
     NSWindow* movieWindow = source->ns_window;
     if (!keep_in_place && NSWindow::isLive(movieWindow)) {
-        Bring_Timeline_Source_Window_Pair_Forward(window_ref);
+        Bring_Timeline_Source_Window_Pair_Forward(timeline.window_ref);
         // A movie window partly off its screen is moved fully onto it.
         if (WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movieWindow, source->window_ref) == 1)
-            Bring_Timeline_Source_Window_Pair_Forward(window_ref);
+            Bring_Timeline_Source_Window_Pair_Forward(timeline.window_ref);
     }
     if (NSWindow::isLive(movieWindow) && movieWindow->isMiniaturized())
         movieWindow->deminiaturize();
@@ -114,21 +114,21 @@ void Allow_progress_Movie_TimeBar_Current_Time(Time_Line__& timeline, SInt32 pla
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(timeline, ignored, current_time_mode);
 }
 
-void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed()
+void MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    if (Movie movie = Get_Source_QuickTime_Movie())
+    auto& state = timeline.window_state();
+    if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         MoviesTask(movie, 0);
-    if (Begin_Drawing_Pass(*this)) {
-        PLAY_HEAD__Draw_TIME_bar_with_Times();
-        Draw_TimeLine_CodeWindow_Area(*this, 0);
-        Draw_Scroll_Bars();
-        Draw_Sliding_Part_Zoom_Control(*this);
-        End_Drawing_Pass(*this);
+    if (Begin_Drawing_Pass(timeline)) {
+        timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
+        Draw_TimeLine_CodeWindow_Area(timeline, 0);
+        timeline.Draw_Scroll_Bars();
+        Draw_Sliding_Part_Zoom_Control(timeline);
+        End_Drawing_Pass(timeline);
     }
     double fraction = 0;
-    if (const SInt32 x = Get_Position_of_time_line_Cursor(*this, fraction); x != state.c_last_playhead_x)
-        PLAY_HEAD__Position_Timeline_Cursor_window(*this, x);
+    if (const SInt32 x = Get_Position_of_time_line_Cursor(timeline, fraction); x != state.c_last_playhead_x)
+        PLAY_HEAD__Position_Timeline_Cursor_window(timeline, x);
     state.c_dont_move_movie = 0;
 }
 

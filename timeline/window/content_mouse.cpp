@@ -110,61 +110,61 @@ Point trackMouse(const Time_Line__& timeline, Point from, Step step)
 
 // ---- Dispatch ----
 
-void Time_Line__::Handle_Click_In_Content(Point where)
+void Handle_Click_In_Content(Time_Line__& timeline, Point where)
 {
-    if (is_closing || !window_ref)
+    if (timeline.is_closing || !timeline.window_ref)
         return;
-    c_clicked_instance = 0;
-    c_clicked_row = 0;
+    timeline.c_clicked_instance = 0;
+    timeline.c_clicked_row = 0;
     Rect content{};
-    GetWindowBounds(window_ref, kWindowContentRgn, &content);
+    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
-    if (Handle_Click_In_Scroll_Bars(*this, local))
+    if (Handle_Click_In_Scroll_Bars(timeline, local))
         return;
-    switch (Get_the_Content_Area_Point_Is_In(*this, local)) {
+    switch (Get_the_Content_Area_Point_Is_In(timeline, local)) {
     case kAreaTimeBar:
-        Handle_Click_In_Time_Bar(*this, local);
+        Handle_Click_In_Time_Bar(timeline, local);
         break;
     case kAreaInstances:
         // While an instance edit movie is in front, a plain click only switches it to the instance.
         if (Front_Quick_Popup_Object() && !(GetCurrentKeyModifiers() & (cmdKey | optionKey | shiftKey | controlKey)))
-            Handle_Simple_Click_Code_Area_for_single_instance(*this, local);
+            Handle_Simple_Click_Code_Area_for_single_instance(timeline, local);
         else
-            Handle_Click_In_Code_Area(*this, local);
+            Handle_Click_In_Code_Area(timeline, local);
         break;
     case kAreaDivider:
-        Handle_Click_Adjust_Category_List_Width(*this);
+        Handle_Click_Adjust_Category_List_Width(timeline);
         break;
     case kAreaZoomControl:
-        Handle_Click_In_Bottom_Zoom_Control_Area(*this, local);
+        Handle_Click_In_Bottom_Zoom_Control_Area(timeline, local);
         break;
     case kAreaTabStrip:
-        TAB_STRIP___Handle_click_in(*this, local);
+        TAB_STRIP___Handle_click_in(timeline, local);
         break;
     case kAreaRowNameHeader:
-        Do_PopUp_Menu__in_Timeline_TIME_Display(*this, local);
+        Do_PopUp_Menu__in_Timeline_TIME_Display(timeline, local);
         break;
     case kAreaRowNames: {   // moves an open row name panel to the row clicked, else selects rows
         SInt32 row = 0;
         SInt32 part = 0;
         SInt32 below = 0;
-        Get_Row_Point_Is_In(*this, local, row, part, below);
-        if (row < 1 || row > Number_Code_Rows())
+        Get_Row_Point_Is_In(timeline, local, row, part, below);
+        if (row < 1 || row > timeline.Number_Code_Rows())
             break;
         if (Edit_Row_Name_Panel_Open()) {
-            Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(ns_window, window_ref, row);
+            Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(timeline.ns_window, timeline.window_ref, row);
             break;
         }
-        Select_ROWS_given_Modifiers(row);
-        Reset_selection_order_for_selected_instances();
-        Draw_Visible_Code_Rows_and_Categories(*this);
+        timeline.Select_ROWS_given_Modifiers(row);
+        timeline.Reset_selection_order_for_selected_instances();
+        Draw_Visible_Code_Rows_and_Categories(timeline);
         const UInt32 modifiers = GetCurrentKeyModifiers();
         if ((modifiers & shiftKey) && (modifiers & controlKey))
-            Do_Insert_instance_while_playing(*this, row);
+            Do_Insert_instance_while_playing(timeline, row);
         else if (Right_click_or_Control_click())
-            Handle_Popup_Menu_In_ROW_TITLE(*this, row);
+            Handle_Popup_Menu_In_ROW_TITLE(timeline, row);
         else
-            Drag_ROWS(*this, local);
+            Drag_ROWS(timeline, local);
         break;
     }
     default:
@@ -195,33 +195,6 @@ void Handle_Click_Adjust_Category_List_Width(Time_Line__& timeline)
 }
 
 // ---- Selection ----
-
-void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
-{
-    const row_struct* kept = except > 0 ? Get_Handle_to_row_struct(except) : nullptr;
-    const std::uint64_t marks = SelectionMark::setCount();
-    const bool clearAlready = selection_cleared_at_ == marks &&
-                              (!selection_cleared_except_ || selection_cleared_except_ == kept);
-    const SInt32 rows = clearAlready ? 0 : Number_Code_Rows();
-    for (SInt32 row = 1; row <= rows; ++row) {
-        const row_struct* record = Get_Handle_to_row_struct(row);
-        const SInt32 count = record && record != kept ? record->c_nu_instances() : 0;
-        for (SInt32 i = 1; i <= count; ++i)
-            if (instance_STRUCT* instance = record->instance(i); instance && instance->selected)
-                instance->selected = 0;
-    }
-    if (!clearAlready) {
-        selection_cleared_at_ = marks;
-        selection_cleared_except_ = kept;
-    }
-    if (redraw)
-        Draw_Visible_Code_Rows_and_Categories(*this);
-}
-
-void Time_Line__::Deselect_all_instances(SInt32 redraw)
-{
-    Deselect_all_instances_except_row(0, redraw);
-}
 
 void Select_CodeW_Row(Time_Line__& timeline, SInt32 row, SInt32 keep_others, SInt32 no_redraw)
 {
@@ -586,13 +559,4 @@ void Remember_Row_Edit(Time_Line__& timeline, SInt32 row)
 {
     Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
     timeline.UNDO__Remember_Single_Row(row, 1);
-}
-
-Point timelineWindowMouse(WindowRef window)
-{
-    Point where{};
-    GetGlobalMouse(&where);
-    Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
 }

@@ -44,3 +44,7 @@ void Remember_Row_Edit(Time_Line__& timeline, SInt32 row);
 // The front label edit window follows a click's selection: the clicked instance when it is now
 // selected, else the first selected one (0, 0: after a selection by area).
 void labelWindowsFollowSelection(Time_Line__& timeline, SInt32 row, SInt32 instance);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+void Handle_Click_In_Content(Time_Line__& timeline, Point where);

@@ -204,58 +204,58 @@ SInt32 Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(const Time_
     return selectedRowsNeighbour(timeline, row, instance, false, out_row, out_instance);
 }
 
-SInt32 Time_Line__::GetNextInstanceForLabelModeOrTrimInstanceMode(long backward, SInt32& instance, SInt32& row)
+SInt32 GetNextInstanceForLabelModeOrTrimInstanceMode(Time_Line__& timeline, long backward, SInt32& instance, SInt32& row)
 {
-    if (Number_Code_Rows() == 0 || Count_Selected_Rows() == 0)
+    if (timeline.Number_Code_Rows() == 0 || timeline.Count_Selected_Rows() == 0)
         return -1;
     double viewStart = 0, t = 0, viewEnd = 0;
-    Get_Movie_Times(viewStart, t, viewEnd);
+    timeline.Get_Movie_Times(viewStart, t, viewEnd);
     row = instance = 0;
-    INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    timeline.INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
     if (backward) {
-        Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(*this, row, instance, row, instance);
+        Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(timeline, row, instance, row, instance);
         return 0;
     }
-    if (row && INSTANCE_SELECTED_VISIBLE_in_Row(row) > 1)
-        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(*this, t, instance, row);
-    const instance_STRUCT* current = Get_instance_struct_Handle(row, instance);
+    if (row && timeline.INSTANCE_SELECTED_VISIBLE_in_Row(row) > 1)
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(timeline, t, instance, row);
+    const instance_STRUCT* current = timeline.Get_instance_struct_Handle(row, instance);
     if (current && current->start_time > t)
-        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(*this, t, instance, row);
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(timeline, t, instance, row);
     else
-        Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(*this, row, instance, row, instance);
+        Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(timeline, row, instance, row, instance);
     if (row == 0 && instance == 0)
-        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(*this, t, instance, row);
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(timeline, t, instance, row);
     return 0;
 }
 
-SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(long backward, SInt32& instance,
-                                                                                   SInt32& row, double& start)
+SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(Time_Line__& timeline, long backward,
+                                                                       SInt32& instance, SInt32& row, double& start)
 {
     instance = row = 0;
     start = -1;
     double viewStart = 0, t = 0, viewEnd = 0;
-    Get_Movie_Times(viewStart, t, viewEnd);
+    timeline.Get_Movie_Times(viewStart, t, viewEnd);
 
     SInt32 selected = 0, selectedRow = 0;
-    const double first = INSTANCE_SELECTED__with_Smallest_START_time_312(*this, selected, selectedRow);
+    const double first = INSTANCE_SELECTED__with_Smallest_START_time_312(timeline, selected, selectedRow);
     if (selected) {
         if (!backward && first > t) {
             instance = selected;
             row = selectedRow;
         } else if (!backward) {
-            INSTANCE__get_next_instance_AFTER_instance_312(*this, selected, selectedRow, instance, row);
-        } else if (isTimeCloseToStartOfInstance(*this, t, selectedRow, selected)) {
-            INSTANCE__get_next_instance_BEFORE_instance_312(*this, selected, selectedRow, instance, row);
+            INSTANCE__get_next_instance_AFTER_instance_312(timeline, selected, selectedRow, instance, row);
+        } else if (isTimeCloseToStartOfInstance(timeline, t, selectedRow, selected)) {
+            INSTANCE__get_next_instance_BEFORE_instance_312(timeline, selected, selectedRow, instance, row);
         } else {
             instance = selected;
             row = selectedRow;
         }
     }
     if (!instance) {
-        nearestInstanceFrom(*this, backward ? t - kTabGap : t + kTabGap, backward != 0, row, instance);
-        if (instance && backward && isTimeCloseToStartOfInstance(*this, t, row, instance)) {
+        nearestInstanceFrom(timeline, backward ? t - kTabGap : t + kTabGap, backward != 0, row, instance);
+        if (instance && backward && isTimeCloseToStartOfInstance(timeline, t, row, instance)) {
             SInt32 earlierRow = 0, earlier = 0;
-            nearestInstanceFrom(*this, Get_instance_struct_Handle(row, instance)->start_time - kTabGap, true,
+            nearestInstanceFrom(timeline, timeline.Get_instance_struct_Handle(row, instance)->start_time - kTabGap, true,
                                 earlierRow, earlier);
             if (earlier) {
                 row = earlierRow;
@@ -263,17 +263,17 @@ SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance3
             }
         }
     }
-    const instance_STRUCT* chosen = instance ? Get_instance_struct_Handle(row, instance) : nullptr;
+    const instance_STRUCT* chosen = instance ? timeline.Get_instance_struct_Handle(row, instance) : nullptr;
     if (!chosen) {
         instance = row = 0;
         return 0;
     }
-    c_instance_marker_a_secs = c_instance_marker_b_secs = kMarkersHidden;
-    c_loop_marker_a_secs = c_loop_marker_b_secs = kMarkersHidden;
-    window_state().green_tab_marker_secs = chosen->end_time;
+    timeline.c_instance_marker_a_secs = timeline.c_instance_marker_b_secs = kMarkersHidden;
+    timeline.c_loop_marker_a_secs = timeline.c_loop_marker_b_secs = kMarkersHidden;
+    timeline.window_state().green_tab_marker_secs = chosen->end_time;
     start = chosen->start_time;
     double play = start;
-    Set_Movie_Times(viewStart, play, viewEnd, 1);
+    timeline.Set_Movie_Times(viewStart, play, viewEnd, 1);
     return 0;
 }
 
@@ -326,24 +326,24 @@ SInt32 tabToNextInstanceAndPlay(Time_Line__& timeline, SInt32 source)
     return 0;
 }
 
-SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward,
-                                                             const std::function<bool(double)>& playElsewhere)
+SInt32 labelModeTabToNextInstanceInSelectedRows(Time_Line__& timeline, bool backward,
+                                                const std::function<bool(double)>& playElsewhere)
 {
-    window_state().green_tab_marker_secs = 0;
-    Source_Movie_Class__* movie = Get_Source_Movie_Class();
+    timeline.window_state().green_tab_marker_secs = 0;
+    Source_Movie_Class__* movie = timeline.Get_Source_Movie_Class();
     if (!movie || !movie->qt_movie)
         return 0;
     MOVIE__Stop_All_Movies();
     SInt32 row = 0, instance = 0;
-    if (GetNextInstanceForLabelModeOrTrimInstanceMode(backward, instance, row) != 0)
+    if (timeline.GetNextInstanceForLabelModeOrTrimInstanceMode(backward, instance, row) != 0)
         return 0;
-    Deselect_all_instances(0);
-    const instance_STRUCT* found = row && instance ? Get_instance_struct_Handle(row, instance) : nullptr;
+    timeline.Deselect_all_instances(0);
+    const instance_STRUCT* found = row && instance ? timeline.Get_instance_struct_Handle(row, instance) : nullptr;
     if (found && !found->is_deleted()) {
-        Set_Instance_Selection(row, instance, 1);
-        Scroll_Instance_Into_View_if_Necessary(*this, row, instance);
+        timeline.Set_Instance_Selection(row, instance, 1);
+        Scroll_Instance_Into_View_if_Necessary(timeline, row, instance);
         double viewStart = 0, play = 0, viewEnd = 0;
-        Get_Movie_Times(viewStart, play, viewEnd);
+        timeline.Get_Movie_Times(viewStart, play, viewEnd);
         if (viewEnd < found->end_time) {
             viewStart += found->end_time - viewEnd;
             viewEnd = found->end_time;
@@ -355,15 +355,15 @@ SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward,
         if (found->end_time - found->start_time > viewEnd - viewStart)
             viewEnd = found->end_time;
         play = found->start_time;
-        Set_Movie_Times(viewStart, play, viewEnd, 1);
+        timeline.Set_Movie_Times(viewStart, play, viewEnd, 1);
         if (!playElsewhere || !playElsewhere(found->start_time))
             QTMovie_play::kqSetRateOrPlay(movie->qt_movie.get(), 1.0f);
-        window_state().green_tab_marker_secs = std::min(found->end_time, viewEnd - 0.1);
+        timeline.window_state().green_tab_marker_secs = std::min(found->end_time, viewEnd - 0.1);
     } else {
         row = instance = 0;
     }
-    Draw_Visible_Code_Rows_and_Categories(*this);
-    updateEditorsForInstanceSwitch(*this, row, instance, 0);
+    Draw_Visible_Code_Rows_and_Categories(timeline);
+    updateEditorsForInstanceSwitch(timeline, row, instance, 0);
     return row ? 1 : 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/cf/types.h"
 
+#include <functional>
+
 class Time_Line__;
 // Control-Tab: moves the play-head of the front timeline to the start of the next selected visible
 // instance after it (Shift: the one before), skipping starts within 0.01 s of it. Nothing while
@@ -52,3 +54,12 @@ SInt32 tabToNextInstanceAndPlay(Time_Line__& timeline, SInt32 source);
 // playElsewhere, given the instance's start, may play it in another movie instead (true: the
 // source movie stays stopped).
 void updateEditorsForInstanceSwitch(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 source);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 GetNextInstanceForLabelModeOrTrimInstanceMode(Time_Line__& timeline, long backward, SInt32& instance,
+                                                     SInt32& row);
+SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(Time_Line__& timeline, long backward,
+                                                                      SInt32& instance, SInt32& row, double& start);
+SInt32 labelModeTabToNextInstanceInSelectedRows(Time_Line__& timeline, bool backward,
+                                                const std::function<bool(double)>& playElsewhere);

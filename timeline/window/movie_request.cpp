@@ -26,23 +26,17 @@ void timeline::setMovieMaker(MovieMaker maker)
     movieMaker() = std::move(maker);
 }
 
-NSWindow* Time_Line__::Handle_Click_in_MAKE_MOVIE_button(CFStringRef analytics_source)
+NSWindow* Handle_Click_in_MAKE_MOVIE_button(Time_Line__& timeline, CFStringRef analytics_source)
 {
-    if (is_capturing() || sg_making_movie)
+    if (timeline.is_capturing() || sg_making_movie)
         return nullptr;
     sg_making_movie = true;
     FlushEvents_(kMouseEvents, 0);
     NSWindow* shown = nullptr;
     if (movieMaker())
-        shown = movieMaker()(*this, analytics_source);
+        shown = movieMaker()(timeline, analytics_source);
     else
         Timeline_Command_Not_Available_Yet(CFSTR("Make Movie"));
     sg_making_movie = false;
     return shown;
-}
-
-SInt32 Time_Line__::Handle_Click_in_MAKE_MOVIE_button()
-{
-    Handle_Click_in_MAKE_MOVIE_button(nullptr);
-    return 0;
 }

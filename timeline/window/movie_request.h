@@ -19,3 +19,7 @@ using MovieMaker = std::function<NSWindow*(Time_Line__& timeline, CFStringRef an
 void setMovieMaker(MovieMaker maker);
 
 }  // namespace timeline
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+NSWindow* Handle_Click_in_MAKE_MOVIE_button(Time_Line__& timeline, CFStringRef analytics_source);

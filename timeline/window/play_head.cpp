@@ -119,9 +119,9 @@ SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(Time_Line__& timeline, SInt32 
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt32 force)
+SInt32 PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(Time_Line__& timeline, SInt32 force)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (!force) {
         const UInt32 now = platform::clock().ticks();
         if (state.c_playhead_placed_once && now == state.c_playhead_last_tick)
@@ -130,12 +130,12 @@ SInt32 Time_Line__::PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt
         state.c_playhead_placed_once = true;
     }
     double fraction = 0;
-    const SInt32 x = Get_Position_of_time_line_Cursor(*this, fraction);
+    const SInt32 x = Get_Position_of_time_line_Cursor(timeline, fraction);
     if (force || x != state.c_last_playhead_x)
-        PLAY_HEAD__Position_Timeline_Cursor_window(*this, x);
+        PLAY_HEAD__Position_Timeline_Cursor_window(timeline, x);
     Rect ignored{};
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, force);
-    Scroll_right_if_playing_or_Stop_if_finished(*this, fraction);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(timeline, ignored, force);
+    Scroll_right_if_playing_or_Stop_if_finished(timeline, fraction);
     return 0;
 }
 

@@ -19,3 +19,7 @@ SInt32 PLAY_HEAD__Create_LINE_Window(Time_Line__& timeline);
 SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(Time_Line__& timeline, SInt32 x);
 SInt32 PLAY_HEAD__Draw_window_Contents(Time_Line__& timeline);
 SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window(Time_Line__& timeline);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(Time_Line__& timeline, SInt32 force);

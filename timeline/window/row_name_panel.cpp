@@ -23,7 +23,6 @@
 #include "timeline/window/timeline_window_state.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
-#include "ui/row_name_editing.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
@@ -395,12 +394,4 @@ void Do_Change_Category_Name_Dialog_TimeLine(SInt32 row)
 {
     if (NSWindow* timeline = Front_NSWindow_Of_Type(TIMELINE_WINDOW))
         Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline, timeline->windowRef_(), row);
-}
-
-void Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(SInt32 row)
-{
-    if (row < 1)
-        return;
-    if (NSWindow* organiser = Front_NSWindow_Of_Type(MOVIE_ORGANISER_WINDOW))
-        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(organiser, organiser->windowRef_(), row);
 }

@@ -118,21 +118,21 @@ void Get_Instance_Rect_from_Times(const Time_Line__& timeline, SInt32 row, doubl
          static_cast<SInt16>(rd.right)};
 }
 
-void Time_Line__::Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const
+void Get_Instance_rect(const Time_Line__& timeline, SInt32 row, SInt32 instance, Rect& r)
 {
     r = {0, 0, 0, 0};
-    if (row < 1 || row > Number_Code_Rows())
+    if (row < 1 || row > timeline.Number_Code_Rows())
         return;
     double start = 0;
     double end = 0;
-    if (const instance_STRUCT* record = Get_instance_struct_Handle(row, instance)) {
+    if (const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance)) {
         start = record->start_time;
         end = record->end_time;
     } else {
         Bug(CFSTR("Get_Instance_rect: no instance"), instance);
     }
     Rect_double rd;
-    Get_Instance_Rect_from_Times(*this, row, start, end, r, rd);
+    Get_Instance_Rect_from_Times(timeline, row, start, end, r, rd);
 }
 
 // ---- Hits ----
@@ -198,15 +198,15 @@ void Get_Instance_Clicked_In_Approximately(const Time_Line__& timeline, SInt32 r
     }
 }
 
-bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
+bool Scroll_Row_into_View_as_required(Time_Line__& timeline, SInt32 row)
 {
-    auto& state = window_state();
-    const SInt32 rows = Number_Code_Rows();
+    auto& state = timeline.window_state();
+    const SInt32 rows = timeline.Number_Code_Rows();
     if (rows == 0)
         return false;
     row = std::clamp(row, 1, rows);
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
     bool scrolled = false;
     if ((row - 1) * state.row_height + state.c_vert_scroll_offset < 0) {
         state.c_vert_scroll_offset = -(row - 1) * state.row_height;
@@ -217,7 +217,7 @@ bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
     }
     state.c_vert_scroll_offset = std::clamp(state.c_vert_scroll_offset, -state.row_height * (rows - 1), 0);
     if (scrolled)
-        Draw_TimeLine_CodeWindow_Area(*this, 0);
+        Draw_TimeLine_CodeWindow_Area(timeline, 0);
     return scrolled;
 }
 

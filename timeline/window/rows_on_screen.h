@@ -38,3 +38,8 @@ void Draw_Visible_Code_Rows_and_Categories(Time_Line__& timeline);
 // Redraws those of the rows that are on screen, in one drawing pass.
 void Draw_Rows_on_Screen(Time_Line__& timeline, const std::vector<SInt32>& rows);
 void Draw_Row(Time_Line__& timeline, SInt32 row, SInt32 extra_instance);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+void Get_Instance_rect(const Time_Line__& timeline, SInt32 row, SInt32 instance, Rect& r);
+bool Scroll_Row_into_View_as_required(Time_Line__& timeline, SInt32 row);

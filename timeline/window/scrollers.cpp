@@ -184,15 +184,15 @@ void Vertical_Scroller_Knob(Time_Line__& timeline, double& proportion, double& v
                                          1.0) : 0;
 }
 
-void Time_Line__::Draw_Scroll_Bars()
+void Draw_Scroll_Bars(Time_Line__& timeline)
 {
-    CGContextRef context = Begin_Drawing_Pass(*this);
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
-    const CGFloat H = window_state().c_pass_flip_height;
-    Set_Zoom_Control_and_buttons_width(*this);
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
+    Set_Zoom_Control_and_buttons_width(timeline);
     Rect vertical, horizontal;
-    Get_Vertical_Horizontal_scroll_bar_Rects(*this, vertical, horizontal);
+    Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
     const auto draw = [&](const Rect& bar, double proportion, double value, bool across) {
         CGContextSetRGBFillColor(context, 0.93, 0.93, 0.93, 1);
         CGContextFillRect(context, scrollerCGRect(bar, H));
@@ -209,11 +209,11 @@ void Time_Line__::Draw_Scroll_Bars()
                                                   bar.right - bar.left - 5, length));
     };
     double k = 1, v = 0;
-    Horizontal_Scroller_Knob(*this, k, v);
+    Horizontal_Scroller_Knob(timeline, k, v);
     draw(horizontal, k, v, true);
-    Vertical_Scroller_Knob(*this, k, v);
+    Vertical_Scroller_Knob(timeline, k, v);
     draw(vertical, k, v, false);
-    End_Drawing_Pass(*this);
+    End_Drawing_Pass(timeline);
 }
 
 void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(Time_Line__& timeline, double value)
@@ -240,29 +240,29 @@ void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(Time_L
     Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 0, 0);
 }
 
-SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
-                                                                      long no_movie_update)
+SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(Time_Line__& timeline, SInt32 right, double amount,
+                                                          SInt32 whole_page, long no_movie_update)
 {
-    auto& state = window_state();
-    if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
+    auto& state = timeline.window_state();
+    if (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs == 0)
         return 0;
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     const double before = start;
     const double width = end - start;
     double step = whole_page ? width : width / 100 * amount;
     // With a movie the step is a whole number of its units, so steps there and back cancel out.
-    if (const double scale = state.c_movie_time_scale; Get_Source_QuickTime_Movie() && scale > 0)
+    if (const double scale = state.c_movie_time_scale; timeline.Get_Source_QuickTime_Movie() && scale > 0)
         step = std::round(step * scale) / scale;
     start += right ? step : -step;
     end = start + width;
     const UInt8 keep = state.c_dont_move_movie;
     if (no_movie_update)
         state.c_dont_move_movie = 1;
-    Set_Movie_Times(start, play, end, 1);
+    timeline.Set_Movie_Times(start, play, end, 1);
     state.c_dont_move_movie = keep;
-    Update_window(*this);
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    Update_window(timeline);
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return start != before;
 }
 

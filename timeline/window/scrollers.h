@@ -35,3 +35,9 @@ SInt32 Scroll_Instance_Into_View_if_Necessary(Time_Line__& timeline, SInt32 row,
 SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Time_Line__& timeline, Point where);
 // Wheel deltas in lines, positive up and left.
 void NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(Time_Line__& timeline, double horizontal, double vertical);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+void Draw_Scroll_Bars(Time_Line__& timeline);
+SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(Time_Line__& timeline, SInt32 right, double amount,
+                                                          SInt32 whole_page, long no_movie_update);

@@ -648,9 +648,9 @@ SInt32 Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is
     return 0;
 }
 
-void Time_Line__::Clear_Label_Mode_Stop_Time()
+void Clear_Label_Mode_Stop_Time(Time_Line__& timeline)
 {
-    window_state().c_instance_play_stop_secs = 0;
+    timeline.window_state().c_instance_play_stop_secs = 0;
 }
 
 void Set_Current_Movie_Time_To_Seconds(Time_Line__& timeline, double seconds, Movie movie)

@@ -125,22 +125,22 @@ SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, doub
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Draw_TIME_bar_with_Times()
+SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times(Time_Line__& timeline)
 {
-    CGContextRef context = Begin_Drawing_Pass(*this);
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return 0;
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect bar;
-    Get_Time_Bar_Rect(*this, bar);
-    TIMEBAR__Draw_shaded_background(context, bar, H, Get_Source_Movie_Class() == nullptr);
+    Get_Time_Bar_Rect(timeline, bar);
+    TIMEBAR__Draw_shaded_background(context, bar, H, timeline.Get_Source_Movie_Class() == nullptr);
     QDX_RGBForeColor(RGBColor{32767, 32767, 32767}, context);
     QDX_MoveTo(bar.left, static_cast<SInt16>(bar.bottom - 1), context, H);
     QDX_LineTo(static_cast<SInt16>(bar.right - 1), static_cast<SInt16>(bar.bottom - 1), context, H);
     QDX_Stroke(context);
-    PLAY_HEAD__Draw_timebar_marks_and_times(*this, bar);
-    TAB_STRIP___Draw(*this);
-    End_Drawing_Pass(*this);
+    PLAY_HEAD__Draw_timebar_marks_and_times(timeline, bar);
+    TAB_STRIP___Draw(timeline);
+    End_Drawing_Pass(timeline);
     return 0;
 }
 

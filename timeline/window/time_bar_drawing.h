@@ -8,3 +8,7 @@ class Time_Line__;
 
 // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
 void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& bar);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times(Time_Line__& timeline);

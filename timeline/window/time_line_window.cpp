@@ -21,11 +21,10 @@
 
 #include <algorithm>
 
-Time_Line__::~Time_Line__()
+void Close_Timeline_Window(Time_Line__& timeline)
 {
-    is_closing = 1;
     // Objects that keep a reference to the timeline let go of it; the number is never reused.
-    const SInt64 number = window_unique_number;
+    const SInt64 number = timeline.window_unique_number;
     auto value = CFRef<CFNumberRef>::adopt(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &number));
     const void* key = CFSTR("KQTimeline");
     const void* item = value.get();
@@ -34,28 +33,31 @@ Time_Line__::~Time_Line__()
                                                                      &kCFTypeDictionaryValueCallBacks));
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineWillCloseNotification"), nullptr,
                                                                 userInfo.get());
-    Dispose_All_XLabels_edit_windows_linked_to_this_Window(ns_window);
-    if (Source_Movie_Class__* source = Get_Source_Movie_Class()) {
+    Dispose_All_XLabels_edit_windows_linked_to_this_Window(timeline.ns_window);
+    if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class()) {
         source->timeline_window = nullptr;
         source->ns_window->close();
     }
-    PLAY_HEAD__Dispose_LINE_Window(*this);
-    WINDOW_LIST_PRV__Remove_Window(ns_window);
-    WINDOW_LIST_PRV__Remove_Window(window_ref);
-    Initialise_Buttons();
-    Dispose_Rows();
-    Release_Window_Controls(*this);
+    PLAY_HEAD__Dispose_LINE_Window(timeline);
+    WINDOW_LIST_PRV__Remove_Window(timeline.ns_window);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    Initialise_Buttons(timeline);
+}
+
+void Dispose_Timeline_Window(Time_Line__& timeline)
+{
+    Release_Window_Controls(timeline);
     // Disposing closes the window and lets go of the reference its creator holds.
-    if (NSWindow::isLive(ns_window))
-        DisposeWindow(ns_window->windowRef_());
-    else if (IsValidWindowPtr(window_ref))
-        DisposeWindow(window_ref);
+    if (NSWindow::isLive(timeline.ns_window))
+        DisposeWindow(timeline.ns_window->windowRef_());
+    else if (IsValidWindowPtr(timeline.window_ref))
+        DisposeWindow(timeline.window_ref);
     postTimelineListChange();
 }
 
-SInt32 Time_Line__::Initialise_Buttons()
+SInt32 Initialise_Buttons(Time_Line__& timeline)
 {
-    Delete_All_BUTTONv4s(window_state().buttons_v4);
+    Delete_All_BUTTONv4s(timeline.window_state().buttons_v4);
     return 0;
 }
 
@@ -64,9 +66,9 @@ SInt32 row_name_column_width(const Time_Line__& timeline)
     return std::max(timeline.row_name_column_width_setting, kMinimumRowNameColumnWidth);
 }
 
-void Time_Line__::Get_Content_Display_Rect(Rect& r) const
+void Get_Content_Display_Rect(const Time_Line__& timeline, Rect& r)
 {
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, r);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, r);
 }
 
 SInt32 Get_Width_of_Content_Display_Rect(const Time_Line__& timeline)

@@ -1,4 +1,6 @@
 // The keys that a timeline window handles itself.
+#include "timeline/window/timeline_keys.h"
+
 #include "platform/appkit/window.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/instance_tabbing.h"
@@ -11,20 +13,20 @@ constexpr SInt8 kEscape = 27;
 
 }  // namespace
 
-SInt32 Time_Line__::Do_Key_Down_in_TimeLine_Window(SInt8 key)
+SInt32 Do_Key_Down_in_TimeLine_Window(Time_Line__& timeline, SInt8 key)
 {
-    if (!ns_window)
+    if (!timeline.ns_window)
         return 0;
     switch (key) {
     case kEscape:
-        Deselect_all_rows_and_instances(1);
+        timeline.Deselect_all_rows_and_instances(1);
         return 1;
     case kTab:
-        Do_Key_Down__TAB(*this);
+        Do_Key_Down__TAB(timeline);
         return 0;
     case kBackspace:
-        if (ns_window->isKeyWindow())
-            Handle_Delete_Selected_Instances_with_control_key_Option(0);
+        if (timeline.ns_window->isKeyWindow())
+            timeline.Handle_Delete_Selected_Instances_with_control_key_Option(0);
         return 1;
     default:
         return 0;

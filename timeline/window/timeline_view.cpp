@@ -41,17 +41,17 @@ SInt32 toUnits(double seconds, double scale)
 
 }  // namespace
 
-Source_Movie_Class__* Time_Line__::Get_Source_Movie_Class() const
+Source_Movie_Class__* Get_Source_Movie_Class(const Time_Line__& timeline)
 {
     Source_Movie_Class__* object = nullptr;
-    if (source_movie_window)
-        Get_Window_Object_Ptr(source_movie_window, &object);
+    if (timeline.source_movie_window)
+        Get_Window_Object_Ptr(timeline.source_movie_window, &object);
     return object;
 }
 
-Movie Time_Line__::Get_Source_QuickTime_Movie() const
+Movie Get_Source_QuickTime_Movie(const Time_Line__& timeline)
 {
-    const Source_Movie_Class__* source = Get_Source_Movie_Class();
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     return source && source->qt_movie ? source->qt_movie.get()->quickTimeMovie() : nullptr;
 }
 
@@ -76,16 +76,16 @@ void MOVIE__Reset_Active_Movie_Segment_if_required(Time_Line__& timeline)
         SetMovieActiveSegment(movie, state.c_active_segment_start, state.c_active_segment_duration);
 }
 
-SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
+SInt32 Get_Movie_Times(Time_Line__& timeline, double& start, double& play, double& end)
 {
-    auto& state = window_state();
-    Movie movie = Get_Source_QuickTime_Movie();
-    if (!Get_Source_Movie_Class()) {
-        start = play = view_start;
-        end = view_end;
+    auto& state = timeline.window_state();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
+    if (!timeline.Get_Source_Movie_Class()) {
+        start = play = timeline.view_start;
+        end = timeline.view_end;
         return -1;
     }
-    MOVIE__Reset_Active_Movie_Segment_if_required(*this);
+    MOVIE__Reset_Active_Movie_Segment_if_required(timeline);
     if (state.c_movie_time_scale <= 0) {
         start = play = end = 0;
         return 0;
@@ -97,14 +97,14 @@ SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
     return 0;
 }
 
-SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span)
+SInt32 Set_Movie_Times(Time_Line__& timeline, double& start, double& play, double& end, SInt32 keep_span)
 {
-    auto& state = window_state();
-    const bool hasSource = Get_Source_Movie_Class() != nullptr;
-    Movie movie = hasSource ? Get_Source_QuickTime_Movie() : nullptr;
+    auto& state = timeline.window_state();
+    const bool hasSource = timeline.Get_Source_Movie_Class() != nullptr;
+    Movie movie = hasSource ? timeline.Get_Source_QuickTime_Movie() : nullptr;
 
     // 1. The length the view may reach.
-    double duration = c_FAKE_Source_Movie_DURATION_secs;
+    double duration = timeline.c_FAKE_Source_Movie_DURATION_secs;
     double scale = 1;
     if (hasSource) {
         duration = 0;
@@ -114,7 +114,7 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
             state.c_movie_time_scale = static_cast<SInt32>(scale);
         }
     }
-    const double limit = std::max(duration, c_FAKE_Source_Movie_DURATION_secs);
+    const double limit = std::max(duration, timeline.c_FAKE_Source_Movie_DURATION_secs);
 
     // 2 to 5. Shifted right of 0, at least the minimum span, inside the limit.
     if (start < 0) {
@@ -138,9 +138,9 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
     if (hasSource) {
         // 6. The play-head inside the view.
         play = std::max(std::min(play, end), start);
-        if (Tab_Strip_Loop_Holds_Play_Head(*this)) {
+        if (Tab_Strip_Loop_Holds_Play_Head(timeline)) {
             double lower = 0, upper = 0;
-            Tab_Strip_Loop_Limits(*this, start, end, lower, upper);
+            Tab_Strip_Loop_Limits(timeline, start, end, lower, upper);
             if (play > upper)
                 play = upper;
             else if (play < lower)
@@ -166,8 +166,8 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
         }
     }
     // 9.
-    view_start = start;
-    view_end = end;
+    timeline.view_start = start;
+    timeline.view_end = end;
     return 1;
 }
 

@@ -36,3 +36,14 @@ SInt32 Get_the_Content_Area_Point_Is_In(const Time_Line__& timeline, Point where
 // The whole movie in view, play-head 0; movie_duration becomes the movie's duration.
 void Initialise_Code_Instance_Attached_Movie_Times(Time_Line__& timeline);
 void Limit_Minimum_Vertical_Scroll_Offset(Time_Line__& timeline);
+
+class Source_Movie_Class__;
+struct MovieRecord;
+using Movie = MovieRecord*;
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+Source_Movie_Class__* Get_Source_Movie_Class(const Time_Line__& timeline);
+Movie Get_Source_QuickTime_Movie(const Time_Line__& timeline);
+SInt32 Get_Movie_Times(Time_Line__& timeline, double& start, double& play, double& end);
+SInt32 Set_Movie_Times(Time_Line__& timeline, double& start, double& play, double& end, SInt32 keep_span);

@@ -176,7 +176,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     place.right = std::min<SInt16>(place.right, 800);
 
     auto* timeline = new Time_Line__;
-    timeline->Initialise_Buttons();
+    Initialise_Buttons(*timeline);
     WindowRef window = nullptr;
     CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &place, &window);
     host = window ? NSWindow::fromWindowRef(window) : nullptr;

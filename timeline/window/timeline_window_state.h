@@ -9,6 +9,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
+#include "model/timeline/timeline_window_calls.h"
 
 #include <cstdint>
 #include <memory>
@@ -197,3 +198,6 @@ struct Timeline_Window_State {
     // row without recolouring the selected rows.
     UInt8 adding_row_plus = 0;
 };
+
+// A new window state, as Time_Line__::window_state() makes it through the timeline window calls.
+TimelineWindowStatePtr Make_Timeline_Window_State();

@@ -31,8 +31,3 @@ void Handle_Popup_Menu_in_Movie_Organizer_Button(Time_Line__& timeline)
     else
         Msg(PSTR("Could not find a Movie Organizer."));
 }
-
-void Time_Line__::Export_from_Timeline_To_DATABASE_with_Cancel()
-{
-    DATABASE_Export_To();
-}

@@ -186,12 +186,6 @@ void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(Time_Line__& timeline
     timeline.MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
 }
 
-bool Time_Line__::Is_Timeline_source_Movie_Playing() const
-{
-    Movie movie = is_closing ? nullptr : Get_Source_QuickTime_Movie();
-    return movie && GetMovieRate(movie) != 0;
-}
-
 SInt32 Get_Position_of_time_line_Cursor(Time_Line__& timeline, double& fraction)
 {
     fraction = 0;
@@ -298,36 +292,36 @@ void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now)
     }
 }
 
-void Time_Line__::CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(double needed, double timeout)
+void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(Time_Line__& timeline, double needed, double timeout)
 {
     constexpr double kEventWaitSeconds = 0.05;
-    const auto movieSeconds = [this] {
-        Movie movie = Get_Source_QuickTime_Movie();
+    const auto movieSeconds = [&timeline] {
+        Movie movie = timeline.Get_Source_QuickTime_Movie();
         const TimeScale scale = movie ? GetMovieTimeScale(movie) : 0;
         return scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0.0;
     };
-    if (!Get_Source_QuickTime_Movie() || movieSeconds() >= needed)
+    if (!timeline.Get_Source_QuickTime_Movie() || movieSeconds() >= needed)
         return;
     const double started = platform::clock().uptimeSeconds();
     CAPTURE_HD__Signal_Part_Update(1);
     std::fprintf(stderr, "Updating available movie\n");
-    while (Get_Source_QuickTime_Movie() && movieSeconds() < needed && platform::clock().uptimeSeconds() - started < timeout)
+    while (timeline.Get_Source_QuickTime_Movie() && movieSeconds() < needed && platform::clock().uptimeSeconds() - started < timeout)
         coreHooks().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
 }
 
-OSErr Time_Line__::CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(double needed)
+OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(Time_Line__& timeline, double needed)
 {
     constexpr double kReferenceWaitSeconds = 5;
-    const Source_Movie_Class__* source = Get_Source_Movie_Class();
-    const bool capturing = g_CAPTURING_HD && CAPTURE_HD__Get_Capture_Target_Window() == window_ref;
-    if ((!capturing && !follows_share_file) || !source || !source->qt_movie) {
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    const bool capturing = g_CAPTURING_HD && CAPTURE_HD__Get_Capture_Target_Window() == timeline.window_ref;
+    if ((!capturing && !timeline.follows_share_file) || !source || !source->qt_movie) {
         std::fprintf(stderr, "NOT CAPTURING or timeline SHARING\n");
         return noErr;
     }
-    if (needed <= capture_reference_movie_seconds)
+    if (needed <= timeline.capture_reference_movie_seconds)
         return noErr;
-    CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(needed, kReferenceWaitSeconds);
-    const CFStringRef text = c_file_ref__linked_Movie.url_path_cf;
+    timeline.CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(needed, kReferenceWaitSeconds);
+    const CFStringRef text = timeline.c_file_ref__linked_Movie.url_path_cf;
     const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
     const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
     QTMovie& movie = *source->qt_movie;
@@ -340,6 +334,6 @@ OSErr Time_Line__::CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maxim
         return code;
     }
     const QTTime duration = movie.duration();
-    capture_reference_movie_seconds = duration.timeScale > 0 ? static_cast<double>(duration.timeValue) / duration.timeScale : 0;
+    timeline.capture_reference_movie_seconds = duration.timeScale > 0 ? static_cast<double>(duration.timeValue) / duration.timeScale : 0;
     return noErr;
 }

@@ -23,3 +23,10 @@ SInt32 Get_Position_of_time_line_Cursor(Time_Line__& timeline, double& fraction)
 // and plays on while there is more to play (0). Does nothing unless the movie stands exactly at
 // the end of its active segment.
 SInt32 Scroll_right_if_playing_or_Stop_if_finished(Time_Line__& timeline, double fraction);
+
+// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
+// through the timeline window calls.
+void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(Time_Line__& timeline,
+                                                                                     double needed, double timeout);
+OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(Time_Line__& timeline,
+                                                                                       double needed);
