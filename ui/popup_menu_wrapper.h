@@ -8,6 +8,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/cf/types.h"
 
+class NSView;
 class NSWindow;
 
 class Popup_Menu_YL final : public NSResponder {
