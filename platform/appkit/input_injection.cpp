@@ -104,10 +104,11 @@ QWindow* windowAt(QPoint global)
     return widget ? widget->windowHandle() : nullptr;
 }
 
-// The focus window, else the toolkit window at the middle of the key window.
+// The focus window while shown (a closed window may keep the focus), else the toolkit window at the
+// middle of the key window.
 QWindow* keyTarget()
 {
-    if (QWindow* focus = QGuiApplication::focusWindow())
+    if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
         return focus;
     const NSWindow* key = NSWindow::keyWindow();
     if (!key || !key->isVisible())

@@ -152,7 +152,6 @@ void setWindowCalls()
         updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(timeline, row, instance);
     };
     calls.show_after_import = [](Time_Line__& timeline, bool opaque) { showAfterImport(timeline, opaque); };
-    calls.make_window_state = Make_Timeline_Window_State;
     calls.window_closing = Close_Timeline_Window;
     calls.window_closed = Dispose_Timeline_Window;
 }
