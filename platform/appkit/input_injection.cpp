@@ -104,18 +104,20 @@ QWindow* windowAt(QPoint global)
     return widget ? widget->windowHandle() : nullptr;
 }
 
-// The focus window while shown (a closed window may keep the focus), else the toolkit window at the
-// middle of the key window.
+// The focus window while shown, else the toolkit window at the middle of the key window, else the
+// focus window though hidden (a closed window may keep the focus).
 QWindow* keyTarget()
 {
-    if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && focus->isVisible())
         return focus;
     const NSWindow* key = NSWindow::keyWindow();
     if (!key || !key->isVisible())
-        return nullptr;
+        return focus;
     const NSRect frame = key->frame();
     const double middleY = frame.origin.y + frame.size.height / 2;
-    return windowAt(QPoint(qRound(frame.origin.x + frame.size.width / 2), qRound(mainScreenHeight() - middleY)));
+    QWindow* middle = windowAt(QPoint(qRound(frame.origin.x + frame.size.width / 2), qRound(mainScreenHeight() - middleY)));
+    return middle ? middle : focus;
 }
 
 // The button is the one pressed, held (moves) or released; a move with no button is Qt::NoButton.
