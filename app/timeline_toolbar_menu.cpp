@@ -16,8 +16,6 @@
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr UInt32 kSecondaryButtonAlone = 2;
@@ -46,9 +44,7 @@ NSPoint mouseFromBottomLeft()
 {
     Point global{};
     GetGlobalMouse(&global);
-    const auto screens = platform::screens().screens();
-    const CGFloat height = screens.empty() ? 0 : screens.front().frame.size.height;
-    return NSPoint{static_cast<CGFloat>(global.h), height - global.v};
+    return NSPoint{static_cast<CGFloat>(global.h), platform::mainScreenHeight() - global.v};
 }
 
 struct ToolbarChoice {
