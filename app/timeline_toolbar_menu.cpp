@@ -91,10 +91,11 @@ bool NSApplication__::handleMenuClicksInTimeLineToolbar(NSEvent* event)
 {
     if (popUpMenuForCustomToolbarExists && secondaryOrControlClick())
         return true;
+    // The button state first: every event passes here, and most hold no button.
+    if (GetCurrentButtonState() == 0 || !secondaryOrControlClick())
+        return false;
     NSWindow* window = KQWindowGetWindowPointerIsOver();
     if (!window || windowType_FB(window) != TIMELINE_WINDOW)
-        return false;
-    if (GetCurrentButtonState() == 0 || !secondaryOrControlClick())
         return false;
     if (!window->toolbar() || !event)
         return true;
