@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -147,17 +149,33 @@ void KQDrawingMovieMakerThread::main()
 
 void KQDrawingMovieMakerThread::populateMovie()
 {
-    // The drawing library paints on the main thread only: pictures are made there, frames encoded here.
+    // The drawing library paints on the main thread only: pictures are made there, frames encoded
+    // here, the next picture painted while this one is encoded.
     std::unique_ptr<KQDrawingSnapshotter> snapshotter;
     dispatch_sync_main([&] {
         snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing_.get(), true, true);
     });
-    const auto release = [&] { dispatch_sync_main([&] { snapshotter.reset(); }); };
+    const auto paint = [&](double time) {
+        auto painted = std::make_shared<std::promise<CFRef<CGImageRef>>>();
+        dispatch_async_main([&snapshotter, painted, time] {
+            NSAutoreleasePool framePool;
+            painted->set_value(CFRef<CGImageRef>::adopt(snapshotter ? snapshotter->createImageAtTime(time) : nullptr));
+        });
+        return painted->get_future();
+    };
+    std::future<CFRef<CGImageRef>> next;
+    const auto release = [&] {
+        if (next.valid())
+            next.wait();
+        dispatch_sync_main([&] { snapshotter.reset(); });
+    };
     const double total = drawing_->effectiveDuration();
     platform::media::FrameMovieWriter writer(path_, static_cast<int>(std::lround(drawing_->size().width)),
                                              static_cast<int>(std::lround(drawing_->size().height)), kDrawingMovieTimeScale, codec_,
                                              kHighestQuality);
     double time = 0;
+    if (time < total)
+        next = paint(time);
     while (time < total) {
         if (cancelled_) {
             error_ = CFRef<CFErrorRef>::adopt(createError(kCFErrorDomainCocoa, kNSUserCancelledError, nullptr));
@@ -165,11 +183,10 @@ void KQDrawingMovieMakerThread::populateMovie()
             return;
         }
         const SInt64 before = writer.duration();
-        CFRef<CGImageRef> image;
-        dispatch_sync_main([&] {
-            NSAutoreleasePool framePool;
-            image = CFRef<CGImageRef>::adopt(snapshotter ? snapshotter->createImageAtTime(time) : nullptr);
-        });
+        const CFRef<CGImageRef> image = next.get();
+        const double following = static_cast<double>(before + kDrawingMovieFrameDuration) / kDrawingMovieTimeScale;
+        if (following < total)
+            next = paint(following);
         writer.addImage(image.get(), kDrawingMovieFrameDuration);
         updatePercentComplete(time / total);
         if (writer.duration() <= before) {

@@ -1,7 +1,6 @@
 #include "drawing/drawing_snapshotter.h"
 
 #include "core/cocoa_support.h"
-#include "drawing/sketchwork/quartz_utilities.h"
 #include "platform/appkit/graphics.h"
 
 #include <algorithm>
@@ -43,30 +42,46 @@ KQDrawingSnapshotter::KQDrawingSnapshotter(const KQDrawing* drawing, bool includ
     visualDrawing_->hideKnobs();
 }
 
+KQDrawingSnapshotter::~KQDrawingSnapshotter()
+{
+    for (CGContextRef context : frames_)
+        CGContextRelease(context);
+}
+
+CGContextRef KQDrawingSnapshotter::nextFrame(std::size_t width, std::size_t height) const
+{
+    CGContextRef& frame = frames_[nextFrame_];
+    nextFrame_ = (nextFrame_ + 1) % frames_.size();
+    if (!frame)
+        frame = CGBitmapContextCreate(width, height);
+    return frame;
+}
+
 CGImageRef KQDrawingSnapshotter::createImageAtTime(double seconds) const
 {
     if (!drawing_)
         return nullptr;
     const auto width = static_cast<std::size_t>(std::lround(drawing_->size().width));
     const auto height = static_cast<std::size_t>(std::lround(drawing_->size().height));
-    CGContextRef context = CGBitmapContextCreate(width, height);
+    CGContextRef context = nextFrame(width, height);
     if (!context)
         return nullptr;
     const auto w = static_cast<CGFloat>(width);
     const auto h = static_cast<CGFloat>(height);
     if (includeBackground_)
         drawBackground(context, w, h);
-    if (visualDrawing_) {
+    else
+        CGContextClearRect(context, CGRectMake(0, 0, w, h));
+    if (visualDrawing_ && visualDrawing_->layer()) {
         drawing_->setCurrentTime(seconds);
         visualDrawing_->setBounds(CGRectMake(0, 0, w, h));
-        const auto objects = CFRef<CGImageRef>::adopt(
-            ZBQuartzUtilities::newCGImageWithSize_layer(CGSizeMake(w, h), visualDrawing_->layer()));
-        if (objects)
-            CGContextDrawImage(context, CGRectMake(0, 0, w, h), objects.get());
+        CGContextSaveGState(context);
+        CGContextTranslateCTM(context, 0, h);
+        CGContextScaleCTM(context, 1, -1);
+        visualDrawing_->layer()->renderInContext(context);
+        CGContextRestoreGState(context);
     }
-    CGImageRef image = CGBitmapContextCreateImage(context);
-    CGContextRelease(context);
-    return image;
+    return CGBitmapContextCreateImage(context);
 }
 
 void KQDrawingSnapshotter::drawBackground(CGContextRef context, CGFloat width, CGFloat height) const

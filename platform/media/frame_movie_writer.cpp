@@ -55,6 +55,9 @@ CodecHandle openEncoder(const Encoding& encoding, int width, int height, SInt32 
     } else {
         codec->flags |= AV_CODEC_FLAG_QSCALE;
         codec->global_quality = FF_QP2LAMBDA * quantiser;
+        // Slices of one picture on several threads: every frame still comes out as it goes in.
+        codec->thread_type = FF_THREAD_SLICE;
+        codec->thread_count = 0;
     }
     if (globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -73,6 +76,7 @@ struct FrameMovieWriter::State {
     CodecHandle codec;
     AVStream* stream = nullptr;
     FrameHandle frame;
+    PictureScaler scaler;
     SInt64 pts = 0;
     bool failed = false;
 
@@ -117,7 +121,7 @@ SInt64 FrameMovieWriter::duration() const { return state_->pts; }
 bool FrameMovieWriter::addImage(CGImageRef image, SInt32 duration)
 {
     State& s = *state_;
-    if (s.failed || !image || duration < 1 || !FillMotionJPEGFrame(s.frame.get(), image->image)) {
+    if (s.failed || !image || duration < 1 || !s.scaler.fill(s.frame.get(), image->image)) {
         s.failed = true;
         return false;
     }

@@ -8,17 +8,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 namespace platform::media {
-
-namespace {
-
-struct ScalerDeleter {
-    void operator()(SwsContext* context) const { ffmpeg().sws_freeContext(context); }
-};
-
-}  // namespace
 
 CodecHandle OpenMotionJPEGEncoder(int width, int height, SInt32 timeScale, bool globalHeader)
 {
@@ -59,17 +52,47 @@ bool WriteMotionJPEGFrame(AVCodecContext* codec, AVStream* stream, AVFormatConte
     }
 }
 
+namespace {
+
+// Whether the picture's pixels read as BGRA give what its RGB32 copy would: opaque 32-bit pixels.
+bool readableAsIs(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_RGB32)
+        return true;
+    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (!std::all_of(line, line + picture.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FillMotionJPEGFrame(AVFrame* frame, const QImage& picture)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    std::unique_ptr<SwsContext, ScalerDeleter> scaler(ffmpeg().sws_getContext(rgb.width(), rgb.height(), AV_PIX_FMT_BGRA, frame->width,
-                                                                     frame->height, static_cast<AVPixelFormat>(frame->format), SWS_BICUBIC,
-                                                                     nullptr, nullptr, nullptr));
-    if (!scaler || ffmpeg().av_frame_make_writable(frame) < 0)
+    return PictureScaler().fill(frame, picture);
+}
+
+PictureScaler::PictureScaler() = default;
+PictureScaler::~PictureScaler() = default;
+
+void PictureScaler::Deleter::operator()(SwsContext* context) const { ffmpeg().sws_freeContext(context); }
+
+bool PictureScaler::fill(AVFrame* frame, const QImage& picture)
+{
+    const QImage rgb = readableAsIs(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    SwsContext* cached = scaler_.release();
+    scaler_.reset(ffmpeg().sws_getCachedContext(cached, rgb.width(), rgb.height(), AV_PIX_FMT_BGRA, frame->width, frame->height,
+                                                static_cast<AVPixelFormat>(frame->format), SWS_BICUBIC, nullptr, nullptr,
+                                                nullptr));
+    if (!scaler_ || ffmpeg().av_frame_make_writable(frame) < 0)
         return false;
     const uint8_t* source[1] = {rgb.constBits()};
     const int stride[1] = {static_cast<int>(rgb.bytesPerLine())};
-    return ffmpeg().sws_scale(scaler.get(), source, stride, 0, rgb.height(), frame->data, frame->linesize) == frame->height;
+    return ffmpeg().sws_scale(scaler_.get(), source, stride, 0, rgb.height(), frame->data, frame->linesize) == frame->height;
 }
 
 }  // namespace platform::media

@@ -5,7 +5,10 @@
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/cf/types.h"
 
+#include <memory>
+
 class QImage;
+struct SwsContext;
 
 namespace platform::media {
 
@@ -14,6 +17,22 @@ namespace platform::media {
 CodecHandle OpenMotionJPEGEncoder(int width, int height, SInt32 timeScale, bool globalHeader);
 // Scales the picture into the frame, in the frame's size and pixel format; false when it cannot.
 bool FillMotionJPEGFrame(AVFrame* frame, const QImage& picture);
+
+// The same for a run of pictures: the scaler is set up once and kept while the sizes stay.
+class PictureScaler {
+public:
+    PictureScaler();
+    ~PictureScaler();
+    PictureScaler(const PictureScaler&) = delete;
+    PictureScaler& operator=(const PictureScaler&) = delete;
+    bool fill(AVFrame* frame, const QImage& picture);
+
+private:
+    struct Deleter {
+        void operator()(SwsContext* context) const;
+    };
+    std::unique_ptr<SwsContext, Deleter> scaler_;
+};
 // Encodes the frame (null: what the encoder holds) and writes its packets, each lasting duration
 // units; interleaved writing waits for the other streams, direct writing does not.
 bool WriteMotionJPEGFrame(AVCodecContext* codec, AVStream* stream, AVFormatContext* output, AVFrame* frame, SInt64 duration,
