@@ -1047,20 +1047,6 @@ void clipwright_controller_WX::export_finished_and_timecode_done()
         do_export();
 }
 
-void clipwright_controller_WX::flatten_finished()
-{
-    const ExportJob job = export_list_.front();
-    if (job.source_ref_movie) {
-        removeFile(*job.source_ref_movie, "flatten_finished: Could not remove %s err:%s");
-        removeEmptyFolder(std::filesystem::path(*job.source_ref_movie).parent_path());
-    }
-    removeJob(job.serial);
-    export_task_.reset();
-    do_not_export_ = false;
-    list_->finished_all_exports(job.export_id);
-    do_export();
-}
-
 // What the list says of a helper that ended with the status.
 namespace {
 std::string failureReason(const ExportJob& job, SInt32 status)
