@@ -15,6 +15,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
+#include "support/kill_at_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -781,6 +782,36 @@ TEST_F(ExportQueueTest, AFlattenedPackageKeepsOnePartUnderAReferenceMovie)
         for (const auto& entry : fs::directory_iterator(package))
             EXPECT_FALSE(entry.path().filename().string().starts_with(".export-")) << entry.path();
     }
+}
+
+
+// The package's movie plays whole wherever making it a part under a reference movie stops.
+TEST(FlattenedMoviePart, ThePackageMovieIsWholeAfterAKillAtAnyStep)
+{
+    const fs::path package = fs::temp_directory_path() / ("flattened-" + std::to_string(getpid()) + ".WQpkg");
+    fs::create_directories(package);
+    const std::string movie = package_members::packageMovie(package.string()), original = (package / "original").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(original, {32, 32, 10, 10}));
+    fs::copy_file(original, movie);
+    const auto seconds = [](const std::string& path) {
+        Movie opened = nullptr;
+        if (NewMovieFromPath(path, &opened) != noErr || !opened)
+            return 0.0;
+        const double length = double(GetMovieDuration(opened)) / GetMovieTimeScale(opened);
+        DisposeMovie(opened);
+        return length;
+    };
+    const unsigned steps = testsupport::killAtEveryStep(
+        [&] { return clipwright_controller_WX::makeMoviePartWithReferenceFromFlattenedMovie(movie).has_value(); },
+        [&](unsigned killedAt) {
+            EXPECT_NEAR(seconds(movie), 1.0, 0.05);
+            if (killedAt == 0)
+                EXPECT_LT(fs::file_size(movie), fs::file_size(original));
+            fs::remove_all(package_members::movieFolder(package.string()));
+            fs::copy_file(original, movie, fs::copy_options::overwrite_existing);
+        });
+    EXPECT_GT(steps, 1u);
+    fs::remove_all(package);
 }
 
 }  // namespace
