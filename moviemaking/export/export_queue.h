@@ -107,6 +107,9 @@ public:
     // parts into the target as they complete.
     using CaptureLiveExport = std::function<bool(UInt32 exportId, const std::string& package, const std::string& target)>;
     static void setCaptureLiveExport(CaptureLiveExport take);
+    // The capture layer records, at start, the last movie part added to a package's timeline.
+    using CapturePartAdded = std::function<void(const std::string& package, SInt32 part)>;
+    static void setCapturePartAdded(CapturePartAdded record);
     // False when no recorder records into the package (or none is registered).
     static bool add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target);
     // Lists a new export of a package into a target package: a recorder that records into the

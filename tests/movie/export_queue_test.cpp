@@ -785,6 +785,41 @@ TEST_F(ExportQueueTest, AFlattenedPackageKeepsOnePartUnderAReferenceMovie)
 }
 
 
+// A part exported into a package that is not flattened is recorded as the last part added to the
+// package's timeline, with the number of its name.
+TEST_F(ExportQueueTest, APartExportedIntoAPackageIsRecordedForItsTimeline)
+{
+    std::vector<std::pair<std::string, SInt32>> recorded;
+    clipwright_controller_WX::setCapturePartAdded(
+        [&](const std::string& package, SInt32 part) { recorded.emplace_back(package, part); });
+    const struct {
+        const char* name;
+        bool flatten;
+        bool packageExists;
+        bool recorded;
+    } cases[] = {{"kept as parts", false, true, true}, {"flattened", true, true, false}, {"no package", false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorded.clear();
+        const fs::path package = file(std::string(c.name) + ".WQpkg");
+        const fs::path parts = package / "MOVIE DATA folder";
+        if (c.packageExists)
+            fs::create_directories(parts);
+        ExportOptions options{.movie_type = 0, .movie_extension = "mov", .clipwright_path = "", .flatten_export = c.flatten};
+        const std::string optionsPath = file(std::string(c.name) + ".plist");
+        ASSERT_TRUE(writeExportOptionsFile(options, optionsPath));
+        const UInt32 id = newExport(std::string(c.name) + ".mov");
+        queue().clipwright_to_path_export_id_options_path(file("part.mov", true),
+                                                          (parts / "captured movie part 000012.mov").string(), id,
+                                                          optionsPath);
+        endHelper(0);
+        ASSERT_TRUE(queue().export_list().empty());
+        using Recorded = std::vector<std::pair<std::string, SInt32>>;
+        EXPECT_EQ(recorded, (c.recorded ? Recorded{{package.string(), 12}} : Recorded{}));
+    }
+    clipwright_controller_WX::setCapturePartAdded(nullptr);
+}
+
 // The package's movie plays whole wherever making it a part under a reference movie stops.
 TEST(FlattenedMoviePart, ThePackageMovieIsWholeAfterAKillAtAnyStep)
 {
@@ -805,8 +840,9 @@ TEST(FlattenedMoviePart, ThePackageMovieIsWholeAfterAKillAtAnyStep)
         [&] { return clipwright_controller_WX::makeMoviePartWithReferenceFromFlattenedMovie(movie).has_value(); },
         [&](unsigned killedAt) {
             EXPECT_NEAR(seconds(movie), 1.0, 0.05);
-            if (killedAt == 0)
+            if (killedAt == 0) {
                 EXPECT_LT(fs::file_size(movie), fs::file_size(original));
+            }
             fs::remove_all(package_members::movieFolder(package.string()));
             fs::copy_file(original, movie, fs::copy_options::overwrite_existing);
         });
