@@ -185,6 +185,10 @@ void registerHooks()
         return KQRecorderWindowController::takeLiveExport(exportId, package, target) ||
                Recorder_WX::takeLiveExport(exportId, package, target);
     });
+    clipwright_controller_WX::setCapturePartAdded([](const std::string& package, SInt32 part) {
+        if (const auto reference = capturePackageReference(package))
+            TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(&*reference, part);
+    });
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
     CAPTURE_HD__Set_Part_Update_Signal(CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part);
     CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);

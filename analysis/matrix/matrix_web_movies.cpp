@@ -1,16 +1,17 @@
 // The movies of a web publication: for each published cell, column total and row total the
 // instances it counts, cut from the linked timeline's movie and exported through the export queue
-// into the folder beside the page. The folder's "info.plist" records what each movie holds, so
-// that a publication remakes only the movies that changed. Only movies this record names are ever
-// deleted: the folder may hold the analyst's own files.
+// into the folder beside the page by a matrix export controller, which remakes only the movies
+// that changed since the publication its "info.plist" records.
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_web.h"
 #include "analysis/matrix/plist_values.h"
 
 #include "core/main_thread.h"
 #include "core/translation.h"
+#include "moviemaking/export/matrix_export_controller.h"
 #include "moviemaking/export/qtmovie_export.h"
 #include "moviemaking/export/web_reference_movie.h"
+#include "moviemaking/making/movies_from_rows.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -60,77 +60,6 @@ struct MovieJob {
     Ranges ranges;
     OSType type = 0;
 };
-
-// The record of a publication's folder: each movie's name with its ranges and type.
-CFRef<CFMutableDictionaryRef> recordOf(const std::vector<MovieJob>& jobs, const std::string& settingsDigest)
-{
-    auto record = CFRef<CFMutableDictionaryRef>::adopt(
-        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    for (const MovieJob& job : jobs) {
-        std::string text = std::to_string(job.type) + ";" + settingsDigest;
-        for (const auto& [start, end] : job.ranges) {
-            char range[64];
-            std::snprintf(range, sizeof range, ";%.6f-%.6f", start, end);
-            text += range;
-        }
-        auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(job.name.c_str()));
-        auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text.c_str()));
-        CFDictionarySetValue(record.get(), key.get(), value.get());
-    }
-    return record;
-}
-
-CFRef<CFDictionaryRef> readRecord(const std::string& file)
-{
-    CFRef<CFDictionaryRef> none;
-    std::error_code error;
-    const auto size = fs::file_size(file, error);
-    if (error || size > kPropertyListMaxBytes)
-        return none;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        return none;
-    std::string bytes(size, '\0');
-    const bool read = std::fread(bytes.data(), 1, size, in) == size;
-    std::fclose(in);
-    auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(size)));
-    auto list = CFRef<CFPropertyListRef>::adopt(
-        read ? CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr) : nullptr);
-    if (!isDictionary(list.get()))
-        return none;
-    return CFRef<CFDictionaryRef>::retain(static_cast<CFDictionaryRef>(list.get()));
-}
-
-bool writeRecord(CFDictionaryRef record, const std::string& file)
-{
-    auto data = CFRef<CFDataRef>::adopt(
-        CFPropertyListCreateData(nullptr, record, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (!data)
-        return false;
-    const std::string fresh = file + ".new";
-    std::FILE* out = std::fopen(fresh.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(CFDataGetBytePtr(data.get()), 1, std::size_t(CFDataGetLength(data.get())), out) ==
-                         std::size_t(CFDataGetLength(data.get()));
-    const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (written && closed)
-        fs::rename(fresh, file, error);
-    else
-        fs::remove(fresh, error);
-    return written && closed && !error;
-}
-
-std::string digestOf(CFDataRef settings)
-{
-    if (!settings)
-        return "-";
-    std::size_t hash = 1469598103934665603ull;
-    for (CFIndex i = 0; i < CFDataGetLength(settings); ++i)
-        hash = (hash ^ CFDataGetBytePtr(settings)[i]) * 1099511628211ull;
-    return std::to_string(hash);
-}
 
 }  // namespace
 
@@ -248,26 +177,40 @@ CFRef<QTMovie*> cutMovie(Movie source, const Ranges& ranges)
     return appended ? made : CFRef<QTMovie*>();
 }
 
-// Queues the movie of one job (three, and a reference movie at its own name, for the web set).
-bool queueJob(const MovieJob& job, Movie source, const std::string& folder, CFDataRef settings, UInt32 export_id)
+// The [start, end] pairs of the ranges, as the controller records them.
+CFRef<CFArrayRef> rangeList(const Ranges& ranges)
+{
+    auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const auto& [start, end] : ranges) {
+        const auto s = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &start));
+        const auto e = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &end));
+        const void* pair[] = {s.get(), e.get()};
+        const auto range = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, pair, 2, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(list.get(), range.get());
+    }
+    return CFRef<CFArrayRef>::retain(list.get());
+}
+
+// Adds the movie of one job to the controller: three versions and a reference movie at the job's
+// own name for the web set, else the one movie. Nothing when no range lies in the source.
+void addJob(Matrix_export_controller_WX& controller, const MovieJob& job, Movie source, const std::string& folder,
+            const std::string& sourcePath, CFDataRef settings)
 {
     CFRef<QTMovie*> made = cutMovie(source, job.ranges);
     if (!made)
-        return false;
+        return;
     const std::string path = folder + "/" + job.name;
-    KQExportSettings exportSettings;
-    if (settings)
-        exportSettings = std::vector<UInt8>(CFDataGetBytePtr(settings), CFDataGetBytePtr(settings) + CFDataGetLength(settings));
-    if (job.type != code("WBWX"))
-        return QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
-            made.get(), path, SInt32(job.type), exportSettings, export_id);
+    const auto times = rangeList(job.ranges);
+    if (job.type != code("WBWX")) {
+        controller.add_movie_exporting_to_url_with_type_start_end_times_source_movie_url_settings(
+            made.get(), path, SInt32(job.type), times.get(), sourcePath, settings);
+        return;
+    }
     const std::string stem = (fs::path(path).parent_path() / fs::path(path).stem()).string();
     const std::pair<const char*, OSType> set[] = {{"d.m4v", code("M4V ")}, {"i.m4v", code("M4VP")}, {"c.3gp", code("iphE")}};
-    bool queued = true;
     for (const auto& [suffix, type] : set)
-        queued = QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
-                     made.get(), stem + suffix, SInt32(type), std::nullopt, export_id) &&
-                 queued;
+        controller.add_movie_exporting_to_url_with_type_start_end_times_source_movie_url_settings(
+            made.get(), stem + suffix, SInt32(type), times.get(), sourcePath, nullptr);
     // The web reference movie names its three versions, which lie beside it, by file name.
     const auto name = [&path](const char* suffix) {
         return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(fs::path(path).stem().string() + suffix));
@@ -275,42 +218,6 @@ bool queueJob(const MovieJob& job, Movie source, const std::string& folder, CFDa
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
         nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), kCFURLPOSIXPathStyle, false));
     save_web_movie(url.get(), name("d.m4v").get(), name("i.m4v").get(), name("c.3gp").get());
-    return queued;
-}
-
-// A movie of the same content that the earlier record names otherwise (its cell moved) is copied
-// to the name: true when copied. Only plain names of the record are looked at.
-bool copyEarlierMovie(CFDictionaryRef previous, CFTypeRef content, const std::string& folder, const std::string& name)
-{
-    const CFIndex count = previous ? CFDictionaryGetCount(previous) : 0;
-    std::vector<const void*> keys(static_cast<std::size_t>(count)), values(static_cast<std::size_t>(count));
-    if (count > 0)
-        CFDictionaryGetKeysAndValues(previous, keys.data(), values.data());
-    for (CFIndex n = 0; n < count; ++n) {
-        const auto earlier = static_cast<CFStringRef>(keys[static_cast<std::size_t>(n)]);
-        const std::string file = isString(earlier) ? utf8(earlier) : std::string();
-        if (file.empty() || file == name || file.find('/') != std::string::npos || file == "." || file == ".." ||
-            !CFEqual(values[static_cast<std::size_t>(n)], content))
-            continue;
-        std::error_code error;
-        if (!fs::is_regular_file(folder + "/" + file, error))
-            continue;
-        const std::string copy = folder + "/" + name + ".copy";
-        if (fs::copy_file(folder + "/" + file, copy, fs::copy_options::overwrite_existing, error))
-            fs::rename(copy, folder + "/" + name, error);
-        if (!error)
-            return true;
-        std::fprintf(stderr, "merge_with_export_info_at copyItemAtPath error:%s\n", error.message().c_str());
-        fs::remove(copy, error);
-    }
-    return false;
-}
-
-// The files of a job as they lie in the folder.
-std::vector<std::string> filesOf(const std::string& name)
-{
-    const fs::path movie(name);
-    return {name, movie.stem().string() + "d.m4v", movie.stem().string() + "i.m4v", movie.stem().string() + "c.3gp"};
 }
 
 }  // namespace
@@ -375,48 +282,32 @@ bool MATRIX__View::save_web_movies(CFURLRef page_url, OSType type, bool cell_mov
     select.matrix_clear();
     main_thread_calculation(false, 0, false);
 
-    // Movies that exist with the same content are kept; the rest are made.
-    const std::string info = folder + "/info.plist";
-    const std::string digest = digestOf(settings);
-    CFRef<CFDictionaryRef> previous = readRecord(info);
-    auto record = recordOf(collect.jobs, digest);
     const UInt32 export_id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
         SInt32(type), settings ? KQExportSettings(std::vector<UInt8>(CFDataGetBytePtr(settings),
                                                                       CFDataGetBytePtr(settings) + CFDataGetLength(settings)))
                                : KQExportSettings(),
         pathOf(page_url), "", false, true);
-    bool started = export_id != 0;
-    for (const MovieJob& job : collect.jobs) {
-        if (!started)
-            break;
-        auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(job.name.c_str()));
-        CFTypeRef before = previous ? CFDictionaryGetValue(previous.get(), key.get()) : nullptr;
-        const CFTypeRef content = CFDictionaryGetValue(record.get(), key.get());
-        if (before && CFEqual(before, content) && fs::exists(folder + "/" + job.name, error))
-            continue;
-        if (job.type != code("WBWX") && copyEarlierMovie(previous.get(), content, folder, job.name))
-            continue;
-        queueJob(job, source, folder, settings, export_id);
-    }
+    const bool started = export_id != 0;
     if (started) {
-        writeRecord(record.get(), info);
-        QTMovie_WX::q_export_finished_with_export_id(export_id);
+        // Movies that an earlier publication made with the same content are kept; the rest are made.
+        Matrix_export_controller_WX controller;
+        controller.setExport_id(export_id);
+        // A movie without a file of its own is known by the folder.
+        std::string sourcePath = Timeline_Source_Movie_Path(*timeline);
+        if (sourcePath.empty())
+            sourcePath = folder;
+        for (const MovieJob& job : collect.jobs)
+            addJob(controller, job, source, folder, sourcePath, settings);
+        const std::string info = folder + "/info.plist";
+        controller.merge_with_export_info_at_with_movies_adjusting_projected_number_of_movies(info, folder, true);
+        controller.make_rest_of_movies_starting_at(0);
+        // The publication ends with its exports, also when its record could not be written.
+        if (!controller.save_export_info_at(info))
+            QTMovie_WX::q_export_finished_with_export_id(export_id);
         web_export_id = export_id;
-        const bool remove_unused =
-            !web_continuous && Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Matrix"), CFSTR("Removed_unused_movies_when_web_exporting"));
-        std::vector<const void*> names(previous ? std::size_t(CFDictionaryGetCount(previous.get())) : 0);
-        if (remove_unused && previous)
-            CFDictionaryGetKeysAndValues(previous.get(), names.data(), nullptr);
-        for (const void* key : names) {
-            auto name = static_cast<CFStringRef>(key);
-            if (!remove_unused || !isString(name) || CFDictionaryGetValue(record.get(), name))
-                continue;
-            const std::string file = utf8(name);
-            if (file.find('/') != std::string::npos || file == "." || file == "..")
-                continue;
-            for (const std::string& made : filesOf(file))
-                fs::remove(folder + "/" + made, error);
-        }
+        if (!web_continuous && Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Matrix"), CFSTR("Removed_unused_movies_when_web_exporting")))
+            controller.remove_all_unused_movies_from_keeping_these_files_as_well_using_target(
+                folder, &Matrix_export_controller_WX::keep_export_files, &controller);
     } else if (made_folder) {
         fs::remove_all(folder, error);
     }

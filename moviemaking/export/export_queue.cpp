@@ -500,6 +500,38 @@ void clipwright_controller_WX::setCaptureLiveExport(CaptureLiveExport take)
     captureLiveExport() = std::move(take);
 }
 
+namespace {
+
+clipwright_controller_WX::CapturePartAdded& capturePartAdded()
+{
+    static clipwright_controller_WX::CapturePartAdded record;
+    return record;
+}
+
+// A part exported into a package that is not flattened ("<package>/<movie folder>/<name with its
+// number>") is the last part added to the package's timeline.
+void recordExportedPart(const ExportJob& job)
+{
+    const auto options = job.options_path ? readExportOptionsFile(*job.options_path) : std::nullopt;
+    if (!options || !options->flatten_export || *options->flatten_export || !job.export_path || !capturePartAdded())
+        return;
+    const std::filesystem::path exported(*job.export_path);
+    const std::filesystem::path package = exported.parent_path().parent_path();
+    const std::string name = exported.filename().string();
+    const auto first = name.find_first_of("0123456789"), last = name.find_last_of("0123456789");
+    std::error_code error;
+    if (first == std::string::npos || last - first > 8 || !std::filesystem::exists(package, error))
+        return;
+    capturePartAdded()(package.string(), std::stoi(name.substr(first, last - first + 1)));
+}
+
+}  // namespace
+
+void clipwright_controller_WX::setCapturePartAdded(CapturePartAdded record)
+{
+    capturePartAdded() = std::move(record);
+}
+
 bool clipwright_controller_WX::add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target)
 {
     return captureLiveExport() && captureLiveExport()(exportId, package, target);
@@ -1033,8 +1065,10 @@ void clipwright_controller_WX::export_finished_and_timecode_done()
 {
     std::function<void()> finishBlock;
     if (!export_list_.empty()) {
-        finishBlock = export_list_.front().finishBlock;
-        pop_export(export_list_.front().movie_path.value_or(""));
+        const ExportJob job = export_list_.front();
+        finishBlock = job.finishBlock;
+        if (pop_export(job.movie_path.value_or("")))
+            recordExportedPart(job);
     }
     retry_export_count_ = 0;
     export_task_.reset();
@@ -1045,20 +1079,6 @@ void clipwright_controller_WX::export_finished_and_timecode_done()
         wait(1.0, true);
     else
         do_export();
-}
-
-void clipwright_controller_WX::flatten_finished()
-{
-    const ExportJob job = export_list_.front();
-    if (job.source_ref_movie) {
-        removeFile(*job.source_ref_movie, "flatten_finished: Could not remove %s err:%s");
-        removeEmptyFolder(std::filesystem::path(*job.source_ref_movie).parent_path());
-    }
-    removeJob(job.serial);
-    export_task_.reset();
-    do_not_export_ = false;
-    list_->finished_all_exports(job.export_id);
-    do_export();
 }
 
 // What the list says of a helper that ended with the status.

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "helper_launcher.h"
+#include "platform/media/movie.h"
 #include "platform/media/qttime.h"
 #include "ui/movie_progress.h"
 
@@ -106,6 +107,9 @@ public:
     // parts into the target as they complete.
     using CaptureLiveExport = std::function<bool(UInt32 exportId, const std::string& package, const std::string& target)>;
     static void setCaptureLiveExport(CaptureLiveExport take);
+    // The capture layer records, at start, the last movie part added to a package's timeline.
+    using CapturePartAdded = std::function<void(const std::string& package, SInt32 part)>;
+    static void setCapturePartAdded(CapturePartAdded record);
     // False when no recorder records into the package (or none is registered).
     static bool add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target);
     // Lists a new export of a package into a target package: a recorder that records into the
@@ -204,6 +208,19 @@ public:
                                                                         const std::function<void(double)>& progress);
     // Points the package's "QuickLook" links at its movie reference.
     static void update_quick_look(const std::string& package);
+
+    // ---- Finishing the flattened movie of N (flatten_finishing.cpp).
+
+    // When the export's options ask for the source sound: the sound tracks of P's movie replace
+    // those of the flattened movie, which is written again whole. Always false: nothing
+    // asynchronous was started.
+    bool copy_sound_track(const ExportJob& job);
+    // Puts every sound track of source, each at its offset, into one new sound track of target;
+    // noErr or the error.
+    static OSErr copy_sound_from_movie_to_movie(Movie source, Movie target);
+    // Makes the flattened movie the single part of a new movie folder beside it, under a reference
+    // movie written whole at its own path; that path, or none (logged) on failure.
+    static std::optional<std::string> makeMoviePartWithReferenceFromFlattenedMovie(const std::string& flattened);
 
     // The procedure hears the progress of the running export as its fraction done; answering
     // kMovieProgressCancelled cancels that export as its Cancel button in the list would. Once the

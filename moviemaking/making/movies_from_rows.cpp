@@ -564,7 +564,8 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     if (!onDisk.empty())
         display->movie_FSSpec = specOf(onDisk);
     Adjust_Movie_Box_to_remembered_Height(build.made);
-    display->QTMOVIE__Attach_Movie_to_Window(nullptr, build.made, 1);
+    const auto shown = CFRef<QTMovie*>::adopt(new QTMovie(build.made, onDisk));
+    display->QTMOVIE__Attach_Movie_to_Window(shown.get(), build.made, 1);
     if (!Move_Window_to_remembered_Position(ref))
         Position_New_Movie_from_Instances(ref);
     if (mode != kRowMovieWithText)

@@ -473,7 +473,7 @@ TEST_F(MatrixWebCommands, FinishedExportsRepublishOnlyTheirOwnPage)
 
 // The cell movies of a publication: cut from the timeline's movie (4 s; later instances are left
 // out) into the folder beside the page, recorded in its "info.plist"; the analyst's own files in
-// that folder stay, and only movies an earlier record names are removed.
+// that folder stay, and only movies an earlier record names in the folder are removed.
 TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
 {
     ASSERT_NO_FATAL_FAILURE(linkTestMovie());
@@ -481,11 +481,12 @@ TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
     const fs::path movies = folder_ / "data_Movies";
     fs::create_directories(movies);
     std::ofstream(movies / "mine.mov") << "the analyst's";
-    std::ofstream(movies / "Mov9,9.mp4") << "an old cell";
+    std::ofstream(movies / "Mov9,9.mov") << "an old cell";
     std::ofstream(movies / "info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>Mov9,9.mp4</key>"
-           "<string>old</string><key>../outside.mp4</key><string>old</string></dict></plist>";
-    std::ofstream(folder_ / "outside.mp4") << "not ours";
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict><key>filename</key>"
+           "<string>Mov9,9.mov</string></dict><dict><key>filename</key><string>../outside.mov</string></dict>"
+           "</array></plist>";
+    std::ofstream(folder_ / "outside.mov") << "not ours";
     NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("SAVE__WX_create_movie_totals"));
     MATRIX__observe_export_list();
     answer("data.xml");
@@ -495,13 +496,18 @@ TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
     EXPECT_TRUE(contains(page, "<movie>data_Movies/Mov0,0.mp4</movie>")) << page;
     const std::string record = read(movies / "info.plist");
     // Shot in Attack: instances at 0-10, 10-20 and 50-60 s; only the first lies in the movie.
-    EXPECT_TRUE(contains(record, "<key>Mov0,0.mp4</key>")) << record;
-    EXPECT_TRUE(contains(record, "0.000000-20.000000;50.000000-60.000000")) << record;
-    EXPECT_TRUE(contains(record, "<key>Mov_C0.mp4</key>"));
-    EXPECT_TRUE(contains(record, "<key>Mov_R1.mp4</key>"));
+    EXPECT_TRUE(contains(record, "<string>Mov0,0.mp4</string>")) << record;
+    std::string bare = record;
+    std::erase_if(bare, [](char c) { return c == '\n' || c == '\t'; });
+    EXPECT_TRUE(contains(bare, "<array><real>0</real><real>20</real></array><array><real>50</real><real>60</real></array>"))
+        << record;
+    EXPECT_TRUE(contains(bare, "<key>source_path</key><string>" QUILL_FIXTURES_DIR "/movies/testcard.mp4</string>"))
+        << record;
+    EXPECT_TRUE(contains(record, "<string>Mov_C0.mp4</string>"));
+    EXPECT_TRUE(contains(record, "<string>Mov_R1.mp4</string>"));
     EXPECT_TRUE(fs::exists(movies / "mine.mov"));
-    EXPECT_TRUE(fs::exists(folder_ / "outside.mp4"));
-    EXPECT_FALSE(fs::exists(movies / "Mov9,9.mp4"));
+    EXPECT_TRUE(fs::exists(folder_ / "outside.mov"));
+    EXPECT_FALSE(fs::exists(movies / "Mov9,9.mov"));
     ASSERT_NE(m_.web_export_id, 0u);
     const ExportListRow* row = NSWindowController_mutliple_progress_WX::sharedManager()->row(m_.web_export_id);
     ASSERT_NE(row, nullptr);
@@ -532,9 +538,9 @@ TEST_F(MatrixWebCommands, AMovedCellCopiesItsEarlierMovie)
 
     const fs::path movies = folder_ / "data_Movies";
     std::string record = read(movies / "info.plist");
-    const std::string key = "<key>Mov0,0.mp4</key>";
+    const std::string key = "<string>Mov0,0.mp4</string>";
     ASSERT_NE(record.find(key), std::string::npos) << record;
-    record.replace(record.find(key), key.size(), "<key>Mov7,7.mp4</key>");
+    record.replace(record.find(key), key.size(), "<string>Mov7,7.mp4</string>");
     std::ofstream(movies / "info.plist") << record;
     std::ofstream(movies / "Mov7,7.mp4") << "the earlier cell movie";
     fs::remove(movies / "Mov0,0.mp4");

@@ -4,6 +4,8 @@
 
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_options.h"
+#include "moviemaking/export/package_members.h"
+#include "movie/qtmovie_tracks.h"
 #include "movie/timecode.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/qtmovie.h"
@@ -13,6 +15,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
+#include "support/kill_at_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -714,6 +717,137 @@ TEST_F(ExportQueueTest, AnExportOfAPackageGoesToItsRecorderElseIntoTheExportInfo
     EXPECT_EQ(listedExports(idle), (Listed{{4, "/x/First.WQpkg"}, {5, "/x/Second.WQpkg"}}));
     EXPECT_EQ(listedExports(damaged), (Listed{{6, "/x/Third.WQpkg"}}));
     EXPECT_FALSE(clipwright_controller_WX::add_export_of_package(8, file("Missing.WQpkg"), "/x/N.WQpkg"));
+}
+
+
+// After the flatten helper: the exported parts go, the flattened movie becomes the package's single
+// part under a reference movie, and the source's sound replaces its own when the options ask for
+// it. A flattened movie that still plays its parts leaves them in place.
+TEST_F(ExportQueueTest, AFlattenedPackageKeepsOnePartUnderAReferenceMovie)
+{
+    namespace members = package_members;
+    const struct {
+        const char* name;
+        bool transferSound;
+        bool selfContained;
+    } cases[] = {{"own sound", false, true}, {"source sound", true, true}, {"still plays its parts", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = file(std::string("P ") + c.name + ".WQpkg"), package = file(std::string("N ") + c.name + ".WQpkg");
+        fs::create_directories(members::movieFolder(package));
+        fs::create_directories(original);
+        const std::string oldPart = (fs::path(members::movieFolder(package)) / "captured movie part 000007.mov").string();
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(oldPart, {32, 32, 10, 10}));
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(members::packageMovie(original),
+                                                           {.width = 32, .height = 32, .framesPerSecond = 10, .frameCount = 10,
+                                                            .sound = platform::media::TestSound::SineAac}));
+        std::ofstream(members::packageMovie(package)) << "N's reference movie";
+        // The options file stops at its first missing value.
+        ExportOptions options{.movie_type = 0, .movie_extension = "mov", .clipwright_path = "", .flatten_export = true,
+                              .audio_offset = 0};
+        options.transfer_sound_tracks = c.transferSound;
+        const std::string optionsPath = file(std::string("options ") + c.name + ".plist");
+        ASSERT_TRUE(writeExportOptionsFile(options, optionsPath));
+        const UInt32 id = list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+            package, original, optionsPath, true, true);
+        ASSERT_TRUE(queue().flatten_with_export_id_timeline_package_orig_timeline(id, package, original));
+        queue().do_export();
+        ASSERT_FALSE(launches.empty());
+        // The helper's work: the flattened movie, or a reference movie over the old part.
+        const std::string flattened = members::packageMovie(package);
+        if (c.selfContained) {
+            ASSERT_TRUE(platform::media::WriteTestPatternMovie(flattened, {32, 32, 10, 10}));
+        } else {
+            Movie opened = nullptr;
+            ASSERT_EQ(NewMovieFromPath(oldPart, &opened), noErr);
+            const CFRef<QTMovie*> part = CFRef<QTMovie*>::adopt(new QTMovie(opened, oldPart));
+            ASSERT_TRUE(part->writeToFile_withAttributes(
+                                    CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(flattened)).get(), nullptr));
+        }
+        endHelper(0);
+        EXPECT_TRUE(queue().export_list().empty());
+        EXPECT_EQ(rowText(id), "Export completed");
+
+        std::vector<std::string> parts;
+        for (const auto& entry : fs::directory_iterator(members::movieFolder(package)))
+            parts.push_back(entry.path().filename().string());
+        const std::string kept = c.selfContained ? "captured movie part 000001.mov" : "captured movie part 000007.mov";
+        EXPECT_EQ(parts, std::vector<std::string>{kept});
+        Movie movie = nullptr;
+        ASSERT_EQ(NewMovieFromPath(flattened, &movie), noErr);
+        const CFRef<QTMovie*> shown = CFRef<QTMovie*>::adopt(new QTMovie(movie, flattened));
+        EXPECT_TRUE(MovieUsesMediaFile(movie, (fs::path(members::movieFolder(package)) / kept).string()));
+        EXPECT_EQ(q_audio_track(shown.get()) != nullptr, c.transferSound);
+        EXPECT_NEAR(double(GetMovieDuration(movie)) / GetMovieTimeScale(movie), 1.0, 0.05);
+        for (const auto& entry : fs::directory_iterator(package))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".export-")) << entry.path();
+    }
+}
+
+
+// A part exported into a package that is not flattened is recorded as the last part added to the
+// package's timeline, with the number of its name.
+TEST_F(ExportQueueTest, APartExportedIntoAPackageIsRecordedForItsTimeline)
+{
+    std::vector<std::pair<std::string, SInt32>> recorded;
+    clipwright_controller_WX::setCapturePartAdded(
+        [&](const std::string& package, SInt32 part) { recorded.emplace_back(package, part); });
+    const struct {
+        const char* name;
+        bool flatten;
+        bool packageExists;
+        bool recorded;
+    } cases[] = {{"kept as parts", false, true, true}, {"flattened", true, true, false}, {"no package", false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorded.clear();
+        const fs::path package = file(std::string(c.name) + ".WQpkg");
+        const fs::path parts = package / "MOVIE DATA folder";
+        if (c.packageExists)
+            fs::create_directories(parts);
+        ExportOptions options{.movie_type = 0, .movie_extension = "mov", .clipwright_path = "", .flatten_export = c.flatten};
+        const std::string optionsPath = file(std::string(c.name) + ".plist");
+        ASSERT_TRUE(writeExportOptionsFile(options, optionsPath));
+        const UInt32 id = newExport(std::string(c.name) + ".mov");
+        queue().clipwright_to_path_export_id_options_path(file("part.mov", true),
+                                                          (parts / "captured movie part 000012.mov").string(), id,
+                                                          optionsPath);
+        endHelper(0);
+        ASSERT_TRUE(queue().export_list().empty());
+        using Recorded = std::vector<std::pair<std::string, SInt32>>;
+        EXPECT_EQ(recorded, (c.recorded ? Recorded{{package.string(), 12}} : Recorded{}));
+    }
+    clipwright_controller_WX::setCapturePartAdded(nullptr);
+}
+
+// The package's movie plays whole wherever making it a part under a reference movie stops.
+TEST(FlattenedMoviePart, ThePackageMovieIsWholeAfterAKillAtAnyStep)
+{
+    const fs::path package = fs::temp_directory_path() / ("flattened-" + std::to_string(getpid()) + ".WQpkg");
+    fs::create_directories(package);
+    const std::string movie = package_members::packageMovie(package.string()), original = (package / "original").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(original, {32, 32, 10, 10}));
+    fs::copy_file(original, movie);
+    const auto seconds = [](const std::string& path) {
+        Movie opened = nullptr;
+        if (NewMovieFromPath(path, &opened) != noErr || !opened)
+            return 0.0;
+        const double length = double(GetMovieDuration(opened)) / GetMovieTimeScale(opened);
+        DisposeMovie(opened);
+        return length;
+    };
+    const unsigned steps = testsupport::killAtEveryStep(
+        [&] { return clipwright_controller_WX::makeMoviePartWithReferenceFromFlattenedMovie(movie).has_value(); },
+        [&](unsigned killedAt) {
+            EXPECT_NEAR(seconds(movie), 1.0, 0.05);
+            if (killedAt == 0) {
+                EXPECT_LT(fs::file_size(movie), fs::file_size(original));
+            }
+            fs::remove_all(package_members::movieFolder(package.string()));
+            fs::copy_file(original, movie, fs::copy_options::overwrite_existing);
+        });
+    EXPECT_GT(steps, 1u);
+    fs::remove_all(package);
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ TEST_F(MakingRowsTest, ModesTakeTheirInstancesTitleAndMarkers)
         EXPECT_EQ(windowTitle(window), c.title);
         EXPECT_NEAR(seconds(movie), c.seconds, 0.01) << c.title;
         const Movie_Display_Class__* display = Movie_Display_Object(window);
+        // The window shows the movie in a movie view of its own.
+        ASSERT_TRUE(display->qt_Movie_View && display->qt_Movie_MD) << c.title;
+        EXPECT_EQ(display->qt_Movie_MD->quickTimeMovie(), movie) << c.title;
         EXPECT_EQ(display->marker_Count, SInt32(c.markers.size()) - 1) << c.title;
         ASSERT_EQ(display->markerProportions().size(), c.markers.size()) << c.title;
         for (size_t k = 0; k < c.markers.size(); ++k)
