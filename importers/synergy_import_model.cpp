@@ -7,6 +7,8 @@
 #include "core/translation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/cf/array.h"
+#include "platform/cf/error_recovery.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 #include "ui/web_pages.h"
@@ -27,6 +29,15 @@ std::string synergyTranslated(CFStringRef english)
 {
     return CFStringToUTF8(KQTranslate(english, kSynergyComment));
 }
+
+// Hands the option chosen for a reworded error to the view model.
+class SynergyErrorRecovery : public NSErrorRecoveryAttempter {
+public:
+    bool attemptRecoveryFromError_optionIndex(CFErrorRef error, CFIndex index) override
+    {
+        return KQSynergyImportViewModel::attemptRecoveryFromError_optionIndex(error, index);
+    }
+};
 
 std::string rememberedFolder(CFStringRef key)
 {
@@ -207,6 +218,8 @@ CFRef<CFErrorRef> KQSynergyImportViewModel::errorWithRewording(CFErrorRef error)
         description = CFRef<CFStringRef>::adopt(CFErrorCopyDescription(error));
     CFRef<CFStringRef> shown = CFRef<CFStringRef>::retain(KQTranslate(description.get(), kSynergyComment));
     CFRef<CFStringRef> suggestion;
+    CFRef<CFArrayRef> options;
+    CFRef<NSErrorRecoveryAttempter*> attempter;
     CFRef<CFDictionaryRef> info = CFRef<CFDictionaryRef>::adopt(CFErrorCopyUserInfo(error));
     const void* url = info ? CFDictionaryGetValue(info.get(), ZBErrorURLKey) : nullptr;
     if (url && CFGetTypeID(url) == CFStringGetTypeID()) {
@@ -215,9 +228,23 @@ CFRef<CFErrorRef> KQSynergyImportViewModel::errorWithRewording(CFErrorRef error)
             CFSTR("is in a format not supported by Quillmatch, and needs to be converted. Visit Fenwy Support for more information."),
             CFSTR("Will be preceded by a file name")));
         suggestion = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name + " " + hint));
+        const void* titles[] = {KQTranslate(CFSTR("OK"), kSynergyComment),
+                                KQTranslate(CFSTR("Fenwy Support"), kSynergyComment)};
+        options = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, titles, 2, &kCFTypeArrayCallBacks));
+        attempter = CFRef<NSErrorRecoveryAttempter*>::adopt(new SynergyErrorRecovery);
     }
     return errorWithEntries(CFErrorGetDomain(error), code,
-                            {{kCFErrorLocalizedDescriptionKey, shown.get()}, {kCFErrorLocalizedRecoverySuggestionKey, suggestion.get()}});
+                            {{kCFErrorLocalizedDescriptionKey, shown.get()},
+                             {kCFErrorLocalizedRecoverySuggestionKey, suggestion.get()},
+                             {kCFErrorLocalizedRecoveryOptionsKey, options.get()},
+                             {kCFErrorRecoveryAttempterKey, attempter.get()}});
+}
+
+bool KQSynergyImportViewModel::attemptRecoveryFromError_optionIndex(CFErrorRef, CFIndex index)
+{
+    if (index == 1)
+        openSupportURL();
+    return true;
 }
 
 std::string KQSynergyImportViewModel::supportURL()

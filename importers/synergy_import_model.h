@@ -54,14 +54,17 @@ public:
     // Stops a running import, drops both blocks and both paths.
     void cleanUpBeforeWindowCloseItself();
 
-    // The error with the window's own text for its code, and the conversion hint when it names a
-    // file; clears the chosen folder.
+    // The error with the window's own text for its code, and the conversion hint with the options
+    // "OK" and "Fenwy Support" when it names a file; clears the chosen folder.
     CFRef<CFErrorRef> errorWithRewording(CFErrorRef error);
     CFRef<CFErrorRef> wrappingSynergyImporterError(CFErrorRef error) { return error ? errorWithRewording(error) : CFRef<CFErrorRef>(); }
     static const char* descriptionForCode(CFIndex code);
     // The owner's page about converting clips that failed to import.
     static std::string supportURL();
     static void openSupportURL();
+    // The option chosen for a reworded error: "Fenwy Support" (1) opens the support page. Every
+    // option counts as recovered.
+    static bool attemptRecoveryFromError_optionIndex(CFErrorRef error, CFIndex index);
 
 private:
     void tell(bool progressOnly) const

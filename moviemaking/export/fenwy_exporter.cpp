@@ -11,10 +11,12 @@
 #include "movie/movie_control.h"
 #include "movie/prep_items.h"
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/task.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
+#include "platform/cf/date.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/saving/replacement_file.h"
@@ -104,6 +106,9 @@ struct Export : std::enable_shared_from_this<Export> {
     std::vector<UInt32> angles;
     QTMovie* movie = nullptr;
     std::shared_ptr<KQExportSession> running;
+    CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
+    CFAbsoluteTime zipStart = 0;
+    int notice = 0;   // the notice shown while zipping
 
     void setString(CFMutableDictionaryRef dictionary, CFStringRef key, const std::string& value)
     {
@@ -174,7 +179,7 @@ struct Export : std::enable_shared_from_this<Export> {
     {
         if (index == movies.size()) {
             running.reset();
-            zip();
+            dispatch_async_main([self = shared_from_this()] { self->zip(); });
             return;
         }
         running = KQExportSession::initWithMovie(movie);
@@ -192,31 +197,59 @@ struct Export : std::enable_shared_from_this<Export> {
     }
 
     // Packs the folder, stored without compression, with the zip program run in the parent folder
-    // on names that start with "./"; a failure keeps the folder.
+    // on names that start with "./", while a notice tells the user; the program's end is awaited on
+    // the run loop.
     void zip()
     {
+        notice = platform::prompts().beginNotice(
+            {translated(CFSTR("Creating export Zip file")),
+             translated(CFSTR("We are zipping up your video and data to send to Fenwy. As soon as the zip file is "
+                              "ready, a browser will open up to login to Fenwy or upload your zip file.")),
+             {translated(CFSTR("OK"))}, platform::AlertStyle::informational});
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) {
+            platform::prompts().endNotice(notice);
+            logFailure("Export folder not found: " + folder.string() + "\nUnable to create zip file.", sessionId);
+            alertError(translated(CFSTR("Export folder not found")) + ": " + folder.string() + "\n"
+                       + translated(CFSTR("Unable to create zip file.")));
+            return;
+        }
         const fs::path archive = freePath(parent, folder.filename().string(), ".gzzip");
         platform::TaskRequest request;
         request.program = "zip";
         request.arguments = {"-r", "-dd", "-0", "./" + archive.filename().string(), "./" + folder.filename().string()};
         request.workingDirectory = parent.string();
         request.timeoutSeconds = kZipTimeoutSeconds;
-        const platform::TaskResult zipped = platform::runTask(request);
+        zipStart = CFAbsoluteTimeGetCurrent();
+        platform::runTaskAsynchronously(request, [self = shared_from_this(), archive](const platform::TaskResult& zipped) {
+            self->zipEnded(zipped, archive);
+        });
+    }
+
+    // A failed zip keeps the folder and removes what it wrote of the archive.
+    void zipEnded(const platform::TaskResult& zipped, const fs::path& archive)
+    {
+        platform::prompts().endNotice(notice);
+        std::error_code ignored;
         if (zipped.exitStatus != 0) {
             const std::string failure = !zipped.launched ? "The zip program could not be started."
-                                                         : "zip failed: " + zipped.errorOutput;
-            std::error_code ignored;
+                                        : zipped.timedOut ? "zip took too long."
+                                                          : "zip failed: " + zipped.errorOutput;
             fs::remove(archive, ignored);
             logFailure(failure + "\nUnable to create zip file.", sessionId);
             alertError(failure + "\n" + translated(CFSTR("Unable to create zip file.")));
             return;
         }
+        const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
         KQAnalyticsAttributes attributes;
+        attributes.addKey_description("exportTime", std::to_string(now - start));
         attributes.addKey_description("exportSessionId", sessionId);
-        attributes.addKey_description("movieFileSize", std::to_string(fs::file_size(archive)));
+        attributes.addKey_description("zipTime", std::to_string(now - zipStart));
+        attributes.addKey_description("movieFileSize", std::to_string(fs::file_size(archive, ignored)));
+        const std::string extension = movies.empty() ? std::string() : movies.front().extension().string();
+        attributes.addKey_description("movieFileType", extension.empty() ? extension : extension.substr(1));
         attributes.addKey_description("hasFenwyEncoding", std::string("false"));
         KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportSuccess", &attributes);
-        std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
 };

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -292,6 +293,9 @@ CFTypeID NSTableColumn::typeID() const { return kTableColumnTypeID; }
 
 // Tables.
 
+// Rows dragged within one table; the data source keeps what they are.
+const QString kDraggedRowsType = QStringLiteral("application/x-quillmatch-table-rows");
+
 struct NSTableView::Model final : QAbstractTableModel {
     explicit Model(NSTableView* table) : table(table) {}
 
@@ -328,7 +332,9 @@ struct NSTableView::Model final : QAbstractTableModel {
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+        if (!index.isValid())
+            flags |= Qt::ItemIsDropEnabled;
         if (index.isValid() && table && table->delegate_ &&
             table->delegate_->tableView_shouldEditTableColumn_row(table, column(index.column()), index.row()))
             flags |= Qt::ItemIsEditable;
@@ -341,6 +347,26 @@ struct NSTableView::Model final : QAbstractTableModel {
         const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(platform::newCFString(value.toString()));
         table->userEditedCell_(index.row(), index.column(), text.get());
         return true;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override { return {kDraggedRowsType}; }
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        std::vector<NSInteger> rows;
+        for (const QModelIndex& index : indexes)
+            if (std::find(rows.begin(), rows.end(), index.row()) == rows.end())
+                rows.push_back(index.row());
+        if (!table || !table->userDraggedRows_(rows))
+            return nullptr;
+        auto* data = new QMimeData;
+        data->setData(kDraggedRowsType, {});
+        return data;
+    }
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent) override
+    {
+        if (!data || !data->hasFormat(kDraggedRowsType) || action != Qt::MoveAction || parent.isValid() || !table)
+            return false;
+        return table->userDroppedAboveRow_(row < 0 ? table->rows_ : row);
     }
     void reset()
     {
@@ -443,6 +469,25 @@ void NSTableView::userEditedCell_(NSInteger row, NSInteger column, CFStringRef t
                                                             row);
 }
 
+void NSTableView::setDraggingRowsWithinTable(bool allowed)
+{
+    draggingRows_ = allowed;
+    updateWidget_();
+}
+
+bool NSTableView::userDraggedRows_(const std::vector<NSInteger>& rows)
+{
+    return draggingRows_ && dataSource_ && !rows.empty() && dataSource_->tableView_writeRowsWithIndexes(this, rows);
+}
+
+bool NSTableView::userDroppedAboveRow_(NSInteger row)
+{
+    if (!draggingRows_ || !dataSource_ || row < 0 || row > rows_)
+        return false;
+    const CFRef<NSTableView*> keepAlive = CFRef<NSTableView*>::retain(this);
+    return dataSource_->tableView_acceptDropAboveRow(this, row);
+}
+
 QWidget* NSTableView::makeWidget_(QWidget* parent)
 {
     auto* view = new QTableView(parent);
@@ -455,6 +500,8 @@ QWidget* NSTableView::makeWidget_(QWidget* parent)
     view->verticalHeader()->hide();
     view->setShowGrid(false);
     view->horizontalHeader()->setStretchLastSection(true);
+    view->setDragDropOverwriteMode(false);
+    view->setDropIndicatorShown(true);
     QObject::connect(view, &QObject::destroyed, [this, model = model_] {
         if (model_ == model)
             model_ = nullptr;
@@ -478,6 +525,7 @@ void NSTableView::updateWidget_()
         return;
     const QSignalBlocker quiet(view->selectionModel());
     view->horizontalHeader()->setVisible(!headerHidden_);
+    view->setDragDropMode(draggingRows_ ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     view->verticalHeader()->setDefaultSectionSize(static_cast<int>(rowHeight_));
     for (std::size_t i = 0; i < columns_.size(); ++i)
         view->setColumnWidth(static_cast<int>(i), static_cast<int>(columns_[i]->width()));

@@ -184,6 +184,14 @@ public:
                                                             NSTableColumn* column, NSInteger row)
     {
     }
+    // Rows dragged within the table: the user starts dragging the rows; false refuses the drag.
+    virtual bool tableView_writeRowsWithIndexes(NSTableView* tableView, const std::vector<NSInteger>& rows)
+    {
+        return false;
+    }
+    // The dragged rows dropped between rows, above row (the row count: below the last); true when
+    // taken. A drop onto a row is never offered.
+    virtual bool tableView_acceptDropAboveRow(NSTableView* tableView, NSInteger row) { return false; }
 };
 
 class NSTableViewDelegate {
@@ -237,6 +245,8 @@ public:
     void setRowHeight(CGFloat height);
     bool headerHidden() const { return headerHidden_; }
     void setHeaderHidden(bool hidden) { headerHidden_ = hidden; }
+    // Rows may be dragged between other rows of this table (off when made); the data source decides.
+    void setDraggingRowsWithinTable(bool allowed);
 
     // Widens every column to its header title within the margins; the frame holds the columns.
     void sizeToFit() override;
@@ -247,6 +257,9 @@ public:
     void userClickedRow_(NSInteger row, bool doubleClick);
     // The user's edit of a cell.
     void userEditedCell_(NSInteger row, NSInteger column, CFStringRef text);
+    // The user's drag of rows, then their drop above a row, as the data source allows.
+    bool userDraggedRows_(const std::vector<NSInteger>& rows);
+    bool userDroppedAboveRow_(NSInteger row);
 
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
@@ -265,5 +278,6 @@ private:
     CFRef<CFStringRef> doubleAction_;
     CGFloat rowHeight_ = 17;
     bool headerHidden_ = false;
+    bool draggingRows_ = false;
     Model* model_ = nullptr;   // owned by the widget
 };

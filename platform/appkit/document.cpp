@@ -6,10 +6,39 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/appkit/file_data.h"
+#include "platform/cf/array.h"
+#include "platform/cf/error_recovery.h"
 
 #include <algorithm>
 
 namespace {
+
+// The error's recovery option titles; empty when any is not a string.
+std::vector<std::string> recoveryOptions(CFErrorRef error)
+{
+    CFDictionaryRef info = error->userInfo();
+    const auto options = info ? static_cast<CFArrayRef>(CFDictionaryGetValue(info, kCFErrorLocalizedRecoveryOptionsKey)) : nullptr;
+    std::vector<std::string> titles;
+    if (!options || CFGetTypeID(options) != CFArrayGetTypeID())
+        return titles;
+    for (CFIndex i = 0; i < CFArrayGetCount(options); ++i) {
+        const auto title = static_cast<CFStringRef>(CFArrayGetValueAtIndex(options, i));
+        if (!title || CFGetTypeID(title) != CFStringGetTypeID())
+            return {};
+        titles.push_back(CFStringToUTF8(title));
+    }
+    return titles;
+}
+
+// The error's recovery attempter when it offers options to hand to one.
+NSErrorRecoveryAttempter* recoveryAttempter(CFErrorRef error)
+{
+    CFDictionaryRef info = error->userInfo();
+    const CFTypeRef attempter = info ? CFDictionaryGetValue(info, kCFErrorRecoveryAttempterKey) : nullptr;
+    if (!attempter || recoveryOptions(error).empty())
+        return nullptr;
+    return dynamic_cast<NSErrorRecoveryAttempter*>(const_cast<NSObject*>(static_cast<const NSObject*>(attempter)));
+}
 
 constexpr CFTypeID kDocumentTypeID = 0x4E53444F;   // 'NSDO'
 
@@ -402,5 +431,12 @@ void NSDocument::presentError(CFErrorRef error)
         if (suggestion && CFGetTypeID(suggestion) == CFStringGetTypeID())
             alert.informativeText = CFStringToUTF8(suggestion);
     }
-    platform::prompts().runAlert(alert);
+    const std::vector<std::string> options = recoveryOptions(error);
+    auto* attempter = recoveryAttempter(error);
+    if (attempter)
+        alert.buttons = options;
+    const CFRef<CFErrorRef> keptError = CFRef<CFErrorRef>::retain(error);
+    const int chosen = platform::prompts().runAlert(alert);
+    if (attempter && chosen >= 0 && chosen < static_cast<int>(options.size()))
+        attempter->attemptRecoveryFromError_optionIndex(error, chosen);
 }

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 
 namespace platform {
 
@@ -480,7 +482,15 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.chooseFolder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.chooseFolder              ? QFileDialog::Directory
+                       : request.allowsMultipleSelection ? QFileDialog::ExistingFiles
+                                                         : QFileDialog::ExistingFile);
+    if (!request.chooseFolder && !request.allowedExtensions.empty()) {
+        QStringList patterns;
+        for (const std::string& extension : request.allowedExtensions)
+            patterns << "*." + QString::fromStdString(extension);
+        dialog.setNameFilter(patterns.join(' '));
+    }
     if (request.chooseFolder)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!request.prompt.empty())
@@ -507,6 +517,9 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     if (accepted) {
         answer.confirmed = true;
         answer.path = bytesOfShownPath(dialog.package().isEmpty() ? dialog.selectedFiles().front() : dialog.package());
+        if (request.allowsMultipleSelection && dialog.package().isEmpty())
+            for (const QString& file : dialog.selectedFiles())
+                answer.paths.push_back(bytesOfShownPath(file));
     }
     return answer;
 }
@@ -594,6 +607,35 @@ public:
     }
     SavePanelAnswer runSavePanel(const SavePanelRequest& request) override { return runFileDialog(request); }
     OpenPanelAnswer runOpenPanel(const OpenPanelRequest& request) override { return runOpenDialog(request); }
+    int beginNotice(const Alert& alert) override
+    {
+        if (nobodyAnswers())
+            return 0;
+        auto* box = new QMessageBox;
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->setIcon(iconOf(alert.style));
+        box->setText(QString::fromStdString(alert.messageText));
+        box->setInformativeText(QString::fromStdString(alert.informativeText));
+        for (const std::string& title : shownButtons(alert))
+            box->addButton(QString::fromStdString(title), QMessageBox::AcceptRole);
+        const int notice = ++lastNotice_;
+        notices_[notice] = box;
+        QObject::connect(box, &QObject::destroyed, [this, notice] { notices_.erase(notice); });
+        placeInFrontOfAsker(*box);
+        box->show();
+        return notice;
+    }
+    void endNotice(int notice) override
+    {
+        const auto shown = notices_.find(notice);
+        if (shown != notices_.end() && shown->second)
+            shown->second->close();
+    }
+
+private:
+    int lastNotice_ = 0;
+    std::map<int, QPointer<QMessageBox>> notices_;
 };
 
 std::atomic<PromptService*> installed{nullptr};
@@ -707,6 +749,19 @@ OpenPanelAnswer ScriptedPrompts::runOpenPanel(const OpenPanelRequest& request)
     return answer;
 }
 
+int ScriptedPrompts::beginNotice(const Alert& alert)
+{
+    notices_.push_back(alert);
+    const int notice = static_cast<int>(notices_.size());
+    openNotices_.push_back(notice);
+    return notice;
+}
+
+void ScriptedPrompts::endNotice(int notice)
+{
+    std::erase(openNotices_, notice);
+}
+
 int ScriptedPrompts::unexpectedCount() const
 {
     const auto alerts = std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return !s.expected; });
@@ -726,6 +781,8 @@ void ScriptedPrompts::reset()
     shownPanels_.clear();
     openPanelAnswers_.clear();
     shownOpenPanels_.clear();
+    notices_.clear();
+    openNotices_.clear();
 }
 
 }  // namespace platform

@@ -102,8 +102,8 @@ struct SavePanelAnswer {
     std::string directory;                // POSIX path of the folder shown when the panel closed
 };
 
-// An open panel: the user chooses one existing file (or, with chooseFolder, one folder, and may
-// make new folders).
+// An open panel: the user chooses one existing file (several with allowsMultipleSelection; or, with
+// chooseFolder, one folder, and may make new folders).
 struct OpenPanelRequest {
     std::string title;
     std::string message;                  // shown above the files; may be empty
@@ -113,13 +113,16 @@ struct OpenPanelRequest {
     AccessoryView accessory{};            // shown below the files
     bool showsHiddenFiles = false;        // names starting with "." are listed too
     bool packagesAsFolders = false;       // a package folder is entered instead of chosen
+    bool allowsMultipleSelection = false; // several files may be chosen at once
+    std::vector<std::string> allowedExtensions;   // without dots; only such files are offered; empty: every file
 };
 
 struct OpenPanelAnswer {
     bool confirmed = false;               // false: cancelled
-    std::string path;                     // POSIX path of the chosen file
+    std::string path;                     // POSIX path of the chosen file (the first of several)
     AccessoryView accessory{};            // the request's controls with the user's values
     std::string directory;                // POSIX path of the folder shown when the panel closed
+    std::vector<std::string> paths;       // every chosen file, in the panel's order; path alone when empty
 };
 
 class PromptService {
@@ -137,6 +140,11 @@ public:
     virtual int runAlert(const Alert& alert) = 0;
     // The alert with its accessory view: the button and the controls' values.
     virtual AlertAnswer runAlertWithAccessory(const Alert& alert) { return {runAlert(alert), alert.accessory}; }
+    // Shows the alert without waiting for an answer, until endNotice with the number answered
+    // here or until the user presses one of its buttons. A service that shows no notices answers 0.
+    virtual int beginNotice(const Alert& alert) { return 0; }
+    // Closes the notice if it is still shown; 0 and unknown numbers are ignored.
+    virtual void endNotice(int notice) {}
 };
 
 // The process-wide prompt service; the toolkit's unless a test installed another.
@@ -186,6 +194,11 @@ public:
     const std::vector<ShownOpenPanel>& shownOpenPanels() const { return shownOpenPanels_; }
 
     const std::vector<Shown>& shown() const { return shown_; }
+    // Notices are recorded as they begin; the ones not ended yet stay open.
+    int beginNotice(const Alert& alert) override;
+    void endNotice(int notice) override;
+    const std::vector<Alert>& notices() const { return notices_; }
+    std::size_t openNoticeCount() const { return openNotices_.size(); }
     // Unexpected alerts and panels.
     int unexpectedCount() const;
     std::size_t pendingAnswers() const { return answers_.size() + panelAnswers_.size() + openPanelAnswers_.size(); }
@@ -199,6 +212,8 @@ private:
     std::vector<ShownPanel> shownPanels_;
     std::deque<OpenPanelAnswer> openPanelAnswers_;
     std::vector<ShownOpenPanel> shownOpenPanels_;
+    std::vector<Alert> notices_;
+    std::vector<int> openNotices_;
 };
 
 }  // namespace platform

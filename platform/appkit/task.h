@@ -1,11 +1,13 @@
 // Running other programs: a program and its argument list, started directly (never through a
 // shell, so no argument is ever read as shell syntax), with an empty standard input and the
 // inherited environment. Standard output and standard error are captured, each up to a bound; a
-// program that writes more, or runs longer than its time-out, is killed. The call blocks until the
-// program has ended or been killed. Any thread.
+// program that writes more, or runs longer than its time-out, is killed. runTask blocks until the
+// program has ended or been killed (any thread); runTaskAsynchronously returns at once and reports
+// the end on the main run loop (main thread).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ struct TaskResult {
 };
 
 TaskResult runTask(const TaskRequest& request);
+
+// Starts the program as runTask does; onEnd is called once, from the main run loop and never
+// before this returns, with the result of the program's end, of its kill, or of a failed start.
+void runTaskAsynchronously(const TaskRequest& request, std::function<void(const TaskResult&)> onEnd);
 
 // Starts the program with the arguments as runTask does and returns at once, neither waiting for it
 // nor reading its output; the program is reaped when it ends. False when it could not be started.

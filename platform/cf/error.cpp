@@ -1,15 +1,21 @@
 // Errors: a domain, a code and a user info dictionary.
 #include "platform/cf/error.h"
+#include "platform/cf/error_recovery.h"
 
 #include <string>
 
 namespace {
 constexpr CFTypeID kErrorTypeID = 43;
+constexpr CFTypeID kRecoveryAttempterTypeID = 0x45525241;   // 'ERRA'
 }
 
 const CFStringRef kCFErrorLocalizedDescriptionKey = CFSTR("NSLocalizedDescription");
 const CFStringRef kCFErrorLocalizedRecoverySuggestionKey = CFSTR("NSLocalizedRecoverySuggestion");
 const CFStringRef kCFErrorDomainCocoa = CFSTR("NSCocoaErrorDomain");
+const CFStringRef kCFErrorLocalizedRecoveryOptionsKey = CFSTR("NSLocalizedRecoveryOptions");
+const CFStringRef kCFErrorRecoveryAttempterKey = CFSTR("NSRecoveryAttempter");
+
+CFTypeID NSErrorRecoveryAttempter::typeID() const { return kRecoveryAttempterTypeID; }
 
 NSError::NSError(CFStringRef domain, CFIndex code, CFDictionaryRef userInfo)
     : domain_(domain ? CFStringCreateCopy(nullptr, domain) : nullptr), code_(code),

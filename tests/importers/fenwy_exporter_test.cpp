@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -87,7 +89,10 @@ TEST_F(FenwyExport, TheFolderIsPackedBesideItselfAndRemoved)
     for (int pass = 0; pass < 2; ++pass) {
         prompts.queueSavePanelAnswer({true, (root / "FenwyExport-A-B").string()});
         FenwyExporter::createQuillmatchZipFileForWindow("A/B", data.get(), nullptr, CFSTR("timeline"), "session-1");
+        ASSERT_EQ(prompts.openNoticeCount(), 0u) << "the notice is shown on the run loop, while zip runs";
+        EXPECT_TRUE(testsupport::runUntil([&] { return prompts.notices().size() == pass + 1u && prompts.openNoticeCount() == 0; }));
     }
+    EXPECT_EQ(prompts.notices().front().messageText, "Creating export Zip file");
 
     ASSERT_EQ(prompts.shownPanels().size(), 2u);
     EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "FenwyExport-A-B");
@@ -106,11 +111,49 @@ TEST_F(FenwyExport, NamesThatLookLikeOptionsAreArchivedAsNames)
     const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("<xml/>"), 6));
     testsupport::scriptedPrompts().queueSavePanelAnswer({true, (root / "-T").string()});
     FenwyExporter::createQuillmatchZipFileForWindow("-T", data.get(), nullptr, CFSTR("timeline"), "s");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !fs::exists(root / "-T"); }));
     ASSERT_TRUE(fs::exists(root / "-T.gzzip"));
     EXPECT_FALSE(fs::exists(root / "-T"));
     const std::string names = testsupport::commandOutput(
         "python3 -c 'import sys, zipfile; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))' '" + (root / "-T.gzzip").string() + "'");
     EXPECT_EQ(names, "['-T/', '-T/files/', '-T/files/-T.xml', '-T/metadata.json']\n");
+}
+
+TEST_F(FenwyExport, AFailedOrImpossibleZipKeepsTheFolderAndTellsTheUser)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("<xml/>"), 6));
+    // A zip program that writes part of an archive and fails.
+    const fs::path bin = root / "bin";
+    fs::create_directories(bin);
+    {
+        std::ofstream fake(bin / "zip");
+        fake << "#!/bin/sh\necho partial > \"$4\"\necho 'zip I/O error' >&2\nexit 15\n";
+    }
+    fs::permissions(bin / "zip", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    prompts.queueSavePanelAnswer({true, (root / "out" / "Kept").string()});
+    fs::create_directories(root / "out");
+    FenwyExporter::createQuillmatchZipFileForWindow("Kept", data.get(), nullptr, CFSTR("timeline"), "s");
+    EXPECT_TRUE(testsupport::runUntil([&] { return !prompts.shown().empty(); }));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(fs::exists(root / "out" / "Kept" / "files" / "Kept.xml"));
+    EXPECT_FALSE(fs::exists(root / "out" / "Kept.gzzip"));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.shown()[0].alert.informativeText.find("zip I/O error"), std::string::npos);
+    EXPECT_EQ(prompts.openNoticeCount(), 0u);
+
+    // The folder removed before zipping starts.
+    prompts.reset();
+    prompts.queueSavePanelAnswer({true, (root / "out" / "Gone").string()});
+    FenwyExporter::createQuillmatchZipFileForWindow("Gone", data.get(), nullptr, CFSTR("timeline"), "s");
+    fs::remove_all(root / "out" / "Gone");
+    EXPECT_TRUE(testsupport::runUntil([&] { return !prompts.shown().empty(); }));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.shown()[0].alert.informativeText.find("Export folder not found"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "out" / "Gone.gzzip"));
+    EXPECT_EQ(prompts.openNoticeCount(), 0u);
 }
 
 TEST_F(FenwyExport, ACancelledPanelWritesNothing)

@@ -1,6 +1,6 @@
 // Movie packages made from movie files: the movies moved in as numbered parts, a reference movie
-// playing them in order, an empty timeline; and the command's refusal to replace a folder that
-// holds the chosen movie.
+// playing them in order, an empty timeline; and the window's refusal to replace a folder that holds
+// a chosen movie.
 #include "documents/new_movie_package.h"
 #include "importers/movie_package_creation.h"
 
@@ -80,7 +80,9 @@ TEST_F(MoviePackageTest, TheCommandNeverReplacesAFolderHoldingTheMovie)
     prompts.reset();
     prompts.queueOpenPanelAnswer({true, inside.string()});
     prompts.queueSavePanelAnswer({true, package.string(), false});
-    KQNewMoviePackage();
+    KQNewMoviePackageController* window = KQNewMoviePackageController::createNewMoviePackage();
+    window->createButtonClicked();
+    window->window()->close();
     EXPECT_TRUE(fs::exists(inside));
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_NE(prompts.shown()[0].alert.messageText.find("inside the package"), std::string::npos);
@@ -98,7 +100,9 @@ TEST_F(MoviePackageTest, TheCommandOpensTheNewPackageAsTheNewestRecentDocument)
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueOpenPanelAnswer({true, source.string()});
     prompts.queueSavePanelAnswer({true, package.string(), false});
-    KQNewMoviePackage();
+    KQNewMoviePackageController* window = KQNewMoviePackageController::createNewMoviePackage();
+    window->radioButtonClicked(window->nonTranscodeRadio());
+    window->createButtonClicked();
 
     const std::vector<Time_Line__*> opened = testsupport::openTimelines();
     EXPECT_EQ(opened.size(), 1u);

@@ -2,7 +2,10 @@
 // reworded import errors.
 #include "importers/synergy_import_model.h"
 
+#include "platform/appkit/document.h"
+#include "platform/cf/error_recovery.h"
 #include "platform/appkit/user_defaults.h"
+#include "support/environment.h"
 #include "platform/cf/string.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +64,22 @@ TEST_F(SynergyModel, ImportErrorsAreRewordedWithTheConversionHintForAFile)
     ASSERT_TRUE(suggestion);
     EXPECT_EQ(CFStringToUTF8(suggestion).rfind("clip3.mov is in a format not supported by Quillmatch", 0), 0u);
 
+    // Presented, the error offers "Fenwy Support", which asks for the support page (here, with no
+    // site address set, the user is told so); "OK" asks for nothing.
+    auto& prompts = testsupport::scriptedPrompts();
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQSupportWebsite"));
+    for (const int option : {0, 1}) {
+        prompts.reset();
+        prompts.queueAnswer(option);
+        NSDocument::presentError(reworded.get());
+        ASSERT_EQ(prompts.shown().size(), option == 1 ? 2u : 1u) << option;
+        EXPECT_EQ(prompts.shown()[0].alert.buttons, (std::vector<std::string>{"OK", "Fenwy Support"}));
+    }
+    EXPECT_NE(prompts.shown()[1].alert.messageText.find("No address"), std::string::npos);
+
     CFRef<CFErrorRef> other = model.errorWithRewording(ZBImportErrors::errorWithCode_underlyingError(ZBImportErrorClipPreparation, nullptr).get());
+    const auto otherInfo = CFRef<CFDictionaryRef>::adopt(CFErrorCopyUserInfo(other.get()));
+    EXPECT_FALSE(CFDictionaryGetValue(otherInfo.get(), kCFErrorLocalizedRecoveryOptionsKey)) << "no file, no options";
     EXPECT_EQ(ZBErrorDescription(other.get()), "Video clip import preparation error");
     EXPECT_FALSE(model.wrappingSynergyImporterError(nullptr));
 }
