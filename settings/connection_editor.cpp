@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/user_defaults.h"
@@ -102,6 +103,7 @@ private:
 };
 
 ConnectionEditor* sEditor = nullptr;
+NSWindow* sProgress = nullptr;
 
 ConnectionEditor::ConnectionEditor(int id, const COMM__connection* connection) : id_(id)
 {
@@ -213,9 +215,17 @@ void ConnectionEditor::test()
         return;
     double difference = 0;
     double transit = 0;
+    sProgress = COMM__Alert_Wait_Indeterminate(window_);
+    // The sheet is drawn before the exchange blocks the main thread.
+    platform::eventPump().processPendingEvents();
     const std::optional<std::string> error = COMM__synchronise(entry->address, entry->port, entry->password,
                                                                static_cast<long>(entry->timeout * 1000000), &difference, &transit,
                                                                false, false, COMM__compatible_messages());
+    if (sProgress) {
+        window_->endSheet(sProgress);
+        sProgress->close();
+        sProgress = nullptr;
+    }
     Msg_cf(editorText(error ? *error : editorFormatted(editorTr("Test OK - time taken for response %.2lf seconds").c_str(), transit)).get());
 }
 
@@ -286,4 +296,29 @@ NSWindow* clientWindow(int connectionId)
 NSWindow* COMM__edit_window_if_open()
 {
     return sEditor ? sEditor->window() : nullptr;
+}
+
+NSWindow* COMM__Alert_Wait_Indeterminate(NSWindow* parent)
+{
+    if (!parent) {
+        std::fputs("Alert does not have window!\n", stderr);
+        return nullptr;
+    }
+    auto* sheet = new NSWindow(NSMakeRect(0, 0, 300, 60), NSWindowStyleMaskTitled);
+    sheet->setReleasedWhenClosed(true);
+    auto* content = new NSView(NSMakeRect(0, 0, 300, 60));
+    NSWindow_setContentView(sheet, content);
+    content->release();
+    auto* bar = new NSProgressIndicator(NSMakeRect(20, 20, 260, 20));
+    bar->setIndeterminate(true);
+    content->addSubview(bar);
+    bar->startAnimation(nullptr);
+    bar->release();
+    parent->beginSheet(sheet);
+    return sheet;
+}
+
+NSWindow* COMM__test_progress_sheet()
+{
+    return sProgress;
 }

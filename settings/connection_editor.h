@@ -13,3 +13,8 @@ class NSWindow;
 NSWindow* clientWindow(int connectionId);
 // The open edit window; null when none.
 NSWindow* COMM__edit_window_if_open();
+// Shows the indeterminate progress sheet on the parent and returns it; null without a parent
+// ("Alert does not have window!" on the console). The caller ends the sheet and closes it.
+NSWindow* COMM__Alert_Wait_Indeterminate(NSWindow* parent);
+// The progress sheet while Test runs; null otherwise.
+NSWindow* COMM__test_progress_sheet();
