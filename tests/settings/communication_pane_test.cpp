@@ -9,6 +9,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/number.h"
 #include "platform/security/keychain.h"
 #include "platform/net/udp.h"
 #include "remote/messages.h"
@@ -267,7 +268,7 @@ TEST_F(CommunicationPaneTest, CameraWindowSetsTheControlSystemCamera)
         EXPECT_FALSE(COMM__take_camera_number(commCf(refused).get())) << refused;
     EXPECT_EQ(g_COMM_camera, 1);
     number->setStringValue(CFSTR("2"));
-    number->sendAction_to(number->action(), nullptr);
+    number->sendAction_to(number->action(), number->target());
     EXPECT_EQ(g_COMM_camera, 2);
     const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(CFSTR("Camera"));
     int storedCamera = 0;
