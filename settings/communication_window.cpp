@@ -185,9 +185,8 @@ CommunicationWindow::CommunicationWindow()
     makeButton(content, "Clients", "showClients:", 10, kCommHeight - 32);
     makeButton(content, "Servers", "showServers:", 110, kCommHeight - 32);
     summary_ = NSTextField::labelWithString(CFSTR(""));
-    summary_->setFrame(NSMakeRect(220, kCommHeight - 30, kCommWidth - 530, 20));
+    summary_->setFrame(NSMakeRect(220, kCommHeight - 30, kCommWidth - 430, 20));
     content->addSubview(summary_);
-    camera_ = makeButton(content, "AMX Camera", "camera:", kCommWidth - 306, kCommHeight - 32);
     add_ = makeButton(content, "Add", "add:", kCommWidth - 206, kCommHeight - 32);
     edit_ = makeButton(content, "Edit", "edit:", kCommWidth - 106, kCommHeight - 32);
     sending_ = makeList(content, kSendingColumns, std::size(kSendingColumns));
@@ -201,6 +200,7 @@ CommunicationWindow::CommunicationWindow()
     errors_ = makeButton(content, "Errors", "errors:", 410, 8, 70);
     makeButton(content, "Logs", "logs:", 485, 8, 70);
     makeButton(content, "Preferences", "preferences:", 560, 8, 94);
+    camera_ = makeButton(content, "AMX Camera", "camera:", 660, 8, 90);
 }
 
 NSTableView* CommunicationWindow::makeList(NSView* content, const CommColumn* columns, std::size_t count)

@@ -19,9 +19,11 @@
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -80,6 +82,7 @@ public:
     CFTypeID typeID() const override { return 0x45444954; }   // 'EDIT'
     NSWindow* window() const { return window_; }
     bool tryToPerform_with(CFStringRef action, NSObject*) override;
+    bool windowShouldClose(NSWindow*) override { return !testing_; }
     void windowWillClose(NSWindow*) override;
 
 private:
@@ -92,6 +95,7 @@ private:
 
     int id_;
     bool discovered_ = false;
+    bool testing_ = false;
     std::string storedPassword_;
     NSWindow* window_ = nullptr;
     NSTextField* address_ = nullptr;
@@ -216,11 +220,20 @@ void ConnectionEditor::test()
     double difference = 0;
     double transit = 0;
     sProgress = COMM__Alert_Wait_Indeterminate(window_);
-    // The sheet is drawn before the exchange blocks the main thread.
-    platform::eventPump().processPendingEvents();
-    const std::optional<std::string> error = COMM__synchronise(entry->address, entry->port, entry->password,
-                                                               static_cast<long>(entry->timeout * 1000000), &difference, &transit,
-                                                               false, false, COMM__compatible_messages());
+    // The window waits for the exchange while the sheet goes on drawing; its commands and its
+    // close box wait too.
+    testing_ = true;
+    std::atomic<bool> done = false;
+    std::optional<std::string> error;
+    std::thread exchange([&] {
+        error = COMM__synchronise(entry->address, entry->port, entry->password, static_cast<long>(entry->timeout * 1000000), &difference,
+                                  &transit, false, false, COMM__compatible_messages());
+        done = true;
+    });
+    while (!done)
+        platform::eventPump().dispatchNextEvent(0.05);
+    exchange.join();
+    testing_ = false;
     if (sProgress) {
         window_->endSheet(sProgress);
         sProgress->close();
@@ -254,6 +267,8 @@ void ConnectionEditor::ok()
 
 bool ConnectionEditor::tryToPerform_with(CFStringRef action, NSObject*)
 {
+    if (testing_)
+        return true;
     const std::string name = CFStringToUTF8(action);
     if (name == "TEST:")
         test();

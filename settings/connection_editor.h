@@ -2,8 +2,8 @@
 // (address, port, time-out and password, the last address, port and time-out entered offered
 // again) or an existing one, a discovered connection showing only its name, password and switches.
 // OK checks the fields in order (the first failure is told and the window stays open) and adds or
-// changes the connection; Test runs one synchronisation with the values typed and tells its
-// result, saving nothing. One edit window at a time. Main thread.
+// changes the connection; Test runs one synchronisation with the values typed, showing a progress
+// sheet until it ends, and tells its result, saving nothing. One edit window at a time. Main thread.
 #pragma once
 
 class NSWindow;
