@@ -9,7 +9,6 @@
 #include "remote/udp_transport.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <deque>
 
@@ -128,18 +127,6 @@ void startPacketJob(PacketJob job)
 MyTime::MyTime(int year, int month, int day, int hour, int minute, double seconds)
     : year(year), month(month), day(day), hour(hour), minute(minute), seconds(seconds), valid(true)
 {
-}
-
-MyTime MyTime::fromDate(double secondsSince1970)
-{
-    const std::string text = CFDateFormatInTimeZone(secondsSince1970 - kCFAbsoluteTimeIntervalSince1970, "yyyy M d H m s", "");
-    MyTime time;
-    int second = 0;
-    if (std::sscanf(text.c_str(), "%d %d %d %d %d %d", &time.year, &time.month, &time.day, &time.hour, &time.minute, &second) != 6)
-        return {};
-    time.seconds = second + (secondsSince1970 - std::floor(secondsSince1970));
-    time.valid = true;
-    return time;
 }
 
 MyTime MyTime::calc(double offset) const

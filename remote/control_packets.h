@@ -34,8 +34,6 @@ struct MyTime {
 
     MyTime() = default;
     MyTime(int year, int month, int day, int hour, int minute, double seconds);
-    // The moment's calendar components in the local time zone.
-    static MyTime fromDate(double secondsSince1970);
     // The moment `seconds` later, counted without a time zone.
     MyTime calc(double seconds) const;
 };

@@ -151,21 +151,6 @@ int COMM__server::get_port() const
     return Quillmatch_Preferences::int_forPane_withKey(CFSTR("Communication"), CFSTR("server_port"));
 }
 
-std::string COMM__server::get_name() const
-{
-    return CFStringToUTF8(Quillmatch_Preferences::string_forPane_withKey(CFSTR("Communication"), CFSTR("server_name")));
-}
-
-std::string COMM__server::get_passwordMD52() const
-{
-    return COMM__server_password_digest();
-}
-
-bool COMM__server::empty_password() const
-{
-    return get_passwordMD52().empty();
-}
-
 void COMM__server::start(std::optional<int> port)
 {
     if (is_running())

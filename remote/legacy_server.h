@@ -29,10 +29,8 @@ public:
     ~COMM__server();
     static COMM__server& shared();
 
+    // The "server_port" of the Communication preferences.
     int get_port() const;
-    std::string get_name() const;
-    std::string get_passwordMD52() const;
-    bool empty_password() const;
 
     // Starts the loop on "server_port" (or the port given) unless it runs.
     void start(std::optional<int> port = std::nullopt);
