@@ -16,6 +16,7 @@
 #include "moviewindow/full_screen_sync.h"
 #include "moviewindow/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
+#include "remote/movie_mirroring.h"
 #include "settings/remotes/keypad_link.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/shared_timeline_scan.h"
@@ -199,6 +200,7 @@ SInt32 Do_NULL_Events()
     XML_IMPORT__Do_REPEATED_AUTO_Import_file_to_TL_from_directory();
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     Idle_Sequence_Grabber_AUDIO_Capture();
+    COMM__Get_Front_Movie_Info();
     return 0;
 }
 

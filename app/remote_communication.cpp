@@ -4,15 +4,68 @@
 #include "app/quitting.h"
 #include "capture/older/grabber_window.h"
 #include "capture/recorder_defaults.h"
+#include "capture/recorder_entry.h"
 #include "codewindow/code_messages.h"
+#include "model/timeline/window_timeline.h"
+#include "movie/movie_control.h"
+#include "movie/movie_info.h"
+#include "movie/user_data_text.h"
+#include "moviewindow/window_unique_ids.h"
 #include "remote/communication_control.h"
 #include "remote/communication_errors.h"
+#include "remote/control_packets.h"
 #include "remote/inbound_server.h"
+#include "remote/movie_mirroring.h"
 #include "remote/saved_connections.h"
 #include "remote/udp_transport.h"
 #include "settings/communication_window.h"
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+constexpr OSType kInstanceInformationKey = 'U_IN';
+constexpr OSType kCaptureStampKey = 'CAPS';
+
+Time_Line__* timelineOfWindowId(const std::string& id)
+{
+    Str255 pascal{};
+    pascal[0] = static_cast<unsigned char>(std::min<std::size_t>(id.size(), 255));
+    std::copy_n(id.begin(), pascal[0], pascal + 1);
+    const WindowRef window = UNIQUE_ID__Get_Window_from_ID(pascal);
+    return window ? timelineOfWindow(window) : nullptr;
+}
+
+std::optional<COMM__front_movie> frontMovie()
+{
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    Get_Front_Movie_Window_and_Movie(window, movie);
+    if (!window || !movie)
+        return std::nullopt;
+    COMM__front_movie front;
+    front.movie = movie;
+    front.rate = Fix2X(GetMovieRate(movie));
+    front.position = GetMovieTime_Seconds(movie);
+    front.instanceInformation = [movie]() -> std::optional<std::string> {
+        CFStringRef text = nullptr;
+        USER_DATA_TEXT__Get_Movie_Text_cf(movie, kInstanceInformationKey, &text);
+        if (!text)
+            return std::nullopt;
+        const auto owned = CFRef<CFStringRef>::adopt(text);
+        return CFStringToUTF8(owned.get());
+    };
+    front.captureStart = [movie]() -> std::optional<std::string> {
+        Str255 text{};
+        if (USER_DATA_TEXT__Get_Movie_Text(movie, kCaptureStampKey, text) != 0 || text[0] == 0)
+            return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
+    return front;
+}
+
+}  // namespace
 
 void registerRemoteCommunication()
 {
@@ -31,6 +84,9 @@ void registerRemoteCommunication()
         COMM__show_errors(text);
     });
     COMM__setLogDisplay(COMM__show_log);
+    COMM__setStartDateRecorder(RECORDER__set_date);
+    COMM__setTimelineOfWindowId(timelineOfWindowId);
+    COMM__setFrontMovieReader(frontMovie);
     KQTermination_Steps().shutDownRemoteCommunication = COMM__quit;
     registerCompanionLink();
 }

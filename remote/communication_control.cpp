@@ -2,6 +2,7 @@
 
 #include "platform/appkit/timer.h"
 #include "remote/inbound_server.h"
+#include "remote/legacy_server.h"
 #include "remote/outbound_connections.h"
 #include "remote/service_discovery.h"
 #include "ui/preference_store.h"
@@ -60,12 +61,21 @@ bool flag(CFStringRef key)
 
 void startServer()
 {
-    COMM_server_WX::sharedManager().start_server();
+    if (COMM__legacy_server_selected())
+        COMM__server::shared().start();
+    else
+        COMM_server_WX::sharedManager().start_server();
 }
 
 void stopServer()
 {
+    COMM__server::shared().quit_server();
     COMM_server_WX::sharedManager().quit_server();
+}
+
+bool serverRunning()
+{
+    return COMM_server_WX::sharedManager().is_running() || COMM__server::shared().is_running();
 }
 
 void setTimer(bool on)
@@ -121,7 +131,9 @@ int COMM__handle_preferences()
         setTimer(false);
         stopServer();
     } else {
-        if (!last.first && !last.killAll && port != last.port && COMM_server_WX::sharedManager().is_running())
+        if (!last.first && !last.killAll && port != last.port && COMM__server::shared().is_running())
+            COMM__server::shared().change_port(port);
+        else if (!last.first && !last.killAll && port != last.port && serverRunning())
             stopServer();
         startServer();
         if (last.first || last.killAll || disableOutbound != last.disableOutbound || useAmx != last.useAmx)

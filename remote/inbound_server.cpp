@@ -87,6 +87,12 @@ void COMM__setInboundActions(COMM__inbound_actions actions)
     inboundActions() = std::move(actions);
 }
 
+void COMM__act_on_code_message(const std::string& message)
+{
+    if (inboundActions().codeMessage)
+        inboundActions().codeMessage(message);
+}
+
 std::string COMM__server_password_digest()
 {
     const std::string stored =
@@ -95,6 +101,19 @@ std::string COMM__server_password_digest()
         return {};
     const std::string deciphered = STR__CFdecrypt(stored);
     return isDigest(deciphered) ? deciphered : COMM__MD5(stored);
+}
+
+std::optional<std::string> COMM__recording_permission(int command, std::function<void()>* action)
+{
+    for (const Permission& permission : kPermissions) {
+        if (permission.command != command)
+            continue;
+        if (!communicationFlag(permission.preference))
+            return permission.refusal;
+        *action = runAction(permission.action);
+        return std::nullopt;
+    }
+    return "Unknown command";
 }
 
 COMM_server_WX::COMM_server_WX() = default;
@@ -142,8 +161,8 @@ int COMM_server_WX::listening_port() const
     return server_socket ? server_socket->port() : 0;
 }
 
-bool COMM_server_WX::authenticated(std::string_view text, const COMM__received_request& request, const std::string& address,
-                                   double now, std::string* key, std::string* nonce, std::string* refusal)
+bool COMM__authenticate_request(std::string_view text, const COMM__received_request& request, const std::string& address, double now,
+                                COMM_log_WX& log, COMM__nonce_cache& nonces, std::string* key, std::string* nonce, std::string* refusal)
 {
     const std::string digest = COMM__server_password_digest();
     if (digest.empty()) {
@@ -160,7 +179,7 @@ bool COMM_server_WX::authenticated(std::string_view text, const COMM__received_r
                                    : COMM__verify_request(text, COMM__message_key(digest));
     if (!proved) {
         *refusal = "Password incorrect";
-        const int count = log_.logIncorrectPassword_address(address, now);
+        const int count = log.logIncorrectPassword_address(address, now);
         if (count >= COMM_log_WX::kWarnFrom) {
             char warning[512];
             std::snprintf(warning, sizeof warning,
@@ -176,7 +195,7 @@ bool COMM_server_WX::authenticated(std::string_view text, const COMM__received_r
         return true;
     const std::string* sentNonce = request.element("nonce");
     const std::optional<double> sent = sentTime(request);
-    if (!sentNonce || sentNonce->empty() || !sent || std::fabs(*sent - now) > kCOMM_request_window || !nonces_.accept(*sentNonce, now)) {
+    if (!sentNonce || sentNonce->empty() || !sent || std::fabs(*sent - now) > kCOMM_request_window || !nonces.accept(*sentNonce, now)) {
         *refusal = "Request refused: too old or repeated";
         return false;
     }
@@ -211,7 +230,7 @@ COMM_server_WX::Outcome COMM_server_WX::server_received(std::string_view datagra
     case COMM__parse_result::ok: break;
     }
     std::string refusal;
-    if (!authenticated(text, request, address, now, &key, &nonce, &refusal))
+    if (!COMM__authenticate_request(text, request, address, now, log_, nonces_, &key, &nonce, &refusal))
         return {answer("ERROR", refusal.c_str()), {}};
     const std::string* command = request.element("command");
     const int id = command ? get_command(*command) : kCOMM_other;
@@ -224,19 +243,15 @@ COMM_server_WX::Outcome COMM_server_WX::server_received(std::string_view datagra
         const std::string* info = request.element("info");
         if (!info)
             return {answer("ACK", nullptr), {}};
-        return {answer("ACK", nullptr), [message = *info] {
-                    if (inboundActions().codeMessage)
-                        inboundActions().codeMessage(message);
-                }};
+        return {answer("ACK", nullptr), [message = *info] { COMM__act_on_code_message(message); }};
     }
     if (id == kCOMM_sync || id == kCOMM_instance || id == kCOMM_command)
         return {answer("ACK", nullptr), {}};
-    for (const Permission& permission : kPermissions) {
-        if (permission.command != id)
-            continue;
-        if (!communicationFlag(permission.preference))
-            return {answer("ERROR", permission.refusal), {}};
-        return {answer("ACK", nullptr), runAction(permission.action)};
+    std::function<void()> action;
+    if (id >= kCOMM_record && id <= kCOMM_record_update) {
+        if (const std::optional<std::string> refused = COMM__recording_permission(id, &action))
+            return {answer("ERROR", refused->c_str()), {}};
+        return {answer("ACK", nullptr), std::move(action)};
     }
     std::fprintf(stderr, "server_received: unknown command\n");
     return {answer("ERROR", "Unknown command"), {}};

@@ -30,10 +30,23 @@ struct COMM__inbound_actions {
     std::function<void()> update;
 };
 void COMM__setInboundActions(COMM__inbound_actions actions);
+// Presses or releases the code button of a received code message.
+void COMM__act_on_code_message(const std::string& message);
 
 // The digest of the server password stored in the Communication preferences ("server_password",
 // kept enciphered); empty when none is stored.
 std::string COMM__server_password_digest();
+
+// Whether the request proves the server password: in the compatibility format its digest, else
+// its MAC with a fresh nonce and a time (calendar seconds) within the window of `now`. A wrong
+// password is counted in the log and warned of; *refusal holds the error to answer, and *key and
+// *nonce what signs the reply.
+bool COMM__authenticate_request(std::string_view text, const COMM__received_request& request, const std::string& address, double now,
+                                COMM_log_WX& log, COMM__nonce_cache& nonces, std::string* key, std::string* nonce, std::string* refusal);
+
+// Whether "Communication" allows the recording command (ids 7 to 11): none when it does, else the
+// English refusal; *action receives what the command does.
+std::optional<std::string> COMM__recording_permission(int command, std::function<void()>* action);
 
 class COMM_server_WX {
 public:
@@ -59,10 +72,6 @@ public:
     COMM_log_WX& log() { return log_; }
 
 private:
-    // Whether the sender proved the password; otherwise *refusal holds the error to answer.
-    bool authenticated(std::string_view text, const COMM__received_request& request, const std::string& address, double now,
-                       std::string* key, std::string* nonce, std::string* refusal);
-
     std::unique_ptr<platform::net::UdpListener> server_socket;
     COMM_log_WX log_;
     COMM__nonce_cache nonces_;

@@ -132,6 +132,18 @@ std::string COMM__reply_text(std::string_view command, double time, const std::o
     return text + "</ostrell>";
 }
 
+std::string createXML(const std::optional<std::string>& command, double time, const std::optional<std::string>& data)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<ostrell>\r\n";
+    if (time > 0)
+        text += "\t<time>" + formatSeconds("%lf", time) + "</time>\r\n";
+    if (command)
+        text += "\t<command>" + *command + "</command>\r\n";
+    if (data)
+        text += "\t<data>" + *data + "</data>\r\n";
+    return text + "</ostrell>\r\n";
+}
+
 COMM__reply COMM__judge_reply(std::string_view text)
 {
     COMM__reply reply;

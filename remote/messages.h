@@ -52,6 +52,10 @@ COMM__parse_result COMM__parse_request(std::string_view text, COMM__received_req
 // The server's reply: time (calendar seconds, "%f"), command, and data when given.
 std::string COMM__reply_text(std::string_view command, double time, const std::optional<std::string>& data);
 
+// The legacy server's reply: the time (its uptime, "%lf", left out when not positive), the command
+// and, when given, the data, written as they are.
+std::string createXML(const std::optional<std::string>& command, double time, const std::optional<std::string>& data);
+
 // A judged reply.
 struct COMM__reply {
     int result = 2;                     // 0 acknowledged, 2 otherwise

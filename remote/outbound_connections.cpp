@@ -2,6 +2,7 @@
 
 #include "core/xml_elements.h"
 #include "platform/cf/string.h"
+#include "remote/control_packets.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -40,6 +41,11 @@ bool sameHost(const std::optional<std::string>& a, const std::string& b)
 bool outboundAllowed()
 {
     return g_COMM_communication_is_ON && !COMM__connections::outboundSwitchedOff();
+}
+
+bool controlSystemMode()
+{
+    return communicationFlag(CFSTR("use_amx"));
 }
 
 } // namespace
@@ -252,6 +258,12 @@ void COMM__connections::sendRecordCommand(const std::string& command, const std:
 {
     if (!outboundAllowed())
         return;
+    if (controlSystemMode()) {
+        // Record, stop, pause and resume all toggle the control system's recording.
+        if (command != "record_update")
+            sendControlPacket(kVantrelRecord, nullptr, true, movieURL.empty() ? std::nullopt : std::optional(movieURL));
+        return;
+    }
     for (const COMM__connection& connection : connections_) {
         if (!connection.url || connection.suspended || (recordPeersOnly && !connection.record))
             continue;
@@ -274,9 +286,68 @@ void COMM__connections::send(const COMM__connection& connection, const std::stri
                      command, info, connection.synced, connection.record});
 }
 
+int COMM__connections::sendControlPacket(std::uint8_t command, const MyTime* time, bool recordPeersOnly,
+                                         const std::optional<std::string>& movieURL)
+{
+    if (!outboundAllowed() || !controlSystemMode())
+        return 0;
+    for (const COMM__connection& connection : connections_) {
+        if (!connection.url || connection.suspended || (recordPeersOnly && !connection.record))
+            continue;
+        const COMM__vantrel_packet packet = COMM__make_vantrel_packet(command, g_COMM_camera, time ? *time : MyTime{});
+        return COMM__send_background_vantrel_packet(packet, *connection.url, connection.port, connection.timeout, movieURL);
+    }
+    return 0;
+}
+
+int COMM__connections::send_Packet_Goto_Time(const MyTime& time)
+{
+    return sendControlPacket(kVantrelGotoTime, &time, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_Play()
+{
+    return sendControlPacket(kVantrelPlay, nullptr, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_Play_Rev()
+{
+    return sendControlPacket(kVantrelPlayRev, nullptr, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_Stop()
+{
+    return sendControlPacket(kVantrelStop, nullptr, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_Pause()
+{
+    return sendControlPacket(kVantrelPause, nullptr, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_FF()
+{
+    return sendControlPacket(kVantrelFF, nullptr, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_Rew()
+{
+    return sendControlPacket(kVantrelRew, nullptr, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_Slow_Forw()
+{
+    return sendControlPacket(kVantrelSlowForw, nullptr, false, std::nullopt);
+}
+
+int COMM__connections::send_Packet_Slow_Rev()
+{
+    return sendControlPacket(kVantrelSlowRev, nullptr, false, std::nullopt);
+}
+
 void COMM__connections::send_Packet_Code(const std::string& message)
 {
-    if (!outboundAllowed())
+    if (!outboundAllowed() || controlSystemMode())
         return;
     const auto escaped = CFRef<CFStringRef>::adopt(STR__encodeAsHTML(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(message)).get()));
     const std::string info = CFStringToUTF8(escaped.get());

@@ -9,10 +9,13 @@
 // transport that the program registers; without one, nothing leaves the program. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct MyTime;
 
 struct COMM__connection {
     std::optional<std::string> url;   // host name or dotted address; none until it resolves
@@ -108,8 +111,21 @@ public:
     int send_Packet_Record_pause();
     int send_Packet_Record_resume();
     int send_Packet_Record_update();   // a new part begins
-    // A code message to every connection that is not suspended, synchronised or not.
+    // A code message to every connection that is not suspended, synchronised or not; none in
+    // control-system mode.
     void send_Packet_Code(const std::string& message);
+
+    // Control-system playback commands ("use_amx" on, sending allowed): the packet goes to the
+    // first connection with an address that is not suspended; 1 when queued, 0 otherwise.
+    int send_Packet_Goto_Time(const MyTime& time);
+    int send_Packet_Play();
+    int send_Packet_Play_Rev();
+    int send_Packet_Stop();
+    int send_Packet_Pause();
+    int send_Packet_FF();
+    int send_Packet_Rew();
+    int send_Packet_Slow_Forw();
+    int send_Packet_Slow_Rev();
 
     // Where sent commands go; none: nowhere.
     static void setTransport(COMM__transport transport);
@@ -123,6 +139,9 @@ private:
     // Sends the command to every usable connection (only those with the record flag when asked).
     void sendRecordCommand(const std::string& command, const std::string& movieURL, bool recordPeersOnly);
     void send(const COMM__connection& connection, const std::string& command, const std::string& info) const;
+    // Queues the control-system packet for the first usable connection (with the record flag when
+    // asked); 1 when queued.
+    int sendControlPacket(std::uint8_t command, const MyTime* time, bool recordPeersOnly, const std::optional<std::string>& movieURL);
 
     std::vector<COMM__connection> connections_;
     int nextId_ = 1;

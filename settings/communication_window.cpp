@@ -14,9 +14,10 @@
 #include "platform/cf/date.h"
 #include "platform/toolbox/windows/window.h"
 #include "remote/communication_control.h"
-#include "remote/inbound_server.h"
+#include "remote/legacy_server.h"
 #include "remote/outbound_connections.h"
 #include "remote/saved_connections.h"
+#include "settings/camera_window.h"
 #include "settings/connection_editor.h"
 #include "settings/preferences_window.h"
 #include "ui/alerts.h"
@@ -164,6 +165,7 @@ private:
     NSButton* errors_ = nullptr;
     NSButton* add_ = nullptr;
     NSButton* edit_ = nullptr;
+    NSButton* camera_ = nullptr;
     int choice_ = 0;
     std::vector<int> receivingIds_;
     CFRef<CFStringRef> shown_;
@@ -198,6 +200,7 @@ CommunicationWindow::CommunicationWindow()
     errors_ = makeButton(content, "Errors", "errors:", 410, 8, 70);
     makeButton(content, "Logs", "logs:", 485, 8, 70);
     makeButton(content, "Preferences", "preferences:", 560, 8, 94);
+    camera_ = makeButton(content, "AMX Camera", "camera:", 660, 8, 90);
 }
 
 NSTableView* CommunicationWindow::makeList(NSView* content, const CommColumn* columns, std::size_t count)
@@ -259,7 +262,7 @@ std::string CommunicationWindow::receivingCell(int row, const std::string& colum
 {
     if (row < 0 || row >= static_cast<int>(receivingIds_.size()))
         return {};
-    const COMM__contact* contact = COMM_server_WX::sharedManager().log().with_item_id(receivingIds_[static_cast<std::size_t>(row)]);
+    const COMM__contact* contact = COMM__contact_log().with_item_id(receivingIds_[static_cast<std::size_t>(row)]);
     if (!contact)
         return {};
     if (column == "IP  ")
@@ -298,7 +301,7 @@ CFTypeRef CommunicationWindow::tableView_objectValueForTableColumn_row(NSTableVi
 
 void CommunicationWindow::refresh()
 {
-    COMM_log_WX& log = COMM_server_WX::sharedManager().log();
+    COMM_log_WX& log = COMM__contact_log();
     const double now = commCalendarNow();
     log.display_connections_with_max_idle(kCommMaxIdle, now);
     receivingIds_.clear();
@@ -343,7 +346,7 @@ void CommunicationWindow::updateButtons()
         COMM__client_connections().get_connection_values(static_cast<int>(sending_->selectedRow()), values);
         suspended = values.suspended;
     } else if (contact) {
-        suspended = COMM_server_WX::sharedManager().log().is_suspended_id(contact);
+        suspended = COMM__contact_log().is_suspended_id(contact);
     }
     suspend_->setTitle(commText(commTr(suspended ? "Resume" : "Suspend")).get());
     suspend_->setEnabled(connection || contact);
@@ -355,6 +358,9 @@ void CommunicationWindow::updateButtons()
     pause_->setTitle(commText(commTr(g_COMM_paused ? "Resume" : "Pause")).get());
     pause_->setEnabled(choice_ == 0 && g_COMM_recording);
     errors_->setTitle(commText(commTr(g_COMM_new_error ? "Errors (new)" : "Errors")).get());
+    const bool controlSystem = commPreference("use_amx");
+    camera_->setTitle(commText(controlSystem ? commTr("AMX Camera") : std::string()).get());
+    camera_->setEnabled(controlSystem);
 }
 
 void CommunicationWindow::suspendSelected(bool suspended)
@@ -362,7 +368,7 @@ void CommunicationWindow::suspendSelected(bool suspended)
     if (const int connection = selectedConnectionId())
         COMM__client_connections().suspend(connection, suspended);
     else if (const int contact = selectedContactId())
-        COMM_server_WX::sharedManager().log().suspend_id(contact, suspended);
+        COMM__contact_log().suspend_id(contact, suspended);
     refresh();
 }
 
@@ -422,6 +428,8 @@ bool CommunicationWindow::tryToPerform_with(CFStringRef action, NSObject*)
         COMM__show_errors({});
     } else if (name == "logs:") {
         COMM__show_log({});
+    } else if (name == "camera:") {
+        COMM__Camera_control_window();
     } else if (name == "preferences:") {
         preferences_WX::sharedManager()->view_controller_with_name(CFSTR("Communications"));
     } else {

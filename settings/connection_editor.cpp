@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/user_defaults.h"
@@ -18,9 +19,11 @@
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -79,6 +82,7 @@ public:
     CFTypeID typeID() const override { return 0x45444954; }   // 'EDIT'
     NSWindow* window() const { return window_; }
     bool tryToPerform_with(CFStringRef action, NSObject*) override;
+    bool windowShouldClose(NSWindow*) override { return !testing_; }
     void windowWillClose(NSWindow*) override;
 
 private:
@@ -91,6 +95,7 @@ private:
 
     int id_;
     bool discovered_ = false;
+    bool testing_ = false;
     std::string storedPassword_;
     NSWindow* window_ = nullptr;
     NSTextField* address_ = nullptr;
@@ -102,6 +107,7 @@ private:
 };
 
 ConnectionEditor* sEditor = nullptr;
+NSWindow* sProgress = nullptr;
 
 ConnectionEditor::ConnectionEditor(int id, const COMM__connection* connection) : id_(id)
 {
@@ -213,9 +219,26 @@ void ConnectionEditor::test()
         return;
     double difference = 0;
     double transit = 0;
-    const std::optional<std::string> error = COMM__synchronise(entry->address, entry->port, entry->password,
-                                                               static_cast<long>(entry->timeout * 1000000), &difference, &transit,
-                                                               false, false, COMM__compatible_messages());
+    sProgress = COMM__Alert_Wait_Indeterminate(window_);
+    // The window waits for the exchange while the sheet goes on drawing; its commands and its
+    // close box wait too.
+    testing_ = true;
+    std::atomic<bool> done = false;
+    std::optional<std::string> error;
+    std::thread exchange([&] {
+        error = COMM__synchronise(entry->address, entry->port, entry->password, static_cast<long>(entry->timeout * 1000000), &difference,
+                                  &transit, false, false, COMM__compatible_messages());
+        done = true;
+    });
+    while (!done)
+        platform::eventPump().dispatchNextEvent(0.05);
+    exchange.join();
+    testing_ = false;
+    if (sProgress) {
+        window_->endSheet(sProgress);
+        sProgress->close();
+        sProgress = nullptr;
+    }
     Msg_cf(editorText(error ? *error : editorFormatted(editorTr("Test OK - time taken for response %.2lf seconds").c_str(), transit)).get());
 }
 
@@ -244,6 +267,8 @@ void ConnectionEditor::ok()
 
 bool ConnectionEditor::tryToPerform_with(CFStringRef action, NSObject*)
 {
+    if (testing_)
+        return true;
     const std::string name = CFStringToUTF8(action);
     if (name == "TEST:")
         test();
@@ -286,4 +311,29 @@ NSWindow* clientWindow(int connectionId)
 NSWindow* COMM__edit_window_if_open()
 {
     return sEditor ? sEditor->window() : nullptr;
+}
+
+NSWindow* COMM__Alert_Wait_Indeterminate(NSWindow* parent)
+{
+    if (!parent) {
+        std::fputs("Alert does not have window!\n", stderr);
+        return nullptr;
+    }
+    auto* sheet = new NSWindow(NSMakeRect(0, 0, 300, 60), NSWindowStyleMaskTitled);
+    sheet->setReleasedWhenClosed(true);
+    auto* content = new NSView(NSMakeRect(0, 0, 300, 60));
+    NSWindow_setContentView(sheet, content);
+    content->release();
+    auto* bar = new NSProgressIndicator(NSMakeRect(20, 20, 260, 20));
+    bar->setIndeterminate(true);
+    content->addSubview(bar);
+    bar->startAnimation(nullptr);
+    bar->release();
+    parent->beginSheet(sheet);
+    return sheet;
+}
+
+NSWindow* COMM__test_progress_sheet()
+{
+    return sProgress;
 }

@@ -2,8 +2,8 @@
 // (address, port, time-out and password, the last address, port and time-out entered offered
 // again) or an existing one, a discovered connection showing only its name, password and switches.
 // OK checks the fields in order (the first failure is told and the window stays open) and adds or
-// changes the connection; Test runs one synchronisation with the values typed and tells its
-// result, saving nothing. One edit window at a time. Main thread.
+// changes the connection; Test runs one synchronisation with the values typed, showing a progress
+// sheet until it ends, and tells its result, saving nothing. One edit window at a time. Main thread.
 #pragma once
 
 class NSWindow;
@@ -13,3 +13,8 @@ class NSWindow;
 NSWindow* clientWindow(int connectionId);
 // The open edit window; null when none.
 NSWindow* COMM__edit_window_if_open();
+// Shows the indeterminate progress sheet on the parent and returns it; null without a parent
+// ("Alert does not have window!" on the console). The caller ends the sheet and closes it.
+NSWindow* COMM__Alert_Wait_Indeterminate(NSWindow* parent);
+// The progress sheet while Test runs; null otherwise.
+NSWindow* COMM__test_progress_sheet();

@@ -6,9 +6,13 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -160,6 +164,79 @@ bool UdpListener::sendReply(std::string_view bytes, const UdpPeer& to) const
         return false;
     }
     return true;
+}
+
+UdpBlockingSocket::UdpBlockingSocket() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+UdpBlockingSocket::~UdpBlockingSocket()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
+}
+
+bool UdpBlockingSocket::open()
+{
+    const int old = fd_.exchange(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (old >= 0)
+        ::close(old);
+    return fd_ >= 0 && wakeFd_ >= 0;
+}
+
+bool UdpBlockingSocket::bind(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    return fd_ >= 0 && port >= 0 && port <= 65535 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+UdpBlockingSocket::Received UdpBlockingSocket::receive(std::size_t capacity, std::string* datagram, UdpPeer* sender)
+{
+    pollfd waits[] = {{fd_.load(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    while (::poll(waits, 2, -1) < 0)
+        if (errno != EINTR)
+            return Received::failed;
+    if (waits[1].revents & POLLIN) {
+        eventfd_t count = 0;
+        ::eventfd_read(wakeFd_, &count);
+        return Received::woken;
+    }
+    std::vector<char> buffer(std::max<std::size_t>(capacity, 1));
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t received = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &length);
+    if (received < 0 || from.sin_family != AF_INET)
+        return Received::failed;
+    datagram->assign(buffer.data(), static_cast<std::size_t>(received));
+    *sender = {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    return Received::datagram;
+}
+
+bool UdpBlockingSocket::sendTo(std::string_view bytes, const UdpPeer& to) const
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(to.address);
+    address.sin_port = htons(to.port);
+    return ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address)
+           == static_cast<ssize_t>(bytes.size());
+}
+
+void UdpBlockingSocket::wake()
+{
+    ::eventfd_write(wakeFd_, 1);
+}
+
+int UdpBlockingSocket::port() const
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
+    return ntohs(address.sin_port);
 }
 
 }  // namespace platform::net

@@ -3,6 +3,7 @@
 // each datagram to its receiver on the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,32 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// A server socket for a receive loop on a thread of its own, bound on every interface. receive
+// blocks until a datagram comes or another thread calls wake.
+class UdpBlockingSocket {
+public:
+    enum class Received { datagram, woken, failed };
+    UdpBlockingSocket();
+    ~UdpBlockingSocket();
+    UdpBlockingSocket(const UdpBlockingSocket&) = delete;
+    UdpBlockingSocket& operator=(const UdpBlockingSocket&) = delete;
+
+    // A new socket (the old one closed); false when none can be made.
+    bool open();
+    // False when the port cannot be bound.
+    bool bind(int port);
+    // One datagram of at most `capacity` bytes into *datagram, from *sender.
+    Received receive(std::size_t capacity, std::string* datagram, UdpPeer* sender);
+    // Any thread.
+    bool sendTo(std::string_view bytes, const UdpPeer& to) const;
+    void wake();
+    int port() const;
+
+private:
+    std::atomic<int> fd_{-1};   // replaced by open while another thread may send
+    int wakeFd_ = -1;
 };
 
 }  // namespace platform::net

@@ -12,6 +12,7 @@
 #include "remote/inbound_server.h"
 #include "remote/outbound_connections.h"
 #include "remote/udp_transport.h"
+#include "support/pump_until.h"
 #include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::pumpUntil;
 
 const std::string kDigest = COMM__MD5("secret");
 constexpr double kNow = 1.8e9;
@@ -149,16 +152,6 @@ TEST_F(InboundServerTest, CompatibleFormatIsEncipheredWithTheDigest)
     plain.command = "SYNC";
     plain.password = kDigest;
     EXPECT_EQ(answer(COMM__compose_request(plain)), "ACK");
-}
-
-// Pumps the main thread's events until the condition holds or five seconds pass.
-template <typename Condition>
-bool pumpUntil(Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition() && std::chrono::steady_clock::now() < end)
-        platform::eventPump().dispatchNextEvent(0.01);
-    return condition();
 }
 
 TEST_F(InboundServerTest, TwoCopiesOnLoopbackSynchroniseAndPressButtons)

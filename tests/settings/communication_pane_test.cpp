@@ -9,18 +9,24 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/number.h"
 #include "platform/security/keychain.h"
+#include "platform/net/udp.h"
 #include "remote/messages.h"
 #include "remote/outbound_connections.h"
+#include "settings/camera_window.h"
 #include "settings/communication_window.h"
 #include "settings/connection_editor.h"
 #include "settings/preferences_window.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -208,6 +214,72 @@ TEST_F(CommunicationPaneTest, TheEditorAddsAndChangesConnections)
     EXPECT_EQ(COMM__client_connections().with_id(id)->port, 9100);
     EXPECT_EQ(COMM__client_connections().with_id(id)->password, COMM__MD5("abcde"));
     EXPECT_EQ(clientWindow(999), nullptr);
+}
+
+TEST_F(CommunicationPaneTest, TestShowsTheProgressSheetWhileTheExchangeRuns)
+{
+    const ScopedPreference on(CFSTR("Communication"), CFSTR("kill_all"), false);
+    platform::net::UdpBlockingSocket peer;
+    ASSERT_TRUE(peer.open() && peer.bind(0));
+    std::atomic<bool> sheetWhileWaiting = false;
+    std::thread silentPeer([&] {
+        std::string datagram;
+        platform::net::UdpPeer sender;
+        if (peer.receive(8192, &datagram, &sender) == platform::net::UdpBlockingSocket::Received::datagram) {
+            NSWindow* editor = COMM__edit_window_if_open();
+            sheetWhileWaiting = editor && COMM__test_progress_sheet() && editor->attachedSheet() == COMM__test_progress_sheet();
+        }
+    });
+    NSWindow* editor = clientWindow(-1);
+    ASSERT_NE(editor, nullptr);
+    std::vector<NSTextField*> fields = commFields(editor);
+    fields[0]->setStringValue(CFSTR("127.0.0.1"));
+    fields[1]->setStringValue(commCf(std::to_string(peer.port())).get());
+    fields[2]->setStringValue(CFSTR("0.3"));
+    fields[3]->setStringValue(CFSTR("abcde"));
+    testsupport::scriptedPrompts().queueAnswer(0);
+    commButton(editor, "Test")->performClick();
+    peer.wake();
+    silentPeer.join();
+    EXPECT_TRUE(sheetWhileWaiting);
+    EXPECT_EQ(COMM__test_progress_sheet(), nullptr);
+    EXPECT_EQ(editor->attachedSheet(), nullptr);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Unable to connect to IP or Port");
+    EXPECT_EQ(COMM__client_connections().num_connections(), 0);   // a test saves nothing
+    EXPECT_EQ(COMM__Alert_Wait_Indeterminate(nullptr), nullptr);
+}
+
+TEST_F(CommunicationPaneTest, CameraWindowSetsTheControlSystemCamera)
+{
+    ASSERT_EQ(COMM__Communication_window(), 0);
+    testsupport::scriptedPrompts().reset();
+    NSWindow* window = COMM__communication_window_if_open();
+    EXPECT_FALSE(commButton(window, "AMX Camera"));   // only in control-system mode
+    const ScopedPreference controlSystem(CFSTR("Communication"), CFSTR("use_amx"), true);
+    COMM__refresh_window();
+    ASSERT_TRUE(commButton(window, "AMX Camera"));
+    commButton(window, "AMX Camera")->performClick();
+    NSWindow* camera = COMM__camera_window_if_open();
+    ASSERT_NE(camera, nullptr);
+    NSTextField* number = commFields(camera).at(0);
+    EXPECT_EQ(CFStringToUTF8(number->stringValue()), "1");
+    for (const char* refused : {"0", "256", "two", ""})
+        EXPECT_FALSE(COMM__take_camera_number(commCf(refused).get())) << refused;
+    EXPECT_EQ(g_COMM_camera, 1);
+    number->setStringValue(CFSTR("2"));
+    number->sendAction_to(number->action(), number->target());
+    EXPECT_EQ(g_COMM_camera, 2);
+    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(CFSTR("Camera"));
+    int storedCamera = 0;
+    ASSERT_TRUE(stored && CFGetTypeID(stored) == CFNumberGetTypeID());
+    CFNumberGetValue(static_cast<CFNumberRef>(stored), kCFNumberIntType, &storedCamera);
+    EXPECT_EQ(storedCamera, 2);
+    EXPECT_FALSE(COMM__take_camera_number(CFSTR("x")));
+    EXPECT_EQ(CFStringToUTF8(number->stringValue()), "2");
+    camera->close();
+    EXPECT_EQ(COMM__camera_window_if_open(), nullptr);
+    g_COMM_camera = 1;
 }
 
 }  // namespace
