@@ -582,7 +582,7 @@ struct ColumnTally {
 // evaluated term by term.
 enum LabelFlags : std::uint8_t { kCountable = 1, kMarked = 2, kShared = 4, kGeneral = 8 };
 
-struct LabelTally {
+struct RowLabelTally {
     SInt32 count = 0;   // instances (or labels) of the row that hold it
     std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();   // the last instance that held it
     std::uint8_t flags = 0;
@@ -673,7 +673,7 @@ private:
         std::uint8_t flags = 0;
         bool repeated = false;
         for (std::uint32_t l = 0; l < count; ++l) {
-            LabelTally& tally = labels_[labels[l]];
+            RowLabelTally& tally = labels_[labels[l]];
             flags |= tally.flags;
             repeated |= tally.seen == i;
             tally.seen = i;
@@ -749,7 +749,7 @@ private:
     CountOutput out_;
     std::vector<ColumnTally> columns_;
     std::vector<std::uint32_t> sharing_;   // per column: the distinct labels of the row that it counts by
-    std::vector<LabelTally> labels_;
+    std::vector<RowLabelTally> labels_;
     std::vector<std::uint32_t> candidates_;
 };
 
