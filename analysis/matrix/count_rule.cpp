@@ -511,87 +511,253 @@ void compileMarks(CountInput& input, const MATRIX__Select_Entries& entries)
     }
 }
 
-CountOutput countMatrix(const CountInput& input)
+namespace {
+
+// A column of one readable term without an operation counts an instance by its labels alone:
+// one per matching label, or one for any match when each instance counts once.
+bool countsByLabelsAlone(const CompiledColumn& column)
 {
-    const FlatTimeline& timeline = *input.timeline;
-    const std::size_t rows = input.row_names.size();
-    const std::size_t columns = input.columns.size();
-    CountOutput out;
-    out.values.assign(columns * rows, 0);
-    out.row_totals.assign(rows, 0);
-    out.counted.assign(timeline.instance_count, 0);
-    out.marked.assign(timeline.instance_count, 0);
+    return column.terms.size() == 1 && column.terms[0].readable && column.terms[0].op == kMatrixOpNone;
+}
 
-    std::unordered_map<std::u16string, std::vector<std::uint32_t>> rowsByName;
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (input.row_names[r])
-            rowsByName[*input.row_names[r]].push_back(static_cast<std::uint32_t>(r));
+// Per label, columns it can make count, in one array: those of label l are
+// columns[first[l]..first[l + 1]).
+struct ColumnsOfLabel {
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> columns;
+
+    bool empty(std::uint32_t label) const { return first[label] == first[label + 1]; }
+    template <typename Visit>
+    void forEach(std::uint32_t label, Visit visit) const
+    {
+        for (std::uint32_t k = first[label]; k < first[label + 1]; ++k)
+            visit(columns[k]);
     }
-    // The columns that a label can make count: a column without a matching label counts 0
-    // unless its term 0 is a NOT.
-    const std::size_t labelCount = timeline.labels().size();
-    std::vector<std::vector<std::uint32_t>> columnsOfLabel(labelCount);
+};
+
+// The columns each label can make count, apart: those that count by labels alone, and the others
+// (evaluated term by term). A column whose term 0 is a NOT counts instances without a matching
+// label too: it is evaluated for every instance.
+struct CompiledRules {
+    ColumnsOfLabel byLabelsAlone;
+    ColumnsOfLabel general;
     std::vector<std::uint32_t> alwaysEvaluated;
-    for (std::size_t c = 0; c < columns; ++c) {
-        const CompiledColumn& column = input.columns[c];
-        if (column.counts_without_match) {
-            alwaysEvaluated.push_back(static_cast<std::uint32_t>(c));
-            continue;
-        }
-        for (std::size_t l = 0; l < labelCount; ++l) {
+};
+
+CompiledRules compileRules(const CountInput& input)
+{
+    const std::size_t labelCount = input.timeline->labels().size();
+    CompiledRules rules;
+    rules.byLabelsAlone.first.assign(labelCount + 1, 0);
+    rules.general.first.assign(labelCount + 1, 0);
+    for (std::size_t l = 0; l < labelCount; ++l) {
+        for (std::size_t c = 0; c < input.columns.size(); ++c) {
+            const CompiledColumn& column = input.columns[c];
+            if (column.counts_without_match)
+                continue;
             if (std::any_of(column.terms.begin(), column.terms.end(), [&](const auto& t) { return t.matches[l] != 0; }))
-                columnsOfLabel[l].push_back(static_cast<std::uint32_t>(c));
+                (countsByLabelsAlone(column) ? rules.byLabelsAlone : rules.general).columns.push_back(static_cast<std::uint32_t>(c));
         }
+        rules.byLabelsAlone.first[l + 1] = static_cast<std::uint32_t>(rules.byLabelsAlone.columns.size());
+        rules.general.first[l + 1] = static_cast<std::uint32_t>(rules.general.columns.size());
+    }
+    for (std::size_t c = 0; c < input.columns.size(); ++c) {
+        if (input.columns[c].counts_without_match)
+            rules.alwaysEvaluated.push_back(static_cast<std::uint32_t>(c));
+    }
+    return rules;
+}
+
+// One column's count within one timeline row, and whether some of the cells it adds to in the
+// row's matrix rows may count (countable) and are marked.
+struct ColumnTally {
+    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();   // the last instance counted
+    SInt32 count = 0;
+    bool countable = false;
+    bool marked = false;
+};
+
+// What a label of the row does by the columns that count by labels alone: it makes some countable
+// or marked cell count; one of its columns matches another label of the row too; it has columns
+// evaluated term by term.
+enum LabelFlags : std::uint8_t { kCountable = 1, kMarked = 2, kShared = 4, kGeneral = 8 };
+
+struct RowLabelTally {
+    SInt32 count = 0;   // instances (or labels) of the row that hold it
+    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();   // the last instance that held it
+    std::uint8_t flags = 0;
+};
+
+// Counts row by row. Within a row, an instance counts by its labels (label tallies, added to
+// their columns when the row ends) unless one column could then count it twice; columns evaluated
+// term by term count per instance.
+class MatrixCounter {
+public:
+    explicit MatrixCounter(const CountInput& input)
+        : input_(input), rows_(input.row_names.size()), rules_(compileRules(input)), columns_(input.columns.size()),
+          sharing_(input.columns.size(), 0), labels_(input.timeline->labels().size())
+    {
+        const FlatTimeline& timeline = *input.timeline;
+        out_.values.assign(input.columns.size() * rows_, 0);
+        out_.row_totals.assign(rows_, 0);
+        out_.counted.assign(timeline.instance_count, 0);
+        out_.marked.assign(timeline.instance_count, 0);
     }
 
-    std::vector<std::uint32_t> seen(columns, std::numeric_limits<std::uint32_t>::max());
-    std::vector<std::uint32_t> candidates;
-    for (const FlatRow& row : timeline.rows) {
-        const auto targets = row.name ? rowsByName.find(*row.name) : rowsByName.end();
-        if (targets == rowsByName.end())
-            continue;
+    CountOutput count()
+    {
+        std::unordered_map<std::u16string, std::vector<std::uint32_t>> rowsByName;
+        for (std::size_t r = 0; r < rows_; ++r) {
+            if (input_.row_names[r])
+                rowsByName[*input_.row_names[r]].push_back(static_cast<std::uint32_t>(r));
+        }
+        for (const FlatRow& row : input_.timeline->rows) {
+            const auto targets = row.name ? rowsByName.find(*row.name) : rowsByName.end();
+            if (targets != rowsByName.end())
+                countRow(row, targets->second);
+        }
+        return std::move(out_);
+    }
+
+private:
+    void countRow(const FlatRow& row, const std::vector<std::uint32_t>& targets)
+    {
+        prepareRow(row, targets);
+        const bool rowMarked = !input_.total_labels && std::any_of(targets.begin(), targets.end(),
+                                                                    [&](std::uint32_t r) { return input_.marked_rows[r] != 0; });
         SInt32 inRangeCount = 0;
         SInt32 countedCount = 0;
         for (std::uint32_t k = 0; k < row.instance_count(); ++k) {
             const FlatInstance& instance = row.content->instances[k];
-            const std::uint32_t i = row.first_instance + k;
-            if (!inRange(instance, input.start, input.end))
+            if (!inRange(instance, input_.start, input_.end))
                 continue;
+            const std::uint32_t i = row.first_instance + k;
             ++inRangeCount;
-            const std::uint32_t* labels = row.content->labels_of(instance);
-            candidates.assign(alwaysEvaluated.begin(), alwaysEvaluated.end());
-            for (std::uint32_t l = 0; l < instance.label_count; ++l) {
-                for (std::uint32_t c : columnsOfLabel[labels[l]]) {
-                    if (seen[c] != i) {
-                        seen[c] = i;
-                        candidates.push_back(c);
-                    }
-                }
-            }
-            for (std::uint32_t c : candidates) {
-                const SInt32 n = evaluateColumn(input.columns[c], labels, instance.label_count, input.count_instance);
-                if (n <= 0)
-                    continue;
-                for (std::uint32_t r : targets->second) {
-                    const std::size_t cell = c * rows + r;
-                    if (input.marked_cells_only && !input.marked_cells[cell])
-                        continue;
-                    out.counted[i] = 1;
-                    if (input.marked_cells[cell])
-                        out.marked[i] = 1;
-                    out.values[cell] += n;
-                }
-            }
-            for (std::uint32_t r : targets->second) {
-                if (!input.total_labels && input.marked_rows[r])
-                    out.marked[i] = 1;
-            }
-            countedCount += out.counted[i];
+            bool marked = rowMarked;
+            const bool counted = countInstance(row.content->labels_of(instance), instance.label_count, i, marked);
+            out_.counted[i] = counted;
+            out_.marked[i] = marked;
+            countedCount += counted;
         }
-        for (std::uint32_t r : targets->second)
-            out.row_totals[r] += input.total_labels ? countedCount : inRangeCount;
+        finishRow(row, targets);
+        for (std::uint32_t r : targets)
+            out_.row_totals[r] += input_.total_labels ? countedCount : inRangeCount;
     }
-    return out;
+
+    void prepareRow(const FlatRow& row, const std::vector<std::uint32_t>& targets)
+    {
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            ColumnTally& tally = columns_[c];
+            tally.count = 0;
+            tally.marked = std::any_of(targets.begin(), targets.end(),
+                                       [&](std::uint32_t r) { return input_.marked_cells[c * rows_ + r] != 0; });
+            tally.countable = !input_.marked_cells_only || tally.marked;
+        }
+        const auto& distinct = row.content->distinct_labels;
+        for (std::uint32_t label : distinct)
+            rules_.byLabelsAlone.forEach(label, [&](std::uint32_t c) { ++sharing_[c]; });
+        for (std::uint32_t label : distinct) {
+            std::uint8_t flags = rules_.general.empty(label) ? 0 : kGeneral;
+            rules_.byLabelsAlone.forEach(label, [&](std::uint32_t c) {
+                flags |= (columns_[c].countable ? kCountable : 0) | (columns_[c].marked ? kMarked : 0) |
+                         (sharing_[c] > 1 ? kShared : 0);
+            });
+            labels_[label].count = 0;
+            labels_[label].flags = flags;
+        }
+    }
+
+    // Whether the instance counted in some cell; marked becomes true when it lies in a marked cell.
+    bool countInstance(const std::uint32_t* labels, std::uint32_t count, std::uint32_t i, bool& marked)
+    {
+        std::uint8_t flags = 0;
+        bool repeated = false;
+        for (std::uint32_t l = 0; l < count; ++l) {
+            RowLabelTally& tally = labels_[labels[l]];
+            flags |= tally.flags;
+            repeated |= tally.seen == i;
+            tally.seen = i;
+            ++tally.count;
+        }
+        // Counted once per column instead.
+        if (input_.count_instance && ((flags & kShared) || repeated)) {
+            for (std::uint32_t l = 0; l < count; ++l) {
+                --labels_[labels[l]].count;
+                rules_.byLabelsAlone.forEach(labels[l], [&](std::uint32_t c) { countOnce(c, i); });
+            }
+        }
+        bool counted = flags & kCountable;
+        marked |= (flags & kMarked) != 0;
+        if ((flags & kGeneral) || !rules_.alwaysEvaluated.empty())
+            countTermByTerm(labels, count, i, counted, marked);
+        return counted;
+    }
+
+    void countOnce(std::uint32_t c, std::uint32_t i)
+    {
+        if (columns_[c].seen != i) {
+            columns_[c].seen = i;
+            ++columns_[c].count;
+        }
+    }
+
+    void countTermByTerm(const std::uint32_t* labels, std::uint32_t count, std::uint32_t i, bool& counted, bool& marked)
+    {
+        candidates_.assign(rules_.alwaysEvaluated.begin(), rules_.alwaysEvaluated.end());
+        for (std::uint32_t l = 0; l < count; ++l) {
+            rules_.general.forEach(labels[l], [&](std::uint32_t c) {
+                if (columns_[c].seen != i) {
+                    columns_[c].seen = i;
+                    candidates_.push_back(c);
+                }
+            });
+        }
+        for (std::uint32_t c : candidates_) {
+            const SInt32 n = evaluateColumn(input_.columns[c], labels, count, input_.count_instance);
+            if (n <= 0)
+                continue;
+            ColumnTally& tally = columns_[c];
+            tally.count += n;
+            counted |= tally.countable;
+            marked |= tally.marked;
+        }
+    }
+
+    // Adds the label tallies to their columns, and the column tallies to the cells that count.
+    void finishRow(const FlatRow& row, const std::vector<std::uint32_t>& targets)
+    {
+        for (std::uint32_t label : row.content->distinct_labels) {
+            rules_.byLabelsAlone.forEach(label, [&](std::uint32_t c) {
+                columns_[c].count += labels_[label].count;
+                sharing_[c] = 0;
+            });
+        }
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (columns_[c].count == 0)
+                continue;
+            for (std::uint32_t r : targets) {
+                const std::size_t cell = c * rows_ + r;
+                if (!input_.marked_cells_only || input_.marked_cells[cell])
+                    out_.values[cell] += columns_[c].count;
+            }
+        }
+    }
+
+    const CountInput& input_;
+    const std::size_t rows_;
+    const CompiledRules rules_;
+    CountOutput out_;
+    std::vector<ColumnTally> columns_;
+    std::vector<std::uint32_t> sharing_;   // per column: the distinct labels of the row that it counts by
+    std::vector<RowLabelTally> labels_;
+    std::vector<std::uint32_t> candidates_;
+};
+
+}  // namespace
+
+CountOutput countMatrix(const CountInput& input)
+{
+    return MatrixCounter(input).count();
 }
 
 }  // namespace matrix

@@ -1,5 +1,6 @@
-// The notification centre: a list of observers in registration order, copied for each post so
-// that observers may add and remove observers while they are called.
+// The notification centre: observers kept in lists by the object and the name they observe, each
+// list in registration order, so that a post reads only the lists that can match and copies only
+// the observers it calls.
 #include "platform/appkit/notification_center.h"
 
 #include "platform/cf/developer_log.h"
@@ -20,6 +21,11 @@ struct NSNotificationCenter::Observer {
     }
 };
 
+std::size_t NSNotificationCenter::KeyHash::operator()(const Key& key) const
+{
+    return std::hash<const void*>()(key.object) ^ (key.anyName ? 0x9e3779b9u : key.nameHash * 31);
+}
+
 NSNotificationCenter::NSNotificationCenter() = default;
 NSNotificationCenter::~NSNotificationCenter() = default;
 
@@ -30,6 +36,11 @@ NSNotificationCenter* NSNotificationCenter::defaultCenter()
     return center;
 }
 
+NSNotificationCenter::Key NSNotificationCenter::keyOf(CFStringRef name, const void* object)
+{
+    return Key{object, name ? CFHash(name) : 0, !name};
+}
+
 NSNotificationCenter::Token NSNotificationCenter::addObserver(CFStringRef name, const void* object, Callback callback)
 {
     if (!callback)
@@ -38,21 +49,29 @@ NSNotificationCenter::Token NSNotificationCenter::addObserver(CFStringRef name, 
     observer->name = CFRef<CFStringRef>::retain(name);
     observer->object = object;
     observer->callback = std::move(callback);
+    const Key key = keyOf(name, object);
     std::lock_guard lock(mutex_);
     observer->token = ++lastToken_;
-    observers_.push_back(observer);
+    lists_[key].push_back(observer);
+    keys_.emplace(observer->token, key);
     return observer->token;
 }
 
 void NSNotificationCenter::removeObserver(Token token)
 {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(observers_.begin(), observers_.end(),
-                              [token](const auto& observer) { return observer->token == token; });
-    if (found == observers_.end())
+    const auto key = keys_.find(token);
+    if (key == keys_.end())
         return;
+    const auto list = lists_.find(key->second);
+    auto& observers = list->second;
+    const auto found = std::lower_bound(observers.begin(), observers.end(), token,
+                                        [](const auto& observer, Token t) { return observer->token < t; });
     (*found)->removed = true;
-    observers_.erase(found);
+    observers.erase(found);
+    if (observers.empty())
+        lists_.erase(list);
+    keys_.erase(key);
 }
 
 void NSNotificationCenter::postNotificationName(CFStringRef name, const void* object, CFDictionaryRef userInfo)
@@ -61,14 +80,23 @@ void NSNotificationCenter::postNotificationName(CFStringRef name, const void* ob
         platform::developerLog(platform::LogLevel::Warning, "appkit/notification_center", "notification posted without a name");
         return;
     }
+    const CFHashCode hash = CFHash(name);
+    const Key lists[] = {{object, hash, false}, {object, 0, true}, {nullptr, hash, false}, {nullptr, 0, true}};
     std::vector<std::shared_ptr<Observer>> called;
     {
         std::lock_guard lock(mutex_);
-        for (const auto& observer : observers_) {
-            if (observer->matches(name, object))
-                called.push_back(observer);
+        // Without an object only the observers of any object can match.
+        for (std::size_t k = object ? 0 : 2; k < std::size(lists); ++k) {
+            const auto list = lists_.find(lists[k]);
+            if (list == lists_.end())
+                continue;
+            for (const auto& observer : list->second) {
+                if (observer->matches(name, object))
+                    called.push_back(observer);
+            }
         }
     }
+    std::sort(called.begin(), called.end(), [](const auto& a, const auto& b) { return a->token < b->token; });
     const NSNotification notification(name, object, userInfo);
     for (const auto& observer : called) {
         if (!observer->removed)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class NSNotification {
@@ -54,7 +55,21 @@ public:
 
 private:
     struct Observer;
+    // Names the list of the observers of one object (null: any object) and one name (anyName:
+    // every name; else the name's hash).
+    struct Key {
+        const void* object;
+        CFHashCode nameHash;
+        bool anyName;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    static Key keyOf(CFStringRef name, const void* object);
+
     std::mutex mutex_;
-    std::vector<std::shared_ptr<Observer>> observers_;
+    std::unordered_map<Key, std::vector<std::shared_ptr<Observer>>, KeyHash> lists_;   // each in token order
+    std::unordered_map<Token, Key> keys_;
     Token lastToken_ = 0;
 };

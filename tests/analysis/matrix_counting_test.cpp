@@ -1,8 +1,11 @@
+#include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_counting.h"
 #include "matrix_fixture.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 
 namespace matrixtest {
 namespace {
@@ -298,6 +301,114 @@ TEST_F(Counting, ASnapshotAfterAnEditReadsOnlyTheChangedRow)
     snapshots.forget();
     snapshots.take(timeline);
     EXPECT_EQ(snapshots.rows_read(), 3u);
+}
+
+using matrix::CountInput;
+using matrix::CountOutput;
+using matrix::FlatInstance;
+using matrix::FlatRow;
+
+// The count as the general evaluator gives it: every column evaluated for every instance in range.
+CountOutput countByGeneralEvaluator(const CountInput& input)
+{
+    const std::size_t rows = input.row_names.size();
+    CountOutput out;
+    out.values.assign(input.columns.size() * rows, 0);
+    out.row_totals.assign(rows, 0);
+    out.counted.assign(input.timeline->instance_count, 0);
+    out.marked.assign(input.timeline->instance_count, 0);
+    for (const FlatRow& row : input.timeline->rows) {
+        std::vector<std::uint32_t> targets;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            if (row.name && input.row_names[r] == row.name)
+                targets.push_back(r);
+        }
+        for (std::uint32_t k = 0; k < row.instance_count(); ++k) {
+            const FlatInstance& instance = row.content->instances[k];
+            const std::uint32_t i = row.first_instance + k;
+            if (!(instance.end > input.start && instance.start < input.end))
+                continue;
+            for (std::size_t c = 0; c < input.columns.size(); ++c) {
+                const SInt32 n = evaluateColumn(input.columns[c], row.content->labels_of(instance), instance.label_count,
+                                                input.count_instance);
+                for (std::uint32_t r : targets) {
+                    const std::size_t cell = c * rows + r;
+                    if (n <= 0 || (input.marked_cells_only && !input.marked_cells[cell]))
+                        continue;
+                    out.counted[i] = 1;
+                    out.marked[i] |= input.marked_cells[cell];
+                    out.values[cell] += n;
+                }
+            }
+            for (std::uint32_t r : targets) {
+                out.marked[i] |= !input.total_labels && input.marked_rows[r];
+                out.row_totals[r] += input.total_labels ? out.counted[i] : 1;
+            }
+        }
+    }
+    return out;
+}
+
+// Varied rules over instances with 0 to 4 labels (repeats among them), rows that two raw rows
+// share, unnamed rows and rows no raw row names, with and without marks, per instance and per
+// label, in two ranges: the compiled count gives what the general evaluator gives.
+TEST_F(Counting, CompiledCountAgreesWithTheGeneralEvaluator)
+{
+    const Path labels[] = {GO, GP, MO, S, {"Goal"}, {"Outcome"}, {"Pass"}};
+    std::mt19937 random(5);
+    timeline.suppress_change_notices = 1;
+    for (int j = 0; j < 400; ++j) {
+        const SInt32 row = SInt32(random() % 5) + 1;
+        const double start = double(random() % 1000);
+        const SInt32 n = add(row, start, start + 5, {});
+        for (auto count = random() % 5; count > 0; --count) {
+            auto label = std::make_unique<xLabels_class__>();
+            label->label_type = 1;
+            label->c_LABELS_mut_array = path(labels[random() % std::size(labels)]);
+            timeline.Get_instance_struct_Handle(row, n)->labels.push_back(std::move(label));
+        }
+    }
+    const char* names[] = {"Attack", "Defence", "Attack", "Midfield"};
+    for (SInt32 r = 1; r <= 4; ++r)
+        timeline.Set_Row_Name_cf(r, text(names[r - 1]).get(), 1);
+
+    MATRIX__View matrix;
+    link(matrix, {"Attack", "Defence", "Attack", "Nobody"});
+    for (const auto& c : countCases())
+        CFArrayAppendValue(matrix.columns.get(), c.column.get());
+    for (const auto& c : {column({{GO, 0x60}}), column({{{"Goal"}, 0x20}}), column({{S, 0}, {GO, 0}}), column({{S, 7}}),
+                          column({{GO, 0}, {S, 3}, {MO, 1}}), column({{{"Outcome"}, 0x40}, {S, 2}, {GP, 3}}),
+                          column({{GO, 0}, {GO, 0}}), column({{S, 1}, {GO, 1}}), column({{{"Pass"}, 0}})})
+        CFArrayAppendValue(matrix.columns.get(), c.get());
+
+    CountInput input;
+    input.timeline = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
+    compileColumns(input, matrix.columns.get());
+    compileRows(input, matrix.rows.get());
+    compileMarks(input, matrix.select.entries());
+    const std::vector<std::uint8_t> noCells = input.marked_cells;
+    const std::vector<std::uint8_t> noRows = input.marked_rows;
+    std::vector<std::uint8_t> someCells = noCells;
+    for (auto& cell : someCells)
+        cell = random() % 4 == 0;
+    std::vector<std::uint8_t> someRows = {0, 1, 0, 0};
+    for (int setting = 0; setting < 32; ++setting) {
+        input.count_instance = setting & 1;
+        input.total_labels = setting & 2;
+        input.marked_cells_only = setting & 4;
+        const bool marks = setting & 8;
+        input.marked_cells = marks ? someCells : noCells;
+        input.marked_rows = marks ? someRows : noRows;
+        input.start = setting & 16 ? 200 : 0;
+        input.end = setting & 16 ? 600 : 1e9;
+        SCOPED_TRACE("setting " + std::to_string(setting));
+        const CountOutput compiledCount = countMatrix(input);
+        const CountOutput general = countByGeneralEvaluator(input);
+        EXPECT_EQ(compiledCount.values, general.values);
+        EXPECT_EQ(compiledCount.row_totals, general.row_totals);
+        EXPECT_EQ(compiledCount.counted, general.counted);
+        EXPECT_EQ(compiledCount.marked, general.marked);
+    }
 }
 
 }  // namespace

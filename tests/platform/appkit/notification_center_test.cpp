@@ -92,3 +92,41 @@ TEST(NSNotificationCenter, RemovedObserversAreNotCalled)
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(center.addObserver(nullptr, nullptr, nullptr), 0u);
 }
+
+// Observers of different names and objects, added in turns, are called in the order they were
+// added; one removed during a post is not called by it afterwards, whichever name and object it
+// observes, and one added during a post waits for the next.
+TEST(NSNotificationCenter, OrderAndRemovalHoldAcrossNamesAndObjects)
+{
+    NSNotificationCenter center;
+    std::string calls;
+    const auto record = [&](const char* mark) { return [&calls, mark](const NSNotification&) { calls += mark; }; };
+    NSNotificationCenter::Token named = 0;
+    NSNotificationCenter::Token any = 0;
+    center.addObserver(CFSTR("Moved"), &objectA, record("b"));
+    center.addObserver(nullptr, nullptr, [&](const NSNotification& notification) {
+        calls += "*";
+        if (CFEqual(notification.name(), CFSTR("Moved")) && notification.object() == &objectA) {
+            center.removeObserver(named);
+            center.removeObserver(any);
+            center.addObserver(CFSTR("Moved"), &objectA, record("+"));
+        }
+    });
+    center.addObserver(nullptr, &objectA, record("o"));
+    named = center.addObserver(CFSTR("Moved"), nullptr, record("n"));
+    center.addObserver(CFSTR("Moved"), &objectA, record("B"));
+    any = center.addObserver(nullptr, nullptr, record("a"));
+    center.addObserver(CFSTR("Moved"), nullptr, record("N"));
+
+    center.postNotificationName(CFSTR("Resized"), &objectB);
+    EXPECT_EQ(calls, "*a");
+    calls.clear();
+    center.postNotificationName(CFSTR("Moved"), &objectA);
+    EXPECT_EQ(calls, "b*oBN");
+    calls.clear();
+    center.postNotificationName(CFSTR("Moved"), &objectB);
+    EXPECT_EQ(calls, "*N");
+    calls.clear();
+    center.postNotificationName(CFSTR("Moved"), &objectA);
+    EXPECT_EQ(calls, "b*oBN+");
+}
