@@ -22,12 +22,17 @@
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_positions.h"
+#include "core/bytestrings.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "core/numeric.h"
 #include "core/numbers_text.h"
+#include "core/system_versions.h"
 #include "core/time.h"
+#include "ui/alerts.h"
+#include "ui/messages.h"
+#include "ui/translation.h"
 #include "platform/appkit/package_folders.h"
 #include "platform/appkit/system_profile.h"
 #include "platform/appkit/timer.h"
@@ -54,6 +59,8 @@ SInt32 g_OPEN_FILES_Array_in_use_now = 0;
 namespace {
 
 constexpr double kOverlayAlpha = 0.01;
+constexpr SInt32 kFirstSupportedSystem = 100000;
+constexpr SInt32 kLastUnsupportedMediaLayer = 49999;
 constexpr SInt32 kAllLevels = 100;
 constexpr UInt16 kAllEvents = 0xFFFF;
 constexpr double kReopenDelay = 0.1;
@@ -142,14 +149,15 @@ SInt32 startup_application()
     Reset_ALL_PREFERENCES_to_defaults();
     Read_Standard_Preferences_File();
     Delete_All__files_in_iTunes_temporary_Folder();
-    Set_LANGUAGE_and_FONT_from_BUNDLE();
+    Set_System_Font_for_Language();
+    Check_Current_System_Version();
+    Do_application_start_Up_checks();
     Initialise_Menu_Bar();
     MENUS__Set_Up_Handlers();
     KQOpenFilesRememberedFromApplicationCarbonEvent();
     End_User_Agreement_Dialog__v2_1005(0);
     Set_LANGUAGE_and_FONT_from_BUNDLE();
-    DELAYED_EVENT__Initialise();
-    KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
+    Do_application_start_Up_Procedures();
     KQOpenFilesRememberedAtStartup();
     Handle_Pending_Events();
     Enable_Screen_Updates(1);
@@ -199,6 +207,43 @@ SInt32 Initialise__Event_handlers__Palisade_()
 SInt32 Initialise_Procedures_1()
 {
     return 0;
+}
+
+void Check_Current_System_Version()
+{
+    SInt32 major = 0, minor = 0, update = 0;
+    Get_System_Version(major, minor, update);
+    const SInt32 number = major * 10000 + minor * 100 + update;
+    if (number == 0 || number >= kFirstSupportedSystem)
+        return;
+    Copy(g_Msg_REPLACE_1, PSTR("10.0"));
+    MSG_trans(PSTR("System **1** or later is required for this software.  Please contact your Apple distributor or the distributor of this software about system software upgrades."));
+}
+
+void Do_application_start_Up_checks()
+{
+    SInt32 major = 0, minor = 0, update = 0;
+    Get_QT_Version(major, minor, update);
+    if (major * 10000 + minor * 100 + update > kLastUnsupportedMediaLayer)
+        return;
+    Copy(g_Msg_REPLACE_1, PSTR("5.0.0"));
+    const auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
+        nullptr, 0, KQTranslate(CFSTR("QuickTime **1** or later is recommended for this software.  The currently installed version of QuickTime is"), nullptr)));
+    const std::string version = " " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(update) + ".";
+    CFStringAppendCString(text.get(), version.c_str(), kCFStringEncodingUTF8);
+    Msg_cf(text.get());
+    NSApp_EXITTOSHELL_NOW();
+}
+
+void Do_application_start_Up_Procedures()
+{
+    DELAYED_EVENT__Initialise();
+    KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
+}
+
+void Set_System_Font_for_Language()
+{
+    Set_LANGUAGE_and_FONT_from_BUNDLE();
 }
 
 SInt32 Do_LATE_STARTUP_procedures()

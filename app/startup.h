@@ -27,6 +27,13 @@ void Initialise_common_Late();
 SInt32 Initialise__Event_handlers__Palisade_();
 SInt32 Initialise_Procedures_1();
 SInt32 Do_LATE_STARTUP_procedures();
+// Tells the user that a system before 10.0 is too old; the program goes on.
+void Check_Current_System_Version();
+// With a media layer before 5.0.0: tells the user the version installed and ends the program.
+void Do_application_start_Up_checks();
+// The delayed events and the shared movie-distribution link.
+void Do_application_start_Up_Procedures();
+void Set_System_Font_for_Language();
 
 void KQSetApplicationIsStillLaunching(UInt8 flag);
 // A file the platform asks to open: remembered while launching, else opened now.

@@ -7,6 +7,7 @@
 #include "capture/recorder_panel.h"
 #include "core/durations.h"
 #include "core/flags.h"
+#include "core/string_utilities.h"
 #include "core/translation.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/color.h"
@@ -63,20 +64,6 @@ void KQRecorderInfoPanel::drawRect(NSRect)
 {
     NSColor::colorWithDeviceRed_green_blue_alpha(0, 0, 0, 0.6)->setFill();
     NSRectFill(bounds());
-}
-
-std::string recorderByteCountText(UInt64 bytes)
-{
-    char text[40];
-    if (bytes <= 10239)
-        std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
-    else if (bytes <= 10485759)
-        std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>(bytes / 1000));
-    else if (bytes < 10737418240ull)
-        std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(bytes / 1000000));
-    else
-        std::snprintf(text, sizeof text, "%llu GB", static_cast<unsigned long long>(bytes / 1000000000));
-    return text;
 }
 
 std::string recorderClockText(double seconds)
@@ -221,11 +208,11 @@ void KQRecorderInfoViewController::displayCaptureInfo(const std::optional<std::s
             lines.emplace_back(translatedInfoText(CFSTR("Start")), recorderClockText(*start - now));
         else if (finish)
             lines.emplace_back(translatedInfoText(CFSTR("Finish")), recorderClockText(*finish - now));
-        lines.emplace_back(translatedInfoText(CFSTR("Size")), recorderByteCountText(fileSize_));
+        lines.emplace_back(translatedInfoText(CFSTR("Size")), CFStringToUTF8(q_bytes(fileSize_)));
         VolumeParameters volume;
         std::optional<std::string> remaining;
         if (GetVolumeParametersForPath(*timelineURL, &volume) == noErr)
-            remaining = recorderByteCountText(volume.freeBytes);
+            remaining = CFStringToUTF8(q_bytes(volume.freeBytes));
         else
             std::fprintf(stderr, "displayCaptureInfo error:%s\n", timelineURL->c_str());
         lines.emplace_back(translatedInfoText(CFSTR("Remaining"), CFSTR("capture display")), remaining.value_or(std::string()));

@@ -27,9 +27,6 @@ public:
     void drawRect(NSRect dirtyRect) override;
 };
 
-// "12 B", "12 KB", "12 MB", "12 GB": the count divided by 1, 1000, 10^6 or 10^9 (truncated) at
-// 10,240 B, 10,485,760 B and 10,737,418,240 B.
-std::string recorderByteCountText(UInt64 bytes);
 // "01:02:05": whole hours, minutes and seconds.
 std::string recorderClockText(double seconds);
 // The bytes of every file below the folder; 0 when it cannot be read.

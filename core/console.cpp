@@ -1,8 +1,12 @@
 #include "core/console.h"
 
+#include "core/input_state.h"
 #include "core/main_thread.h"
+#include "core/string_conversions.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 double g_Show_red_Color = 1;
 double g_Show_green_Color = 0.5;
@@ -93,3 +97,55 @@ SInt32 Dbug_wait_with_events(CFStringRef s)
 {
     return 0;
 }
+
+SInt32 Console_MESSAGE(CFStringRef text, SInt32 carriageReturn)
+{
+    if (!text)
+        return -1;
+    constexpr CFIndex kLongest = 255;
+    const auto cut = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithSubstring(nullptr, text, CFRangeMake(0, std::min(CFStringGetLength(text), kLongest))));
+    Str255 bytes{};
+    Copy_CFString_to_pStr(cut.get(), bytes);
+    std::fwrite(bytes + 1, 1, bytes[0], stdout);
+    if (carriageReturn)
+        std::fputc('\r', stdout);
+    return 0;
+}
+
+SInt32 Console_MESSAGE(ConstStr255Param text)
+{
+    if (text[0] == 1) {
+        if (text[1] == '\r')
+            std::fputc('\r', stdout);
+        return 0;
+    }
+    std::fwrite(text + 1, 1, text[0], stdout);
+    std::fputc('\r', stdout);
+    return 0;
+}
+
+void Show_the_Window(SInt32, SInt32, ConstStr255Param, SInt32) {}
+
+void Show_Show()
+{
+    if (core::isMainThread() && !g_Show_disabled && !CapsLock_Key())
+        g_Show_next_message_even_if_not_my = 0;
+}
+
+SInt32 Show_Image(CFStringRef)
+{
+    return 0;
+}
+
+SInt32 Show_Image(CFStringRef, SInt32)
+{
+    return 0;
+}
+
+SInt32 Show_Image(CFStringRef, double)
+{
+    return 0;
+}
+
+void Handle_Click_In_BUG_Window(Point) {}

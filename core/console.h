@@ -7,6 +7,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 
 // Output state, process-wide. Colour components run from 0 to 10 (full intensity).
@@ -71,6 +72,22 @@ void KQpc(CFStringRef s);
 void KQpc(double x, SInt32 decimals);
 void KQpc(SInt32 n);
 void KQpcn(CFStringRef s);
+
+// Standard output, as plain bytes: the text cut to 255 characters in the interface language's
+// encoding, followed by a carriage return when the flag is set; -1 for null, else 0.
+SInt32 Console_MESSAGE(CFStringRef text, SInt32 carriageReturn);
+// A one-character string writes a carriage return when it is one and nothing otherwise; any other
+// string is written followed by a carriage return. 0.
+SInt32 Console_MESSAGE(ConstStr255Param text);
+
+// Console entry points; the console produces no output.
+void Show_the_Window(SInt32 unused1, SInt32 unused2, ConstStr255Param s, SInt32 mode);
+// On the main thread, unmuted and with Caps Lock up, clears g_Show_next_message_even_if_not_my.
+void Show_Show();
+SInt32 Show_Image(CFStringRef name);
+SInt32 Show_Image(CFStringRef name, SInt32 repeat);
+SInt32 Show_Image(CFStringRef name, double value);
+void Handle_Click_In_BUG_Window(Point where);
 
 class KQDbug {
 public:

@@ -25,7 +25,6 @@ using String = CFRef<CFStringRef>;
 using MutableString = CFRef<CFMutableStringRef>;
 
 constexpr int kMaxCopyIndex = 10000;
-constexpr UniChar kIllegalCharacters[] = {u'&', u':', u';', u'!', u'~', u'/', u'\r', u'\n', u'\t', u'"', u'\'', u'\\'};
 
 MutableString mutableCopy(CFStringRef text)
 {
@@ -186,12 +185,14 @@ SInt32 FILE__Percents_Add(CFMutableStringRef text)
     return 0;
 }
 
+const CFStringRef g_ILLEGAL_CHARACTERS_for_file_names_cfStr = CFSTR("&:;!~/\r\n\t\"'\\");
+
 SInt32 FILE__file_name__Replace_Illegal_characters_with(CFMutableStringRef name, UniChar replacement)
 {
     if (!name || replacement == 0)
         return -1;
     for (char16_t& unit : name->mutableCharacters())
-        if (std::u16string_view(kIllegalCharacters, std::size(kIllegalCharacters)).find(unit) != std::u16string_view::npos)
+        if (g_ILLEGAL_CHARACTERS_for_file_names_cfStr->characters().find(unit) != std::u16string::npos)
             unit = replacement;
     return 0;
 }
@@ -200,7 +201,7 @@ SInt32 FILE__file_name_contains_illegal_character(CFStringRef name, SInt32 quiet
 {
     if (!name)
         return 0;
-    for (UniChar illegal : kIllegalCharacters) {
+    for (UniChar illegal : g_ILLEGAL_CHARACTERS_for_file_names_cfStr->characters()) {
         if (name->characters().find(illegal) == std::u16string::npos)
             continue;
         if (quiet)

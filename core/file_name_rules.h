@@ -28,6 +28,8 @@ SInt32 FILE__file_name__replace_index_inside_brackets_with_count(CFMutableString
 SInt32 FILE__Percents_Remove(CFMutableStringRef text);
 // Escapes as file URL strings are escaped (UTF-8; "/" and ":" stay), in place. -1 for null.
 SInt32 FILE__Percents_Add(CFMutableStringRef text);
+// The characters illegal in file names, in this order: & : ; ! ~ / CR LF tab " ' \.
+extern const CFStringRef g_ILLEGAL_CHARACTERS_for_file_names_cfStr;
 // Replaces each illegal character (& : ; ! ~ / CR LF tab " ' \) in place. -1 for null or character 0.
 SInt32 FILE__file_name__Replace_Illegal_characters_with(CFMutableStringRef name, UniChar replacement);
 // 1 when the name holds an illegal character, after telling the user which (the first in the

@@ -1,5 +1,6 @@
 #include "remote/messages.h"
 
+#include "core/xml_elements.h"
 #include "platform/cf/digest.h"
 #include "platform/net/udp.h"
 #include "platform/xml/xml_stream.h"
@@ -34,16 +35,8 @@ std::string formatSeconds(const char* format, double seconds)
 
 std::string escaped(std::string_view text)
 {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out.push_back(c);
-        }
-    }
-    return out;
+    const auto plain = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    return CFStringToUTF8(CFRef<CFStringRef>::adopt(STR__encodeAsHTML(plain.get())).get());
 }
 
 bool isRecordFamily(int id)

@@ -9,3 +9,5 @@
 SInt32 Get_Number_of_Non_Mirrored_Screens();
 // The whole rectangle of the first screen that is not the main one; empty when there is none. 0.
 SInt32 Get_Rect_Of_Non_Main_Screen(Rect& r);
+// The rectangle enclosing every screen and the point 0, 0.
+Rect Get_Total_Rect_for_All_Screens();

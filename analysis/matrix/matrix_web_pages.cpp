@@ -5,6 +5,7 @@
 #include "analysis/matrix/plist_values.h"
 
 #include "core/translation.h"
+#include "core/xml_elements.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/date.h"
@@ -37,24 +38,15 @@ std::string format(const char* pattern, ...)
 std::string utf8(CFStringRef s) { return s ? CFStringToUTF8(s) : std::string(); }
 
 // Escaped for HTML text and attribute values.
-std::string escaped(const std::string& text)
+std::string escaped(CFStringRef s)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return s ? utf8(CFRef<CFStringRef>::adopt(STR__encodeAsHTML(s)).get()) : std::string();
 }
 
-std::string escaped(CFStringRef s) { return escaped(utf8(s)); }
+std::string escaped(const std::string& text)
+{
+    return escaped(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+}
 
 // The first n characters (UTF-16 units, a surrogate pair kept whole).
 std::string firstCharacters(CFStringRef s, CFIndex n)

@@ -1,19 +1,19 @@
 #include "moviemaking/outputs/system_information.h"
 
 #include "core/date_strings.h"
+#include "core/machine_queries.h"
+#include "core/system_versions.h"
 #include "core/translation.h"
 #include "moviemaking/outputs/output_text.h"
+#include "ui/display_screens.h"
 #include "platform/appkit/host_names.h"
 #include "platform/appkit/machine_facts.h"
 #include "platform/appkit/screen_service.h"
-#include "platform/media/media_version.h"
 #include "platform/toolbox/memory_figures.h"
-#include "platform/toolbox/power_sources.h"
 #include "platform/toolbox/volumes.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -110,19 +110,17 @@ void screenLines(SystemReport& out, const SystemInformationFacts& facts)
     out.plain("\r\r");
     out.bold(systemText("Screens:"));
     int number = 0;
-    Rect total{0, 0, 0, 0};
     for (const SystemInformationFacts::Screen& screen : facts.screens) {
         const Rect& r = screen.bounds;
         std::string line = "\r\t" + std::to_string(++number) + ".  " + systemText("screen device") + "   " + screenRectangle(r);
         if (screen.main)
             line += " - " + systemText("main screen") + ". ";
         out.plain(line + "    [" + std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top) + "]");
-        total = {std::min(total.top, r.top), std::min(total.left, r.left), std::max(total.bottom, r.bottom), std::max(total.right, r.right)};
     }
     if (facts.screens.size() < 2 || gLANGUAGE != kLanguageEnglish)
         return;
     out.plain("\r\t" + systemText(facts.mirroring ? "Video mirroring is on." : "Video mirroring is off."));
-    out.plain("\r\tTotal view rectange:     " + screenRectangle(total));
+    out.plain("\r\tTotal view rectange:     " + screenRectangle(facts.allScreens));
 }
 
 void batteryLine(SystemReport& out, const SystemInformationFacts& facts)
@@ -168,19 +166,6 @@ std::vector<SystemInformationFacts::Screen> attachedScreens(bool& mirroring)
 
 }  // namespace
 
-std::string Printable_Version(const std::string& version)
-{
-    std::istringstream parts(version);
-    std::string printable;
-    for (int i = 0; i < 3; ++i) {
-        std::string part;
-        if (!std::getline(parts, part, '.'))
-            part.clear();
-        printable += (i ? "." : "") + std::to_string(std::strtol(part.c_str(), nullptr, 10));
-    }
-    return printable;
-}
-
 SystemInformationFacts Read_System_Information_Facts()
 {
     SystemInformationFacts facts;
@@ -189,19 +174,23 @@ SystemInformationFacts Read_System_Information_Facts()
     Str255 date{};
     Get_Date_String_From_Seconds(Current_Local_Seconds_1904(), date);
     facts.date.assign(reinterpret_cast<const char*>(date + 1), date[0]);
-    facts.systemVersion = Printable_Version(platform::operatingSystemVersion());
-    facts.mediaVersion = Printable_Version(platform::mediaLayerVersion());
+    Str255 version{};
+    Get_Printable_System(version);
+    facts.systemVersion.assign(reinterpret_cast<const char*>(version + 1), version[0]);
+    Get_Printable_QT_Version(version);
+    facts.mediaVersion.assign(reinterpret_cast<const char*>(version + 1), version[0]);
     facts.physicalMB = std::max(0.0, MEMORY__Get_Total_Physical_RAM_MB());
     facts.freeMB = std::max(0.0, MEMORY__Get_Total_System_Memory_Free_MB());
-    const platform::MachineFacts machine = platform::readMachineFacts();
-    facts.cpuMHz = machine.cpuMHz;
-    facts.processors = machine.processorCount;
+    facts.cpuMHz = CPU();
+    facts.processors = platform::readMachineFacts().processorCount;
+    facts.busMHz = Get_Bus_Speed_MHz();
     facts.volumes = mountedVolumes();
     facts.screens = attachedScreens(facts.mirroring);
-    const BatteryState battery = ReadBatteryState();
-    facts.battery = battery.present;
-    facts.batteryLevel = battery.level;
-    facts.charging = battery.charging;
+    facts.allScreens = Get_Total_Rect_for_All_Screens();
+    SInt32 charging = 0;
+    facts.battery = BatteryCount_() > 0;
+    facts.batteryLevel = Get_Battery_Level_Mach_O(charging);
+    facts.charging = charging != 0;
     return facts;
 }
 

@@ -36,6 +36,7 @@ struct SystemInformationFacts {
     double busMHz = 0;             // the system gives none: 0
     std::vector<Volume> volumes;
     std::vector<Screen> screens;
+    Rect allScreens{};             // encloses every screen and the point 0, 0
     bool mirroring = false;        // every screen shows the same area
     bool battery = false;
     double batteryLevel = 0;       // 0..1
@@ -46,8 +47,5 @@ struct SystemInformationFacts {
 SystemInformationFacts Read_System_Information_Facts();
 // The report's runs for the facts, in the interface language.
 std::vector<ReportRun> System_Information_Runs(const SystemInformationFacts& facts);
-// A version text as major.minor.update: missing parts are 0, leading zeros dropped ("22.04" gives
-// "22.4.0").
-std::string Printable_Version(const std::string& version);
 // The command: appends the report to the output text window. 0; -1 when there is no window.
 SInt32 DoMenu_Output_System_Information_v2();

@@ -28,6 +28,7 @@ double megabytes(double kilobytes)
     return kilobytes < 0 ? -1 : kilobytes / 1024;
 }
 
+constexpr double kBytesPerMB = 1048576.0;
 constexpr const char* kProcessStatus = "/proc/self/status";
 
 std::mutex g_statusLock;
@@ -55,14 +56,24 @@ double MEMORY__Get_Total_Physical_RAM_MB()
     return megabytes(kilobytesField("/proc/meminfo", "MemTotal:"));
 }
 
+UInt64 MEMORY_APP__Virtual_Memory_Bytes()
+{
+    return static_cast<UInt64>(std::max(0.0, processKilobytesField("VmSize:")) * 1024);
+}
+
+UInt64 MEMORY_APP__Real_Memory_Bytes()
+{
+    return static_cast<UInt64>(std::max(0.0, processKilobytesField("VmRSS:")) * 1024);
+}
+
 double MEMORY_APP__Virtual_Memory_MB()
 {
-    return std::max(0.0, megabytes(processKilobytesField("VmSize:")));
+    return static_cast<double>(MEMORY_APP__Virtual_Memory_Bytes()) / kBytesPerMB;
 }
 
 double MEMORY_APP__MB()
 {
-    return std::max(0.0, megabytes(processKilobytesField("VmRSS:")));
+    return static_cast<double>(MEMORY_APP__Real_Memory_Bytes()) / kBytesPerMB;
 }
 
 void MEMORY_APP__setStatusFile(const std::string& path)

@@ -1,6 +1,7 @@
 // The capture window's information panel: the idle and recording lines, the values kept after a
 // recording ends, the panel's place as its text grows, and the byte and folder sizes it shows.
 #include "capture/recorder_info_view.h"
+#include "core/string_utilities.h"
 
 #include "capture/export_settings.h"
 #include "capture/recorder_manager.h"
@@ -163,7 +164,7 @@ TEST(RecorderInfoTexts, BytesAreWholeUnitsAndFoldersAddUpTheirFiles)
     };
     for (const Case& c : {Case{0, "0 B"}, Case{10239, "10239 B"}, Case{10240, "10 KB"}, Case{10485759, "10485 KB"},
                           Case{10485760, "10 MB"}, Case{10737418239ull, "10737 MB"}, Case{10737418240ull, "10 GB"}})
-        EXPECT_EQ(recorderByteCountText(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(CFStringToUTF8(q_bytes(c.bytes)), c.text) << c.bytes;
     EXPECT_EQ(recorderClockText(3725.5), "01:02:05");
     EXPECT_EQ(recorderClockText(-3), "00:00:00");
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -43,6 +44,29 @@ TEST(Console, ArrayContentsNeedArrayAndMainThread)
     std::thread worker([&] { off_main = Show_Mutable_Array_Ref_contents(strings); });
     worker.join();
     EXPECT_EQ(off_main, -1);
+}
+
+TEST(Console, MessagesWriteTheirBytesToStandardOutput)
+{
+    const struct {
+        std::string text;   // a byte string's characters
+        std::string written;
+    } byteStrings[] = {{"\r", "\r"}, {"x", ""}, {"", "\r"}, {"ab", "ab\r"}};
+    for (const auto& c : byteStrings) {
+        Str255 text{static_cast<unsigned char>(c.text.size())};
+        c.text.copy(reinterpret_cast<char*>(text + 1), c.text.size());
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(Console_MESSAGE(text), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.written) << c.text;
+    }
+
+    const std::string long_text(300, 'q');
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(long_text));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Console_MESSAGE(text.get(), 1), 0);
+    EXPECT_EQ(Console_MESSAGE(CFSTR("plain"), 0), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(255, 'q') + "\rplain");
+    EXPECT_EQ(Console_MESSAGE(nullptr, 1), -1);
 }
 
 }  // namespace

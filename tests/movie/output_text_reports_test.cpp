@@ -1,6 +1,7 @@
 // The reports of the output text window: the system information report for made-up machines, the
 // public address line, and both commands appending to the one "Output" window.
 #include "core/public_address.h"
+#include "core/system_versions.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "moviemaking/outputs/output_text.h"
@@ -65,7 +66,10 @@ TEST(SystemInformationReport, WritesTheMachineFacts)
          {"1.  share, capacity 488 GB, free space 1.465 GB, LOCKED, Remote, shared , external drive ."}, {"HFS+"}},
         {"eight processors", [](SystemInformationFacts& f) { f.processors = 8; }, {"CPU speed: 3400 MHz. x 8    Bus speed"}, {}},
         {"two screens",
-         [](SystemInformationFacts& f) { f.screens.push_back({{-200, 1024, 880, 2944}, false}); },
+         [](SystemInformationFacts& f) {
+             f.screens.push_back({{-200, 1024, 880, 2944}, false});
+             f.allScreens = {-200, 0, 880, 2944};
+         },
          {"\r\t2.  screen device   1024, -200, 2944, 880    [1920 x 1080]", "\r\tVideo mirroring is off.",
           "\r\tTotal view rectange:     0, -200, 2944, 880"},
          {}},
@@ -109,7 +113,15 @@ TEST(SystemInformationReport, VersionsHaveThreeParts)
 {
     for (const auto& [version, printable] : std::vector<std::pair<std::string, std::string>>{
              {"12", "12.0.0"}, {"22.04", "22.4.0"}, {"", "0.0.0"}, {"59.27.100", "59.27.100"}, {"1.2.3.4", "1.2.3"}})
-        EXPECT_EQ(Printable_Version(version), printable) << version;
+    {
+        SYSTEM_VERSIONS__Set_Texts(version, version);
+        Str255 system{}, media{};
+        Get_Printable_System(system);
+        Get_Printable_QT_Version(media);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(system + 1), system[0]), printable) << version;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(media + 1), media[0]), printable) << version;
+    }
+    SYSTEM_VERSIONS__Set_Texts(std::nullopt, std::nullopt);
 }
 
 TEST(PublicIPReport, LineNamesTheAddressOrSaysItIsNotAvailable)

@@ -6,6 +6,7 @@
 #include "core/event_count.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
+#include "core/row_colours.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_services.h"
@@ -323,8 +324,9 @@ void XLabels_Edit_List_DClass__::Draw_Ribbon()
     if (!drawing.context())
         return;
     const Rect info = Get_Info_Rect();
-    const auto darker = [](UInt16 c) { return static_cast<UInt16>(c * 0.9); };
-    drawing.paint(info, {darker(ribbon_colour.red), darker(ribbon_colour.green), darker(ribbon_colour.blue)});
+    RGBColor darker{};
+    Get_RGB_Darker_Colour_by_fraction(0.9, ribbon_colour, darker);
+    drawing.paint(info, darker);
     const RGBColor shade{25000, 25000, 25000};
     const RGBColor light{60000, 60000, 60000};
     drawing.paint({info.top, info.left, static_cast<SInt16>(info.top + 1), info.right}, shade);

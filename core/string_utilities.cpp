@@ -1,0 +1,206 @@
+#include "core/string_utilities.h"
+
+#include "core/convert_strings.h"
+#include "core/file_name_rules.h"
+#include "platform/appkit/process.h"
+#include "platform/toolbox/volumes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kSecondsPerHour = 3600;
+constexpr UInt64 kLargestBytes = 10239;
+constexpr UInt64 kLargestKilobytes = 10485759;
+constexpr UInt64 kLargestMegabytes = 10737418239ull;
+constexpr UInt64 kSystemMarginCap = 2147483648ull;
+constexpr UInt64 kSystemMarginCapFrom = 21474836480ull;
+constexpr UInt64 kOtherMarginCap = 209715200;
+constexpr UInt64 kOtherMarginCapAbove = 2097151999;
+constexpr int kDoubleDecimals = 7;
+
+NSString* stringOf(const std::string& text)
+{
+    return NSString::stringWithUTF8String(text.c_str());
+}
+
+void logLine(const std::string& text)
+{
+    platform::logSystemNotice(text.c_str());
+}
+
+std::vector<std::string> componentsOf(const std::string& path)
+{
+    std::vector<std::string> components;
+    for (const auto& component : std::filesystem::path(path))
+        components.push_back(component.string());
+    return components;
+}
+
+std::string uniqueTemporaryPart()
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string part;
+    for (int i = 0; i < 8; ++i)
+        part.push_back(kLetters[pick(generator)]);
+    return part;
+}
+
+}  // namespace
+
+NSString* q_time_maximum_hours(double seconds, SInt32 maximumHours)
+{
+    if (maximumHours > 0 && seconds >= maximumHours * kSecondsPerHour)
+        return stringOf("--:--:--");
+    const long whole = static_cast<SInt32>(seconds);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, (whole % 3600) / 60, (whole % 3600) % 60);
+    return stringOf(text);
+}
+
+NSString* q_bytes(UInt64 bytes)
+{
+    char text[40];
+    if (bytes <= kLargestBytes)
+        std::snprintf(text, sizeof text, "%d B", static_cast<int>(bytes));
+    else if (bytes <= kLargestKilobytes)
+        std::snprintf(text, sizeof text, "%d KB", static_cast<int>(bytes / 1000));
+    else if (bytes <= kLargestMegabytes)
+        std::snprintf(text, sizeof text, "%d MB", static_cast<int>(bytes / 1000000));
+    else
+        std::snprintf(text, sizeof text, "%d GB", static_cast<int>(bytes / 1000000000));
+    return stringOf(text);
+}
+
+NSString* q_display_double(double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", kDoubleDecimals, value);
+    std::string shown = text;
+    if (shown.find('.') != std::string::npos) {
+        shown.erase(shown.find_last_not_of('0') + 1);
+        if (shown.back() == '.')
+            shown.pop_back();
+    }
+    if (shown == "-0")
+        shown = "0";
+    return stringOf(shown);
+}
+
+NSString* q_PATH_temp_with_extension(CFStringRef extension)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    std::filesystem::path candidate;
+    do
+        candidate = (error ? std::filesystem::path("/tmp") : folder) / ("GZ_" + uniqueTemporaryPart() + "." + CFStringToUTF8(extension));
+    while (std::filesystem::exists(candidate, error));
+    return stringOf(candidate.string());
+}
+
+SInt64 q_PATH_free_space_using_safety_margin(CFStringRef path, bool useMargin)
+{
+    const std::string parent = std::filesystem::path(CFStringToUTF8(path)).parent_path().string();
+    VolumeParameters volume;
+    if (parent.empty() || !std::filesystem::exists(parent) || GetVolumeParametersForPath(parent, &volume) != noErr) {
+        logLine("Unable to calculate free space in " + parent + "\n");
+        return -1;
+    }
+    if (!useMargin)
+        return static_cast<SInt64>(volume.freeBytes);
+    VolumeParameters system;
+    const bool onSystemVolume = GetVolumeParametersForPath("/", &system) == noErr && system.vRefNum == volume.vRefNum;
+    UInt64 margin = volume.totalBytes / 10;
+    if (onSystemVolume && volume.totalBytes >= kSystemMarginCapFrom)
+        margin = kSystemMarginCap;
+    else if (!onSystemVolume && volume.totalBytes > kOtherMarginCapAbove)
+        margin = kOtherMarginCap;
+    return volume.freeBytes < margin ? 0 : static_cast<SInt64>(volume.freeBytes - margin);
+}
+
+bool q_PATH_subfolder_of(CFStringRef path, CFStringRef folder)
+{
+    if (!folder || CFStringGetLength(folder) == 0) {
+        logLine("q_PATH_subfolder_of:Invalid parent_path " + CFStringToUTF8(folder));
+        return false;
+    }
+    const std::vector<std::string> inner = componentsOf(CFStringToUTF8(path));
+    const std::vector<std::string> outer = componentsOf(CFStringToUTF8(folder));
+    if (inner.size() <= outer.size())
+        return false;
+    return std::equal(outer.begin(), outer.end(), inner.begin());
+}
+
+NSString* kq_stringByRemovingIllegalFilenameCharacters(CFStringRef name)
+{
+    std::u16string kept;
+    for (char16_t c : name ? name->characters() : std::u16string())
+        if (g_ILLEGAL_CHARACTERS_for_file_names_cfStr->characters().find(c) == std::u16string::npos)
+            kept.push_back(c);
+    return NSString::stringWithCharacters(std::move(kept));
+}
+
+NSString* q_pascal(ConstStr255Param text)
+{
+    if (!text)
+        return nullptr;
+    std::string ascii;
+    for (int i = 1; i <= text[0]; ++i) {
+        if (text[i] > 127)
+            return nullptr;
+        ascii.push_back(static_cast<char>(text[i]));
+    }
+    return stringOf(ascii);
+}
+
+StringPtr q_create_pascal(CFStringRef text)
+{
+    if (!text)
+        return nullptr;
+    char bytes[256]{};
+    if (!CFStringGetCString(text, bytes, sizeof bytes, kCFStringEncodingMacRoman))
+        return nullptr;
+    auto* result = static_cast<StringPtr>(std::calloc(256, 1));
+    if (!result)
+        return nullptr;
+    result[0] = static_cast<unsigned char>(std::strlen(bytes));
+    std::memcpy(result + 1, bytes, result[0]);
+    return result;
+}
+
+bool q_equals_reg_exp(CFStringRef text, CFStringRef pattern)
+{
+    return pattern && STR__regular_expression_compare(text, pattern) == 1;
+}
+
+CFComparisonResult sort_strings_alphabetically(CFStringRef a, CFStringRef b)
+{
+    if (!a || !b) {
+        logLine("sort_strings_alphabetically: value is nil");
+        return kCFCompareEqualTo;
+    }
+    return CFStringCompare(a, b, kCFCompareCaseInsensitive);
+}
+
+CFIndex find_string(CFArrayRef sorted, CFStringRef text)
+{
+    CFIndex low = 0;
+    CFIndex high = CFArrayGetCount(sorted);
+    while (low < high) {
+        const CFIndex middle = low + (high - low) / 2;
+        const auto* item = static_cast<CFStringRef>(CFArrayGetValueAtIndex(sorted, middle));
+        if (sort_strings_alphabetically(item, text) == kCFCompareLessThan)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}

@@ -1,0 +1,91 @@
+#include "core/string_utilities.h"
+
+#include "platform/cf/base.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(NSString* s)
+{
+    return s ? CFStringToUTF8(s) : "<nil>";
+}
+
+CFRef<CFStringRef> cf(const char* s)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(s));
+}
+
+TEST(StringUtilities, ClockTimesAndByteCounts)
+{
+    EXPECT_EQ(text(q_time_maximum_hours(3600, 1)), "--:--:--");
+    EXPECT_EQ(text(q_time_maximum_hours(3600, 0)), "01:00:00");
+    EXPECT_EQ(text(q_time_maximum_hours(45296.9, 24)), "12:34:56");
+    EXPECT_EQ(text(q_time_maximum_hours(90000, 0)), "25:00:00");
+    EXPECT_EQ(text(q_bytes(10239)), "10239 B");
+    EXPECT_EQ(text(q_bytes(10240)), "10 KB");
+    EXPECT_EQ(text(q_bytes(10485760)), "10 MB");
+    EXPECT_EQ(text(q_bytes(10737418240ull)), "10 GB");
+}
+
+TEST(StringUtilities, PlainDecimalsIgnoreTheLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    for (const auto& [value, shown] : std::vector<std::pair<double, std::string>>{
+             {1234567.5, "1234567.5"}, {0.1, "0.1"}, {2, "2"}, {-0.25, "-0.25"}, {1.23456789, "1.2345679"}})
+        EXPECT_EQ(text(q_display_double(value)), shown) << value;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(StringUtilities, PathsInsideFoldersAndLegalNames)
+{
+    EXPECT_TRUE(q_PATH_subfolder_of(cf("/a/b/c").get(), cf("/a/b").get()));
+    EXPECT_FALSE(q_PATH_subfolder_of(cf("/a/b/c").get(), cf("/a/b/c").get()));
+    EXPECT_FALSE(q_PATH_subfolder_of(cf("/a/b/c").get(), cf("/a/x").get()));
+    EXPECT_FALSE(q_PATH_subfolder_of(cf("/a").get(), cf("/a/b").get()));
+    EXPECT_FALSE(q_PATH_subfolder_of(cf("/a/b").get(), cf("").get()));
+    EXPECT_EQ(text(kq_stringByRemovingIllegalFilenameCharacters(cf("A/B: C").get())), "AB C");
+    EXPECT_EQ(text(kq_stringByRemovingIllegalFilenameCharacters(cf("x&;!~\r\n\t\"'\\y").get())), "xy");
+
+    const std::string temporary = text(q_PATH_temp_with_extension(CFSTR("mov")));
+    EXPECT_NE(temporary.find("/GZ_"), std::string::npos) << temporary;
+    EXPECT_EQ(temporary.substr(temporary.size() - 4), ".mov");
+    EXPECT_NE(temporary, text(q_PATH_temp_with_extension(CFSTR("mov"))));
+    EXPECT_EQ(q_PATH_free_space_using_safety_margin(cf("/no/such/folder/file").get(), false), -1);
+    EXPECT_GE(q_PATH_free_space_using_safety_margin(cf("/tmp/file").get(), true), 0);
+    EXPECT_LE(q_PATH_free_space_using_safety_margin(cf("/tmp/file").get(), true),
+              q_PATH_free_space_using_safety_margin(cf("/tmp/file").get(), false));
+}
+
+TEST(StringUtilities, ByteStringsPatternsAndSortedSearch)
+{
+    const unsigned char ascii[] = {3, 'a', 'b', 'c'};
+    const unsigned char high[] = {2, 'a', 0xC8};
+    EXPECT_EQ(text(q_pascal(ascii)), "abc");
+    EXPECT_EQ(q_pascal(high), nullptr);
+    StringPtr roman = q_create_pascal(cf("café").get());
+    ASSERT_NE(roman, nullptr);
+    EXPECT_EQ(roman[0], 4);
+    EXPECT_EQ(roman[4], 0x8E);   // é in Mac Roman
+    std::free(roman);
+    EXPECT_EQ(q_create_pascal(cf(std::string(256, 'x').c_str()).get()), nullptr);
+
+    EXPECT_TRUE(q_equals_reg_exp(cf("abc").get(), CFSTR("a.c")));
+    EXPECT_FALSE(q_equals_reg_exp(cf("abc").get(), CFSTR("ab")));
+    EXPECT_FALSE(q_equals_reg_exp(cf("abc").get(), nullptr));
+
+    const void* names[] = {CFSTR("alpha"), CFSTR("Beta"), CFSTR("gamma")};
+    const auto sorted = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, names, 3, &kCFTypeArrayCallBacks));
+    EXPECT_EQ(find_string(sorted.get(), CFSTR("beta")), 1);
+    EXPECT_EQ(find_string(sorted.get(), CFSTR("GAMMA")), 2);
+    EXPECT_EQ(find_string(sorted.get(), CFSTR("delta")), 2);
+    EXPECT_EQ(sort_strings_alphabetically(nullptr, CFSTR("a")), kCFCompareEqualTo);
+}
+
+}  // namespace
