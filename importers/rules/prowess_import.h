@@ -7,6 +7,7 @@
 #pragma once
 
 #include "importers/rules/import_subclass.h"
+#include "platform/cf/string.h"
 
 #include <array>
 #include <memory>
