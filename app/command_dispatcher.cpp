@@ -69,6 +69,7 @@
 #include "importers/fairplay_import.h"
 #include "importers/plist_importer.h"
 #include "importers/polar_import.h"
+#include "importers/rules/prowess_import.h"
 #include "importers/rules/provider_importers.h"
 #include "importers/statcrew_import.h"
 #include "importers/synergy_import_window.h"
@@ -584,6 +585,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {308, nullptr, "Champion Data Netball rules...", champion_netball_enhanced_Import::start_Import, false},
     {309, nullptr, "Opta Football rules...", OPTA_import::start_Import, false},
     {310, nullptr, "Intercut", [] { Do_Intercut(); }, false},
+    {311, nullptr, "Prowess data 2...", Prowess_Import::import_prowess, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -126,6 +126,7 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Paste METI data..."},
     {"Paste Laerdal debrief data..."},
     {"Paste StatCrew Stats..."},
+    {"Prowess data 2..."},
 };
 
 constexpr Entry kExportItems[] = {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -25,11 +26,6 @@ constexpr double kDay = 86'400;
 constexpr double kPossessionStep = 0.1;
 constexpr double kDeletedTimes = 36'000'000;
 constexpr double kCascadeStep = 20;
-
-bool sameCodes(const ImportEventRecord& a, const ImportEventRecord& b)
-{
-    return !a.empty && !b.empty && a.codeStrings == b.codeStrings;
-}
 
 void joinLabels(ImportEventRecord& into, ImportEventRecord& from)
 {
@@ -84,44 +80,61 @@ void PListImporter::renameInstances()
 
 void PListImporter::mergeInstances()
 {
-    auto& records = c_instances;
-    for (std::size_t a = 0; a < records.size(); ++a) {
-        // Removes record b, keeping a's place.
-        auto remove = [&](std::size_t b) {
-            records.erase(records.begin() + static_cast<std::ptrdiff_t>(b));
-            if (b < a)
-                --a;
-        };
-        for (std::size_t b = 0; b < records.size();) {
-            ImportEventRecord& first = records[a];
-            ImportEventRecord& other = records[b];
-            if (b != a && other.period == first.period && sameCodes(first, other) &&
-                other.startTime == first.startTime && other.endTime == first.endTime) {
+    // Only records of one period and equal code strings meet, so each such group is merged alone,
+    // in list order, and removed records are only marked until the list is compacted.
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < c_instances.size(); ++i) {
+        const ImportEventRecord& record = c_instances[i];
+        if (record.empty)
+            continue;
+        std::string key = std::to_string(record.period);
+        for (const std::string& code : record.codeStrings)
+            key.append(1, '\x1f').append(code);
+        groups[key].push_back(i);
+    }
+    std::vector<bool> removed(c_instances.size(), false);
+    for (const auto& [key, members] : groups)
+        mergeGroup(members, removed);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < c_instances.size(); ++i) {
+        if (removed[i])
+            continue;
+        if (kept != i)
+            c_instances[kept] = std::move(c_instances[i]);
+        ++kept;
+    }
+    c_instances.resize(kept);
+}
+
+void PListImporter::mergeGroup(const std::vector<std::size_t>& members, std::vector<bool>& removed)
+{
+    for (std::size_t a : members) {
+        if (removed[a])
+            continue;
+        ImportEventRecord& first = c_instances[a];
+        for (std::size_t b : members) {
+            ImportEventRecord& other = c_instances[b];
+            if (b != a && !removed[b] && other.startTime == first.startTime && other.endTime == first.endTime) {
                 joinLabels(first, other);
-                remove(b);
-            } else {
-                ++b;
+                removed[b] = true;
             }
         }
-        if (!records[a].mergeInstances.value_or(false))
+        if (!first.mergeInstances.value_or(false))
             continue;
-        for (std::size_t b = 0; b < records.size();) {
-            ImportEventRecord& first = records[a];
-            ImportEventRecord& other = records[b];
-            if (b == a || other.period != first.period || !sameCodes(first, other)) {
-                ++b;
-            } else if (other.startTime <= first.startTime && first.startTime <= other.endTime) {
+        for (std::size_t b : members) {
+            ImportEventRecord& other = c_instances[b];
+            if (b == a || removed[b])
+                continue;
+            if (other.startTime <= first.startTime && first.startTime <= other.endTime) {
                 first.startTime = other.startTime;
                 first.endTime = std::max(first.endTime, other.endTime);
-                joinLabels(first, other);
-                remove(b);
             } else if (other.startTime <= first.endTime && first.endTime <= other.endTime) {
                 first.endTime = other.endTime;
-                joinLabels(first, other);
-                remove(b);
             } else {
-                ++b;
+                continue;
             }
+            joinLabels(first, other);
+            removed[b] = true;
         }
     }
 }

@@ -112,6 +112,8 @@ private:
     void closePendingEnds(const XmlNode& node);
     void learnRenames(const XmlNode& node);
 
+    // Merges the records of one period and code strings (indexes in list order), marking those absorbed.
+    void mergeGroup(const std::vector<std::size_t>& members, std::vector<bool>& removed);
     void addInstances(Time_Line__& timeline, long period);
     void addRecord(ImportEventRecord& record, Time_Line__& timeline, long period, double offset);
     std::optional<std::string> defaultGroupForLabel(const std::string& label) const;

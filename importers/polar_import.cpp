@@ -7,6 +7,8 @@
 #include "importers/heart_rate_bands_window.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
+#include "importers/text_fields.h"
+#include "model/timeline/source_movie_store.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
@@ -31,30 +33,13 @@ CFRef<CFStringRef> heartRateText(const std::string& text)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
-int digitAt(const std::string& text, std::size_t at)
-{
-    return at < text.size() && text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : 0;
-}
-
-std::vector<std::string> splitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? at : at - from));
-        if (at == std::string::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 }  // namespace
 
 double polar_Import::time_Double_From_String(const std::string& text)
 {
     if (text.size() != 8 || text[2] != ':' || text[5] != ':')
         return -1;
-    const auto pair = [&](std::size_t at) { return digitAt(text, at) * 10 + digitAt(text, at + 1); };
+    const auto pair = [&](std::size_t at) { return Import_Digit_At(text, at) * 10 + Import_Digit_At(text, at + 1); };
     return pair(0) * 3600.0 + pair(3) * 60.0 + pair(6);
 }
 
@@ -65,12 +50,12 @@ bool polar_Import::isTimeString12HourPM(const std::string& text)
 
 std::optional<double> polar_Import::timeFromString(const std::string& text)
 {
-    const std::vector<std::string> parts = splitAt(text, ':');
+    const std::vector<std::string> parts = Import_Split_At(text, ':');
     if (parts.size() != 2 || parts[0].size() < 2 || parts[1].size() < 2)
         return std::nullopt;
     const std::size_t tens = parts[0].size() - 2;
-    double hours = digitAt(parts[0], tens) * 10 + digitAt(parts[0], tens + 1);
-    const double minutes = digitAt(parts[1], 0) * 10 + digitAt(parts[1], 1);
+    double hours = Import_Digit_At(parts[0], tens) * 10 + Import_Digit_At(parts[0], tens + 1);
+    const double minutes = Import_Digit_At(parts[1], 0) * 10 + Import_Digit_At(parts[1], 1);
     if (isTimeString12HourPM(parts[1]))
         hours += 12;
     return hours * 3600 + minutes * 60;
@@ -89,12 +74,12 @@ int polar_Import::copyFileLocationFromUserInput()
 
 void polar_Import::separate_File_Contents_String_Into_Array_Of_Arrays(const std::string& text)
 {
-    const std::vector<std::string> lines = splitAt(text, '\n');
+    const std::vector<std::string> lines = Import_Split_At(text, '\n');
     if (lines.size() < 5)
         return;
     c_row_name = lines[1];
     for (const std::string& line : lines)
-        c_array_Of_Arrays.push_back(splitAt(line, '\t'));
+        c_array_Of_Arrays.push_back(Import_Split_At(line, '\t'));
 }
 
 Time_Line__* polar_Import::get_Front_Or_Create_Timeline()
@@ -127,6 +112,7 @@ void polar_Import::set_Timecode()
                                     static_cast<SInt32>((whole / 60) % 60), static_cast<double>(whole % 60), 0, 1);
     c_Timecode = TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
     c_timeline_Pointer->changed_since_save = 1;
+    TIMELINE__Store_Source_Movie()(*c_timeline_Pointer);
 }
 
 void polar_Import::add_Instances_To_Timeline()

@@ -4,7 +4,9 @@
 // are merged, renamed and grouped, and written into new timeline windows, one per period. The
 // windows are addressed by identity: an item whose period has no window of this import is not
 // written. A provider importer configures the rule list's file name, the period and time
-// identifiers and the number of timelines. Main thread only.
+// identifiers and the number of timelines. The clipboard variant reads comma-separated rows from
+// the clipboard into an import list of one entry per row, written into the front timeline window
+// with its rows coloured by the team tally of their players. Main thread only.
 #pragma once
 
 #include "importers/rules/rule_list.h"
@@ -18,6 +20,7 @@
 #include <vector>
 
 class ImportTimeline;
+class generic_IMPORT_class;
 
 using RuleNode = platform::xml::TreeNode;
 
@@ -82,6 +85,32 @@ public:
     // Tests: the rule list in place of the file's.
     void setRules(RuleList rules);
 
+    // ---- The clipboard variant ----
+    // Resets the state, reads the clipboard's text, cleans and cuts it into rows and makes the import
+    // list; without text, tells the user and leaves no rows.
+    void init_paste_type();
+    // The same over a given text (the clipboard's, or a test's).
+    void readPastedText(const std::string& text);
+    // A hook on the pasted text before cleaning: nothing.
+    virtual void IMPORT__Make_changes_to_string() {}
+    // LF to CR, double quotes removed, runs of blanks to one, leading blanks and empty lines gone.
+    void IMPORT__Clean_String();
+    // Rows at every CR, fields at every comma.
+    void IMPORT__Break_string_into_array_of_arrays();
+    // "mm:ss", "m:ss", or 8 characters with ":" third or sixth read as "mm:ss", in seconds (each
+    // digit alone, a non-digit counts 0); -1 for another form.
+    static double get_instance_time(const std::string& text);
+    // The player's tally: -1 for an event of the first team's code, +1 for the second's.
+    void add_player_team_combination(const std::string& player, const std::string& team);
+    // The entries into the front timeline window, its rows coloured by tally, tidied and sorted by
+    // colour, the timeline windows staggered: 0, or -1 without an import list.
+    int Paste_Stats__copy_Instances_into_Timeline();
+
+    const std::vector<std::vector<std::string>>& pastedRows() const { return array_Of_Arrays; }
+    const std::map<std::string, long>& playerTally() const { return player_team_values; }
+    const std::string& team1Name() const { return team_1_name; }
+    const std::string& team2Name() const { return team_2_name; }
+
 protected:
     void setTimeFrom(const std::string& text, long& absolute);
     void changePeriod(long period, long absolute, long previousTime);
@@ -91,6 +120,8 @@ protected:
                        const std::vector<std::string>& hierarchy, bool& cancelled);
     void applyEndTags(const CodeRule& rule, const RuleNode* parent);
     void endWaitingItems(const RuleNode& node);
+    // Merges the overlapping items of one row name and period (indexes in list order).
+    void mergeOverlaps(const std::vector<std::size_t>& members);
     // The row name used for merging.
     static std::string rowNameOf(const ImportItem& item);
     std::string renamed(const std::string& text) const;
@@ -118,4 +149,14 @@ protected:
     std::optional<std::string> window_name;
     std::vector<std::unique_ptr<ImportTimeline>> timeline_windows;
     bool toldOfBadTime = false;
+
+    // The clipboard variant's state.
+    ImportColour custom_color_1{0, 0, 1};
+    ImportColour custom_color_2{1, 0, 0};
+    std::string team_1_name;
+    std::string team_2_name;
+    std::map<std::string, long> player_team_values;
+    std::string import_file_in_a_string;
+    std::vector<std::vector<std::string>> array_Of_Arrays;
+    std::unique_ptr<generic_IMPORT_class> import_class;
 };

@@ -89,34 +89,50 @@ int Import_Subclass::is_xml_tree_a_rename_tree_type(const RuleNode& node)
 
 int Import_Subclass::merge_instances_that_overlap_and_are_listed_in_row_names_to_merge_array()
 {
-    const auto within = [](long time, const ImportItem& span) { return time >= span.leadTime && time <= span.lagTime; };
+    // Only items of one row name and period meet: each name's items are grouped by period once, and
+    // every group is merged in list order.
+    std::vector<std::string> names;
+    names.reserve(import_items_array.size());
+    for (const ImportItem& item : import_items_array)
+        names.push_back(rowNameOf(item));
     for (const std::string& name : row_names_to_merge) {
-        for (std::size_t a = 0; a < import_items_array.size(); ++a) {
-            if (import_items_array[a].deleteRow || rowNameOf(import_items_array[a]) != name)
-                continue;
-            ImportItem taken = import_items_array[a];
-            for (std::size_t b = 0; b < import_items_array.size(); ++b) {
-                ImportItem& other = import_items_array[b];
-                ImportItem& item = import_items_array[a];
-                if (b == a || other.deleteRow || rowNameOf(other) != name || other.period != taken.period)
-                    continue;
-                if (within(taken.leadTime, other)) {
-                    item.leadTime = other.leadTime;
-                    item.lagTime = std::max(item.lagTime, other.lagTime);
-                } else if (within(taken.lagTime, other)) {
-                    item.lagTime = other.lagTime;
-                    item.leadTime = std::min(item.leadTime, other.leadTime);
-                } else {
-                    continue;
-                }
-                other.code = "remove me";
-                other.deleteRow = true;
-                if (item.labels && other.labels)
-                    item.labels->insert(item.labels->end(), other.labels->begin(), other.labels->end());
-            }
-        }
+        std::map<long, std::vector<std::size_t>> periods;
+        for (std::size_t i = 0; i < import_items_array.size(); ++i)
+            if (names[i] == name)
+                periods[import_items_array[i].period].push_back(i);
+        for (const auto& [period, members] : periods)
+            mergeOverlaps(members);
     }
     return 0;
+}
+
+void Import_Subclass::mergeOverlaps(const std::vector<std::size_t>& members)
+{
+    const auto within = [](long time, const ImportItem& span) { return time >= span.leadTime && time <= span.lagTime; };
+    for (std::size_t a : members) {
+        if (import_items_array[a].deleteRow)
+            continue;
+        const ImportItem taken = import_items_array[a];
+        for (std::size_t b : members) {
+            ImportItem& other = import_items_array[b];
+            ImportItem& item = import_items_array[a];
+            if (b == a || other.deleteRow)
+                continue;
+            if (within(taken.leadTime, other)) {
+                item.leadTime = other.leadTime;
+                item.lagTime = std::max(item.lagTime, other.lagTime);
+            } else if (within(taken.lagTime, other)) {
+                item.lagTime = other.lagTime;
+                item.leadTime = std::min(item.leadTime, other.leadTime);
+            } else {
+                continue;
+            }
+            other.code = "remove me";
+            other.deleteRow = true;
+            if (item.labels && other.labels)
+                item.labels->insert(item.labels->end(), other.labels->begin(), other.labels->end());
+        }
+    }
 }
 
 int Import_Subclass::rename_all_rows_as_required()

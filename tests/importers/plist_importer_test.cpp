@@ -274,6 +274,39 @@ TEST(PListImportRecords, MergingZonesSeparatorsAndPairRenames)
     EXPECT_EQ(importer.rowNameOfCodeStrings(codes), "X C");   // the pair (A, B) learned as X
 }
 
+TEST(PListImportRecords, MergingKeepsListOrderAcrossCodesAndPeriods)
+{
+    ImportDescription description;
+    description.timeIdentifier = "t";
+    description.periodIdentifier = "p";
+    ImportCode code;
+    code.parents = {"ev"};
+    code.codeNames = std::vector<ImportCodeName>{{{}, {"a"}}};
+    code.labels = {ImportLabelSpec{{{"Label", "n"}}, {}, {}, {}, {}}};
+    code.mergeInstances = true;
+    code.lagTime = 10;
+    description.codes = {code};
+    PListImporter importer("test");
+    importer.setDescription(description);
+    importer.setUseMultiplePeriods(true);
+    // X at 0 takes its duplicate (n4) first, then the later X of its period (n2); Y and the second
+    // period's X stay where they were.
+    const auto tree = treeOf("<g><ev p=\"1\" t=\"0\" a=\"X\" n=\"n0\"/><ev p=\"1\" t=\"2\" a=\"Y\" n=\"n1\"/>"
+                             "<ev p=\"1\" t=\"5\" a=\"X\" n=\"n2\"/><ev p=\"1\" t=\"0\" a=\"X\" n=\"n4\"/>"
+                             "<ev p=\"1\" t=\"20\" a=\"Y\" n=\"n5\"/><ev p=\"2\" t=\"5\" a=\"X\" n=\"n3\"/></g>");
+    importer.traverseXMLTree(*tree);
+    importer.mergeInstances();
+    std::vector<std::string> found;
+    for (const ImportEventRecord& record : importer.records()) {
+        std::string text = record.codeStrings.at(0) + std::to_string(record.period) + ":" +
+                           std::to_string(static_cast<int>(record.endTime - record.startTime));
+        for (const ImportedLabel& label : record.labels.value_or(std::vector<ImportedLabel>{}))
+            text += " " + label.label;
+        found.push_back(text);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"X1:15 n2 n4 n0", "Y1:10 n1", "Y1:10 n5", "X2:10 n3"}));
+}
+
 TEST_F(PListImport, PossessionsLastUntilTheNextOneBegins)
 {
     ImportDescription description;
