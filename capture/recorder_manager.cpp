@@ -142,6 +142,7 @@ void ZBRecorderManager::stopSession()
     audioDevices_.clear();
     assetWriterManager_.reset();
     session_.reset();
+    audioSampleRate_ = 0;
 }
 
 void ZBRecorderManager::devicesChanged()

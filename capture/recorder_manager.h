@@ -211,7 +211,7 @@ public:
     CFDictionaryRef videoExportSettings(UInt32 index) const;   // not owned; null when none
     CFDictionaryRef audioExportSettings(UInt32 index) const;
     const platform::media::CaptureCompression& compression() const { return compression_; }
-    // Hz of the sound the session delivers; 0 before its first sound sample.
+    // Hz of the sound the session delivers; 0 before its first sound sample and once it stops.
     double audioSampleRate() const { return audioSampleRate_.load(); }
     // The next video frame is tested for black and the answer given to the completion, once, on
     // the thread that delivers the frames; a second request before the answer replaces the first.

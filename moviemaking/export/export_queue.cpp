@@ -1004,54 +1004,38 @@ bool clipwright_controller_WX::add_timecode_to_movie_using_timecode_from(const s
 {
     if (exportedPath.empty() || sourcePath.empty())
         return false;
-    const std::string temporary = KQNewTemporaryExportPath("timecode.mov");
-    std::string reason;
-    if (temporary.empty() || !moveFile(exportedPath, temporary, reason)) {
-        log("add_timecode_to_movie: Unable to move %s %s err:%s", exportedPath, temporary, reason);
-        KQRemoveTemporaryExportPath(temporary);
+    // The export stays in its place: the movie is read from a second name of its file beside it,
+    // and the rewrite replaces the export by one rename once it is whole.
+    auto held = std::make_shared<platform::saving::ReplacementFile>(exportedPath);
+    if (!held->hold(exportedPath)) {
+        log("add_timecode_to_movie: Unable to move %s %s err:%s", exportedPath, held->path(), std::strerror(errno));
         return false;
     }
-    // Puts the exported movie back in its place.
-    auto moveBack = [exportedPath, temporary] {
-        std::string ignored;
-        if (!moveFile(temporary, exportedPath, ignored))
-            log("add_timecode_to_movie: Unable to move back %s %s err:%s", temporary, exportedPath, ignored);
-        KQRemoveTemporaryExportPath(temporary);
-    };
+    const std::string& temporary = held->path();
     Movie exported = nullptr, source = nullptr;
     if (NewMovieFromPath(temporary, &exported) != noErr || !exported) {
         log("add_timecode_to_movie: Failed to load movie in movie parts folder %s", temporary);
-        moveBack();
         return false;
     }
-    CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(exported, temporary));
+    const CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(exported, temporary));
     if (NewMovieFromPath(sourcePath, &source) != noErr || !source) {
         log("add_timecode_to_movie: Failed to load source movie in movie parts folder %s", sourcePath);
-        movie = {};
-        moveBack();
         return false;
     }
     const bool removed = q_remove_empty_tracks(exported);
     const bool transferred = q_timecode_transfer_from_movie(exported, source);
     DisposeMovie(source);
-    if (!removed && !transferred) {
-        movie = {};
-        moveBack();
+    if (!removed && !transferred)
         return false;
-    }
     const void* keys[] = {QTMovieFlatten};
     const void* values[] = {kCFBooleanTrue};
     const CFRef<CFDictionaryRef> flatten = CFRef<CFDictionaryRef>::adopt(
         CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    QTMovie_WX::q_writeToFile_withAttributes_finish(
-        movie.get(), exportedPath, flatten.get(), [this, alive = std::weak_ptr<bool>(alive_), exportedPath, temporary, moveBack](const std::string&) {
-            // A rewrite that failed leaves the export as it was rather than losing it.
-            if (!std::filesystem::exists(exportedPath))
-                moveBack();
-            if (alive.lock())
-                export_finished_timecode(temporary);
-            KQRemoveTemporaryExportPath(temporary);
-        });
+    QTMovie_WX::q_writeToFile_withAttributes_finish(movie.get(), exportedPath, flatten.get(),
+                                                    [this, alive = std::weak_ptr<bool>(alive_), held](const std::string&) {
+                                                        if (alive.lock())
+                                                            export_finished_timecode(held->path());
+                                                    });
     return true;
 }
 

@@ -244,9 +244,10 @@ public:
     void export_finished();
     void export_finished_timecode(const std::string& temporaryPath);
     // Carries the source's timecode into the exported movie and drops its empty tracks: the movie
-    // is moved to a temporary file and, when either changed it, written back flattened on a worker,
-    // then export_finished_timecode follows. False, with the exported movie in its place, when
-    // nothing changed or a movie cannot be opened.
+    // is read through a temporary second name of its file beside it and, when either changed it,
+    // written flattened on a worker beside the export, which one rename replaces; then
+    // export_finished_timecode follows with the temporary name. The export stays whole in its
+    // place throughout. False when nothing changed or a movie cannot be opened.
     bool add_timecode_to_movie_using_timecode_from(const std::string& exportedPath, const std::string& sourcePath);
 
     const std::shared_ptr<KQTask>& export_task() const { return export_task_; }

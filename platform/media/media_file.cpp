@@ -6,6 +6,8 @@
 #include "platform/media/frame_index.h"
 #include "platform/media/movie_model.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -206,6 +208,17 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context, SInt64 fileSi
     return streams;
 }
 
+// What tells the file at path from one written there later: its device, inode, size and time of
+// change; records are shared per path and identity.
+std::string identityOf(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return {};
+    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino) + ':' + std::to_string(status.st_size) + ':' +
+           std::to_string(status.st_mtim.tv_sec) + '.' + std::to_string(status.st_mtim.tv_nsec);
+}
+
 std::shared_ptr<MediaFile> published(const std::string& key)
 {
     std::lock_guard lock(sRegistryLock);
@@ -256,17 +269,16 @@ std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
     std::filesystem::path canonical = std::filesystem::canonical(path, error);
     if (error || !std::filesystem::is_regular_file(canonical, error))
         return nullptr;
-    std::string key = canonical.string();
-
+    const std::string key = canonical.string() + '\0' + identityOf(canonical.string());
     if (std::shared_ptr<MediaFile> file = published(key))
         return file;
-    FormatInput input = openFormatInput(key);
+    FormatInput input = openFormatInput(canonical.string());
     if (!input)
         return nullptr;
     const auto fileSize = static_cast<SInt64>(std::filesystem::file_size(canonical, error));
     if (error)
         return nullptr;
-    std::shared_ptr<MediaFile> file(new MediaFile(key, streamsOf(input.get(), fileSize), chaptersOf(input.get())));
+    std::shared_ptr<MediaFile> file(new MediaFile(canonical.string(), streamsOf(input.get(), fileSize), chaptersOf(input.get())));
     input.reset();
     return publish(key, std::move(file));
 }

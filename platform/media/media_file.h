@@ -60,8 +60,9 @@ struct MediaChapter {
 
 class MediaFile {
 public:
-    // The shared record of the file at path (made absolute and canonical); null when the file does
-    // not exist or libavformat finds no media in it.
+    // The shared record of the file at path (made absolute and canonical), shared while the file
+    // is the same (a file written anew there gets its own); null when the file does not exist or
+    // libavformat finds no media in it.
     static std::shared_ptr<MediaFile> open(const std::string& path);
     // Stops the frame indexes being built in the background and waits for them.
     ~MediaFile();

@@ -58,6 +58,9 @@ public:
     bool restrictToOwner();
     // Synchronises the file and renames it over the target; false (target untouched) on failure.
     bool commit(Durability durability = Durability::syncedBeforeRename);
+    // Makes the fresh file a hard link to source, or a copy where the file system has no links,
+    // and closes it; false on failure. Uncommitted, it is removed with this object.
+    bool hold(const std::string& source);
 
 private:
     friend bool commitTogether(std::span<ReplacementFile* const> files);
@@ -65,8 +68,6 @@ private:
     // replaces.
     bool finish(bool synchronised = true);
     bool rename();
-    // Makes the fresh file a hard link to source, or a copy where the file system has no links.
-    bool hold(const std::string& source);
 
     std::string target_;
     std::string path_;

@@ -34,6 +34,7 @@
 #include "timeline/documents/window_closing.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "support/timeline_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        testsupport::closeTimelines();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }

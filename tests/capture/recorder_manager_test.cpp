@@ -322,6 +322,9 @@ TEST_F(RecorderManagerTest, RecordsTheTestCameraIntoNumberedPartsAndKeepsItsDevi
     manager_.stopRecording();
     ASSERT_TRUE(testsupport::runUntil([this] { return owner_.finished > 0; }, 60));
     EXPECT_EQ(owner_.began, 1);
+    EXPECT_GT(manager_.audioSampleRate(), 0);
+    manager_.stopSession();
+    EXPECT_EQ(manager_.audioSampleRate(), 0) << "the rate of a device that is no longer open";
     std::lock_guard lock(owner_.mutex);
     EXPECT_EQ(fs::path(owner_.parts[0]).filename(), "captured movie part 000001.mov");
     for (const auto& part : owner_.parts)

@@ -610,31 +610,48 @@ TEST_F(ExportQueueTest, JobsOfNoKnownKindAreDroppedAndEndsCompleteTheirExport)
     EXPECT_TRUE(launches.empty());
 }
 
+// A test pattern movie at plain, and a flattened copy of it with the timecode 10:20:30:05 at timed.
+void writeTimecodeMovies(const std::string& plain, const std::string& timed)
+{
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(plain, {32, 32, 10, 20}));
+    Movie movie = nullptr;
+    ASSERT_EQ(NewMovieFromPath(plain, &movie), noErr);
+    const CFRef<QTMovie*> source = CFRef<QTMovie*>::adopt(new QTMovie(movie, plain));
+    ASSERT_EQ(AddMovieTimecodeTrack(movie, {10, 20, 30, 5, 10}, "Camera A"), noErr);
+    const void* keys[] = {QTMovieFlatten};
+    const void* values[] = {kCFBooleanTrue};
+    const CFRef<CFDictionaryRef> flatten = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    ASSERT_TRUE(source->writeToFile_withAttributes(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timed)).get(), flatten.get()));
+}
+
+// Whether a file named after path's file (".<name>...", as a save's fresh files are) is beside it.
+bool namesBeside(const std::string& path)
+{
+    const std::string prefix = "." + fs::path(path).filename().string();
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        if (entry.path().filename().string().starts_with(prefix))
+            return true;
+    return false;
+}
+
+// The movie's timecode at its start; empty when it has none or cannot be read.
+std::string timecodeOf(const std::string& path)
+{
+    Movie movie = nullptr;
+    MovieTimecode timecode;
+    const bool read = NewMovieFromPath(path, &movie) == noErr && GetMovieTimecodeAt(movie, 0, &timecode) == noErr;
+    DisposeMovie(movie);
+    return read ? MovieTimecodeText(timecode) : std::string();
+}
+
 // A finished export takes the timecode of its source: the exported movie is written again with it,
 // in its place. When nothing is to change, or a movie cannot be read, the export stays as it was
 // and the job is complete at once; no temporary file is left either way.
 TEST_F(ExportQueueTest, AFinishedExportTakesTheTimecodeOfItsSource)
 {
     const std::string plain = file("plain.mov"), timed = file("timed.mov");
-    ASSERT_TRUE(platform::media::WriteTestPatternMovie(plain, {32, 32, 10, 20}));
-    {
-        Movie movie = nullptr;
-        ASSERT_EQ(NewMovieFromPath(plain, &movie), noErr);
-        const CFRef<QTMovie*> source = CFRef<QTMovie*>::adopt(new QTMovie(movie, plain));
-        ASSERT_EQ(AddMovieTimecodeTrack(movie, {10, 20, 30, 5, 10}, "Camera A"), noErr);
-        const void* keys[] = {QTMovieFlatten};
-        const void* values[] = {kCFBooleanTrue};
-        const CFRef<CFDictionaryRef> flatten = CFRef<CFDictionaryRef>::adopt(
-            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-        ASSERT_TRUE(source->writeToFile_withAttributes(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timed)).get(), flatten.get()));
-    }
-    auto timecodeOf = [](const std::string& path) {
-        Movie movie = nullptr;
-        MovieTimecode timecode;
-        const bool read = NewMovieFromPath(path, &movie) == noErr && GetMovieTimecodeAt(movie, 0, &timecode) == noErr;
-        DisposeMovie(movie);
-        return read ? MovieTimecodeText(timecode) : std::string();
-    };
+    ASSERT_NO_FATAL_FAILURE(writeTimecodeMovies(plain, timed));
     ASSERT_EQ(timecodeOf(timed), "10:20:30:05");
     auto temporaryFolders = [] {
         std::size_t count = 0;
@@ -659,14 +676,53 @@ TEST_F(ExportQueueTest, AFinishedExportTakesTheTimecodeOfItsSource)
         const auto bytes = fs::file_size(exported);
         ASSERT_EQ(queue().add_timecode_to_movie_using_timecode_from(exported, file(c.source)), c.started);
         if (c.started)
-            ASSERT_TRUE(testsupport::runUntil([&] { return temporaryFolders() == folders; }, 60));
+            ASSERT_TRUE(testsupport::runUntil([&] { return temporaryFolders() == folders && !namesBeside(exported); }, 60));
         else
             EXPECT_EQ(fs::file_size(exported), bytes);
         EXPECT_EQ(temporaryFolders(), folders);
+        EXPECT_FALSE(namesBeside(exported));
         EXPECT_EQ(timecodeOf(exported), c.timecode);
     }
     EXPECT_FALSE(queue().add_timecode_to_movie_using_timecode_from(file("no export.mov"), timed));
     EXPECT_FALSE(queue().do_not_export());
+}
+
+// The timecode rewrite replaces the export by one rename: killed at any step, the export is whole
+// in its place, the old movie or the new one with the timecode; once run through, nothing else is
+// beside it, not even what the killed rewrites left.
+TEST_F(ExportQueueTest, TheTimecodeRewriteLeavesTheExportWholeAfterAKillAtEveryStep)
+{
+    const std::string plain = file("plain.mov"), timed = file("timed.mov");
+    ASSERT_NO_FATAL_FAILURE(writeTimecodeMovies(plain, timed));
+    const fs::path folder = file("out");
+    fs::create_directories(folder);
+    const std::string exported = (folder / "exported.mov").string();
+    fs::copy_file(plain, exported);
+    const auto old = testsupport::treeOf(exported);
+    auto beside = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> exportAlone{"exported.mov"};
+    const unsigned steps = testsupport::killAtEveryStep(
+        [&] {
+            return queue().add_timecode_to_movie_using_timecode_from(exported, timed)
+                   && testsupport::runUntil([&] { return beside() == exportAlone; }, 60);
+        },
+        [&](unsigned killedAt) {
+            if (testsupport::treeOf(exported) == old) {
+                EXPECT_NE(killedAt, 0u) << "the rewrite left the export as it was";
+                return;
+            }
+            EXPECT_EQ(timecodeOf(exported), "10:20:30:05");
+            if (killedAt != 0)
+                fs::copy_file(plain, exported, fs::copy_options::overwrite_existing);
+        });
+    EXPECT_GE(steps, 3u);
+    EXPECT_EQ(beside(), exportAlone);
+    EXPECT_EQ(timecodeOf(exported), "10:20:30:05");
 }
 
 // The export-information file of a package as (id, target) pairs; none when it holds no array.

@@ -87,6 +87,24 @@ TEST_F(MediaTest, OneRecordServesEveryOpeningOfAFile)
     EXPECT_EQ(none, nullptr);
 }
 
+// A record is shared while its file is unchanged: a movie written anew at the path, while a
+// record of the file before is still held, is read afresh.
+TEST_F(MediaTest, AFileWrittenAnewAtItsPathIsReadAfresh)
+{
+    const fs::path path = folder_ / "part.mov";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {}));
+    const std::shared_ptr<MediaFile> before = MediaFile::open(path.string());
+    ASSERT_TRUE(before);
+    platform::media::TestPattern withSound;
+    withSound.sound = platform::media::TestSound::SineAac;
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(path.string(), withSound));
+    const std::shared_ptr<MediaFile> after = MediaFile::open(path.string());
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->streams().size(), before->streams().size() + 1);
+    EXPECT_EQ(MediaFile::open(path.string()), after);
+}
+
 TEST_F(MediaTest, MovieFileCutShortLastsTheMediaThereAndIsToldOnce)
 {
     // Ten seconds with sound, the index before the media, cut to its first half.
