@@ -2,6 +2,7 @@
 #include "app/command_dispatcher.h"
 
 #include "spreadsheet/find_text_window.h"
+#include "spreadsheet/transcriber_export.h"
 #include "analysis/find_window.h"
 #include "spreadsheet/label_count_reports.h"
 #include "spreadsheet/labels_tree.h"
@@ -99,7 +100,12 @@
 #include "importers/labels_into_instances.h"
 #include "importers/nba_web_window.h"
 #include "importers/nhl_report_import.h"
+#include "importers/gpsports_import.h"
+#include "importers/nba_stats_import.h"
 #include "importers/pasted_texts.h"
+#include "importers/prowess_import.h"
+#include "importers/prozone_import.h"
+#include "importers/xos_paste.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -404,7 +410,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {129, "Import", "Quillmatch XML...", XML__DoMenu_Import_file_to_TL, false},
     {130, nullptr, "Set Folder for Live XML Import...", [] { Set_directory_for_auto_XML_import(); }, false},
     {131, nullptr, "Reload Live XML Import", [] { XML_IMPORT__Reload_auto_XML_import(); }, false},
-    {132, nullptr, "GPSports XML...", nullptr, false},
+    {132, nullptr, "GPSports XML...", [] { Import__Gpsport(); }, false},
     {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
@@ -413,9 +419,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
     {139, nullptr, "Polar Heartrate data...", polar_Import::start_Import, false},
     {140, nullptr, "NBA XML Stats Feed...", [] { KQNBAXMLImportWindowController::showImportWindow(); }, false},
-    {141, nullptr, "Prozone file", nullptr, false},
+    {141, nullptr, "Prozone file", [] { IMPORT___Prozone_file(); }, false},
     {142, nullptr, "Paste Amisco data...", [] { IMPORT__Paste_AMISCO_data(); }, false},
-    {143, nullptr, "Paste Playlist data...", nullptr, false},
+    {143, nullptr, "Paste Playlist data...", [] { XOS_Tab_Del__Import(); }, false},
     {144, nullptr, "Champion Data AFL enhanced...", [] { PListImporter::startImportWithType(PListImporterType[1]); }, false},
     {145, nullptr, "Champion Data AFL custom...", [] { PListImporter::startImportWithType(PListImporterType[2]); }, false},
     {146, nullptr, "Champion Data AFL basic...", [] { IMPORT___Champion_Data(); }, false},
@@ -586,6 +592,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {309, nullptr, "Opta Football rules...", OPTA_import::start_Import, false},
     {310, nullptr, "Intercut", [] { Do_Intercut(); }, false},
     {311, nullptr, "Prowess data 2...", Prowess_Import::import_prowess, false},
+    {312, nullptr, "NBA Stats data...", [] { IMPORT___NBA_Stats(); }, false},
+    {313, nullptr, "Prowess data", [] { IMPORT___Prowess_Data(); }, false},
+    {314, "Export", "Transcriber XML file...", [] { Export_XML_Transcriber(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

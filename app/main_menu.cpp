@@ -126,6 +126,8 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Paste METI data..."},
     {"Paste Laerdal debrief data..."},
     {"Paste StatCrew Stats..."},
+    {"NBA Stats Data..."},
+    {"Prowess Data"},
     {"Prowess data 2..."},
 };
 
@@ -149,6 +151,11 @@ constexpr Entry kClipwrightItems[] = {
     {"Convert selected instances by row to iPhone movie into iTunes"},
     {"Convert movie package..."},
     {"Selected timeline instances..."},
+};
+
+constexpr Entry kTranscriberExportItems[] = {
+    kSeparator,
+    {"Transcriber XML file..."},
 };
 
 constexpr Entry kNewItems[] = {
@@ -292,6 +299,7 @@ SInt32 MENU_MAIN__Add__Items_to_EXPORT_submenu(NSMenu* menu)
     const CFRef<NSMenu*> exportMenu = MENU_TABLE__Make_Menu("Export");
     MENU_TABLE__Add_Items(exportMenu, kExportItems);
     MENU_MAIN__Add__Items_to_CLIPWRIGHTS_submenu(exportMenu);
+    MENU_TABLE__Add_Items(exportMenu, kTranscriberExportItems);
     MENU_TABLE__Add_Submenu_Item(menu, exportMenu);
     return 0;
 }

@@ -19,6 +19,8 @@
 #include "documents/package_timelines_window.h"
 #include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
+#include "importers/nba_stats_import.h"
+#include "importers/prowess_import.h"
 #include "importers/stats_pack_import.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
@@ -67,6 +69,8 @@ constexpr const char* kImportStatsPack = "Import: Stats Pack file";
 constexpr const char* kImportEditList = "Import: Edit List";
 constexpr const char* kImportChampion = "Import: Champion data";
 constexpr const char* kImportTranscription = "Import: Transcription";
+constexpr const char* kImportNBAStats = "Import: NBA stats";
+constexpr const char* kImportProwess = "Import: Prowess file";
 
 std::string translated(const char* english)
 {
@@ -180,7 +184,8 @@ bool openPackageTimeline(const FSRef* package)
 std::vector<std::string> Open_Dialog_Formats()
 {
     return {translated("All readable documents"), translated(kImportStatsPack), translated(kImportEditList),
-            translated(kImportChampion), translated(kImportTranscription)};
+            translated(kImportChampion), translated(kImportTranscription), translated(kImportNBAStats),
+            translated(kImportProwess)};
 }
 
 NSWindow* get_timeline_already_open_at_this_NSURL(CFURLRef url)
@@ -302,6 +307,10 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
             Open_and_Import_CHAMPION_DATA(CFStringToUTF8(path));
         else if (path && formatPicked(kImportTranscription))
             Open_and_Import_TRANSCRIPTION_A_data(CFStringToUTF8(path));
+        else if (path && formatPicked(kImportNBAStats))
+            Open_and_Import_NBA_STATS(CFStringToUTF8(path));
+        else if (path && formatPicked(kImportProwess))
+            Open_and_Import_PROWESS_DATA(CFStringToUTF8(path));
         else
             recent = path && MOVIE_DISPLAY__Open_Movie_File(path) != nullptr;
         break;

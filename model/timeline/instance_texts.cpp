@@ -72,3 +72,14 @@ SInt32 FREE_TEXT__Copy_Free_Text_between_instances(WindowRef from_window, Window
         Bug(PSTR("Free text not copied - FREE_TEXT__Copy_Free_Text_between_instances"));
     return 0;
 }
+
+SInt32 FREE_TEXT__Add_To_Instance(WindowRef window, SInt32 row, SInt32 instance, CFStringRef text)
+{
+    Time_Line__* timeline = timelineOfWindow(window);
+    instance_STRUCT* target = timeline ? timeline->Get_instance_struct_Handle(row, instance) : nullptr;
+    if (!target)
+        return 0;
+    target->free_text = text ? CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text))
+                             : CFRef<CFMutableStringRef>();
+    return 0;
+}

@@ -1404,6 +1404,9 @@ void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
 // has a free text. 0.
 SInt32 FREE_TEXT__Copy_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
                                                    SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
+// The instance's free text becomes a copy of the text (null clears it); nothing for a window that
+// is not a timeline window or an instance that does not exist. 0.
+SInt32 FREE_TEXT__Add_To_Instance(WindowRef window, SInt32 row, SInt32 instance, CFStringRef text);
 void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
                                                    SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
 

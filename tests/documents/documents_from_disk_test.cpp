@@ -213,7 +213,7 @@ TEST(DocumentsFromDisk, APickedImportFormatTakesAFileOfNoOtherKind)
         return count;
     };
     const std::vector<std::string> formats = Open_Dialog_Formats();
-    ASSERT_EQ(formats.size(), 5u);
+    ASSERT_EQ(formats.size(), 7u);
     SInt32 alreadyOpen = 0;
     for (const std::string& picked : {std::string(), formats[4], std::string("IMPORT: TRANSCRIPTION")}) {
         SCOPED_TRACE(picked);

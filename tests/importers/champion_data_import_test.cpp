@@ -1,11 +1,14 @@
 // Champion Data files: the version 1 records reader, the version 2 line reader and passes, the rows
 // and instances they make, the substitutions, the version test, the options dialog and the whole
-// import from a file.
+// import from a file; NBA stats and Prowess files, which share the options dialog, and Prozone files.
 #include "import_timelines_fixture.h"
 
 #include "importers/champion_data_import.h"
 #include "importers/champion_data_v2.h"
 #include "importers/champion_options_dialog.h"
+#include "importers/nba_stats_import.h"
+#include "importers/prowess_import.h"
+#include "importers/prozone_import.h"
 
 #include "core/text_file_primitives.h"
 #include "core/window_calls.h"
@@ -17,10 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -486,4 +491,178 @@ TEST_F(ChampionDataImport, AVersionTwoFileBecomesAMergedTitledTimeline)
     EXPECT_EQ(labelSet(timeline, "JONES A"), (std::set<std::string>{"Kick long", "Forward 50", "Period 1", "Goal"}));
     EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 155);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+TEST(NBAStatsLines, ALineCutsIntoClockTeamPlayersActionAndDetail)
+{
+    struct Case {
+        const char* line;
+        SInt32 result;
+        NBA_Stats_Entry entry;
+    };
+    const Case cases[] = {
+        {"(11:36) [AAA] Surname Jump Shot: Made (2 PTS) Assist: Other (1 AST)", 0,
+         {"11:36", "AAA", "Surname", "Jump Shot", "Made", "", "Other", "Assist"}},
+        {"  (1:05) [BBB] Name Free Throw 1 of 2 (3 PTS)", 0, {"1:05", "BBB", "Name", "Free Throw", "", "", "", ""}},
+        {"(10:00) [BBB] Guard Foul: Personal (1 PF)", 0, {"10:00", "BBB", "Guard", "Foul", "Personal", "", "", ""}},
+        {"(9:00) [BBB] Guard Substitution replaced by Other Steal: Nobody", 0,
+         {"9:00", "BBB", "Guard", "Substitution", "", "", "", ""}},
+        {"(8:00) [BBB] Center Turnover: Bad Pass (1 TO) Steal: Other Block: Last", 0,
+         {"8:00", "BBB", "Center", "Turnover", "Bad Pass", "", "Last", "Block"}},
+        {"(7:00) [CCC] Stranger Layup Shot: Missed", 0, {"7:00", "CCC", "Stranger", "Layup Shot", "Missed", "", "", ""}},
+        {"(6:00", 0, {"6:00", "", "", "", "", "", "", ""}},
+        {"1st Period", kNBAStatsHeaderLine, {}},
+        {"", kNBAStatsHeaderLine, {}},
+    };
+    for (const Case& c : cases) {
+        NBA_Stats_Entry entry{"x", "x", "x", "x", "x", "x", "x", "x"};
+        EXPECT_EQ(NBA_STATS__Parse_entry(c.line, entry), c.result) << c.line;
+        const auto parts = [](const NBA_Stats_Entry& e) {
+            return Texts{e.clock, e.team, e.player, e.action, e.detail, e.unused, e.second_player, e.second_role};
+        };
+        EXPECT_EQ(parts(entry), parts(c.entry)) << c.line;
+    }
+    NBA_Stats_Entry longest;
+    NBA_STATS__Parse_entry("(" + std::string(400, '1') + ") [" + std::string(400, 'A') + "]", longest);
+    EXPECT_EQ(longest.clock.size(), 255u);
+    EXPECT_EQ(longest.team.size(), 255u);
+
+    NBA_STATS__Clear_Teams();
+    const std::pair<const char*, SInt32> teams[] = {{"AA", 0}, {"BBBX", 1}, {"CCC", 2}, {"BBB", 1}, {"DDD", 0}, {"CCC", 2}};
+    for (const auto& [team, number] : teams)
+        EXPECT_EQ(NBA_get_team_Number(team), number) << team;
+}
+
+TEST_F(ChampionDataImport, NBAStatsHeadersSetThePeriodAndEventsFillPlayerRows)
+{
+    g_PREFERENCE_champion_data_import_lead_time = 2;
+    g_PREFERENCE_champion_data_import_lag_time = 5;
+    const struct {
+        std::vector<std::string> lines;
+        double start;
+    } games[] = {
+        {{"(2:00) [AAA] P Dunk Shot: Made"}, -120 + 5},   // before any header: from 0 back to t + lag
+        {{"1st Period 2nd Period", "(2:00) [AAA] P Dunk Shot: Made"}, 1440 - 122},
+        {{"4th Period", "Overtime", "Overtime", "(2:00) [AAA] P Dunk Shot: Made"}, 720 * 4 + 600 - 122},
+    };
+    for (const auto& game : games) {
+        Time_Line__* timeline = makeTimeline();
+        NBA_Stats_Game state;
+        NBA_STATS__Clear_Teams();
+        for (const std::string& line : game.lines)
+            NBA_STATS__Import_Line(*timeline, line, state);
+        ASSERT_FALSE(times(*timeline, "P").empty());
+        EXPECT_DOUBLE_EQ(times(*timeline, "P").front().first, game.start);
+        closeAllTimelines();
+    }
+
+    {
+        DialogScript script({click(kChampionOptionsOK)});
+        EXPECT_EQ(Open_and_Import_NBA_STATS(std::string(QUILL_FIXTURES_DIR) + "/imports/nba_stats.txt"), 0);
+    }
+    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(titleOf(window), "nba_stats.txt");
+    Time_Line__& timeline = *Class_TiLi(window);
+    EXPECT_EQ(times(timeline, "Surname"), (Times{{22, 29}, {148, 155}}));
+    EXPECT_EQ(labels(timeline, "Surname"), (Texts{"Jump Shot", "Made"}));
+    EXPECT_EQ(labels(timeline, "Surname", 2), (Texts{"Free Throw"}));
+    EXPECT_EQ(times(timeline, "Other"), (Times{{22, 29}, {238, 245}}));
+    EXPECT_EQ(labels(timeline, "Other", 2), (Texts{"Steal"}));
+    EXPECT_EQ(times(timeline, "Guard"), (Times{{118, 125}, {178, 185}}));
+    EXPECT_EQ(labels(timeline, "Guard"), (Texts{"Foul", "Personal"}));
+    EXPECT_EQ(labels(timeline, "Guard", 2), (Texts{"Substitution"}));
+    EXPECT_EQ(times(timeline, "Stranger"), (Times{{718, 725}}));
+    EXPECT_EQ(labels(timeline, "Center", 2), (Texts{"Block"}));
+
+    RGBColor second{};
+    RGBColor first{};
+    RGBColor third{};
+    timeline.Get_Row_Colour_v2(row(timeline, "Center"), second);
+    timeline.Get_Row_Colour_v2(row(timeline, "Surname"), first);
+    timeline.Get_Row_Colour_v2(row(timeline, "Stranger"), third);
+    EXPECT_EQ(second.blue, 0xFDE8);
+    EXPECT_NE(first.blue, 0xFDE8);
+    EXPECT_EQ(first.blue, third.blue) << "a third team leaves the colour alone";
+}
+
+TEST_F(ChampionDataImport, NBAStatsFileThatCannotBeOpenedLeavesItsEmptyTimeline)
+{
+    {
+        DialogScript script({click(kChampionOptionsOK)});
+        Open_and_Import_NBA_STATS("/nonexistent/nba.txt");
+    }
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText.rfind("Cannot open file 'nba.txt'.", 0), 0u);
+    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Class_TiLi(window)->Number_Code_Rows(), 0);
+}
+
+TEST_F(ChampionDataImport, ProwessLinesOfTheQuarterBecomeClubColouredRows)
+{
+    const std::pair<const char*, double> texts[] = {{"1:02:03:45", 3723.45}, {"02:03:45", 0}, {"", 0}, {"a:b:c:d", 0}};
+    for (const auto& [text, seconds] : texts)
+        EXPECT_DOUBLE_EQ(PROWESS__Time_of_Text(text), seconds) << text;
+
+    g_PREFERENCE_champion_data_import_lead_time = 2;
+    g_PREFERENCE_champion_data_import_lag_time = 5;
+    const std::string fixture = std::string(QUILL_FIXTURES_DIR) + "/imports/prowess.csv";
+    for (const SInt32 quarter : {kChampionOptionsQ1, kChampionOptionsALL}) {
+        g_PREFERENCE_champion_data_quarter_selected = quarter;
+        {
+            DialogScript script({click(kChampionOptionsOK)});
+            EXPECT_EQ(Open_and_Import_PROWESS_DATA(fixture), 0);
+        }
+        WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(titleOf(window), quarter == kChampionOptionsALL ? "prowess.csv ALL" : "prowess.csv Q1");
+        Time_Line__& timeline = *Class_TiLi(window);
+        EXPECT_EQ(times(timeline, "John Smith"), (Times{{0, 5}}));
+        EXPECT_EQ(labels(timeline, "John Smith"), (Texts{"Kick"}));
+        EXPECT_EQ(times(timeline, "Ann Lee"), (Times{{28.5, 35.5}}));
+        EXPECT_EQ(times(timeline, "Tom Third"), (Times{{118, 125}}));
+        EXPECT_EQ(row(timeline, "A B"), 0) << "a name of three characters adds nothing";
+        EXPECT_EQ(times(timeline, "Umpire"), quarter == kChampionOptionsALL ? (Times{{58, 65}}) : Times{});
+
+        RGBColor first{}, second{}, third{};
+        timeline.Get_Row_Colour_v2(row(timeline, "John Smith"), first);
+        timeline.Get_Row_Colour_v2(row(timeline, "Ann Lee"), second);
+        timeline.Get_Row_Colour_v2(row(timeline, "Tom Third"), third);
+        EXPECT_EQ((std::array{first.red, first.blue}), (std::array<unsigned short, 2>{0x7530, 0xEA60}));
+        EXPECT_EQ((std::array{second.red, second.blue}), (std::array<unsigned short, 2>{0xEA60, 0x7530}));
+        EXPECT_NE(third.blue, 0xEA60);
+        EXPECT_NE(third.red, 0xEA60);
+        closeAllTimelines();
+    }
+}
+
+TEST_F(ChampionDataImport, ProzoneEventsGiveNamedRowsLabelledByTheirDefinitions)
+{
+    const std::vector<std::string> names = PROZONE__Read_Definitions("1,Pass\r3,Shot\r\n4,Tackle\r10,Goal\r0,Nil\r-2,Bad\r");
+    ASSERT_EQ(names.size(), 11u);
+    EXPECT_EQ(names[3], "Shot");
+    EXPECT_EQ(names[4], "Tackle") << "a line feed opening a line is dropped";
+    EXPECT_EQ(names[2], "");
+    EXPECT_TRUE(PROZONE__Read_Definitions("").empty());
+
+    Time_Line__* timeline = makeTimeline();
+    std::ifstream file(std::string(QUILL_FIXTURES_DIR) + "/imports/prozone.csv", std::ios::binary);
+    PROZONE__Import_Events(*timeline, std::string(std::istreambuf_iterator<char>(file), {}), names);
+    EXPECT_EQ(times(*timeline, "Smith"), (Times{{7.5, 17.5}}));
+    EXPECT_EQ(labels(*timeline, "Jones"), (Texts{"Shot"}));
+    EXPECT_EQ(row(*timeline, "12"), 0) << "numbers are no names";
+    EXPECT_EQ(times(*timeline, "Goal"), (Times{{0, 7}})) << "NULL takes the event's name";
+    EXPECT_EQ(times(*timeline, "Brown"), (Times{{0, 7}})) << "an empty time is 0";
+    EXPECT_EQ(row(*timeline, "Gone"), 0) << "a negative time adds nothing";
+    EXPECT_EQ(times(*timeline, "Zero"), (Times{{17, 27}}));
+    EXPECT_TRUE(labels(*timeline, "Zero").empty()) << "definition 0 names nothing";
+
+    Time_Line__* lineFeeds = makeTimeline();
+    PROZONE__Import_Events(*lineFeeds, "5,3,Smith\n6,3,Jones\n", names);
+    // Without carriage returns the file is one line: every name takes the first line's time.
+    ASSERT_EQ(lineFeeds->Number_Code_Rows(), 2);
+    for (SInt32 n = 1; n <= 2; ++n)
+        EXPECT_DOUBLE_EQ(lineFeeds->Get_instance_struct_Handle(n, 1)->start_time, 2);
+    EXPECT_EQ(Open_and_Import_Prozone(""), -998);
 }

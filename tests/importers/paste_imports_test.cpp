@@ -1,7 +1,9 @@
 #include "importers/espn_import.h"
 #include "importers/lead_lag_colour_window.h"
 #include "importers/statcrew_import.h"
+#include "importers/xos_paste.h"
 
+#include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -411,4 +413,79 @@ TEST_F(PasteImport, StatCrewReportGivesStatsAndMinutes)
               (std::vector<Instance>{{"Wildcats", 358, 363, Labels{{"REB", "STAT"}, {"DR", "TYPE"}}}}));
     EXPECT_EQ(instancesOf(timeline, "KING, E. Stats"),
               (std::vector<Instance>{{"KING, E. Stats", 2458, 2463, Labels{{"STL", "STAT"}}}}));
+}
+
+TEST(XosPlaylist, LengthsClipLinesAndNumberTexts)
+{
+    const struct {
+        const char* text;
+        double seconds;
+    } lengths[] = {{"00:00:01:15x", 1.5}, {"01:02:03:06x", 3723.2}, {"0a:00:0b:00x", 0}, {"", 0}};
+    for (const auto& length : lengths) {
+        double seconds = -1;
+        XOS__Convert_time_string_to_long(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(length.text)).get(), seconds);
+        EXPECT_NEAR(seconds, length.seconds, 1e-9) << length.text;
+    }
+    double missing = 0;
+    XOS__Convert_time_string_to_long(nullptr, missing);
+    EXPECT_EQ(missing, -999);
+
+    for (const auto& [text, number] : std::vector<std::pair<const char*, SInt32>>{{"12.5", 1}, {"-3", 1}, {"", 0}, {"1a", 0}, {"1:2", 0}})
+        EXPECT_EQ(isStringNumber(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get()), number) << text;
+
+    // Carriage returns, line feeds or both end lines; an 11-character length or fewer than five
+    // fields is no clip; the last title line places the comment column.
+    g_XOS__Coach_Comments_Position = -1;
+    CFMutableArrayRef made = nullptr;
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
+        "a\tb\t00:00:01:00x\tCAT\tL1\r\n"
+        "a\tb\t00:00:01:00\tCAT\tL1\r"
+        "a\tb\t00:00:01:00x\tCAT\n"
+        "a\tb\tc\td\t06 COACHES COMMENTS\n"
+        "a\tb\t00:00:02:00x\tCAT\tL2"));
+    XOS_Tab_Del__Convert_to_CFArray(text.get(), made);
+    const auto clips = CFRef<CFMutableArrayRef>::adopt(made);
+    ASSERT_EQ(CFArrayGetCount(clips.get()), 2);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(clips.get(), 0))), 3);
+    EXPECT_EQ(g_XOS__Coach_Comments_Position, 4);
+}
+
+TEST_F(PasteImport, PlaylistClipsLieEndToEndWithGroupedLabelsAndComments)
+{
+    putOnClipboard(fixture("xos_playlist.txt"));
+    EXPECT_EQ(XOS_Tab_Del__Import(), 0);
+    EXPECT_TRUE(alertTitles().empty());
+    Time_Line__& timeline = importedTimeline("XOS Import");
+
+    EXPECT_EQ(instancesOf(timeline, "OFF"),
+              (std::vector<Instance>{{"OFF", 0, 5, Labels{{"Pick", "Group1"}, {"Made", "Group2"}, {"Left", "Group3"}}},
+                                     {"OFF", 15, 17.5, Labels{{"Fast", "Group1"}, {"Made", "Group2"}, {"Centre", "Group3"}}}}));
+    EXPECT_EQ(instancesOf(timeline, "DEF"),
+              (std::vector<Instance>{{"DEF", 5, 15, Labels{{"Zone", "Group1"}, {"Miss", "Group2"}, {"Right", "Group3"}}}}));
+    EXPECT_TRUE(instancesOf(timeline, "SHO").empty());
+
+    std::vector<std::string> comments;
+    const SInt32 offence = timeline.Get_Row_with_category_Name_cf(CFSTR("OFF"));
+    for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(offence); ++slot)
+        comments.push_back(CFStringToUTF8(timeline.Get_instance_struct_Handle(offence, slot)->free_text.get()));
+    EXPECT_EQ(comments, (std::vector<std::string>{"Good spacing", "Late"}));
+    const SInt32 defence = timeline.Get_Row_with_category_Name_cf(CFSTR("DEF"));
+    EXPECT_FALSE(timeline.Get_instance_struct_Handle(defence, 1)->free_text);
+}
+
+TEST_F(PasteImport, PlaylistWithoutCommentColumnStartsAtGroupZeroAndAnEmptyClipboardLeavesAnEmptyTimeline)
+{
+    putOnClipboard("1\tA\t00:00:04:00x\tPLAY\tFirst\tSecond\n");
+    XOS_Tab_Del__Import();
+    EXPECT_EQ(instancesOf(importedTimeline("XOS Import"), "PLA"),
+              (std::vector<Instance>{{"PLA", 0, 4, Labels{{"First", "Group0"}, {"Second", "Group1"}}}}));
+    for (Time_Line__* timeline : openTimelines())
+        delete timeline;
+
+    testsupport::scriptedPrompts().reset();
+    testsupport::scriptedPrompts().queueAnswer(0);
+    putOnClipboard("");
+    EXPECT_EQ(XOS_Tab_Del__Import(), 0);
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Could not find any suitable XOS data in the clipboard to import."}));
+    EXPECT_EQ(importedTimeline("XOS Import").Number_Code_Rows(), 0);
 }
