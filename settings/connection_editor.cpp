@@ -225,9 +225,11 @@ void ConnectionEditor::test()
     testing_ = true;
     std::atomic<bool> done = false;
     std::optional<std::string> error;
+    // Settings are read here: the preferences belong to the main thread.
+    const auto compatible = COMM__compatible_messages();
     std::thread exchange([&] {
         error = COMM__synchronise(entry->address, entry->port, entry->password, static_cast<long>(entry->timeout * 1000000), &difference,
-                                  &transit, false, false, COMM__compatible_messages());
+                                  &transit, false, false, compatible);
         done = true;
     });
     while (!done)

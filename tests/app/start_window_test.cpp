@@ -13,6 +13,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
+#include "ui/command_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -186,10 +187,11 @@ TEST_F(StartWindow, ButtonsReachTheDelegateActions)
         bool closes;
         bool newDocument = false;   // a new untitled document opens instead
         bool capture = false;       // the capture window opens instead
+        bool leavesWindow = false;  // its window stays open after the panel is cancelled
     };
     auto* documents = NSDocumentController::sharedDocumentController();
     for (const Case& c : {Case{2, nullptr, true, true}, {3, nullptr, true, true}, {4, nullptr, true},
-                          {5, nullptr, true}, {6, nullptr, true, false, true}, {7, nullptr, false}}) {
+                          {5, nullptr, true}, {6, nullptr, true, false, true}, {7, nullptr, false, false, false, true}}) {
         KQIntroWindow* window = openFromMenu();
         ASSERT_NE(window, nullptr);
         auto& prompts = testsupport::scriptedPrompts();
@@ -216,6 +218,11 @@ TEST_F(StartWindow, ButtonsReachTheDelegateActions)
         }
         EXPECT_EQ(KQIntroWindow::window() == nullptr, c.closes) << c.tag;
         KQIntroWindow::finishUpIntroWindow(false);
+        if (c.leavesWindow) {
+            NSWindow* left = KQAWindowToNotOpenIntroWindow();
+            ASSERT_NE(left, nullptr) << c.tag;
+            left->close();
+        }
     }
 }
 
@@ -281,7 +288,7 @@ TEST_F(StartWindow, AutomaticShowingWritesTheDefaultAndWaitsForBlockingWindows)
     document->close();
 
     KQIntroWindow::showAutomaticallyIfNecessary();
-    EXPECT_TRUE(testsupport::runUntil([] { return KQIntroWindow::window() != nullptr; }, 3));
+    ASSERT_TRUE(testsupport::runUntil([] { return KQIntroWindow::window() != nullptr; }, 3));
     EXPECT_FALSE(KQIntroWindow::window()->openedFromMenu());
 }
 

@@ -306,14 +306,15 @@ TEST_F(TimelineToolbar, TheFenwyItemPacksTheTimelineXMLIntoAnArchive)
     Point where{};
     ASSERT_TRUE(platform::toolbarItemScreenCentre(item(kTimelineItemFenwyExport), where));
     ASSERT_TRUE(platform::injectMouseClick(where, 0));
-    platform::eventPump().processPendingEvents();
+    // The archive is made while the program runs on; the folder goes once it is packed.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return fs::exists(folder / "Export.gzzip") && !fs::exists(folder / "Export"); }, 60));
 
     const std::string command = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
                                 "print(z.namelist()); print(b'<instance>' in z.read('Export/files/Export.xml'))\" '"
                               + (folder / "Export.gzzip").string() + "' 2>&1";
     const std::string output = testsupport::commandOutput(command);
     EXPECT_EQ(output, "['Export/', 'Export/files/', 'Export/files/Export.xml', 'Export/metadata.json']\nTrue\n");
-    EXPECT_FALSE(fs::exists(folder / "Export"));
     fs::remove_all(folder);
 }
 
