@@ -293,6 +293,21 @@ public:
     UInt32 mouseButtons() override { return platform::kPrimaryMouseButton; }
 };
 
+// Holds Escape down, which ends the developer commands that loop over the front timeline until it is
+// pressed (a row before may leave a timeline open).
+class HoldEscape : public ScriptedDrag {
+public:
+    HoldEscape()
+    {
+        OpaqueEventRef escape;
+        escape.eventClass = kEventClassKeyboard;
+        escape.eventKind = kEventRawKeyDown;
+        escape.keyCode = 53;
+        platform::recordInputEvent(escape);
+    }
+    ~HoldEscape() override { platform::releaseAllInput(); }
+};
+
 // Ends the full-screen capture window with Escape once it is open.
 class EscapeFullScreen : public ScriptedDrag {
 public:
@@ -334,6 +349,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         if (string_of(row.item) == "Test graphics speed" || string_of(row.item) == "Cycle potential memory leak" ||
             string_of(row.item) == "Test magnify")
             held.emplace();
+        std::optional<HoldEscape> escapeHeld;
+        if (string_of(row.item) == "debug - redraw front timeline")
+            escapeHeld.emplace();
         std::optional<EscapeFullScreen> escape;
         if (string_of(row.item) == "Open capture window full screen")
             escape.emplace();
