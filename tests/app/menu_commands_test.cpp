@@ -22,6 +22,8 @@
 #include "ui/simple_input_panel.h"
 #include "ui/translation_support.h"
 #include "ui/window_order.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +360,10 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         if (string_of(row.item) == "Delete all preferences...")
             testsupport::scriptedPrompts().queueAnswer(1);   // No: Yes would delete and quit
         EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
+        // A row that makes a timeline (an import into a new one) leaves it to the user: the next rows
+        // and tests start without it.
+        while (WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW))
+            delete Class_TiLi(window);
         if (row.handler) {
             // A built command may tell the user why it cannot run, never that it is not available.
             for (const auto& shown : testsupport::scriptedPrompts().shown())
