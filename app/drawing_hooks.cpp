@@ -7,6 +7,7 @@
 #include "moviewindow/movie_display.h"
 #include "objects/info_panel_window.h"
 #include "objects/movie_organiser_wrapper.h"
+#include "objects/spreadsheet_grid_wrappers.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/cf/number.h"
 #include "spreadsheet/printing.h"
@@ -54,6 +55,18 @@ void sendToOrganiser(CGImageRef picture, KQDrawing* drawing)
     row->setDrawing(drawing);
 }
 
+KQSendToSorterResult sendToSorter(CGImageRef picture, KQDrawing* drawing)
+{
+    KQSpreadsheetWrapper* sorter = KQSpreadsheetWrapper::frontVisibleSorterOrSorterTemplate();
+    if (!sorter)
+        return KQSendToSorterResult::noSorter;
+    KQSpreadsheetCellWrapper* cell = sorter->cellWithKeyboardFocus();
+    if (!cell)
+        return KQSendToSorterResult::noFocusedCell;
+    cell->makeImageCellWithImage_drawing(picture, drawing);
+    return KQSendToSorterResult::sent;
+}
+
 }  // namespace
 
 void registerDrawingHooks()
@@ -65,4 +78,5 @@ void registerDrawingHooks()
     hooks.openMadeMovie = openMadeMovie;
     hooks.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
     hooks.sendToOrganiser = sendToOrganiser;
+    hooks.sendToSorter = sendToSorter;
 }

@@ -1,5 +1,5 @@
 // Calls from drawing documents and windows into the folders above them: analytics, the
-// application's page setup, the inspector, movie windows and movie organisers. The application sets them once at start-up
+// application's page setup, the inspector, movie windows, movie organisers and sorters. The application sets them once at start-up
 // (registerDrawingHooks, app/drawing_hooks.cpp); until then they do nothing. Main thread only.
 #pragma once
 
@@ -8,6 +8,9 @@
 #include "platform/toolbox/files.h"
 
 class KQDrawing;
+
+// Why a drawing did not reach a sorter cell.
+enum class KQSendToSorterResult { sent, noSorter, noFocusedCell };
 
 struct KQDrawingHooks {
     // An analytics line of the source "drawingWindow" with the operation and the attribute
@@ -24,6 +27,11 @@ struct KQDrawingHooks {
     // Appends a drawing row with the picture and a copy of the drawing to the front visible movie
     // organiser, or to a new one shown for it.
     void (*sendToOrganiser)(CGImageRef picture, KQDrawing* drawing) = [](CGImageRef, KQDrawing*) {};
+    // The cell with the keyboard focus of the front visible sorter (or sorter template) becomes an
+    // image cell with the picture and a copy of the drawing; or why there is no such cell.
+    KQSendToSorterResult (*sendToSorter)(CGImageRef picture, KQDrawing* drawing) = [](CGImageRef, KQDrawing*) {
+        return KQSendToSorterResult::noSorter;
+    };
 };
 
 // The hooks of this process.

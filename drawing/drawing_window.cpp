@@ -43,11 +43,12 @@ struct ToolbarButton {
 // The toolbar's buttons, in their order.
 const ToolbarButton kToolbarButtons[] = {
     {CFSTR("drawingWindow.toolbar.makeMovie"), CFSTR("Movie"), CFSTR("icon-make-movie"), CFSTR("makeMovie:")},
+    {CFSTR("drawingWindow.toolbar.organiser"), CFSTR("Organizer"), CFSTR("icon-organizer"), CFSTR("sendToOrganiser:")},
+    {CFSTR("drawingWindow.toolbar.sorter"), CFSTR("Sorter"), CFSTR("icon-sorter"), CFSTR("sendToSorter:")},
     {CFSTR("drawingWindow.toolbar.print"), CFSTR("Print"), CFSTR("icon-print"), CFSTR("print:")},
     {CFSTR("drawingWindow.toolbar.drawingToolbar"), CFSTR("Tools"), CFSTR("drawingToolbar"), CFSTR("showDrawingToolbar:")},
     {CFSTR("drawingWindow.toolbar.inspector"), CFSTR("Inspector"), CFSTR("icon-inspector"), CFSTR("showInspector:")},
     {CFSTR("drawingWindow.toolbar.settings"), CFSTR("Settings"), CFSTR("icon-settings"), CFSTR("showSettings:")},
-    {CFSTR("drawingWindow.toolbar.organiser"), CFSTR("Organizer"), CFSTR("icon-organizer"), CFSTR("sendToOrganiser:")},
 };
 
 bool isAction(CFStringRef action, CFStringRef name) { return action && CFEqual(action, name); }
@@ -296,6 +297,9 @@ bool KQDrawingWindowController::tryToPerform_with(CFStringRef action, NSObject* 
     } else if (isAction(action, CFSTR("sendToOrganiser:"))) {
         if (commitTextEditing())
             sendToOrganiser();
+    } else if (isAction(action, CFSTR("sendToSorter:"))) {
+        if (commitTextEditing())
+            sendToSorter();
     } else {
         return KQWindowController::tryToPerform_with(action, sender);
     }
@@ -333,6 +337,22 @@ void KQDrawingWindowController::sendToOrganiser()
     drawingHooks().logDrawingAction("sendToOrganizer", drawing->effectiveDuration());
     const auto picture = CFRef<CGImageRef>::adopt(view_->newImageOfDrawing());
     drawingHooks().sendToOrganiser(picture.get(), drawing);
+}
+
+void KQDrawingWindowController::sendToSorter()
+{
+    KQDrawing* drawing = view_->drawing();
+    if (!drawing)
+        return;
+    const auto picture = CFRef<CGImageRef>::adopt(view_->newImageOfDrawing());
+    const KQSendToSorterResult result = drawingHooks().sendToSorter(picture.get(), drawing);
+    if (result == KQSendToSorterResult::sent) {
+        drawingHooks().logDrawingAction("sendToSorter", drawing->effectiveDuration());
+        return;
+    }
+    const CFStringRef message = result == KQSendToSorterResult::noSorter ? CFSTR("Please create a sorter window.")
+                                                                        : CFSTR("Please select a cell in the sorter window.");
+    presentError(KQTranslate(message, CFSTR("error from drawing window 'send to sorter' toolbar item")));
 }
 
 void KQDrawingWindowController::makeMovie()

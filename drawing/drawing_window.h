@@ -67,6 +67,9 @@ public:
     void makeMovie();
     // A drawing row with the drawing's picture and a copy of it in the front movie organiser.
     void sendToOrganiser();
+    // The focused cell of the front sorter becomes an image cell with the drawing's picture and a
+    // copy of it; without a sorter or a focused cell, an alert sheet says which.
+    void sendToSorter();
     // The shared tool palette, placed inside the drawing view and shown.
     void showDrawingToolbar();
     void cancelMakingMovie();

@@ -4,6 +4,8 @@
 #include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "drawing/kq_drawing.h"
+#include "drawing/movie_drawings.h"
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
 #include "movie_accessibility.h"
@@ -96,6 +98,28 @@ double durationSeconds(const QTMovie* movie)
 {
     double seconds = 0;
     return movie && QTGetTimeInterval(movie->duration(), &seconds) ? seconds : 0;
+}
+
+// The timeline's drawing, made first when it has none (zero size, the movie's duration when known),
+// becomes the drawing of chapter 0 of the movie, kept with the timeline.
+void attachTimelineDrawing(Time_Line__& timeline, QTMovie* movie)
+{
+    auto* drawing = dynamic_cast<KQDrawing*>(timeline.drawing());
+    if (!drawing) {
+        const auto made = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+        made->setSize(CGSizeMake(0, 0));
+        double seconds = 0;
+        if (movie && QTGetTimeInterval(movie->duration(), &seconds))
+            made->setDuration(seconds);
+        timeline.setDrawing(made.get());
+        drawing = made.get();
+    }
+    if (!movie)
+        return;
+    const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    info->setDrawing(drawing);
+    info->setDrawingCanBeSaved(true);
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie, info.get(), 0);
 }
 
 }  // namespace
@@ -287,6 +311,7 @@ SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRe
     timeline->source_movie_window = movieWindow;
     source->timeline_window = timelineWindow;
     timeline->movie_duration = durationSeconds(source->qt_movie.get());
+    attachTimelineDrawing(*timeline, source->qt_movie.get());
     source->makeMovieOverlay();
     return 0;
 }

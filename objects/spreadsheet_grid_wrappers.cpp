@@ -331,15 +331,19 @@ KQSpreadsheetColumnWrapper* KQSpreadsheetWrapper::appendColumnOfType(SInt32 colu
 
 SInt32 KQSpreadsheetWrapper::numberOfRowsWithColumnsOfType_dataType(SInt32 columnType, OSType dataType) const
 {
-    if (dataType != kCellTextRun)
-        return 0;
+    const auto holdsRun = [this, dataType](SInt32 column, SInt32 row) {
+        if (dataType == kCellTextRun) {
+            const auto text = CFRef<CFStringRef>::adopt(spreadsheet_->Get_Cell_as_cfString(column, row));
+            return text && CFStringGetLength(text.get()) > 0;
+        }
+        const SPREADSHEET_CELL_class__* cell = spreadsheet_->Get_CELL_Ptr(column, row);
+        const std::vector<CGImageRef> pictures = cell ? TXNPictures(cell->c_Text) : std::vector<CGImageRef>();
+        return dataType == kCellPictureRun && std::any_of(pictures.begin(), pictures.end(), [](CGImageRef p) { return p != nullptr; });
+    };
     SInt32 rows = 0;
     for (SInt32 row = 1; row <= spreadsheet_->c_nu_Rows; ++row) {
         for (SInt32 column = 1; column <= spreadsheet_->c_nu_Columns; ++column) {
-            if (spreadsheet_->Get_Column_TYPE(column) != columnType)
-                continue;
-            const auto text = CFRef<CFStringRef>::adopt(spreadsheet_->Get_Cell_as_cfString(column, row));
-            if (text && CFStringGetLength(text.get()) > 0) {
+            if (spreadsheet_->Get_Column_TYPE(column) == columnType && holdsRun(column, row)) {
                 ++rows;
                 break;
             }
@@ -760,6 +764,21 @@ void KQSpreadsheetCellWrapper::makeTimeReferenceCell(double startTime, double en
     cell->c_Linked_Instance_ID = CFStringToUTF8(instanceUniqueId);
     cell->c_Linked_Timeline_ID = CFStringToUTF8(timelineUniqueId);
     TXNSetReadOnly(cell->c_Text, true);
+    KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
+}
+
+void KQSpreadsheetCellWrapper::makeImageCellWithImage_drawing(CGImageRef image, KQDrawing* drawing)
+{
+    if (!image) {
+        assertionFailed("image");
+        return;
+    }
+    SPREADSHEET_CELL_class__* cell = record();
+    TXNAppendPicture(cell->c_Text, image);
+    TXNAppendText(cell->c_Text, u"\r");
+    TXNSetFontSize(cell->c_Text, 12);
+    TXNAppendText(cell->c_Text, u"\r");
+    cell->setCellContentDrawing(drawing);
     KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
 }
 

@@ -18,6 +18,7 @@
 
 #include "objects/instance_data.h"
 #include "platform/appkit/color.h"
+#include "platform/appkit/image.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+class KQDrawing;
 class SPREAD_SHEET_class__;
 class SPREADSHEET_CELL_class__;
 class KQSpreadsheetColumnWrapper;
@@ -85,8 +87,8 @@ public:
     // A new sorter row holding the instance: time reference, code, number, labels by group and
     // without group, note and flags, coloured with the code's colour. Sorters only.
     KQSpreadsheetRowWrapper* appendRowWithInstanceData(const KQInstanceData* data);
-    // The rows that have a column of the type whose cell holds a run of the data type. Cells hold
-    // text runs ('TEXT') only: a cell with text has one.
+    // The rows that have a column of the type whose cell holds a run of the data type: a cell with
+    // text has a text run ('TEXT'), a cell with a picture a picture run ('PICT').
     SInt32 numberOfRowsWithColumnsOfType_dataType(SInt32 columnType, OSType dataType) const;
     // Sends the sorter to the owner's online service: its movie (made from the rows when no movie
     // display window was made from them) and the XML of the movie's clips, packed into an archive
@@ -180,6 +182,10 @@ public:
     // linked to the timeline and instance ids (null: none).
     void makeTimeReferenceCell(double startTime, double endTime, CFStringRef timelineUniqueId,
                                CFStringRef instanceUniqueId, CFURLRef movieURL);
+    // Appends the image to the text as a picture and a line end, sets the text size to 12 and
+    // another line end, and gives the cell a copy of the drawing as its content drawing. A null image
+    // is an assertion failure and changes nothing.
+    void makeImageCellWithImage_drawing(CGImageRef image, KQDrawing* drawing);
     // Scrolls the sheet so that the cell shows.
     void scrollIntoView() const;
 

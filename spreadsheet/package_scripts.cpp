@@ -2,6 +2,8 @@
 
 #include "spread_sheet.h"
 #include "drawing/kq_drawing.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/styled_text.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/keyed_archive.h"
@@ -38,6 +40,36 @@ CFRef<CFNumberRef> number(long value)
 {
     const SInt64 v = value;
     return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &v));
+}
+
+// The cell's pictures as PNG data, an empty data for a character without one; null without any.
+CFRef<CFArrayRef> pictureData(TXNObject text)
+{
+    const std::vector<CGImageRef> pictures = TXNPictures(text);
+    if (std::none_of(pictures.begin(), pictures.end(), [](CGImageRef p) { return p != nullptr; }))
+        return {};
+    auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CGImageRef picture : pictures) {
+        auto png = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(picture));
+        if (!png)
+            png = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, nullptr, 0));
+        CFArrayAppendValue(list.get(), png.get());
+    }
+    return CFRef<CFArrayRef>::adopt(list.release());
+}
+
+// The pictures of the PNG data; an entry that is no PNG image gives none for its character.
+std::vector<CFRef<CGImageRef>> picturesOfData(const NSArray* list)
+{
+    std::vector<CFRef<CGImageRef>> pictures;
+    for (CFIndex i = 0; list && i < CFArrayGetCount(list); ++i) {
+        const auto* png = dynamic_cast<const NSData*>(static_cast<const NSObject*>(CFArrayGetValueAtIndex(list, i)));
+        CGDataProviderRef provider = png ? CGDataProviderCreateWithCFData(png) : nullptr;
+        pictures.push_back(CFRef<CGImageRef>::adopt(
+            provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault) : nullptr));
+        CGDataProviderRelease(provider);
+    }
+    return pictures;
 }
 
 // The text between the first open and the first close after it, or none.
@@ -337,6 +369,8 @@ std::string saveCocoaData(const SPREAD_SHEET_class__& sheet)
             };
             put(CFSTR("instanceDrawing"), cell->instanceDrawing());
             put(CFSTR("cellContentDrawing"), cell->cellContentDrawing());
+            if (const CFRef<CFArrayRef> pictures = pictureData(cell->c_Text))
+                CFDictionarySetValue(entry.get(), CFSTR("cellPictures"), pictures.get());
             if (CFDictionaryGetCount(entry.get()) == 0)
                 continue;
             CFDictionarySetValue(entry.get(), CFSTR("row"), number(r - 1).get());
@@ -356,7 +390,7 @@ SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file)
     NSAutoreleasePool pool;
     const auto* root = dynamic_cast<const NSDictionary*>(NSKeyedUnarchiver::unarchivedObjectOfClasses(
         {&kNSDictionaryArchiveClass, &kNSArrayArchiveClass, &kNSStringArchiveClass, &kNSNumberArchiveClass,
-         &KQDrawing::kArchiveClass},
+         &kNSDataArchiveClass, &KQDrawing::kArchiveClass},
         bytes(file).get(), nullptr));
     if (!root)
         return -1;
@@ -376,6 +410,12 @@ SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file)
         if (cell) {
             cell->setInstanceDrawing(drawing(CFSTR("instanceDrawing")));
             cell->setCellContentDrawing(drawing(CFSTR("cellContentDrawing")));
+            const auto* pictures = dynamic_cast<const NSArray*>(static_cast<const NSObject*>(CFDictionaryGetValue(entry, CFSTR("cellPictures"))));
+            const std::vector<CFRef<CGImageRef>> decoded = picturesOfData(pictures);
+            std::vector<CGImageRef> images;
+            for (const CFRef<CGImageRef>& picture : decoded)
+                images.push_back(picture.get());
+            TXNSetPictures(cell->c_Text, images);
         }
     }
     return 0;

@@ -35,9 +35,11 @@ SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::strin
 std::string Save_plist(const SPREAD_SHEET_class__& sheet);
 SInt32 Load_plist(SPREAD_SHEET_class__& sheet, std::string_view file);
 
-// "cocoa-data": per cell (columns outer, rows inner) that holds a drawing that is not empty, its
-// "instanceDrawing" and "cellContentDrawing" with its zero-based "row" and "column", under
-// "cellInfo". Reading gives each listed cell inside the sheet both drawings (an absent one removes
-// the cell's); 0, or -1 for an archive it refuses.
+// "cocoa-data": per cell (columns outer, rows inner) that holds a drawing that is not empty or a
+// picture, its "instanceDrawing", "cellContentDrawing" and "cellPictures" (PNG data of the text's
+// pictures in order, empty for a picture character without one) with its zero-based "row" and
+// "column", under "cellInfo". Reading gives each listed cell inside the sheet both drawings and its
+// pictures (an absent one removes the cell's); 0, or -1 for an archive it refuses. The texts are
+// read first: pictures go to the picture characters they hold.
 std::string saveCocoaData(const SPREAD_SHEET_class__& sheet);
 SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file);

@@ -94,7 +94,7 @@ SInt32 SPREADSHEET__Copy_Cell(SPREADSHEET_CELL_class__* source, SPREADSHEET_CELL
                                                         nullptr, 0, source->c_Movie_Times.get()))
                                                   : CFRef<CFMutableArrayRef>();
     if (text == 1)
-        TXNAppendText(target->c_Text, TXNText(source->c_Text));
+        TXNAppendTextAndPictures(target->c_Text, source->c_Text);
     if (target->c_Movie_Reference && target->c_Text)
         TXNSetReadOnly(target->c_Text, true);
     target->c_Movie_Start = source->c_Movie_Start;

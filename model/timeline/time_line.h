@@ -674,6 +674,10 @@ public:
     // The "labels_tree" of the file read, kept while no labels tree spreadsheet holds it, and
     // written back unchanged when the timeline is saved.
     CFRef<CFDictionaryRef> kept_labels_tree;
+    // The timeline's drawing layer: a drawing of the drawing side, archived into the file as
+    // "drawing"; null without one. setDrawing keeps the object (null removes it).
+    NSObject* drawing() const { return drawing_.get(); }
+    void setDrawing(NSObject* drawing) { drawing_ = CFRef<NSObject*>::retain(drawing); }
 
     // Adds a label to the instance (text and path may be null; a non-empty path element 0 wins
     // over the text): its absolute position, 0 when nothing was added (row or instance number
@@ -1375,6 +1379,7 @@ private:
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
     timeline::LabelTextPool label_texts_;             // the texts of the labels added here
+    CFRef<NSObject*> drawing_;
 
     // Instances by id: one entry per record with a non-empty id, keyed by a view of the record's
     // own id bytes (so an entry leaves before its record's id changes or its record goes).

@@ -6,6 +6,7 @@
 #include "core/time.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/keyed_archive.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "dictionary_values.h"
@@ -409,6 +410,8 @@ CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, TimelineDictionaryRo
     if (timeline->kept_labels_tree && !IsValidWindowPtr(timeline->labels_tree_window))
         CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree.get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
+    if (const NSObject* drawing = timeline->drawing())
+        setNew(d, CFSTR("drawing"), NSKeyedArchiver::archivedDataWithRootObject(drawing, nullptr));
     const TimelineWindowState state = windowStateOf(*timeline);
     setMovieView(d, *timeline, state);
     setNote(d, *timeline);

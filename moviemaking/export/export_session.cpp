@@ -1,5 +1,6 @@
 #include "export_session.h"
 
+#include "core/cocoa_extensions.h"
 #include "core/translation.h"
 #include "drawing/movie_drawings.h"
 #include "movie/angles.h"
@@ -30,10 +31,10 @@ std::string sessionText(CFStringRef english)
     return CFStringToUTF8(KQTranslate(english, CFSTR("Movie export")));
 }
 
-KQExportError makeError(const char* domain, SInt64 code)
+KQExportError makeError(std::string domain, SInt64 code)
 {
     KQExportError error;
-    error.domain = domain;
+    error.domain = std::move(domain);
     error.code = code;
     return error;
 }
@@ -105,7 +106,7 @@ KQAudioCompression AVAsset_KQExport::compressionAAC128kbStereoAudioSettings()
 
 KQExportError AVAsset_KQExport::errorExportUnknown()
 {
-    KQExportError error = makeError(KQErrorDomain, 0);
+    KQExportError error = makeError(CFStringToUTF8(KQErrorDomain), 0);
     error.description = sessionText(CFSTR("Export error"));
     error.recoverySuggestion = sessionText(CFSTR("Unable to export movie"));
     return error;
@@ -113,7 +114,7 @@ KQExportError AVAsset_KQExport::errorExportUnknown()
 
 KQExportError AVAsset_KQExport::errorCannotConvert()
 {
-    KQExportError error = makeError(KQErrorDomain, 0);
+    KQExportError error = makeError(CFStringToUTF8(KQErrorDomain), 0);
     error.description = sessionText(CFSTR("Export error"));
     error.failureReason = sessionText(CFSTR("Quillmatch is unable to convert this format."));
     return error;

@@ -31,7 +31,6 @@ namespace platform::media {
 class StillFrame;
 }
 
-inline constexpr const char* KQErrorDomain = "KQErrorDomain";
 // Errors of the media layer: the code is its OSErr.
 inline constexpr const char* KQMediaErrorDomain = "KQMediaErrorDomain";
 

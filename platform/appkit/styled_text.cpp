@@ -1,6 +1,7 @@
 #include "platform/appkit/styled_text.h"
 
 #include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/block_pool.h"
 #include "platform/toolbox/quickdraw_qt.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextOption>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ public:
     double height(double width)
     {
         if (heightSerial_ != serial_ || heightWidth_ != width) {
-            const bool shared = !doc_ && ranges.empty();
+            const bool shared = !doc_ && ranges.empty() && pictures.empty();
             const Measure measure{text, fontSize, face, width, (options & kTXNSingleLineOnlyMask) != 0};
             if (shared) {
                 if (const auto known = measured().find(measure); known != measured().end()) {
@@ -75,6 +77,16 @@ public:
         return heightValue_;
     }
     void touched() { ++serial_; }
+    std::size_t pictureCharacters() const
+    {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), kTXNPictureCharacter));
+    }
+    // Drops the pictures past the text's picture characters.
+    void cutPictures()
+    {
+        if (pictures.size() > pictureCharacters())
+            pictures.resize(pictureCharacters());
+    }
 
     TXNFrameOptions options;
     std::u16string text;
@@ -87,6 +99,7 @@ public:
     long changes = 0;
     Rect view{0, 0, 0, 0};
     std::vector<TXNRangeStyle> ranges;
+    std::vector<CFRef<CGImageRef>> pictures;
 
 private:
     // Outlives every object, also those freed at exit.
@@ -136,7 +149,7 @@ private:
     // document holds.
     QTextDocument& prepare(QTextDocument& doc, unsigned long& serial, double& laidWidth, double width)
     {
-        if (serial != serial_) {
+        if (serial != serial_ || (!pictures.empty() && laidWidth != width)) {
             QFont font = doc.defaultFont();
             font.setPointSizeF(fontSize);
             font.setBold(face & kTXNFaceBold);
@@ -156,6 +169,7 @@ private:
                     format.setFontWeight(QFont::Bold);
                 cursor.mergeCharFormat(format);
             }
+            placePictures(doc, width);
             serial = serial_;
             laidWidth = -1;
         }
@@ -164,6 +178,32 @@ private:
             laidWidth = width;
         }
         return doc;
+    }
+
+    // Each picture character with a picture becomes that image, scaled down to the width.
+    void placePictures(QTextDocument& doc, double width) const
+    {
+        const bool fits = width > 0 && !(options & kTXNSingleLineOnlyMask);
+        std::size_t next = 0;
+        for (std::size_t at = 0; at < text.size() && next < pictures.size(); ++at) {
+            if (text[at] != kTXNPictureCharacter)
+                continue;
+            const CFRef<CGImageRef>& picture = pictures[next];
+            const QString name = QStringLiteral("txn-picture-%1").arg(next++);
+            if (!picture)
+                continue;
+            const QImage& image = picture->image;
+            doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+            const double scale = fits && image.width() > width ? width / image.width() : 1;
+            QTextImageFormat format;
+            format.setName(name);
+            format.setWidth(image.width() * scale);
+            format.setHeight(image.height() * scale);
+            QTextCursor cursor(&doc);
+            cursor.setPosition(static_cast<int>(at));
+            cursor.setPosition(static_cast<int>(at + 1), QTextCursor::KeepAnchor);
+            cursor.insertImage(format);
+        }
     }
 
     static inline unsigned long long lastId_ = 0;
@@ -222,6 +262,7 @@ void TXNSetTextUTF16(TXNObject object, std::u16string text)
         return;
     object->text = std::move(text);
     object->ranges.clear();
+    object->cutPictures();
     ++object->changes;
     object->touched();
 }
@@ -238,6 +279,47 @@ void TXNAddRangeStyle(TXNObject object, const TXNRangeStyle& style)
         return;
     object->ranges.push_back(range);
     object->touched();
+}
+
+void TXNAppendPicture(TXNObject object, CGImageRef picture)
+{
+    if (!object || !picture)
+        return;
+    object->pictures.resize(object->pictureCharacters());
+    object->text.push_back(kTXNPictureCharacter);
+    object->pictures.push_back(CFRef<CGImageRef>::retain(picture));
+    ++object->changes;
+    object->touched();
+}
+
+void TXNSetPictures(TXNObject object, const std::vector<CGImageRef>& pictures)
+{
+    if (!object)
+        return;
+    object->pictures.clear();
+    for (CGImageRef picture : pictures)
+        object->pictures.push_back(CFRef<CGImageRef>::retain(picture));
+    object->cutPictures();
+    object->touched();
+}
+
+std::vector<CGImageRef> TXNPictures(TXNObject object)
+{
+    std::vector<CGImageRef> pictures;
+    if (object)
+        for (const CFRef<CGImageRef>& picture : object->pictures)
+            pictures.push_back(picture.get());
+    return pictures;
+}
+
+void TXNAppendTextAndPictures(TXNObject target, TXNObject source)
+{
+    if (!target || !source || target == source || source->text.empty())
+        return;
+    target->pictures.resize(target->pictureCharacters());
+    target->pictures.insert(target->pictures.end(), source->pictures.begin(), source->pictures.end());
+    target->pictures.resize(target->pictures.size() + source->pictureCharacters() - source->pictures.size());
+    TXNAppendText(target, source->text);
 }
 
 const std::vector<TXNRangeStyle>& TXNRangeStyles(TXNObject object)

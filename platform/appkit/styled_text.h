@@ -95,6 +95,18 @@ const std::vector<TXNRangeStyle>& TXNRangeStyles(TXNObject object);
 // Takes the colour, the underline and the bold, as asked, off every range; a range left plain goes.
 void TXNRemoveRangeStyles(TXNObject object, bool colour, bool underline, bool bold);
 
+// Pictures: each stands for one object replacement character of the text, in order; a character
+// without a picture draws nothing. Pictures are drawn at their size, scaled down to the layout
+// width. Replacing the text keeps as many pictures as the new text has such characters.
+inline constexpr char16_t kTXNPictureCharacter = u'\uFFFC';
+// Appends the character and the picture; nothing for a null picture.
+void TXNAppendPicture(TXNObject object, CGImageRef picture);
+// The pictures of the characters in order (null: none for that character), cut to the characters.
+void TXNSetPictures(TXNObject object, const std::vector<CGImageRef>& pictures);
+std::vector<CGImageRef> TXNPictures(TXNObject object);
+// Appends the source's text with its pictures.
+void TXNAppendTextAndPictures(TXNObject target, TXNObject source);
+
 // Height in points of the text laid out at the width (the document is made here when needed).
 double TXNLaidOutHeight(TXNObject object, double width);
 // Draws the background and the text into the box (user space of the context), clipped to it.

@@ -4,6 +4,7 @@
 #include "spreadsheet/movie_reference.h"
 #include "spreadsheet_fixture.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/graphics.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/port_accessors.h"
@@ -293,6 +294,50 @@ TEST(StyledText, TheLiveCountRefusesPastItsCap)
     made.push_back(object);
     for (TXNObject each : made)
         TXNDeleteObject_(each);
+}
+
+namespace {
+
+CFRef<CGImageRef> picture(std::size_t width, std::size_t height)
+{
+    CGContextRef context = CGBitmapContextCreate(width, height);
+    auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    return image;
+}
+
+}  // namespace
+
+TEST(StyledText, PicturesFollowTheirCharactersThroughEditsAndCopies)
+{
+    TXNObject text = nullptr;
+    TXNObject copy = nullptr;
+    ASSERT_EQ(TXNCreateObject_(0, &text), noErr);
+    ASSERT_EQ(TXNCreateObject_(0, &copy), noErr);
+    const auto wide = picture(400, 100);
+    const auto small = picture(20, 10);
+    TXNSetTextUTF16(text, u"a\uFFFCb");   // a picture character without a picture
+    TXNAppendPicture(text, wide.get());
+    EXPECT_EQ(TXNText(text), u"a\uFFFCb\uFFFC");
+    EXPECT_EQ(TXNPictures(text), (std::vector<CGImageRef>{nullptr, wide.get()}));
+    TXNAppendPicture(text, nullptr);
+    EXPECT_EQ(TXNText(text).size(), 4u) << "a null picture appends nothing";
+
+    const double plain = TXNLaidOutHeight(copy, 200);
+    TXNAppendText(copy, u"x");
+    TXNAppendPicture(copy, small.get());
+    TXNAppendTextAndPictures(copy, text);
+    EXPECT_EQ(TXNText(copy), u"x\uFFFCa\uFFFCb\uFFFC");
+    EXPECT_EQ(TXNPictures(copy), (std::vector<CGImageRef>{small.get(), nullptr, wide.get()}));
+    EXPECT_GE(TXNLaidOutHeight(copy, 200), 50) << "the wide picture scaled to the width sets the height";
+    EXPECT_LT(TXNLaidOutHeight(copy, 200), 100 + 3 * plain);
+
+    TXNSetTextUTF16(copy, u"\uFFFC only one");
+    EXPECT_EQ(TXNPictures(copy), (std::vector<CGImageRef>{small.get()})) << "replaced text keeps as many as it holds";
+    TXNSetPictures(copy, {wide.get(), small.get()});
+    EXPECT_EQ(TXNPictures(copy), (std::vector<CGImageRef>{wide.get()}));
+    TXNDeleteObject_(text);
+    TXNDeleteObject_(copy);
 }
 
 TEST(MovieReferenceTexts, TimesAndRuns)

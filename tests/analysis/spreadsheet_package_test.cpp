@@ -1,6 +1,7 @@
 // Spreadsheet packages: the index, cell-text, scripts and information files written and read
 // back; hostile values bounded; saving that keeps the previous package whole when a write fails;
 // backups pruned by name only; opening a saved package.
+#include "platform/appkit/graphics.h"
 #include "spreadsheet/package_index.h"
 #include "spreadsheet/package_saving.h"
 #include "spreadsheet/package_scripts.h"
@@ -225,6 +226,34 @@ TEST_F(PackageTest, CellDrawingsRoundTripIntoCellsInsideTheSheet)
     ASSERT_EQ(loadCocoaData(narrow, data), 0);
     EXPECT_EQ(objectsOf(narrow.Get_CELL_Ptr(1, 1)->instanceDrawing()), 1);
     EXPECT_EQ(loadCocoaData(narrow, "not an archive"), -1);
+}
+
+TEST_F(PackageTest, CellPicturesRoundTripToTheirCharacters)
+{
+    const auto picture = [](std::size_t width) {
+        CGContextRef context = CGBitmapContextCreate(width, 30);
+        auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+        CGContextRelease(context);
+        return image;
+    };
+    SPREAD_SHEET_class__& sheet = make(0, 2, 2);
+    TXNObject cell = sheet.Get_CELL_Ptr(2, 1)->c_Text;
+    TXNAppendText(cell, u"before \uFFFC");   // a character without a picture
+    TXNAppendPicture(cell, picture(64).get());
+    TXNAppendText(cell, u"\r");
+    const SpreadsheetTextFiles texts = Save_MultiCell_SINGLE_TXNObjects(sheet);
+    const std::string data = saveCocoaData(sheet);
+
+    SPREAD_SHEET_class__& read = make(0, 2, 2);
+    ASSERT_EQ(Load_SINGLE_TNXObject(read, texts, nullptr), 0);
+    ASSERT_EQ(loadCocoaData(read, data), 0);
+    TXNObject back = read.Get_CELL_Ptr(2, 1)->c_Text;
+    EXPECT_EQ(TXNText(back), TXNText(cell));
+    const std::vector<CGImageRef> pictures = TXNPictures(back);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], nullptr);
+    EXPECT_EQ(CGImageGetWidth(pictures[1]), 64u);
+    EXPECT_TRUE(TXNPictures(read.Get_CELL_Ptr(1, 1)->c_Text).empty());
 }
 
 TEST_F(PackageTest, SaveAndOpenAPackage)

@@ -5,6 +5,8 @@
 #include "drawing/drawing_hooks.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "objects/movie_organiser_wrapper.h"
+#include "objects/spreadsheet_grid_wrappers.h"
+#include "spreadsheet/spread_sheet.h"
 
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_settings_sheet.h"
@@ -110,7 +112,7 @@ TEST_F(DrawingWindows, TheToolbarNamesItsCommandsAndAMovieNeedsALength)
     std::vector<std::string> labels;
     for (NSToolbarItem* item : controller->toolbar()->visibleItems())
         labels.push_back(CFStringToUTF8(item->label()));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Print", "Tools", "Inspector", "Settings", "Organizer", "Duration"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Organizer", "Sorter", "Print", "Tools", "Inspector", "Settings", "Duration"}));
 
     NSToolbarItem* movie = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.makeMovie"));
     ASSERT_NE(movie, nullptr);
@@ -171,6 +173,42 @@ TEST_F(DrawingWindows, OrganizerAppendsADrawingRowWithThePictureAndACopyOfTheDra
     EXPECT_NE(row->drawing(), controller->drawingView()->drawing());
     EXPECT_EQ(row->drawing()->duration(), 4);
     NSWindow::fromWindowRef(shown->windowRef())->close();
+    drawingHooks() = saved;
+}
+
+TEST_F(DrawingWindows, SorterMakesTheFocusedCellAnImageCellOrSaysWhatIsMissing)
+{
+    const KQDrawingHooks saved = drawingHooks();
+    registerDrawingHooks();
+    KQDrawingWindowController* controller = open(CGSizeMake(320, 240));
+    controller->drawingView()->drawing()->setDuration(3);
+    NSToolbarItem* sorterItem = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.sorter"));
+    ASSERT_NE(sorterItem, nullptr);
+    const auto lastMessage = [] { return testsupport::scriptedPrompts().shown().back().alert.messageText; };
+
+    EXPECT_TRUE(sorterItem->performClick());
+    EXPECT_EQ(lastMessage(), "Please create a sorter window.");
+    KQSpreadsheetWrapper* sorter = KQSpreadsheetWrapper::createNewSpreadsheetOfType_makeVisible(KQSpreadsheetType_Sorter, true);
+    ASSERT_NE(sorter, nullptr);
+    ASSERT_NE(sorter->appendColumnOfType(kColumnPicture), nullptr);
+    sorter->appendRow();
+    EXPECT_TRUE(sorterItem->performClick());
+    EXPECT_EQ(lastMessage(), "Please select a cell in the sorter window.");
+
+    const std::size_t before = testsupport::scriptedPrompts().shown().size();
+    sorter->spreadsheet()->Set_Focus(1, 1);
+    EXPECT_TRUE(sorterItem->performClick());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), before);
+    const SPREADSHEET_CELL_class__* cell = sorter->spreadsheet()->Get_CELL_Ptr(1, 1);
+    const std::vector<CGImageRef> pictures = TXNPictures(cell->c_Text);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(CGImageGetWidth(pictures[0]), 320u);
+    EXPECT_EQ(TXNText(cell->c_Text).substr(TXNText(cell->c_Text).size() - 3), u"\uFFFC\r\r");
+    ASSERT_NE(cell->cellContentDrawing(), nullptr);
+    EXPECT_NE(cell->cellContentDrawing(), controller->drawingView()->drawing());
+    EXPECT_EQ(cell->cellContentDrawing()->duration(), 3);
+    EXPECT_EQ(sorter->numberOfRowsWithColumnsOfType_dataType(kColumnPicture, kCellPictureRun), 1);
+    NSWindow::fromWindowRef(sorter->windowRef())->close();
     drawingHooks() = saved;
 }
 

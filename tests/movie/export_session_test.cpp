@@ -1,6 +1,7 @@
 // Export sessions, their lists and the export controller: pieces of tracks found and cut, movies
 // joined and laid out, files written with the durations and tracks asked for, progress, cancel and
 // errors reaching the export list.
+#include "core/cocoa_extensions.h"
 #include "core/durations.h"
 #include "moviemaking/export/export_controller.h"
 #include "moviemaking/export/export_list.h"
@@ -335,7 +336,7 @@ TEST_F(ExportSessionTest, ErrorsReachTheUserWithTheirOwnOrTheConversionText)
     KQExportError diskFull{KQMediaErrorDomain, dskFulErr, "The disk is full.", "", "", nullptr};
     KQExportError other{KQMediaErrorDomain, ioErr, "The movie could not be written.", "", "", nullptr};
     KQExportError inner{"Elsewhere", 3, "Inner", "Inner reason", "", nullptr};
-    KQExportError wrapped{KQErrorDomain, 0, "Outer", "", "", std::make_shared<KQExportError>(inner)};
+    KQExportError wrapped{CFStringToUTF8(KQErrorDomain), 0, "Outer", "", "", std::make_shared<KQExportError>(inner)};
     KQExportError plain = AVAsset_KQExport::errorExportUnknown();
     struct Case {
         KQExportError error;

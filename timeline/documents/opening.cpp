@@ -10,6 +10,8 @@
 #include "core/package_movie.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "drawing/instance_drawings.h"
+#include "drawing/kq_drawing.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
@@ -617,6 +619,13 @@ void keepLabelsTree(Time_Line__& timeline, CFDictionaryRef dictionary)
         timeline.kept_labels_tree = CFRef<CFDictionaryRef>::retain(tree);
 }
 
+// The file's drawing layer; a "drawing" that is no drawing archive leaves the timeline without one.
+void readDrawing(Time_Line__& timeline, CFDictionaryRef dictionary)
+{
+    const auto* data = dynamic_cast<const NSData*>(static_cast<const NSObject*>(CFDictionaryGetValue(dictionary, CFSTR("drawing"))));
+    timeline.setDrawing(CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(data)).get());
+}
+
 // A document handed over with its only reference is freed row by row as the rows are built.
 // mayAsk: a missing movie may be asked for; one the user located leaves the timeline changed.
 void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* window, WindowRef windowRef,
@@ -632,6 +641,7 @@ void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* 
         TIMELINE_DICTIONARY__Add_LABELS_TREE(window, windowRef, dictionary);
         keepLabelsTree(timeline, dictionary);
         setControls(timeline, dictionary);
+        readDrawing(timeline, dictionary);
     }
     TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = true;
     bool located = false;
