@@ -32,6 +32,9 @@ public:
     bool applicationShouldOpenUntitledFile() const { return false; }
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     void applicationDidBecomeActive();
+    // A screen came, went or changed: a running full-screen presentation ends, the movies stop, and
+    // the change of the available window bounds is handled on a later turn of the event loop.
+    void applicationDidChangeScreenParameters();
     // The Quit command (app/quitting.h): the refusal checks, then the application's termination.
     void terminate(NSObject* sender);
     // The quit work; true when the program may end now, false when the quit was refused.
