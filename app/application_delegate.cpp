@@ -74,6 +74,7 @@ KQApplicationDelegate::KQApplicationDelegate()
                                                        [this](const NSNotification&) {
                                                            applicationDidChangeScreenParameters();
                                                        });
+    _sleepWatch = std::make_unique<platform::SleepWatch>([] {}, [this] { workspaceDidWake(); });
 }
 
 void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
@@ -151,6 +152,11 @@ void KQApplicationDelegate::applicationDidChangeScreenParameters()
     MOVIE__Stop_All_Movies(0);
     ReceiveNextEvent_dont_Pull(kScreenChangeEventPeeks);
     EVENT_HANDLER__Send_EVENT_to_Handle_Available_Window_Bounds_Changed();
+}
+
+void KQApplicationDelegate::workspaceDidWake()
+{
+    KQRedrawAllCarbonWindows();
 }
 
 OSStatus Install_High_Level_Events()
