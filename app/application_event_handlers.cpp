@@ -28,9 +28,17 @@ void enableAllUnlessCombining()
         Enable_Screen_Updates(-1);
 }
 
-void clearOverlay(Movie_Display_Class__& display)
+// The overlay window over the movie, when it is shown: the movie view draws the overlay text
+// itself, and the window stays hidden unless something shows it.
+NSWindow* shownOverlay(Movie_Display_Class__& display)
 {
     NSWindow* overlay = display.c_overlay_Child_Window;
+    return overlay && overlay->isVisible() ? overlay : nullptr;
+}
+
+void clearOverlay(Movie_Display_Class__& display)
+{
+    NSWindow* overlay = shownOverlay(display);
     if (!overlay)
         return;
     Disable_Screen_Updates(kOverlayScreenUpdateLevels);
@@ -42,7 +50,7 @@ void clearOverlay(Movie_Display_Class__& display)
 void restoreOverlay(WindowRef window, Movie_Display_Class__& display)
 {
     OVERLAY_TEXT__Clear_all_checks_so_overlay_will_redraw(display);
-    NSWindow* overlay = display.c_overlay_Child_Window;
+    NSWindow* overlay = shownOverlay(display);
     if (!overlay)
         return;
     Disable_Screen_Updates(kOverlayScreenUpdateLevels);
