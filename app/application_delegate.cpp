@@ -1,5 +1,6 @@
 #include "app/application_delegate.h"
 
+#include "app/application_event_handlers.h"
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
 #include "app/startup.h"
@@ -10,7 +11,11 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/flags.h"
 #include "core/time.h"
+#include "movie/movie_control.h"
+#include "movie/movie_display_state.h"
 #include "moviewindow/overlay_text_window.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
@@ -31,6 +36,7 @@ constexpr double kMoviesOverlayInterval = 0.005;
 constexpr double kNullWorkThrottle = 0.2;
 constexpr UInt32 kCaptureIdleTicks = 2;
 constexpr SInt32 kActivationLevels = 10;
+constexpr SInt32 kScreenChangeEventPeeks = 10;
 
 KQApplicationDelegate* g_delegate = nullptr;
 
@@ -64,6 +70,11 @@ KQApplicationDelegate::KQApplicationDelegate()
 {
     _nullEventTimer = repeating(kNullEventInterval, [this](NSTimer* timer) { nullEventTimerFired(timer); });
     _moviesTaskTimer = repeating(kMoviesTaskInterval, [this](NSTimer* timer) { moviesTaskTimerFired(timer); });
+    NSNotificationCenter::defaultCenter()->addObserver(NSApplicationDidChangeScreenParametersNotification, nullptr,
+                                                       [this](const NSNotification&) {
+                                                           applicationDidChangeScreenParameters();
+                                                       });
+    _sleepWatch = std::make_unique<platform::SleepWatch>([] {}, [this] { workspaceDidWake(); });
 }
 
 void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
@@ -133,6 +144,19 @@ void KQApplicationDelegate::applicationDidBecomeActive()
     NSWINDOW__setViewsNeedDisplay__for_All_Windows();
     Draw_All_Floating_Objects();
     Enable_Screen_Updates(kActivationLevels);
+}
+
+void KQApplicationDelegate::applicationDidChangeScreenParameters()
+{
+    FULL_SCREEN__Exit_Presentation();
+    MOVIE__Stop_All_Movies(0);
+    ReceiveNextEvent_dont_Pull(kScreenChangeEventPeeks);
+    EVENT_HANDLER__Send_EVENT_to_Handle_Available_Window_Bounds_Changed();
+}
+
+void KQApplicationDelegate::workspaceDidWake()
+{
+    KQRedrawAllCarbonWindows();
 }
 
 OSStatus Install_High_Level_Events()

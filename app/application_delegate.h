@@ -1,6 +1,6 @@
 // The application delegate: its two repeating timers that drive the idle work while the main loop
 // runs (0.04 s null events, 0.01 s movies), the Carbon-style timers that start-up installs, the
-// launch, open-document, activation, hide and unhide events. One instance for the whole run,
+// launch, open-document, activation, hide and unhide events, screen changes and waking. One instance for the whole run,
 // created before the main loop starts; its timers wait while a modal loop runs. Everything the
 // timers call tolerates a program that has not finished starting. Main thread only.
 #pragma once
@@ -8,6 +8,9 @@
 #include "app/update_information.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
+#include "platform/devices/device_watch.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -32,6 +35,11 @@ public:
     bool applicationShouldOpenUntitledFile() const { return false; }
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
     void applicationDidBecomeActive();
+    // A screen came, went or changed: a running full-screen presentation ends, the movies stop, and
+    // the change of the available window bounds is handled on a later turn of the event loop.
+    void applicationDidChangeScreenParameters();
+    // The machine woke: every Carbon-style window is drawn again.
+    void workspaceDidWake();
     // The Quit command (app/quitting.h): the refusal checks, then the application's termination.
     void terminate(NSObject* sender);
     // The quit work; true when the program may end now, false when the quit was refused.
@@ -53,6 +61,7 @@ private:
     bool _isAttemptingToQuit = false;
     CFRef<NSTimer*> _nullEventTimer;
     CFRef<NSTimer*> _moviesTaskTimer;
+    std::unique_ptr<platform::SleepWatch> _sleepWatch;
     bool isApplicationFinishedStartup_ = false;
     double last_secs_ = -1;
     CFRef<CFURLRef> _updaterFeedURL;

@@ -1,6 +1,7 @@
 // The application's own events travel through the main queue.
 #include "app/application_events.h"
 
+#include "app/application_event_handlers.h"
 #include "core/window_calls.h"
 #include "movie/distributed_movie_link.h"
 #include "moviemaking/making/movies_from_rows.h"
@@ -22,6 +23,7 @@ void presentFrontMovie(CFStringRef text)
 void handle(SInt32 kind, CFStringRef text)
 {
     switch (kind) {
+    case kQmEV_Available_Window_Bounds_Changed: EVENT_HANDLER__Handle_Available_Window_Bounds_Changed(); break;
     case kQmEV_Close_Window: WINDOW__Close_Window_using_CFString(text); break;
     case kQmEV_Redraw_Window: WINDOW__Redraw_NSWindow_using_CFString(text); break;
     case kQmEV_Present_Front_Movie: presentFrontMovie(text); break;

@@ -1,7 +1,8 @@
 // The application's own events and the state of the event being handled.
 //
 // Create_QmEV_Event posts an event of the application's own kind with a text to the main event
-// queue; a later turn of the event loop hands it to its handler: kind 24 closes and kind 26
+// queue; a later turn of the event loop hands it to its handler: kind 16 handles a change of the
+// available window bounds (app/application_event_handlers.h), kind 24 closes and kind 26
 // redraws the window named in the text (WINDOW__Close_Window_using_CFString,
 // WINDOW__Redraw_NSWindow_using_CFString), kind 32 presents the front movie full screen. The handlers that the event loop runs set g_EventRef
 // and the mouse-button and double-click state (core/input_state.h) while they handle an event.

@@ -8,6 +8,7 @@
 #include "app/event_pumping.h"
 #include "app/key_down_dispatch.h"
 #include "app/mouse_handling.h"
+#include "app/special_key_routing.h"
 #include "app/start_window.h"
 #include "capture/older/grabber_window.h"
 #include "model/capture/legacy_capture_state.h"
@@ -141,16 +142,11 @@ bool droppedUntilAgreementAccepted(NSEvent* event)
 
 // Esc clears the buttons of the front legacy code window and goes on to the other windows; Option
 // with the up or down arrow in a legacy code window steps the coding mode of all of them.
-bool legacyCodeWindowKey(UInt8 character, UInt16 keyCode, UInt32 modifiers)
+bool legacyCodeWindowKey(UInt8 character)
 {
-    constexpr UInt16 kUpArrowKeyCode = 126, kDownArrowKeyCode = 125;
     if (character == kCodeInputEscapeCharacter)
         CLEAR_All_Objects__to_Up_for_Front_CODE_INPUT_Window_with_ESC_KEY();
-    NSWindow* key = NSWindow::keyWindow();
-    if (!(modifiers & optionKey) || (keyCode != kUpArrowKeyCode && keyCode != kDownArrowKeyCode) || !key ||
-        !Code_Input_Object(key->windowRef_()))
-        return false;
-    return CODE_INPUT__Step_Coding_Mode(keyCode == kUpArrowKeyCode ? 1 : -1);
+    return Handle_Start_Stop_CODE_MODE_for_CIW_with_Option_Key(character) != 0;
 }
 
 // A drawing over a movie that took the last press on it answers the keys of its commands: the
@@ -176,7 +172,7 @@ void keyDownPass()
     if (keyTakenByDrawingOverMovie())
         return;
     if (!g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
-        (Handle_Key_Down_for_stacked_Movie_Zoom_Keys() != 0 || legacyCodeWindowKey(static_cast<UInt8>(character), static_cast<UInt16>(keyCode), g_TheEvent.modifiers) ||
+        (Handle_Key_Down_for_stacked_Movie_Zoom_Keys() != 0 || legacyCodeWindowKey(static_cast<UInt8>(character)) ||
          Handle_Key_Down_for_CODE_INPUT_Window()))
         return;
     DO_KEY_DOWN__with_bail(character, keyCode);

@@ -3,6 +3,7 @@
 #include "analysis/hooks.h"
 #include "analysis/matrix/matrix_web.h"
 #include "spreadsheet/package_saving.h"
+#include "app/application_event_handlers.h"
 #include "app/delegate_actions.h"
 #include "app/document_commands.h"
 #include "importers/synergy_import_window.h"
@@ -166,6 +167,7 @@ void registerHooks()
     observeWindowChanges();
     EVENT__Observe_Moved_Windows();
     EVENT_HANDLER__Observe_Focus_Events();
+    EVENT_HANDLER_INSTALL__Application_Handlers__912();
 
     KQTerminationSteps& quit = KQTermination_Steps();
     quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;

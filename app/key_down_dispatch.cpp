@@ -2,9 +2,11 @@
 
 #include "app/application_events.h"
 #include "app/event_sending.h"
+#include "app/special_key_routing.h"
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
+#include "moviemaking/organiser/organiser_clips_from_timeline.h"
 #include "moviewindow/flag_keys.h"
 #include "moviewindow/keyboard_control.h"
 #include "platform/appkit/window.h"
@@ -97,13 +99,19 @@ SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
         if (keyCode == ignored)
             return kKEY_DOWN_not_routed;
     }
-    if (keyCode == kF8KeyCode)
+    if (keyCode == kF8KeyCode) {
+        KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser();
         return kKEY_DOWN_copied_to_movie_organiser;
+    }
     if (movieKey)
         KEYDOWN__Handle_Movie_control_from_keyboard(keyChar, static_cast<SInt16>(keyCode), 0);
     if (keyChar == kBackspace) {
         if (WindowRef deleteTarget = FrontWindow_for_DELETE_Key())
             target = deleteTarget;
+    }
+    if (keyChar == kTab) {
+        if (NSWindow* timeline = KQGetNewWindowForKeyStrokeIfTabbingAndFullScreemMovie())
+            target = timeline->windowRef_();
     }
     if (keyChar == kTab && keyCode == kTabKeyCode && (modifiers & controlKey) && !(modifiers & cmdKey) &&
         Tab_To_Next_Selected_Instance())

@@ -75,9 +75,10 @@ OSStatus GetWindowProperty_(WindowRef ref, PropertyCreator creator, PropertyTag 
                             ByteCount* actualSize, void* data);
 
 // Closing, redrawing, creating, disposing.
-// The kinds of the application's own events (Create_QmEV_Event) that carry close, redraw and
-// present requests.
+// The kinds of the application's own events (Create_QmEV_Event) that carry screen-bounds, close,
+// redraw and present requests.
 enum : SInt32 {
+    kQmEV_Available_Window_Bounds_Changed = 16,
     kQmEV_Close_Window = 24,
     kQmEV_Redraw_Window = 26,
     kQmEV_Present_Front_Movie = 32,

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QWindow>
 
@@ -33,6 +34,8 @@
 const CFStringRef NSApplicationWillTerminateNotification = CFSTR("NSApplicationWillTerminateNotification");
 const CFStringRef NSApplicationWillResignActiveNotification = CFSTR("NSApplicationWillResignActiveNotification");
 const CFStringRef NSApplicationDidBecomeActiveNotification = CFSTR("NSApplicationDidBecomeActiveNotification");
+const CFStringRef NSApplicationDidChangeScreenParametersNotification =
+    CFSTR("NSApplicationDidChangeScreenParametersNotification");
 
 NSApplication* NSApp = nullptr;
 
@@ -231,6 +234,36 @@ struct NSApplication::State {
     std::function<void()> terminateSignalHandler;
 };
 
+namespace {
+
+void postScreenParametersChanged(NSApplication* application)
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationDidChangeScreenParametersNotification,
+                                                                application);
+}
+
+void watchScreen(NSApplication* application, QScreen* screen)
+{
+    const auto changed = [application] { postScreenParametersChanged(application); };
+    QObject::connect(screen, &QScreen::geometryChanged, screen, changed);
+    QObject::connect(screen, &QScreen::availableGeometryChanged, screen, changed);
+}
+
+void watchScreens(NSApplication* application, QGuiApplication& qt)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(application, screen);
+    QObject::connect(&qt, &QGuiApplication::screenAdded, &qt, [application](QScreen* screen) {
+        watchScreen(application, screen);
+        postScreenParametersChanged(application);
+    });
+    QObject::connect(&qt, &QGuiApplication::screenRemoved, &qt, [application] { postScreenParametersChanged(application); });
+    QObject::connect(&qt, &QGuiApplication::primaryScreenChanged, &qt,
+                     [application] { postScreenParametersChanged(application); });
+}
+
+}  // namespace
+
 NSApplication::NSApplication() : state_(std::make_unique<State>())
 {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmatch"));
@@ -250,6 +283,8 @@ NSApplication::NSApplication() : state_(std::make_unique<State>())
                 deactivate();
         });
     }
+
+    watchScreens(this, state_->qt);
 
     if (installTerminateSignal()) {
         state_->signalNotifier.emplace(gSignalPipe[0], QSocketNotifier::Read);

@@ -26,6 +26,9 @@ extern const CFStringRef NSApplicationWillTerminateNotification;
 // application.
 extern const CFStringRef NSApplicationWillResignActiveNotification;
 extern const CFStringRef NSApplicationDidBecomeActiveNotification;
+// Posted when a screen is added or removed, or the frame or visible frame of one changes; the
+// object is the application.
+extern const CFStringRef NSApplicationDidChangeScreenParametersNotification;
 
 class NSApplication;
 // The shared application once made (sharedApplication), else null.
