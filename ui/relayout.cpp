@@ -6,6 +6,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "ui/cocoa_translation.h"
+#include "ui/logging.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +37,19 @@ void markMoved(NSView* view)
         superview->setNeedsDisplay(true);
 }
 
+// Views squeezed between others pushing opposite ways would be pushed back and forth for ever:
+// the passes stop after this many.
+constexpr int kMostCollisionPasses = 100;
+
 void resolveCollisions(NSView* view)
 {
     const std::vector<NSView*> subviews = view->subviews();
-    for (bool moved = true; moved;) {
+    int passes = 0;
+    for (bool moved = true; moved; ++passes) {
+        if (passes == kMostCollisionPasses) {
+            XBLogWarning("relayout: views still overlap after %i passes", passes);
+            return;
+        }
         moved = false;
         for (NSView* a : subviews) {
             for (NSView* b : subviews) {

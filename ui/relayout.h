@@ -36,7 +36,9 @@ bool HasLeftStrut_XB(const NSView* view);
 bool HasRightStrut_XB(const NSView* view);
 bool ExpandsHorizontally_XB(const NSView* view);
 
-// Relayout of the view's tree, leaves first; of a window, its content view.
+// Relayout of the view's tree, leaves first; of a window, its content view. Pushing apart stops,
+// with a warning, after 100 passes that still moved something (a view squeezed between views
+// pushing opposite ways).
 void f_relayout(NSView* view);
 void f_relayout(NSWindow* window);
 

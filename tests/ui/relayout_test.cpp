@@ -1,5 +1,6 @@
 #include "ui/relayout.h"
 
+#include "log_capture.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/view.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,6 +93,17 @@ TEST(Relayout, PushesRepeatUntilNothingOverlaps)
     EXPECT_DOUBLE_EQ(first->frame().origin.x, 0);
     EXPECT_DOUBLE_EQ(second->frame().origin.x, 108);
     EXPECT_DOUBLE_EQ(third->frame().origin.x, 216);
+}
+
+TEST(Relayout, AViewSqueezedFromBothSidesEndsTheRelayout)
+{
+    NSView parent(NSMakeRect(0, 0, 400, 100));
+    add(&parent, new NSView(NSMakeRect(0, 0, 100, 20)), NSViewNotSizable);
+    add(&parent, new NSView(NSMakeRect(90, 0, 70, 20)), NSViewNotSizable);
+    add(&parent, new NSView(NSMakeRect(150, 0, 100, 20)), kRightAnchored);
+    LogCapture log;
+    f_relayout(&parent);
+    EXPECT_NE(log.text().find("relayout: views still overlap after 100 passes"), std::string::npos) << log.text();
 }
 
 class Friends : public NSWindowDelegate, public RelayoutDelegate_XB {
