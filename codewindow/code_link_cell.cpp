@@ -7,6 +7,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
 #include "ui/logging.h"
+#include "ui/rect_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +41,6 @@ const Observation kObservations[] = {
     {CFSTR("fromButton.p_codeButtonType"), kLinkTypeChangedContext, NSKeyValueObservingOptionInitial},
     {CFSTR("toButton.p_codeButtonType"), kLinkTypeChangedContext, NSKeyValueObservingOptionInitial},
 };
-
-NSRect rectBetweenPoints(NSPoint a, NSPoint b)
-{
-    return NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
 
 NSRect unionRect(NSRect a, NSRect b)
 {
@@ -105,7 +101,7 @@ std::unique_ptr<CodeButtonLinkCellType_XB> CodeButtonLinkCellType_XB::f_cellType
 
 NSRect CodeButtonExclusiveLinkCellType_XB::p_drawingRect() const
 {
-    return NSInsetRect(rectBetweenPoints(m_fromPoint, m_toPoint), -2, -2);
+    return NSInsetRect(q_RECT_rect_between_points(m_fromPoint, m_toPoint), -2, -2);
 }
 
 void CodeButtonExclusiveLinkCellType_XB::f_draw() const
@@ -150,9 +146,9 @@ std::array<NSPoint, 3> CodeButtonArrowLinkCellType_XB::prv_arrowHeadPath() const
 NSRect CodeButtonArrowLinkCellType_XB::p_drawingRect() const
 {
     const std::array<NSPoint, 3> head = prv_arrowHeadPath();
-    NSRect bounds = rectBetweenPoints(head[0], head[1]);
-    bounds = unionRect(bounds, rectBetweenPoints(head[1], head[2]));
-    return unionRect(NSInsetRect(rectBetweenPoints(m_fromPoint, m_toPoint), -2, -2), bounds);
+    NSRect bounds = q_RECT_rect_between_points(head[0], head[1]);
+    bounds = unionRect(bounds, q_RECT_rect_between_points(head[1], head[2]));
+    return unionRect(NSInsetRect(q_RECT_rect_between_points(m_fromPoint, m_toPoint), -2, -2), bounds);
 }
 
 bool CodeButtonArrowLinkCellType_XB::f_hitTestAtPoint_distance(NSPoint point, float* distance) const

@@ -2,6 +2,7 @@
 
 #include "codewindow/abstract_code_window.h"
 #include "core/xml_elements.h"
+#include "ui/rect_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ SInt32 CODE_INPUT__Respond_to_COMM_Code_Message_with_Button_Name_and_State(CFStr
 {
     if (!buttonName)
         return 0;
-    const NSRect frame = NSMakeRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    const NSRect frame = q_RECT_NSRect_from_Rect(rect, true);
     for (const auto& window : AbstractCodeWindow_XB::f_allOpenCodeWindows()) {
         if (windowName) {
             const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(window->f_windowName());

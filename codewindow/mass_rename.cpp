@@ -11,6 +11,7 @@
 #include "platform/appkit/window.h"
 #include "ui/cocoa_translation.h"
 #include "ui/default_button.h"
+#include "ui/layout_constraints.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ constexpr const char* kSettingsFileNames[] = {"batch_rename.csv", "mass_rename_b
 constexpr CGFloat kWidth = 420;
 constexpr CGFloat kHeight = 300;
 constexpr CGFloat kLeft = 20;
+constexpr CGFloat kGap = 6;   // between the group label and its pop-up, and between the buttons
 
 CFRef<XBCodeWindowMassRenameSettings*>& keptSettings()
 {
@@ -211,7 +213,7 @@ void XBCodeWindowButtonRenameSheetController::loadWindow()
     auto* label = NSTextField::labelWithString(translated("Rename group:"));
     label->setFrame(NSMakeRect(kLeft, kHeight - 44 + 3, 110, 20));
     content->addSubview(label);
-    m_v_groupControl = new NSPopUpButton(NSMakeRect(kLeft + 116, kHeight - 44, 200, 24), false);
+    m_v_groupControl = new NSPopUpButton(NSMakeRect(kLeft + 110 + kGap, kHeight - 44, 200, 24), false);
     for (const std::string& group : _allRenameGroups())
         m_v_groupControl->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(group)).get());
     m_v_groupControl->setTarget(this);
@@ -233,12 +235,16 @@ void XBCodeWindowButtonRenameSheetController::loadWindow()
         button->release();
         return button;
     };
-    addButton("Cancel", "cancel:", kWidth - kLeft - 186);
-    addButton("Rename", "rename:", kWidth - kLeft - 90)->setKeyEquivalent(CFSTR("\r"));
+    NSButton* cancel = addButton("Cancel", "cancel:", kWidth - kLeft - 180 - kGap);
+    NSButton* rename = addButton("Rename", "rename:", kWidth - kLeft - 90);
+    rename->setKeyEquivalent(CFSTR("\r"));
 
     setWindow(sheet);
     sheet->release();
-    Translate_XB(sheet);
+    XBTranslate2(sheet, true, true);
+    XBConstrain().leftOf(m_v_groupControl).toRightOf(label).plus(kGap).byAdjustingSize().ignoreInsets().apply();
+    XBConstrain().rightOf(rename).toValue(static_cast<float>(content->frame().size.width - kLeft)).ignoreInsets().apply();
+    XBConstrain().rightOf(cancel).toLeftOf(rename).minus(kGap).ignoreInsets().apply();
     prv_showRenames();
 }
 

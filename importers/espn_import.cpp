@@ -7,7 +7,7 @@
 #include "importers/import_timeline.h"
 #include "importers/pasted_report_text.h"
 #include "ui/logging.h"
-#include "ui/posix_expression.h"
+#include "ui/regex.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,7 +27,7 @@ bool contains(const std::string& text, const char* part)
 // Group n of the first match of the pattern (POSIX extended, case-sensitive); nothing without one.
 std::optional<std::string> matchGroup(const std::string& text, const char* pattern, std::size_t n)
 {
-    const PosixExpression expression(pattern, false);
+    const Regex_XB expression(pattern, 0);
     const auto texts = expression.matchTexts(text);
     if (!texts || n >= texts->size())
         return std::nullopt;
@@ -109,7 +109,7 @@ bool readPlayer(const std::string& action, const char* pattern, int labelType, E
 
 bool EspnParseReboundAction_XB(const std::string& action, EspnTableRow_XB& row)
 {
-    const PosixExpression expression("(.*) (Offensive|Defensive) (Rebound|R\\.)", false);
+    const Regex_XB expression("(.*) (Offensive|Defensive) (Rebound|R\\.)", 0);
     const auto texts = expression.matchTexts(action);
     if (!texts)
         return false;
@@ -130,7 +130,7 @@ bool EspnParseFoulAction_XB(const std::string& action, EspnTableRow_XB& row)
 
 bool EspnParseFieldGoalAction_XB(const std::string& action, EspnTableRow_XB& row)
 {
-    const PosixExpression expression("(.*) (made|missed) (Two|Three) Point", false);
+    const Regex_XB expression("(.*) (made|missed) (Two|Three) Point", 0);
     const auto texts = expression.matchTexts(action);
     if (!texts)
         return false;
@@ -224,7 +224,7 @@ bool EspnParseStartOfOvertimeLine_XB(EspnTableRow_XB& row)
 
 bool EspnParseHeadingLine_XB(EspnTableRow_XB& row)
 {
-    const PosixExpression expression("TIME[ \t]*(.*)[ \t]*SCORE[ \t]*(.*)", false);
+    const Regex_XB expression("TIME[ \t]*(.*)[ \t]*SCORE[ \t]*(.*)", 0);
     const auto texts = expression.matchTexts(row.p_originalLine);
     if (!texts)
         return false;

@@ -7,7 +7,7 @@
 #include "importers/import_timeline.h"
 #include "importers/pasted_report_text.h"
 #include "ui/logging.h"
-#include "ui/posix_expression.h"
+#include "ui/regex.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,12 +43,12 @@ constexpr ActionRule kActionRules[] = {
 };
 
 // The rules' expressions (case-insensitive), compiled once for the life of the program.
-const std::vector<std::unique_ptr<PosixExpression>>& actionExpressions()
+const std::vector<std::unique_ptr<Regex_XB>>& actionExpressions()
 {
     static const auto expressions = [] {
-        std::vector<std::unique_ptr<PosixExpression>> compiled;
+        std::vector<std::unique_ptr<Regex_XB>> compiled;
         for (const ActionRule& rule : kActionRules)
-            compiled.push_back(std::make_unique<PosixExpression>(rule.pattern, true));
+            compiled.push_back(std::make_unique<Regex_XB>(rule.pattern, kRegexIgnoreCase));
         return compiled;
     }();
     return expressions;
@@ -79,29 +79,29 @@ std::string withoutLowControls(const std::string& text)
     return kept;
 }
 
-const PosixExpression& playLine()
+const Regex_XB& playLine()
 {
-    static const PosixExpression expression(
-        "^(.*)([0-9]{2}):([0-9]{2})+[ \t]*([0-9]+-[0-9]+[ \t]*[A-Z] [0-9]+)?(.*)$", false);
+    static const Regex_XB expression(
+        "^(.*)([0-9]{2}):([0-9]{2})+[ \t]*([0-9]+-[0-9]+[ \t]*[A-Z] [0-9]+)?(.*)$", 0);
     return expression;
 }
 
-const PosixExpression& halfLine()
+const Regex_XB& halfLine()
 {
-    static const PosixExpression expression("(1st|2nd) PERIOD Play-by-Play", false);
+    static const Regex_XB expression("(1st|2nd) PERIOD Play-by-Play", 0);
     return expression;
 }
 
-const PosixExpression& overtimeLine()
+const Regex_XB& overtimeLine()
 {
-    static const PosixExpression expression("OT PERIOD Play-by-Play", false);
+    static const Regex_XB expression("OT PERIOD Play-by-Play", 0);
     return expression;
 }
 
-const PosixExpression& headerLine()
+const Regex_XB& headerLine()
 {
-    static const PosixExpression expression(
-        "HOME TEAM:[ \t]*(.+)TIME[ \t]*SCORE[ \t]*MAR[ \t]*VISITORS:[ \t]*(.+)", false);
+    static const Regex_XB expression(
+        "HOME TEAM:[ \t]*(.+)TIME[ \t]*SCORE[ \t]*MAR[ \t]*VISITORS:[ \t]*(.+)", 0);
     return expression;
 }
 

@@ -3,7 +3,7 @@
 // only the run's snapshots.
 #include "script_run.h"
 
-#include "ui/posix_expression.h"
+#include "ui/regex.h"
 #include "platform/cf/string.h"
 #include "ui/logging.h"
 
@@ -76,14 +76,14 @@ bool script_data_threads_WX::compare_isEqual(std::u16string_view subject, std::u
     auto found = patterns_.find(std::u16string(name));
     if (found == patterns_.end()) {
         const std::string text = utf8Of(name);
-        std::shared_ptr<const PosixExpression> expression;
+        std::shared_ptr<const Regex_XB> expression;
         if (!hasBackReference(text))
-            expression = std::make_shared<const PosixExpression>("^(" + text + ")$", false);
+            expression = std::make_shared<const Regex_XB>("^(" + text + ")$", 0);
         else
             XBLogWarning("A script pattern with a back-reference matches nothing: %s", text.c_str());
         found = patterns_.emplace(std::u16string(name), std::move(expression)).first;
     }
-    const PosixExpression* expression = found->second.get();
+    const Regex_XB* expression = found->second.get();
     return expression && expression->compiled() && !expression->firstMatch(utf8Of(subject)).empty();
 }
 

@@ -37,7 +37,7 @@ struct KQScriptRow {
 };
 
 struct KQScriptTimeline;
-class PosixExpression;
+class Regex_XB;
 class KQCachedCodeButton;
 struct KQScriptCodeWindowData;
 
@@ -302,7 +302,7 @@ private:
     bool all_timelines_data_collected_ = false;
     std::map<std::int32_t, KQScriptFlag> flag_data_list_;   // references stay valid as sets are added
     // Patterns of the run compiled once, by their text (null: refused).
-    mutable std::map<std::u16string, std::shared_ptr<const PosixExpression>> patterns_;
+    mutable std::map<std::u16string, std::shared_ptr<const Regex_XB>> patterns_;
     std::int32_t nextFlag_ = 2;
 };
 

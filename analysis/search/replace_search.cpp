@@ -1,7 +1,7 @@
 #include "analysis/search/replace_search.h"
 
 #include "analysis/search/matrix_for_find.h"
-#include "ui/posix_expression.h"
+#include "ui/regex.h"
 #include "analysis/search/replaceable_items.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
@@ -119,7 +119,7 @@ bool ReplaceSearch_XB::f_stringMeetsCriteria(CFStringRef text) const
     if (isEmpty(text) || isEmpty(p_searchString()))
         return false;
     if (useRegex_) {
-        const PosixExpression expression(CFStringToUTF8(p_searchString()), ignoreCase_);
+        const Regex_XB expression(CFStringToUTF8(p_searchString()), ignoreCase_ ? kRegexIgnoreCase : 0);
         return !expression.firstMatch(CFStringToUTF8(text)).empty();
     }
     const CFOptionFlags options = compareOptions(ignoreCase_);
@@ -133,7 +133,7 @@ CFStringRef ReplaceSearch_XB::f_doReplaceInString(CFStringRef text) const
     if (!text)
         return nullptr;
     if (useRegex_) {
-        const PosixExpression expression(CFStringToUTF8(p_searchString()), ignoreCase_);
+        const Regex_XB expression(CFStringToUTF8(p_searchString()), ignoreCase_ ? kRegexIgnoreCase : 0);
         const std::string utf8 = CFStringToUTF8(text);
         const std::vector<regmatch_t> groups = expression.firstMatch(utf8);
         if (groups.empty())

@@ -7,6 +7,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/view.h"
 #include "support/environment.h"
 
 #include <filesystem>
@@ -123,6 +124,26 @@ TEST_F(MassRenameSheet, TheChosenGroupRenamesTheButtonsItNames)
     EXPECT_EQ(XBCodeWindowButtonRenameSheetController::_allRenameGroups().size(), 2u) << "kept until reloaded";
     XBCodeWindowMassRenameSettings::reloadDefaultSettings();
     EXPECT_EQ(XBCodeWindowButtonRenameSheetController::_allRenameGroups(), std::vector<std::string>{"German"});
+}
+
+TEST_F(MassRenameSheet, TranslatedControlsKeepTheirSpacing)
+{
+    std::ofstream(fs::path(folder) / "batch_rename.csv") << "id,English\np,Pass\n";
+    addIdentified(CFSTR("Pass"), CFSTR("p"));
+    const auto sheet = CFRef<XBCodeWindowButtonRenameSheetController*>::adopt(
+        XBCodeWindowButtonRenameSheetController::initWithCodeButtons(document_->p_codeButtons()));
+    sheet->runModalForWindow(window_);
+    const NSView* content = NSWindow_contentView(sheet->window());
+    ASSERT_EQ(content->subviews().size(), 5u);
+    const auto right = [](const NSView* view) { return view->frame().origin.x + view->frame().size.width; };
+    const NSView* label = content->subviews()[0];
+    const NSView* group = content->subviews()[1];
+    const NSView* cancel = content->subviews()[3];
+    const NSView* rename = content->subviews()[4];
+    EXPECT_DOUBLE_EQ(group->frame().origin.x, right(label) + 6);
+    EXPECT_DOUBLE_EQ(right(rename), content->frame().size.width - 20);
+    EXPECT_DOUBLE_EQ(right(cancel), rename->frame().origin.x - 6);
+    sheet->cancel(nullptr);
 }
 
 }  // namespace
