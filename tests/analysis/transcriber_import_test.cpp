@@ -78,8 +78,9 @@ TEST_F(TranscriberImport, TurnsBecomeRowsWithNamesTextsAndEvents)
          "laughs\ndoor\rEnglish\rcodeswitching\rbegin\r%%\rvoice\rinstantaneous"},
         // Two speakers: the text after each Who goes to that speaker's row.
         {4, 6.25, "Ana Müller", "First speaker", ""},
-        // A turn without its end time makes no row: its text goes to the row before.
-        {4, 6.25, "Ben", "Second speaker\rLost turn text", ""},
+        // A turn without its end time makes no row; its text goes to the row current when its
+        // section began, here none.
+        {4, 6.25, "Ben", "Second speaker", ""},
         // An undeclared speaker keeps its id; text on the line of the mark is not read.
         {8, 9, "spk9", "", ""},
     };
