@@ -38,14 +38,6 @@ protected:
         }
         return found;
     }
-    static std::vector<SPREAD_SHEET_class__*> sheets()
-    {
-        std::vector<SPREAD_SHEET_class__*> found;
-        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
-            if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
-                found.push_back(sheet);
-        return found;
-    }
     static std::string windowTitle(const SPREAD_SHEET_class__& sheet)
     {
         CFStringRef title = nullptr;
