@@ -598,6 +598,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {314, "Export", "Transcriber XML file...", [] { Export_XML_Transcriber(); }, false},
     {315, "Import", "Transcriber XML file...", [] { Paste_XML_transcription_data(); }, false},
     {316, "Import", "Transcription XML file...", [] { Paste_XML_transcription_data(); }, false},
+    {317, nullptr, "GPSports data...", [] { Import__Gpsport(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

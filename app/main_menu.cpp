@@ -135,6 +135,7 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"NBA Stats Data..."},
     {"Prowess Data"},
     {"Prowess data 2..."},
+    {"GPSports data..."},
 };
 
 constexpr Entry kExportItems[] = {
@@ -289,8 +290,8 @@ SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
     const CFRef<NSMenu*> import = MENU_TABLE__Make_Menu("Import");
     MENU_TABLE__Add_Items(import, kImportItems);
     MENU_MAIN__Add_Other_menu_Items_to_Import_menu(import);
-    MENU_TABLE__Add_Items(import, kLiveImportItems);
     MENU_TABLE__Add_Items(import, kTranscriberImportItems);
+    MENU_TABLE__Add_Items(import, kLiveImportItems);
     MENU_TABLE__Add_Submenu_Item(menu, import);
     return 0;
 }
