@@ -3,6 +3,7 @@
 
 #include "spreadsheet/find_text_window.h"
 #include "spreadsheet/transcriber_export.h"
+#include "spreadsheet/transcriber_import.h"
 #include "analysis/find_window.h"
 #include "spreadsheet/label_count_reports.h"
 #include "spreadsheet/labels_tree.h"
@@ -595,6 +596,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {312, nullptr, "NBA Stats data...", [] { IMPORT___NBA_Stats(); }, false},
     {313, nullptr, "Prowess data", [] { IMPORT___Prowess_Data(); }, false},
     {314, "Export", "Transcriber XML file...", [] { Export_XML_Transcriber(); }, false},
+    {315, "Import", "Transcriber XML file...", [] { Paste_XML_transcription_data(); }, false},
+    {316, "Import", "Transcription XML file...", [] { Paste_XML_transcription_data(); }, false},
+    {317, nullptr, "GPSports data...", [] { Import__Gpsport(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

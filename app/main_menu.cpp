@@ -93,6 +93,12 @@ constexpr Entry kLiveImportItems[] = {
     {"SportVU Data Server...", Kind::text, "", "importSportVU:", "importer menu item title"},
 };
 
+constexpr Entry kTranscriberImportItems[] = {
+    kSeparator,
+    {"Transcriber XML file..."},
+    {"Transcription XML file..."},
+};
+
 constexpr Entry kOtherImportItems[] = {
     {"Champion Data AFL Basic..."}, {"Champion Data AFL Enhanced..."}, {"Champion Data AFL Custom..."},
     {"Champion Data Netball..."},   {"Champion Data NRL..."},          {"Opta Football..."},
@@ -129,6 +135,7 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"NBA Stats Data..."},
     {"Prowess Data"},
     {"Prowess data 2..."},
+    {"GPSports data..."},
 };
 
 constexpr Entry kExportItems[] = {
@@ -283,6 +290,7 @@ SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
     const CFRef<NSMenu*> import = MENU_TABLE__Make_Menu("Import");
     MENU_TABLE__Add_Items(import, kImportItems);
     MENU_MAIN__Add_Other_menu_Items_to_Import_menu(import);
+    MENU_TABLE__Add_Items(import, kTranscriberImportItems);
     MENU_TABLE__Add_Items(import, kLiveImportItems);
     MENU_TABLE__Add_Submenu_Item(menu, import);
     return 0;

@@ -32,6 +32,7 @@ constexpr SInt32 kChampionAwayColour = 4;
 constexpr SInt32 kChampionHomePossessionColour = 7;
 constexpr SInt32 kChampionAwayPossessionColour = 8;
 constexpr SInt32 kChampionPassageColour = 9;
+constexpr SInt32 kChampionV2ProgressMaximum = 3000;
 constexpr SInt32 kChampionTeamRowColour = 5;
 constexpr SInt32 kChampionV2CodeRowColour = 11;
 constexpr const char* kChampionV2ExchangedMark = "CH<2>";
@@ -143,13 +144,16 @@ bool readChampionTransactionLines(FSIORefNum file, Champion_V2_Transaction& tran
 }
 
 // The transactions of the periods kept; false when the file failed inside one.
-bool readChampionTransactions(FSIORefNum file, SInt32 quarter, std::vector<Champion_V2_Transaction>& transactions)
+bool readChampionTransactions(FSIORefNum file, SInt32 quarter, std::vector<Champion_V2_Transaction>& transactions,
+                              const Champion_V2_Time_Stamp_Seen& time_stamp_seen)
 {
     while (const auto line = readChampionLine(file)) {
         if (line->tag == "/TRANSACTIONS")
             return true;
         if (line->tag != "TIME_STAMP")
             continue;
+        if (time_stamp_seen)
+            time_stamp_seen(line->content);
         const auto fields = readChampionContents(file, 3);
         if (!fields)
             return false;
@@ -435,7 +439,8 @@ bool CHAMPION_V2__Period_Kept(std::string_view period, SInt32 quarter_setting)
     return number == quarter_setting - 4;
 }
 
-Champion_V2_Match CHAMPION_V2__Read_Match(FSIORefNum file, SInt32 quarter_setting)
+Champion_V2_Match CHAMPION_V2__Read_Match(FSIORefNum file, SInt32 quarter_setting,
+                                          const Champion_V2_Time_Stamp_Seen& time_stamp_seen)
 {
     Champion_V2_Match match;
     if (FS_Set_Position(file, 0) != noErr || !readChampionUntil(file, "VENUE") ||
@@ -448,7 +453,7 @@ Champion_V2_Match CHAMPION_V2__Read_Match(FSIORefNum file, SInt32 quarter_settin
     match.stats_read = true;
     if (FS_Set_Position(file, 0) != noErr)
         return match;
-    match.transactions_ended = readChampionTransactions(file, quarter_setting, match.transactions);
+    match.transactions_ended = readChampionTransactions(file, quarter_setting, match.transactions, time_stamp_seen);
     return match;
 }
 
@@ -515,8 +520,15 @@ SInt32 Open_and_Import_CHAMPION_Data_VERSION_2(const std::string& chosen)
                 IMPORT__Show_Cannot_Open(path, open.error());
                 result = open.error();
             } else {
-                const Champion_V2_Match match = CHAMPION_V2__Read_Match(open.file(), g_PREFERENCE_champion_data_quarter_selected);
+                IMPORT__Progress progress(kChampionV2ProgressMaximum);
+                std::string previous;
+                const Champion_V2_Match match = CHAMPION_V2__Read_Match(
+                    open.file(), g_PREFERENCE_champion_data_quarter_selected, [&](const std::string& content) {
+                        progress.step(IMPORT__Text_of_Bytes(previous).get());
+                        previous = content;
+                    });
                 CHAMPION_V2__Fill_Timeline(*timeline, match);
+                progress.finish();
                 result = match.transactions_ended ? noErr : eofErr;
                 Tidy_up_Timeline_after_import_TL_no_sort(window, g_PREFERENCE_Champion_merge_overlapping_instances == 0,
                                                          g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances);

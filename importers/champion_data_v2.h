@@ -7,6 +7,7 @@
 
 #include "importers/champion_data_import.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,11 @@ struct Champion_V2_Match {
 
 // The periods a quarter setting keeps: 5 to 8 the period setting − 4, ALL (9) every period.
 bool CHAMPION_V2__Period_Kept(std::string_view period, SInt32 quarter_setting);
+// Told the content of each "TIME_STAMP" line the third pass meets.
+using Champion_V2_Time_Stamp_Seen = std::function<void(const std::string& content)>;
 // The three passes over the open file, each from its start.
-Champion_V2_Match CHAMPION_V2__Read_Match(FSIORefNum file, SInt32 quarter_setting);
+Champion_V2_Match CHAMPION_V2__Read_Match(FSIORefNum file, SInt32 quarter_setting,
+                                          const Champion_V2_Time_Stamp_Seen& time_stamp_seen = {});
 // "Defensive 50", "Forward 50", "Midfield", "Umpire" by the zone's first character, else
 // "Logical zone " and the zone.
 std::string CHAMPION_V2__Zone_Label(const std::string& zone);

@@ -4,11 +4,7 @@
 #include "importers/champion_options_dialog.h"
 #include "importers/provider_files.h"
 
-#include "core/input_state.h"
-#include "core/text_file_primitives.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
-#include "platform/appkit/cursor.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +14,6 @@
 namespace {
 
 constexpr std::size_t kNBAStatsPartLength = 255;
-constexpr SInt32 kNBAStatsLineCapacity = 10000;
 constexpr SInt32 kNBAStatsLineLimit = 20000;
 constexpr std::size_t kNBAStatsTeamLength = 3;
 constexpr double kNBAStatsPeriodSeconds = 720;
@@ -225,26 +220,10 @@ SInt32 Open_and_Import_NBA_STATS(const std::string& path)
 {
     if (CHAMPTION_DATA_Import_Options_Dialog(kNBAStatsOptionsDialog) != 1)
         return 0;
-    WindowRef window = IMPORT__New_Titled_Timeline(IMPORT__File_Title(path).get());
-    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
-    if (!timeline)
-        return 0;
-    ChampionFile open(path);
-    if (open.error() != noErr) {
-        IMPORT__Show_Cannot_Open(path, open.error());
-        return 0;
-    }
     NBA_STATS__Clear_Teams();
     NBA_Stats_Game game;
-    std::string line(kNBAStatsLineCapacity, '\0');
-    bool more = FS_Set_Position(open.file(), 0) == noErr;
-    for (SInt32 n = 0; more && n < kNBAStatsLineLimit && !Escape_Key(); ++n) {
-        std::fill(line.begin(), line.end(), '\0');
-        more = FS_Read_Str(line.data(), kNBAStatsLineCapacity, open.file()) == noErr;
-        NBA_STATS__Import_Line(*timeline, line.c_str(), game);
-    }
-    open.close();
-    IMPORT__Finish_Player_Timeline(window);
-    NSCursor::arrowCursor()->set();
-    return 0;
+    return IMPORT__Read_Lines_into_New_Timeline(path, IMPORT__File_Title(path).get(), kNBAStatsLineLimit,
+                                                [&](Time_Line__& timeline, const std::string& line) {
+                                                    NBA_STATS__Import_Line(timeline, line, game);
+                                                });
 }

@@ -1,18 +1,25 @@
 #include "importers/provider_files.h"
 
+#include "importers/champion_data_import.h"
 #include "importers/imported_items.h"
 
+#include "core/input_state.h"
+#include "core/text_file_primitives.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/player/file_chooser.h"
+#include "platform/appkit/cursor.h"
+#include "platform/cf/clock.h"
+#include "ui/progress_simple.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 
 #include <algorithm>
-
 #include <filesystem>
+#include <memory>
+#include <system_error>
 
 std::string IMPORT__Choose_File(CFStringRef prompt)
 {
@@ -63,4 +70,77 @@ void IMPORT__Finish_Player_Timeline(WindowRef window)
         timeline->Sort_TiLi_Rows_by_Name();
         timeline->Sort_TiLi_Rows_by_Color();
     }
+}
+
+namespace {
+
+constexpr SInt32 kProviderLineCapacity = 10000;
+constexpr double kProgressRedrawSeconds = 0.1;
+constexpr double kProgressStepsPerMegabyte = 10000;
+
+// The file's size in megabytes times 10,000: a line-counting bar's maximum.
+SInt32 lineProgressMaximum(const std::string& path)
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<SInt32>(static_cast<double>(bytes) / (1024.0 * 1024.0) * kProgressStepsPerMegabyte);
+}
+
+}  // namespace
+
+IMPORT__Progress::IMPORT__Progress(SInt32 maximum)
+    : window_(std::make_unique<progress_simple_class>(Rect{0, 0, 80, 300}, 1, PSTR(""), Rect{}, false)),
+      lastDrawn_(platform::clock().uptimeSeconds())
+{
+    window_->maximum = maximum;
+    window_->Draw_Progress_Control_cf(0, KQTranslate(CFSTR("Importing ..."), nullptr), nullptr);
+}
+
+IMPORT__Progress::~IMPORT__Progress() = default;
+
+void IMPORT__Progress::step(CFStringRef message)
+{
+    ++window_->count;
+    const double now = platform::clock().uptimeSeconds();
+    if (now - lastDrawn_ <= kProgressRedrawSeconds)
+        return;
+    lastDrawn_ = now;
+    window_->Draw_Progress_Control_cf(message, nullptr);
+}
+
+void IMPORT__Progress::finish()
+{
+    window_->count = window_->maximum;
+    window_->Draw_Progress_Control_cf(1, nullptr, nullptr);
+}
+
+SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef title, SInt32 line_limit,
+                                            const IMPORT__Line_Handler& handle_line, bool progress)
+{
+    WindowRef window = IMPORT__New_Titled_Timeline(title);
+    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
+    if (!timeline)
+        return 0;
+    auto lineProgress = progress ? std::make_unique<IMPORT__Progress>(lineProgressMaximum(path)) : nullptr;
+    ChampionFile open(path);
+    if (open.error() != noErr) {
+        lineProgress.reset();
+        IMPORT__Show_Cannot_Open(path, open.error());
+        return 0;
+    }
+    std::string line(kProviderLineCapacity, '\0');
+    bool more = FS_Set_Position(open.file(), 0) == noErr;
+    for (SInt32 n = 0; more && n < line_limit && !Escape_Key(); ++n) {
+        if (lineProgress)
+            lineProgress->step();
+        std::fill(line.begin(), line.end(), '\0');
+        more = FS_Read_Str(line.data(), kProviderLineCapacity, open.file()) == noErr;
+        handle_line(*timeline, line.c_str());
+    }
+    if (lineProgress)
+        lineProgress->finish();
+    open.close();
+    IMPORT__Finish_Player_Timeline(window);
+    NSCursor::arrowCursor()->set();
+    return 0;
 }

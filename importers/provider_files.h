@@ -5,8 +5,13 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class Time_Line__;
+class progress_simple_class;
 
 // The path chosen in the open panel titled with the translated prompt; empty when cancelled.
 std::string IMPORT__Choose_File(CFStringRef prompt);
@@ -21,3 +26,31 @@ WindowRef IMPORT__New_Titled_Timeline(CFStringRef title);
 // A player-rows timeline finished: instances sorted and merged, view and labels menu brought up to
 // date, rows sorted by name and then by colour.
 void IMPORT__Finish_Player_Timeline(WindowRef window);
+
+// The small progress window of a provider import: 300 x 80, centred, without Cancel, drawn at 0
+// with "Importing ..." when made and closed when destroyed.
+class IMPORT__Progress {
+public:
+    explicit IMPORT__Progress(SInt32 maximum);
+    ~IMPORT__Progress();
+    IMPORT__Progress(const IMPORT__Progress&) = delete;
+    IMPORT__Progress& operator=(const IMPORT__Progress&) = delete;
+    // One step more; the bar (and a non-empty message) redrawn when 0.1 s passed since the last.
+    void step(CFStringRef message = nullptr);
+    // The bar full.
+    void finish();
+
+private:
+    std::unique_ptr<progress_simple_class> window_;
+    double lastDrawn_;
+};
+
+// Hands one line of a provider file to its importer.
+using IMPORT__Line_Handler = std::function<void(Time_Line__& timeline, const std::string& line)>;
+// A new titled timeline filled from the file's lines (each cut at a CR, LF or tab, at most 9,999
+// characters; the line at the end of the file is still handled) until line_limit lines or the
+// Escape key, then finished as a player-rows timeline. A file that cannot be opened gets its message
+// and leaves the new, empty timeline. With progress, a window "Importing ..." counts the lines
+// against the file's size. 0.
+SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef title, SInt32 line_limit,
+                                            const IMPORT__Line_Handler& handle_line, bool progress = false);

@@ -4,11 +4,7 @@
 #include "importers/champion_options_dialog.h"
 #include "importers/provider_files.h"
 
-#include "core/input_state.h"
-#include "core/text_file_primitives.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
-#include "platform/appkit/cursor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +13,6 @@
 
 namespace {
 
-constexpr SInt32 kProwessLineCapacity = 10000;
 constexpr SInt32 kProwessLineLimit = 40000;
 constexpr SInt32 kProwessFirstQuarterSetting = 5;
 constexpr std::size_t kProwessShortestName = 4;
@@ -134,26 +129,10 @@ SInt32 Open_and_Import_PROWESS_DATA(const std::string& path)
 {
     if (CHAMPTION_DATA_Import_Options_Dialog(kProwessOptionsDialog) != 1)
         return 0;
-    WindowRef window = IMPORT__New_Titled_Timeline(CHAMPION__Timeline_Title(path).get());
-    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
-    if (!timeline)
-        return 0;
-    ChampionFile open(path);
-    if (open.error() != noErr) {
-        IMPORT__Show_Cannot_Open(path, open.error());
-        return 0;
-    }
     const SInt32 quarter = prowessQuarterOfSetting(g_PREFERENCE_champion_data_quarter_selected);
     Prowess_State state;
-    std::string line(kProwessLineCapacity, '\0');
-    bool more = FS_Set_Position(open.file(), 0) == noErr;
-    for (SInt32 n = 0; more && n < kProwessLineLimit && !Escape_Key(); ++n) {
-        std::fill(line.begin(), line.end(), '\0');
-        more = FS_Read_Str(line.data(), kProwessLineCapacity, open.file()) == noErr;
-        PROWESS__Import_Line(*timeline, line.c_str(), state, quarter);
-    }
-    open.close();
-    IMPORT__Finish_Player_Timeline(window);
-    NSCursor::arrowCursor()->set();
-    return 0;
+    return IMPORT__Read_Lines_into_New_Timeline(
+        path, CHAMPION__Timeline_Title(path).get(), kProwessLineLimit,
+        [&](Time_Line__& timeline, const std::string& line) { PROWESS__Import_Line(timeline, line, state, quarter); },
+        true);
 }

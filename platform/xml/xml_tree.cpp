@@ -84,12 +84,21 @@ private:
             return add(NodeKind::processingInstruction, std::move(text), error) != nullptr;
         }
         case QXmlStreamReader::DTD:
-            return refuse(reader, "a document type declaration is not accepted", error);
+            return namesOnlyAnExternalSubset(reader)
+                       ? true
+                       : refuse(reader, "a document type declaration with an internal subset is not accepted", error);
         case QXmlStreamReader::EntityReference:
             return refuse(reader, "an undeclared entity is not accepted", error);
         default:
             return true;
         }
+    }
+
+    // A declaration such as <!DOCTYPE Trans SYSTEM "trans-13.dtd">: nothing declared, nothing read.
+    static bool namesOnlyAnExternalSubset(const QXmlStreamReader& reader)
+    {
+        return !reader.text().contains(u'[') && reader.entityDeclarations().isEmpty() &&
+               reader.notationDeclarations().isEmpty();
     }
 
     bool startElement(QXmlStreamReader& reader, std::string& error)

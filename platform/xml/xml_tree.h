@@ -7,9 +7,10 @@
 // - text made only of white space is dropped; other text is kept as written (not trimmed);
 // - comments and processing instructions are nodes and count as children;
 // - attributes keep their document order.
-// Outside input is hostile: a document type declaration is refused (so no entity is declared, and
-// no external entity is ever read), and the input size, nesting depth, node count and attributes per
-// element are capped; past a cap, or on any malformed input, parsing fails with a message and no
+// Outside input is hostile: a document type declaration with an internal subset is refused (so no
+// entity is declared); one that only names an external subset is passed over, never read; an entity
+// reference other than the predefined ones is refused; and the input size, nesting depth, node count
+// and attributes per element are capped; past a cap, or on any malformed input, parsing fails with a message and no
 // tree. Any thread; a tree is a plain value once made.
 #pragma once
 

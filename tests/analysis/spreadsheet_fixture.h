@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 class SheetTest : public testing::Test {
@@ -38,6 +39,15 @@ protected:
         WindowRef window = Create_New_MULTICELL_Window(columns, rows, Rect{0, 0, 0, 0}, 1, 0, variation, no_defaults);
         EXPECT_NE(window, nullptr);
         return *SPREAD_SHEET_class__::of(window);
+    }
+    // The sheets of the window list, front first.
+    static std::vector<SPREAD_SHEET_class__*> sheets()
+    {
+        std::vector<SPREAD_SHEET_class__*> found;
+        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+            if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+                found.push_back(sheet);
+        return found;
     }
     static CFRef<CFStringRef> text(const char* utf8) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8)); }
     static std::string cell(const SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row)

@@ -31,14 +31,6 @@ protected:
         cell->c_Movie_Start = start;
         cell->c_Movie_End = end;
     }
-    static std::vector<SPREAD_SHEET_class__*> sheets()
-    {
-        std::vector<SPREAD_SHEET_class__*> found;
-        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
-            if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
-                found.push_back(sheet);
-        return found;
-    }
     // Imports the bytes; the one new sheet, or null.
     SPREAD_SHEET_class__* import(const std::string& bytes, const char* name = "talk.txt")
     {

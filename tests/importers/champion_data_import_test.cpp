@@ -8,11 +8,13 @@
 #include "importers/champion_options_dialog.h"
 #include "importers/nba_stats_import.h"
 #include "importers/prowess_import.h"
+#include "importers/provider_files.h"
 #include "importers/prozone_import.h"
 
 #include "core/text_file_primitives.h"
 #include "core/window_calls.h"
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/window.h"
 #include "support/environment.h"
 #include "ui/dialog_items.h"
 #include "ui/front_windows.h"
@@ -665,4 +667,36 @@ TEST_F(ChampionDataImport, ProzoneEventsGiveNamedRowsLabelledByTheirDefinitions)
     for (SInt32 n = 1; n <= 2; ++n)
         EXPECT_DOUBLE_EQ(lineFeeds->Get_instance_struct_Handle(n, 1)->start_time, 2);
     EXPECT_EQ(Open_and_Import_Prozone(""), -998);
+}
+
+TEST_F(ChampionDataImport, ImportProgressWindowsShowWhileTheyLiveAndCloseAfterTheImport)
+{
+    const auto progressWindows = [] {
+        const std::vector<NSWindow*> windows = NSWindow::windows();
+        return std::count_if(windows.begin(), windows.end(), [](NSWindow* window) {
+            return window->isVisible() && window->frame().size.width == 300;
+        });
+    };
+    const auto before = progressWindows();
+    {
+        IMPORT__Progress progress(2);
+        EXPECT_EQ(progressWindows(), before + 1);
+        progress.step();
+        progress.finish();
+    }
+    EXPECT_EQ(progressWindows(), before);
+
+    g_PREFERENCE_champion_data_quarter_selected = kChampionOptionsQ1;
+    for (const auto& import : std::vector<std::function<SInt32()>>{
+             [] { return Open_and_Import_PROWESS_DATA(std::string(QUILL_FIXTURES_DIR) + "/imports/prowess.csv"); },
+             [] { return Open_and_Import_CHAMPION_DATA(kFixtureV2); },
+             [] { return Open_and_Import_PROWESS_DATA("/nonexistent/prowess.csv"); }}) {
+        {
+            DialogScript script({click(kChampionOptionsOK)});
+            import();
+        }
+        EXPECT_EQ(progressWindows(), before);
+        EXPECT_NE(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW), nullptr);
+        closeAllTimelines();
+    }
 }

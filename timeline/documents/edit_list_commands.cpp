@@ -2,6 +2,7 @@
 #include "timeline/documents/edit_list_commands.h"
 
 #include "core/window_types.h"
+#include "importers/instance_xml_2006.h"
 #include "importers/xml_import_settings.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
@@ -114,8 +115,24 @@ namespace {
 
 // Reads the XML edit list at path and imports it into the front timeline, or into a new timeline
 // window when there is none (made only once the list has been read).
+// A file that is no XML edit list but holds instances of the 2006 text goes to the older reader.
+bool importedAsOlderInstanceText(const std::string& path)
+{
+    std::string bytes;
+    EditList list;
+    EditListFailure failure;
+    if (platform::readRegularFile(path, kMaximumEditListBytes, bytes) != platform::FileReadFailure::none ||
+        Read_XML_Edit_List(bytes, list, failure) || !XML_IMPORT__Is_2006_Instance_Text(bytes))
+        return false;
+    SInt32 added = 0;
+    XML_Import__Populate_Front_Timeline_with_Handle___2006_06_10(bytes, 0, added);
+    return true;
+}
+
 void importIntoFrontTimeline(const std::string& path)
 {
+    if (importedAsOlderInstanceText(path))
+        return;
     EditList list;
     if (!Read_XML_Edit_List_File(path, list))
         return;

@@ -82,6 +82,9 @@ TEST(XmlTree, RefusesHostileAndMalformedInput)
          "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><r>&b;</r>", {}},
         {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>", {}},
         {"undeclared entity", "<r>&x;</r>", {}},
+        {"undeclared entity after an external subset", "<!DOCTYPE r SYSTEM \"r.dtd\"><r>&x;</r>", {}},
+        {"empty internal subset", "<!DOCTYPE r SYSTEM \"r.dtd\" []><r/>", {}},
+        {"attribute list declaration", "<!DOCTYPE r [<!ATTLIST r a CDATA \"x\">]><r/>", {}},
         {"nesting past the cap", deep, {}},
         {"attributes past the cap", manyAttributes, {}},
         {"nodes past the cap", "<r><a/><b/><c/></r>", {.maxNodes = 3}},
@@ -94,6 +97,20 @@ TEST(XmlTree, RefusesHostileAndMalformedInput)
         std::string error;
         EXPECT_FALSE(Tree::parse(c.xml, error, c.limits)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(XmlTree, PassesOverADocumentTypeThatOnlyNamesAnExternalSubset)
+{
+    for (const char* xml : {"<?xml version=\"1.0\"?>\n<!DOCTYPE Trans SYSTEM \"trans-13.dtd\">\n<Trans a=\"&amp;\"/>",
+                            "<!DOCTYPE Trans PUBLIC \"-//X//Y\" \"http://example.invalid/trans.dtd\"><Trans a=\"&amp;\"/>",
+                            "<!DOCTYPE Trans><Trans a=\"&amp;\"/>"}) {
+        std::string error;
+        const auto tree = Tree::parse(xml, error);
+        ASSERT_TRUE(tree) << xml << ": " << error;
+        EXPECT_EQ(tree->rootElement()->name, "Trans");
+        EXPECT_EQ(*tree->rootElement()->attribute("a"), "&");
+        EXPECT_EQ(tree->document().children.size(), 1u) << "the declaration is no node";
     }
 }
 

@@ -1,0 +1,243 @@
+#include "spreadsheet/transcriber_import.h"
+
+#include "spreadsheet/movie_reference.h"
+#include "spreadsheet/spread_sheet.h"
+
+#include "core/translation.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/prompt.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/windows/window.h"
+#include "platform/xml/xml_tree.h"
+#include "ui/alerts.h"
+#include "ui/window_titles.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+using platform::xml::NodeKind;
+using platform::xml::TreeNode;
+
+CFRef<CFStringRef> textOf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }
+
+double decimalOf(const std::string& text)
+{
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+bool isElement(const TreeNode& node, std::string_view name) { return node.kind == NodeKind::element && node.name == name; }
+
+std::vector<std::string> wordsAtSpaces(const std::string& text)
+{
+    std::vector<std::string> words;
+    for (std::size_t from = 0;;) {
+        const std::size_t space = text.find(' ', from);
+        words.push_back(text.substr(from, space == std::string::npos ? std::string::npos : space - from));
+        if (space == std::string::npos)
+            return words;
+        from = space + 1;
+    }
+}
+
+std::string trimmedOfLineBreaksAndSpaces(const std::string& text)
+{
+    constexpr const char* kTrimmed = "\r\n ";
+    const std::size_t first = text.find_first_not_of(kTrimmed);
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(kTrimmed) - first + 1);
+}
+
+// The non-verbal text of an event: its description, type and extent, a line each.
+std::string eventText(const TreeNode& event)
+{
+    std::string text;
+    bool previous = false;
+    for (const char* name : {"desc", "type", "extent"}) {
+        const std::string* value = event.attribute(name);
+        if (value)
+            text += (previous ? "\r" : "") + *value;
+        previous = value != nullptr;
+    }
+    return text;
+}
+
+SInt32 addTitledColumn(SPREAD_SHEET_class__& sheet, SInt32 type, SInt32 width, CFStringRef title)
+{
+    const SInt32 column = sheet.Add_Column_of_Type(type);
+    sheet.Set_Column_Width_to(column, width);
+    sheet.Set_Column_Title(column, CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(title)).get());
+    return column;
+}
+
+}  // namespace
+
+std::string transcriberImport::ConvertSpeakerName(const std::string& id) const
+{
+    if (speaker_ids.size() != speaker_names.size())
+        return id;
+    const auto found = std::find(speaker_ids.begin(), speaker_ids.end(), id);
+    return found == speaker_ids.end() ? id : speaker_names[static_cast<std::size_t>(found - speaker_ids.begin())];
+}
+
+SInt32 transcriberImport::GetTranscriberXMLFileLocation()
+{
+    platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Import Transcriber XML file"), nullptr));
+    request.allowsMultipleSelection = true;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    if (!answer.confirmed)
+        return 1;
+    for (const std::string& path : answer.paths.empty() ? std::vector<std::string>{answer.path} : answer.paths)
+        if (!path.empty())
+            importDataNow(path);
+    return 0;
+}
+
+SInt32 transcriberImport::importDataNow(const std::string& path)
+{
+    WindowRef window = Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 0, 1, KQSpreadsheetType_Transcription, 1);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    if (!sheet)
+        return 1;
+    CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("XML transcription import"));
+    Create_Unique_Window_Name(title);
+    SetWindowTitleWithCFString(window, title);
+    if (title)
+        CFRelease(title);
+    time_column = addTitledColumn(*sheet, kColumnTimeReference, 200, CFSTR("Time reference"));
+    speaker_column = addTitledColumn(*sheet, kColumnSpeaker, 130, CFSTR("Speaker"));
+    text_column = addTitledColumn(*sheet, kColumnTranscription, 400, CFSTR("Transcription"));
+    non_verbal_column = addTitledColumn(*sheet, kColumnLabel, 170, CFSTR("Non verbal"));
+    std::string bytes;
+    if (platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, bytes) == platform::FileReadFailure::none)
+        importDocument(*sheet, bytes);
+    sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    return 0;
+}
+
+void transcriberImport::importDocument(SPREAD_SHEET_class__& sheet, std::string_view bytes)
+{
+    std::string error;
+    const auto tree = platform::xml::Tree::parse(bytes, error);
+    if (!tree)
+        return;
+    sheet_ = &sheet;
+    current_row = sheet.c_nu_Rows;
+    piece_row_ = 0;
+    Show_xml(0, tree->document());
+    sheet_ = nullptr;
+}
+
+SInt32 transcriberImport::Show_xml(SInt32 depth, const TreeNode& node)
+{
+    SInt32 speakers = 0;
+    if (node.kind == NodeKind::element && !node.attributes.empty()) {
+        if (node.name == "Trans" && node.attributes.size() >= 2 && !node.attributes[1].value.empty())
+            SetWindowTitleWithCFString(sheet_->window_ref, textOf(node.attributes[1].value).get());
+        else if (node.name == "Turn")
+            speakers = startTurn(node);
+    }
+    SInt32 whoPassed = 0;
+    for (const auto& child : node.children) {
+        const SInt32 remembered = current_row;
+        // The text after the k-th Who of a turn of several speakers goes to the k-th speaker's row.
+        if (speakers != 0)
+            current_row = remembered - speakers + whoPassed;
+        importChild(*child);
+        Show_xml(depth + 1, *child);
+        current_row = remembered;
+        whoPassed += isElement(*child, "Who") ? 1 : 0;
+    }
+    return 0;
+}
+
+// A new row for each speaker of the turn, with the turn's times: the speaker count when there are
+// several (0 for one).
+SInt32 transcriberImport::startTurn(const TreeNode& turn)
+{
+    const std::string* start = turn.attribute("startTime");
+    const std::string* end = turn.attribute("endTime");
+    if (turn.attributes.size() < 3 || !start || !end)
+        return 0;
+    const double from = decimalOf(*start);
+    const double to = decimalOf(*end);
+    addRow(from, to);
+    const std::string* speaker = turn.attribute("speaker");
+    const std::string speakers = speaker ? *speaker : std::string();
+    if (speakers.find(' ') == std::string::npos) {
+        append(speaker_column, ConvertSpeakerName(speakers));
+        return 0;
+    }
+    const std::vector<std::string> ids = wordsAtSpaces(speakers);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            addRow(from, to);
+        append(speaker_column, ConvertSpeakerName(ids[i]));
+    }
+    return static_cast<SInt32>(ids.size());
+}
+
+void transcriberImport::importChild(const TreeNode& child)
+{
+    if (isElement(child, "Speaker") && child.attributes.size() >= 2) {
+        if (!child.attributes[0].value.empty() && !child.attributes[1].value.empty()) {
+            speaker_ids.push_back(child.attributes[0].value);
+            speaker_names.push_back(child.attributes[1].value);
+        }
+    } else if (isElement(child, "Event") && !child.attributes.empty()) {
+        // Events of one row stay apart, a line each.
+        const SPREADSHEET_CELL_class__* cell = sheet_->Get_CELL_Ptr(non_verbal_column, current_row);
+        const bool first = !cell || TXNIsEmpty(cell->c_Text);
+        append(non_verbal_column, (first ? "" : "\r") + eventText(child));
+    } else if (isElement(child, "Who")) {
+        piece_row_ = 0;
+    } else if (child.kind == NodeKind::text && !child.name.empty() && (child.name[0] == '\r' || child.name[0] == '\n')) {
+        importText(child.name);
+    }
+}
+
+// A turn's text: groups in braces go to the non-verbal cell, the rest to the transcription cell.
+void transcriberImport::importText(std::string text)
+{
+    text = trimmedOfLineBreaksAndSpaces(text);
+    for (SInt32 groups = 0;; ++groups) {
+        const std::size_t open = text.find('{');
+        if (open == std::string::npos)
+            break;
+        const std::size_t close = text.find('}', open);
+        const std::size_t length = close == std::string::npos ? std::string::npos : close - open - 1;
+        append(non_verbal_column, (groups > 0 ? "\n" : "") + text.substr(open + 1, length));
+        text.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+    }
+    if (text.empty())
+        return;
+    append(text_column, (piece_row_ == current_row ? "\r" : "") + text);
+    piece_row_ = current_row;
+}
+
+void transcriberImport::append(SInt32 column, const std::string& text)
+{
+    if (!text.empty())
+        sheet_->Append_to_Cell(column, current_row, textOf(text).get());
+}
+
+SInt32 transcriberImport::addRow(double start, double end)
+{
+    sheet_->Add_Row_to_ALL_columns(1);
+    current_row = sheet_->c_nu_Rows;
+    Insert_Movie_reference(*sheet_, time_column, current_row, nullptr, start, end);
+    return current_row;
+}
+
+SInt32 importTranscriber()
+{
+    transcriberImport run;
+    if (run.GetTranscriberXMLFileLocation() != 0)
+        Msg_cf(1, CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Could not find the file"))).get());
+    return 0;
+}
+
+SInt32 Paste_XML_transcription_data() { return importTranscriber(); }
