@@ -122,6 +122,12 @@ SInt32 BASE_CLASS__Scrolled_Horizontal_Offset(SInt32 offset, SInt32 rightGap, SI
     return std::min(0, offset + move);
 }
 
+SInt32 BASE_CLASS__Thumb_Dragged_Value(const BASE_Scroll_Bar& bar, SInt32 value, SInt32 length, SInt32 pixels)
+{
+    const SInt32 unitsPerPixel = length > 0 ? (bar.maximum - bar.minimum) / length : 0;
+    return std::clamp(value + pixels * unitsPerPixel, bar.minimum, std::max(bar.minimum, bar.maximum));
+}
+
 // ---- BASE_Class_ ----
 
 BASE_Class_::BASE_Class_() : c_ribbon_colour(g_MASTER_colour__ribbon) {}
@@ -345,9 +351,39 @@ void BASE_Class_::Handle_Click_In_Bar(bool vertical, Point where)
     else if (const BASE_Scroll_Bar& shown = vertical ? c_vertical_bar : c_horizontal_bar; shown.maximum > 1) {
         const SInt32 track = end - start - 2 * kBarAcross;
         const double thumbAt = start + kBarAcross + static_cast<double>(track) * (shown.value - 1) / (shown.maximum - 1);
+        if (std::fabs(along - thumbAt) <= kBarAcross / 2.0) {
+            ScrollProc_LIVE_supports_CAPTURE(vertical, where);
+            return;
+        }
         part = along < thumbAt ? kBASE_Part_Page_Up : kBASE_Part_Page_Down;
     }
     Scroll_Bar_Part(vertical, part);
+}
+
+SInt32 BASE_Class_::ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where)
+{
+    Rect bar;
+    if (vertical)
+        Get_Rect_Vertical_scroll_bar(bar);
+    else
+        Get_Rect_Horizontal_scroll_bar(bar);
+    BASE_Scroll_Bar& shown = vertical ? c_vertical_bar : c_horizontal_bar;
+    const SInt32 length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    const SInt32 from = vertical ? where.v : where.h;
+    const SInt32 startValue = shown.value;
+    const WindowRef window = c_window;
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        const Point now = localMouse(window);
+        const SInt32 value = BASE_CLASS__Thumb_Dragged_Value(shown, startValue, length, (vertical ? now.v : now.h) - from);
+        if (value == shown.value)
+            continue;
+        shown.value = value;
+        if (vertical)
+            Update_after_Vertical_scrollBar_adjustment();
+        else
+            Update_after_Horizontal_scrollBar_adjustment();
+    }
+    return 0;
 }
 
 void BASE_Class_::Handle_Click_In_Ribbon(Point where)

@@ -55,6 +55,10 @@ SInt32 BASE_CLASS__Scrolled_Vertical_Offset(SInt32 offset, SInt32 gap, SInt32 ex
 SInt32 BASE_CLASS__Scrolled_Horizontal_Offset(SInt32 offset, SInt32 rightGap, SInt32 extent, double factor,
                                               bool left, bool page);
 
+// The value of a bar `length` pixels long after its thumb was dragged `pixels` from where it was at
+// `value`: trunc((maximum − minimum) ÷ length) units per pixel, kept within the bar's range.
+SInt32 BASE_CLASS__Thumb_Dragged_Value(const BASE_Scroll_Bar& bar, SInt32 value, SInt32 length, SInt32 pixels);
+
 // Part codes of a scroll bar.
 enum : SInt16 {
     kBASE_Part_Up_Arrow = 20,
@@ -136,6 +140,8 @@ public:
     virtual void Initialise_Click_in_Content(Point) {}
     virtual SInt32 Handle_Custom_Click_in_Controls(bool /*vertical*/) { return 0; }
     virtual void Handle_Click_In_Bar(bool vertical, Point where);
+    // Follows the mouse with the bar's thumb while the button is down, moving the content with it.
+    SInt32 ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where);
     // The ribbon: its pop-up area first, then the ribbon button under the point (pressed while the
     // mouse stays on it).
     virtual void Handle_Click_In_Ribbon(Point where);

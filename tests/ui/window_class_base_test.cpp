@@ -160,6 +160,15 @@ TEST(WindowClassScrolling, HorizontalStepsStopAtBothEnds)
     EXPECT_EQ(BASE_CLASS__Scrolled_Horizontal_Offset(0, 500, 100, 3.0, false, false), -10);  // the line step stays 10
 }
 
+TEST(WindowClassScrolling, ADraggedThumbMovesByTheBarsUnitsPerPixelWithinItsRange)
+{
+    const BASE_Scroll_Bar bar{1, 955, 100, 0};
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 100, 1), 109);   // 9 per pixel
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 100, -20), 1);
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 100, 200), 955);
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 0, 5), 100);      // a bar without length
+}
+
 TEST(WindowClassScrolling, TheWheelScrollsSeveralStepsAtOnceThenResetsTheFactor)
 {
     FramedWindow window({0, 0, 300, 300}, 2000, 2000);
