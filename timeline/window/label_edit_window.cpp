@@ -178,8 +178,7 @@ void XLabels_Edit_List_DClass__::Link(NSWindow* window, SInt32 row, SInt32 insta
 
 Rect XLabels_Edit_List_DClass__::Get_Rect_Ribbon() const
 {
-    const Rect port = Port_Rect(window_ref);
-    return {0, 0, static_cast<SInt16>(ribbon_height), port.right};
+    return BASE_CLASS__Ribbon_Rect(Port_Rect(window_ref), ribbon_height);
 }
 
 Rect XLabels_Edit_List_DClass__::Get_Info_Rect() const
