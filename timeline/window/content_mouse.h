@@ -5,6 +5,7 @@
 
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 
 class Time_Line__;
 
