@@ -31,6 +31,7 @@
 #include "core/system_versions.h"
 #include "core/time.h"
 #include "ui/alerts.h"
+#include "ui/application_notifications.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "platform/appkit/package_folders.h"
@@ -137,6 +138,7 @@ SInt32 startup_application()
         CFRef<CFMutableStringRef>::adopt(KQ_Get_Application_Name_and_version_string_and_build()).get());
     Install_High_Level_Events();
     Initialise_common_early();
+    APPLICATION__Create_Notification_Receiver_and_Flags();
     KQSetApplicationIsStillLaunching(0);
     g_CURSOR__STOP_changes = 1;
     g_postpone_event_processing = 0;

@@ -3,7 +3,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/window.h"
 #include "platform/display/display_modes.h"
-#include "ui/best_screen.h"
+#include "ui/floating_toolbar.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 
@@ -149,7 +149,7 @@ void DoMenu_Toggle_Full_Screen_Resolution()
     const bool on = !Quillmatch_Preferences::bool_forPane_withKey(kMoviesPane, kAdjustResolution);
     std::vector<platform::DisplayMode> modes;
     std::string error;
-    if (on && !platform::displays().modes(static_cast<std::size_t>(std::max<SInt32>(q_full_screen(), 0)), modes, error)) {
+    if (on && !platform::displays().modes(static_cast<std::size_t>(KQGetScreenIndexForFullScreenMovie()), modes, error)) {
         const CFRef<CFStringRef> text =
             CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Full-screen movies cannot change the display's resolution. " + error));
         Msg(text.get());

@@ -29,6 +29,7 @@
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
+#include "ui/window_class_base.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,8 +219,7 @@ Time_Line__* Instance_Monitor_class__::linkedTimeline() const
 
 Rect Instance_Monitor_class__::Get_Rect_Ribbon() const
 {
-    const Rect port = Port_Rect(window_ref);
-    return {0, 0, s16(ribbon_height), port.right};
+    return BASE_CLASS__Ribbon_Rect(Port_Rect(window_ref), ribbon_height);
 }
 
 Rect Instance_Monitor_class__::Get_Content_Display_Rect() const

@@ -4,12 +4,14 @@
 
 #include "spreadsheet/spread_sheet.h"
 #include "core/error_log.h"
+#include "core/numeric.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "ui/application_notifications.h"
 #include "ui/front_windows.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
@@ -32,6 +34,12 @@ CFStringRef pathElement(CFArrayRef path, CFIndex i)
 {
     const auto value = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i));
     return value && CFGetTypeID(value) == CFStringGetTypeID() ? value : CFSTR("");
+}
+
+// A label made of a number alone ("12", "3.5").
+bool isNumberOnly(CFStringRef label)
+{
+    return CFStringGetLength(label) > 0 && isNumber(label);
 }
 
 }  // namespace
@@ -138,6 +146,8 @@ SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFA
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(tree_window);
     const CFIndex count = path ? CFArrayGetCount(path) : 0;
     if (!sheet || count < 1)
+        return 0;
+    if (FLAGS__does_flag_exist__DONT_ADD_NUMBER_ONLY_LABELS_TO_LABELS_TREE() && isNumberOnly(pathElement(path, 0)))
         return 0;
     if (sheet->c_Variation == KQSpreadsheetType_LabelsList &&
         sheet->c_nu_Rows >= Quillmatch_Preferences::int_forPane_withKey(CFSTR("Spreadsheet"),

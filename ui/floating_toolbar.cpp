@@ -1,5 +1,9 @@
 #include "ui/floating_toolbar.h"
 
+#include "ui/best_screen.h"
+
+#include <algorithm>
+
 WindowRef g_TOOLBAR_windPtr = nullptr;
 SInt32 g_TOOLBAR_is_floating = 0;
 
@@ -21,4 +25,9 @@ SInt32 Get_ToolBar_bottom_Global()
 SInt32 TOOLBAR__Get_Height()
 {
     return 0;
+}
+
+SInt32 KQGetScreenIndexForFullScreenMovie()
+{
+    return std::max<SInt32>(q_full_screen(), 0);
 }

@@ -19,3 +19,7 @@ SInt32 Reset_Speed_Control_to_remembered_value_for_FRONT_TIMELINE();
 // usable screen.
 SInt32 Get_ToolBar_bottom_Global();
 SInt32 TOOLBAR__Get_Height();
+
+// The position, from 0, of the screen for full-screen output (q_full_screen) in the screen list;
+// 0 when there are no screens.
+SInt32 KQGetScreenIndexForFullScreenMovie();

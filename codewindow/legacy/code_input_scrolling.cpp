@@ -1,25 +1,25 @@
 #include "codewindow/legacy/code_input_scrolling.h"
 
+#include "ui/window_class_base.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr SInt32 kRowScrollHeight = 5;
-constexpr SInt32 kSidewaysStep = 10;
-constexpr SInt32 kBarScale = 10;
 
 SInt32 heightOf(const Rect& r) { return r.bottom - r.top; }
 SInt32 widthOf(const Rect& r) { return r.right - r.left; }
 
+Rect portOf(SInt16 width, SInt16 height)
+{
+    return {0, 0, height, width};
+}
+
 CodeInputScrollBar bar(SInt32 overall, SInt32 content, SInt32 offset)
 {
-    const SInt32 hidden = -offset;
-    const SInt32 extent = std::max(0, overall - hidden - content) + hidden;
-    if (extent <= 0)
-        return {};
-    const SInt32 maximum = kBarScale * content;
-    return {1, maximum, static_cast<SInt32>(static_cast<double>(hidden) * maximum / extent)};
+    const BASE_Scroll_Bar shown = BASE_CLASS__Scroll_Bar_Values(overall, content, offset);
+    return {shown.minimum, shown.maximum, shown.value};
 }
 
 // The offset a bar's value stands for (the value kept within the bar's range).
@@ -28,26 +28,26 @@ SInt16 offsetFor(SInt32 overall, SInt32 content, const CodeInputScrollBar& b, SI
     if (b.maximum <= 1)
         return 0;
     value = std::clamp(value, b.minimum, b.maximum);
-    const double offset = -(static_cast<double>(overall - content) * (value - 1) / (b.maximum - 1) + 0.5);
-    return static_cast<SInt16>(std::min<SInt32>(0, static_cast<SInt32>(offset)));
+    return static_cast<SInt16>(BASE_CLASS__Offset_from_Bar_Value(overall, content, value, b.maximum));
 }
 
 }  // namespace
 
 Rect Get_Content_Display_Rect(const Code_Input_class__& window, SInt16 width, SInt16 height)
 {
-    return {SInt16(window.c_ribbon_height + 1), 0, SInt16(height - kCodeInputScrollBarWidth),
-            SInt16(width - kCodeInputScrollBarWidth)};
+    return BASE_CLASS__Display_Rect(portOf(width, height), window.c_ribbon_height,
+                                    Get_Rect_Vertical_scroll_bar(window, width, height),
+                                    Get_Rect_Horizontal_scroll_bar(width, height));
 }
 
 Rect Get_Rect_Vertical_scroll_bar(const Code_Input_class__& window, SInt16 width, SInt16 height)
 {
-    return {window.c_ribbon_height, SInt16(width - kCodeInputScrollBarWidth), SInt16(height - 14), SInt16(width + 1)};
+    return BASE_CLASS__Vertical_Scroll_Bar_Rect(portOf(width, height), window.c_ribbon_height);
 }
 
 Rect Get_Rect_Horizontal_scroll_bar(SInt16 width, SInt16 height)
 {
-    return {SInt16(height - kCodeInputScrollBarWidth), 0, SInt16(height + 1), SInt16(width - 14)};
+    return BASE_CLASS__Horizontal_Scroll_Bar_Rect(portOf(width, height));
 }
 
 SInt32 Get_the_Content_Area_Point_Is_In(const Code_Input_class__& window, Point p, SInt16 width, SInt16 height)
@@ -92,32 +92,19 @@ CodeInputScrollBar Update_Horizontal_ScrollBar(const Code_Input_class__& window,
 
 void Scroll_UP_DOWN(Code_Input_class__& window, SInt16 width, SInt16 height, bool down, bool page, double factor)
 {
-    const SInt32 content = heightOf(Get_Content_Display_Rect(window, width, height));
-    const SInt32 step = std::max<SInt32>(1, static_cast<SInt32>(kRowScrollHeight * factor));
-    const SInt32 pageStep = std::max<SInt32>(2, content - step);
-    SInt32 change = 0;
-    if (down) {
-        // The gap below the lowest content: negative while content is hidden below.
-        const SInt32 gap = content - (Get_Overall_Height_of_Output_Display(window) + window.c_vertical_offset);
-        const SInt32 move = page ? pageStep : step;
-        change = std::min(0, std::max(0, gap + move) - move);
-    } else {
-        change = page ? pageStep : step;
-    }
-    window.c_vertical_offset = static_cast<SInt16>(std::min(0, window.c_vertical_offset + change));
+    const Rect content = Get_Content_Display_Rect(window, width, height);
+    const SInt32 gap = content.bottom - Get_Overall_Height_of_Output_Display(window) - content.top - window.c_vertical_offset;
+    window.c_vertical_offset = static_cast<SInt16>(BASE_CLASS__Scrolled_Vertical_Offset(
+        window.c_vertical_offset, gap, heightOf(content), kRowScrollHeight, factor, down, page));
     window.announceChange();
 }
 
 void Scroll_LEFT_RIGHT(Code_Input_class__& window, SInt16 width, SInt16 height, bool left, bool page, double factor)
 {
     const SInt32 content = widthOf(Get_Content_Display_Rect(window, width, height));
-    const SInt32 step = page ? std::max<SInt32>(2, static_cast<SInt32>(content * factor) - 10) : kSidewaysStep;
-    SInt32 change = step;
-    if (!left) {
-        const SInt32 hiddenRight = Get_Overall_Width_of_Output_Display(window) + window.c_horizontal_offset - content;
-        change = -std::min(step, std::max(0, hiddenRight));
-    }
-    window.c_horizontal_offset = static_cast<SInt16>(std::min(0, window.c_horizontal_offset + change));
+    const SInt32 rightGap = Get_Overall_Width_of_Output_Display(window) + window.c_horizontal_offset - content;
+    window.c_horizontal_offset = static_cast<SInt16>(
+        BASE_CLASS__Scrolled_Horizontal_Offset(window.c_horizontal_offset, rightGap, content, factor, left, page));
     window.announceChange();
 }
 

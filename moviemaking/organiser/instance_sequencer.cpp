@@ -24,6 +24,7 @@
 #include "ui/port_drawing.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_kind.h"
+#include "ui/window_class_base.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -296,8 +297,7 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Do_UNDO()
 
 Rect Movie_Organiser_INSTANCE_SEQUENCER_Class_::Get_Rect_Ribbon() const
 {
-    const Rect port = Port_Rect(c_window);
-    return {0, 0, static_cast<SInt16>(c_ribbon_height), port.right};
+    return BASE_CLASS__Ribbon_Rect(Port_Rect(c_window), c_ribbon_height);
 }
 
 Rect Movie_Organiser_INSTANCE_SEQUENCER_Class_::Get_Content_Display_Rect() const

@@ -33,6 +33,7 @@
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
+#include "ui/window_class_base.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,8 +171,7 @@ void Movie_Organiser_Window__::placeCheckBoxes()
 
 Rect Movie_Organiser_Window__::Get_Rect_Ribbon() const
 {
-    const Rect port = Port_Rect(c_window);
-    return {0, 0, static_cast<SInt16>(ribbon_height), port.right};
+    return BASE_CLASS__Ribbon_Rect(Port_Rect(c_window), ribbon_height);
 }
 
 Rect Movie_Organiser_Window__::Get_Content_Display_Rect() const

@@ -7,8 +7,11 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/scripted_drag.h"
@@ -323,6 +326,32 @@ TEST_F(ContentMouseWithMovie, APressInTheTimeBarScrubsTheMovieWithoutInserting)
     EXPECT_NEAR(playHead(), 300, 1);
     EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
     EXPECT_FALSE(remembered());
+}
+
+TEST_F(ContentMouseWithMovie, APressInTheTimeBarPostsTheMovieDurationForThatWindow)
+{
+    std::vector<std::pair<double, SInt64>> posted;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar"), nullptr, [&posted](const NSNotification& notice) {
+            double seconds = 0;
+            SInt64 window = 0;
+            CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("current_movie_time_secs"))),
+                             kCFNumberDoubleType, &seconds);
+            CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("WindowRef"))),
+                             kCFNumberSInt64Type, &window);
+            posted.emplace_back(seconds, window);
+        });
+    drag(kTimeBarY, timeX(100), {Point{kTimeBarY, timeX(200)}}, 0);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_NEAR(posted[0].first, 379800 / 600.0, 0.5);
+    EXPECT_EQ(posted[0].second, static_cast<SInt64>(reinterpret_cast<intptr_t>(window_)));
+
+    Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class();
+    ASSERT_NE(source, nullptr);
+    source->qt_movie = CFRef<QTMovie*>();   // a timeline without a movie posts nothing
+    EXPECT_EQ(NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar(window_), -1);
+    EXPECT_EQ(posted.size(), 1u);
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(ContentMouseWithMovie, ADoubleClickInTheTimeBarPlaysTheMovieFromThere)

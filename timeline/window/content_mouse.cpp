@@ -4,16 +4,21 @@
 #include "timeline/window/content_mouse.h"
 
 #include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 #include "model/capture/legacy_capture_state.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
+#include "movie/movie_info.h"
 #include "movie/playing.h"
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/instance_text_window.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/clock.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_drag.h"
 #include "timeline/window/instance_label_menu.h"
@@ -381,6 +386,7 @@ void Handle_Click_In_Time_Bar(Time_Line__& timeline, Point where)
         return;
     const double t = Get_Time_on_TimeBar_for_Point(timeline, last);
     Move_Play_Head_To(timeline, t);
+    NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar(timeline.window_ref);
     Insert_Any_New_Instances_Permanently(timeline);
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
     // A double click that stays put plays the movie from there.
@@ -392,6 +398,25 @@ void Handle_Click_In_Time_Bar(Time_Line__& timeline, Point where)
         Set_All_Movie_Speeds();
         KQSetMovieWasStartedManually(timeline.ns_window, true);
     }
+}
+
+SInt32 NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar(WindowRef window)
+{
+    const Time_Line__* timeline = timelineOfWindow(window);
+    Movie movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
+    if (!movie)
+        return -1;
+    const double duration = GetMovieDuration_Seconds(movie);
+    const auto reference = static_cast<SInt64>(reinterpret_cast<intptr_t>(window));
+    const CFRef<CFNumberRef> seconds = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &duration));
+    const CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &reference));
+    const void* keys[] = {CFSTR("current_movie_time_secs"), CFSTR("WindowRef")};
+    const void* values[] = {seconds.get(), number.get()};
+    const CFRef<CFDictionaryRef> info = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    NSNotificationCenter::defaultCenter()->postNotificationName(
+        CFSTR("NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar"), nullptr, info.get());
+    return 0;
 }
 
 void Move_Play_Head_To(Time_Line__& timeline, double t)

@@ -5,6 +5,7 @@
 
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 
 class Time_Line__;
 
@@ -17,6 +18,10 @@ void Handle_Simple_Click_Code_Area_for_single_instance(Time_Line__& timeline, Po
 // the button is held; with Option and Command held an instance is drawn out in the first
 // selected row and added at release. Nothing without a source movie.
 void Handle_Click_In_Time_Bar(Time_Line__& timeline, Point where);
+// Posts "NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar" with no sender and the source
+// movie's duration ("current_movie_time_secs") and the window ("WindowRef") as numbers: 0; -1,
+// posting nothing, unless the window has a timeline with a source movie.
+SInt32 NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar(WindowRef window);
 void Move_Play_Head_To(Time_Line__& timeline, double t);
 // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
 // once Option or Command is let go, adds it.

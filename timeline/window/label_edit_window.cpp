@@ -31,6 +31,7 @@
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"
+#include "ui/window_class_base.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -177,8 +178,7 @@ void XLabels_Edit_List_DClass__::Link(NSWindow* window, SInt32 row, SInt32 insta
 
 Rect XLabels_Edit_List_DClass__::Get_Rect_Ribbon() const
 {
-    const Rect port = Port_Rect(window_ref);
-    return {0, 0, static_cast<SInt16>(ribbon_height), port.right};
+    return BASE_CLASS__Ribbon_Rect(Port_Rect(window_ref), ribbon_height);
 }
 
 Rect XLabels_Edit_List_DClass__::Get_Info_Rect() const
@@ -414,13 +414,7 @@ void XLabels_Edit_List_DClass__::Handle_Click_In_Ribbon(Point where)
     if (!button)
         return;
     const WindowRef window = window_ref;
-    Set_BUTTONv4_State(window, button, 2, 1, 1);
-    while (Button_OSX() && IsValidWindowPtr(window)) {
-    }
-    if (!IsValidWindowPtr(window))
-        return;
-    Set_BUTTONv4_State(window, button, 1, 1, 1);
-    if (!contains(Get_Button_Rect(window, button), localMouse(window)))
+    if (!Handle_Processes_while_Button_pressed_for_Buttonv4(window, button))
         return;
     pressed_button = button;
     switch (button) {

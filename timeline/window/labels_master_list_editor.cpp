@@ -203,15 +203,12 @@ Edit_Instance_Labels_List_for_TIMELINE::Edit_Instance_Labels_List_for_TIMELINE(T
 {
     if (!Exists(timeline.window_ref))
         return;
-    Timeline_Text_Window made = Make_Timeline_Text_Window(
-        bounds, EDIT_LABELS_LIST_TIMELINE_WINDOW, this, this, translatedMessage(CFSTR("Labels master list")).get(),
-        kRibbonHeight, [this](NSRect frame) { return new RibbonView(frame, *this); });
-    if (!made.window)
+    c_ribbon_height = kRibbonHeight;
+    if (!Initialise_Text_Window(bounds, EDIT_LABELS_LIST_TIMELINE_WINDOW,
+                                translatedMessage(CFSTR("Labels master list")).get(),
+                                [this](NSRect frame) { return new RibbonView(frame, *this); }))
         return;
-    c_window = made.window;
-    c_ribbon = std::move(made.ribbon);
-    c_text_view = std::move(made.text);
-    c_text_view->setTextDidChange([this] { c_modified = true; });
+    textView()->setTextDidChange([this] { c_modified = true; });
 
     c_linked_TIMELINE_Window = timeline.window_ref;
     timeline.window_state().labels_master_list_window = c_window;
@@ -223,7 +220,6 @@ Edit_Instance_Labels_List_for_TIMELINE::~Edit_Instance_Labels_List_for_TIMELINE(
 {
     NSNotificationCenter::defaultCenter()->removeObserver(c_closing_observer);
     unlink();
-    WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
 }
 
 void Edit_Instance_Labels_List_for_TIMELINE::unlink()
@@ -237,7 +233,8 @@ Edit_Instance_Labels_List_for_TIMELINE* Edit_Instance_Labels_List_for_TIMELINE::
 {
     if (!Exists(window) || windowType_F(window) != EDIT_LABELS_LIST_TIMELINE_WINDOW)
         return nullptr;
-    return static_cast<Edit_Instance_Labels_List_for_TIMELINE*>(Object_Ptr(window, EDIT_LABELS_LIST_TIMELINE_WINDOW));
+    return static_cast<Edit_Instance_Labels_List_for_TIMELINE*>(
+        static_cast<BASE_TEXT_Class*>(Object_Ptr(window, EDIT_LABELS_LIST_TIMELINE_WINDOW)));
 }
 
 Time_Line__* Edit_Instance_Labels_List_for_TIMELINE::timeline() const
@@ -252,7 +249,7 @@ SInt32 Edit_Instance_Labels_List_for_TIMELINE::Copy_Labels_Master_Menu_List_from
         Msg(translatedMessage(CFSTR("A Timeline window is required for this operation.")).get());
         return 1;
     }
-    c_text_view->setString(editorText(linked->menu_list_text).get());
+    textView()->setString(editorText(linked->menu_list_text).get());
     c_modified = false;
     return 0;
 }
@@ -292,7 +289,7 @@ void Edit_Instance_Labels_List_for_TIMELINE::windowWillClose(NSWindow* window)
     if (Time_Line__* linked = timeline())
         Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(*linked);
     unlink();
-    WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
+    Forget_Closing_Window(window);
     delete this;
 }
 

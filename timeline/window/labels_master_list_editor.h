@@ -14,13 +14,14 @@
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/text_window_base.h"
 
 class Time_Line__;
 
 // The undo kind of a sort of the labels master list.
 inline constexpr SInt32 kUndoLabelsMasterList = 15;
 
-class Edit_Instance_Labels_List_for_TIMELINE : public NSWindowDelegate {
+class Edit_Instance_Labels_List_for_TIMELINE : public BASE_TEXT_Class {
 public:
     enum : SInt32 { kSortButton = 1, kUndoButton = 2 };
 
@@ -34,8 +35,6 @@ public:
     // The window object of a labels master list editor; null for any other window.
     static Edit_Instance_Labels_List_for_TIMELINE* of(WindowRef window);
 
-    WindowRef window() const { return c_window; }
-    NSTextView* textView() const { return c_text_view.get(); }
     WindowRef c_linked_TIMELINE_Window = nullptr;
     // Set when the user changed the text since it was last taken from or given to the timeline.
     bool c_modified = false;
@@ -55,10 +54,7 @@ private:
     Time_Line__* timeline() const;
     void unlink();
 
-    WindowRef c_window = nullptr;
     UInt64 c_closing_observer = 0;
-    CFRef<NSTextView*> c_text_view;
-    CFRef<NSView*> c_ribbon;
 };
 
 // Opens the editor of the front timeline window, or brings its open one forward: 0; 1 with "A

@@ -96,15 +96,11 @@ Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, co
 {
     if (!Exists(timeline.window_ref))
         return;
-    Timeline_Text_Window made = Make_Timeline_Text_Window(
-        bounds, BTW_EDIT_TL_NOTE_WINDOW, this, this, translatedMessage(CFSTR("Timeline Note")).get(), c_ribbon_height,
-        [this](NSRect frame) { return new NoteRibbonView(frame, *this); });
-    if (!made.window)
+    c_ribbon_height = 40;
+    if (!Initialise_Text_Window(bounds, BTW_EDIT_TL_NOTE_WINDOW, translatedMessage(CFSTR("Timeline Note")).get(),
+                                [this](NSRect frame) { return new NoteRibbonView(frame, *this); }))
         return;
-    c_window = made.window;
-    c_ribbon = std::move(made.ribbon);
-    c_text_view = std::move(made.text);
-    c_text_view->setTextDidChange([this] { Copy_Text_To_Time_Line(); });
+    textView()->setTextDidChange([this] { Copy_Text_To_Time_Line(); });
 
     c_linked_timeline_window = timeline.window_ref;
     timeline.window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = c_window;
@@ -116,7 +112,6 @@ Edit_Time_Line_Note_DClass::~Edit_Time_Line_Note_DClass()
 {
     NSNotificationCenter::defaultCenter()->removeObserver(c_closing_observer);
     unlink();
-    WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
 }
 
 void Edit_Time_Line_Note_DClass::unlink()
@@ -131,7 +126,7 @@ Edit_Time_Line_Note_DClass* Edit_Time_Line_Note_DClass::of(WindowRef window)
 {
     if (!Exists(window) || windowType_F(window) != BTW_EDIT_TL_NOTE_WINDOW)
         return nullptr;
-    return static_cast<Edit_Time_Line_Note_DClass*>(Object_Ptr(window, BTW_EDIT_TL_NOTE_WINDOW));
+    return static_cast<Edit_Time_Line_Note_DClass*>(static_cast<BASE_TEXT_Class*>(Object_Ptr(window, BTW_EDIT_TL_NOTE_WINDOW)));
 }
 
 Time_Line__* Edit_Time_Line_Note_DClass::timeline() const
@@ -146,7 +141,7 @@ SInt32 Edit_Time_Line_Note_DClass::Copy_Text_Time_Line_Window_Store_TO_Edit_Note
         Msg(translatedMessage(CFSTR("Could not find the Timeline window.")).get());
         return 1;
     }
-    c_text_view->setString(linked->c_note_text ? linked->c_note_text.get() : CFSTR(""));
+    textView()->setString(linked->c_note_text ? linked->c_note_text.get() : CFSTR(""));
     return 0;
 }
 
@@ -155,7 +150,7 @@ void Edit_Time_Line_Note_DClass::Copy_Text_To_Time_Line()
     Time_Line__* linked = timeline();
     if (!linked)
         return;
-    CFStringRef text = c_text_view->string();
+    CFStringRef text = textView()->string();
     CFStringRef note = linked->c_note_text ? linked->c_note_text.get() : CFSTR("");
     if (CFStringCompare(note, text, 0) == kCFCompareEqualTo)
         return;
@@ -166,8 +161,7 @@ void Edit_Time_Line_Note_DClass::Copy_Text_To_Time_Line()
 
 void Edit_Time_Line_Note_DClass::Draw_Ribbon()
 {
-    if (c_ribbon)
-        c_ribbon->setNeedsDisplay(true);
+    Invalidate_Ribbon();
 }
 
 CFStringRef Edit_Time_Line_Note_DClass::ribbonTitle() const
@@ -182,7 +176,7 @@ void Edit_Time_Line_Note_DClass::windowWillClose(NSWindow* window)
     if (Time_Line__* linked = timeline(); linked && c_edited)
         GetWindowBounds(c_window, kWindowContentRgn, &linked->c_note_window_rect);
     unlink();
-    WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
+    Forget_Closing_Window(window);
     delete this;
 }
 

@@ -8,15 +8,14 @@
 // deletes it. Main thread only.
 #pragma once
 
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/text_window_base.h"
 
 class Time_Line__;
 
-class Edit_Time_Line_Note_DClass : public NSWindowDelegate {
+class Edit_Time_Line_Note_DClass : public BASE_TEXT_Class {
 public:
     // A hidden window at the rectangle given, linked to the timeline's window and showing its note.
     // Check window() for null: nothing is made without a window.
@@ -28,11 +27,8 @@ public:
     // The window object of a note window; null for any other window.
     static Edit_Time_Line_Note_DClass* of(WindowRef window);
 
-    WindowRef window() const { return c_window; }
-    NSTextView* textView() const { return c_text_view.get(); }
     // The timeline window whose note is shown; null once it is gone.
     WindowRef c_linked_timeline_window = nullptr;
-    SInt32 c_ribbon_height = 40;
 
     // Puts the timeline's note into the text: 0, or 1 with the message "Could not find the Timeline
     // window." when the window has no timeline.
@@ -51,10 +47,7 @@ private:
     // Clears the timeline's link to this window.
     void unlink();
 
-    WindowRef c_window = nullptr;
     UInt64 c_closing_observer = 0;
-    CFRef<NSTextView*> c_text_view;
-    CFRef<NSView*> c_ribbon;
     bool c_edited = false;
 };
 

@@ -1,0 +1,250 @@
+#include "ui/window_class_base.h"
+
+#include "ui/ribbon_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window-class object over a fixed port, without a window, recording where clicks went.
+class FramedWindow : public BASE_Class_ {
+public:
+    explicit FramedWindow(Rect port, SInt32 contentHeight = 0, SInt32 contentWidth = 0)
+        : port_(port), height_(contentHeight), width_(contentWidth)
+    {
+        c_has_vertical_bar = true;
+        c_has_horizontal_bar = true;
+    }
+
+    Rect Get_Port_Rect() const override { return port_; }
+    SInt32 Get_Overall_Height_of_Output_Display() const override { return height_; }
+    SInt32 Get_Overall_Width_of_Output_Display() const override { return width_; }
+    void Get_Rect_Vertical_scroll_bar(Rect& r) const override
+    {
+        if (noBars)
+            r = {};
+        else
+            BASE_Class_::Get_Rect_Vertical_scroll_bar(r);
+    }
+    void Get_Rect_Horizontal_scroll_bar(Rect& r) const override
+    {
+        if (noBars)
+            r = {};
+        else
+            BASE_Class_::Get_Rect_Horizontal_scroll_bar(r);
+    }
+    void Handle_Click_In_Ribbon(Point) override { clicks.push_back("ribbon"); }
+    void Handle_Click_in_Display_Area(Point) override { clicks.push_back("display"); }
+    SInt32 Handle_Custom_Click_in_Controls(bool vertical) override
+    {
+        clicks.push_back(vertical ? "vertical bar" : "horizontal bar");
+        return 1;
+    }
+    void Draw_Content_(long) override { ++draws; }
+
+    bool noBars = false;
+    std::vector<std::string> clicks;
+    int draws = 0;
+
+private:
+    Rect port_;
+    SInt32 height_;
+    SInt32 width_;
+};
+
+TEST(WindowClassFrame, SmallestWindowKeepsBarsAndAPositiveDisplayArea)
+{
+    FramedWindow window({0, 0, 120, 200});   // 200 × (ribbon 60 + 60)
+    Rect display;
+    window.Get_Content_Display_Rect(display);
+    EXPECT_EQ(display.top, 61);
+    EXPECT_EQ(display.bottom, 105);
+    EXPECT_EQ(window.Get_Height_of_Content_Display_Rect(), 44);
+    Rect vertical;
+    Rect horizontal;
+    window.Get_Rect_Vertical_scroll_bar(vertical);
+    window.Get_Rect_Horizontal_scroll_bar(horizontal);
+    EXPECT_EQ(vertical.left, 185);
+    EXPECT_EQ(vertical.bottom, 106);
+    EXPECT_EQ(horizontal.top, 105);
+    EXPECT_EQ(horizontal.right, 186);
+}
+
+TEST(WindowClassFrame, EmptyBarRectanglesStretchTheDisplayAreaOnePixelBeyondThePort)
+{
+    FramedWindow window({0, 0, 100, 100});
+    window.noBars = true;
+    Rect display;
+    window.Get_Content_Display_Rect(display);
+    EXPECT_EQ(display.bottom, 101);
+    EXPECT_EQ(display.right, 101);
+}
+
+TEST(WindowClassFrame, ClicksGoToTheBarsTheRibbonOrTheDisplayArea)
+{
+    struct Case {
+        Point where;
+        const char* receiver;   // null: nobody
+    };
+    const std::vector<Case> cases = {
+        {{10, 10}, "ribbon"},
+        {{100, 50}, "display"},
+        {{100, 190}, "vertical bar"},     // on the bar, inside the display area's rows
+        {{199, 50}, "horizontal bar"},
+        {{60, 50}, nullptr},              // the ribbon's bottom line
+    };
+    for (const Case& c : cases) {
+        FramedWindow window({0, 0, 200, 200});
+        window.Handle_Click_In_Content(c.where);
+        if (c.receiver)
+            EXPECT_EQ(window.clicks, std::vector<std::string>{c.receiver}) << c.where.v << "," << c.where.h;
+        else
+            EXPECT_TRUE(window.clicks.empty()) << c.where.v << "," << c.where.h;
+    }
+}
+
+TEST(WindowClassScrolling, BarValuesFollowTheOffset)
+{
+    struct Case {
+        SInt32 total, extent, offset;
+        BASE_Scroll_Bar bar;
+    };
+    const std::vector<Case> cases = {
+        {30, 100, 0, {1, 1, 1, 0}},        // content fits
+        {200, 100, 0, {1, 1000, 0, 0}},    // at the top
+        {200, 100, -50, {1, 1000, 500, 0}},
+        {200, 100, -100, {1, 1000, 1000, 0}},
+        {200, 100, 20, {1, 1000, 0, 0}},   // a positive offset counts as none scrolled
+    };
+    for (const Case& c : cases) {
+        const BASE_Scroll_Bar bar = BASE_CLASS__Scroll_Bar_Values(c.total, c.extent, c.offset);
+        EXPECT_EQ(bar.minimum, c.bar.minimum) << c.offset;
+        EXPECT_EQ(bar.maximum, c.bar.maximum) << c.offset;
+        EXPECT_EQ(bar.value, c.bar.value) << c.offset;
+    }
+    EXPECT_EQ(BASE_CLASS__Offset_from_Bar_Value(200, 100, 500, 1), 0);
+    EXPECT_EQ(BASE_CLASS__Offset_from_Bar_Value(200, 100, 1000, 1000), -100);
+    EXPECT_EQ(BASE_CLASS__Offset_from_Bar_Value(200, 100, 1, 1000), 0);
+}
+
+TEST(WindowClassScrolling, VerticalStepsStopAtBothEnds)
+{
+    struct Case {
+        const char* what;
+        SInt32 offset, gap, extent, row;
+        bool down, page;
+        SInt32 expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing hidden", 0, 10, 100, 5, true, false, 0},
+        {"3 hidden, step 5", 0, -3, 100, 5, true, false, -3},
+        {"none hidden after that", -3, 0, 100, 5, true, false, -3},
+        {"page never below 2", 0, -500, 10, 12, true, true, -2},
+        {"up from -4 stops at the top", -4, 0, 100, 5, false, false, 0},
+        {"page up", -300, 0, 100, 5, false, true, -205},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BASE_CLASS__Scrolled_Vertical_Offset(c.offset, c.gap, c.extent, c.row, 1.0, c.down, c.page), c.expected)
+            << c.what;
+}
+
+TEST(WindowClassScrolling, HorizontalStepsStopAtBothEnds)
+{
+    EXPECT_EQ(BASE_CLASS__Scrolled_Horizontal_Offset(0, 4, 100, 1.0, false, false), -4);     // 4 hidden
+    EXPECT_EQ(BASE_CLASS__Scrolled_Horizontal_Offset(-4, 0, 100, 1.0, false, false), -4);    // none hidden
+    EXPECT_EQ(BASE_CLASS__Scrolled_Horizontal_Offset(0, 500, 100, 1.0, false, true), -90);   // a page
+    EXPECT_EQ(BASE_CLASS__Scrolled_Horizontal_Offset(-5, 0, 100, 1.0, true, false), 0);
+    EXPECT_EQ(BASE_CLASS__Scrolled_Horizontal_Offset(0, 500, 100, 3.0, false, false), -10);  // the line step stays 10
+}
+
+TEST(WindowClassScrolling, ADraggedThumbMovesByTheBarsUnitsPerPixelWithinItsRange)
+{
+    const BASE_Scroll_Bar bar{1, 955, 100, 0};
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 100, 1), 109);   // 9 per pixel
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 100, -20), 1);
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 100, 200), 955);
+    EXPECT_EQ(BASE_CLASS__Thumb_Dragged_Value(bar, 100, 0, 5), 100);      // a bar without length
+}
+
+TEST(WindowClassScrolling, TheWheelScrollsSeveralStepsAtOnceThenResetsTheFactor)
+{
+    FramedWindow window({0, 0, 300, 300}, 2000, 2000);
+    window.Handle_Mouse_Wheel_Scroll(-3);
+    EXPECT_EQ(window.c_vertical_scroll_offset, -15);
+    EXPECT_EQ(window.c_scroll_step_factor, 1.0);
+    window.Handle_Mouse_Wheel_Scroll(1, true);   // a positive delta scrolls right
+    EXPECT_EQ(window.c_horizontal_scroll_offset, -10);
+    EXPECT_GT(window.c_vertical_bar.value, 1);
+    EXPECT_EQ(window.draws, 2);
+}
+
+TEST(WindowClassScrolling, ContentThatFitsCannotScroll)
+{
+    FramedWindow window({0, 0, 300, 300}, 50, 50);
+    window.Update_Vertical_ScrollBar();
+    window.Scroll_UP_DOWN(1, 0);
+    EXPECT_EQ(window.c_vertical_scroll_offset, 0);
+    EXPECT_EQ(window.c_vertical_bar.maximum, 1);
+    EXPECT_EQ(window.c_vertical_bar.value, 1);
+}
+
+TEST(WindowClassScrolling, ABarValueMovesTheContent)
+{
+    FramedWindow window({0, 0, 300, 300}, 1000, 0);
+    window.Update_Vertical_ScrollBar();
+    window.c_vertical_bar.value = window.c_vertical_bar.maximum;
+    window.Update_after_Vertical_scrollBar_adjustment();
+    EXPECT_EQ(window.c_vertical_scroll_offset, -(1000 - window.Get_Height_of_Content_Display_Rect()));
+}
+
+TEST(WindowClassButtons, PictureStagesAdvanceToTheNextSetPicture)
+{
+    struct Case {
+        std::vector<SInt32> stagesWithPictures;
+        std::vector<SInt32> expected;   // the stage after each advance
+    };
+    const std::vector<Case> cases = {
+        {{}, {1, 1}},
+        {{1}, {1, 1}},
+        {{1, 3}, {3, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        FramedWindow window({0, 0, 200, 200});
+        auto* button = new BUTTONv4_Class;
+        for (SInt32 stage : c.stagesWithPictures)
+            button->pict_ids[stage] = 1000 + stage;
+        window.c_buttons_v4.Add_INDEX_item(reinterpret_cast<SInt64>(button));
+        std::vector<SInt32> seen;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            window.Increment_ButtonV4_pic(1);
+            seen.push_back(window.Get_ButtonV4_pic_state(1));
+        }
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST(WindowClassButtons, BadNumbersAreRefused)
+{
+    FramedWindow window({0, 0, 200, 200});
+    auto* button = new BUTTONv4_Class;
+    button->rect = {20, 20, 40, 50};
+    button->kind = 3;
+    window.c_buttons_v4.Add_INDEX_item(reinterpret_cast<SInt64>(button));
+    SInt32 kind = -1;
+    EXPECT_EQ(window.Get_Buttonv4_Point_is_in({30, 30}, kind), 1);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(window.Get_Buttonv4_Point_is_in({5, 5}, kind), 0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(window.Get_Right_Most_Button_Side(), 50);
+    for (SInt32 bad : {0, 2, -1}) {
+        EXPECT_EQ(window.Handle_Click_in_ButtonV4_on_mouse_Down(bad), -1) << bad;
+        EXPECT_EQ(window.Increment_ButtonV4_pic(bad), -1) << bad;
+        EXPECT_EQ(window.Get_ButtonV4_pic_state(bad), 0) << bad;
+    }
+    EXPECT_EQ(window.Handle_Click_in_ButtonV4_on_mouse_Down(1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The base of the small plain-text windows (base type 15): a closable, resizable document window
+// owned by one object and registered with its full type, a ribbon along the top made by the
+// subclass, and an editable text view filling the rest. The object owns its window: at the
+// object's end the window leaves the registry and is disposed of; a window that closes first is
+// forgotten through Forget_Closing_Window. Main thread only.
+#pragma once
+
+#include "platform/appkit/text_view.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/base.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
+#include "ui/window_object_type.h"
+
+#include <functional>
+
+class BASE_TEXT_Class : public NSWindowDelegate {
+public:
+    BASE_TEXT_Class() = default;
+    ~BASE_TEXT_Class() override;
+    BASE_TEXT_Class(const BASE_TEXT_Class&) = delete;
+    BASE_TEXT_Class& operator=(const BASE_TEXT_Class&) = delete;
+
+    WindowRef window() const { return c_window; }
+    NSTextView* textView() const { return c_text_view.get(); }
+    SInt32 c_ribbon_height = 20;
+
+    // The object of a window of base type 15; null for any other window.
+    static BASE_TEXT_Class* of(WindowRef window);
+
+protected:
+    // Makes the hidden window at the global content rectangle, titled, registered under base type
+    // 15 and the full type with this object as its delegate; makeRibbon makes the ribbon for its
+    // frame (the top c_ribbon_height points). False, and nothing kept, when no window could be made.
+    bool Initialise_Text_Window(const Rect& bounds, SInt32 fullType, CFStringRef title,
+                                const std::function<NSView*(NSRect frame)>& makeRibbon);
+    // Redraws the ribbon.
+    void Invalidate_Ribbon();
+    // For windowWillClose: the closing window leaves the registry and the object lets go of it.
+    void Forget_Closing_Window(NSWindow* window);
+
+    WindowRef c_window = nullptr;
+
+private:
+    CFRef<NSView*> c_ribbon;
+    CFRef<NSTextView*> c_text_view;
+};
+
+template <>
+struct WindowObjectType<BASE_TEXT_Class> : BaseWindowType<BASE_TEXT_WINDOW> {};
