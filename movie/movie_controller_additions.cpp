@@ -104,47 +104,6 @@ void QTMovie_KQMovieControllerAdditions::kq_toggleFullScreenMode(QTMovie* self)
         FULL_SCREEN__Present_Movie(self, self->quickTimeMovie(), 0);
 }
 
-void QTMovie_KQMovieControllerAdditions::setKq_fullScreenMode(QTMovie* self, bool on)
-{
-    if (on != kq_isInFullScreenMode(self))
-        kq_toggleFullScreenMode(self);
-}
-
-bool QTMovie_KQMovieControllerAdditions::kq_isFullScreenSourceMovie(QTMovie* self)
-{
-    return self && kq_fullScreenMovie() == self;
-}
-
-QTMovie* QTMovie_KQMovieControllerAdditions::kq_fullScreenMovie()
-{
-    for (NSWindow* window : NSWindow::windows()) {
-        if (windowType_FB(window) != MOVIE_DISPLAY_WINDOW)
-            continue;
-        const Movie_Display_State* display = Movie_Display_State_of_Window(window->windowRef_());
-        if (display && display->full_Screen && display->qt_Movie_MD)
-            return display->qt_Movie_MD.get();
-    }
-    return nullptr;
-}
-
-Movie_Display_State* QTMovie_KQMovieControllerAdditions::kq_movieDisplay(QTMovie* self)
-{
-    return self ? Movie_Display_State_of_Window(MOVIE__Movie_Display_Window_of_QTMovie(self)) : nullptr;
-}
-
-bool QTMovie_KQMovieControllerAdditions::kq_overlayText(QTMovie* self)
-{
-    const Movie_Display_State* display = kq_movieDisplay(self);
-    return display && !display->overlay_Text_Off;
-}
-
-void QTMovie_KQMovieControllerAdditions::setKq_overlayText(QTMovie* self, bool on)
-{
-    Movie_Display_State* display = kq_movieDisplay(self);
-    if (display && on != kq_overlayText(self))
-        display->MOVIE_ICON_RIBBON___Handle_Click_in___OVERLAY_TEXT__icon();
-}
-
 namespace {
 
 Time_Line__* timelineOf(NSWindow* window)

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-class Movie_Display_State;
 class Time_Line__;
 
 // A chapter of a movie, in seconds: the movie's own, or one derived from a timeline instance.
@@ -49,22 +48,6 @@ public:
     static bool kq_isInFullScreenMode(QTMovie* self);
     // In full-screen mode ends the presentation; otherwise presents the movie full screen.
     static void kq_toggleFullScreenMode(QTMovie* self);
-    static bool kq_canEnterFullScreenMode(QTMovie*) { return true; }
-    // Toggles when the request differs from kq_isInFullScreenMode.
-    static void setKq_fullScreenMode(QTMovie* self, bool on);
-    // The presentation shows this movie (it plays the movie itself, not a copy).
-    static bool kq_isFullScreenSourceMovie(QTMovie* self);
-    // The movie the running presentation shows; null when none runs.
-    static QTMovie* kq_fullScreenMovie();
-
-    // The first movie display window's object whose movie this is; null when none.
-    static Movie_Display_State* kq_movieDisplay(QTMovie* self);
-    static bool kq_canOverlayText(QTMovie* self) { return kq_movieDisplay(self) != nullptr; }
-    // A movie display shows the movie with its overlay text on.
-    static bool kq_overlayText(QTMovie* self);
-    // Clicks the overlay text icon of that display when the request differs from kq_overlayText.
-    static void setKq_overlayText(QTMovie* self, bool on);
-
     // The timeline whose linked source movie is this movie, or, for the movie of a presentation,
     // the timeline linked to the presented movie; null when none.
     static Time_Line__* kq_timelineOrFullScreen(QTMovie* self);
