@@ -223,6 +223,18 @@ std::vector<KQMovieChapter> QTMovie_KQMovieControllerAdditions::kq_ownChapters(Q
     return chapters;
 }
 
+bool QTMovie_KQMovieControllerAdditions::kq_hasTimelineInstances(QTMovie* self)
+{
+    const Time_Line__* timeline = kq_instancesTimeline(self);
+    for (SInt32 row = 1; timeline && row <= timeline->Number_Code_Rows(); ++row) {
+        const row_struct* rowRecord = timeline->Get_Handle_to_row_struct(row);
+        for (SInt32 slot = 1; rowRecord && slot <= rowRecord->c_nu_instances(); ++slot)
+            if (const instance_STRUCT* instance = rowRecord->instance(slot); instance && instance->is_visible())
+                return true;
+    }
+    return false;
+}
+
 std::vector<KQTimelineInstanceRef> QTMovie_KQMovieControllerAdditions::kq_sortedTimelineInstances(QTMovie* self)
 {
     std::vector<KQTimelineInstanceRef> sorted;

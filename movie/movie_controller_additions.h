@@ -64,6 +64,8 @@ public:
 
     // The movie's own chapters (its chapter track), in seconds.
     static std::vector<KQMovieChapter> kq_ownChapters(QTMovie* self);
+    // kq_instancesTimeline has a visible instance.
+    static bool kq_hasTimelineInstances(QTMovie* self);
     // The visible instances of kq_instancesTimeline, by start then row; empty without one.
     static std::vector<KQTimelineInstanceRef> kq_sortedTimelineInstances(QTMovie* self);
     // The movie's own chapters when the timeline has instances and the movie has chapters; else one

@@ -4,6 +4,8 @@
 #include "core/flags.h"
 #include "drawing/drawing_toolbar.h"
 #include "movie/movie_controller_additions.h"
+#include "model/timeline/timeline_change.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
@@ -342,6 +344,16 @@ void KQMovieFloatingControlsViewController::setBoard(KQMovieBoard* board)
             observers_.push_back(centre->addObserver(name, board->movie(), [this, refresh = refresh](const NSNotification&) {
                 (this->*refresh)();
             }));
+        observers_.push_back(centre->addObserver(timelineModifiedNoticeName(), nullptr, [this](const NSNotification&) {
+            if (chapterCheckPending_)
+                return;
+            chapterCheckPending_ = true;
+            const auto self = CFRef<KQMovieFloatingControlsViewController*>::retain(this);
+            dispatch_async_main([self] {
+                self->chapterCheckPending_ = false;
+                self->followTimelineChapters();
+            });
+        }));
     }
     updateChapters();
     update();
@@ -1006,6 +1018,16 @@ void KQMovieFloatingControlsViewController::previousOrBeginOfChapter()
         --current;
     goToSeconds(startTimeOfChapter(current));
     selectChapterIndex(current);
+}
+
+void KQMovieFloatingControlsViewController::followTimelineChapters()
+{
+    using Additions = QTMovie_KQMovieControllerAdditions;
+    QTMovie* m = movie();
+    if (!m || !Additions::kq_ownChapters(m).empty())
+        return;
+    if (hasChapters() != Additions::kq_hasTimelineInstances(m))
+        updateChapters();
 }
 
 void KQMovieFloatingControlsViewController::selectChapterIndex(long index)

@@ -154,6 +154,9 @@ public:
     // The board's previous-chapter request: within 2 s of the current chapter's start to the one
     // before, later back to the current one's start.
     void previousOrBeginOfChapter();
+    // After a burst of timeline changes: the chapters are refreshed when the timeline's instances
+    // came or went while the movie has no chapters of its own.
+    void followTimelineChapters();
     // Selects the timeline instance the chapter stands for; nothing for a chapter without one.
     void selectChapterIndex(long index);
     // Lists the chapters in a popover above the chapters button, the current one selected, at most
@@ -270,4 +273,5 @@ private:
     CFRef<NSTableView*> chapterTable_;
     CFRef<KQControlsPopover*> chaptersPopover_;
     CFRef<CFStringRef> chapterCellText_;   // the last cell text handed to the table
+    bool chapterCheckPending_ = false;
 };

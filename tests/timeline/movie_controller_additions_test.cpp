@@ -4,10 +4,15 @@
 #include "movie/movie_controller_additions.h"
 #include "movie_timeline_fixture.h"
 
+#include "model/timeline/timeline_change.h"
+#include "movie/movie_board.h"
+#include "moviewindow/floating_controls.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie_chapters.h"
+
+#include "support/environment.h"
 
 #include <cmath>
 
@@ -161,4 +166,18 @@ TEST_F(MovieControllerAdditions, SelectingAnIdSelectsExactlyThatInstance)
     EXPECT_EQ(timeline.Get_Instance_Selection(2, 1), 0);
     goTo(45);
     EXPECT_EQ(Additions::kq_lastSelectedUniqueIDsAtCurrentTime(movie_), chapters[2].uniqueID);
+}
+
+TEST_F(MovieControllerAdditions, TheFloatingControlsTakeTheChaptersOfInstancesCodedLater)
+{
+    const auto controls = CFRef<KQMovieFloatingControlsViewController*>::adopt(new KQMovieFloatingControlsViewController);
+    controls->view();
+    controls->setBoard(KQMovieBoard::nonCachedMovieBoardWithQTMovie(movie_));
+    EXPECT_FALSE(controls->hasChapters());
+    code();
+    timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);   // timelines with a window announce changes
+    timeline.Note_Change(kTimelineChangeInstances);
+    EXPECT_TRUE(testsupport::runUntil([&] { return controls->hasChapters(); }, 5));
+    EXPECT_EQ(controls->chapterCount(), 3);
+    controls->setBoard(nullptr);
 }
