@@ -9,6 +9,8 @@
 #include "platform/appkit/undo_manager.h"
 #include "platform/cf/number.h"
 
+#include <vector>
+
 const CFStringRef TEMP_VAR_REMEMBERED_HIGHLIGHTER = CFSTR("TEMP_VAR_REMEMBERED_HIGHLIGHTER");
 const CFStringRef TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB = CFSTR("TEMP_VAR_DISABLE_RESIZE_HANDLE_DRAWING_XB");
 
@@ -100,7 +102,17 @@ void CodeAreaControl_XB::f_removeLink(CWLink* link)
         assertionFailed("link");
         return;
     }
-    prv_removeObjectsViaBindings(arrayOfOne(link));
+    // A proposed link stands for the shown link equal to it: the same type between the same buttons.
+    std::vector<const void*> equal;
+    const CFRef<CFArrayRef> shown = prv_linksFromButton_toButton(link->fromButton(), link->toButton());
+    for (const void* each : shown->values())
+        if (link->isEqual(static_cast<const CWLink*>(static_cast<const NSObject*>(each))))
+            equal.push_back(each);
+    if (equal.empty())
+        equal.push_back(link);
+    const auto removed = CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, equal.data(), static_cast<CFIndex>(equal.size()), &kCFTypeArrayCallBacks));
+    prv_removeObjectsViaBindings(removed.get());
 }
 
 void CodeAreaControl_XB::f_highlightProposedLink(CWLink* link)

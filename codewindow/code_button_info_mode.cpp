@@ -492,6 +492,28 @@ NSView* CodeButtonInspectorMode_XB::prv_makeBehaviourSection()
     return section;
 }
 
+// For each link type, in the order activation, deactivation, exclusive: a button that shows those
+// links while held and the pop-up that edits them.
+NSView* CodeButtonInspectorMode_XB::prv_makeLinksSection()
+{
+    NSView* section = newSection(kFixedWidth);
+    RowLayout rows(section);
+    for (const CWLinkType type : {CWLinkType_Activation, CWLinkType_Deactivation, CWLinkType_Exclusive}) {
+        auto* show = new LinkHighlightingButton_XB(NSMakeRect(kMargin, rows.y(), kLabelWidth, kRowHeight), translated("Show"));
+        show->setP_linkTypeToHighlight(type);
+        show->setP_delegate(this);
+        section->addSubview(show);
+        show->release();
+        m_showLinksButtons[type] = show;
+        auto* popUp = new LinkEditingPopUpButton_XB(NSMakeRect(0, 0, 100, kRowHeight));
+        popUp->setP_linkType(type);
+        popUp->setP_delegate(this);
+        m_createLinkPopUps[type] = rows.full(popUp, kMargin + kLabelWidth + kGap);
+    }
+    rows.finish();
+    return section;
+}
+
 NSView* CodeButtonInspectorMode_XB::prv_makeAppearanceSection()
 {
     NSView* section = newSection(kFixedWidth);
@@ -789,7 +811,7 @@ void CodeButtonInspectorMode_XB::loadView()
 {
     const auto behaviour = CFRef<KQTab*>::adopt(
         prv_makeTab("behaviour16px", "Behaviour", "codeButtonInspector.behaviourTab",
-                    {{"Behaviour", prv_makeBehaviourSection()}}));
+                    {{"Behaviour", prv_makeBehaviourSection()}, {"Links", prv_makeLinksSection()}}));
     const auto appearance = CFRef<KQTab*>::adopt(
         prv_makeTab("appearance16px", "Appearance", "codeButtonInspector.appearanceTab",
                     {{"Appearance", prv_makeAppearanceSection()}}));
@@ -954,6 +976,50 @@ CFRef<CFArrayRef> CodeButtonInspectorMode_XB::f_allOtherCodeButtons()
     if (m_delegate)
         return m_delegate->f_allOtherCodeButtons();
     return CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks));
+}
+
+// ---- Links ----
+
+void CodeButtonInspectorMode_XB::f_beginHighlightingLinkType(CWLinkType type)
+{
+    if (!m_delegate || !m_buttonArrayController)
+        return;
+    const auto selected = CFRef<CFArrayRef>::adopt(m_buttonArrayController->copySelectedObjects());
+    m_delegate->f_highlightLinksOfType_forButtons(type, selected.get());
+}
+
+void CodeButtonInspectorMode_XB::f_endHighlightingLinkType(CWLinkType)
+{
+    if (m_delegate)
+        m_delegate->f_stopHighlightingLinks();
+}
+
+bool CodeButtonInspectorMode_XB::f_doesLinkExist(CWLink* link)
+{
+    return m_delegate && link && m_delegate->f_doesLinkExist(link);
+}
+
+bool CodeButtonInspectorMode_XB::f_isLinkValid(CWLink* link)
+{
+    return m_delegate && link && m_delegate->f_isLinkValid(link);
+}
+
+void CodeButtonInspectorMode_XB::f_createLink(CWLink* link)
+{
+    if (m_delegate && link)
+        m_delegate->f_createLink(link);
+}
+
+void CodeButtonInspectorMode_XB::f_deleteLink(CWLink* link)
+{
+    if (m_delegate && link)
+        m_delegate->f_removeLink(link);
+}
+
+void CodeButtonInspectorMode_XB::f_highlightProposedLink(CWLink* link)
+{
+    if (m_delegate)
+        m_delegate->f_highlightProposedLink(link);
 }
 
 // ---- Window size per tab ----

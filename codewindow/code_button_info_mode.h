@@ -12,6 +12,7 @@
 #pragma once
 
 #include "codewindow/hotkey_validator.h"
+#include "codewindow/link_controls.h"
 #include "ui/collapsable_views.h"
 #include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
@@ -41,6 +42,8 @@ class CodeButtonInspectorMode_XB : public KQInspectorMode,
                                    public CodeWindowHotkeyValidatorDelegate_XB,
                                    public KQTabViewDelegate,
                                    public KQCollapsableListViewDelegate,
+                                   public LinkEditingPopUpButtonDelegate_XB,
+                                   public LinkHighlightingButtonDelegate_XB,
                                    private NSKeyValueObserver {
 public:
     // The creator holds one reference.
@@ -103,6 +106,21 @@ public:
     // are not selected (empty without a delegate).
     CWButton* f_codeButtonBeingEdited() override;
     CFRef<CFArrayRef> f_allOtherCodeButtons() override;
+
+    // The Links section's controls: the highlight buttons show the links of their type of the
+    // selected buttons while held; the pop-ups link the last selected button to the others.
+    void f_beginHighlightingLinkType(CWLinkType type) override;
+    void f_endHighlightingLinkType(CWLinkType type) override;
+    CFTypeRef f_buttonBeingLinkedFrom() override { return f_codeButtonBeingEdited(); }
+    CFRef<CFArrayRef> f_allLinkableCodeButtons() override { return f_allOtherCodeButtons(); }
+    bool f_doesLinkExist(CWLink* link) override;
+    bool f_isLinkValid(CWLink* link) override;
+    void f_createLink(CWLink* link) override;
+    void f_deleteLink(CWLink* link) override;
+    void f_highlightProposedLink(CWLink* link) override;
+    // By link type: exclusive, activation, deactivation.
+    LinkHighlightingButton_XB* showLinksButton(CWLinkType type) const { return m_showLinksButtons[type]; }
+    LinkEditingPopUpButton_XB* createLinkPopUp(CWLinkType type) const { return m_createLinkPopUps[type]; }
 
     // Fixed sizes of the tabs: a tab change fits the view's height to the new tab's sections, and
     // the inspector window follows.
@@ -167,6 +185,7 @@ private:
     NSView* prv_makeCodePage(CGFloat width);
     NSView* prv_makeLabelPage(CGFloat width);
     NSView* prv_makeNamePage(CGFloat width, NSTextField** field, const char* label, NSPopUpButton** actionPopUp);
+    NSView* prv_makeLinksSection();
     NSView* prv_makeAppearanceSection();
     NSView* prv_makeScriptSection();
     void prv_fillScriptPullDowns();
@@ -181,6 +200,8 @@ private:
                        std::vector<std::pair<const char*, NSView*>> sections);
 
     CodeAreaControl_XB* m_delegate = nullptr;
+    LinkHighlightingButton_XB* m_showLinksButtons[3] = {};
+    LinkEditingPopUpButton_XB* m_createLinkPopUps[3] = {};
     CFRef<NSArrayController*> m_buttonArrayController;
     CFRef<NSObject*> m_selection;   // what the controls are bound to
     CFRef<CodeWindowHotkeyValidator_XB*> m_hotkeyValidator;

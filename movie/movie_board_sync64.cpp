@@ -2,6 +2,7 @@
 // board, since boards are made afresh by their callers.
 #include "movie/movie_board.h"
 
+#include "movie/movie_controller_additions.h"
 #include "platform/appkit/notification_center.h"
 
 namespace {
@@ -70,9 +71,7 @@ void KQMovieBoard::updateSync64()
     if (!reporter())
         return;
     double seconds = 0;
-    if (QTMovie* own = movie()) {
-        const QTTime now = own->currentTime();
-        seconds = now.timeScale > 0 ? static_cast<double>(now.timeValue) / static_cast<double>(now.timeScale) : 0.0;
-    }
+    if (QTMovie* own = movie())
+        QTGetTimeInterval(QTMovie_KQMovieControllerAdditions::kq_currentTime(own), &seconds);
     reporter()(seconds, rate());
 }

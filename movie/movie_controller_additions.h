@@ -5,6 +5,29 @@
 
 #include "platform/media/qtmovie.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+class Time_Line__;
+
+// A chapter of a movie, in seconds: the movie's own, or one derived from a timeline instance.
+struct KQMovieChapter {
+    std::optional<double> start;   // none counts as 0
+    std::optional<double> end;     // none: unbounded
+    std::string name;
+    std::string uniqueID;          // the id of the timeline instance it stands for; empty for none
+};
+
+// A visible instance of a timeline, as the chapters list it.
+struct KQTimelineInstanceRef {
+    SInt32 row = 0;
+    SInt32 slot = 0;
+    double start = 0;
+    double end = 0;
+    bool selected = false;
+};
+
 class QTMovie_KQMovieControllerAdditions {
 public:
     // The active segment in the movie's time scale; start 0 and an indefinite duration when the
@@ -25,4 +48,32 @@ public:
     static bool kq_isInFullScreenMode(QTMovie* self);
     // In full-screen mode ends the presentation; otherwise presents the movie full screen.
     static void kq_toggleFullScreenMode(QTMovie* self);
+    // The timeline whose linked source movie is this movie, or, for the movie of a presentation,
+    // the timeline linked to the presented movie; null when none.
+    static Time_Line__* kq_timelineOrFullScreen(QTMovie* self);
+    // The timeline of the movie for its instances: not closing, with a linked source movie that is
+    // this movie, or whose QuickTime movie is this one's when it follows a capture share file.
+    static Time_Line__* kq_instancesTimeline(QTMovie* self);
+    // The current time and duration less the time offset of kq_timelineOrFullScreen's timeline,
+    // in the movie's time scale; zero time without a movie.
+    static QTTime kq_currentTime(QTMovie* self);
+    static QTTime kq_duration(QTMovie* self);
+    // Moves the movie to the seconds; a time outside its timeline's view first moves the view,
+    // keeping its span, to start there (to end there for a negative preferred rate).
+    static void setKq_MovieTime(QTMovie* self, double seconds);
+
+    // The movie's own chapters (its chapter track), in seconds.
+    static std::vector<KQMovieChapter> kq_ownChapters(QTMovie* self);
+    // kq_instancesTimeline has a visible instance.
+    static bool kq_hasTimelineInstances(QTMovie* self);
+    // The visible instances of kq_instancesTimeline, by start then row; empty without one.
+    static std::vector<KQTimelineInstanceRef> kq_sortedTimelineInstances(QTMovie* self);
+    // The movie's own chapters when the timeline has instances and the movie has chapters; else one
+    // chapter per sorted instance named "row number row name, label, label"; empty without instances.
+    static std::vector<KQMovieChapter> kq_chapters(QTMovie* self);
+    // The id of the last selected sorted instance lying about the movie's current time (0.01 s
+    // either side of its start and end); empty when none.
+    static std::string kq_lastSelectedUniqueIDsAtCurrentTime(QTMovie* self);
+    // Selects exactly the instances with the id and redraws the rows.
+    static void kq_selectUniqueID(QTMovie* self, const std::string& uniqueID);
 };

@@ -4,9 +4,10 @@
 #include "core/flags.h"
 #include "drawing/drawing_toolbar.h"
 #include "movie/movie_controller_additions.h"
+#include "model/timeline/timeline_change.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
-#include "platform/media/movie_chapters.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
@@ -343,6 +344,16 @@ void KQMovieFloatingControlsViewController::setBoard(KQMovieBoard* board)
             observers_.push_back(centre->addObserver(name, board->movie(), [this, refresh = refresh](const NSNotification&) {
                 (this->*refresh)();
             }));
+        observers_.push_back(centre->addObserver(timelineModifiedNoticeName(), nullptr, [this](const NSNotification&) {
+            if (chapterCheckPending_)
+                return;
+            chapterCheckPending_ = true;
+            const auto self = CFRef<KQMovieFloatingControlsViewController*>::retain(this);
+            dispatch_async_main([self] {
+                self->chapterCheckPending_ = false;
+                self->followTimelineChapters();
+            });
+        }));
     }
     updateChapters();
     update();
@@ -619,7 +630,8 @@ void KQMovieFloatingControlsViewController::movieTimeSliderAction()
     QTTimeRange segment{};
     if (definiteSegment(m, segment))
         t += seconds(segment.time);
-    goToSeconds(t);
+    QTMovie_KQMovieControllerAdditions::setKq_MovieTime(m, t);
+    updateTime();
 }
 
 void KQMovieFloatingControlsViewController::goToSeconds(double t)
@@ -748,13 +760,14 @@ void KQMovieFloatingControlsViewController::updateContentDuration()
 {
     QTMovie* m = movie();
     double full = m ? seconds(m->duration()) : 0;
+    double shown = m ? seconds(QTMovie_KQMovieControllerAdditions::kq_duration(m)) : 0;
     QTTimeRange segment{};
     if (definiteSegment(m, segment))
-        full = seconds(segment.duration);
+        full = shown = seconds(segment.duration);
     if (movieTimeSlider_)
         movieTimeSlider_->setMaxValue(full);
     if (movieTimeTotal_)
-        movieTimeTotal_->setStringValue(text(stringWithTimeInterval(full)).get());
+        movieTimeTotal_->setStringValue(text(stringWithTimeInterval(shown)).get());
 }
 
 void KQMovieFloatingControlsViewController::updateTime()
@@ -913,13 +926,10 @@ void KQMovieFloatingControlsViewController::makeChapterList()
 
 void KQMovieFloatingControlsViewController::updateChapters()
 {
-    chapters_.clear();
-    if (QTMovie* m = movie()) {
-        const Movie movie = m->quickTimeMovie();
-        const double scale = GetMovieTimeScale(movie);
-        for (const MovieChapter& chapter : GetMovieChapters(movie))
-            chapters_.push_back({scale > 0 ? std::optional<double>(chapter.start / scale) : std::nullopt, std::nullopt, chapter.title});
-    }
+    using Additions = QTMovie_KQMovieControllerAdditions;
+    chapters_ = Additions::kq_ownChapters(movie());
+    if (chapters_.empty())
+        chapters_ = Additions::kq_chapters(movie());
     if (chaptersButton_)
         layOutTimeRow(view()->frame().size.width);
 }
@@ -934,11 +944,17 @@ double KQMovieFloatingControlsViewController::startTimeOfChapter(long index) con
     return m ? seconds(m->duration()) : 0;
 }
 
-long KQMovieFloatingControlsViewController::chapterIndexForTime(const std::vector<KQMovieChapter>& chapters, double t)
+long KQMovieFloatingControlsViewController::chapterIndexForTime(const std::vector<KQMovieChapter>& chapters, double t,
+                                                                 const std::string& selectedID)
 {
     long candidate = -1;
     for (long i = 0; i < static_cast<long>(chapters.size()); ++i) {
         const KQMovieChapter& chapter = chapters[static_cast<std::size_t>(i)];
+        if (!selectedID.empty() && !chapter.uniqueID.empty()) {
+            if (chapter.uniqueID == selectedID)
+                return i;
+            continue;
+        }
         if (t < chapter.start.value_or(0))
             return candidate >= 0 ? candidate : std::max(i - 1, 0L);
         if (!chapter.end || t < *chapter.end)
@@ -950,7 +966,9 @@ long KQMovieFloatingControlsViewController::chapterIndexForTime(const std::vecto
 long KQMovieFloatingControlsViewController::currentChapterIndex() const
 {
     QTMovie* m = movie();
-    return hasChapters() && m ? chapterIndexForTime(chapters_, seconds(m->currentTime())) : 0;
+    if (!hasChapters() || !m)
+        return 0;
+    return chapterIndexForTime(chapters_, seconds(m->currentTime()), QTMovie_KQMovieControllerAdditions::kq_lastSelectedUniqueIDsAtCurrentTime(m));
 }
 
 void KQMovieFloatingControlsViewController::nextChapter()
@@ -975,6 +993,7 @@ void KQMovieFloatingControlsViewController::nextChapter()
     while (next < chapterCount() && startTimeOfChapter(next) < now)
         ++next;
     goToSeconds(startTimeOfChapter(next));
+    selectChapterIndex(next);
 }
 
 void KQMovieFloatingControlsViewController::previousChapter()
@@ -983,7 +1002,41 @@ void KQMovieFloatingControlsViewController::previousChapter()
     if (!movie() || !canSkipPreviousChapter())
         return;
     const long current = currentChapterIndex();
-    goToSeconds(startTimeOfChapter(current > 0 ? current - 1 : current));
+    const long previous = current > 0 ? current - 1 : current;
+    goToSeconds(startTimeOfChapter(previous));
+    selectChapterIndex(previous);
+}
+
+void KQMovieFloatingControlsViewController::previousOrBeginOfChapter()
+{
+    updateChapters();
+    QTMovie* m = movie();
+    if (!m || !canSkipPreviousChapter())
+        return;
+    long current = currentChapterIndex();
+    if (current > 0 && seconds(m->currentTime()) - startTimeOfChapter(current) < 2.0)
+        --current;
+    goToSeconds(startTimeOfChapter(current));
+    selectChapterIndex(current);
+}
+
+void KQMovieFloatingControlsViewController::followTimelineChapters()
+{
+    using Additions = QTMovie_KQMovieControllerAdditions;
+    QTMovie* m = movie();
+    if (!m || !Additions::kq_ownChapters(m).empty())
+        return;
+    if (hasChapters() != Additions::kq_hasTimelineInstances(m))
+        updateChapters();
+}
+
+void KQMovieFloatingControlsViewController::selectChapterIndex(long index)
+{
+    if (index < 0 || index >= chapterCount())
+        return;
+    const std::string& id = chapters_[static_cast<std::size_t>(index)].uniqueID;
+    if (!id.empty())
+        QTMovie_KQMovieControllerAdditions::kq_selectUniqueID(movie(), id);
 }
 
 void KQMovieFloatingControlsViewController::showChapters()
@@ -1015,8 +1068,10 @@ void KQMovieFloatingControlsViewController::showChapters()
 void KQMovieFloatingControlsViewController::chapterSelected()
 {
     const NSInteger row = chapterTable_ ? chapterTable_->clickedRow() : -1;
-    if (row >= 0 && row < chapterCount())
+    if (row >= 0 && row < chapterCount()) {
         goToSeconds(startTimeOfChapter(row));
+        selectChapterIndex(row);
+    }
     if (chaptersPopover_)
         chaptersPopover_->close();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "movie/movie_board.h"
+#include "movie/movie_controller_additions.h"
 #include "floating_control_views.h"
 #include "jog_shuttle_view.h"
 #include "platform/appkit/container_views.h"
@@ -23,14 +24,6 @@
 #include <vector>
 
 class KQMovieFloatingControlsViewController;
-
-// A chapter the controls move between: its start and end in movie seconds (no start counts as 0,
-// no end as never ending) and its name.
-struct KQMovieChapter {
-    std::optional<double> start;
-    std::optional<double> end;
-    std::string name;
-};
 
 // A transient panel that shows a view next to a control of the floating controls: it closes when
 // shown again, or when another control of the panel is used, and then tells the controller.
@@ -76,7 +69,7 @@ public:
     // Observes the new board's movie and refreshes everything; the same board does nothing.
     // The controls become the board's chapter delegate (and stop being the old one's).
     void setBoard(KQMovieBoard* board);
-    void movieBoardGoToPreviousChapter(KQMovieBoard*) override { previousChapter(); }
+    void movieBoardGoToPreviousChapter(KQMovieBoard*) override { previousOrBeginOfChapter(); }
     void movieBoardGoToNextChapter(KQMovieBoard*) override { nextChapter(); }
     // The movie the panel is to drive (retained): its board now when the panel has shown, else
     // when it first shows. Null drops the board.
@@ -136,16 +129,19 @@ public:
     bool isPlaying() const;
     bool looping() const;
 
-    // Chapters: the movie's own, refreshed when the board changes and before each request.
+    // Chapters: the movie's own, else those of its timeline's instances; refreshed when the board
+    // changes and before each request.
     void updateChapters();
     const std::vector<KQMovieChapter>& chapters() const { return chapters_; }
     bool hasChapters() const { return !chapters_.empty(); }
     long chapterCount() const { return static_cast<long>(chapters_.size()); }
     // 0 for a negative index, the movie's duration from the count on.
     double startTimeOfChapter(long index) const;
-    // The chapter at the time: the last that contains it, else the one before the gap it lies in;
-    // 0 before the first chapter, the last when no chapter contains it; -1 without chapters.
-    static long chapterIndexForTime(const std::vector<KQMovieChapter>& chapters, double seconds);
+    // The chapter of the selected instance's id when one has it; else the chapter at the time: the
+    // last that contains it, else the one before the gap it lies in; 0 before the first chapter,
+    // the last when no chapter contains it; -1 without chapters.
+    static long chapterIndexForTime(const std::vector<KQMovieChapter>& chapters, double seconds,
+                                    const std::string& selectedID = {});
     // 0 without chapters, else the chapter at the movie's current time.
     long currentChapterIndex() const;
     bool canSkipNextChapter() const { return hasChapters() && currentChapterIndex() < chapterCount(); }
@@ -155,6 +151,14 @@ public:
     void nextChapter();
     // To the start of the chapter before the current one (of the first on the first).
     void previousChapter();
+    // The board's previous-chapter request: within 2 s of the current chapter's start to the one
+    // before, later back to the current one's start.
+    void previousOrBeginOfChapter();
+    // After a burst of timeline changes: the chapters are refreshed when the timeline's instances
+    // came or went while the movie has no chapters of its own.
+    void followTimelineChapters();
+    // Selects the timeline instance the chapter stands for; nothing for a chapter without one.
+    void selectChapterIndex(long index);
     // Lists the chapters in a popover above the chapters button, the current one selected, at most
     // KQMovieFloatingChapterListMaxWidth x KQMovieFloatingChapterListMaxHeight (scrolling beyond).
     void showChapters();
@@ -269,4 +273,5 @@ private:
     CFRef<NSTableView*> chapterTable_;
     CFRef<KQControlsPopover*> chaptersPopover_;
     CFRef<CFStringRef> chapterCellText_;   // the last cell text handed to the table
+    bool chapterCheckPending_ = false;
 };

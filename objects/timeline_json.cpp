@@ -1,6 +1,7 @@
 #include "objects/timeline_json.h"
 
 #include "movie/movie_board.h"
+#include "movie/movie_controller_additions.h"
 #include "platform/cf/clock.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/json.h"
@@ -149,7 +150,7 @@ CFRef<CFMutableDictionaryRef> KQTimelineWrapper::jsonHeader() const
     auto document = newJsonObject();
     double movieTime = 0;
     if (QTMovie* shown = movie())
-        QTGetTimeInterval(shown->currentTime(), &movieTime);
+        QTGetTimeInterval(QTMovie_KQMovieControllerAdditions::kq_currentTime(shown), &movieTime);
     setNumber(document.get(), CFSTR("movieTime"), movieTime);
     setNumber(document.get(), CFSTR("systemUpTime"), platform::clock().uptimeSeconds());
     const KQMovieBoard* board = controllingMovieBoard();

@@ -257,8 +257,10 @@ void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, U
         return;
     }
     if (clicks >= 2) {
-        if (const SInt32 reference = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row))
-            Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, true, clicks);
+        // A double click plays the selected rows, as the ribbon's play button does.
+        Handle_Click_in_Play_Button(1);
+        if (!IsValidWindowPtr(window))
+            return;
     } else if (Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW)) {
         // An open instance edit movie follows the row clicked.
         SInt32 referenceColumn = 0, referenceRow = 0;

@@ -32,7 +32,7 @@ private:
     NSResponder* previous_;
 };
 
-void mirror(NSMenu* menu, QMenu* into)
+void mirror(NSMenu* menu, QMenu* into, const platform::MenuHighlightHandler& highlighted = {})
 {
     for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
         NSMenuItem* item = menu->itemAtIndex(i);
@@ -45,7 +45,7 @@ void mirror(NSMenu* menu, QMenu* into)
         if (NSMenu* submenu = item->submenu()) {
             QMenu* cascade = into->addMenu(title);
             cascade->setEnabled(item->isEnabled());
-            mirror(submenu, cascade);
+            mirror(submenu, cascade, highlighted);
             continue;
         }
         QAction* action = into->addAction(title);
@@ -54,6 +54,8 @@ void mirror(NSMenu* menu, QMenu* into)
         action->setChecked(item->state() == NSOnState);
         const CFRef<NSMenuItem*> kept = CFRef<NSMenuItem*>::retain(item);
         QObject::connect(action, &QAction::triggered, action, [kept] { kept->performAction(); });
+        if (highlighted)
+            QObject::connect(action, &QAction::hovered, action, [kept, highlighted] { highlighted(kept.get()); });
     }
 }
 
@@ -63,7 +65,8 @@ namespace platform {
 
 namespace {
 
-void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSInteger atItem = -1)
+void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSInteger atItem = -1,
+           const MenuHighlightHandler& highlighted = {})
 {
     const CFRef<NSMenu*> keepAlive = CFRef<NSMenu*>::retain(menu);
     NSResponder* previous = NSMenu::actionResponder();
@@ -78,11 +81,13 @@ void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSIntege
             font.setPointSizeF(fontSize);
             popup.setFont(font);
         }
-        mirror(menu, &popup);
+        mirror(menu, &popup, highlighted);
         const QList<QAction*> actions = popup.actions();
         popup.exec(at, atItem >= 0 && atItem < actions.size() ? actions.at(atItem) : nullptr);
     }
     NSMenu::setActionResponder(previous);
+    if (highlighted)
+        highlighted(nullptr);
 }
 
 }  // namespace
@@ -93,10 +98,11 @@ void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize)
         popUp(menu, view, QCursor::pos(), fontSize);
 }
 
-void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize)
+void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize,
+                                 const MenuHighlightHandler& highlighted)
 {
     if (menu)
-        popUp(menu, view, QCursor::pos(), fontSize, item >= 0 && item < menu->numberOfItems() ? item : 0);
+        popUp(menu, view, QCursor::pos(), fontSize, item >= 0 && item < menu->numberOfItems() ? item : 0, highlighted);
 }
 
 CGFloat menuHeight(NSMenu* menu)

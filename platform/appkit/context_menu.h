@@ -19,9 +19,13 @@ void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize = 0);
 // the pointer when the view is not on screen).
 void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap);
 
+// Told each item that becomes highlighted while the menu is open, and null once it has closed.
+using MenuHighlightHandler = std::function<void(NSMenuItem* item)>;
+
 // The same, with the item at the index (the first when out of range) placed under the pointer, as a
 // popup button shows its menu.
-void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize = 0);
+void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize = 0,
+                                 const MenuHighlightHandler& highlighted = {});
 // The height in points that the menu takes on screen.
 CGFloat menuHeight(NSMenu* menu);
 

@@ -9,6 +9,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/media/test_pattern_writer.h"
+#include "platform/toolbox/events.h"
 #include "timeline/blank_movie.h"
 #include "model/timeline/time_line.h"
 #include "ui/front_windows.h"
@@ -165,6 +166,19 @@ TEST_F(SheetMovies, TheMovieButtonShowsTheRowsOneAfterTheOtherAndKeepsTheirTimel
     const std::string xml(reinterpret_cast<const char*>(CFDataGetBytePtr(display->fenwy_Export_XML.get())),
                           static_cast<std::size_t>(CFDataGetLength(display->fenwy_Export_XML.get())));
     EXPECT_NE(xml.find("Pass"), std::string::npos);
+}
+
+TEST_F(SheetMovies, ADoubleClickOnARowNumberPlaysTheSelectedRows)
+{
+    sheet_->Select_Row(1, true);
+    const Rect third = sheet_->Get_Row_Number_Rect(3);
+    const Point inThird{static_cast<SInt16>((third.top + third.bottom) / 2), static_cast<SInt16>((third.left + third.right) / 2)};
+    sheet_->Handle_Click_in_Row_Number(3, inThird, shiftKey, 2);
+    const WindowRef window = Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW);
+    const Movie_Display_State* display = Movie_Display_State_of_Window(window);
+    ASSERT_NE(display, nullptr) << "the rows play in a movie display";
+    EXPECT_NEAR(static_cast<double>(GetMovieDuration(display->q_Movie_MD)) / GetMovieTimeScale(display->q_Movie_MD),
+                1.2, 0.05) << "rows 1 to 3, one after the other";
 }
 
 TEST_F(SheetMovies, RowsWithMissingMoviesAreToldOnceAndAnExportWithoutTheirMovieIsRefused)

@@ -13,6 +13,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/color_well.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/font_panel.h"
 #include "platform/appkit/text_view.h"
 #include "platform/toolbox/events.h"
@@ -435,4 +436,75 @@ TEST_F(CodeButtonInspector, ThePullDownsInsertAnExampleOnANewLineAndACommandAtTh
     select({pass, shot});
     choose(commands, 1);
     EXPECT_EQ(shot->p_scriptData()->script_code(), u"") << "a script view that refuses edits takes no command";
+}
+
+class CodeButtonInspectorLinks : public CodeButtonInspector {
+protected:
+    ~CodeButtonInspectorLinks() override { platform::setContextMenuPresenter({}); }
+
+    // Opens the pop-up's menu as its click does and chooses the item of that title ("" chooses
+    // none); returns the menu's items as "title state enabled".
+    std::vector<std::string> choose(LinkEditingPopUpButton_XB* popUp, const std::string& title)
+    {
+        std::vector<std::string> shown;
+        platform::setContextMenuPresenter([&](NSMenu* menu) {
+            NSMenuItem* chosen = nullptr;
+            for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+                NSMenuItem* item = menu->itemAtIndex(i);
+                shown.push_back(text(item->title()) + " " + std::to_string(item->state()) + " " +
+                                std::to_string(item->isEnabled()));
+                if (text(item->title()) == title)
+                    chosen = item;
+            }
+            if (chosen)
+                chosen->performAction();
+        });
+        popUp->performClick();
+        return shown;
+    }
+    NSUInteger links() { return document_->countOfP_codeButtonLinks(); }
+};
+
+TEST_F(CodeButtonInspectorLinks, ThePopUpTicksTheLinksOfItsTypeAndTogglesTheChosenOne)
+{
+    addLink(pass, shot, CWLinkType_Activation);
+    select({pass});
+    LinkEditingPopUpButton_XB* popUp = mode->createLinkPopUp(CWLinkType_Activation);
+    ASSERT_NE(popUp, nullptr);
+    const std::vector<std::string> expected = {"Activation link 1 1", "Other 0 1", "Shot 1 1"};
+    EXPECT_EQ(choose(popUp, "Shot"), expected) << "sorted by name after the ticked title";
+    EXPECT_EQ(links(), 0u) << "choosing an existing link deletes it";
+    choose(popUp, "Other");
+    ASSERT_EQ(links(), 1u);
+    const CWLink* made = document_->objectInP_codeButtonLinksAtIndex(0);
+    EXPECT_EQ(made->fromButton(), pass);
+    EXPECT_EQ(made->toButton(), other);
+    EXPECT_EQ(made->type(), CWLinkType_Activation);
+    EXPECT_EQ(text(popUp->title()), "Activation link") << "the pop-up keeps showing its type";
+
+    // An exclusive link to a button already linked by activation is not valid.
+    const std::vector<std::string> exclusive = choose(mode->createLinkPopUp(CWLinkType_Exclusive), "");
+    EXPECT_EQ(exclusive.at(1), "Other 0 0");
+
+    select({});
+    EXPECT_EQ(choose(popUp, "").size(), 1u) << "without a selection only the title shows";
+}
+
+TEST_F(CodeButtonInspectorLinks, TheShowButtonHighlightsItsLinksWhileHeld)
+{
+    addLink(pass, shot, CWLinkType_Deactivation);
+    select({pass});
+    CodeAreaControlHighlighter_XB* before = area_->p_highlighter();
+    LinkHighlightingButton_XB* show = mode->showLinksButton(CWLinkType_Deactivation);
+    ASSERT_NE(show, nullptr);
+    show->mouseDown(nullptr);
+    const auto* shown = dynamic_cast<ButtonLinkHighlighter_XB*>(area_->p_highlighter());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->p_linkType(), CWLinkType_Deactivation);
+    show->mouseUp(nullptr);
+    EXPECT_EQ(area_->p_highlighter(), before);
+
+    show->setEnabled(false);
+    show->mouseDown(nullptr);
+    EXPECT_EQ(area_->p_highlighter(), before) << "a disabled button ignores the press";
 }

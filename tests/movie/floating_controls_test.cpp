@@ -303,6 +303,24 @@ TEST(FloatingControlsChapters, TheChapterAtATime)
     EXPECT_EQ(Controls::chapterIndexForTime({KQMovieChapter{{}, {}, "a"}, KQMovieChapter{2, {}, "b"}}, 1), 0);
 }
 
+TEST(FloatingControlsChapters, TheSelectedInstancesChapterWinsOverTime)
+{
+    const std::vector<KQMovieChapter> chapters = {
+        {0, 10, "1 Kick-off", "a"}, {5, 15, "2 Pass", "b"}, {20, {}, "own", ""}, {30, 40, "1 Kick-off", "c"}};
+    const struct {
+        const char* what;
+        double seconds;
+        const char* selected;
+        long index;
+    } cases[] = {
+        {"the selected id, wherever the time", 35, "b", 1},
+        {"no id: by time", 7, "", 1},
+        {"an id no chapter has: chapters without id by time", 25, "x", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Controls::chapterIndexForTime(chapters, c.seconds, c.selected), c.index) << c.what;
+}
+
 class FloatingControlsChaptered : public FloatingControls {
 protected:
     FloatingControlsChaptered()
@@ -349,6 +367,20 @@ TEST_F(FloatingControlsChaptered, NextAndPreviousGoToChapterStarts)
     controls_->nextChapter();
     EXPECT_EQ(controls_->board()->rate(), 0);
     EXPECT_NEAR(now(), 4, 1e-3);
+}
+
+TEST_F(FloatingControlsChaptered, TheBoardsPreviousRequestGoesBackWithinTwoSecondsOfAStart)
+{
+    ASSERT_NE(controls_, nullptr);
+    const struct {
+        double from;
+        double to;
+    } cases[] = {{3.5, 1}, {2.9, 0}, {0.5, 0}};
+    for (const auto& c : cases) {
+        goTo(c.from);
+        controls_->board()->goToPreviousChapter();
+        EXPECT_NEAR(now(), c.to, 1e-3) << c.from;
+    }
 }
 
 TEST_F(FloatingControlsChaptered, ThePopoverListsTheChaptersAndAClickGoesThere)
