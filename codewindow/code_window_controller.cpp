@@ -9,6 +9,7 @@
 #include "codewindow/coding_engine.h"
 #include "codewindow/coding_target.h"
 #include "codewindow/legacy/code_input_keys.h"
+#include "codewindow/legacy/code_input_messages.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/translation.h"
@@ -29,6 +30,9 @@
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
 #include "ui/preference_store.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -464,16 +468,38 @@ void CodeWindowController_XB::prv_updateStatusBarForHoveredButton()
 
 // ---- Buttons ----
 
-void CodeWindowController_XB::f_setActivated_forButton_sendCommsMessage(bool activate, CWButton* button, bool)
+void CodeWindowController_XB::f_setActivated_forButton_sendCommsMessage(bool activate, CWButton* button, bool send)
 {
+    m_blockComms = !send;
     if (CodeAreaControl_XB* area = p_codeArea())
         area->f_setActivated_forButton(activate, button);
+    m_blockComms = false;
 }
 
-void CodeWindowController_XB::f_enterAllActiveCodeButtons(bool)
+void CodeWindowController_XB::f_enterAllActiveCodeButtons(bool send)
 {
+    m_blockComms = !send;
     if (CodeAreaControl_XB* area = p_codeArea())
         area->f_enterAllActiveButtons();
+    if (!m_blockComms)
+        COMM__send_TAB_to_Code_Input_Windows();
+    m_blockComms = false;
+}
+
+// Other copies press or release the button of the same name.
+void CodeWindowController_XB::prv_communicationsSendToggle_ofButton(const NSNotification& notification)
+{
+    if (m_blockComms || !m_codeArea || notification.object() != m_codeArea || !notification.userInfo())
+        return;
+    auto* button = static_cast<CWButton*>(const_cast<void*>(CFDictionaryGetValue(notification.userInfo(), CFSTR("codeButton"))));
+    const void* activated = CFDictionaryGetValue(notification.userInfo(), CFSTR("wasActivated"));
+    if (!button)
+        return;
+    const CGRect frame = button->p_frame();
+    const auto truncated = [](CGFloat value) { return static_cast<SInt16>(std::clamp<CGFloat>(std::trunc(value), -32768, 32767)); };
+    const Rect rect{truncated(frame.origin.y), truncated(frame.origin.x), truncated(frame.origin.y + frame.size.height),
+                    truncated(frame.origin.x + frame.size.width)};
+    COMM__send_Code_message(button->p_primaryName(), activated == kCFBooleanTrue, rect);
 }
 
 bool CodeWindowController_XB::applyLabelDuringCoding_group_identifier(CFStringRef label, CFStringRef group,

@@ -252,6 +252,7 @@ private:
     void prv_bindViewItems();
     void prv_observeForValidation();
     void prv_stopObservingForValidation();
+    void prv_communicationsSendToggle_ofButton(const NSNotification& notification);
 
     // The button history strip has no control yet: its place in the window stays empty.
     NSArrayController* m_buttonArrayController = nullptr;
@@ -261,6 +262,7 @@ private:
     NSTextField* m_statusBar = nullptr;
     CodeWindowMode_XB m_mode = CodeWindowModeEdit_XB;
     bool m_toldOfCodeWithoutInstance = false;
+    bool m_blockComms = false;   // while set, presses are not sent to other copies
     bool modeSwitchingAffectsTimeline_ = true;
     bool switchingModesTemp_ = false;
 
@@ -273,6 +275,6 @@ private:
     CFRef<CodeWindowMatrixToolbarItem_XB*> matrixItem_;
     CFRef<_KQViewValidatingToolbarItem*> actionsItem_;
     CFRef<XBCodeWindowSettingsSheetController*> settingsSheet_;
-    std::array<NSNotificationCenter::Token, 2> validationTokens_{};
+    std::array<NSNotificationCenter::Token, 3> validationTokens_{};
     std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
 };

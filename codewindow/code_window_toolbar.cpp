@@ -315,6 +315,8 @@ void CodeWindowController_XB::prv_observeForValidation()
     validationTokens_ = {
         center->addObserver(UserToggledCodeButtonNotification_XB, nullptr, validate),
         center->addObserver(scriptDidFinishNoticeName(), nullptr, validate),
+        center->addObserver(UserToggledCodeButtonNotification_XB, nullptr,
+                            [this](const NSNotification& notification) { prv_communicationsSendToggle_ofButton(notification); }),
     };
 }
 

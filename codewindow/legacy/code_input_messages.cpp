@@ -70,18 +70,22 @@ void setDisplayOutput(Code_Input_class__& window, Click_Object_class__& button, 
 
 // ---- Message texts ----
 
-CFStringRef CODE_INPUT__Create_Code_Button_Message(const Code_Input_class__& window, SInt32 number)
+CFStringRef CODE_INPUT__Create_Code_Message(CFStringRef name, bool down, const Rect& r)
 {
-    const Click_Object_class__* button = window.button(number);
-    if (!button || isEmpty(button->primaryName()))
+    if (isEmpty(name))
         return nullptr;
-    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(STR__encodeAsHTML(button->primaryName()));
-    const Rect& r = button->c_rect;
+    const CFRef<CFStringRef> escaped = CFRef<CFStringRef>::adopt(STR__encodeAsHTML(name));
     return CFStringCreateWithFormat(
         nullptr, nullptr,
         CFSTR("<CD_MSG><CD_Name>%@</CD_Name><CD_state>%d</CD_state><CD_top>%d</CD_top><CD_left>%d</CD_left>"
               "<CD_bot>%d</CD_bot><CD_right>%d</CD_right></CD_MSG>"),
-        name.get(), static_cast<int>(button->c_selection_State), r.top, r.left, r.bottom, r.right);
+        escaped.get(), down ? 1 : 0, r.top, r.left, r.bottom, r.right);
+}
+
+CFStringRef CODE_INPUT__Create_Code_Button_Message(const Code_Input_class__& window, SInt32 number)
+{
+    const Click_Object_class__* button = window.button(number);
+    return button ? CODE_INPUT__Create_Code_Message(button->primaryName(), button->c_selection_State != 0, button->c_rect) : nullptr;
 }
 
 CFStringRef CODE_INPUT__Create_TAB_Message()
@@ -91,13 +95,19 @@ CFStringRef CODE_INPUT__Create_TAB_Message()
 
 // ---- Sending ----
 
-SInt32 COMM__send_Code_Button_message(const Code_Input_class__& window, SInt32 number)
+void COMM__send_Code_message(CFStringRef name, bool down, const Rect& rect)
 {
     if (!g_COMM_communication_is_ON)
-        return 0;
-    const CFRef<CFStringRef> message = CFRef<CFStringRef>::adopt(CODE_INPUT__Create_Code_Button_Message(window, number));
+        return;
+    const CFRef<CFStringRef> message = CFRef<CFStringRef>::adopt(CODE_INPUT__Create_Code_Message(name, down, rect));
     if (message)
         COMM__client_connections().send_Packet_Code(CFStringToUTF8(message.get()));
+}
+
+SInt32 COMM__send_Code_Button_message(const Code_Input_class__& window, SInt32 number)
+{
+    if (const Click_Object_class__* button = window.button(number))
+        COMM__send_Code_message(button->primaryName(), button->c_selection_State != 0, button->c_rect);
     return 0;
 }
 

@@ -18,6 +18,8 @@ extern SInt32 g_CODE_WINDOW_buttons_need_redrawing__from_script;
 
 // The message texts; null for a missing button or one whose name 1 is empty.
 CFStringRef CODE_INPUT__Create_Code_Button_Message(const Code_Input_class__& window, SInt32 number);
+// The code message of a named button of either kind of code window; null for an empty name.
+CFStringRef CODE_INPUT__Create_Code_Message(CFStringRef name, bool down, const Rect& rect);
 CFStringRef CODE_INPUT__Create_TAB_Message();
 
 // Sends the button's state to the connected copies. 0 (nothing sent while communication is off,
@@ -25,6 +27,9 @@ CFStringRef CODE_INPUT__Create_TAB_Message();
 SInt32 COMM__send_Code_Button_message(const Code_Input_class__& window, SInt32 number);
 // Sends the Tab message, unless a Tab from another copy is being handled. 0.
 SInt32 COMM__send_TAB_to_Code_Input_Windows();
+// Sends a named button's state to the connected copies; nothing while communication is off or for
+// an empty name.
+void COMM__send_Code_message(CFStringRef name, bool down, const Rect& rect);
 
 // A received code message, after its elements were read: the closest visible button of that
 // name, when its state differs, is pressed as a press from another copy (not sent on). Windows in

@@ -3,9 +3,15 @@
 
 #include "platform/cf/date.h"
 
+const ZBEvent::PlayersOnList& ZBEvent::playersOn() const
+{
+    static const PlayersOnList none;
+    return playersOnList ? *playersOnList : none;
+}
+
 const std::vector<std::string>* ZBEvent::playersOnForTeam(const std::string& teamID) const
 {
-    for (const auto& [team, players] : playersOn) {
+    for (const auto& [team, players] : playersOn()) {
         if (team == teamID)
             return &players;
     }

@@ -6,6 +6,7 @@
 #include "importers/import_library/readers.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,8 +20,9 @@ struct ZBEvent {
     ZBNodeRef node;                 // the element: attributes and children
     double timestamp = 0;           // milliseconds since 1970
     bool hasTimestamp = false;
-    // Team ID to the IDs of its players on the field or ice, in the order teams were first seen.
-    PlayersOnList playersOn;
+    // Team ID to the IDs of its players on the field or ice, in the order teams were first seen;
+    // one list is shared by the events between two changes of players. Null for none.
+    std::shared_ptr<const PlayersOnList> playersOnList;
     std::optional<std::string> advatageTeamID;
     std::optional<std::string> disadvatageTeamID;
     // Team ID to its number of players on, while the numbers differ.
@@ -29,6 +31,7 @@ struct ZBEvent {
     // The text at the key path of the element, or empty.
     std::string value(std::string_view keyPath) const { return node ? node->stringForKeyPath(keyPath) : std::string(); }
     const std::string* text(std::string_view keyPath) const { return node ? node->textForKeyPath(keyPath) : nullptr; }
+    const PlayersOnList& playersOn() const;
     // The player IDs on for the team, or null.
     const std::vector<std::string>* playersOnForTeam(const std::string& teamID) const;
 };

@@ -144,6 +144,7 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
     playersOnIcePerEventNumber_.clear();
     previousEventTimestamp_ = 0;
     PlayersOn playersOn;
+    std::shared_ptr<const PlayersOn> shared = std::make_shared<const PlayersOn>();
     std::optional<std::string> advantaged;
     std::optional<std::string> disadvantaged;
     Strength strength;
@@ -158,6 +159,7 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
             for (const ZBNodeRef& player : *players)
                 ids.push_back(player->stringForKeyPath("ID"));
             setPlayers(playersOn, event.value("SUB.TeamID"), std::move(ids));
+            shared = std::make_shared<const PlayersOn>(playersOn);
             if (playersOn.size() >= 2) {
                 const auto& [firstTeam, firstPlayers] = playersOn[0];
                 const auto& [secondTeam, secondPlayers] = playersOn[1];
@@ -176,7 +178,7 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
             }
         }
         const std::string number = event.value("Number");
-        playersOnIcePerEventNumber_[number] = playersOn;
+        playersOnIcePerEventNumber_[number] = shared;
         if (advantaged) {
             strengthPerEventNumber_[number] = strength;
             powerPlayPerEventNumber_[number] = *advantaged;
@@ -195,7 +197,7 @@ ZBEvent ZBNHLDataController::processedEvent(ZBEvent event)
     previousEventTimestamp_ = event.timestamp;
     const std::string number = event.value("Number");
     if (const auto found = playersOnIcePerEventNumber_.find(number); found != playersOnIcePerEventNumber_.end())
-        event.playersOn = found->second;
+        event.playersOnList = found->second;
     if (const auto found = powerPlayPerEventNumber_.find(number); found != powerPlayPerEventNumber_.end()) {
         event.advatageTeamID = found->second;
         event.disadvatageTeamID = penaltyKillingPerEventNumber_[number];

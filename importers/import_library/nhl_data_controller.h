@@ -60,7 +60,7 @@ public:
 private:
     using PlayersOn = std::vector<std::pair<std::string, std::vector<std::string>>>;
     using Strength = std::vector<std::pair<std::string, long>>;
-    std::map<std::string, PlayersOn> playersOnIcePerEventNumber_;
+    std::map<std::string, std::shared_ptr<const PlayersOn>> playersOnIcePerEventNumber_;
     std::map<std::string, Strength> strengthPerEventNumber_;
     std::map<std::string, std::string> powerPlayPerEventNumber_;
     std::map<std::string, std::string> penaltyKillingPerEventNumber_;

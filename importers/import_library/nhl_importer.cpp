@@ -205,7 +205,7 @@ private:
             const std::string kind = event.value("ID");
             ZBLabels labels;
             labels << label("Period", event.value("Period"));
-            for (auto& player : playersOnIceLabels(event.playersOn, teamID))
+            for (auto& player : playersOnIceLabels(event.playersOn(), teamID))
                 labels << player;
             const std::string strength = ZBNHLImporter::strengthWithPlayersOn(event, teamID);
             const std::string outcome = ZBNHLImporter::shotOutcomeWithEventID(kind);
@@ -303,7 +303,7 @@ private:
         int state = 0;
         double start = -1.0;
         ZBEvent::StrengthList strength;
-        ZBEvent::PlayersOnList playersOn;
+        std::shared_ptr<const ZBEvent::PlayersOnList> playersOn;
         for (const ZBEvent& event : dc_.events()) {
             const int now = event.advatageTeamID == teamID ? 1 : (event.disadvatageTeamID == teamID ? -1 : 0);
             if (now == state)
@@ -312,7 +312,7 @@ private:
             if (state != 0 && start > 0 && time - start >= 1.0) {
                 ZBLabels labels;
                 labels << label("Period", event.value("Period"));
-                for (auto& player : playersOnIceLabels(playersOn, teamID))
+                for (auto& player : playersOnIceLabels(playersOn ? *playersOn : ZBEvent::PlayersOnList(), teamID))
                     labels << player;
                 auto instance = ZBLarkfieldXMLInstance::instanceWithCodeTemplate(
                     state > 0 ? "<Team> Power Play <X>-on-<Y>" : "<Team> Penalty Killing <X>-on-<Y>",
@@ -325,7 +325,7 @@ private:
             state = now;
             start = now == 0 ? -1.0 : time;
             strength = event.strength;
-            playersOn = event.playersOn;
+            playersOn = event.playersOnList;
         }
     }
 
@@ -416,7 +416,7 @@ private:
         }
         ZBLarkfieldXML file(instances, ZBNHLImporter::rowsWithoutInstancesFromRows_instances(rows, instances), 0,
                             dc_.matchDateTime());
-        return file.cachedStringValue();
+        return file.wrappedStringValue();
     }
 
     struct Team {
@@ -521,7 +521,7 @@ std::string ZBNHLImporter::strengthWithPlayersOn(const ZBEvent& event, const std
 {
     long own = 0;
     long other = 0;
-    for (const auto& [team, players] : event.playersOn) {
+    for (const auto& [team, players] : event.playersOn()) {
         if (team == teamID)
             own = static_cast<long>(players.size());
         else if (!other)

@@ -47,10 +47,24 @@ void reportTo(const std::vector<std::shared_ptr<Element>>& elements, ZBCacheable
 
 // ---- element strings
 
+void ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(std::string& text, std::string_view tag,
+                                                                     std::string_view value, bool openTagNL, bool trailingNL)
+{
+    text.append(1, '<').append(tag).append(1, '>');
+    if (openTagNL)
+        text.append(1, '\n');
+    text.append(value).append("</").append(tag).append(1, '>');
+    if (trailingNL)
+        text.append(1, '\n');
+}
+
 std::string ZBXMLHelper::XMLStringWithTag_value_openTagNL_trailingNL(const std::string& tag, const std::string& value,
                                                                      bool openTagNL, bool trailingNL)
 {
-    return "<" + tag + ">" + (openTagNL ? "\n" : "") + value + "</" + tag + ">" + (trailingNL ? "\n" : "");
+    std::string text;
+    text.reserve(2 * tag.size() + value.size() + 7);
+    appendXMLStringWithTag_value_openTagNL_trailingNL(text, tag, value, openTagNL, trailingNL);
+    return text;
 }
 
 std::string ZBXMLHelper::XMLStringWithTag_value(const std::string& tag, const std::string& value)
@@ -107,8 +121,16 @@ std::shared_ptr<ZBLarkfieldXMLLabel> ZBLarkfieldXMLLabel::labelWithText(std::str
 
 std::string ZBLarkfieldXMLLabel::unCachedStringValue() const
 {
-    return (group ? ZBXMLHelper::oneLineXMLStringWithTag_value("group", *group) : std::string())
-           + ZBXMLHelper::oneLineXMLStringWithTag_value("text", text);
+    std::string content;
+    appendUnCachedStringValue(content);
+    return content;
+}
+
+void ZBLarkfieldXMLLabel::appendUnCachedStringValue(std::string& content) const
+{
+    if (group)
+        ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(content, "group", *group, false, true);
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(content, "text", text, false, true);
 }
 
 // ---- rows
@@ -201,13 +223,22 @@ void ZBLarkfieldXMLInstance::setLabels(ZBLabels labels)
 
 std::string ZBLarkfieldXMLInstance::notCachedStringValueWithIndex(std::size_t index) const
 {
-    std::string text = ZBXMLHelper::oneLineXMLStringWithTag_value("ID", std::to_string(index))
-                       + ZBXMLHelper::oneLineXMLStringWithTag_value("start", seconds(start_))
-                       + ZBXMLHelper::oneLineXMLStringWithTag_value("end", seconds(end_))
-                       + ZBXMLHelper::oneLineXMLStringWithTag_value("code", code_);
-    for (const auto& label : labels_)
-        text += ZBXMLHelper::XMLStringWithTag_value("label", label->unCachedStringValue());
+    std::string text;
+    appendNotCachedStringValueWithIndex(text, index);
     return text;
+}
+
+void ZBLarkfieldXMLInstance::appendNotCachedStringValueWithIndex(std::string& text, std::size_t index) const
+{
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "ID", std::to_string(index), false, true);
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "start", seconds(start_), false, true);
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "end", seconds(end_), false, true);
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "code", code_, false, true);
+    for (const auto& label : labels_) {
+        text += "<label>\n";
+        label->appendUnCachedStringValue(text);
+        text += "</label>\n";
+    }
 }
 
 // ---- the file
@@ -275,10 +306,14 @@ std::string ZBLarkfieldXML::unCachedStringValue() const
     }
     if (const char* sort = sortTypeName(sortType))
         text += ZBXMLHelper::XMLStringWithTag_value("SORT_INFO", ZBXMLHelper::oneLineXMLStringWithTag_value("sort_type", sort));
-    std::string instances;
-    for (std::size_t i = 0; i < instances_.size(); ++i)
-        instances += ZBXMLHelper::XMLStringWithTag_value("instance", instances_[i]->notCachedStringValueWithIndex(i + 1));
-    text += ZBXMLHelper::XMLStringWithTag_value("ALL_INSTANCES", instances);
+    // The instances go straight into the text: the whole list is not copied into its element.
+    text += "<ALL_INSTANCES>\n";
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+        text += "<instance>\n";
+        instances_[i]->appendNotCachedStringValueWithIndex(text, i + 1);
+        text += "</instance>\n";
+    }
+    text += "</ALL_INSTANCES>\n";
     text += ZBXMLHelper::XMLStringWithTag_value("ROWS", concatenated(rows_));
     return text;
 }

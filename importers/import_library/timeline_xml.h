@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The rows of information: white.
@@ -41,6 +42,9 @@ struct ZBXMLHelper {
     static std::string XMLStringWithTag_value(const std::string& tag, const std::string& value);          // container
     static std::string oneLineXMLStringWithTag_value(const std::string& tag, const std::string& value);   // leaf
     static std::string oneLineWithoutTrailingNLXMLStringWithTag_value(const std::string& tag, const std::string& value);
+    // The element appended to the text.
+    static void appendXMLStringWithTag_value_openTagNL_trailingNL(std::string& text, std::string_view tag, std::string_view value,
+                                                                  bool openTagNL, bool trailingNL);
 };
 
 // A value whose text is cached until invalidated; invalidation is passed on to the delegate (the
@@ -69,6 +73,7 @@ public:
     static std::shared_ptr<ZBLarkfieldXMLLabel> labelWithGroup_text(std::optional<std::string> group, std::string text);
     static std::shared_ptr<ZBLarkfieldXMLLabel> labelWithText(std::string text);
     std::string unCachedStringValue() const override;
+    void appendUnCachedStringValue(std::string& text) const;
 
     std::optional<std::string> group;
     std::string text;
@@ -119,6 +124,7 @@ public:
 
     // The ID, start, end and code elements for the position (from 1), then the labels.
     std::string notCachedStringValueWithIndex(std::size_t index) const;
+    void appendNotCachedStringValueWithIndex(std::string& text, std::size_t index) const;
 
     const std::string& code() const { return code_; }
     double start() const { return start_; }

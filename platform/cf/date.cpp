@@ -4,11 +4,15 @@
 #include "platform/cf/clock.h"
 #include "platform/cf/string.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
@@ -167,6 +171,52 @@ UDateFormat* openInZone(std::string_view pattern, std::string_view zone)
     return format;
 }
 
+// The calendar field of a pattern letter written with a fixed number of digits; none for others.
+std::optional<UCalendarDateFields> fixedDigitField(char letter, std::size_t count)
+{
+    switch (letter) {
+    case 'y': return count == 4 ? std::optional(UCAL_YEAR) : std::nullopt;
+    case 'M': return count == 2 ? std::optional(UCAL_MONTH) : std::nullopt;
+    case 'd': return count == 2 ? std::optional(UCAL_DATE) : std::nullopt;
+    case 'H': return count == 2 ? std::optional(UCAL_HOUR_OF_DAY) : std::nullopt;
+    case 'm': return count == 2 ? std::optional(UCAL_MINUTE) : std::nullopt;
+    case 's': return count == 2 ? std::optional(UCAL_SECOND) : std::nullopt;
+    case 'S': return count == 3 ? std::optional(UCAL_MILLISECOND) : std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// Sets the calendar's fields from a text of exactly the pattern's shape when the pattern holds only
+// fixed-width number fields and other non-letter characters; false otherwise, for the date format
+// to read. The number formatter that the date format would use costs far more than the reading.
+bool setFixedDigitFields(UCalendar* calendar, std::string_view text, std::string_view pattern)
+{
+    if (text.size() != pattern.size() || pattern.find('\'') != std::string_view::npos)
+        return false;
+    ucal_clear(calendar);
+    for (std::size_t at = 0; at < pattern.size();) {
+        const char letter = pattern[at];
+        if (!std::isalpha(static_cast<unsigned char>(letter))) {
+            if (text[at] != letter)
+                return false;
+            ++at;
+            continue;
+        }
+        const std::size_t count = pattern.find_first_not_of(letter, at) == std::string_view::npos
+                                      ? pattern.size() - at
+                                      : pattern.find_first_not_of(letter, at) - at;
+        const std::optional<UCalendarDateFields> field = fixedDigitField(letter, count);
+        int value = 0;
+        const char* end = text.data() + at + count;
+        if (!field || !std::all_of(text.data() + at, end, [](char c) { return c >= '0' && c <= '9'; })
+            || std::from_chars(text.data() + at, end, value).ptr != end)
+            return false;
+        ucal_set(calendar, *field, *field == UCAL_MONTH ? value - 1 : value);
+        at += count;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string CFTimeZoneNameWithAbbreviation(std::string_view abbreviation)
@@ -201,16 +251,27 @@ bool CFDateParseInTimeZone(std::string_view text, std::string_view pattern, std:
         std::string pattern;
         std::string zone;
         std::unique_ptr<UDateFormat, decltype(&udat_close)> format{nullptr, udat_close};
+        std::unique_ptr<UCalendar, decltype(&ucal_close)> calendar{nullptr, ucal_close};   // the format's, strict
     };
     thread_local Cached cached;
     if (!cached.format || cached.pattern != pattern || cached.zone != zone) {
         cached.format.reset(openInZone(pattern, zone));
+        UErrorCode status = U_ZERO_ERROR;
+        cached.calendar.reset(cached.format ? ucal_clone(udat_getCalendar(cached.format.get()), &status) : nullptr);
         cached.pattern = pattern;
         cached.zone = zone;
     }
     UDateFormat* format = cached.format.get();
     if (!format)
         return false;
+    if (cached.calendar && setFixedDigitFields(cached.calendar.get(), text, pattern)) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UDate when = ucal_getMillis(cached.calendar.get(), &status);
+        if (U_FAILURE(status))
+            return false;
+        *time = when / 1000.0 - kCFAbsoluteTimeIntervalSince1970;
+        return true;
+    }
     const std::u16string text16 = utf16(text);
     UErrorCode status = U_ZERO_ERROR;
     int32_t position = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform::net {
@@ -48,6 +49,74 @@ bool resolve(const std::string& host, int port, sockaddr_in& address)
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     ::freeaddrinfo(found);
     return true;
+}
+
+// Asks the kernel for the address each datagram came to.
+void askForDestination(int fd)
+{
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+}
+
+// A datagram's header for recvmsg and sendmsg: the peer's address, one buffer, room for the address
+// the datagram came to or goes from.
+struct MessageHeader {
+    MessageHeader(void* data, std::size_t size) : part{data, size}
+    {
+        header.msg_name = &peer;
+        header.msg_namelen = sizeof peer;
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+    }
+    MessageHeader(const MessageHeader&) = delete;
+    MessageHeader& operator=(const MessageHeader&) = delete;
+
+    sockaddr_in peer{};
+    iovec part;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr header{};
+};
+
+// One datagram into the buffer without waiting, with its sender and the address it came to; -1 when
+// none or not IPv4.
+ssize_t receiveDatagram(int fd, char* buffer, std::size_t capacity, UdpPeer* sender)
+{
+    MessageHeader message(buffer, capacity);
+    const ssize_t received = ::recvmsg(fd, &message.header, MSG_DONTWAIT);
+    if (received < 0 || message.peer.sin_family != AF_INET)
+        return -1;
+    *sender = {ntohl(message.peer.sin_addr.s_addr), ntohs(message.peer.sin_port), 0};
+    for (cmsghdr* part = CMSG_FIRSTHDR(&message.header); part; part = CMSG_NXTHDR(&message.header, part))
+        if (part->cmsg_level == IPPROTO_IP && part->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(part), sizeof info);
+            sender->local = ntohl(info.ipi_addr.s_addr);
+        }
+    return received;
+}
+
+// Sends the bytes to the peer, from the address its datagram came to when known.
+bool sendDatagram(int fd, std::string_view bytes, const UdpPeer& to)
+{
+    MessageHeader message(const_cast<char*>(bytes.data()), bytes.size());
+    message.peer.sin_family = AF_INET;
+    message.peer.sin_addr.s_addr = htonl(to.address);
+    message.peer.sin_port = htons(to.port);
+    if (to.local != 0) {
+        cmsghdr* part = CMSG_FIRSTHDR(&message.header);
+        part->cmsg_level = IPPROTO_IP;
+        part->cmsg_type = IP_PKTINFO;
+        part->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_spec_dst.s_addr = htonl(to.local);
+        std::memcpy(CMSG_DATA(part), &info, sizeof info);
+    } else {
+        message.header.msg_control = nullptr;
+        message.header.msg_controllen = 0;
+    }
+    return fd >= 0 && ::sendmsg(fd, &message.header, 0) == static_cast<ssize_t>(bytes.size());
 }
 
 }  // namespace
@@ -108,13 +177,10 @@ struct UdpListener::State {
 
     void readOne()
     {
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t received = ::recvfrom(socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                            reinterpret_cast<sockaddr*>(&from), &length);
-        if (received < 0 || static_cast<std::size_t>(received) > kMaxDatagram || from.sin_family != AF_INET)
+        UdpPeer sender;
+        const ssize_t received = receiveDatagram(socket.fd(), buffer.data(), buffer.size(), &sender);
+        if (received < 0 || static_cast<std::size_t>(received) > kMaxDatagram)
             return;
-        const UdpPeer sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
         // The receiver may stop the listener: keep it alive for the call.
         const Receiver receive = receiver;
         receive(std::string_view(buffer.data(), static_cast<std::size_t>(received)), sender);
@@ -138,6 +204,7 @@ bool UdpListener::listen(int port, Receiver receiver)
         std::fprintf(stderr, "initWithPortNumber: binding failed\n");
         return false;
     }
+    askForDestination(state->socket.fd());
     state->port = ntohs(address.sin_port);
     state->receiver = std::move(receiver);
     state->notifier = std::make_unique<QSocketNotifier>(state->socket.fd(), QSocketNotifier::Read);
@@ -154,12 +221,7 @@ int UdpListener::port() const
 
 bool UdpListener::sendReply(std::string_view bytes, const UdpPeer& to) const
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(to.address);
-    address.sin_port = htons(to.port);
-    if (!state_ || ::sendto(state_->socket.fd(), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
-                            sizeof address) != static_cast<ssize_t>(bytes.size())) {
+    if (!state_ || !sendDatagram(state_->socket.fd(), bytes, to)) {
         std::fprintf(stderr, "send_reply failed\n");
         return false;
     }
@@ -178,7 +240,10 @@ UdpBlockingSocket::~UdpBlockingSocket()
 
 bool UdpBlockingSocket::open()
 {
-    const int old = fd_.exchange(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const int fresh = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fresh >= 0)
+        askForDestination(fresh);
+    const int old = fd_.exchange(fresh);
     if (old >= 0)
         ::close(old);
     return fd_ >= 0 && wakeFd_ >= 0;
@@ -205,24 +270,16 @@ UdpBlockingSocket::Received UdpBlockingSocket::receive(std::size_t capacity, std
         return Received::woken;
     }
     std::vector<char> buffer(std::max<std::size_t>(capacity, 1));
-    sockaddr_in from{};
-    socklen_t length = sizeof from;
-    const ssize_t received = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &length);
-    if (received < 0 || from.sin_family != AF_INET)
+    const ssize_t received = receiveDatagram(fd_, buffer.data(), buffer.size(), sender);
+    if (received < 0)
         return Received::failed;
     datagram->assign(buffer.data(), static_cast<std::size_t>(received));
-    *sender = {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
     return Received::datagram;
 }
 
 bool UdpBlockingSocket::sendTo(std::string_view bytes, const UdpPeer& to) const
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(to.address);
-    address.sin_port = htons(to.port);
-    return ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address)
-           == static_cast<ssize_t>(bytes.size());
+    return sendDatagram(fd_, bytes, to);
 }
 
 void UdpBlockingSocket::wake()

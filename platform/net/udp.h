@@ -1,6 +1,7 @@
 // UDP over IPv4: the one-shot exchange of a sender (one datagram out, at most one back, taken only
 // from the peer it was sent to) and the listener of a server, bound on every interface, that hands
-// each datagram to its receiver on the main thread.
+// each datagram to its receiver on the main thread. Servers answer from the address each request
+// came to, so that a peer that called one of several addresses takes the answer.
 #pragma once
 
 #include <atomic>
@@ -41,6 +42,7 @@ void runOnWorker(std::function<void()> work);
 struct UdpPeer {
     std::uint32_t address = 0;   // IPv4, host byte order
     std::uint16_t port = 0;
+    std::uint32_t local = 0;     // the address the datagram came to, host byte order; 0 when unknown
     std::string text() const;    // the address as dotted numeric text
 };
 

@@ -10,6 +10,7 @@
 #include "codewindow/legacy/front_coding_mode.h"
 #include "core/flags.h"
 #include "core/window_types.h"
+#include "support/recording_connection.h"
 #include "support/scoped_preference.h"
 #include "objects/older_timeline.h"
 #include "objects/self_disposing_notice.h"
@@ -20,6 +21,9 @@
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -339,4 +343,31 @@ TEST_F(CodeWindowControllerTest, ACodeWithoutInstanceSaysWhyOnceOverTheCodedMovi
     codeInPlace();
     ASSERT_NE(Notice::lastNotice(), told);
     EXPECT_EQ(CFStringToUTF8(Notice::lastNotice()->text()), "Pass: no instance, the movie is paused");
+}
+
+// Presses made in this window go to the other copies with the button's name and frame; presses and
+// Tabs that came from another copy are not sent back.
+TEST_F(CodeWindowControllerTest, OwnPressesAndTabsGoToOtherCopiesAndRemoteOnesDoNotEcho)
+{
+    const ScopedPreference communicationOn(CFSTR("Communication"), CFSTR("kill_all"), false);
+    testsupport::RecordingConnection connection;
+    CWButton* goal = addButton(CFSTR("Goal<1>"));
+    goal->setP_frame(CGRectMake(20, 10, 50, 30));
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    const auto message = [](const char* state) {
+        return std::string("remote_button &lt;CD_MSG&gt;&lt;CD_Name&gt;Goal&amp;lt;1&amp;gt;&lt;/CD_Name&gt;&lt;CD_state&gt;") + state +
+               "&lt;/CD_state&gt;&lt;CD_top&gt;10&lt;/CD_top&gt;&lt;CD_left&gt;20&lt;/CD_left&gt;&lt;CD_bot&gt;40&lt;/CD_bot&gt;"
+               "&lt;CD_right&gt;70&lt;/CD_right&gt;&lt;/CD_MSG&gt;";
+    };
+    const std::string tab = "remote_button &lt;CD_MSG&gt;&lt;CD_TAB&gt;1&lt;/CD_TAB&gt;&lt;/CD_MSG&gt;";
+
+    controller_->f_setActivated_forButton_sendCommsMessage(true, goal, true);
+    controller_->f_enterAllActiveCodeButtons(true);
+    EXPECT_EQ(connection.sent, (std::vector<std::string>{message("1"), message("0"), tab}));
+
+    connection.sent.clear();
+    controller_->f_setActivated_forButton_sendCommsMessage(true, goal, false);
+    controller_->f_enterAllActiveCodeButtons(false);
+    EXPECT_FALSE(controller_->p_codeArea()->p_codingTarget()->f_hasActivatedButtons());
+    EXPECT_TRUE(connection.sent.empty());
 }

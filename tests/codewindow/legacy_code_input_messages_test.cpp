@@ -13,6 +13,7 @@
 #include "platform/toolbox/events.h"
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
+#include "support/recording_connection.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
@@ -35,25 +36,7 @@ std::string utf8Of(CFStringRef s)
     return CFStringToUTF8(s);
 }
 
-// An outgoing connection whose requests are kept as "command info".
-struct RecordingConnection {
-    RecordingConnection()
-    {
-        COMM__connections& list = COMM__client_connections();
-        list.add_connection("peer.local", 7000, "", 1, false, false);
-        id = list.get_id(list.num_connections() - 1);
-        COMM__connections::setTransport([this](const COMM__request& request) { sent.push_back(request.command + " " + request.info); });
-    }
-    ~RecordingConnection()
-    {
-        COMM__connections::setTransport(nullptr);
-        COMM__client_connections().remove_connection_id(id);
-    }
-    void setUsable(bool usable) const { COMM__client_connections().suspend(id, !usable); }
-
-    int id = 0;
-    std::vector<std::string> sent;
-};
+using testsupport::RecordingConnection;
 
 class LegacyMessages : public WrappedTimeline {
 protected:

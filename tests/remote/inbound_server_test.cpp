@@ -218,3 +218,40 @@ TEST(UdpExchangeTest, ListenerTakesWholeDatagramsAndRepliesToTheSender)
 }
 
 }  // namespace
+
+namespace {
+
+// A peer that called any of the machine's addresses takes the answer, from either kind of server socket.
+TEST(UdpExchangeTest, ServersAnswerFromTheAddressTheyWereCalledAt)
+{
+    for (const char* address : {"127.0.0.1", "127.0.0.2"}) {
+        SCOPED_TRACE(address);
+        platform::net::UdpListener listener;
+        ASSERT_TRUE(listener.listen(0, [&](std::string_view datagram, const platform::net::UdpPeer& sender) {
+            listener.sendReply(std::string(datagram) + " ack", sender);
+        }));
+        std::atomic<int> result = -1;
+        std::string reply;
+        std::thread caller([&] { result = platform::net::udpExchange("main", address, listener.port(), 2000000, 8192, &reply); });
+        pumpUntil([&] { return result >= 0; });
+        caller.join();
+        EXPECT_EQ(result, platform::net::kUdpSent);
+        EXPECT_EQ(reply, "main ack");
+
+        platform::net::UdpBlockingSocket blocking;
+        ASSERT_TRUE(blocking.open());
+        ASSERT_TRUE(blocking.bind(0));
+        std::thread server([&] {
+            std::string datagram;
+            platform::net::UdpPeer sender;
+            if (blocking.receive(8192, &datagram, &sender) == platform::net::UdpBlockingSocket::Received::datagram)
+                blocking.sendTo(datagram + " ack", sender);
+        });
+        EXPECT_EQ(platform::net::udpExchange("thread", address, blocking.port(), 2000000, 8192, &reply), platform::net::kUdpSent);
+        EXPECT_EQ(reply, "thread ack");
+        blocking.wake();
+        server.join();
+    }
+}
+
+}  // namespace
