@@ -5,6 +5,7 @@
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_manager.h"
 #include "capture/recorder_panel.h"
+#include "core/cocoa_extensions.h"
 #include "core/durations.h"
 #include "core/flags.h"
 #include "core/string_utilities.h"
@@ -68,10 +69,7 @@ void KQRecorderInfoPanel::drawRect(NSRect)
 
 std::string recorderClockText(double seconds)
 {
-    const auto whole = static_cast<long>(std::max(seconds, 0.0) + 0.00001);
-    char text[40];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
-    return text;
+    return CFStringToUTF8(q_show_time_decimal_places(std::max(seconds, 0.0), 0));
 }
 
 UInt64 recorderFolderSize(const std::string& folder)

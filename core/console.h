@@ -67,7 +67,8 @@ void Show_AFP();
 void Show_USER_FOCUS();
 SInt32 Show_Front_Movie_Time();   // 0
 
-// Standard-output forms: the text followed by a blank (KQpcn starts a new line first).
+// The standard-output forms (the text and a blank; KQpcn a new line first): like every call here
+// they write nothing.
 void KQpc(CFStringRef s);
 void KQpc(double x, SInt32 decimals);
 void KQpc(SInt32 n);

@@ -1,6 +1,5 @@
 #include "core/row_colours.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -20,24 +19,4 @@ constexpr RGBColor kUnknownColour{30000, 30000, 30000};
 void Get_RTC_Button_or_TiLi_row_Color_by_Number(SInt32 number, RGBColor& colour)
 {
     colour = number >= 1 && number <= static_cast<SInt32>(kPalette.size()) ? kPalette[number - 1] : kUnknownColour;
-}
-
-namespace {
-
-UInt16 shade(double value)
-{
-    return static_cast<UInt16>(std::clamp(value, 0.0, 65535.0));
-}
-
-}  // namespace
-
-void Get_RGB_Darker_Colour_by_fraction(double fraction, const RGBColor& colour, RGBColor& out)
-{
-    out = {shade(colour.red * fraction), shade(colour.green * fraction), shade(colour.blue * fraction)};
-}
-
-void Get_RGB_Lighter_Colour_by_fraction(double fraction, const RGBColor& colour, RGBColor& out)
-{
-    const auto lighter = [fraction](UInt16 c) { return shade(c + (65535.0 - c) * (1.0 - fraction)); };
-    out = {lighter(colour.red), lighter(colour.green), lighter(colour.blue)};
 }

@@ -91,15 +91,19 @@ void printable(const Version& version, StringPtr d)
     Concat_L(d, version.update);
 }
 
-}  // namespace
-
-SInt32 Get_System_Version(SInt32& major, SInt32& minor, SInt32& update)
+SInt32 splitVersion(const Version& version, SInt32& major, SInt32& minor, SInt32& update)
 {
-    const Version& version = systemVersion();
     major = version.major;
     minor = version.minor;
     update = version.update;
     return 0;
+}
+
+}  // namespace
+
+SInt32 Get_System_Version(SInt32& major, SInt32& minor, SInt32& update)
+{
+    return splitVersion(systemVersion(), major, minor, update);
 }
 
 SInt32 Is_System_at_least(SInt32 major, SInt32 minor, SInt32 update)
@@ -130,11 +134,7 @@ SInt32 System_10_6_5_or_greater_but_less_than_10_6_8()
 
 SInt32 Get_QT_Version(SInt32& major, SInt32& minor, SInt32& update)
 {
-    const Version& version = mediaVersion();
-    major = version.major;
-    minor = version.minor;
-    update = version.update;
-    return 0;
+    return splitVersion(mediaVersion(), major, minor, update);
 }
 
 SInt32 Is_QT_at_least(SInt32 major, SInt32 minor, SInt32 update)

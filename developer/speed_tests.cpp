@@ -2,7 +2,9 @@
 
 #include "core/console.h"
 #include "core/drawing_host.h"
+#include "core/host_text.h"
 #include "core/input_state.h"
+#include "core/pen_text.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
 #include "core/translation.h"
@@ -18,7 +20,6 @@
 #include "ui/dialog_items.h"
 #include "ui/modal_dialogs.h"
 #include "ui/port_accessors.h"
-#include "ui/port_drawing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -307,8 +308,9 @@ void Test_graphics_speed()
         PaintRect(&area);
         const SInt32 count = GRAPHICS_SPEED__Full_Screen_Run(window, area, kFullScreenSeconds);
         const std::string result = "# " + std::to_string(count);
-        const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(result));
-        PortDrawing(window).text(text.get(), 130, 130, kBlack, 12, false);
+        RGBForeColor(&kBlack);
+        MoveTo(130, 130);
+        Print(result.c_str());
         Flush_Window_Port(window);
         while (!Button_OSX())
             platform::eventPump().runUntilEvent(0.05);
@@ -328,29 +330,38 @@ SInt32 Cocoa_test____Core_Text__vs___NSString()
     NSWindow::fromWindowRef(window)->setReleasedWhenClosed(true);
     ShowWindow_(window);
     SelectWindow_(window);
-    constexpr RGBColor kRed{65535, 0, 0};
-    constexpr CGFloat kSize = 15;
+    constexpr float kSize = 15;
+    NSColor* black = NSColor::colorWithDeviceRed_green_blue_alpha(0, 0, 0, 1);
+    NSColor* red = NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1);
+    NSGraphicsContext* context = nullptr;
+    CGContextRef cgContext = nullptr;
+    CGFloat H = 0;
+    QDX_CTX__Start_Contexts_for_Window(NSWindow::fromWindowRef(window), window, context, cgContext, H);
     double totalA = 0;
     double totalB = 0;
-    {
-        PortDrawing drawing(window);
-        for (int pass = 0; pass < 10; ++pass) {
-            double start = Secs();
-            double x = 100;
-            for (int i = 0; i < 10; ++i) {
-                x += drawing.text(CFSTR("first"), x, 50, kBlack, kSize, false);
-                x += CGTextMeasure(CFSTR(" second "), CGTextStyle{kSize, false, false}).width;
-            }
-            totalA += Secs() - start;
-            start = Secs();
-            x = 100;
-            for (int i = 0; i < 10; ++i) {
-                x += drawing.text(CFSTR("first"), x, 70, kRed, kSize, false);
-                x += drawing.text(CFSTR(" second "), x, 70, kRed, kSize, false);
-            }
-            totalB += Secs() - start;
+    for (int pass = 0; pass < 10; ++pass) {
+        double start = Secs();
+        double x = 100;
+        for (int i = 0; i < 10; ++i) {
+            NSRect first{};
+            NQD__Print(CFSTR("first"), x, 50, H, first, nullptr, kSize, black, 0);
+            NSRect second{};
+            NQD__Print(CFSTR(" second "), x + first.size.width, 50, H, second, nullptr, kSize, black, 1);
+            x += first.size.width + second.size.width;
         }
+        totalA += Secs() - start;
+        start = Secs();
+        x = 100;
+        for (int i = 0; i < 10; ++i) {
+            NSRect box{};
+            NQD__Print_CG(CFSTR("first"), x, 70, H, box, nullptr, kSize, red, 0);
+            x += box.size.width;
+            NQD__Print_CG(CFSTR(" second "), x, 70, H, box, nullptr, kSize, red, 0);
+            x += box.size.width;
+        }
+        totalB += Secs() - start;
     }
+    QDX_CTX__End_Contexts_for_Window(NSWindow::fromWindowRef(window), window, context, cgContext);
     Flush_Window_Port(window);
     g_Show_Decs = 5;
     Show_(totalA, 1);

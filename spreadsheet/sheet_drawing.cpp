@@ -6,6 +6,7 @@
 #include "ui/ribbon_buttons.h"
 
 #include "core/cf_strings.h"
+#include "core/pen_utilities.h"
 #include "core/window_services.h"
 #include "platform/appkit/graphics.h"
 #include "ui/port_accessors.h"
@@ -36,12 +37,6 @@ CFRef<CFStringRef> utf8(const std::string& text)
 bool isEmpty(const Rect& r)
 {
     return r.right <= r.left || r.bottom <= r.top;
-}
-
-Rect intersect(const Rect& a, const Rect& b)
-{
-    Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
-    return isEmpty(r) ? Rect{0, 0, 0, 0} : r;
 }
 
 // A red stroke from the bottom left to the top right of the rectangle, two pixels thick.
@@ -289,7 +284,7 @@ void SPREAD_SHEET_class__::Draw_Grid()
             continue;
         for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
             const Rect r = Get_Cell_Rect(column, row);
-            if (!isEmpty(intersect(r, columnsArea)))
+            if (!isEmpty(Get_Rect_Intersection(r, columnsArea)))
                 Draw_Cell(context, height, column, row);
         }
     }

@@ -4,6 +4,7 @@
 #include "spread_sheet.h"
 
 #include "core/cf_strings.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "platform/appkit/graphics.h"
 

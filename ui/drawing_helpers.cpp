@@ -1,6 +1,7 @@
 #include "ui/drawing_helpers.h"
 
 #include "core/console.h"
+#include "core/host_pictures.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "platform/appkit/bundle.h"
@@ -31,20 +32,6 @@ void addClosedPath(CGContextRef context, const CGPoint (&points)[4])
     for (int i = 1; i < 4; ++i)
         CGContextAddLineToPoint(context, points[i].x, points[i].y);
     CGContextAddLineToPoint(context, points[0].x, points[0].y);
-}
-
-// The PNG resource of that name, in the images folder of the resources or in the resources
-// themselves; null when there is none or it is not a PNG image.
-CGImageRef copyResourceImage(CFStringRef name)
-{
-    CFStringRef path = NSBundle::mainBundle()->pathForImageResource(name);
-    if (!path)
-        return nullptr;
-    CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
-    CGDataProviderRef provider = CGDataProviderCreateWithURL(url);
-    CGImageRef image = CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault);
-    CGDataProviderRelease(provider);
-    return image;
 }
 
 }  // namespace
@@ -251,7 +238,7 @@ SInt32 CG_Draw_Selection_Area(WindowRef window, const Rect& r, Boolean strong)
 
 CGImageRef CG__Get_CGImageRef_from_RESOURCE(CFStringRef name)
 {
-    if (CGImageRef image = copyResourceImage(name))
+    if (CGImageRef image = Copy_PNG_Resource_Image(name))
         return image;
-    return copyResourceImage(CFSTR("BUTTON__BLANK.png"));
+    return Copy_PNG_Resource_Image(CFSTR("BUTTON__BLANK.png"));
 }

@@ -4,16 +4,6 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 
-void Limit_Text_Length_To(std::string& text, double maxWidth, const std::function<double(std::string_view)>& widthOf)
-{
-    if (widthOf(text) <= maxWidth)
-        return;
-    while (text.size() > 2 && widthOf(text + "...") > maxWidth)
-        text.pop_back();
-    for (int dot = 0; dot < 3 && widthOf(text) < maxWidth; ++dot)
-        text += '.';
-}
-
 void Limit_pString_Length_To(std::string& text, double maxWidth)
 {
     Limit_Text_Length_To(text, maxWidth, [](std::string_view bytes) {

@@ -6,6 +6,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/flags.h"
 #include "core/hooks.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "core/time.h"
 #include "core/translated_message.h"

@@ -5,6 +5,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/hooks.h"
 #include "core/numeric.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "core/translated_message.h"
 #include "core/translation.h"

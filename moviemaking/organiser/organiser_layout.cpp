@@ -1,4 +1,5 @@
 #include "organiser_layout.h"
+#include "core/pen_utilities.h"
 
 #include "core/row_colours.h"
 

@@ -7,6 +7,7 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -141,6 +142,44 @@ std::optional<NSTextLayoutSize> NSTextLayOut(CFStringRef text, CFStringRef fontN
     });
     laid.size.height = static_cast<CGFloat>(laid.lineCount) * lineHeight;
     return laid;
+}
+
+std::optional<CGRect> NSTextShowLineAtPoint(CGContextRef context, CFStringRef text, CFStringRef fontName, CGFloat fontSize,
+                                            CGPoint baseline, const CGFloat color[4], bool measureOnly)
+{
+    std::optional<QFont> font = installedFont(fontName, fontSize);
+    if (!font)
+        font = installedFont(NSSystemFontName(), fontSize);
+    if (!font || !text || CFStringGetLength(text) == 0)
+        return std::nullopt;
+    QTextLayout layout(layoutText(text), *font, pointDevice());
+    qreal ascent = 0;
+    layOutLines(layout, kNSTextLayoutUnlimitedWidth * 2, [&ascent](QTextLine& line) {
+        if (line.lineNumber() == 0)
+            ascent = line.ascent();
+    });
+    QPainterPath glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            glyphs.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i] - QPointF(0, ascent)));
+    }
+    const QTransform toTarget = context ? platform::userToTargetTransform(context) : QTransform(1, 0, 0, -1, 0, 0);
+    const QPointF origin = toTarget.map(QPointF(baseline.x, baseline.y));
+    const QRectF inked = glyphs.boundingRect().translated(origin);
+    const QRectF user = toTarget.inverted().mapRect(inked);
+    if (context && !measureOnly) {
+        const QRectF area = user.adjusted(-1, -1, 1, 1);
+        platform::drawInTargetRect(context, CGRectMake(area.x(), area.y(), area.width(), area.height()),
+                                   [&](QPainter& painter, const QRectF&) {
+                                       painter.fillPath(glyphs.translated(origin),
+                                                        QColor::fromRgbF(static_cast<float>(color[0]), static_cast<float>(color[1]),
+                                                                         static_cast<float>(color[2]), static_cast<float>(color[3])));
+                                   });
+    }
+    return CGRectMake(user.x(), user.y(), user.width(), user.height());
 }
 
 void NSTextDrawInRect(CGContextRef context, CFStringRef text, CFStringRef fontName, CGFloat fontSize, CGFloat lineHeight,

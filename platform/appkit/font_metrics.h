@@ -63,3 +63,9 @@ std::optional<NSTextLayoutSize> NSTextLayOut(CFStringRef text, CFStringRef fontN
 // for a null context, a null or empty text, or a font that NSTextLayOut refuses.
 void NSTextDrawInRect(CGContextRef context, CFStringRef text, CFStringRef fontName, CGFloat fontSize, CGFloat lineHeight,
                       CGRect rect, UInt64 alignment, const CGFloat color[4]);
+// One line of the text in the installed font (the system font when none has the name): drawn,
+// unless measureOnly, with its baseline starting at the point (user space), in the colour (red,
+// green, blue, alpha). Answers the rectangle that its glyphs ink in user space (a null context
+// counts as upright user space); nothing for a null or empty text or a size out of range.
+std::optional<CGRect> NSTextShowLineAtPoint(CGContextRef context, CFStringRef text, CFStringRef fontName, CGFloat fontSize,
+                                            CGPoint baseline, const CGFloat color[4], bool measureOnly);

@@ -159,6 +159,11 @@ QRect toQRect(const Rect& r)
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+void paintInPort(GrafPtr port, const QRect& bounds, const std::function<void(QPainter&)>& draw)
+{
+    paint(port, bounds, draw);
+}
+
 Rect fromQRect(const QRect& r)
 {
     if (r.isEmpty())

@@ -28,6 +28,36 @@ struct RGBColor {
     UInt16 blue;
 };
 
+// Text faces, combined as bits.
+using Style = UInt8;
+enum : Style {
+    kStyleNormal = 0,
+    kStyleBold = 1,
+    kStyleItalic = 2,
+    kStyleUnderline = 4,
+};
+
+// Font numbers. The system and application fonts are the interface font; the others stand for a
+// family of their kind (sans serif, monospaced, serif). Unknown numbers give the interface font.
+enum : SInt16 {
+    kFontIDSystem = 0,
+    kFontIDApplication = 1,
+    kFontIDGeneva = 3,
+    kFontIDMonaco = 4,
+    kFontIDTimes = 20,
+    kFontIDHelvetica = 21,
+    kFontIDCourier = 22,
+};
+
+// Metrics of a port's font in whole pixels: above and below the baseline, the widest character and
+// the gap between lines.
+struct FontInfo {
+    SInt16 ascent;
+    SInt16 descent;
+    SInt16 widMax;
+    SInt16 leading;
+};
+
 struct OpaqueGrafPtr;
 using GrafPtr = OpaqueGrafPtr*;
 using CGrafPtr = OpaqueGrafPtr*;
@@ -68,6 +98,26 @@ void RGBForeColor(const RGBColor* color);
 void RGBBackColor(const RGBColor* color);
 void GetForeColor(RGBColor* color);
 void GetBackColor(RGBColor* color);
+
+// Text of the current port: its font number, size in points (0: 12) and face, kFontIDSystem, 0
+// and kStyleNormal when a port is made. Texts are bytes in Mac Roman, drawn in the foreground
+// colour with their baseline at the pen, which moves on by their width. Without a current port or
+// a GUI application, nothing is drawn and widths and metrics are 0.
+void TextFont(SInt16 font);
+void TextSize(SInt16 size);
+void TextFace(Style face);
+SInt16 GetPortTextFont(CGrafPtr port);
+SInt16 GetPortTextSize(CGrafPtr port);
+Style GetPortTextFace(CGrafPtr port);
+void GetFontInfo(FontInfo* info);
+void DrawText(const void* text, SInt16 first, SInt16 count);
+void DrawString(ConstStr255Param text);
+void DrawChar(char character);
+// Widths in whole pixels in the current port's font.
+SInt16 TextWidth(const void* text, SInt16 first, SInt16 count);
+SInt16 StringWidth(ConstStr255Param text);
+// Whether the font number names an installed family of its own at the size (not a stand-in).
+Boolean RealFont(SInt16 font, SInt16 size);
 
 // Rectangles and ovals cover the pixels from (left, top) up to but excluding (right, bottom).
 // Paint fills with the foreground colour, Erase with the background colour, Frame draws the

@@ -6,6 +6,7 @@
 #include "platform/toolbox/quickdraw.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -49,6 +50,9 @@ struct OpaqueGrafPtr {
     SInt16 penHeight = 1;
     RGBColor foreColor{0, 0, 0};
     RGBColor backColor{0xFFFF, 0xFFFF, 0xFFFF};
+    SInt16 textFont = kFontIDSystem;
+    SInt16 textSize = 0;                         // 0: the font's standard size
+    Style textFace = kStyleNormal;
     QRegion clip;                                // local coordinates
     std::uint64_t stateSerial = platform::Canvas::newStateSerial();   // of origin and clip
     BitMap bits{this};
@@ -63,5 +67,11 @@ QColor toQColor(const RGBColor& color);
 // The pixels of r in its own coordinates; empty when right <= left or bottom <= top.
 QRect toQRect(const Rect& r);
 Rect fromQRect(const QRect& r);
+// Runs draw with the painter in the port's local coordinates, clipped to the port's clip and
+// rectangle, and records bounds (local coordinates) as changed.
+void paintInPort(GrafPtr port, const QRect& bounds, const std::function<void(QPainter&)>& draw);
+// The port's text font, size and face as a font; the interface font for a null port. Only with a
+// GUI application.
+QFont portFont(GrafPtr port);
 
 }  // namespace platform::qd

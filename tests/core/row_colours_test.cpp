@@ -1,4 +1,5 @@
 #include "core/row_colours.h"
+#include "core/pen_utilities.h"
 
 #include <gtest/gtest.h>
 

@@ -63,4 +63,37 @@ TEST(SpeedTests, TheFullScreenPassCountsItsRectanglesUntilAClick)
     DisposeWindow(window);
 }
 
+// The text timing draws "first" in black on line 50 and "first second" in red on line 70 from
+// x 100, each "first" of a row after the last; the lines stay clear of each other.
+TEST(SpeedTests, TheTextTimingDrawsBothRowsOfWords)
+{
+    ASSERT_EQ(Cocoa_test____Core_Text__vs___NSString(), 0);
+    WindowRef window = FrontWindow();
+    ASSERT_NE(window, nullptr);
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    const auto inkIn = [](SInt16 top, SInt16 bottom, SInt16 left, SInt16 right, bool (*wanted)(const RGBColor&)) {
+        SInt32 count = 0;
+        for (SInt16 v = top; v < bottom; ++v)
+            for (SInt16 h = left; h < right; ++h) {
+                RGBColor c{};
+                GetCPixel(h, v, &c);
+                count += wanted(c) ? 1 : 0;
+            }
+        return count;
+    };
+    const auto dark = [](const RGBColor& c) { return c.red < 0x4000 && c.green < 0x4000 && c.blue < 0x4000; };
+    const auto red = [](const RGBColor& c) { return c.red > 0xC000 && c.green < 0x6000 && c.blue < 0x6000; };
+    RGBColor background{};
+    GetCPixel(1400, 40, &background);
+    if (!dark(background))
+        EXPECT_GT(inkIn(36, 52, 100, 700, dark), 100);
+    EXPECT_GT(inkIn(56, 72, 100, 1200, red), 200);
+    EXPECT_EQ(inkIn(36, 52, 100, 1500, red), 0);
+    EXPECT_EQ(inkIn(56, 72, 1300, 1500, red), 0) << "ten pairs of words end well before 1,300";
+    SetPort(saved);
+    DisposeWindow(window);
+}
+
 }  // namespace

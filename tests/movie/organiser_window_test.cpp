@@ -4,6 +4,7 @@
 #include "app/event_sending.h"
 #include "core/cocoa_extensions.h"
 #include "core/file_paths.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "core/window_services.h"
 #include "core/window_types.h"

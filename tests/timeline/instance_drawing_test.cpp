@@ -1,4 +1,5 @@
 #include "timeline/window/timeline_window_state.h"
+#include "core/pen_utilities.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline_window_fixture.h"
 

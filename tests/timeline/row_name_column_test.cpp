@@ -1,6 +1,7 @@
 // The rows of a new timeline window as drawn into its port: each row's name cell (thumb, name) and
 // its line in the row's colour.
 #include "core/row_colours.h"
+#include "core/pen_utilities.h"
 #include "platform/toolbox/quickdraw.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/adding_rows.h"

@@ -6,6 +6,7 @@
 #include "core/event_count.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "core/translated_message.h"
 #include "core/translation.h"

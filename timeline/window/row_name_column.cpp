@@ -3,6 +3,7 @@
 
 #include "core/drawing_host.h"
 #include "core/error_log.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "platform/cf/string.h"
 #include "timeline/window/rows_on_screen.h"

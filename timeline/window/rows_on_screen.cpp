@@ -6,6 +6,7 @@
 
 #include "core/drawing_host.h"
 #include "core/error_log.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "timeline/window/instance_drawing.h"
 #include "timeline/window/row_name_column.h"

@@ -6,6 +6,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/main_thread.h"
+#include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "core/translation.h"
 #include "core/window_types.h"
