@@ -43,9 +43,9 @@ OSErr KQUpateMovieResource(const std::string& path, Movie movie, QTMovie* qtMovi
     }
     if (!movie)
         return -1;
-    // A plain media file keeps its streams and takes the movie's timecode.
+    // A plain media file keeps its streams and can take only the movie's timecode.
     if (!platform::media::IsReferenceMovieFile(path))
-        return platform::media::WriteMovieTimecodeIntoFile(movie, path);
+        return platform::media::WriteMovieTimecodeIntoFile(movie, path) == noErr ? noErr : -1;
     return fallback ? platform::media::WriteReferenceMovie(movie, path) : -1;
 }
 

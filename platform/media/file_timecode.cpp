@@ -25,15 +25,15 @@ bool sameTimecode(const MovieTimecode& a, const MovieTimecode& b)
 
 OSErr WriteMovieTimecodeIntoFile(Movie movie, const std::string& path)
 {
+    MovieTimecode wanted;
+    if (const OSErr read = GetMovieTimecodeAt(movie, 0, &wanted); read != noErr)
+        return read;
+    std::string source;
+    GetMovieTimecodeSourceName(movie, &source);
     // The file is read through a second name, as a movie cannot be written over the file it plays.
     saving::ReplacementFile held(path);
     if (!held.hold(path))
         return errno == ENOENT ? fnfErr : ioErr;
-    MovieTimecode wanted;
-    if (GetMovieTimecodeAt(movie, 0, &wanted) != noErr)
-        return noErr;
-    std::string source;
-    GetMovieTimecodeSourceName(movie, &source);
     Movie opened = nullptr;
     if (const OSErr read = NewMovieFromPath(held.path(), &opened); read != noErr || !opened)
         return read != noErr ? read : invalidMovie;

@@ -11,9 +11,9 @@
 namespace platform::media {
 
 // Writes the timecode at the movie's start, with its source name, into the media file at path.
-// noErr when written, and when the movie has no timecode or the file has that timecode already
-// (nothing written); fnfErr when there is no file; otherwise the error of reading or writing, the
-// file as it was.
+// noErr when written, or when the file has that timecode already (nothing written); the error of
+// GetMovieTimecodeAt when the movie has no timecode to give; fnfErr when there is no file; otherwise
+// the error of reading or writing. The file stays as it was unless noErr.
 OSErr WriteMovieTimecodeIntoFile(Movie movie, const std::string& path);
 
 }  // namespace platform::media
