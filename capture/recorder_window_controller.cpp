@@ -60,6 +60,7 @@ constexpr double kPartToTimelineSeconds = 1.0;
 constexpr double kFinishTimelineSeconds = 2.0;
 
 KQRecorderWindowController* g_current = nullptr;
+UInt64 g_windowsOpened = 0;
 
 bool infoHUDWanted()
 {
@@ -213,6 +214,7 @@ void KQRecorderWindowController::windowDidLoad()
 {
     KQWindowController::windowDidLoad();
     g_current = this;
+    serial_ = ++g_windowsOpened;
     CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
     closingToken_ = NSNotificationCenter::defaultCenter()->addObserver(
         NSWindowWillCloseNotification, static_cast<const void*>(window()), [this](const NSNotification&) { windowWillClose(); });
@@ -709,10 +711,10 @@ void KQRecorderWindowController::log(UInt32 type, const std::string& text)
     log_->addLogDescription_type_time_exportIndex(text, type, time, 0);
 }
 
-void KQRecorderWindowController::onMain(std::function<void(KQRecorderWindowController&)> work)
+void KQRecorderWindowController::onMain(std::function<void(KQRecorderWindowController&)> work) const
 {
-    dispatch_async_main([work = std::move(work)] {
-        if (g_current)
+    dispatch_async_main([serial = serial_, work = std::move(work)] {
+        if (g_current && g_current->serial_ == serial)
             work(*g_current);
     });
 }

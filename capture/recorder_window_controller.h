@@ -236,8 +236,9 @@ private:
     // Recording, or a timed start pending.
     bool recordButtonOn() const;
     void buildTimerMenu();
-    // Runs on the main queue with the open window, if it is still open.
-    static void onMain(std::function<void(KQRecorderWindowController&)> work);
+    // Runs on the main queue with this window, if it is still the open one: an event of a window
+    // that has closed never reaches a window opened after it.
+    void onMain(std::function<void(KQRecorderWindowController&)> work) const;
 
     std::string recorderManager_moviePartsFolder_index(ZBRecorderManager*, const std::string& outputURL, UInt32) override;
     std::string recorderManager_filenameForMoviePartIndex_folder_index(ZBRecorderManager*, UInt32 number, const std::string&,
@@ -298,6 +299,7 @@ private:
     bool communication_ = false;   // a record-start went to the other copies for this recording
     std::vector<LiveExport> exportInfos_;
     std::vector<std::string> finishedParts_;
+    UInt64 serial_ = 0;   // tells the windows opened in a run apart
 };
 
 // Opens the capture window, or brings the open one to the front.

@@ -2,6 +2,7 @@
 
 #include "source_movie_window.h"
 #include "platform/cf/developer_log.h"
+#include "platform/media/file_timecode.h"
 #include "platform/media/reference_movie.h"
 #include "core/file_paths.h"
 #include "model/timeline/time_line.h"
@@ -40,9 +41,12 @@ OSErr KQUpateMovieResource(const std::string& path, Movie movie, QTMovie* qtMovi
         if (qtMovie->updateMovieFile())
             return noErr;
     }
-    if (!fallback || !movie || !platform::media::IsReferenceMovieFile(path))
+    if (!movie)
         return -1;
-    return platform::media::WriteReferenceMovie(movie, path);
+    // A plain media file keeps its streams and can take only the movie's timecode.
+    if (!platform::media::IsReferenceMovieFile(path))
+        return platform::media::WriteMovieTimecodeIntoFile(movie, path) == noErr ? noErr : -1;
+    return fallback ? platform::media::WriteReferenceMovie(movie, path) : -1;
 }
 
 SInt32 MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(WindowRef window, bool allowFallback,

@@ -18,8 +18,9 @@ void Auto_Save_Timelines_With_Movie();
 // The POSIX path a file URL string names; empty for none.
 std::string Package_Local_Path(CFStringRef urlString);
 // Writes the movie through its QTMovie (a reference movie updates its own file); with fallback,
-// a failed update rewrites the reference movie at path (never a media file). 0, or -1 when nothing
-// could be written.
+// a failed update rewrites the reference movie at path. A plain media file at path takes the
+// movie's timecode, written whole (file_timecode.h), and keeps everything else. 0, or -1 when
+// nothing could be written (a plain media file: also when the movie has no timecode).
 OSErr KQUpateMovieResource(const std::string& path, Movie movie, QTMovie* qtMovie, bool fallback);
 // For a source movie window: writes its movie into the timeline's movie file, then auto-saves the
 // timeline windows (with the auto-save preference on for that moment only). Nothing (0) for any

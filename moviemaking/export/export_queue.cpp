@@ -62,13 +62,6 @@ bool removeFile(const std::string& path, const char* failure)
     return false;
 }
 
-// Removes the folder when it is empty.
-void removeEmptyFolder(const std::filesystem::path& folder)
-{
-    std::error_code ignored;
-    std::filesystem::remove(folder, ignored);
-}
-
 // Renames, or copies and removes across file systems.
 bool moveFile(const std::string& from, const std::string& to, std::string& reason)
 {
@@ -182,15 +175,6 @@ std::string helperProgramPath(const std::string& name)
             return inResources.string();
     }
     return {};
-}
-
-// A new private folder (0700) beside the file, on its volume, for moving the file aside.
-std::optional<std::string> privateFolderBeside(const std::string& file)
-{
-    std::string pattern = (std::filesystem::path(file).parent_path() / ".export-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return std::nullopt;
-    return pattern;
 }
 
 }  // namespace
@@ -774,38 +758,31 @@ void clipwright_controller_WX::startFlatten(ExportJob& job)
         postTerminated(failed);
         do_export();
     };
-    // The package's movie lies beside its timeline, named after the package.
+    // The package's movie lies beside its timeline, named after the package. The helper reads it
+    // through a second name of its file beside it and renames only a complete flattened movie over
+    // it, so the package holds a whole movie throughout.
     const std::filesystem::path package = *job.timeline_path;
     const std::string movie = (package / package.filename().replace_extension("mov")).string();
-    auto folder = privateFolderBeside(movie);
-    std::string reason = std::strerror(errno);
-    const std::string temporary = folder ? (std::filesystem::path(*folder) / "movie.mov").string() : std::string();
-    if (!folder || !moveFile(movie, temporary, reason)) {
-        if (folder)
-            removeEmptyFolder(*folder);
-        giveUp("do_export: Unable to move timeline movie %s to temp file %s. Error: %s", movie, temporary, reason);
+    auto held = std::make_shared<platform::saving::ReplacementFile>(movie);
+    if (!held->hold(movie)) {
+        giveUp("do_export: Unable to hold timeline movie %s as %s. Error: %s", movie, held->path(), std::strerror(errno));
         return;
     }
     const std::string helper = environment_.helperPath("Flatline");
-    auto restore = [&] {
-        std::string ignored;
-        moveFile(temporary, movie, ignored);
-        removeEmptyFolder(*folder);
-    };
     if (helper.empty()) {
-        restore();
         giveUp("do_export: Could not find Flatline executable", {});
         return;
     }
     environment_.keepAwake();
-    export_task_ = environment_.launch(helper, {temporary, movie}, environment_.capturing() ? kCapturePriority : kPriority);
+    export_task_ = environment_.launch(helper, {held->path(), movie}, environment_.capturing() ? kCapturePriority : kPriority);
     if (!export_task_) {
-        restore();
         giveUp("do_export: Flatline executable is not running %s", movie);
         return;
     }
-    job.source_ref_movie = temporary;
+    job.source_ref_movie = held->path();
     job.flatline = movie;
+    job.held_movie = std::move(held);
+    job.helper = export_task_->processIdentifier();
     job.exporting = true;
     list_->flatten_exports(id);
 }
@@ -1094,13 +1071,10 @@ bool undoRunningJob(const ExportJob& job)
                 *job.export_path, reason);
             return false;
         }
-    } else if (job.flatten && job.source_ref_movie && job.flatline) {
-        if (!moveFile(*job.source_ref_movie, *job.flatline, reason)) {
-            log("export_terminated: Unable to move timeline movie %s to temp file %s. Error: %s", *job.source_ref_movie,
-                *job.flatline, reason);
-            return false;
-        }
-        removeEmptyFolder(std::filesystem::path(*job.source_ref_movie).parent_path());
+    } else if (job.flatten && job.flatline) {
+        // The package's movie stayed in place, the old one or the helper's complete one.
+        const std::filesystem::path movie(*job.flatline);
+        platform::saving::removeReplacementsOfProcess(movie.parent_path().string(), movie.filename().string(), job.helper);
     } else if (job.export_path) {
         // The helper writes beside the export and renames only a complete movie over it: what is at
         // the export path is not its work, and only its own unfinished files go.
@@ -1128,6 +1102,7 @@ void clipwright_controller_WX::exportCancelled()
         job.exporting = false;
         job.source_ref_movie.reset();
         job.flatline.reset();
+        job.held_movie.reset();
         if (!undone)
             removeJob(job.serial);
     } else {

@@ -27,6 +27,9 @@
 
 class NSNotification;
 class NSWindowController_mutliple_progress_WX;
+namespace platform::saving {
+class ReplacementFile;
+}
 
 // One job of the queue. The kind follows from the fields that are set (kind()).
 struct ExportJob {
@@ -49,6 +52,8 @@ struct ExportJob {
     bool exporting = false;
     std::optional<std::string> source_ref_movie;
     std::optional<std::string> flatline;
+    // The second name of the package's movie that the flatten helper reads; removed with its last copy.
+    std::shared_ptr<platform::saving::ReplacementFile> held_movie;
     platform::ProcessID helper = 0;   // the process id of the helper that runs the job
 
     Kind kind() const;

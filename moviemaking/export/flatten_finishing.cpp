@@ -105,11 +105,6 @@ void clipwright_controller_WX::flatten_finished()
         return;
     }
     std::error_code error;
-    if (job.source_ref_movie) {
-        if (!fs::remove(*job.source_ref_movie, error) && error)
-            finishingLog("flatten_finished: Problems deleting movie %s", error.message());
-        fs::remove(fs::path(*job.source_ref_movie).parent_path(), error);
-    }
     // The exported parts go only once nothing of the flattened movie plays from them.
     const std::string parts = package_members::movieFolder(*job.timeline_path);
     if (playsWithout(*job.flatline, parts)) {

@@ -125,6 +125,34 @@ TEST_F(RecorderWindowTest, WithoutACameraTheWindowSaysSoAndCannotRecord)
     EXPECT_EQ(KQRecorderWindowController::current(), window);   // one window at a time
 }
 
+// The recorder manager's events reach the window on the main queue later: an event heard by a
+// window that closes before it arrives goes nowhere, never to the window opened next.
+TEST_F(RecorderWindowTest, AnEventOfAClosedWindowDoesNotReachTheNextWindow)
+{
+    watch(kRecorderDidPauseNotification);
+    const struct {
+        const char* name;
+        bool reopened;
+        std::size_t heard;
+    } cases[] = {{"the same window", false, 1}, {"a window opened after the close", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard_.clear();
+        KQRecorderWindowController* window = open({});
+        ASSERT_NE(window, nullptr);
+        ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+        ASSERT_NE(manager.delegate(), nullptr);
+        manager.delegate()->recorderManagerPausingCompleted(&manager);
+        if (c.reopened) {
+            window->window()->close();
+            ASSERT_NE(open({}), nullptr);
+        }
+        testsupport::runUntil([&] { return !heard_.empty(); }, 1);
+        EXPECT_EQ(heard_.size(), c.heard);
+        KQRecorderWindowController::current()->window()->close();
+    }
+}
+
 TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
 {
     for (CFStringRef name : {kRecorderDidStartNotification, kRecorderDidPauseNotification, kRecorderDidResumeNotification,

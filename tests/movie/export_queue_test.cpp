@@ -841,6 +841,85 @@ TEST_F(ExportQueueTest, AFlattenedPackageKeepsOnePartUnderAReferenceMovie)
 }
 
 
+// The length of the movie at path in seconds; 0 when it does not open.
+double movieSeconds(const std::string& path)
+{
+    Movie opened = nullptr;
+    if (NewMovieFromPath(path, &opened) != noErr || !opened)
+        return 0.0;
+    const double length = double(GetMovieDuration(opened)) / GetMovieTimeScale(opened);
+    DisposeMovie(opened);
+    return length;
+}
+
+// The flatten helper's work: the movie at source written self-contained to destination.
+bool writeFlattened(const std::string& source, const std::string& destination)
+{
+    Movie opened = nullptr;
+    if (NewMovieFromPath(source, &opened) != noErr || !opened)
+        return false;
+    const CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, source));
+    const void* keys[] = {QTMovieFlatten};
+    const void* values[] = {kCFBooleanTrue};
+    const CFRef<CFDictionaryRef> flatten = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    return movie->writeToFile_withAttributes(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(destination)).get(),
+                                             flatten.get());
+}
+
+// Flattening a package keeps its movie whole in its place: killed at any step, from the start of the
+// helper to the last step of finishing, the package's movie plays its whole length; run through, the
+// flattened movie plays from the package's single new part and nothing else is left beside it.
+TEST_F(ExportQueueTest, FlatteningAPackageKeepsItsMovieWholeAfterAKillAtEveryStep)
+{
+    namespace members = package_members;
+    const std::string original = file("P.WQpkg"), package = file("N.WQpkg"), pristine = file("N pristine");
+    fs::create_directories(members::movieFolder(package));
+    fs::create_directories(original);
+    const std::string oldPart = (fs::path(members::movieFolder(package)) / "captured movie part 000007.mov").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(oldPart, {32, 32, 10, 10}));
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(members::packageMovie(original), {32, 32, 10, 10}));
+    const std::string movie = members::packageMovie(package);
+    {
+        Movie opened = nullptr;
+        ASSERT_EQ(NewMovieFromPath(oldPart, &opened), noErr);
+        const CFRef<QTMovie*> part = CFRef<QTMovie*>::adopt(new QTMovie(opened, oldPart));
+        ASSERT_TRUE(part->writeToFile_withAttributes(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movie)).get(), nullptr));
+    }
+    fs::copy(package, pristine, fs::copy_options::recursive);
+    ExportOptions options{.movie_type = 0, .movie_extension = "mov", .clipwright_path = "", .flatten_export = true};
+    const std::string optionsPath = file("options.plist");
+    ASSERT_TRUE(writeExportOptionsFile(options, optionsPath));
+    const UInt32 id = list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        package, original, optionsPath, true, true);
+    const unsigned steps = testsupport::killAtEveryStep(
+        [&] {
+            if (!queue().flatten_with_export_id_timeline_package_orig_timeline(id, package, original))
+                return false;
+            queue().do_export();
+            if (launches.empty() || launches.back().arguments.size() != 2
+                || !writeFlattened(launches.back().arguments[0], launches.back().arguments[1]))
+                return false;
+            endHelper(0);
+            return queue().export_list().empty();
+        },
+        [&](unsigned killedAt) {
+            EXPECT_NEAR(movieSeconds(movie), 1.0, 0.05);
+            if (killedAt == 0) {
+                Movie opened = nullptr;
+                ASSERT_EQ(NewMovieFromPath(movie, &opened), noErr);
+                EXPECT_TRUE(MovieUsesMediaFile(opened, (fs::path(members::movieFolder(package)) / "captured movie part 000001.mov").string()));
+                DisposeMovie(opened);
+                for (const auto& entry : fs::directory_iterator(package))
+                    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+            }
+            fs::remove_all(package);
+            fs::copy(pristine, package, fs::copy_options::recursive);
+        });
+    EXPECT_GT(steps, 3u);
+}
+
+
 // A part exported into a package that is not flattened is recorded as the last part added to the
 // package's timeline, with the number of its name.
 TEST_F(ExportQueueTest, APartExportedIntoAPackageIsRecordedForItsTimeline)

@@ -10,7 +10,7 @@
 #include "model/timeline/source_movie_store.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "moviewindow/movie_reference_store.h"
+#include "moviewindow/source_movie_storing.h"
 #include "moviewindow/source_movie_window.h"
 #include "moviewindow/window_groups.h"
 #include "spreadsheet/labels_tree.h"
@@ -168,7 +168,7 @@ void setTimelineMemberCalls()
     calls.source_movie = [](const Time_Line__& timeline) { return Get_Source_QuickTime_Movie(timeline); };
     TIMELINE__Store_Source_Movie() = [](Time_Line__& timeline) {
         const Source_Movie_Class__* source = Get_Source_Movie_Class(timeline);
-        return source ? MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, 1) : 0;
+        return source ? MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, true) : 0;
     };
     calls.movie_times = [](Time_Line__& timeline, double& start, double& play, double& end) {
         return Get_Movie_Times(timeline, start, play, end);

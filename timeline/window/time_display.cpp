@@ -11,7 +11,7 @@
 #include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
-#include "moviewindow/movie_reference_store.h"
+#include "moviewindow/source_movie_storing.h"
 #include "timeline/window/timecode_sheet.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
@@ -207,7 +207,7 @@ SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
     case kDeleteTimecode:
         TIMECODE__Delete_existing_TimeCode_tracks(movie);
         if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
-            MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, 1);
+            MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, true);
         break;
     case kFramesForTimecode:
         timeline.timecode_use_frames_for_display = 1;

@@ -8,7 +8,7 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_timecode.h"
-#include "moviewindow/movie_reference_store.h"
+#include "moviewindow/source_movie_storing.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/attached_movie.h"
@@ -236,7 +236,7 @@ void Timecode_Sheet::button_OK(NSObject*)
     end();
     if (Time_Line__* timeline = timelineOfWindow(timelineWindow_))
         if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class())
-            MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, 1);
+            MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, true);
     CFAutorelease(this);
 }
 

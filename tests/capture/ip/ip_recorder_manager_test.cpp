@@ -56,6 +56,16 @@ protected:
         manager_.connectToIPFeed();
         return runUntil([&] { return events_.connected; }, 30 * testsupport::kSlowdown);
     }
+    // Waits for the capture to stop after its segments are converted, for as long as parts keep
+    // coming: the bound runs from the last part converted, as a loaded machine converts slowly.
+    bool stoppedWhileConverting(double boundPerPart)
+    {
+        for (std::size_t seen = events_.parts.size(); !events_.stopped; seen = events_.parts.size()) {
+            if (!runUntil([&] { return events_.stopped || events_.parts.size() != seen; }, boundPerPart))
+                return false;
+        }
+        return true;
+    }
 
     fs::path folder_;
     Events events_;
@@ -137,7 +147,7 @@ TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment
     const double recorded = manager_.recordedDuration();
     EXPECT_LT(recorded, manager_.movieDuration() - 1) << "the time the feed was lost is not recorded";
     manager_.stopIPCapturing();
-    ASSERT_TRUE(runUntil([&] { return events_.stopped; }, 120 * testsupport::kSlowdown));
+    ASSERT_TRUE(stoppedWhileConverting(60 * testsupport::kSlowdown));
 
     EXPECT_GT(events_.parts.size(), partsBeforeStop);
     std::set<UInt32> counts;
