@@ -27,11 +27,25 @@ constexpr SInt32 kTopLevelFieldLimit = 300;
 constexpr std::size_t kLabelLimit = 1000;
 constexpr double kSameTimes = 0.0000000001;
 
+// The text from the position on with each CR LF as one line end, so that files written with
+// either line end read alike.
+std::string withSingleLineEnds(std::string_view text, SInt32 position)
+{
+    const std::size_t from = std::min(text.size(), static_cast<std::size_t>(std::max<SInt32>(position, 0)));
+    std::string result(text.substr(0, from));
+    for (std::size_t at = from; at < text.size(); ++at)
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
+            result += text[at];
+    return result;
+}
+
 // The fields of a text held in a handle, read one by one.
 class FieldReader {
 public:
-    FieldReader(std::string_view text, SInt32 position) : handle_(NewHandle(static_cast<Size>(text.size()))), index_(position)
+    FieldReader(std::string_view original, SInt32 position) : index_(position)
     {
+        const std::string text = withSingleLineEnds(original, position);
+        handle_ = NewHandle(static_cast<Size>(text.size()));
         if (handle_ && !text.empty())
             std::memcpy(*handle_, text.data(), text.size());
     }

@@ -9,6 +9,7 @@
 #include "platform/appkit/file_data.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/translation.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "ui/window_class_base.h"
+#include "ui/scroll_bar_factor.h"
 
 #include "core/console.h"
 #include "core/drawing_host.h"
@@ -44,13 +45,6 @@ Point localMouse(WindowRef window)
     return where;
 }
 
-// The proportion shown, as the platform's thumb size factor: p / (1 − p), both bounded.
-double viewSizeFactor(double proportion)
-{
-    const double p = std::clamp(proportion, 0.0001, 0.9999);
-    return std::clamp(p / (1 - p), 0.0001, 1000.0);
-}
-
 }  // namespace
 
 // ---- Frame and scroll arithmetic ----
@@ -92,7 +86,7 @@ BASE_Scroll_Bar BASE_CLASS__Scroll_Bar_Values(SInt32 total, SInt32 extent, SInt3
 SInt32 BASE_CLASS__Thumb_View_Size(SInt32 maximum, SInt32 extent, SInt32 total)
 {
     const double shown = total == 0 ? 1.0 : static_cast<double>(extent) / total;
-    return static_cast<SInt32>(maximum * viewSizeFactor(shown));
+    return static_cast<SInt32>(maximum * Get_ControlViewSize_factor_from_proportion(shown));
 }
 
 SInt32 BASE_CLASS__Offset_from_Bar_Value(SInt32 total, SInt32 extent, SInt32 value, SInt32 maximum)

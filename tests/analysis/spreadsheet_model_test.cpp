@@ -298,12 +298,32 @@ TEST(StyledText, TheLiveCountRefusesPastItsCap)
 
 namespace {
 
+// A red picture.
 CFRef<CGImageRef> picture(std::size_t width, std::size_t height)
 {
     CGContextRef context = CGBitmapContextCreate(width, height);
+    CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, width, height));
     auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
     CGContextRelease(context);
     return image;
+}
+
+// The red pixels of the text drawn into a white 200 x 200 bitmap.
+int redPixelsDrawn(TXNObject text)
+{
+    CGContextRef context = CGBitmapContextCreate(200, 200);
+    TXNDrawObject(text, context, CGRectMake(0, 0, 200, 200));
+    CGImageRef drawn = CGBitmapContextCreateImage(context);
+    CGContextRelease(context);
+    const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn));
+    CGImageRelease(drawn);
+    int red = 0;
+    for (CFIndex at = 0; at + 3 < CFDataGetLength(pixels.get()); at += 4) {
+        const UInt8* p = CFDataGetBytePtr(pixels.get()) + at;
+        red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+    }
+    return red;
 }
 
 }  // namespace
@@ -331,6 +351,7 @@ TEST(StyledText, PicturesFollowTheirCharactersThroughEditsAndCopies)
     EXPECT_EQ(TXNPictures(copy), (std::vector<CGImageRef>{small.get(), nullptr, wide.get()}));
     EXPECT_GE(TXNLaidOutHeight(copy, 200), 50) << "the wide picture scaled to the width sets the height";
     EXPECT_LT(TXNLaidOutHeight(copy, 200), 100 + 3 * plain);
+    EXPECT_GT(redPixelsDrawn(copy), 200 * 50 * 8 / 10) << "the pictures are drawn";
 
     TXNSetTextUTF16(copy, u"\uFFFC only one");
     EXPECT_EQ(TXNPictures(copy), (std::vector<CGImageRef>{small.get()})) << "replaced text keeps as many as it holds";

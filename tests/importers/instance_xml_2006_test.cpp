@@ -34,6 +34,20 @@ TEST_F(Instances2006, InstancesWithTheirLabelsAreAddedOnce)
     EXPECT_EQ(row(timeline, "Lost"), 0) << "an end closed by another tag abandons the instance";
 }
 
+TEST_F(Instances2006, CarriageReturnLineFeedEndsReadAsOneLineEnd)
+{
+    std::string text;
+    for (const char c : bytesOf(fixture())) {
+        if (c == '\r' || c == '\n')
+            text += "\r\n";
+        else
+            text += c;
+    }
+    Time_Line__& timeline = *makeTimeline();
+    EXPECT_EQ(XML_IMPORT__Read_2006_Instances(timeline, text, 0), 2);
+    EXPECT_EQ(times(timeline, "Attack"), (Times{{10.5, 14}, {30, 35}}));
+}
+
 TEST_F(Instances2006, OnlyInstancesOpenedAmongTheFirst300TopLevelFieldsCount)
 {
     std::string text;

@@ -1,4 +1,5 @@
 #include "ui/window_class_base.h"
+#include "ui/scroll_bar_factor.h"
 
 #include "ui/ribbon_buttons.h"
 
@@ -248,3 +249,12 @@ TEST(WindowClassButtons, BadNumbersAreRefused)
 }
 
 }  // namespace
+
+TEST(ScrollBarFactor, TheVisibleProportionGivesABoundedFactor)
+{
+    const struct {
+        double proportion, factor;
+    } cases[] = {{0.5, 1}, {0.2, 0.25}, {0, 0.0001 / 0.9999}, {-3, 0.0001 / 0.9999}, {1, 1000}, {0.9999, 1000}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(Get_ControlViewSize_factor_from_proportion(c.proportion), c.factor, 1e-9) << c.proportion;
+}
