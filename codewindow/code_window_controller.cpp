@@ -28,6 +28,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view.h"
+#include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "ui/preference_store.h"
 
