@@ -137,6 +137,9 @@ public:
     bool createdFile() const { return fd_ >= 0; }
     CaptureRecordingDelegate* delegate = nullptr;
     bool started() const { return started_; }
+    // Whether the part holds anything worth keeping: a part with video needs a picture, since one
+    // that a switch began with sound holds at most a frame's time of it before its first picture.
+    bool holdsRecording() const { return started_ && (!video_ || lastVideoTicks_ >= 0); }
     // The time at which the part begins, when the part before it ends there.
     void setOrigin(SInt64 origin)
     {
@@ -579,7 +582,7 @@ bool CaptureMovieFileOutput::stopRecording()
     std::unique_ptr<Part> unused = std::move(next_);
     lock.unlock();
     discard(std::move(unused));
-    if (closed && !closed->started()) {
+    if (closed && !closed->holdsRecording()) {
         discard(std::move(closed));
         return false;
     }

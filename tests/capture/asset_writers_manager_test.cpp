@@ -17,11 +17,13 @@
 #include <map>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -469,14 +471,18 @@ TEST_F(PartWriterTest, AFullDiskEndsTheRecordingWithTheFinishedPartsIntact)
     }
 }
 
-// The disk fills while the third part is written and the first two still close: the third part
-// ends there on its own, and the recording finishes only after every part, the third included,
+// The disk fills while a part after the second is written and the second still waits to close: that
+// part ends there on its own, and the recording finishes only after every part, the last included,
 // has been reported.
 TEST_F(PartWriterTest, AFullDiskWhilePartsCloseFinishesAfterTheLastPart)
 {
     CaptureMovieFileOutput& output = session_.movieFileOutput();
-    const std::string third = (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(3)).string();
-    log_.onPartCompleted = [this, &output, &third](UInt32 number) {
+    const std::string first = (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string();
+    const std::string second = (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(2)).string();
+    // Holds the thread that closes parts in the first part's report, so that the second part cannot
+    // close, until the source (not paced by the clock) has gone on past it; then fills the disk.
+    const auto filling = std::make_shared<std::string>();   // the part being written when the disk filled
+    log_.onPartCompleted = [this, &output, first, second, filling](UInt32 number) {
         const auto until = [](const std::function<bool()>& condition) {
             const auto deadline = std::chrono::steady_clock::now() + 60s;
             while (!condition() && std::chrono::steady_clock::now() < deadline)
@@ -484,10 +490,13 @@ TEST_F(PartWriterTest, AFullDiskWhilePartsCloseFinishesAfterTheLastPart)
         };
         if (number != 1)
             return;
-        until([&] { return output.outputFile() == third; });
-        manager_.setMoviePartDuration(0);   // the third part goes on until the disk is full
+        until([&] {
+            *filling = output.outputFile();
+            return !filling->empty() && *filling != first && *filling != second;
+        });
+        manager_.setMoviePartDuration(0);   // the part being written goes on until the disk is full
         output.setFaults({0});
-        until([&] { return !output.isRecording(); });   // the third part has ended on the full disk
+        until([&] { return !output.isRecording(); });   // it has ended on the full disk
     };
     manager_.startRecordingWithOrientation(0);
     session_.startRunning();
@@ -499,10 +508,12 @@ TEST_F(PartWriterTest, AFullDiskWhilePartsCloseFinishesAfterTheLastPart)
     ASSERT_GE(parts.size(), 3u);
     EXPECT_EQ(log_.finished, 1);
     EXPECT_EQ(log_.partsAtFinish, parts.size());
-    EXPECT_EQ(parts[2].first, third);
+    EXPECT_EQ(parts[1].first, second);
     expectFullLength(videoTicks(parts[0].first));
     ASSERT_FALSE(log_.errors.empty());
     EXPECT_EQ(log_.errors[0].code, ENOSPC);
+    EXPECT_NE(std::find_if(parts.begin() + 2, parts.end(), [&](const auto& part) { return part.first == *filling; }), parts.end())
+        << *filling;
     EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
 }
 

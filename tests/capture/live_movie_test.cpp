@@ -2,8 +2,7 @@
 // picture of a capture waiting with the time of those it replaced.
 #include "platform/media/live_movie.h"
 
-#include "platform/media/capture_frame.h"
-#include "platform/media/ffmpeg_library.h"
+#include "support/capture_samples.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::media;
+using testsupport::Picture;
 
 std::string probe(const fs::path& file, const char* entries)
 {
     return testsupport::commandOutput("ffprobe -v error -show_entries " + std::string(entries) + " -of csv=p=0 '" + file.string() + "' 2>&1");
 }
-
-// A 64 x 48 grey camera picture lasting `ticks` of the capture clock (not reference-counted: a
-// picture kept from it is a copy).
-struct Picture {
-    explicit Picture(SInt64 ticks, uint8_t grey = 128) : pixels(64 * 48 * 4, grey)
-    {
-        frame.format = AV_PIX_FMT_BGRA;
-        frame.width = 64;
-        frame.height = 48;
-        frame.data[0] = pixels.data();
-        frame.linesize[0] = 64 * 4;
-        holder.frame = &frame;
-        sample.frame = &holder;
-        sample.duration = ticks;
-    }
-    std::vector<uint8_t> pixels;
-    AVFrame frame{};
-    CaptureFrame holder;
-    CaptureSample sample;
-};
 
 class LiveMovieTest : public testing::Test {
 protected:
