@@ -8,7 +8,7 @@
 #include "app/event_pumping.h"
 #include "app/key_down_dispatch.h"
 #include "app/mouse_handling.h"
-#include "app/special_key_routing.h"
+#include "app/coding_mode_and_tab_keys.h"
 #include "app/start_window.h"
 #include "capture/older/grabber_window.h"
 #include "model/capture/legacy_capture_state.h"

@@ -2,7 +2,7 @@
 
 #include "app/application_events.h"
 #include "app/event_sending.h"
-#include "app/special_key_routing.h"
+#include "app/coding_mode_and_tab_keys.h"
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"

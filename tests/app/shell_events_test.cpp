@@ -9,6 +9,7 @@
 #include "platform/appkit/notification_center.h"
 #include "core/input_state.h"
 #include "support/environment.h"
+#include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/screen_updates.h"

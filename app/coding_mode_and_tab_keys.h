@@ -1,6 +1,6 @@
-// Small routing rules of the key dispatch: Option with the up or down arrow steps the coding mode
-// of the legacy code windows, and a Tab given while a movie plays full screen goes to the timeline
-// that stands in front of the other movie windows. Main thread only.
+// Two keys the key dispatch sends somewhere of their own: Option-up and Option-down step the coding
+// mode of the legacy code windows, and Tab during a full-screen movie goes to the front timeline
+// when no other movie window is above it. Main thread only.
 #pragma once
 
 #include "platform/cf/types.h"

@@ -1,7 +1,6 @@
-// Option with the arrows steps the coding mode of the legacy code windows (down forwards, up
-// backwards), and a Tab given while a movie plays full screen goes to the timeline that stands in
-// front of the other movie windows.
-#include "app/special_key_routing.h"
+// Option-down and Option-up step the legacy code windows' coding mode forwards and backwards; Tab
+// during a full-screen movie goes to the front timeline when no other movie window is above it.
+#include "app/coding_mode_and_tab_keys.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/input_state.h"
@@ -32,7 +31,7 @@ void pressKey(UniChar character, UInt32 modifiers)
     g_EventRef = GetCurrentEvent();
 }
 
-TEST(SpecialKeyRouting, OptionArrowsStepTheLegacyCodingModeDownForwardsUpBackwards)
+TEST(CodingModeAndTabKeys, OptionArrowsStepTheLegacyCodingModeDownForwardsUpBackwards)
 {
     Code_Input_class__* window = Create_New_Code_Input_Window(true);
     ASSERT_NE(window, nullptr);
@@ -77,7 +76,7 @@ WindowRef registered(SInt32 type)
     return made;
 }
 
-TEST(SpecialKeyRouting, TabDuringAFullScreenMovieGoesToTheTimelineInFrontOfTheOtherMovies)
+TEST(CodingModeAndTabKeys, TabDuringAFullScreenMovieGoesToTheTimelineInFrontOfTheOtherMovies)
 {
     NSWindow* presentation = nullptr;
     WindowRef presentationRef = nullptr;

@@ -1,4 +1,4 @@
-#include "app/special_key_routing.h"
+#include "app/coding_mode_and_tab_keys.h"
 
 #include "app/event_pumping.h"
 #include "codewindow/legacy/code_input.h"
