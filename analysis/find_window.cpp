@@ -31,6 +31,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "ui/background_view.h"
 #include "ui/logging.h"
 #include "ui/window_registry.h"
 
@@ -46,6 +47,8 @@ namespace {
 constexpr CGFloat kWidth = 1120;
 constexpr CGFloat kHeight = 620;
 constexpr CGFloat kInset = 12;
+constexpr CGFloat kModeBarGrey = 0.86;   // behind the mode buttons
+constexpr CGFloat kOptionsGrey = 0.93;   // behind the option check boxes
 constexpr CGFloat kStatusHeight = 24;   // the status line under the results
 constexpr CGFloat kEditorHeight = 4 * NSPredicateEditor::kRowHeight + 8;
 constexpr CGFloat kValueFieldWidth = 300;
@@ -1167,6 +1170,7 @@ private:
         folderPicker_->setAction(kChooseFolderAction);
         instanceOnlySelected_ = checkBox(NSMakeRect(kInset + 662, sources, 220, 22), "Only selected rows", false);
         const CGFloat options = sources - 30;
+        optionsContainer(options);
         instanceIgnoreCase_ = checkBox(NSMakeRect(kInset + 94, options, 110, 22), "Ignore case", false);
         instanceIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 208, options, 160, 22), "Ignore white space", false);
         instanceTrimWhitespace_ = checkBox(NSMakeRect(kInset + 372, options, 160, 22), "Trim white space", false);
@@ -1226,6 +1230,7 @@ private:
         label(NSMakeRect(kInset, sources, 90, 22), "Search in:");
         textSource_ = popup(NSMakeRect(kInset + 94, sources, 256, 26), {"the front window", "all open windows"});
         const CGFloat options = sources - 30;
+        optionsContainer(options);
         textIgnoreCase_ = checkBox(NSMakeRect(kInset + 94, options, 110, 22), "Ignore case", false);
         textIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 208, options, 160, 22), "Ignore white space", false);
         textTrimWhitespace_ = checkBox(NSMakeRect(kInset + 372, options, 160, 22), "Trim white space", false);
@@ -1259,6 +1264,22 @@ private:
         return control;
     }
 
+    // A background behind controls added after it, kept at its loaded size and top edge.
+    NSView_XB* backgroundView(NSRect frame, CGFloat grey)
+    {
+        auto* view = add(new NSView_XB(frame));
+        view->setP_solidColour(NSColor::colorWithDeviceWhite_alpha(grey, 1));
+        view->setP_minAutoresizeSize(frame.size);
+        view->setP_autoresizePinningMask(kNSView_XB_PinTopEdge);
+        return view;
+    }
+
+    // The box behind the option check boxes of a row at y.
+    void optionsContainer(CGFloat y)
+    {
+        backgroundView(NSMakeRect(kInset + 88, y - 6, kWidth - 2 * kInset - 88, 34), kOptionsGrey);
+    }
+
     NSPopUpButton* popup(NSRect frame, std::initializer_list<const char*> titles)
     {
         auto* control = add(new NSPopUpButton(frame, false));
@@ -1278,6 +1299,9 @@ private:
         NSWindow_setContentView(window_, content_);
         content_->release();
 
+        // The bar ends above the first row of each mode and left of the replace mode's scope column.
+        modeBar_ = backgroundView(NSMakeRect(0, kHeight - kInset - 34, kWidth - kScopeWidth - kInset, kInset + 34), kModeBarGrey);
+        modeBar_->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
         instanceModeButton_ = button(NSMakeRect(kInset, kHeight - kInset - 28, 100, 28), "Instances", kInstanceModeAction);
         textModeButton_ = button(NSMakeRect(kInset + 104, kHeight - kInset - 28, 100, 28), "Text", kTextModeAction);
         replaceModeButton_ = button(NSMakeRect(kInset + 208, kHeight - kInset - 28, 100, 28), "Replace", kReplaceModeAction);
@@ -1400,6 +1424,7 @@ private:
     std::vector<NSView*>* collecting_ = nullptr;   // while building: the list of the mode's controls
     std::vector<NSView*> instanceControls_;
     std::vector<NSView*> replaceControls_;
+    NSView_XB* modeBar_ = nullptr;
     NSButton* instanceModeButton_ = nullptr;
     NSButton* replaceModeButton_ = nullptr;
     NSButton* textModeButton_ = nullptr;

@@ -1,6 +1,6 @@
 #include "settings/tabbed_preferences_window.h"
 
-#include "core/translation.h"
+#include "core/console.h"
 #include "core/window_types.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/user_defaults.h"
@@ -16,6 +16,7 @@
 #include "settings/preferences_layout.h"
 #include "settings/preferences_tabs.h"
 #include "settings/remote_button_tabs.h"
+#include "ui/interface_helpers.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -186,10 +187,12 @@ void Preferences_Window::build()
 {
     window_ = new NSWindow(NSMakeRect(0, 0, kPreferencesContentWidth, kPreferencesContentHeight),
                            NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable);
-    window_->setTitle(TRANSLATE_NSString(CFSTR("Preferences")));
+    window_->setTitle(CFSTR("Preferences"));
     window_->setReleasedWhenClosed(true);
     window_->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(window_, PREFERENCES_WINDOW_CARBON, this, PREFERENCES_WINDOW_CARBON);
+    if (GUI__translate_and_resize(window_->windowRef_()) != noErr)
+        Show_cStr("Could not translate and resize the preferences window", 1);
     auto* content = new NSView(NSMakeRect(0, 0, kPreferencesContentWidth, kPreferencesContentHeight));
     NSWindow_setContentView(window_, content);
     content->release();

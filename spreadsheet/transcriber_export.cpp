@@ -8,12 +8,12 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/file_data.h"
 #include "ui/front_windows.h"
+#include "ui/interface_helpers.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -44,10 +44,7 @@ std::string transcriberEvent(const std::string& description, const char* type, c
 
 std::string transcriberTimeText(double seconds)
 {
-    std::ostringstream text;
-    text.precision(15);
-    text << seconds;
-    return text.str();
+    return CFStringToUTF8(CFRef<CFStringRef>::adopt(double_to_CFStr_removing_trailing_zeros(seconds)).get());
 }
 
 std::string transcriberCellText(const SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row)

@@ -338,18 +338,17 @@ void BASE_Class_::Handle_Click_In_Bar(bool vertical, Point where)
     const SInt32 start = vertical ? bar.top : bar.left;
     const SInt32 end = vertical ? bar.bottom : bar.right;
     SInt16 part = kBASE_Part_Page_Down;
-    if (along < start + kBarAcross)
+    if (along < start + kScrollBarArrowLength)
         part = kBASE_Part_Up_Arrow;
-    else if (along >= end - kBarAcross)
+    else if (along >= end - kScrollBarArrowLength)
         part = kBASE_Part_Down_Arrow;
-    else if (const BASE_Scroll_Bar& shown = vertical ? c_vertical_bar : c_horizontal_bar; shown.maximum > 1) {
-        const SInt32 track = end - start - 2 * kBarAcross;
-        const double thumbAt = start + kBarAcross + static_cast<double>(track) * (shown.value - 1) / (shown.maximum - 1);
-        if (std::fabs(along - thumbAt) <= kBarAcross / 2.0) {
+    else if (const Rect thumb = Get_Control_Scrolling_Indicator_Rect(bar, vertical ? c_vertical_bar : c_horizontal_bar);
+             thumb.bottom > thumb.top) {
+        if (holds(thumb, where)) {
             ScrollProc_LIVE_supports_CAPTURE(vertical, where);
             return;
         }
-        part = along < thumbAt ? kBASE_Part_Page_Up : kBASE_Part_Page_Down;
+        part = along < (vertical ? thumb.top : thumb.left) ? kBASE_Part_Page_Up : kBASE_Part_Page_Down;
     }
     Scroll_Bar_Part(vertical, part);
 }

@@ -19,6 +19,7 @@
 #include "model/timeline/coding_step.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "ui/interface_helpers.h"
 #include "ui/preference_store.h"
 #include "ui/undo_dispatcher.h"
 
@@ -285,12 +286,11 @@ CFRef<CFMutableArrayRef> Stored_Label_Path(const Object_Label_Group_class_CIW& s
 
 namespace {
 
-constexpr UInt16 kUpArrowKeyCode = 126;
 constexpr SInt32 kCodeWindowLabelType = 14;
 
 bool hidesMatchingLabels()
 {
-    const bool arrow = Left_Arrow_Key() || Right_Arrow_Key() || Key_Is_Down(kUpArrowKeyCode);
+    const bool arrow = Left_Arrow_Key() || Right_Arrow_Key() || Up_Arrow_Key();
     return (Shift_Key() && Option_Key() && !arrow) || Escape_Key();
 }
 

@@ -23,6 +23,8 @@ public:
     // Fills the rectangle, the first colour at the edge the angle starts from; nothing without a
     // current context or stops.
     void drawInRect_angle(NSRect rect, CGFloat angle) const;
+    // The colours with their locations, in order.
+    const std::vector<std::pair<NSColor*, CGFloat>>& colorStops() const { return stops_; }
 
 private:
     std::vector<std::pair<NSColor*, CGFloat>> stops_;

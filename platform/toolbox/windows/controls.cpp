@@ -162,6 +162,12 @@ HIViewRef HIViewGetRoot(WindowRef window)
     return root.get();
 }
 
+HIViewRef HIViewExistingRoot(WindowRef window)
+{
+    const auto found = gRoots.find(window);
+    return found == gRoots.end() ? nullptr : found->second.get();
+}
+
 void HIViewDisposeRoot(WindowRef window)
 {
     gRoots.erase(window);

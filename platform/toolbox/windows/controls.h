@@ -104,6 +104,8 @@ private:
 // The root view of the window's controls, made on first use as large as its content; the
 // window's owner disposes of it when the window closes.
 HIViewRef HIViewGetRoot(WindowRef window);
+// The window's root view when it has one; null otherwise (none is made).
+HIViewRef HIViewExistingRoot(WindowRef window);
 void HIViewDisposeRoot(WindowRef window);
 // The view with the id in the tree under root (root included); errUnknownControl when none.
 OSStatus HIViewFindByID(HIViewRef root, ControlID id, HIViewRef* view);
