@@ -190,12 +190,13 @@ SInt32 Old_Style_Buttons::Get_Button_RELEASED_in(Point where)
     const SInt32 index = Get_Button_Point_is_in(where, kind);
     if (index < 0)
         return -1;
+    const WindowRef window = Button_X_Window();
     const SInt32 before = clampState(Button_X(index)->state);
     const SInt32 pressed = clampState(before + 1);
     Set_Button_State_v2(index, pressed, 1, 1);
     trackPress(index, pressed, before);
-    if (!IsValidWindowPtr(Button_X_Window()))
-        return -1;
+    if (!IsValidWindowPtr(window))
+        return -1;   // none, or closed meanwhile and its object with it
     platform::eventPump().sleep(kReleasePause);
     Set_Button_State_v2(index, before, 1, 1);
     return indexUnderMouse();
@@ -207,9 +208,10 @@ SInt32 Old_Style_Buttons::Handle_Action_Down_while_in_Button_v2(Point where)
     const SInt32 index = Get_Button_Point_is_in(where, kind);
     if (index < 0)
         return -1;
+    const WindowRef window = Button_X_Window();
     Set_Button_State_v2(index, 2, 1, 1);
     trackPress(index, 2, 1);
-    if (!IsValidWindowPtr(Button_X_Window()))
+    if (!IsValidWindowPtr(window))
         return -1;
     platform::eventPump().sleep(kReleasePause);
     Set_Button_State_v2(index, 1, 1, 1);

@@ -11,6 +11,7 @@
 #include "ui/window_class_windows.h"
 
 #include <deque>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -138,8 +139,12 @@ public:
     bool takeInputEvent(double) override { return false; }
     void runUntilEvent(double) override {}
     void sleep(double) override {}
+    // Runs once, at the next look at the mouse button.
+    std::function<void()> atNextLook;
     UInt32 mouseButtons() override
     {
+        if (atNextLook)
+            std::exchange(atNextLook, nullptr)();
         if (script_.empty())
             return 0;
         moveTo(script_.front());
@@ -201,6 +206,19 @@ TEST_F(ExampleWindows, TheDerivedBlankWindowsButtonsShowPressesByKind)
 
     EXPECT_EQ(WINDOW__Close_Dispose_Window(window), 0);
     EXPECT_EQ(BASE_Class_::of(window), nullptr) << "the object went with its window";
+}
+
+TEST_F(ExampleWindows, AWindowClosedDuringAPressEndsItsTracking)
+{
+    const WindowRef window = Create_new_Derived_BLANK_Class_Window();
+    ASSERT_NE(window, nullptr);
+    BASE_Class_* blank = BASE_Class_::of(window);
+    const Rect first = blank->Button_X(1)->rect;
+    const Point onFirst{static_cast<SInt16>(first.top + 2), static_cast<SInt16>(first.left + 2)};
+    ScriptedMouse mouse(window, {onFirst, onFirst, onFirst});
+    mouse.atNextLook = [window] { DisposeWindow(window); };
+    EXPECT_EQ(blank->Handle_Click_in_Button_X(onFirst), 1);
+    EXPECT_EQ(BASE_Class_::of(window), nullptr);
 }
 
 TEST_F(ExampleWindows, AClickInTheBiomechanicalWindowLeavesAnEightPixelFrame)
