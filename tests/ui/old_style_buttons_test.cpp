@@ -3,16 +3,19 @@
 #include "fake_windows.h"
 
 #include "core/window_services.h"
+#include "core/window_types.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
 #include "ui/drawn_button_pictures.h"
 #include "ui/example_window_classes.h"
 #include "ui/old_style_buttons.h"
 #include "ui/window_class_windows.h"
+#include "ui/window_kind.h"
 
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,12 +142,15 @@ public:
     bool takeInputEvent(double) override { return false; }
     void runUntilEvent(double) override {}
     void sleep(double) override {}
-    // Runs once, at the next look at the mouse button.
+    // Runs once, at the next look at the mouse button; eachLook at every look.
     std::function<void()> atNextLook;
+    std::function<void()> eachLook;
     UInt32 mouseButtons() override
     {
         if (atNextLook)
             std::exchange(atNextLook, nullptr)();
+        if (eachLook)
+            eachLook();
         if (script_.empty())
             return 0;
         moveTo(script_.front());
@@ -206,6 +212,27 @@ TEST_F(ExampleWindows, TheDerivedBlankWindowsButtonsShowPressesByKind)
 
     EXPECT_EQ(WINDOW__Close_Dispose_Window(window), 0);
     EXPECT_EQ(BASE_Class_::of(window), nullptr) << "the object went with its window";
+}
+
+TEST_F(ExampleWindows, AClickInTheRibbonReachesTheButtonThroughTheWindowType)
+{
+    const WindowRef window = Create_new_Derived_BLANK_Class_Window();
+    ASSERT_NE(window, nullptr);
+    BASE_Class_* blank = BASE_Class_::of(window);
+    const Rect second = blank->Button_X(2)->rect;
+    const Point local{static_cast<SInt16>(second.top + 2), static_cast<SInt16>(second.left + 2)};
+    const Rect port = Port_Rect_Global(window);
+    const Point global{static_cast<SInt16>(port.top + local.v), static_cast<SInt16>(port.left + local.h)};
+
+    std::vector<SInt32> states;
+    ScriptedMouse mouse(window, {local, {300, 300}, local});
+    mouse.moveTo(local);
+    mouse.eachLook = [&] { states.push_back(blank->Button_X(2)->state); };
+    EXPECT_TRUE(WINDOW__Kind(BASE_CLASS_WINDOW).contentClick(window, global, 0));
+    EXPECT_EQ(states, (std::vector<SInt32>{2, 2, 1, 2})) << "pressed on it, up off it";
+    EXPECT_EQ(blank->Button_X(2)->state, 1) << "restored after the release";
+    EXPECT_EQ(blank->Button_X(1)->state, 1) << "the other button is left alone";
+    DisposeWindow(window);
 }
 
 TEST_F(ExampleWindows, AWindowClosedDuringAPressEndsItsTracking)
