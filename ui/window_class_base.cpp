@@ -472,35 +472,39 @@ void BASE_Class_::Draw_Content_(long noClip)
 
 void BASE_Class_::Draw_Scroll_Bars()
 {
-    if (!IsValidWindowPtr(c_window))
+    Rect bar;
+    Get_Rect_Vertical_scroll_bar(bar);
+    BASE_CLASS__Draw_Scroll_Bar(c_window, bar, true, verticalExtent(), Get_Overall_Height_of_Output_Display(),
+                                c_vertical_scroll_offset);
+    Get_Rect_Horizontal_scroll_bar(bar);
+    BASE_CLASS__Draw_Scroll_Bar(c_window, bar, false, horizontalExtent(), Get_Overall_Width_of_Output_Display(),
+                                c_horizontal_scroll_offset);
+}
+
+void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
+                                 SInt32 offset)
+{
+    constexpr RGBColor kTrack{58000, 58000, 58000};
+    constexpr RGBColor kKnob{38000, 38000, 38000};
+    constexpr SInt32 kShortestKnob = 12;
+    constexpr SInt32 kKnobInset = 3;
+    if (!IsValidWindowPtr(window) || bar.right <= bar.left || bar.bottom <= bar.top)
         return;
-    PortDrawing drawing(c_window);
+    PortDrawing drawing(window);
     if (!drawing.context())
         return;
-    const auto drawBar = [&](bool vertical) {
-        Rect bar;
-        if (vertical)
-            Get_Rect_Vertical_scroll_bar(bar);
-        else
-            Get_Rect_Horizontal_scroll_bar(bar);
-        if (bar.right <= bar.left || bar.bottom <= bar.top)
-            return;
-        drawing.paint(bar, {60000, 60000, 60000});
-        drawing.frame(bar, {30000, 30000, 30000});
-        const BASE_Scroll_Bar& shown = vertical ? c_vertical_bar : c_horizontal_bar;
-        if (shown.maximum <= shown.minimum)
-            return;
-        const SInt32 start = vertical ? bar.top : bar.left;
-        const SInt32 track = (vertical ? bar.bottom - bar.top : bar.right - bar.left) - 2 * kBarAcross;
-        const SInt32 centre = start + kBarAcross +
-                              track * (shown.value - shown.minimum) / (shown.maximum - shown.minimum);
-        const SInt32 half = kBarAcross / 2;
-        const Rect thumb = vertical ? Rect{s16(centre - half), s16(bar.left + 2), s16(centre + half), s16(bar.right - 2)}
-                                    : Rect{s16(bar.top + 2), s16(centre - half), s16(bar.bottom - 2), s16(centre + half)};
-        drawing.paint(thumb, {40000, 40000, 40000});
-    };
-    drawBar(true);
-    drawBar(false);
+    drawing.paint(bar, kTrack);
+    if (total <= shown || shown <= 0)
+        return;
+    const SInt32 track = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    const SInt32 knob = std::min(track, std::max<SInt32>(kShortestKnob, static_cast<SInt32>(static_cast<double>(track) * shown / total)));
+    const SInt32 scrolled = std::clamp<SInt32>(-offset, 0, total - shown);
+    const SInt32 start = static_cast<SInt32>(static_cast<double>(track - knob) * scrolled / (total - shown));
+    const Rect shape = vertical ? Rect{s16(bar.top + start), s16(bar.left + kKnobInset), s16(bar.top + start + knob),
+                                       s16(bar.right - kKnobInset)}
+                                : Rect{s16(bar.top + kKnobInset), s16(bar.left + start), s16(bar.bottom - kKnobInset),
+                                       s16(bar.left + start + knob)};
+    drawing.paint(shape, kKnob);
 }
 
 SInt32 BASE_Class_::Handle_Click_in_ButtonV4_on_mouse_Down(long number)

@@ -62,6 +62,12 @@ SInt32 BASE_CLASS__Scrolled_Horizontal_Offset(SInt32 offset, SInt32 rightGap, SI
 // `value`: trunc((maximum − minimum) ÷ length) units per pixel, kept within the bar's range.
 SInt32 BASE_CLASS__Thumb_Dragged_Value(const BASE_Scroll_Bar& bar, SInt32 value, SInt32 length, SInt32 pixels);
 
+// Draws a scroll bar of the older windows into the window's port: the grey track, and while the
+// content (total pixels) is longer than the part shown, a darker knob in proportion to the shown
+// part (at least 12 pixels) at the scrolled place (offset 0 or negative, in pixels).
+void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
+                                 SInt32 offset);
+
 // Part codes of a scroll bar.
 enum : SInt16 {
     kBASE_Part_Up_Arrow = 20,
