@@ -169,6 +169,7 @@
 #include "ui/window_kind.h"
 #include "ui/command_not_available.h"
 #include "ui/custom_dialog_window.h"
+#include "ui/example_window_classes.h"
 #include "ui/floating_objects.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
@@ -176,6 +177,7 @@
 #include "ui/modal_dialogs.h"
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_class_windows.h"
 #include "ui/window_registry.h"
 #include "ui/window_transparency.h"
 
@@ -599,6 +601,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {315, "Import", "Transcriber XML file...", [] { Paste_XML_transcription_data(); }, false},
     {316, "Import", "Transcription XML file...", [] { Paste_XML_transcription_data(); }, false},
     {317, nullptr, "GPSports data...", [] { Import__Gpsport(); }, false},
+    {318, nullptr, "Base window", [] { Create_new_BASE_Class_Window(); }, false},
+    {319, nullptr, "Derived blank", [] { Create_new_Derived_BLANK_Class_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

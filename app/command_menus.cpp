@@ -393,6 +393,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Cocoa test window 3"),
         menuCommand("Cocoa slider"),
         menuCommand("NSOpenPanel_"),
+        menuCommand("Base window"),
+        menuCommand("Derived blank"),
     };
     static constexpr MenuEntry kDeveloperMovieItems[] = {
         menuCommand("Test edit instance movies during capture"),

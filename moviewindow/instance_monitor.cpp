@@ -26,6 +26,7 @@
 #include "ui/preferences_folder.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/screen_updates.h"
+#include "ui/window_class_base.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
@@ -59,7 +60,6 @@ const RGBColor kContentGrey{35000, 35000, 35000};
 const RGBColor kCellGrey{30000, 30000, 30000};
 const RGBColor kWindowGrey{20000, 20000, 20000};
 const RGBColor kBarTrack{58000, 58000, 58000};
-const RGBColor kBarKnob{38000, 38000, 38000};
 
 constexpr const char* kFrameChoices[] = {"1",  "2",  "3",  "4",  "6",  "8",   "10",  "12",  "16",  "20", "24",
                                          "25", "30", "40", "50", "60", "100", "150", "200", "225", "500"};
@@ -415,32 +415,16 @@ void Instance_Monitor_class__::Draw_Ribbon()
 
 void Instance_Monitor_class__::Draw_Scroll_Bars()
 {
-    PortDrawing drawing(window_ref);
-    if (!drawing.context())
-        return;
     const Rect content = Get_Content_Display_Rect();
-    const auto knob = [](SInt32 track, SInt32 shown, SInt32 overall, SInt32 offset) {
-        const double visible = overall > 0 ? std::min(1.0, shown / static_cast<double>(overall)) : 1.0;
-        const SInt32 length = std::max<SInt32>(12, static_cast<SInt32>(track * visible));
-        const SInt32 room = overall - shown;
-        const SInt32 start = room > 0 ? static_cast<SInt32>((track - length) * (-offset) / static_cast<double>(room)) : 0;
-        return std::pair{start, std::min(length, track)};
-    };
     const Rect vertical = Get_Rect_Vertical_scroll_bar();
     const Rect horizontal = Get_Rect_Horizontal_scroll_bar();
-    drawing.paint(vertical, kBarTrack);
-    drawing.paint(horizontal, kBarTrack);
-    drawing.paint({horizontal.top, vertical.left, horizontal.bottom, vertical.right}, kBarTrack);   // the corner
-    const auto [vStart, vLength] = knob(vertical.bottom - vertical.top, content.bottom - content.top,
-                                        Get_Overall_Height_of_Output_Display(), vert_scroll_offset);
-    const auto [hStart, hLength] = knob(horizontal.right - horizontal.left, content.right - content.left,
-                                        Get_Overall_Width_of_Output_Display(), horz_scroll_offset);
-    drawing.paint({s16(vertical.top + vStart), s16(vertical.left + 3), s16(vertical.top + vStart + vLength),
-                   s16(vertical.right - 3)},
-                  kBarKnob);
-    drawing.paint({s16(horizontal.top + 3), s16(horizontal.left + hStart), s16(horizontal.bottom - 3),
-                   s16(horizontal.left + hStart + hLength)},
-                  kBarKnob);
+    BASE_CLASS__Draw_Scroll_Bar(window_ref, vertical, true, content.bottom - content.top,
+                                Get_Overall_Height_of_Output_Display(), vert_scroll_offset);
+    BASE_CLASS__Draw_Scroll_Bar(window_ref, horizontal, false, content.right - content.left,
+                                Get_Overall_Width_of_Output_Display(), horz_scroll_offset);
+    PortDrawing drawing(window_ref);
+    if (drawing.context())
+        drawing.paint({horizontal.top, vertical.left, horizontal.bottom, vertical.right}, kBarTrack);   // the corner
 }
 
 SInt32 Instance_Monitor_class__::Draw_Next_Undrawn_Cell()

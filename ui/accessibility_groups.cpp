@@ -54,7 +54,11 @@ void KQAccessibility::reloadAccessibilityHierarchy() const
         rebuild_();
 }
 
-void KQSpreadSheetAccessibilityWindow_Show_Movie_Button(NSWindow* window)
+namespace {
+
+// The window's elements end with a "Movie" button whose frame follows the window: left + x offset,
+// 60 below the top, 28 by 30.
+void showMovieButton(NSWindow* window, CGFloat leftOffset)
 {
     if (!window)
         return;
@@ -62,8 +66,20 @@ void KQSpreadSheetAccessibilityWindow_Show_Movie_Button(NSWindow* window)
     std::vector<NSAccessibilityElement*> elements = NSWindow_accessibilityElements(window);
     elements.push_back(button.get());
     NSWindow_setAccessibilityElements(window, elements);
-    NSWindow_setAccessibilityElementsReader(window, [shown = button](NSWindow* read) {
+    NSWindow_setAccessibilityElementsReader(window, [shown = button, leftOffset](NSWindow* read) {
         const NSRect w = read->frame();
-        shown->setFrame(NSMakeRect(w.origin.x + 60, w.origin.y + w.size.height - 60, 28, 30));
+        shown->setFrame(NSMakeRect(w.origin.x + leftOffset, w.origin.y + w.size.height - 60, 28, 30));
     });
+}
+
+}  // namespace
+
+void KQSpreadSheetAccessibilityWindow_Show_Movie_Button(NSWindow* window)
+{
+    showMovieButton(window, 60);
+}
+
+void KQOrganizerAccessibilityWindow_Show_Movie_Button(NSWindow* window)
+{
+    showMovieButton(window, 24);
 }

@@ -44,3 +44,5 @@ private:
 // A spreadsheet window shows its movie button, always: "Movie", at 60 points from the window's
 // left and 60 from its top, 28 by 30.
 void KQSpreadSheetAccessibilityWindow_Show_Movie_Button(NSWindow* window);
+// A movie organiser window shows its movie button the same way, 24 points from the window's left.
+void KQOrganizerAccessibilityWindow_Show_Movie_Button(NSWindow* window);

@@ -444,10 +444,7 @@ SInt32 Floating_Object_class::Handle_Popup_Menu_Fl_Obj()
 void Floating_Object_class::Carry_Out_Menu_Item(SInt32 item)
 {
     if (item == kItemDelete) {
-        if (NSWindow* own = NSWindow::fromWindowRef(window)) {
-            g_old_DELAYED_procedure_type = kDELAYED_procedure_close_window;
-            g_DELAYED_procedure_extra_value_1 = own->windowNumber();
-        }
+        WINDOW__Close_Dispose_Window_with_Delay(window);
     } else if (item == kItemDeleteAll) {
         g_old_DELAYED_procedure_type = kDELAYED_procedure_close_floating_object_windows;
     } else if (item >= kItemBlack && item <= kItemWhite) {

@@ -1,10 +1,13 @@
 #include "ui/front_window_closing.h"
 
 #include "core/hooks.h"
+#include "core/input_state.h"
+#include "core/window_calls.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/command_targets.h"
+#include "ui/front_windows.h"
 #include "ui/floating_toolbar.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_kind.h"
@@ -39,6 +42,25 @@ void closeByType(NSWindow* window)
 
 }  // namespace
 
+SInt32 Close_Windows_of_Same_Type_while_Option_Key(WindowRef window)
+{
+    if (!window)
+        return 0;
+    const SInt32 type = windowType_F(window);
+    if (!Option_Key() || type == NO_WINDOW_TYPE)
+        return 0;
+    while (WindowRef front = Front_Window_Of_Type(type)) {
+        NSWindow* host = NSWindow::fromWindowRef(front);
+        if (!host)
+            break;
+        WINDOW__SelectWindow(host, front);
+        WINDOW__Close_Dispose_Window_from_Close_Box(host);
+        if (NSWindow::isLive(host))
+            break;
+    }
+    return 0;
+}
+
 SInt32 Close_Front_Window_s()
 {
     if (sg_closing)
@@ -47,7 +69,9 @@ SInt32 Close_Front_Window_s()
     if (!front || !front->windowRef_())
         return 0;
     sg_closing = true;
-    closeByType(front);
+    Close_Windows_of_Same_Type_while_Option_Key(front->windowRef_());
+    if (NSWindow::isLive(front) && front->isVisible())
+        closeByType(front);
     coreHooks().Handle_Pending_Events();
     if (NSWindow* next = WINDOW__front_visible_ns_window__Not_TOOLBAR())
         WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(next->windowRef_(), 1);

@@ -1,5 +1,7 @@
 #include "ui/ribbon_buttons.h"
 
+#include "ui/drawn_button_pictures.h"
+
 #include "core/rectangles.h"
 #include "core/console.h"
 #include "core/numeric.h"
@@ -777,6 +779,10 @@ void BUTTONV4___Paint_Ribbon_Picture(WindowRef window)
 SInt32 G_Draw_Button_Graphic_X(SInt32 picture, SInt32 x, SInt32 y, SInt32 state)
 {
     if (picture == 0)
+        return 0;
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (Draw_Drawn_Button_Picture(port ? GetWindowFromPort(port) : nullptr, picture, x, y, state))
         return 0;
     consoleLine("G_Draw_Button_Graphic_X: picture " + std::to_string(picture) + " does not exist");
     return -1;

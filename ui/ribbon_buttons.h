@@ -136,8 +136,9 @@ void Pulse_Button_v4(WindowRef window, SInt32 number);
 // dialog; a console line for other windows.
 void BUTTONV4___Paint_Ribbon_Picture(WindowRef window);
 
-// An old-style picture button of the window-class windows. Picture 0 draws nothing and gives 0;
-// there are no picture resources, so any other picture gives a console line and -1.
+// An old-style picture button of the window-class windows, into the current port: states 0 and 1
+// plain, 2 pressed, 3 dimmed, higher as 1. Picture 0 draws nothing and gives 0; a picture drawn in
+// code (ui/drawn_button_pictures.h) is drawn, 0; any other picture gives a console line and -1.
 SInt32 G_Draw_Button_Graphic_X(SInt32 picture, SInt32 x, SInt32 y, SInt32 state);
 
 // Translucent fills (16-bit colours). The window and context forms give -1 without one; the

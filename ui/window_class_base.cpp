@@ -5,7 +5,10 @@
 #include "core/drawing_host.h"
 #include "core/window_services.h"
 #include "platform/toolbox/events.h"
+#include "core/resource_pictures.h"
+#include "core/main_thread.h"
 #include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
@@ -129,11 +132,21 @@ BASE_Class_::BASE_Class_() : c_ribbon_colour(g_MASTER_colour__ribbon) {}
 BASE_Class_::~BASE_Class_()
 {
     c_destruction_flag = 1;
+    if (c_resize_observer)
+        NSNotificationCenter::defaultCenter()->removeObserver(c_resize_observer);
     Delete_All_BUTTONv4s(c_buttons_v4);
     if (c_window) {
         WINDOW_LIST_PRV__Remove_Window(c_window);
         DisposeWindow_Safely(c_window);
     }
+}
+
+void BASE_Class_::windowWillClose(NSWindow* window)
+{
+    if (c_destruction_flag)
+        return;
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
+    delete this;
 }
 
 BASE_Class_* BASE_Class_::of(WindowRef window)
@@ -390,6 +403,107 @@ void BASE_Class_::Handle_Click_In_Ribbon(Point where)
             return;
         }
     }
+    Handle_Click_in_Button_X(where);
+}
+
+void BASE_Class_::Initialise_Buttons()
+{
+    Clear_Buttons_X();
+    Rect r{20, 20, 0, 0};
+    if (BUTTONv4_Class* button = Define_BUTTONv4(1, PSTR("New column"), c_window, 0, 12321, 0, r, 19, PSTR("feedback"))) {
+        button->show_name = 1;
+        button->name_offset_v = 26;
+    }
+}
+
+// ---- Drawing ----
+
+void BASE_Class_::Update_window()
+{
+    if (!IsValidWindowPtr(c_window))
+        return;
+    Draw_Ribbon();
+    Draw_Content_(0);
+    Draw_Scroll_Bars();
+    Flush_Window_Port(c_window);
+}
+
+void BASE_Class_::Draw_Ribbon()
+{
+    if (!IsValidWindowPtr(c_window))
+        return;
+    const Rect port = Get_Port_Rect();
+    {
+        PortDrawing drawing(c_window);
+        if (!drawing.context())
+            return;
+        drawing.paint({port.top, port.left, s16(c_ribbon_height - 1), port.right}, c_ribbon_colour);
+        drawing.line(0, s16(c_ribbon_height - 1), port.right, s16(c_ribbon_height - 1), {35000, 35000, 35000});
+        drawing.line(0, s16(c_ribbon_height), port.right, s16(c_ribbon_height), {0, 0, 0});
+    }
+    Draw_buttons();
+    for (SInt32 number = 1; number <= Get_Number_of_ButtonsV4(); ++number)
+        if (BUTTONv4_Class* button = Get_ButtonV4(number))
+            button->Draw_BUTTONv4();
+}
+
+void BASE_Class_::Draw_Content_(long noClip)
+{
+    if (!core::isMainThread() || !IsValidWindowPtr(c_window))
+        return;
+    if (c_vertical_scroll_offset > 0 || c_horizontal_scroll_offset > 0) {
+        consoleLine("Draw_Content_: a scroll offset above 0 was set back to 0");
+        c_vertical_scroll_offset = std::min<SInt32>(c_vertical_scroll_offset, 0);
+        c_horizontal_scroll_offset = std::min<SInt32>(c_horizontal_scroll_offset, 0);
+    }
+    Rect area;
+    Get_Content_Display_Rect(area);
+    PortDrawing drawing(c_window);
+    if (!drawing.context())
+        return;
+    if (!noClip)
+        drawing.clip(area);
+    drawing.paint(area, {55000, 55000, 55000});
+    Rect box{};
+    QDX_Draw_Picture(s16(c_horizontal_scroll_offset), s16(c_ribbon_height + c_vertical_scroll_offset + 1), 15020,
+                     drawing.context(), drawing.height(), box);
+}
+
+void BASE_Class_::Draw_Scroll_Bars()
+{
+    Rect bar;
+    Get_Rect_Vertical_scroll_bar(bar);
+    BASE_CLASS__Draw_Scroll_Bar(c_window, bar, true, verticalExtent(), Get_Overall_Height_of_Output_Display(),
+                                c_vertical_scroll_offset);
+    Get_Rect_Horizontal_scroll_bar(bar);
+    BASE_CLASS__Draw_Scroll_Bar(c_window, bar, false, horizontalExtent(), Get_Overall_Width_of_Output_Display(),
+                                c_horizontal_scroll_offset);
+}
+
+void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
+                                 SInt32 offset)
+{
+    constexpr RGBColor kTrack{58000, 58000, 58000};
+    constexpr RGBColor kKnob{38000, 38000, 38000};
+    constexpr SInt32 kShortestKnob = 12;
+    constexpr SInt32 kKnobInset = 3;
+    if (!IsValidWindowPtr(window) || bar.right <= bar.left || bar.bottom <= bar.top)
+        return;
+    PortDrawing drawing(window);
+    if (!drawing.context())
+        return;
+    drawing.paint(bar, kTrack);
+    if (total <= shown || shown <= 0)
+        return;
+    const SInt32 track = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    const SInt32 knob = std::min(track, std::max<SInt32>(kShortestKnob, static_cast<SInt32>(static_cast<double>(track) * shown / total)));
+    const SInt32 scrolled = std::clamp<SInt32>(-offset, 0, total - shown);
+    const SInt32 start = static_cast<SInt32>(static_cast<double>(track - knob) * scrolled / (total - shown));
+    const Rect shape = vertical ? Rect{s16(bar.top + start), s16(bar.left + kKnobInset), s16(bar.top + start + knob),
+                                       s16(bar.right - kKnobInset)}
+                                : Rect{s16(bar.top + kKnobInset), s16(bar.left + start), s16(bar.bottom - kKnobInset),
+                                       s16(bar.left + start + knob)};
+    drawing.paint(shape, kKnob);
 }
 
 SInt32 BASE_Class_::Handle_Click_in_ButtonV4_on_mouse_Down(long number)

@@ -11,9 +11,12 @@
 #pragma once
 
 #include "core/index_list.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/old_style_buttons.h"
 #include "ui/window_object_type.h"
 
 class BUTTONv4_Class;
@@ -59,6 +62,12 @@ SInt32 BASE_CLASS__Scrolled_Horizontal_Offset(SInt32 offset, SInt32 rightGap, SI
 // `value`: trunc((maximum − minimum) ÷ length) units per pixel, kept within the bar's range.
 SInt32 BASE_CLASS__Thumb_Dragged_Value(const BASE_Scroll_Bar& bar, SInt32 value, SInt32 length, SInt32 pixels);
 
+// Draws a scroll bar of the older windows into the window's port: the grey track, and while the
+// content (total pixels) is longer than the part shown, a darker knob in proportion to the shown
+// part (at least 12 pixels) at the scrolled place (offset 0 or negative, in pixels).
+void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
+                                 SInt32 offset);
+
 // Part codes of a scroll bar.
 enum : SInt16 {
     kBASE_Part_Up_Arrow = 20,
@@ -68,10 +77,12 @@ enum : SInt16 {
     kBASE_Part_Thumb = 129,
 };
 
-class BASE_Class_ {
+// The object is the delegate of the window its creator made (ui/window_class_windows.h): when the
+// window closes, the object is deleted with it.
+class BASE_Class_ : public Old_Style_Buttons, public NSWindowDelegate {
 public:
     BASE_Class_();
-    virtual ~BASE_Class_();
+    ~BASE_Class_() override;
     BASE_Class_(const BASE_Class_&) = delete;
     BASE_Class_& operator=(const BASE_Class_&) = delete;
 
@@ -95,6 +106,10 @@ public:
     double c_scroll_step_factor = 1.0;
     SInt32 c_ribbon_height = 60;
     SInt32 c_full_ribbon_height = 60;
+    NSNotificationCenter::Token c_resize_observer = 0;
+
+    WindowRef Button_X_Window() const override { return c_window; }
+    void windowWillClose(NSWindow* window) override;
 
     // The window's port rectangle; empty without a window.
     virtual Rect Get_Port_Rect() const;
@@ -143,7 +158,7 @@ public:
     // Follows the mouse with the bar's thumb while the button is down, moving the content with it.
     SInt32 ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where);
     // The ribbon: its pop-up area first, then the ribbon button under the point (pressed while the
-    // mouse stays on it).
+    // mouse stays on it), then the old-style button under it by its kind.
     virtual void Handle_Click_In_Ribbon(Point where);
     virtual SInt32 Handle_Click_in_Ribbon_PopUp_Menu_at_Right(Point) { return 0; }
     virtual void Handle_Click_in_Display_Area(Point) {}
@@ -152,11 +167,19 @@ public:
     virtual SInt32 Do_UNDO() { return 0; }
     // 0 for an existing ribbon button; -1 (with a console line) for another number.
     virtual SInt32 Handle_Click_in_ButtonV4_on_mouse_Down(long number);
-    virtual void Initialise_Buttons() {}
+    // Empties the old-style buttons and defines the ribbon button "New column".
+    virtual void Initialise_Buttons();
 
-    // ---- Drawing hooks (the window class draws) ----
-    virtual void Update_window() {}
-    virtual void Draw_Content_(long /*noClip*/) {}
+    // ---- Drawing ----
+    // The ribbon, the content and the scroll bars, then the window flushed.
+    virtual void Update_window();
+    // The ribbon's background and lines, the old-style buttons, then the ribbon buttons.
+    virtual void Draw_Ribbon();
+    // The display area in grey with picture 15020 at the scroll offsets (clipped to the area
+    // unless noClip); a positive offset is set back to 0 with a console line. Main thread only.
+    virtual void Draw_Content_(long noClip);
+    // Both scroll bars: a track with a thumb while the content can scroll.
+    virtual void Draw_Scroll_Bars();
 
     // ---- Ribbon buttons ----
     SInt32 Get_Number_of_ButtonsV4() const { return c_buttons_v4.nu_items; }

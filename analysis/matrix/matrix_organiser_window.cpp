@@ -22,6 +22,7 @@
 #include "ui/put_file_dialog.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_kind.h"
+#include "ui/window_class_base.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -420,19 +421,8 @@ void Code_Matrix_Organiser_V3_Window::Draw_Qualifier(SInt32 row, SInt32 qualifie
 
 void Code_Matrix_Organiser_V3_Window::Update_Vertical_ScrollBar()
 {
-    PortDrawing drawing(window_ref);
-    if (!drawing.context())
-        return;
-    const Rect bar = Get_Rect_Vertical_scroll_bar();
-    drawing.paint(bar, grey(58000));
-    const SInt32 shown = Get_Rect_Content().bottom - kContentTop;
-    const SInt32 total = std::max(Get_Total_Output_Height(), 1);
-    if (total <= shown)
-        return;
-    const SInt32 track = bar.bottom - bar.top;
-    const SInt32 knob = std::max<SInt32>(16, track * shown / total);
-    const SInt32 top = bar.top + (track - knob) * -organiser.scroll_offset / std::max(total - shown, 1);
-    drawing.paint({s16(top), s16(bar.left + 2), s16(top + knob), s16(bar.right - 2)}, grey(38000));
+    BASE_CLASS__Draw_Scroll_Bar(window_ref, Get_Rect_Vertical_scroll_bar(), true, Get_Rect_Content().bottom - kContentTop,
+                                std::max(Get_Total_Output_Height(), 1), organiser.scroll_offset);
 }
 
 // ---- Input ----

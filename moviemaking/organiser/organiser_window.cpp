@@ -22,6 +22,7 @@
 #include "movie/organiser_services.h"
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
+#include "ui/accessibility_groups.h"
 #include "ui/alerts.h"
 #include "ui/command_not_available.h"
 #include "ui/drawing_helpers.h"
@@ -106,6 +107,7 @@ Movie_Organiser_Window__::Movie_Organiser_Window__(const Rect& bounds)
         return;
     }
     host->setDelegate(this);
+    KQOrganizerAccessibilityWindow_Show_Movie_Button(host);
     WINDOW_LIST_PRV__Add_Window(c_window, BASE_CLASS_WINDOW, static_cast<Movie_Organiser_Class__*>(this),
                                 MOVIE_ORGANISER_WINDOW);
     c_RGB_row_lines = {40000, 40000, 40000};

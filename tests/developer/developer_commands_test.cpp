@@ -116,6 +116,8 @@ TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)
         {"WINDOWS", "Cocoa test window 2", "Cocoa window 2"},
         {"WINDOWS", "Cocoa test window 3", "Cocoa window test #3 - controller & nib and some more"},
         {"WINDOWS", "Cocoa slider", "Cocoa slider"},
+        {"WINDOWS", "Base window", "BASE CLASS "},
+        {"WINDOWS", "Derived blank", "Derived blank "},
         {"Movies", "Cocoa QTMovieView window", "simple_test_window_YL"},
         {"Movies", "Cocoa QTMovie NSWindow", "QTMovie no nib"},
         {"D", "Leak memory", nullptr},

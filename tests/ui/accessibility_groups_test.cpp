@@ -79,4 +79,17 @@ TEST_F(AccessibilityGroups, TheSpreadsheetsMovieButtonFollowsItsWindow)
     }
 }
 
+TEST_F(AccessibilityGroups, TheOrganisersMovieButtonFollowsItsWindowNearerTheLeft)
+{
+    KQOrganizerAccessibilityWindow_Show_Movie_Button(window_);
+    window_->setFrame_display(NSMakeRect(10, 20, 600, 500), false);
+    const std::vector<NSAccessibilityElement*> shown = NSWindow_accessibilityElements(window_);
+    ASSERT_EQ(titles(shown), std::vector<std::string>{"Movie"});
+    const NSRect f = shown[0]->frame();
+    EXPECT_EQ(f.origin.x, 10 + 24);
+    EXPECT_EQ(f.origin.y, 20 + 500 - 60);
+    EXPECT_EQ(f.size.width, 28);
+    EXPECT_EQ(f.size.height, 30);
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "ui/ribbon_buttons.h"
 
+#include "platform/toolbox/windows/window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -246,6 +248,34 @@ TEST(WindowClassButtons, BadNumbersAreRefused)
         EXPECT_EQ(window.Get_ButtonV4_pic_state(bad), 0) << bad;
     }
     EXPECT_EQ(window.Handle_Click_in_ButtonV4_on_mouse_Down(1), 0);
+}
+
+// The knob of a bar 200 long: a quarter of it for a quarter of the content in view, at the top
+// unscrolled and at the bottom scrolled to the end; none while everything is in view.
+TEST(WindowClassFrame, AScrollBarsKnobShowsThePartInViewWhereItIs)
+{
+    const Rect bounds{100, 100, 400, 300};
+    WindowRef window = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+    ASSERT_NE(window, nullptr);
+    const Rect bar{20, 100, 220, 116};
+    const auto isKnob = [&](SInt16 v) {
+        SetPortWindowPort(window);
+        RGBColor colour{};
+        GetCPixel(108, v, &colour);
+        return colour.red < 45000;
+    };
+    struct Case {
+        SInt32 shown, total, offset;
+        SInt16 knobAt, trackAt;
+    } cases[] = {{100, 400, 0, 25, 75}, {100, 400, -300, 215, 165}, {100, 400, -900, 215, 165}, {300, 200, 0, -1, 215}};
+    for (const Case& c : cases) {
+        BASE_CLASS__Draw_Scroll_Bar(window, bar, true, c.shown, c.total, c.offset);
+        if (c.knobAt >= 0)
+            EXPECT_TRUE(isKnob(c.knobAt)) << c.offset;
+        EXPECT_FALSE(isKnob(c.trackAt)) << c.offset;
+    }
+    DisposeWindow(window);
 }
 
 }  // namespace
