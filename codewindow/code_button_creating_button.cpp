@@ -85,7 +85,10 @@ void CodeButtonCreatingButton_XB::mouseUp(const NSEvent*)
     m_pressed = false;
     setNeedsDisplay(true);
     if (!m_isInHoldMode) {
+        const bool clicked = m_holdTimer.get() != nullptr;
         cancelHoldMode();
+        if (clicked && m_delegate)
+            m_delegate->codeButtonCreatingButtonClicked(this);
         return;
     }
     m_isInHoldMode = false;

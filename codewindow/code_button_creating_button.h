@@ -1,7 +1,7 @@
 // The view of the code window toolbar's new-button tools. A drag from it carries a new button of
 // its tag's type (0 code, 1 label) to a button area; holding it still for 1.5 s instead asks the
-// delegate to show the area's buttons of that type until it is released. A click alone does
-// nothing. Main thread.
+// delegate to show the area's buttons of that type until it is released. A click without either is
+// told to the delegate. Main thread.
 #pragma once
 
 #include "platform/appkit/image.h"
@@ -19,6 +19,7 @@ public:
     virtual CWButton* makeCodeButton(CodeButtonCreatingButton_XB*) { return nullptr; }
     virtual void codeButtonCreatingButtonBeganClickAndHoldMode(CodeButtonCreatingButton_XB*) {}
     virtual void codeButtonCreatingButtonEndedClickAndHoldMode(CodeButtonCreatingButton_XB*) {}
+    virtual void codeButtonCreatingButtonClicked(CodeButtonCreatingButton_XB*) {}
 };
 
 class CodeButtonCreatingButton_XB : public NSView, public NSDraggingSource {
@@ -35,7 +36,7 @@ public:
     bool isInHoldMode() const { return m_isInHoldMode; }
 
     // Down schedules hold mode; a drag before it cancels it and carries the new button; up ends
-    // hold mode or cancels the pending one.
+    // hold mode or, after a click, cancels the pending one and tells the delegate.
     void mouseDown(const NSEvent* event) override;
     void mouseDragged(const NSEvent* event) override;
     void mouseUp(const NSEvent* event) override;

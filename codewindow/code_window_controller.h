@@ -193,10 +193,14 @@ public:
     CWButton* makeCodeButton(CodeButtonCreatingButton_XB* sender) override;
     void codeButtonCreatingButtonBeganClickAndHoldMode(CodeButtonCreatingButton_XB* sender) override;
     void codeButtonCreatingButtonEndedClickAndHoldMode(CodeButtonCreatingButton_XB* sender) override;
-    // The sender's tag's new button, at the first free place of the area's visible part (its top
-    // left corner when none is free), added through the bindings as one undo step and selected.
-    // Nothing while coding.
+    // A click on a new-button tool adds its new button as prv_addNewButton does.
+    void codeButtonCreatingButtonClicked(CodeButtonCreatingButton_XB* sender) override;
+    // The sender's tag's new button (addNewButtonOfType).
     void prv_addNewButton(NSObject* sender);
+    // The tag's new button, at the first free place of the area's visible part (its top left
+    // corner when none is free), added through the bindings as one undo step and selected.
+    // Nothing while coding.
+    void addNewButtonOfType(NSInteger tag);
     // With Option held the rename settings are read again first. The rename sheet over the
     // window's buttons runs on the window when there are settings and buttons; otherwise an alert
     // says why.

@@ -222,13 +222,24 @@ void CodeWindowController_XB::codeButtonCreatingButtonEndedClickAndHoldMode(Code
         area->setP_highlighter(linkItem_ ? linkItem_->p_highlighter() : nullptr);
 }
 
+void CodeWindowController_XB::codeButtonCreatingButtonClicked(CodeButtonCreatingButton_XB* sender)
+{
+    if (sender)
+        addNewButtonOfType(sender->tag());
+}
+
 void CodeWindowController_XB::prv_addNewButton(NSObject* sender)
 {
-    auto* item = dynamic_cast<NSToolbarItem*>(sender);
+    if (auto* item = dynamic_cast<NSToolbarItem*>(sender))
+        addNewButtonOfType(item->tag());
+}
+
+void CodeWindowController_XB::addNewButtonOfType(NSInteger tag)
+{
     CodeAreaControl_XB* area = p_codeArea();
-    if (!item || !area || isCoding())
+    if (!area || isCoding())
         return;
-    const auto button = CFRef<CWButton*>::adopt(makeCodeButton(item->tag()));
+    const auto button = CFRef<CWButton*>::adopt(makeCodeButton(tag));
     if (!button)
         return;
     NSScrollView* scroller = NSView_enclosingScrollView(area);

@@ -73,8 +73,9 @@ TEST_F(CodeWindowToolbar, NothingIsAddedWhileCoding)
     EXPECT_EQ(document_->countOfP_codeButtons(), 0u);
 }
 
-// The new-button tools' views: a click adds nothing; a drag carries a new button of the tool's kind
-// to where it is dropped; a hold shows the buttons of the tool's type until the release.
+// The new-button tools' views: a click adds a button as the item does; a drag carries a new button
+// of the tool's kind to where it is dropped; a hold shows the buttons of the tool's type until the
+// release.
 TEST_F(CodeWindowToolbar, TheNewButtonToolsDragNewButtonsAndAHoldShowsTheirType)
 {
     auto* creating = dynamic_cast<CodeButtonCreatingButton_XB*>(item("newLabelButton")->view());
@@ -86,7 +87,8 @@ TEST_F(CodeWindowToolbar, TheNewButtonToolsDragNewButtonsAndAHoldShowsTheirType)
     };
     creating->mouseDown(mouse(NSEventTypeLeftMouseDown));
     creating->mouseUp(mouse(NSEventTypeLeftMouseUp));
-    EXPECT_EQ(document_->countOfP_codeButtons(), 0u) << "a click adds nothing";
+    ASSERT_EQ(document_->countOfP_codeButtons(), 1u) << "a click adds a button";
+    EXPECT_EQ(buttonAt(0)->p_codeButtonType(), CWButtonType_Label);
 
     const NSPoint drop = NSMakePoint(200, 120);
     NSSize image{};
@@ -101,10 +103,10 @@ TEST_F(CodeWindowToolbar, TheNewButtonToolsDragNewButtonsAndAHoldShowsTheirType)
     creating->mouseDragged(mouse(NSEventTypeLeftMouseDragged));
     creating->mouseUp(mouse(NSEventTypeLeftMouseUp));
     platform::setDragRunner({});
-    ASSERT_EQ(document_->countOfP_codeButtons(), 1u);
-    CWButton* dropped = buttonAt(0);
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    CWButton* dropped = buttonAt(1);
     EXPECT_EQ(dropped->p_codeButtonType(), CWButtonType_Label);
-    EXPECT_EQ(CFStringToUTF8(dropped->p_primaryName()), "Button 001");
+    EXPECT_EQ(CFStringToUTF8(dropped->p_primaryName()), "Button 002");
     EXPECT_GE(image.width, 100);
     EXPECT_EQ(dropped->p_frame(), CGRectMake(std::round(drop.x - image.width / 2), std::round(drop.y - image.height / 2), 100, 32))
         << "the image centred on the drop";
@@ -121,7 +123,7 @@ TEST_F(CodeWindowToolbar, TheNewButtonToolsDragNewButtonsAndAHoldShowsTheirType)
     EXPECT_FALSE(creating->isInHoldMode());
     EXPECT_EQ(dynamic_cast<KQCodeWindowButtonTypeHighligher*>(area_->p_highlighter()), nullptr);
     EXPECT_EQ(area_->p_highlighter() == nullptr, links == nullptr) << "the links item's highlighter again";
-    EXPECT_EQ(document_->countOfP_codeButtons(), 2u);
+    EXPECT_EQ(document_->countOfP_codeButtons(), 3u) << "a hold adds nothing";
 }
 
 // The type highlighter: code buttons with a lag time dimmed before the marker, the others after it;
