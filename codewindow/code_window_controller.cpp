@@ -146,8 +146,11 @@ CodeWindowController_XB::CodeWindowController_XB()
 CodeWindowController_XB::~CodeWindowController_XB()
 {
     if (isWindowLoaded() && window()->toolbar())
-        for (const CFRef<NSToolbarItem*>& item : window()->toolbar()->items())
+        for (const CFRef<NSToolbarItem*>& item : window()->toolbar()->items()) {
             item->setTarget(nullptr);
+            if (auto* creating = dynamic_cast<CodeButtonCreatingButton_XB*>(item->view()))
+                creating->setP_delegate(nullptr);
+        }
     prv_stopObservingRecorders();
     prv_stopObservingForValidation();
     setP_codeArea(nullptr);

@@ -17,6 +17,7 @@
 // Main thread only.
 #pragma once
 
+#include "codewindow/code_button_creating_button.h"
 #include "codewindow/code_window_settings_sheet.h"
 #include "codewindow/code_window_toolbar_items.h"
 #include "codewindow/coding_target.h"
@@ -86,7 +87,8 @@ class CodeWindowController_XB : public NSWindowController,
                                 public CodeWindowModeToolbarItemDelegate_XB,
                                 public KQSegmentedControlDelegate,
                                 public _KQViewValidatingToolbarItem::Validator,
-                                public XBCodeWindowSettingsSheetControllerDelegate {
+                                public XBCodeWindowSettingsSheetControllerDelegate,
+                                public CodeButtonCreatingButtonDelegate_XB {
 public:
     // Edit mode, communication unblocked, mode switches affecting the timeline.
     CodeWindowController_XB();
@@ -186,10 +188,19 @@ public:
     // buttons plus one, at (0, 0), 100 by 32 points, in the kind's colours; null (reported) for
     // another tag. The caller releases it.
     CWButton* makeCodeButton(NSInteger tag);
-    // The sender's tag's new button, at the first free place of the area's visible part (its top
-    // left corner when none is free), added through the bindings as one undo step and selected.
-    // Nothing while coding.
+    // The new-button tools: a drag carries the new button of the tool's tag; while a tool is held
+    // the area shows the buttons of its type, and then the links item's highlighter again.
+    CWButton* makeCodeButton(CodeButtonCreatingButton_XB* sender) override;
+    void codeButtonCreatingButtonBeganClickAndHoldMode(CodeButtonCreatingButton_XB* sender) override;
+    void codeButtonCreatingButtonEndedClickAndHoldMode(CodeButtonCreatingButton_XB* sender) override;
+    // A click on a new-button tool adds its new button as prv_addNewButton does.
+    void codeButtonCreatingButtonClicked(CodeButtonCreatingButton_XB* sender) override;
+    // The sender's tag's new button (addNewButtonOfType).
     void prv_addNewButton(NSObject* sender);
+    // The tag's new button, at the first free place of the area's visible part (its top left
+    // corner when none is free), added through the bindings as one undo step and selected.
+    // Nothing while coding.
+    void addNewButtonOfType(NSInteger tag);
     // With Option held the rename settings are read again first. The rename sheet over the
     // window's buttons runs on the window when there are settings and buttons; otherwise an alert
     // says why.

@@ -4,6 +4,7 @@
 #include "codewindow/code_window_controller.h"
 
 #include "scripting/script_manager.h"
+#include "codewindow/button_type_highlighter.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/coding_target.h"
@@ -24,10 +25,12 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr NSSize kNewButtonSize{100, 32};
+constexpr CGFloat kCreatingButtonSide = 32;
 constexpr CGFloat kBarMargin = 8;
 constexpr CGFloat kBarGap = 12;
 constexpr CGFloat kFreePlaceStep = 10;
@@ -157,6 +160,13 @@ void CodeWindowController_XB::prv_makeToolbar()
         item->setTag(entry.tag);
         item->setTarget(this);
         item->setAction(cfString(entry.action).get());
+        // The new-button tools: their view drags a new button out, or shows the buttons of its type.
+        if (std::string_view(entry.action) == "prv_addNewButton:") {
+            const auto creating = CFRef<CodeButtonCreatingButton_XB*>::adopt(new CodeButtonCreatingButton_XB(
+                NSMakeRect(0, 0, kCreatingButtonSide, kCreatingButtonSide), item->image(), entry.tag));
+            creating->setP_delegate(this);
+            item->setView(creating.get());
+        }
         toolbar->addItem(item.get());
     }
     std::vector<CFStringRef> allowed;
@@ -192,13 +202,44 @@ CWButton* CodeWindowController_XB::makeCodeButton(NSInteger tag)
     return button;
 }
 
+CWButton* CodeWindowController_XB::makeCodeButton(CodeButtonCreatingButton_XB* sender)
+{
+    return sender ? makeCodeButton(sender->tag()) : nullptr;
+}
+
+void CodeWindowController_XB::codeButtonCreatingButtonBeganClickAndHoldMode(CodeButtonCreatingButton_XB* sender)
+{
+    if (CodeAreaControl_XB* area = p_codeArea(); area && sender) {
+        const auto highlighter = CFRef<KQCodeWindowButtonTypeHighligher*>::adopt(
+            new KQCodeWindowButtonTypeHighligher(CWButtonType(sender->tag())));
+        area->setP_highlighter(highlighter.get());
+    }
+}
+
+void CodeWindowController_XB::codeButtonCreatingButtonEndedClickAndHoldMode(CodeButtonCreatingButton_XB*)
+{
+    if (CodeAreaControl_XB* area = p_codeArea())
+        area->setP_highlighter(linkItem_ ? linkItem_->p_highlighter() : nullptr);
+}
+
+void CodeWindowController_XB::codeButtonCreatingButtonClicked(CodeButtonCreatingButton_XB* sender)
+{
+    if (sender)
+        addNewButtonOfType(sender->tag());
+}
+
 void CodeWindowController_XB::prv_addNewButton(NSObject* sender)
 {
-    auto* item = dynamic_cast<NSToolbarItem*>(sender);
+    if (auto* item = dynamic_cast<NSToolbarItem*>(sender))
+        addNewButtonOfType(item->tag());
+}
+
+void CodeWindowController_XB::addNewButtonOfType(NSInteger tag)
+{
     CodeAreaControl_XB* area = p_codeArea();
-    if (!item || !area || isCoding())
+    if (!area || isCoding())
         return;
-    const auto button = CFRef<CWButton*>::adopt(makeCodeButton(item->tag()));
+    const auto button = CFRef<CWButton*>::adopt(makeCodeButton(tag));
     if (!button)
         return;
     NSScrollView* scroller = NSView_enclosingScrollView(area);

@@ -82,18 +82,36 @@ void QTMovie_KQMovieControllerAdditions::kq_play(QTMovie* self)
     setKq_restartingFlag(self, true);
 }
 
-bool QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(QTMovie* self)
+namespace {
+
+// The state of the first movie display window that passes the test.
+const Movie_Display_State* firstMovieDisplay(const std::function<bool(const Movie_Display_State&)>& matches)
 {
-    if (!self)
-        return false;
     for (NSWindow* window : NSWindow::windows()) {
         if (windowType_F(window) != MOVIE_DISPLAY_WINDOW)
             continue;
         const Movie_Display_State* display = Movie_Display_State_of_Window(window->windowRef_());
-        if (display && display->full_Screen && display->qt_Movie_MD.get() == self)
-            return true;
+        if (display && matches(*display))
+            return display;
     }
-    return false;
+    return nullptr;
+}
+
+// The running presentation's display once it has finished starting; null without one.
+const Movie_Display_State* presentationDisplay()
+{
+    if (!g_FULL_SCREEN__MOVIES_ON)
+        return nullptr;
+    return firstMovieDisplay([](const Movie_Display_State& display) { return display.full_Screen && display.qt_Movie_MD; });
+}
+
+}  // namespace
+
+bool QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(QTMovie* self)
+{
+    return self && firstMovieDisplay([self](const Movie_Display_State& display) {
+               return display.full_Screen && display.qt_Movie_MD.get() == self;
+           });
 }
 
 void QTMovie_KQMovieControllerAdditions::kq_toggleFullScreenMode(QTMovie* self)
@@ -102,6 +120,24 @@ void QTMovie_KQMovieControllerAdditions::kq_toggleFullScreenMode(QTMovie* self)
         FULL_SCREEN__Exit_Presentation();
     else if (self)
         FULL_SCREEN__Present_Movie(self, self->quickTimeMovie(), 0);
+}
+
+void QTMovie_KQMovieControllerAdditions::setKq_fullScreenMode(QTMovie* self, bool flag)
+{
+    if (self && flag != kq_isInFullScreenMode(self))
+        kq_toggleFullScreenMode(self);
+}
+
+bool QTMovie_KQMovieControllerAdditions::kq_isFullScreenSourceMovie(QTMovie* self)
+{
+    const Movie_Display_State* display = presentationDisplay();
+    return self && display && display->qt_Movie_MD->quickTimeMovie() == self->quickTimeMovie();
+}
+
+QTMovie* QTMovie_KQMovieControllerAdditions::kq_fullScreenMovie()
+{
+    const Movie_Display_State* display = presentationDisplay();
+    return display ? display->qt_Movie_MD.get() : nullptr;
 }
 
 namespace {

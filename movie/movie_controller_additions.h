@@ -48,6 +48,12 @@ public:
     static bool kq_isInFullScreenMode(QTMovie* self);
     // In full-screen mode ends the presentation; otherwise presents the movie full screen.
     static void kq_toggleFullScreenMode(QTMovie* self);
+    // Toggles when the request differs from kq_isInFullScreenMode.
+    static void setKq_fullScreenMode(QTMovie* self, bool flag);
+    // A full-screen presentation has finished starting and presents this movie's QuickTime movie.
+    static bool kq_isFullScreenSourceMovie(QTMovie* self);
+    // The movie of the presentation once it has finished starting; null without one.
+    static QTMovie* kq_fullScreenMovie();
     // The timeline whose linked source movie is this movie, or, for the movie of a presentation,
     // the timeline linked to the presented movie; null when none.
     static Time_Line__* kq_timelineOrFullScreen(QTMovie* self);

@@ -3,6 +3,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/flags.h"
 #include "drawing/drawing_toolbar.h"
+#include "movie/full_screen_notices.h"
 #include "movie/movie_controller_additions.h"
 #include "model/timeline/timeline_change.h"
 #include "platform/appkit/main_queue.h"
@@ -264,14 +265,20 @@ double KQMovieFloatingControlsViewController::updateIntervalFor(double durationS
 // ---- The controller ----
 
 KQMovieFloatingControlsViewController::KQMovieFloatingControlsViewController()
-    : paletteObserver_(NSNotificationCenter::defaultCenter()->addObserver(
-          KQDrawingToolbarVisibilityDidChangeNotification, nullptr, [this](const NSNotification&) { updateDrawing(); }))
 {
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    paletteObserver_ = centre->addObserver(KQDrawingToolbarVisibilityDidChangeNotification, nullptr,
+                                           [this](const NSNotification&) { updateDrawing(); });
+    fullScreenDidEnterObserver_ = centre->addObserver(KQMovieDidEnterFullScreenNotification, nullptr,
+                                                      [this](const NSNotification&) { movieDidEnterFullScreen(); });
+    fullScreenDidExitObserver_ = centre->addObserver(KQMovieDidExitFullScreenNotification, nullptr,
+                                                     [this](const NSNotification&) { movieDidExitFullScreen(); });
 }
 
 KQMovieFloatingControlsViewController::~KQMovieFloatingControlsViewController()
 {
-    NSNotificationCenter::defaultCenter()->removeObserver(paletteObserver_);
+    for (NSNotificationCenter::Token token : {paletteObserver_, fullScreenDidEnterObserver_, fullScreenDidExitObserver_})
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
     stopObserving();
     if (board_ && board_->chapterDelegate() == this)
         board_->setChapterDelegate(nullptr);
@@ -416,6 +423,8 @@ void KQMovieFloatingControlsViewController::loadView()
     volumeButton_ = button(panel, NSMakeRect(422, 36, 40, 24), "Vol", "showVolume:", this);
     toogleDrawingToolsButton_ = button(panel, NSMakeRect(464, 36, 36, 24), "\u270E", "toggleDrawingToolsPanel:", this);
     toogleDrawingToolsButton_->setButtonType(NSButtonTypePushOnPushOff);
+    enterFullScreenButton_ = button(panel, NSMakeRect(470, 36, 30, 24), "\u2922", "toggleFullScreenMode:", this);
+    exitFullScreenButton_ = button(panel, NSMakeRect(470, 36, 30, 24), "\u2921", "toggleFullScreenMode:", this);
 
     movieTimeElapsed_ = label(panel, NSMakeRect(6, 8, 64, 18), "00:00:00");
     movieTimeSlider_ = slider(panel, NSMakeRect(kTimeSliderLeft, 6, 326, 22), 0, 1, "movieTimeSliderAction:", this);
@@ -474,10 +483,12 @@ void KQMovieFloatingControlsViewController::layOutButtonRow(CGFloat width)
         {rateButton_.get(), nullptr, 46, kControlGap},
         {volumeButton_.get(), nullptr, 40, kControlGap},
         {toogleDrawingToolsButton_.get(), nullptr, 36, kControlGap},
+        {enterFullScreenButton_.get(), exitFullScreenButton_.get(), 30, kControlGap},
     };
     constexpr std::size_t kWheel = 5;
+    constexpr std::size_t kFullScreen = 10;
     // The slots given up in turn while the row is too wide; play and pause always stay.
-    constexpr std::size_t kGivenUp[] = {9, 8, 7, 6, 1, 3, 0, 4};
+    constexpr std::size_t kGivenUp[] = {9, kFullScreen, 8, 7, 6, 1, 3, 0, 4};
     const auto rowWidth = [&slots] {
         CGFloat sum = 2 * kRowEdge;
         bool first = true;
@@ -512,6 +523,8 @@ void KQMovieFloatingControlsViewController::layOutButtonRow(CGFloat width)
         }
         x += slot.width;
     }
+    fullScreenSlotShown_ = slots[kFullScreen].shown;
+    showFullScreenButton();
 }
 
 void KQMovieFloatingControlsViewController::layOutTimeRow(CGFloat width)
@@ -559,6 +572,7 @@ bool KQMovieFloatingControlsViewController::tryToPerform_with(CFStringRef action
         {"showChapters:", [this] { showChapters(); }},
         {"chapterSelected:", [this] { chapterSelected(); }},
         {"toggleDrawingToolsPanel:", [this] { toggleDrawingToolsPanel(); }},
+        {"toggleFullScreenMode:", [this] { toggleFullScreenMode(); }},
     };
     for (const auto& candidate : actions) {
         if (name == candidate.name) {
@@ -737,6 +751,47 @@ void KQMovieFloatingControlsViewController::toggleDrawingToolsPanel()
     updateDrawing();
 }
 
+bool KQMovieFloatingControlsViewController::fullScreenMode() const
+{
+    return QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(movie());
+}
+
+void KQMovieFloatingControlsViewController::setFullScreenMode(bool flag)
+{
+    QTMovie_KQMovieControllerAdditions::setKq_fullScreenMode(movie(), flag);
+}
+
+void KQMovieFloatingControlsViewController::toggleFullScreenMode()
+{
+    QTMovie* m = movie();
+    if (!m)
+        return;
+    // The presentation may close this panel's window: the controller outlives the call.
+    const auto self = CFRef<KQMovieFloatingControlsViewController*>::retain(this);
+    QTMovie_KQMovieControllerAdditions::kq_toggleFullScreenMode(m);
+    updateFullScreenControls();
+}
+
+void KQMovieFloatingControlsViewController::movieDidEnterFullScreen()
+{
+    QTMovie* presented = QTMovie_KQMovieControllerAdditions::kq_fullScreenMovie();
+    if (!board_ || originalBoard_ || !presented || !QTMovie_KQMovieControllerAdditions::kq_isFullScreenSourceMovie(movie()))
+        return;
+    updateFullScreenControls();
+    originalBoard_ = board_;
+    if (presented != movie())
+        setBoard(CFRef<KQMovieBoard*>::adopt(new KQMovieBoard(presented)).get());
+}
+
+void KQMovieFloatingControlsViewController::movieDidExitFullScreen()
+{
+    if (!originalBoard_)
+        return;
+    const CFRef<KQMovieBoard*> original = std::move(originalBoard_);
+    setBoard(original.get());
+    updateFullScreenControls();
+}
+
 // ---- Refreshes ----
 
 void KQMovieFloatingControlsViewController::update()
@@ -745,7 +800,23 @@ void KQMovieFloatingControlsViewController::update()
     updateRate();
     updateContentDuration();
     updateTime();
+    updateFullScreenControls();
     updateDrawing();
+}
+
+void KQMovieFloatingControlsViewController::updateFullScreenControls()
+{
+    if (!enterFullScreenButton_)
+        return;
+    showFullScreenButton();
+    updateTime();
+}
+
+void KQMovieFloatingControlsViewController::showFullScreenButton()
+{
+    const bool presented = fullScreenMode();
+    enterFullScreenButton_->setHidden(!fullScreenSlotShown_ || presented);
+    exitFullScreenButton_->setHidden(!fullScreenSlotShown_ || !presented);
 }
 
 void KQMovieFloatingControlsViewController::updateDrawing()

@@ -3,7 +3,8 @@
 // loop switch, the jog/shuttle wheel, the drawing tools toggle, and popovers for the rate (a continuous slider, a nine-step
 // slider and the rate text) and the volume. Every rate change goes through the movie's board; the
 // panel follows the movie through its notifications and a refresh timer whose interval keeps the
-// slider moving about one point per tick. When the movie has chapters, buttons go to the previous
+// slider moving about one point per tick. A button enters full screen, or leaves it while the movie
+// is presented; meanwhile the panel of the presented movie's source drives the presented movie. When the movie has chapters, buttons go to the previous
 // and next chapter and a popover lists the chapters with their start times. The panel shows while the mouse is over the movie it
 // covers and hides 1.5 s after the mouse left; the movie's board is taken when it first shows.
 // Main thread only.
@@ -112,6 +113,10 @@ public:
     void loopPlayback();
     // Shows the shared drawing tool palette when hidden, hides it when shown.
     void toggleDrawingToolsPanel();
+    // Presents the movie full screen, or ends its presentation.
+    void toggleFullScreenMode();
+    bool fullScreenMode() const;
+    void setFullScreenMode(bool flag);
     void popoverDidClose(KQControlsPopover* popover);
 
     // Refreshes; each safe without a board.
@@ -123,6 +128,8 @@ public:
     void updateVolume();
     // The drawing tools button is on exactly while the drawing tool palette shows.
     void updateDrawing();
+    // The enter button shows while the movie is not in full screen, the leave button while it is.
+    void updateFullScreenControls();
     // Restarts the refresh timer with the interval for the movie and the slider's width.
     void updateMovieTimeSlider();
 
@@ -193,6 +200,10 @@ public:
     NSButton* rateButton() const { return rateButton_.get(); }
     NSButton* volumeButton() const { return volumeButton_.get(); }
     NSButton* toogleDrawingToolsButton() const { return toogleDrawingToolsButton_.get(); }
+    NSButton* enterFullScreenButton() const { return enterFullScreenButton_.get(); }
+    NSButton* exitFullScreenButton() const { return exitFullScreenButton_.get(); }
+    // While the board's movie is presented full screen: the board it had before; else null.
+    KQMovieBoard* originalBoard() const { return originalBoard_.get(); }
     NSTextField* movieTimeElapsed() const { return movieTimeElapsed_.get(); }
     NSTextField* movieTimeTotal() const { return movieTimeTotal_.get(); }
     KQSlider* movieTimeSlider() const { return movieTimeSlider_.get(); }
@@ -227,16 +238,22 @@ private:
     void updateRateDescription(float rate);
     void closePopovers();
     void stopObserving();
+    void movieDidEnterFullScreen();
+    void movieDidExitFullScreen();
+    void showFullScreenButton();
     void goToSeconds(double seconds);
     void makeChapterList();
     void layOutButtonRow(CGFloat width);
     void layOutTimeRow(CGFloat width);
 
     CFRef<KQMovieBoard*> board_;
+    CFRef<KQMovieBoard*> originalBoard_;
     CFRef<QTMovie*> movie_;
     CFRef<NSTimer*> hideTimer_;
     std::vector<NSNotificationCenter::Token> observers_;
     NSNotificationCenter::Token paletteObserver_ = 0;
+    NSNotificationCenter::Token fullScreenDidEnterObserver_ = 0;
+    NSNotificationCenter::Token fullScreenDidExitObserver_ = 0;
     CFRef<NSTimer*> movieTimer_;
     double refreshInterval_ = 0;
     float restartRate_ = 0;
@@ -259,6 +276,9 @@ private:
     CFRef<NSButton*> rateButton_;
     CFRef<NSButton*> volumeButton_;
     CFRef<NSButton*> toogleDrawingToolsButton_;
+    CFRef<NSButton*> enterFullScreenButton_;
+    CFRef<NSButton*> exitFullScreenButton_;
+    bool fullScreenSlotShown_ = true;   // the button row has room for the pair's place
     CFRef<KQJogShuttleView*> jogShuttleView_;
     CFRef<NSView*> ratePopoverView_;
     CFRef<NSView*> volumePopoverView_;

@@ -128,19 +128,33 @@ void sendTouchEvent(NSView* view, QWidget* widget, QTouchEvent* event)
     NSTouchResponder_dispatch(responder, touchEvent.get());
 }
 
+// A view shown outside every window's content (a toolbar item's view) takes its left-button
+// presses, drags and releases itself.
+void sendToHostedView(NSView* view, const NSEvent* event)
+{
+    switch (event->type()) {
+    case NSEventTypeLeftMouseDown: view->mouseDown(event); break;
+    case NSEventTypeLeftMouseDragged: view->mouseDragged(event); break;
+    case NSEventTypeLeftMouseUp: view->mouseUp(event); break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 void sendMouseEvent(NSView* view, QWidget* widget, QMouseEvent* event)
 {
     NSWindow* window = view->window();
-    if (!window)
-        return;
     const NSPoint location = windowLocationOf(view, event->position());
     const NSEventType type = mouseTypeOf(event);
     NSEvent* nsEvent =
         NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
-            type, location, cocoaModifierFlagsOf(event->modifiers()), eventTime(), window->windowNumber(), nullptr, 0,
-            clickCountOf(event), 1);
+            type, location, cocoaModifierFlagsOf(event->modifiers()), eventTime(), window ? window->windowNumber() : 0,
+            nullptr, 0, clickCountOf(event), 1);
+    if (!window) {
+        sendToHostedView(view, nsEvent);
+        return;
+    }
     const QPointer<QWidget> guard(widget);
     window->sendEvent(nsEvent);
     if (type == NSEventTypeMouseMoved && guard && NSWindow::isLive(window))

@@ -1,9 +1,11 @@
 // The code window's toolbar: the items that add buttons (names, kinds, free places, one undo step
-// each), the matrix item's source and the execute item's validation.
+// each), the new-button tools' drags and holds, the matrix item's source and the execute item's
+// validation.
 #include "analysis/matrix/matrix_window.h"
 #include "scripting/script_manager.h"
 #include "scripting/script_run.h"
 #include "spreadsheet/spread_sheet.h"
+#include "codewindow/button_type_highlighter.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/accessibility.h"
@@ -11,11 +13,13 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/toolbar.h"
 #include "support/environment.h"
 #include "ui/accessibility_groups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,90 @@ TEST_F(CodeWindowToolbar, NothingIsAddedWhileCoding)
     ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
     item("newButton")->performClick();
     EXPECT_EQ(document_->countOfP_codeButtons(), 0u);
+}
+
+// The new-button tools' views: a click adds a button as the item does; a drag carries a new button
+// of the tool's kind to where it is dropped; a hold shows the buttons of the tool's type until the
+// release.
+TEST_F(CodeWindowToolbar, TheNewButtonToolsDragNewButtonsAndAHoldShowsTheirType)
+{
+    auto* creating = dynamic_cast<CodeButtonCreatingButton_XB*>(item("newLabelButton")->view());
+    ASSERT_NE(creating, nullptr);
+    EXPECT_EQ(creating->tag(), CWButtonType_Label);
+    const auto mouse = [&](NSEventType type) {
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, creating->convertPoint_toView(NSMakePoint(16, 16), nullptr), 0, 0, window_->windowNumber(), nullptr, 0, 1, 1);
+    };
+    creating->mouseDown(mouse(NSEventTypeLeftMouseDown));
+    creating->mouseUp(mouse(NSEventTypeLeftMouseUp));
+    ASSERT_EQ(document_->countOfP_codeButtons(), 1u) << "a click adds a button";
+    EXPECT_EQ(buttonAt(0)->p_codeButtonType(), CWButtonType_Label);
+
+    const NSPoint drop = NSMakePoint(200, 120);
+    NSSize image{};
+    platform::setDragRunner([&](const NSDragRequest& request) {
+        image = NSMakeSize(double(CGImageGetWidth(request.image)), double(CGImageGetHeight(request.image)));
+        return platform::offerDrop(area_, request.pasteboard, area_->convertPoint_toView(drop, nullptr),
+                                   request.source->draggingSourceOperationMaskForLocal(false), request.view)
+                   ? NSDragOperationCopy
+                   : NSDragOperationNone;
+    });
+    creating->mouseDown(mouse(NSEventTypeLeftMouseDown));
+    creating->mouseDragged(mouse(NSEventTypeLeftMouseDragged));
+    creating->mouseUp(mouse(NSEventTypeLeftMouseUp));
+    platform::setDragRunner({});
+    ASSERT_EQ(document_->countOfP_codeButtons(), 2u);
+    CWButton* dropped = buttonAt(1);
+    EXPECT_EQ(dropped->p_codeButtonType(), CWButtonType_Label);
+    EXPECT_EQ(CFStringToUTF8(dropped->p_primaryName()), "Button 002");
+    EXPECT_GE(image.width, 100);
+    EXPECT_EQ(dropped->p_frame(), CGRectMake(std::round(drop.x - image.width / 2), std::round(drop.y - image.height / 2), 100, 32))
+        << "the image centred on the drop";
+    EXPECT_FALSE(creating->isInHoldMode()) << "a drag cancels the hold";
+
+    addButton(CFSTR("Lagged"), CWButtonType_Code, CGRectMake(0, 200, 100, 32))->setP_hasLagTime(true);
+    CodeAreaControlHighlighter_XB* links = area_->p_highlighter();
+    creating->mouseDown(mouse(NSEventTypeLeftMouseDown));
+    ASSERT_TRUE(testsupport::runUntil([&] { return creating->isInHoldMode(); }, 4));
+    auto* shown = dynamic_cast<KQCodeWindowButtonTypeHighligher*>(area_->p_highlighter());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->buttonType(), CWButtonType_Label);
+    creating->mouseUp(mouse(NSEventTypeLeftMouseUp));
+    EXPECT_FALSE(creating->isInHoldMode());
+    EXPECT_EQ(dynamic_cast<KQCodeWindowButtonTypeHighligher*>(area_->p_highlighter()), nullptr);
+    EXPECT_EQ(area_->p_highlighter() == nullptr, links == nullptr) << "the links item's highlighter again";
+    EXPECT_EQ(document_->countOfP_codeButtons(), 3u) << "a hold adds nothing";
+}
+
+// The type highlighter: code buttons with a lag time dimmed before the marker, the others after it;
+// another type only its buttons, without marker; never the links.
+TEST_F(CodeWindowToolbar, TheTypeHighlighterOrdersTheButtonsOfItsType)
+{
+    CWButton* lagged = addButton(CFSTR("Lagged"), CWButtonType_Code, CGRectMake(0, 0, 100, 32));
+    lagged->setP_hasLagTime(true);
+    CWButton* plain = addButton(CFSTR("Plain"), CWButtonType_Code, CGRectMake(0, 40, 100, 32));
+    CWButton* label = addButton(CFSTR("Label"), CWButtonType_Label, CGRectMake(0, 80, 100, 32));
+    CWButton* inactive = addButton(CFSTR("Inactive"), CWButtonType_Inactive, CGRectMake(0, 120, 100, 32));
+    CWLink* link = addLink(plain, label, CWLinkType_Activation);
+    std::vector<const void*> all{lagged, plain, label, inactive};
+    const auto buttons = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, all.data(), CFIndex(all.size()), &kCFTypeArrayCallBacks));
+    const void* one = link;
+    const auto linkList = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, &one, 1, &kCFTypeArrayCallBacks));
+    const struct {
+        CWButtonType type;
+        std::vector<const void*> order;
+    } cases[] = {
+        {CWButtonType_Code, {lagged, CELL_HIGHLIGHT_MARKER_XB, plain}},
+        {CWButtonType_Label, {label}},
+        {CWButtonType_Inactive, {inactive}},
+    };
+    for (const auto& c : cases) {
+        const auto highlighter = CFRef<KQCodeWindowButtonTypeHighligher*>::adopt(new KQCodeWindowButtonTypeHighligher(c.type));
+        const auto copy = CFRef<CodeAreaControlHighlighter_XB*>::adopt(highlighter->copyWithZone());
+        const auto order = copy->f_orderCodeButtons_andButtonLinks_highlightMarker(buttons.get(), linkList.get(),
+                                                                                   CELL_HIGHLIGHT_MARKER_XB);
+        EXPECT_EQ(order->values(), c.order) << c.type;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The floating movie controls: their texts and rate arithmetic, the rate controls, holding the
 // time slider, active segments, frame steps, the panel over every movie display window, chapters,
-// and the drawing tools toggle.
+// the drawing tools toggle and the full-screen buttons.
 #include "movie_windows_fixture.h"
 
 #include "drawing/drawing_toolbar.h"
@@ -131,6 +131,46 @@ TEST_F(FloatingControls, EveryMovieDisplayShowsThemInFrontOfItsMovie)
     ASSERT_NE(now, nullptr);
     now->showControls();
     EXPECT_EQ(now->board()->movie(), other.get());
+}
+
+// The full-screen button presents the movie; meanwhile the panel keeps the board it had and shows
+// the leave button, and the leave button of the presentation's own panel ends it.
+TEST_F(FloatingControls, TheFullScreenButtonsPresentTheMovieAndEndThePresentation)
+{
+    ASSERT_NE(controls_, nullptr);
+    using Additions = QTMovie_KQMovieControllerAdditions;
+    KQMovieBoard* board = controls_->board();
+    EXPECT_FALSE(controls_->enterFullScreenButton()->isHidden());
+    EXPECT_TRUE(controls_->exitFullScreenButton()->isHidden());
+    EXPECT_EQ(Additions::kq_fullScreenMovie(), nullptr);
+    EXPECT_FALSE(Additions::kq_isFullScreenSourceMovie(movie_.get()));
+
+    ASSERT_TRUE(controls_->enterFullScreenButton()->performClick());
+    ASSERT_EQ(g_FULL_SCREEN__MOVIES_ON, 1);
+    EXPECT_EQ(Additions::kq_fullScreenMovie(), movie_.get());
+    EXPECT_TRUE(Additions::kq_isFullScreenSourceMovie(movie_.get()));
+    EXPECT_TRUE(controls_->fullScreenMode());
+    EXPECT_TRUE(controls_->enterFullScreenButton()->isHidden());
+    EXPECT_FALSE(controls_->exitFullScreenButton()->isHidden());
+    EXPECT_EQ(controls_->originalBoard(), board);
+    EXPECT_EQ(controls_->board()->movie(), movie_.get());
+    // Asking for full screen again changes nothing.
+    controls_->setFullScreenMode(true);
+    EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 1);
+
+    Controls* presented = nullptr;
+    for (NSWindow* window : NSWindow::windows())
+        if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()); display && display->full_Screen)
+            presented = display->movieControls();
+    ASSERT_NE(presented, nullptr);
+    presented->showControls();
+    EXPECT_TRUE(presented->enterFullScreenButton()->isHidden());
+    ASSERT_TRUE(presented->exitFullScreenButton()->performClick());
+    EXPECT_TRUE(testsupport::runUntil([] { return g_FULL_SCREEN__MOVIES_ON == 0; }, 5));
+    EXPECT_EQ(controls_->originalBoard(), nullptr);
+    EXPECT_EQ(controls_->board(), board);
+    EXPECT_FALSE(controls_->enterFullScreenButton()->isHidden());
+    EXPECT_TRUE(controls_->exitFullScreenButton()->isHidden());
 }
 
 TEST_F(FloatingControls, TheDrawingToolsButtonTogglesThePaletteAndFollowsItsVisibility)

@@ -1,5 +1,6 @@
 // Toolbars: the items shown are those whose reported identifier is allowed; the strip lies above
 // the content, which keeps its size; a click on a shown, enabled item sends its action.
+#include "platform/appkit/event.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view_hosting.h"
@@ -38,6 +39,16 @@ public:
         return true;
     }
     std::vector<NSObject*> senders;
+};
+
+// Records the types of the mouse events it takes.
+class PressRecorder : public NSView {
+public:
+    using NSView::NSView;
+    void mouseDown(const NSEvent* event) override { types.push_back(event->type()); }
+    void mouseDragged(const NSEvent* event) override { types.push_back(event->type()); }
+    void mouseUp(const NSEvent* event) override { types.push_back(event->type()); }
+    std::vector<NSEventType> types;
 };
 
 class Toolbars : public testing::Test {
@@ -117,4 +128,20 @@ TEST_F(Toolbars, TheStripLiesAboveTheContentAndItsButtonsSendTheActions)
     window_->setToolbar(nullptr);
     EXPECT_EQ(toolbar_->window(), nullptr);
     EXPECT_EQ(platform::contentAreaOf(window_).top(), before.top());
+}
+
+// An item's view lies outside the window's content, yet takes its own presses, drags and releases.
+TEST_F(Toolbars, AnItemsViewTakesItsOwnMouseEvents)
+{
+    const auto view = CFRef<PressRecorder*>::adopt(new PressRecorder(NSMakeRect(0, 0, 32, 32)));
+    item("one")->setView(view.get());
+    window_->makeKeyAndOrderFront();
+    window_->setToolbar(toolbar_);
+    Point where{};
+    ASSERT_TRUE(platform::toolbarItemScreenCentre(item("one"), where));
+    for (platform::MouseStep step : {platform::MouseStep::press, platform::MouseStep::drag, platform::MouseStep::release})
+        platform::injectMouse(step, where, 0);
+    EXPECT_EQ(view->types, (std::vector<NSEventType>{NSEventTypeLeftMouseDown, NSEventTypeLeftMouseDragged, NSEventTypeLeftMouseUp}));
+    EXPECT_TRUE(target_.senders.empty()) << "the view, not the item's action";
+    window_->setToolbar(nullptr);
 }
