@@ -1,7 +1,8 @@
 #include "importers/sportsdata/sportvu_import_window.h"
 
+#include "importers/sportsdata/sportvu_credentials.h"
+
 #include "core/cocoa_support.h"
-#include "core/keychain.h"
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const CFStringRef kKeychainService = CFSTR("Larkfield SportVU Data Server");
-const CFStringRef kLastUserKey = CFSTR("KQLastUsedSportVUUsernameKey");
 const CFStringRef kSignInAction = CFSTR("signIn:");
 const CFStringRef kSignOutAction = CFSTR("signOut:");
 const CFStringRef kSearchAction = CFSTR("search:");
@@ -242,25 +241,11 @@ void KQSportVUImportWindowController::showWindow()
     NSWindow* shown = window();
     if (!shown->isVisible())
         NSWindow_center(shown);
-    if (loadStoredCredentials()) {
+    if (KQSportVULoadCredentials(*server_)) {
         signedInWithStoredCredentials_ = true;
         attemptSignIn(true);
     }
     NSWindowController::showWindow();
-}
-
-bool KQSportVUImportWindowController::loadStoredCredentials()
-{
-    const void* user = NSUserDefaults::standardUserDefaults()->objectForKey(kLastUserKey);
-    if (!user || CFGetTypeID(user) != CFStringGetTypeID())
-        return false;
-    const NSAutoreleasePool pool;
-    NSString* password = KQKeychainGetPassword(kKeychainService, static_cast<CFStringRef>(user));
-    if (!password)
-        return false;
-    server_->setUsername(CFStringToUTF8(static_cast<CFStringRef>(user)));
-    server_->setPassword(CFStringToUTF8(password));
-    return true;
 }
 
 void KQSportVUImportWindowController::takeTypedCredentials()
@@ -293,7 +278,7 @@ void KQSportVUImportWindowController::attemptSignIn(bool stored)
             selectTab("matches");
             search(std::nullopt);
             if (!stored && staySignedIn())
-                storeCredentials();
+                KQSportVUStoreCredentials(*server_);
         } else {
             selectTab("credentials");
             const NSAutoreleasePool pool;
@@ -303,32 +288,13 @@ void KQSportVUImportWindowController::attemptSignIn(bool stored)
                                                                      CFSTR("SportVU importer error")))));
         }
         if (!stored && !staySignedIn())
-            forgetStoredUser();
+            KQSportVUForgetCredentials();
     });
-}
-
-void KQSportVUImportWindowController::storeCredentials()
-{
-    if (!server_->username()) {
-        NSUserDefaults::standardUserDefaults()->removeObjectForKey(kLastUserKey);
-        return;
-    }
-    const auto user = windowText(*server_->username());
-    NSUserDefaults::standardUserDefaults()->setObject_forKey(user.get(), kLastUserKey);
-    KQKeychainStorePassword(kKeychainService, user.get(), windowText(server_->password().value_or("")).get());
-}
-
-void KQSportVUImportWindowController::forgetStoredUser()
-{
-    const void* user = NSUserDefaults::standardUserDefaults()->objectForKey(kLastUserKey);
-    if (user && CFGetTypeID(user) == CFStringGetTypeID())
-        KQKeychainStorePassword(kKeychainService, static_cast<CFStringRef>(user), nullptr);
-    NSUserDefaults::standardUserDefaults()->removeObjectForKey(kLastUserKey);
 }
 
 void KQSportVUImportWindowController::signOut()
 {
-    forgetStoredUser();
+    KQSportVUForgetCredentials();
     server_->setUsername(std::nullopt);
     server_->setPassword(std::nullopt);
     selectTab("credentials");

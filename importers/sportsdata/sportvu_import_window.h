@@ -75,9 +75,6 @@ private:
     NSView* makeMatchesView(NSRect frame);
     void selectTab(const std::string& identifier);
     void attemptSignIn(bool stored);
-    bool loadStoredCredentials();
-    void storeCredentials();
-    void forgetStoredUser();
     void showError(const KQError& error);
     void takeTypedCredentials();
 
