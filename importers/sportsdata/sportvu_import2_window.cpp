@@ -333,6 +333,7 @@ NSView* KQSportVUImport2WindowController::makeMatchesView(NSRect frame)
     for (const CFStringRef identifier : {CFSTR("Date"), CFSTR("Home"), CFSTR("Away")}) {
         auto* column = new NSTableColumn(identifier);
         column->headerCell()->setStringValue(text(translated(identifier)).get());
+        column->setWidth(CFEqual(identifier, CFSTR("Date")) ? 140 : 250);
         matchTable_->addTableColumn(column);
         column->release();
     }
