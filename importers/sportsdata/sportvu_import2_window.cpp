@@ -5,7 +5,6 @@
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/import_window_parts.h"
-#include "importers/sportsdata/sportvu_credentials.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/timeline_xml.h"
@@ -55,17 +54,11 @@ std::string translated(CFStringRef english, CFStringRef comment = CFSTR("SportVU
     return CFStringToUTF8(KQTranslate(english, comment));
 }
 
-template <typename View>
-View* added(NSView* parent, View* view)
-{
-    parent->addSubview(view);
-    view->release();
-    return view;
-}
-
 NSPopUpButton* popUp(NSView* parent, NSRect frame, NSResponder* target, CFStringRef action)
 {
-    auto* made = added(parent, new NSPopUpButton(frame, false));
+    auto* made = new NSPopUpButton(frame, false);
+    parent->addSubview(made);
+    made->release();
     made->setTarget(target);
     made->setAction(action);
     return made;
@@ -198,7 +191,7 @@ KQSportVUImport2WindowController* KQSportVUImport2WindowController::initWithServ
 }
 
 KQSportVUImport2WindowController::KQSportVUImport2WindowController(std::shared_ptr<KQSportVUXMLServer> server)
-    : server_(std::move(server))
+    : KQSportVUSignInWindowController(std::move(server), CFSTR("SportVU Service"), NSMakeSize(kWidth, kHeight))
 {
     NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
     if (!defaults->objectForKey(kMergeInstancesKey))
@@ -235,7 +228,6 @@ KQSportVUImport2WindowController::KQSportVUImport2WindowController(std::shared_p
 
 KQSportVUImport2WindowController::~KQSportVUImport2WindowController()
 {
-    *alive_ = false;
     for (const auto token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     if (downloadConnection_)
@@ -260,7 +252,7 @@ template <typename T>
 void KQSportVUImport2WindowController::fetch(const std::string& path,
                                              std::function<void(std::optional<KQSportVUList<T>>, KQError)> done)
 {
-    server_->fetchPath<T>(path, "", [alive = alive_, done = std::move(done)](auto list, KQError error) {
+    server()->fetchPath<T>(path, "", [alive = alive_, done = std::move(done)](auto list, KQError error) {
         if (*alive)
             done(std::move(list), error);
     });
@@ -268,46 +260,9 @@ void KQSportVUImport2WindowController::fetch(const std::string& path,
 
 void KQSportVUImport2WindowController::loadWindow()
 {
-    auto* window = new KQWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
-    window->setTitle(text(translated(CFSTR("SportVU Service"), CFSTR("SportVU import window title"))).get());
-    window->setReleasedWhenClosed(false);
-    setWindow(window);
-    window->release();
-    auto* root = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
-    const NSRect frame = NSMakeRect(0, 0, kWidth, kHeight);
-    tabs_ = {added(root, makeCredentialsView(frame)), added(root, makeSigningInView(frame)),
-             added(root, makeMatchesView(frame))};
-    NSWindow_setContentView(window, root);
-    root->release();
+    KQSportVUSignInWindowController::loadWindow();
     makeUploadPanel();
-    selectTab("credentials");
     reloadPopUps();
-}
-
-NSView* KQSportVUImport2WindowController::makeCredentialsView(NSRect frame)
-{
-    auto* view = new NSView(frame);
-    Import_Window_Label(view, text(translated(CFSTR("User name:"))).get(), NSMakeRect(170, 280, 100, 22));
-    usernameField_ = added(view, new NSTextField(NSMakeRect(280, 280, 240, 22)));
-    Import_Window_Label(view, text(translated(CFSTR("Password:"))).get(), NSMakeRect(170, 245, 100, 22));
-    passwordField_ = added(view, new NSSecureTextField(NSMakeRect(280, 245, 240, 22)));
-    staySignedInBox_ = Import_Window_Button(view, text(translated(CFSTR("Stay signed in"))).get(), nullptr,
-                                            NSMakeRect(280, 210, 240, 22), this);
-    staySignedInBox_->setButtonType(NSButtonTypeSwitch);
-    staySignedInBox_->setState(1);
-    Import_Window_Button(view, text(translated(CFSTR("Sign In"))).get(), kSignInAction, NSMakeRect(420, 170, 100, 28),
-                         this);
-    return view;
-}
-
-NSView* KQSportVUImport2WindowController::makeSigningInView(NSRect frame)
-{
-    auto* view = new NSView(frame);
-    auto* spinner = added(view, new NSProgressIndicator(NSMakeRect(kWidth / 2 - 100, 230, 200, 20)));
-    spinner->setIndeterminate(true);
-    spinner->startAnimation(nullptr);
-    Import_Window_Label(view, text(translated(CFSTR("Signing in..."))).get(), NSMakeRect(kWidth / 2 - 100, 200, 200, 22));
-    return view;
 }
 
 NSView* KQSportVUImport2WindowController::makeMatchesView(NSRect frame)
@@ -369,78 +324,20 @@ void KQSportVUImport2WindowController::makeUploadPanel()
     content->release();
 }
 
-void KQSportVUImport2WindowController::selectTab(const std::string& identifier)
+void KQSportVUImport2WindowController::showingAnew()
 {
-    static const char* const identifiers[] = {"credentials", "signingIn", "matches"};
-    selectedTab_ = identifier;
-    for (std::size_t i = 0; i < tabs_.size(); ++i)
-        tabs_[i]->setHidden(identifier != identifiers[i]);
-}
-
-void KQSportVUImport2WindowController::showWindow()
-{
-    NSWindow* shown = window();
-    if (!shown->isVisible()) {
-        NSWindow_center(shown);
-        allMatches_.reset();
-        matches_.reset();
-        matchTable_->reloadData();
-        matchFetchSpinner_->setHidden(false);
-        matchFetchSpinner_->startAnimation(nullptr);
-        noResultsLabel_->setHidden(true);
-    }
-    if (KQSportVULoadCredentials(*server_)) {
-        signedInWithStoredCredentials_ = true;
-        attemptSignIn(true);
-    }
-    NSWindowController::showWindow();
-}
-
-void KQSportVUImport2WindowController::signIn()
-{
-    if (!window()->makeFirstResponder(window())) {
-        NSBeep();
-        return;
-    }
-    const auto typed = [](NSTextField* field) -> std::optional<std::string> {
-        return field && field->stringValue() ? std::optional(CFStringToUTF8(field->stringValue())) : std::nullopt;
-    };
-    server_->setUsername(typed(usernameField_));
-    server_->setPassword(typed(passwordField_));
-    signedInWithStoredCredentials_ = false;
-    attemptSignIn(false);
-}
-
-void KQSportVUImport2WindowController::attemptSignIn(bool stored)
-{
-    selectTab("signingIn");
-    server_->performAccessCheck([this, alive = alive_, stored](bool granted, KQError error) {
-        if (!*alive)
-            return;
-        const bool stay = staySignedInBox_ && staySignedInBox_->state() != 0;
-        if (granted) {
-            selectTab("matches");
-            updateSignIn();
-            if (!stored && stay)
-                KQSportVUStoreCredentials(*server_);
-        } else {
-            selectTab("credentials");
-            displayError(error ? error
-                               : KQMakeError(0, translated(CFSTR("Failed to sign in")),
-                                             translated(CFSTR("Please check that the username and password are correct"))));
-        }
-        if (!stored && !stay)
-            KQSportVUForgetCredentials();
-    });
+    allMatches_.reset();
+    matches_.reset();
+    matchTable_->reloadData();
+    matchFetchSpinner_->setHidden(false);
+    matchFetchSpinner_->startAnimation(nullptr);
+    noResultsLabel_->setHidden(true);
 }
 
 void KQSportVUImport2WindowController::signOut()
 {
-    KQSportVUForgetCredentials();
-    server_->setUsername(std::nullopt);
-    server_->setPassword(std::nullopt);
+    KQSportVUSignInWindowController::signOut();
     setStaff(false);
-    selectTab("credentials");
     setCompetition(nullptr);
     setTeam(nullptr);
     setMatchType(nullptr);
@@ -459,7 +356,7 @@ void KQSportVUImport2WindowController::signOut()
     reloadPopUps();
 }
 
-void KQSportVUImport2WindowController::updateSignIn()
+void KQSportVUImport2WindowController::didSignIn()
 {
     enableSelections_ = false;
     fetch<KQSportVUMatchType>("matchXMLs", [this](auto list, KQError) {
@@ -528,12 +425,12 @@ void KQSportVUImport2WindowController::setCompetition(std::shared_ptr<KQSportVUC
     const std::string id = std::to_string(competition_->identifier);
     fetch<KQSportVUGameType>("game_types/" + id, [this, id](auto list, KQError error) {
         if (!list)
-            displayError(error);
+            showError(error);
         gameTypes_ = std::move(list);
         setGameType(gameTypes_ && !gameTypes_->empty() ? gameTypes_->front() : nullptr);
         fetch<KQSportVUSeason>("seasons/" + id, [this](auto seasons, KQError seasonError) {
             if (!seasons)
-                displayError(seasonError);
+                showError(seasonError);
             seasons_ = std::move(seasons);
             if (seasons_ && !seasons_->empty()) {
                 setSeason(seasons_->back());
@@ -562,7 +459,7 @@ void KQSportVUImport2WindowController::setSeason(std::shared_ptr<KQSportVUSeason
     fetch<KQSportVUTeam2>("teams/season/" + std::to_string(season_->identifier) + "/GamesAvailable",
                           [this](auto list, KQError error) {
                               if (!list)
-                                  displayError(error);
+                                  showError(error);
                               if (list)
                                   std::stable_sort(list->begin(), list->end(), [](const auto& a, const auto& b) {
                                       return a->displayName.value_or("") < b->displayName.value_or("");
@@ -617,7 +514,7 @@ void KQSportVUImport2WindowController::updateMatches()
                              std::to_string(gameType_ ? gameType_->identifier : 0);
     fetch<KQSportVUMatch2>(path, [this](auto list, KQError error) {
         if (!list)
-            displayError(error);
+            showError(error);
         if (list)
             std::stable_sort(list->begin(), list->end(), [](const auto& a, const auto& b) {
                 return a->date.value_or(0) > b->date.value_or(0);
@@ -667,7 +564,7 @@ void KQSportVUImport2WindowController::updateLogos(std::function<void()> finishe
             settle();
         } else {
             const std::string uri = team->logoURI.value_or("");
-            server_->fetchDataForPath(uri, [this, alive = alive_, team, hash, uri, settle](auto data, KQError error) {
+            server()->fetchDataForPath(uri, [this, alive = alive_, team, hash, uri, settle](auto data, KQError error) {
                 dispatch_async_main([this, alive, team, hash, uri, settle, data = std::move(data), error] {
                     if (!*alive)
                         return;
@@ -807,14 +704,14 @@ void KQSportVUImport2WindowController::importMatch()
     const std::string date = match->stringFromLocalDateWithFormat("EEE, MMM d, yyyy");
     openImportPanel(homeName + " " + translated(CFSTR("vs"), CFSTR("short for versus")) + " " + awayName + " - " + date);
     const std::string title = homeName + " vs " + awayName + " - " + date;
-    downloadConnection_ = server_->asyncFetchDataForPath(
+    downloadConnection_ = server()->asyncFetchDataForPath(
         path, [this, alive = alive_](double fraction) { if (*alive) transferProgress(fraction); },
         [this, alive = alive_, title](const std::string& data, KQError error) {
             if (!*alive)
                 return;
             closeImportPanel();
             if (error)
-                displayError(error);
+                showError(error);
             else
                 doImport(data, title);
             downloadConnection_ = nullptr;
@@ -830,7 +727,7 @@ void KQSportVUImport2WindowController::importMatch()
 void KQSportVUImport2WindowController::doImport(const std::string& data, const std::string& title)
 {
     if (const std::optional<std::string> message = serverErrorText(data))
-        return displayError(KQMakeError(1001, *message));
+        return showError(KQMakeError(1001, *message));
     const bool merge = NSUserDefaults::standardUserDefaults()->boolForKey(kMergeInstancesKey);
     WindowRef window = getMergeTimeline();
     const bool isNew = !window;
@@ -902,10 +799,10 @@ void KQSportVUImport2WindowController::upload()
     Time_Line__* timeline = uploadTimeline_ ? timelineOfWindow(uploadTimeline_) : nullptr;
     const CFRef<CFMutableStringRef> xml = timeline ? timelineXMLWithExportSource(timeline, nullptr) : CFRef<CFMutableStringRef>();
     if (!xml || !pushService_)
-        return displayError(uploadError);
+        return showError(uploadError);
     const std::string title = windowTitle(uploadTimeline_);
     openImportPanel(translated(CFSTR("Uploading")) + " " + title);
-    uploadConnection_ = server_->asyncSendPost(
+    uploadConnection_ = server()->asyncSendPost(
         CFStringToUTF8(xml.get()), "pushService/" + pushService_->name.value_or(""), title, "uploaded_file",
         [this, alive = alive_](double fraction) { if (*alive) transferProgress(fraction); },
         [this, alive = alive_](const std::string& data, KQError error) {
@@ -913,9 +810,9 @@ void KQSportVUImport2WindowController::upload()
                 return;
             closeImportPanel();
             if (error)
-                displayError(error);
+                showError(error);
             else if (const std::optional<std::string> message = serverErrorText(data))
-                displayError(KQMakeError(1001, *message));
+                showError(KQMakeError(1001, *message));
             uploadConnection_ = nullptr;
             importing_ = false;
         });
@@ -925,10 +822,10 @@ void KQSportVUImport2WindowController::upload()
     }
 }
 
-void KQSportVUImport2WindowController::displayError(const KQError& error)
+void KQSportVUImport2WindowController::showError(const KQError& error)
 {
     XBLog("VUImport error: %s", errorText(error).c_str());
-    NSDocument::presentError(error.get());
+    KQSportVUSignInWindowController::showError(error);
 }
 
 std::shared_ptr<KQSportVUTeam2> KQSportVUImport2WindowController::teamWithSportvuGlobalId(int globalId) const

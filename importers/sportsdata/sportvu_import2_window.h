@@ -9,6 +9,7 @@
 
 #include "importers/sportsdata/sportvu2_model.h"
 #include "importers/sportsdata/sportvu_server.h"
+#include "importers/sportsdata/sportvu_sign_in_window.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
@@ -24,7 +25,7 @@
 template <typename T>
 using KQSportVUList = std::vector<std::shared_ptr<T>>;
 
-class KQSportVUImport2WindowController : public KQWindowController, public NSTableViewDataSource {
+class KQSportVUImport2WindowController : public KQSportVUSignInWindowController, public NSTableViewDataSource {
 public:
     // The shared controller: the living one, or a new one for the second server's default client;
     // null without a configured server.
@@ -34,13 +35,10 @@ public:
     ~KQSportVUImport2WindowController() override;
 
     void loadWindow() override;
-    // Centres a window not on screen and empties its matches; signs in again with remembered
-    // credentials at every showing; shows the window.
-    void showWindow();
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
-    void signIn();
-    void signOut();
+    // Also ends staff and empties every list and selection.
+    void signOut() override;
     // Downloads the selected match's XML into the merge target (a new timeline without one).
     void importMatch();
     // Stops a running download; an upload runs on.
@@ -64,13 +62,9 @@ public:
     // The timeline window to import into; null for a new one.
     WindowRef getMergeTimeline() const;
 
-    // "credentials", "signingIn" or "matches".
-    const std::string& selectedTab() const { return selectedTab_; }
-    bool isSignedIn() const { return selectedTab_ == "matches"; }
     bool enableSelections() const { return enableSelections_; }
     bool importing() const { return importing_; }
     bool staff() const { return staff_; }
-    const std::shared_ptr<KQSportVUXMLServer>& server() const { return server_; }
     const std::optional<KQSportVUList<KQSportVUMatchType>>& matchTypes() const { return matchTypes_; }
     const std::optional<KQSportVUList<KQSportVUCompetition>>& competitions() const { return competitions_; }
     const std::optional<KQSportVUList<KQSportVUGameType>>& gameTypes() const { return gameTypes_; }
@@ -84,9 +78,6 @@ public:
     // The timeline window offered for upload; null when none is open.
     WindowRef uploadTimeline() const { return uploadTimeline_; }
     // The controls; valid once the window is loaded. Not owned by the caller.
-    NSTextField* usernameField() const { return usernameField_; }
-    NSTextField* passwordField() const { return passwordField_; }
-    NSButton* staySignedInBox() const { return staySignedInBox_; }
     NSTableView* matchTable() const { return matchTable_; }
     NSTextField* noResultsLabel() const { return noResultsLabel_; }
     NSButton* uploadButton() const { return uploadButton_; }
@@ -98,20 +89,20 @@ public:
 
 private:
     explicit KQSportVUImport2WindowController(std::shared_ptr<KQSportVUXMLServer> server);
-    NSView* makeCredentialsView(NSRect frame);
-    NSView* makeSigningInView(NSRect frame);
-    NSView* makeMatchesView(NSRect frame);
+    NSView* makeMatchesView(NSRect frame) override;
+    // Asks for the match types, then the competitions, and for the push services.
+    void didSignIn() override;
+    // Empties the matches.
+    void showingAnew() override;
+    // Logged, then shown.
+    void showError(const KQError& error) override;
     void makeUploadPanel();
-    void selectTab(const std::string& identifier);
-    void attemptSignIn(bool stored);
-    void updateSignIn();
     void setStaff(bool staff);
     void updateMatchesWaiting();
     void updateMatches();
     void updateTeam();
     void updateLogos(std::function<void()> finished);
     void reloadPopUps();
-    void displayError(const KQError& error);
     void doImport(const std::string& data, const std::string& title);
     void openImportPanel(const std::string& description);
     void closeImportPanel();
@@ -122,10 +113,7 @@ private:
     template <typename T>
     void fetch(const std::string& path, std::function<void(std::optional<KQSportVUList<T>>, KQError)> done);
 
-    std::shared_ptr<KQSportVUXMLServer> server_;
     KQSportVULogos logos_;
-    std::string selectedTab_ = "credentials";
-    bool signedInWithStoredCredentials_ = false;
     bool enableSelections_ = false;
     bool matchFetchGate_ = false;
     bool importing_ = false;
@@ -148,10 +136,6 @@ private:
     WindowRef mergeTarget_ = nullptr;
     std::vector<std::string> mergeTimelines_;
     std::shared_ptr<platform::URLTransfer> downloadConnection_, uploadConnection_;
-    std::vector<NSView*> tabs_;   // credentials, signingIn, matches
-    NSTextField* usernameField_ = nullptr;
-    NSTextField* passwordField_ = nullptr;
-    NSButton* staySignedInBox_ = nullptr;
     NSPopUpButton* matchTypeMenu_ = nullptr;
     NSPopUpButton* competitionMenu_ = nullptr;
     NSPopUpButton* gameTypeMenu_ = nullptr;
@@ -169,6 +153,4 @@ private:
     CFRef<CFStringRef> cellText_;
     std::vector<NSNotificationCenter::Token> observers_;
     bool observing_ = true;
-    // Lets an answer know whether the controller still exists.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
