@@ -43,6 +43,7 @@
 #include "timeline/documents/legacy_timeline_writer.h"
 #include "model/timeline/time_line.h"
 #include "drawing/drawing_overlay.h"
+#include "importers/sportsdata/sportvu_import2_window.h"
 #include "importers/sportsdata/sportvu_import_window.h"
 #include "drawing/drawing_toolbar.h"
 #include "model/timeline/window_timeline.h"
@@ -68,8 +69,7 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 3> kUnavailableActions = {
-    "importSportVU2:",
+constexpr std::array<std::string_view, 2> kUnavailableActions = {
     "newFenwyLookoutProject:", "openFenwyLookoutProject:",
 };
 
@@ -222,6 +222,16 @@ void importSportVU(NSObject* sender)
         notAvailable("importSportVU:", sender);
 }
 
+// The second tracking-data server's import window; without a configured server, not available.
+void importSportVU2(NSObject* sender)
+{
+    logMenuAction(sender, "SportVU Service...");
+    if (auto* controller = KQSportVUImport2WindowController::sharedSportVUImport2WindowController())
+        controller->showWindow();
+    else
+        notAvailable("importSportVU2:", sender);
+}
+
 void createNewMoviePackage(NSObject* sender)
 {
     logMenuAction(sender, "New movie package...");
@@ -326,6 +336,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         platform::unhideAllApplications();
     else if (name == "importSportVU:")
         importSportVU(sender);
+    else if (name == "importSportVU2:")
+        importSportVU2(sender);
     else if (isOneOf(name, kUnavailableActions))
         notAvailable(name, sender);
     else

@@ -9,6 +9,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "documents/documents_from_disk.h"
 #include "importers/movie_package_creation.h"
+#include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
 #include "moviemaking/export/export_controller.h"
 #include "moviemaking/export/export_presets.h"
@@ -391,7 +392,13 @@ bool KQNewMoviePackageController::createMoviePackage_withMovies(const std::strin
             return false;
     logFilePackageCreationInfo(movieURLs_.empty() ? movies.front() : movieURLs_.front(),
                                movieURLs_.empty() ? movies.size() : movieURLs_.size());
-    if (!KQMoviePackageCreation::createStandAloneMoviePackageWithMovieURLs(movies, package, error))
+    // The parts' pictures all take the size of the largest.
+    const auto oneVideoSize = [](QTMovie* referenceMovie) {
+        SInt32 width = 0, height = 0;
+        MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(referenceMovie->quickTimeMovie(), &width, &height);
+        MOVIE_RESIZE__set_all_Track_Dimensions(referenceMovie, referenceMovie->quickTimeMovie(), width, height);
+    };
+    if (!KQMoviePackageCreation::createStandAloneMoviePackageWithMovieURLs(movies, package, error, oneVideoSize))
         return false;
     openPkg(package);
     return true;

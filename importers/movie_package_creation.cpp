@@ -54,13 +54,16 @@ bool moveFile(const fs::path& from, const fs::path& to, std::string& error)
     return !failure;
 }
 
-bool writeReferenceMovie(const std::vector<fs::path>& parts, const std::string& path, std::string& error)
+bool writeReferenceMovie(const std::vector<fs::path>& parts, const std::string& path, std::string& error,
+                         const MovieRefCreatedHandler& movieRefCreatedHandler)
 {
     const auto urls = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     for (const fs::path& part : parts)
         CFArrayAppendValue(urls.get(), fileURL(part.string()).get());
     NSSize size{0, 0};
     const auto movie = CFRef<QTMovie*>::adopt(QTMOVIE_Create_from_Array_of_URLs(urls.get(), &size));
+    if (movie && movieRefCreatedHandler)
+        movieRefCreatedHandler(movie.get());
     if (!movie || QTMOVIE__Save_as_Reference_Movie__NSURL(movie.get(), fileURL(path).get()) != 0 || !fs::exists(path)) {
         error = "The reference movie of the package could not be written.";
         return false;
@@ -94,7 +97,7 @@ std::string timelinePath(const std::string& package)
 }
 
 bool createStandAloneMoviePackageWithMovieURLs(const std::vector<std::string>& movies, const std::string& package,
-                                               std::string& error)
+                                               std::string& error, const MovieRefCreatedHandler& movieRefCreatedHandler)
 {
     if (movies.empty()) {
         error = "No movie was given.";
@@ -125,7 +128,7 @@ bool createStandAloneMoviePackageWithMovieURLs(const std::vector<std::string>& m
         parts.push_back(part);
     }
     const std::string name = baseName(package);
-    if (!writeReferenceMovie(parts, (fs::path(built.path()) / (name + ".mov")).string(), error)
+    if (!writeReferenceMovie(parts, (fs::path(built.path()) / (name + ".mov")).string(), error, movieRefCreatedHandler)
         || !writeEmptyTimeline((fs::path(built.path()) / (name + ".TLcodes")).string(), error)) {
         moveBack();
         return false;

@@ -7,14 +7,21 @@
 // movies back to their places. Folders get the permissions the umask allows. Main thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class QTMovie;
+
 namespace KQMoviePackageCreation {
+
+// Told of the reference movie once its parts are in, before it is written.
+using MovieRefCreatedHandler = std::function<void(QTMovie* referenceMovie)>;
 
 // True when the package was made; false with error (in English) at the first step that failed.
 bool createStandAloneMoviePackageWithMovieURLs(const std::vector<std::string>& movies, const std::string& package,
-                                               std::string& error);
+                                               std::string& error,
+                                               const MovieRefCreatedHandler& movieRefCreatedHandler = {});
 
 // Writes an empty timeline file at path, whole; false with error (in English) when it cannot.
 bool writeEmptyTimeline(const std::string& path, std::string& error);

@@ -15,6 +15,7 @@
 #include "model/timeline/timeline_dictionary.h"
 #include "model/timeline/timeline_undo.h"
 #include "model/timeline/window_timeline.h"
+#include "model/timeline/timeline_xml.h"
 #include "ui/window_registry.h"
 
 #include <cmath>
@@ -245,18 +246,14 @@ void KQTimelineWrapper::rememberUndo()
     timeline_->UNDO__Remember_Whole_Timeline(0);
 }
 
-namespace {
-KQTimelineWrapper::XMLWriter g_xmlWriter = nullptr;
-}  // namespace
-
 void KQTimelineWrapper::registerXMLWriter(XMLWriter writer)
 {
-    g_xmlWriter = writer;
+    registerTimelineXMLWriter(writer);
 }
 
 CFRef<CFMutableStringRef> KQTimelineWrapper::timelineXMLWithExportSource(CFStringRef exportSource) const
 {
-    return CFRef<CFMutableStringRef>::adopt(g_xmlWriter ? g_xmlWriter(timeline_, exportSource) : nullptr);
+    return ::timelineXMLWithExportSource(timeline_, exportSource);
 }
 
 void KQTimelineWrapper::presentTimelineWithTitle(CFStringRef title)

@@ -36,6 +36,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/timeline_change.h"
+#include "model/timeline/timeline_xml.h"
 
 #include <functional>
 #include <optional>
@@ -130,7 +131,7 @@ public:
 
     // The timeline's XML edit list for the export source ("timeline", "sorter", "organizer"), as
     // the writer registered by the timeline documents makes it; null before one is registered.
-    using XMLWriter = CFMutableStringRef (*)(Time_Line__* timeline, CFStringRef exportSource);
+    using XMLWriter = TimelineXMLWriter;
     static void registerXMLWriter(XMLWriter writer);
     CFRef<CFMutableStringRef> timelineXMLWithExportSource(CFStringRef exportSource) const;
 

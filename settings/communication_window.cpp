@@ -17,6 +17,7 @@
 #include "remote/legacy_server.h"
 #include "remote/outbound_connections.h"
 #include "remote/saved_connections.h"
+#include "remote/service_discovery.h"
 #include "settings/camera_window.h"
 #include "settings/connection_editor.h"
 #include "settings/preferences_window.h"
@@ -75,6 +76,16 @@ std::string commIdleText(int seconds)
     if (seconds < 120)
         return commTr("1 minute");
     return std::to_string(seconds / 60) + " " + commTr("minutes");
+}
+
+// A discovered connection is named by the machine name its service name carries; one entered by
+// hand has no name.
+std::string connectionName(const COMM__connections& list, int row)
+{
+    const COMM__connection* connection = list.with_id(list.get_id(row));
+    if (!connection || connection->serviceName.empty())
+        return {};
+    return BONJ__createMachineName(connection->serviceName).value_or("");
 }
 
 std::string commCountText(int count)
@@ -240,7 +251,7 @@ std::string CommunicationWindow::sendingCell(int row, const std::string& column)
     if (found == 2)
         return {};
     if (column == "NAME")
-        return {};
+        return connectionName(list, row);
     if (column == "IP  ")
         return found == 0 ? values.url : "---";
     if (column == "PORT")

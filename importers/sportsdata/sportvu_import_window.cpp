@@ -1,7 +1,8 @@
 #include "importers/sportsdata/sportvu_import_window.h"
 
+#include "importers/import_window_parts.h"
+
 #include "core/cocoa_support.h"
-#include "core/keychain.h"
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const CFStringRef kKeychainService = CFSTR("Larkfield SportVU Data Server");
-const CFStringRef kLastUserKey = CFSTR("KQLastUsedSportVUUsernameKey");
 const CFStringRef kSignInAction = CFSTR("signIn:");
 const CFStringRef kSignOutAction = CFSTR("signOut:");
 const CFStringRef kSearchAction = CFSTR("search:");
@@ -48,31 +47,6 @@ std::chrono::year_month_day localDate(std::chrono::system_clock::time_point when
     localtime_r(&seconds, &local);
     return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900), std::chrono::month(local.tm_mon + 1),
                                        std::chrono::day(local.tm_mday)};
-}
-
-template <typename View>
-View* added(NSView* parent, View* view)
-{
-    parent->addSubview(view);
-    view->release();
-    return view;
-}
-
-NSButton* button(NSView* parent, CFStringRef title, CFStringRef action, NSRect frame, NSResponder* target)
-{
-    auto* made = added(parent, new NSButton(frame));
-    made->setTitle(title);
-    made->setTarget(target);
-    made->setAction(action);
-    return made;
-}
-
-NSTextField* label(NSView* parent, CFStringRef text, NSRect frame)
-{
-    NSTextField* made = NSTextField::labelWithString(text);
-    made->setFrame(frame);
-    parent->addSubview(made);
-    return made;
 }
 
 std::string score(const std::shared_ptr<KQSportVUTeamResults>& results)
@@ -109,57 +83,19 @@ KQSportVUImportWindowController* KQSportVUImportWindowController::initWithServer
     return controller;
 }
 
+KQSportVUImportWindowController::KQSportVUImportWindowController(std::shared_ptr<KQSportVUXMLServer> server)
+    : KQSportVUSignInWindowController(std::move(server), CFSTR("SportVU Import"), NSMakeSize(kWidth, kHeight))
+{
+}
+
 KQSportVUImportWindowController::~KQSportVUImportWindowController()
 {
-    *alive_ = false;
     if (matchImporter_)
         matchImporter_->setDelegate(nullptr);
     if (matchTable_)
         matchTable_->setDataSource(nullptr);
     if (sharedController == this)
         sharedController = nullptr;
-}
-
-void KQSportVUImportWindowController::loadWindow()
-{
-    auto* window = new KQWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
-    window->setTitle(KQTranslate(CFSTR("SportVU Import"), CFSTR("SportVU import window title")));
-    window->setReleasedWhenClosed(false);
-    setWindow(window);
-    window->release();
-    auto* root = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
-    const NSRect frame = NSMakeRect(0, 0, kWidth, kHeight);
-    tabs_ = {added(root, makeCredentialsView(frame)), added(root, makeSigningInView(frame)),
-             added(root, makeMatchesView(frame))};
-    NSWindow_setContentView(window, root);
-    root->release();
-    selectTab("credentials");
-}
-
-NSView* KQSportVUImportWindowController::makeCredentialsView(NSRect frame)
-{
-    auto* view = new NSView(frame);
-    label(view, KQTranslate(CFSTR("User name:"), CFSTR("SportVU sign-in")), NSMakeRect(140, 250, 100, 22));
-    usernameField_ = added(view, new NSTextField(NSMakeRect(250, 250, 240, 22)));
-    label(view, KQTranslate(CFSTR("Password:"), CFSTR("SportVU sign-in")), NSMakeRect(140, 215, 100, 22));
-    passwordField_ = added(view, new NSSecureTextField(NSMakeRect(250, 215, 240, 22)));
-    staySignedInBox_ = button(view, KQTranslate(CFSTR("Stay signed in"), CFSTR("SportVU sign-in")), nullptr,
-                              NSMakeRect(250, 180, 240, 22), this);
-    staySignedInBox_->setButtonType(NSButtonTypeSwitch);
-    staySignedInBox_->setState(1);
-    button(view, KQTranslate(CFSTR("Sign In"), CFSTR("SportVU sign-in")), kSignInAction, NSMakeRect(390, 140, 100, 28),
-           this);
-    return view;
-}
-
-NSView* KQSportVUImportWindowController::makeSigningInView(NSRect frame)
-{
-    auto* view = new NSView(frame);
-    auto* spinner = added(view, new NSProgressIndicator(NSMakeRect(kWidth / 2 - 100, 210, 200, 20)));
-    spinner->setIndeterminate(true);
-    spinner->startAnimation(nullptr);
-    label(view, KQTranslate(CFSTR("Signing in..."), CFSTR("SportVU sign-in")), NSMakeRect(kWidth / 2 - 100, 180, 200, 22));
-    return view;
 }
 
 NSView* KQSportVUImportWindowController::makeMatchesView(NSRect frame)
@@ -195,7 +131,7 @@ NSView* KQSportVUImportWindowController::makeMatchesView(NSRect frame)
     }
     datesMenu_->setTarget(this);
     datesMenu_->setAction(kAddDatesAction);
-    button(view, KQTranslate(CFSTR("Sign Out"), CFSTR("SportVU sign-out")), kSignOutAction,
+    Import_Window_Button(view, KQTranslate(CFSTR("Sign Out"), CFSTR("SportVU sign-out")), kSignOutAction,
            NSMakeRect(kWidth - 90, kHeight - 36, 80, 24), this);
 
     matchTable_ = added(view, new NSTableView(NSMakeRect(10, 10, kWidth - 20, kHeight - 56)));
@@ -213,7 +149,7 @@ NSView* KQSportVUImportWindowController::makeMatchesView(NSRect frame)
     matchTable_->setDataSource(this);
     matchTable_->setTarget(this);
     matchTable_->setDoubleAction(kDoubleClickAction);
-    noResultsLabel_ = label(view, KQTranslate(CFSTR("No matches found"), CFSTR("SportVU search")),
+    noResultsLabel_ = Import_Window_Label(view, KQTranslate(CFSTR("No matches found"), CFSTR("SportVU search")),
                             NSMakeRect(kWidth / 2 - 100, kHeight / 2, 200, 22));
     noResultsLabel_->setHidden(true);
     matchFetchSpinner_ = added(view, new NSProgressIndicator(NSMakeRect(kWidth / 2 - 100, kHeight / 2 - 30, 200, 20)));
@@ -222,117 +158,17 @@ NSView* KQSportVUImportWindowController::makeMatchesView(NSRect frame)
     return view;
 }
 
-void KQSportVUImportWindowController::selectTab(const std::string& identifier)
+void KQSportVUImportWindowController::tabSelected()
 {
-    static const char* const identifiers[] = {"credentials", "signingIn", "matches"};
-    selectedTab_ = identifier;
-    for (std::size_t i = 0; i < tabs_.size(); ++i)
-        tabs_[i]->setHidden(identifier != identifiers[i]);
     if (searchField_)
         searchField_->setEnabled(isSignedIn());
 }
 
-bool KQSportVUImportWindowController::staySignedIn() const
+void KQSportVUImportWindowController::didSignIn()
 {
-    return staySignedInBox_ && staySignedInBox_->state() != 0;
+    search(std::nullopt);
 }
 
-void KQSportVUImportWindowController::showWindow()
-{
-    NSWindow* shown = window();
-    if (!shown->isVisible())
-        NSWindow_center(shown);
-    if (loadStoredCredentials()) {
-        signedInWithStoredCredentials_ = true;
-        attemptSignIn(true);
-    }
-    NSWindowController::showWindow();
-}
-
-bool KQSportVUImportWindowController::loadStoredCredentials()
-{
-    const void* user = NSUserDefaults::standardUserDefaults()->objectForKey(kLastUserKey);
-    if (!user || CFGetTypeID(user) != CFStringGetTypeID())
-        return false;
-    const NSAutoreleasePool pool;
-    NSString* password = KQKeychainGetPassword(kKeychainService, static_cast<CFStringRef>(user));
-    if (!password)
-        return false;
-    server_->setUsername(CFStringToUTF8(static_cast<CFStringRef>(user)));
-    server_->setPassword(CFStringToUTF8(password));
-    return true;
-}
-
-void KQSportVUImportWindowController::takeTypedCredentials()
-{
-    const auto text = [](NSTextField* field) -> std::optional<std::string> {
-        return field && field->stringValue() ? std::optional(CFStringToUTF8(field->stringValue())) : std::nullopt;
-    };
-    server_->setUsername(text(usernameField_));
-    server_->setPassword(text(passwordField_));
-}
-
-void KQSportVUImportWindowController::signIn()
-{
-    if (!window()->makeFirstResponder(window())) {
-        NSBeep();
-        return;
-    }
-    takeTypedCredentials();
-    signedInWithStoredCredentials_ = false;
-    attemptSignIn(false);
-}
-
-void KQSportVUImportWindowController::attemptSignIn(bool stored)
-{
-    selectTab("signingIn");
-    server_->performAccessCheck([this, alive = alive_, stored](bool granted, KQError error) {
-        if (!*alive)
-            return;
-        if (granted) {
-            selectTab("matches");
-            search(std::nullopt);
-            if (!stored && staySignedIn())
-                storeCredentials();
-        } else {
-            selectTab("credentials");
-            const NSAutoreleasePool pool;
-            showError(error ? error
-                            : KQMakeError(0, CFStringToUTF8(KQTranslate(CFSTR("Failed to sign in"), CFSTR("SportVU importer error"))),
-                                          CFStringToUTF8(KQTranslate(CFSTR("Please check that the username and password are correct"),
-                                                                     CFSTR("SportVU importer error")))));
-        }
-        if (!stored && !staySignedIn())
-            forgetStoredUser();
-    });
-}
-
-void KQSportVUImportWindowController::storeCredentials()
-{
-    if (!server_->username()) {
-        NSUserDefaults::standardUserDefaults()->removeObjectForKey(kLastUserKey);
-        return;
-    }
-    const auto user = windowText(*server_->username());
-    NSUserDefaults::standardUserDefaults()->setObject_forKey(user.get(), kLastUserKey);
-    KQKeychainStorePassword(kKeychainService, user.get(), windowText(server_->password().value_or("")).get());
-}
-
-void KQSportVUImportWindowController::forgetStoredUser()
-{
-    const void* user = NSUserDefaults::standardUserDefaults()->objectForKey(kLastUserKey);
-    if (user && CFGetTypeID(user) == CFStringGetTypeID())
-        KQKeychainStorePassword(kKeychainService, static_cast<CFStringRef>(user), nullptr);
-    NSUserDefaults::standardUserDefaults()->removeObjectForKey(kLastUserKey);
-}
-
-void KQSportVUImportWindowController::signOut()
-{
-    forgetStoredUser();
-    server_->setUsername(std::nullopt);
-    server_->setPassword(std::nullopt);
-    selectTab("credentials");
-}
 
 void KQSportVUImportWindowController::search(std::optional<std::string> query)
 {
@@ -347,7 +183,7 @@ void KQSportVUImportWindowController::search(std::optional<std::string> query)
     noResultsLabel_->setHidden(true);
     matchFetchSpinner_->setHidden(false);
     matchFetchSpinner_->startAnimation(nullptr);
-    server_->fetchMatchesForQuery(query.value_or(""), [this, alive = alive_](auto list, KQError error) {
+    server()->fetchMatchesForQuery(query.value_or(""), [this, alive = alive_](auto list, KQError error) {
         if (!*alive)
             return;
         matches_ = list.value_or(std::vector<std::shared_ptr<KQSportVUMatch>>());
@@ -386,7 +222,7 @@ void KQSportVUImportWindowController::matchDoubleClicked()
         return;
     }
     const auto& match = matches_[static_cast<std::size_t>(row)];
-    matchImporter_ = KQSportVUMatchImporter::initWithServer(server_, match->uri.value_or(""));
+    matchImporter_ = KQSportVUMatchImporter::initWithServer(server(), match->uri.value_or(""));
     if (!matchImporter_)
         return;
     progressSheet_ = CFRef<ProgressWindowController_XB*>::adopt(new ProgressWindowController_XB);
@@ -439,10 +275,6 @@ void KQSportVUImportWindowController::sportVUImporterFinished(KQSportVUMatchImpo
         showError(error);
 }
 
-void KQSportVUImportWindowController::showError(const KQError& error)
-{
-    NSDocument::presentError(error.get());
-}
 
 NSInteger KQSportVUImportWindowController::numberOfRowsInTableView(NSTableView*)
 {

@@ -8,6 +8,7 @@
 
 #include "importers/sportsdata/sportvu_match_importer.h"
 #include "importers/sportsdata/sportvu_server.h"
+#include "importers/sportsdata/sportvu_sign_in_window.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "ui/progress_window_controller.h"
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class KQSportVUImportWindowController : public KQWindowController,
+class KQSportVUImportWindowController : public KQSportVUSignInWindowController,
                                         public NSTableViewDataSource,
                                         public KQSportVUMatchImporterDelegate {
 public:
@@ -29,13 +30,8 @@ public:
     static KQSportVUImportWindowController* initWithServer(std::shared_ptr<KQSportVUXMLServer> server);
     ~KQSportVUImportWindowController() override;
 
-    void loadWindow() override;
-    // Centres a window not on screen, signs in with remembered credentials, shows the window.
-    void showWindow();
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
-    void signIn();
-    void signOut();
     // The match list for the query (none: the whole list); a beep while a fetch runs.
     void search(std::optional<std::string> query);
     void addSearchTerm(const std::string& term);
@@ -43,17 +39,9 @@ public:
     void matchDoubleClicked();
     void cancelMatchImport();
 
-    // "credentials", "signingIn" or "matches".
-    const std::string& selectedTab() const { return selectedTab_; }
-    bool isSignedIn() const { return selectedTab_ == "matches"; }
     const std::vector<std::shared_ptr<KQSportVUMatch>>& matches() const { return matches_; }
-    const std::shared_ptr<KQSportVUXMLServer>& server() const { return server_; }
-    bool staySignedIn() const;
     bool isFetchingMatches() const { return fetching_; }
     // The controls; valid once the window is loaded. Not owned by the caller.
-    NSTextField* usernameField() const { return usernameField_; }
-    NSTextField* passwordField() const { return passwordField_; }
-    NSButton* staySignedInBox() const { return staySignedInBox_; }
     NSTextField* searchField() const { return searchField_; }
     NSPopUpButton* teamMenu() const { return teamMenu_; }
     NSPopUpButton* datesMenu() const { return datesMenu_; }
@@ -69,24 +57,11 @@ public:
     void sportVUImporterFinished(KQSportVUMatchImporter&, bool success, KQError error) override;
 
 private:
-    explicit KQSportVUImportWindowController(std::shared_ptr<KQSportVUXMLServer> server) : server_(std::move(server)) {}
-    NSView* makeCredentialsView(NSRect frame);
-    NSView* makeSigningInView(NSRect frame);
-    NSView* makeMatchesView(NSRect frame);
-    void selectTab(const std::string& identifier);
-    void attemptSignIn(bool stored);
-    bool loadStoredCredentials();
-    void storeCredentials();
-    void forgetStoredUser();
-    void showError(const KQError& error);
-    void takeTypedCredentials();
+    explicit KQSportVUImportWindowController(std::shared_ptr<KQSportVUXMLServer> server);
+    NSView* makeMatchesView(NSRect frame) override;
+    void didSignIn() override;
+    void tabSelected() override;
 
-    std::shared_ptr<KQSportVUXMLServer> server_;
-    std::string selectedTab_ = "credentials";
-    std::vector<NSView*> tabs_;   // credentials, signingIn, matches
-    NSTextField* usernameField_ = nullptr;
-    NSTextField* passwordField_ = nullptr;
-    NSButton* staySignedInBox_ = nullptr;
     NSTextField* searchField_ = nullptr;
     NSPopUpButton* teamMenu_ = nullptr;
     NSPopUpButton* datesMenu_ = nullptr;
@@ -99,8 +74,5 @@ private:
     CFRef<ProgressWindowController_XB*> progressSheet_;
     std::shared_ptr<KQSportVUMatchImporter> matchImporter_;
     CFRef<CFStringRef> cellText_;
-    bool signedInWithStoredCredentials_ = false;
     bool fetching_ = false;
-    // Lets a fetch's completion know whether the controller still exists.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -5,6 +5,8 @@
 #include "core/files_test_folder.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
+#include "movie/qtmovie_files.h"
+#include "platform/media/movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
 #include "support/timeline_documents.h"
@@ -224,3 +226,35 @@ TEST_F(NewMoviePackageWindowTest, AMovieThatDoesNotOpenIsRefusedAndNothingMoves)
 }
 
 }  // namespace
+
+TEST_F(NewMoviePackageWindowTest, EveryPartTakesTheLargestPictureSize)
+{
+    const auto sized = [&](const std::string& name, SInt32 width, SInt32 height) {
+        const fs::path path = folder.path() / name;
+        platform::media::TestPattern pattern;
+        pattern.width = width;
+        pattern.height = height;
+        EXPECT_TRUE(platform::media::WriteTestPatternMovie(path.string(), pattern));
+        return path.string();
+    };
+    const fs::path package = folder.path() / "Sizes.WQpkg";
+    open({sized("Small.mov", 160, 120), sized("Large.mov", 320, 240)});
+    controller->radioButtonClicked(controller->nonTranscodeRadio());
+    prompts.queueSavePanelAnswer({true, package.string()});
+    controller->createButtonClicked();
+    controller = nullptr;
+    for (Time_Line__* timeline : testsupport::openTimelines())
+        delete timeline;
+
+    const FSRef reference = files_test::refOf(package / "Sizes.mov");
+    QTMovie* opened = QTMOVIE__Open_Movie_from_Disk(&reference, 1);
+    ASSERT_TRUE(opened);
+    std::vector<std::pair<double, double>> sizes;
+    for (long index = 1; index <= GetMovieTrackCount(opened->quickTimeMovie()); ++index) {
+        Fixed width = 0, height = 0;
+        GetTrackDimensions(GetMovieIndTrack(opened->quickTimeMovie(), index), &width, &height);
+        if (width > 0)
+            sizes.emplace_back(Fix2X(width), Fix2X(height));
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<double, double>>{{320, 240}, {320, 240}}));
+}

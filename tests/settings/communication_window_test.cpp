@@ -9,6 +9,7 @@
 #include "remote/communication_control.h"
 #include "remote/inbound_server.h"
 #include "remote/outbound_connections.h"
+#include "remote/service_discovery.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 
@@ -125,3 +126,16 @@ TEST_F(CommunicationWindowTest, RemovingAndSuspendingActOnTheSelectedRow)
 }
 
 }  // namespace
+
+TEST_F(CommunicationWindowTest, DiscoveredConnectionIsNamedByItsMachine)
+{
+    const std::string service = BONJ__service_name("Stand Mac", "0011aabbccdd", 9200);
+    COMM__connections& list = COMM__client_connections();
+    ASSERT_EQ(list.add_connection_name(service, 9200, "", 1), 0);
+    list.update_bonjour(service, "10.0.0.9");
+    ASSERT_EQ(COMM__Communication_window(), 0);
+    ASSERT_EQ(COMM__communication_rows(), 3);
+    EXPECT_EQ(COMM__communication_cell(0, "NAME"), "");   // entered by hand
+    EXPECT_EQ(COMM__communication_cell(2, "NAME"), "Stand Mac");
+    EXPECT_EQ(COMM__communication_cell(2, "IP  "), "10.0.0.9");
+}

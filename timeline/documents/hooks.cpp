@@ -12,7 +12,29 @@
 #include "timeline/documents/opening.h"
 #include "timeline/documents/timeline_duplicate.h"
 #include "timeline/documents/window_closing.h"
+#include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
+#include "model/timeline/timeline_xml.h"
+#include "timeline/documents/edit_list_commands.h"
+
+namespace {
+
+// Timeline XML received as text (no file, no source path), added without questions and tidied.
+bool importTimelineXMLText(Time_Line__& timeline, std::string_view xml, bool mergeInstances)
+{
+    EditList list;
+    EditListFailure failure;
+    if (!Read_XML_Edit_List(xml, list, failure))
+        return false;
+    SInt32 instances = 0, rows = 0;
+    const bool imported = KQImportXML(list, timeline, nullptr, 0, mergeInstances ? 1 : 0, instances, rows) != 0;
+    timeline.time_transform_selector = 0;
+    if (imported)
+        KQTidyUpAfterXMLImport(timeline, instances, rows);
+    return imported;
+}
+
+}  // namespace
 
 void registerTimelineDocumentHooks()
 {
@@ -22,6 +44,7 @@ void registerTimelineDocumentHooks()
     KQTimelineWrapper::registerXMLWriter([](Time_Line__* timeline, CFStringRef exportSource) {
         return KQTimelineToXML(timeline, exportSource);
     });
+    registerTimelineXMLReader(importTimelineXMLText);
     SOURCE_MOVIE__Auto_Save_Timelines() = [] { Do_Time_Line_Windows_Auto_Save(1); };
     IMPORT__Ask_To_Link_Movie() = [](WindowRef window) {
         long skipPackage = 0;
