@@ -1,5 +1,6 @@
 #include "analysis/search/timeline_records.h"
 
+#include "core/main_thread.h"
 #include "platform/appkit/window.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
@@ -28,13 +29,21 @@ TimelineRecords_XB& TimelineRecords_XB::shared()
 
 TimelineRecords_XB::TimelineRecords_XB()
 {
+    // The kept records belong to the main thread; a notice posted elsewhere is left to the checks
+    // of each row, which find any change of its content.
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
-    tokens_.push_back(centre->addObserver(timelineModifiedNoticeName(), nullptr,
-                                          [this](const NSNotification& notice) { followChange(notice); }));
-    tokens_.push_back(centre->addObserver(timelinesRereadNoticeName(), nullptr,
-                                          [this](const NSNotification&) { kept_.clear(); }));
-    tokens_.push_back(centre->addObserver(timelineListNoticeName(), nullptr,
-                                          [this](const NSNotification&) { dropClosedTimelines(); }));
+    tokens_.push_back(centre->addObserver(timelineModifiedNoticeName(), nullptr, [this](const NSNotification& notice) {
+        if (core::isMainThread())
+            followChange(notice);
+    }));
+    tokens_.push_back(centre->addObserver(timelinesRereadNoticeName(), nullptr, [this](const NSNotification&) {
+        if (core::isMainThread())
+            kept_.clear();
+    }));
+    tokens_.push_back(centre->addObserver(timelineListNoticeName(), nullptr, [this](const NSNotification&) {
+        if (core::isMainThread())
+            dropClosedTimelines();
+    }));
 }
 
 TimelineRecords_XB::~TimelineRecords_XB()
