@@ -209,6 +209,8 @@ void BM_BareSortedInsertAndFill(benchmark::State& state)
     font.setPointSizeF(10);
     painter.setFont(font);
     painter.setPen(Qt::black);
+    // The first text drawn loads the fonts: once per process, not per press.
+    drawRowStrip(painter, strip, coded, 0, 1);
     SInt32 n = 0;
     for (auto _ : state) {
         const double start = 2.0 * (n % perRow) + 1.02 + 0.01 * (n / perRow % 90);

@@ -177,6 +177,8 @@ void BM_BareTrimAndRestoreLoop(benchmark::State& state)
     QFont font = painter.font();
     font.setPointSizeF(10);
     painter.setFont(font);
+    // The first text drawn loads the fonts: once per process, not per trim.
+    drawRowStrip(painter, strip, row, viewStart, 8);
     std::vector<double> times;
     for (auto _ : state) {
         const auto started = Clock::now();
