@@ -1,9 +1,10 @@
 // One press and release of a code button processed by the code coding target, on a timeline of
 // 100,000 or 1,000,000 instances (50 rows of 2,000 or 20,000) in its timeline window of 1440 x 900: the coded row put on
 // the timeline's undo, the instance added to its row, the rows that need it sorted and merged,
-// the change announced once, and the coded row's strip redrawn from the notice. The reference is a bare loop doing the same work: a sorted
-// insert into a std::vector of as many records and a QPainter fill of the rows' strip of the same
-// window. The parts of the step that cost most are measured alone too, and the same press and
+// the change announced once, and the coded row's strip redrawn from the notice. The reference is a
+// bare loop doing the same work: a sorted insert into the coded row's std::vector of records, its
+// end set at the release, and after each the row's strip of the same window drawn with QPainter
+// (cleared, each instance in view boxed, filled and numbered). The parts of the step that cost most are measured alone too, and the same press and
 // release through a button of a legacy code window, to compare with the code coding target.
 #include "codewindow/code_coding_target.h"
 #include "codewindow/legacy/code_input.h"
@@ -23,6 +24,7 @@
 
 #include "front_timeline.h"
 #include "program_main.h"
+#include "row_strip.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,24 +182,44 @@ struct Record {
     bool operator<(const Record& other) const { return start < other.start; }
 };
 
+RowStrip codedRowStrip(SInt32 perRow)
+{
+    Time_Line__* timeline = makeTimeline(perRow);
+    timeline->view_start = 0;
+    timeline->view_end = kViewSpan;
+    const RowStrip strip = rowStripOf(*timeline, 25, kWidth);
+    delete timeline;
+    return strip;
+}
+
+// A press adds an instance of no length to the coded row, kept sorted; its release gives it its
+// end; after each the row's strip is redrawn over the view that follows the play-head.
 void BM_BareSortedInsertAndFill(benchmark::State& state)
 {
     const auto perRow = static_cast<SInt32>(state.range(0));
-    std::vector<Record> records;
-    records.reserve(kRows * perRow + 100000);
-    for (SInt32 n = 0; n < kRows * perRow; ++n)
-        records.push_back({2.0 * (n % perRow), 2.0 * (n % perRow) + 1});
-    std::sort(records.begin(), records.end());
+    const RowStrip strip = codedRowStrip(perRow);
+    std::vector<std::vector<Record>> rows(kRows);
+    for (std::vector<Record>& row : rows)
+        for (SInt32 n = 0; n < perRow; ++n)
+            row.push_back({2.0 * n, 2.0 * n + 1});
+    std::vector<Record>& coded = rows[24];
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    // The first text drawn loads the fonts: once per process, not per press.
+    drawRowStrip(painter, strip, coded, 0, 1);
     SInt32 n = 0;
     for (auto _ : state) {
         const double start = 2.0 * (n % perRow) + 1.02 + 0.01 * (n / perRow % 90);
         ++n;
-        const Record added{start, start + 0.005};
-        records.insert(std::upper_bound(records.begin(), records.end(), added), added);
-        QPainter painter(&image);
-        painter.fillRect(0, 60, kWidth, kHeight - 60, Qt::white);
-        benchmark::DoNotOptimize(records.data());
+        const auto added = coded.insert(std::upper_bound(coded.begin(), coded.end(), Record{start, start}), {start, start});
+        drawRowStrip(painter, strip, coded, start, 1);
+        added->end = start + 0.005;
+        drawRowStrip(painter, strip, coded, start + 0.005, 1);
+        benchmark::DoNotOptimize(coded.data());
     }
 }
 BENCHMARK(BM_BareSortedInsertAndFill)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);

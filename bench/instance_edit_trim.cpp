@@ -1,7 +1,8 @@
 // Trimming one instance of a timeline of 100,000 instances in 50 rows from its instance edit movie
 // (the end moved to the movie's current time, as Edit > Mark end time does) and undoing it, with the
-// events that follow both handled, against a bare loop that sets the two times of one record in a
-// vector of 100,000 and restores them. Both report the median and the fastest trim and undo in ms
+// events that follow both handled, against a bare loop doing the same work on rows of plain records:
+// the instance found by its id, its end kept off its row's other instances and within the movie, and
+// the row's strip of the timeline window drawn with QPainter after the trim and after the undo. Both report the median and the fastest trim and undo in ms
 // (median_ms, min_ms; goal: a median of at most 5 ms); refused counts trims or undos that answered
 // a failure. The source movie is a blank reference movie
 // written at the start of the run and removed at its end.
@@ -11,14 +12,18 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
+#include "platform/toolbox/windows/window.h"
 
 #include "front_timeline.h"
-#include "offscreen_main.h"
+#include "program_main.h"
+#include "row_strip.h"
 #include "timeline/window/timeline_view.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <unistd.h>
 
@@ -28,6 +33,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,22 +136,63 @@ BENCHMARK(BM_TrimAndUndoInTheInstanceEditMovie)->Unit(benchmark::kMillisecond)->
 struct Record {
     double start = 0;
     double end = 0;
+    std::string id;
 };
 
+// The row's strip at the timeline's view, and where that view starts.
+std::pair<RowStrip, double> stripOfRow(SInt32 row)
+{
+    Time_Line__* timeline = timelineOfInstances();
+    if (!timeline)
+        return {};
+    Rect port{};
+    GetWindowPortBounds(timeline->window_ref, &port);
+    const std::pair<RowStrip, double> strip{rowStripOf(*timeline, row, port.right - port.left), timeline->view_start};
+    NSWindow::fromWindowRef(timeline->window_ref)->close();
+    QApplication::processEvents();
+    return strip;
+}
+
+// The same trim done plainly: the instance found by its id, its new end kept off the other
+// instances of its row and within the movie, set, and the row's strip redrawn; then the two times
+// restored and the strip redrawn again.
 void BM_BareTrimAndRestoreLoop(benchmark::State& state)
 {
-    std::vector<Record> records(kInstances);
-    for (int i = 0; i < kInstances; ++i)
-        records[i] = {i * 1.0, i * 1.0 + 5};
-    Record& trimmed = records[kInstances / 2];
+    const SInt32 trimmedRow = kRows / 2;
+    const auto [strip, viewStart] = stripOfRow(trimmedRow);
+    std::vector<std::vector<Record>> rows(kRows);
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> ids;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> length(2, 8);
+    for (int i = 0; i < kInstances; ++i) {
+        const double start = (i / kRows) * kSecondsPerInstanceInARow;
+        std::vector<Record>& row = rows[static_cast<std::size_t>(i % kRows)];
+        row.push_back({start, start + length(random), "instance " + std::to_string(i)});
+        ids.emplace(row.back().id, std::pair{static_cast<std::size_t>(i % kRows), row.size() - 1});
+    }
+    std::vector<Record>& row = rows[trimmedRow - 1];
+    const std::string id = row[row.size() / 2].id;
+    QImage image(strip.width, strip.top + strip.height, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    // The first text drawn loads the fonts: once per process, not per trim.
+    drawRowStrip(painter, strip, row, viewStart, 8);
     std::vector<double> times;
     for (auto _ : state) {
         const auto started = Clock::now();
+        const auto [r, n] = ids.at(id);
+        Record& trimmed = rows[r][n];
         const Record before = trimmed;
-        trimmed = {before.start, (before.start + before.end) / 2};
-        benchmark::ClobberMemory();
+        double end = (before.start + before.end) / 2;
+        for (const Record& other : rows[r])
+            if (&other != &trimmed && other.start > trimmed.start)
+                end = std::min(end, other.start);
+        trimmed.end = std::clamp(end, 0.0, kDuration);
+        drawRowStrip(painter, strip, rows[r], viewStart, 8);
         trimmed = before;
-        benchmark::ClobberMemory();
+        drawRowStrip(painter, strip, rows[r], viewStart, 8);
         times.push_back(milliseconds(Clock::now() - started));
     }
     reportTimes(state, std::move(times));
@@ -155,7 +203,7 @@ BENCHMARK(BM_BareTrimAndRestoreLoop)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    runBenchmarksOffscreen<QApplication>(argc, argv);
+    runBenchmarksInProgram(argc, argv);
     std::error_code ignored;
     std::filesystem::remove_all(folder(), ignored);
     return 0;

@@ -1,11 +1,13 @@
 // The find window's instance search over the front timeline of 100,000 instances (10 rows of
 // 10,000, two labels each from 50 labels in 5 groups, lengths of 1 to 7 s) with a predicate of
 // three conditions: a label name, a start time and a length. Each iteration is a whole search as
-// the find window runs it: every instance's values copied from the timeline, the predicate
-// evaluated, an object made for each match. The reference is a bare loop doing the same three
-// tests on plain records of the same instances.
+// the find window runs it: the records kept with the timeline checked against each row (made by the
+// first search), the predicate evaluated, an object made for each match; and the same search after
+// one instance of one row has moved, so that the row's records are made again. The reference is a
+// bare loop doing the same three tests on plain records of the same instances.
 #include "analysis/search/instance_records.h"
 #include "analysis/search/instance_search.h"
+#include "model/timeline/instance.h"
 #include "platform/cf/number.h"
 #include "platform/cf/predicate.h"
 
@@ -114,8 +116,11 @@ long bareCount(const std::vector<Record>& records)
     return count;
 }
 
+// With edited, the first instance of the middle row moves a second back or forth (untimed) before each
+// search.
 void BM_InstanceSearchThreeConditions(benchmark::State& state)
 {
+    const bool edited = state.range(0) != 0;
     Time_Line__* timeline = makeTimeline();
     auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
     search->setP_searchSource(InstanceSearchSourceFrontTimeline);
@@ -125,8 +130,16 @@ void BM_InstanceSearchThreeConditions(benchmark::State& state)
     search->setP_useWildcards(false);
     search->setP_filter(threeConditions().get());
     const long expected = bareCount(plainRecords());
+    SInt32 moves = 0;
     for (auto _ : state) {
         NSAutoreleasePool pool;
+        if (edited) {
+            state.PauseTiming();
+            const double shift = moves++ % 2 ? -1 : 1;
+            const instance_STRUCT* moved = timeline->Get_instance_struct_Handle(kRows / 2, 1);
+            timeline->Set_Instance_Times(kRows / 2, 1, moved->start_time + shift, moved->end_time + shift, 0);
+            state.ResumeTiming();
+        }
         long found = 0;
         search->f_rewind();
         while (search->f_nextFoundObject())
@@ -139,7 +152,7 @@ void BM_InstanceSearchThreeConditions(benchmark::State& state)
     state.counters["found"] = static_cast<double>(expected);
     delete timeline;
 }
-BENCHMARK(BM_InstanceSearchThreeConditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstanceSearchThreeConditions)->ArgName("edited")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The predicate alone over records of the same timeline copied beforehand, as the bare loop reads
 // its records made beforehand.

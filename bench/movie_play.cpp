@@ -2,7 +2,7 @@
 // movie engine and a movie view in an offscreen window, in real time on the system clock (after a
 // lead-in of 4 s that fills the engine's frame pools and cache, which is not measured), against a
 // bare loop in the same run: libavformat/libavcodec decoding the same frames with as many decoder
-// threads, and one QImage conversion (libswscale to RGB32) per frame. Both measure the CPU time of
+// threads, one QImage conversion (libswscale to RGB32) per frame and its paint in a bare window. Both measure the CPU time of
 // the whole process (every thread) and report it per frame shown (cpu_ms_per_frame,
 // bare_cpu_ms_per_frame, ratio: goal at most 1.3), and that of decoding (decode_ms_per_frame,
 // bare_decode_ms_per_frame, decode_ratio), with the frames shown, the paints of the view and the

@@ -1,12 +1,13 @@
 // Playing a movie file through the movie engine and a movie view in an offscreen window, and the
 // bare libavformat/libavcodec loop it is measured against: decoding a video stream with as many
-// decoder threads and one QImage conversion (libswscale to RGB32 at the size shown) per frame. Both
-// are measured as CPU time of the whole process per frame, and split into decoding, converting and
-// (for the engine) the main thread's work. Conversions are timed on their threads' clocks: the
-// engine's off the main thread (RGBFrameConverter) and the bare loop's. Decoding is all the CPU
-// time but those conversions and the engine's main thread (which paints, and converts the pictures
-// that the converter did not): libavcodec decodes on threads of its own, which a thread clock around
-// the decoding calls would not see.
+// decoder threads, one QImage conversion (libswscale to RGB32 at the size shown) per frame and its
+// paint in a bare window of that size. Both are measured as CPU time of the whole process per
+// frame, and split into decoding, converting and (for the engine) the main thread's work.
+// Conversions and the bare loop's paints are timed on their threads' clocks: the engine's
+// conversions off the main thread (RGBFrameConverter) and the bare loop's. Decoding is all the CPU
+// time but those and the engine's main thread (which paints, and converts the pictures that the
+// converter did not): libavcodec decodes on threads of its own, which a thread clock around the
+// decoding calls would not see.
 #pragma once
 
 #include "platform/appkit/view.h"
@@ -33,6 +34,7 @@ extern "C" {
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,16 +51,37 @@ inline int benchDecoderThreads()
 }
 
 // What bare loops did: frames decoded and converted, CPU seconds of the whole process, and of those
-// the seconds spent converting.
+// the seconds spent converting and painting.
 struct BareDecode {
     long frames = 0;
     double cpuSeconds = 0;
     double convertSeconds = 0;
+    double paintSeconds = 0;
+};
+
+// A bare window's picture: the last frame given, painted at once into the window's backing store.
+class BareScreen : public QWidget {
+public:
+    void show(const QImage& frame)
+    {
+        if (!isVisible()) {
+            resize(frame.size());
+            QWidget::show();
+        }
+        frame_ = frame;
+        repaint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), frame_); }
+
+private:
+    QImage frame_;
 };
 
 // Decodes the first frames of a video stream of the file (the best one, or the one of that number
-// among the video streams) and converts each into a new RGB32 QImage of the size shown (the frame's
-// when empty), adding to the totals.
+// among the video streams), converts each into a new RGB32 QImage of the size shown (the frame's
+// when empty) and paints it in a window of that size, adding to the totals.
 inline void bareDecodeVideo(const std::string& path, int videoStream, long wanted, BareDecode& totals, QSize shown = {})
 {
     const double started = ownCpuSeconds();
@@ -80,6 +103,7 @@ inline void bareDecodeVideo(const std::string& path, int videoStream, long wante
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     SwsContext* scaler = nullptr;
+    BareScreen screen;
     long frames = 0;
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) >= 0) {
@@ -92,9 +116,11 @@ inline void bareDecodeVideo(const std::string& path, int videoStream, long wante
                 uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
                 int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
                 sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
-                benchmark::DoNotOptimize(image.constBits());
+                const double painting = threadCpuSeconds();
+                totals.convertSeconds += painting - converting;
+                screen.show(image);
+                totals.paintSeconds += threadCpuSeconds() - painting;
             }
-            totals.convertSeconds += threadCpuSeconds() - converting;
             ++frames;
             av_frame_unref(frame);
         }
@@ -244,7 +270,7 @@ inline void reportPlayThroughView(benchmark::State& state, const std::string& pa
     const double iterations = static_cast<double>(state.iterations());
     const double bareFrames = static_cast<double>(std::max(bare.frames, 1L));
     const double bareCPU = bare.cpuSeconds / bareFrames;
-    const double bareDecode = (bare.cpuSeconds - bare.convertSeconds) / bareFrames;
+    const double bareDecode = (bare.cpuSeconds - bare.convertSeconds - bare.paintSeconds) / bareFrames;
     cpuPerFrame /= iterations;
     decodePerFrame /= iterations;
     convertPerFrame /= iterations;

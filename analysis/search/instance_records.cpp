@@ -9,6 +9,7 @@
 #include "model/timeline/time_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 
 namespace {
@@ -89,6 +90,12 @@ CFDictionaryRef f_copySearchValues(const InstanceSearchValues_XB& instance)
 }
 
 // ---- InstanceRecords_XB
+
+InstanceRecords_XB::InstanceRecords_XB()
+{
+    static std::atomic<UInt64> made{0};
+    textsSerial_ = ++made;
+}
 
 UInt32 InstanceRecords_XB::numberOf(CFStringRef text)
 {
@@ -294,7 +301,19 @@ bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& r
     return false;
 }
 
+bool InstanceRecordFilter_XB::readsNotes() const
+{
+    return std::ranges::any_of(nodes_, [](const Node& node) {
+        return node.kind == Kind::Values || (node.kind == Kind::TextKey && !node.code);
+    });
+}
+
 bool InstanceRecordFilter_XB::matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record)
 {
+    if (records.textsSerial() != textsSerial_) {
+        textsSerial_ = records.textsSerial();
+        for (Node& node : nodes_)
+            node.results.clear();
+    }
     return predicate_ && evaluate(root_, records, record);
 }

@@ -49,6 +49,8 @@ inline constexpr UInt32 kInstanceRecordNoText = UINT32_MAX;
 
 class InstanceRecords_XB {
 public:
+    InstanceRecords_XB();
+
     // Appends the records of the instances firstInstance (from 0) to the end of the row's
     // instances that are not deleted; the model's row is row + 1. Main thread.
     void appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance);
@@ -60,6 +62,8 @@ public:
     const std::vector<UInt32>& groups() const { return groups_; }
     UInt32 textCount() const { return static_cast<UInt32>(texts_.size()); }
     CFStringRef text(UInt32 number) const { return number < texts_.size() ? texts_[number].get() : nullptr; }
+    // Names this object's texts: no two objects of a process share it.
+    UInt64 textsSerial() const { return textsSerial_; }
     // The dictionary of a record's values under the search's key paths; the caller releases it.
     CFDictionaryRef copyValues(const InstanceRecord_XB& record) const;
 
@@ -68,6 +72,7 @@ private:
     UInt32 numberOf(CFStringRef text);
     UInt32 numberOf(std::u16string_view characters);
 
+    UInt64 textsSerial_;
     std::vector<InstanceRecord_XB> records_;
     std::vector<UInt32> names_;
     std::vector<UInt32> groups_;
@@ -81,7 +86,10 @@ public:
     InstanceRecordFilter_XB(const InstanceRecordFilter_XB&) = delete;
     InstanceRecordFilter_XB& operator=(const InstanceRecordFilter_XB&) = delete;
 
-    // Whether the record meets the predicate. Remembers results per text: one thread at a time.
+    // Whether the predicate may read an instance's note.
+    bool readsNotes() const;
+    // Whether the record meets the predicate. Remembers results per text of the records object
+    // last asked about: one thread at a time.
     bool matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record);
 
 private:
@@ -108,4 +116,5 @@ private:
     CFRef<NSPredicate*> predicate_;
     std::vector<Node> nodes_;
     size_t root_ = 0;
+    UInt64 textsSerial_ = 0;   // of the records whose texts the results are for
 };

@@ -1,5 +1,7 @@
 #include "analysis/search/instance_search.h"
 
+#include "analysis/search/timeline_records.h"
+
 #include "objects/sorter_instance.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
@@ -95,25 +97,28 @@ TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_nextInstance()
     return nullptr;
 }
 
-bool TimelineInstanceSearchableWindow_XB::f_appendRecords(InstanceRecords_XB& records)
+std::shared_ptr<const InstanceRecords_XB> TimelineInstanceSearchableWindow_XB::f_nextRecords(size_t& first, bool readsNotes)
 {
+    static const std::vector<InstanceRecord_XB> noRecords;
     Time_Line__* model = timeline_ ? timeline_->p_underlyingTimeline() : nullptr;
     if (!model)
-        return false;
+        return nullptr;
     while (currentRow_ < timeline_->p_numRows()) {
-        const size_t before = records.records().size();
         const row_struct* row = model->Get_Handle_to_row_struct(static_cast<SInt32>(currentRow_ + 1));
-        if (row && (!onlySelectedRows_ || row->selected))
-            records.appendRow(*model, currentRow_, currentInstance_);
-        if (records.records().size() == before) {
-            ++currentRow_;
-            currentInstance_ = 0;
-            continue;
+        if (row && (!onlySelectedRows_ || row->selected)) {
+            auto records = TimelineRecords_XB::shared().recordsOfRow(*model, currentRow_, readsNotes);
+            const std::vector<InstanceRecord_XB>& list = records ? records->records() : noRecords;
+            const auto unwalked = std::ranges::lower_bound(list, currentInstance_, {}, &InstanceRecord_XB::instance);
+            if (unwalked != list.end()) {
+                first = static_cast<size_t>(unwalked - list.begin());
+                currentInstance_ = list.back().instance + 1;
+                return records;
+            }
         }
-        currentInstance_ = records.records().back().instance + 1;
-        return true;
+        ++currentRow_;
+        currentInstance_ = 0;
     }
-    return false;
+    return nullptr;
 }
 
 TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_instanceForRecord(const InstanceRecord_XB& record) const
@@ -452,7 +457,7 @@ bool InstanceSearch_XB::f_takeNextBatch()
     NSAutoreleasePool pool;
     nextInstance_ = {};
     nextValues_ = {};
-    records_.clearRecords();
+    records_.reset();
     nextRecord_ = 0;
     if (!listed_) {
         listed_ = true;
@@ -460,7 +465,7 @@ bool InstanceSearch_XB::f_takeNextBatch()
     }
     while (!windows_.empty()) {
         if (auto* timeline = dynamic_cast<TimelineInstanceSearchableWindow_XB*>(windows_.front().get())) {
-            if (timeline->f_appendRecords(records_))
+            if ((records_ = timeline->f_nextRecords(nextRecord_, recordFilter_->readsNotes())))
                 return true;
         } else if (MutableInstance_XB* instance = windows_.front()->f_nextInstance()) {
             nextInstance_ = CFRef<MutableInstance_XB*>::retain(instance);
@@ -489,10 +494,10 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
             dispatch_sync_main(work);
     };
     while (!(onlyFound && p_cancelled())) {
-        const auto& records = records_.records();
-        while (nextRecord_ < records.size()) {
-            const InstanceRecord_XB& record = records[nextRecord_++];
-            const bool matched = recordFilter_->matches(records_, record);
+        const size_t count = records_ ? records_->records().size() : 0;
+        while (nextRecord_ < count) {
+            const InstanceRecord_XB& record = records_->records()[nextRecord_++];
+            const bool matched = recordFilter_->matches(*records_, record);
             if (onlyFound && !matched)
                 continue;
             bool gone = false;
@@ -503,7 +508,7 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
                 gone = !nextInstance_;
                 if (gone) {
                     windows_.erase(windows_.begin());
-                    records_.clearRecords();
+                    records_.reset();
                     nextRecord_ = 0;
                 }
             });

@@ -6,9 +6,10 @@
 // changes; the source, the folder and "only selected rows" choose what is walked.
 //
 // A walk lists its windows on the main thread at its first step. A timeline gives the records of
-// its instances a row at a time (analysis/search/instance_records.h), copied on the main thread and
-// matched on the caller's thread; a row is counted again when its records are used up, so instances
-// added meanwhile are walked too. Other windows give one instance per step with a dictionary of
+// its instances a row at a time (analysis/search/instance_records.h), kept with the timeline between
+// searches (analysis/search/timeline_records.h), taken on the main thread and matched on the
+// caller's thread; a row is asked for again when its records are used up, so instances added
+// meanwhile are walked too. Other windows give one instance per step with a dictionary of
 // its values (f_copySearchValues), read on the main thread. Each candidate's object is made on the
 // main thread; f_nextFoundObject makes objects only for matches. A timeline that closes mid-walk
 // ends its part of the walk. Walk from one thread at a time; the asynchronous runner walks a copy().
@@ -49,9 +50,10 @@ public:
     TimelineInstanceSearchableWindow_XB(Timeline_XB* timeline, bool onlySelectedRows);
     TimelineInstance_XB* f_nextInstance() override;
     Timeline_XB* p_timeline() const { return timeline_.get(); }
-    // Appends the records of the rest of the current row (the next row that has any), moving the
-    // walk past them; false at the end or when the timeline has gone.
-    bool f_appendRecords(InstanceRecords_XB& records);
+    // The records of the current row (the next row with records left), kept with the timeline
+    // (analysis/search/timeline_records.h; their notes checked when the search reads notes), and in
+    // first the index of the first one not walked yet; the walk moves past the row's records. Null at the end or when the timeline has gone.
+    std::shared_ptr<const InstanceRecords_XB> f_nextRecords(size_t& first, bool readsNotes);
     // The instance a record was read from (autoreleased); nil when the timeline has gone.
     TimelineInstance_XB* f_instanceForRecord(const InstanceRecord_XB& record) const;
 
@@ -162,7 +164,7 @@ private:
     std::vector<std::unique_ptr<InstanceSearchableWindow_XB>> windows_;   // front first; the current one first
     CFRef<MutableInstance_XB*> nextInstance_;
     CFRef<CFDictionaryRef> nextValues_;
-    InstanceRecords_XB records_;   // of the front window
+    std::shared_ptr<const InstanceRecords_XB> records_;   // of the front window
     size_t nextRecord_ = 0;
     std::unique_ptr<InstanceRecordFilter_XB> recordFilter_;
 };

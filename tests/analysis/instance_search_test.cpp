@@ -3,12 +3,14 @@
 #include "analysis/search/instance_search.h"
 #include "analysis/search/predicate_row_templates.h"
 #include "analysis/search/quick_search_item.h"
+#include "analysis/search/timeline_records.h"
 #include "analysis/search/search_results_view.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "support/environment.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/prompt.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,14 @@ std::vector<NSWindow*> findWindows()
         if (CFStringToUTF8(window->title()) == "Find")
             found.push_back(window);
     return found;
+}
+
+CFRef<NSPredicate*> keyIs(CFStringRef keyPath, NSComparisonPredicateModifier modifier, NSPredicateOperatorType type,
+                          CFTypeRef value)
+{
+    auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(keyPath));
+    auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(value));
+    return CFRef<NSPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(left.get(), right.get(), modifier, type, 0));
 }
 
 NSPredicateOperatorType realOperator(const InstanceSearch_XB* search)
@@ -219,6 +230,68 @@ TEST_F(InstanceSearchInTimeline, AnInstanceAddedToTheRowBeingWalkedIsWalkedToo)
     while (NSObject* object = search->f_nextObject(&matched))
         rest.push_back(CFStringToUTF8(static_cast<TimelineInstance_XB*>(object)->p_code()));
     EXPECT_EQ(rest, (std::vector<std::string>{"Goal", "Shot"}));
+}
+
+// Each edit, announced or made straight in the model, shows in the next search; the other rows
+// keep their records. Row 1's text numbers stand for other texts than row 0's.
+TEST_F(InstanceSearchInTimeline, KeptRecordsFollowEveryEditOfTheirRow)
+{
+    Time_Line__* model = timeline_;
+    TimelineRecords_XB& kept = TimelineRecords_XB::shared();
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_searchSource(InstanceSearchSourceFrontTimeline);
+    ASSERT_EQ(walk(search.get()).second, 2);
+    const auto goalRow = kept.recordsOfRow(*model, 0, true);
+    EXPECT_EQ(kept.recordsOfRow(*model, 0, true), goalRow) << "kept while the row stays as it is";
+
+    const double later = 8;
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &later));
+    struct Case {
+        const char* edit;
+        std::function<void()> apply;
+        CFRef<NSPredicate*> filter;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"a label added in the model",
+         [&] {
+             const void* path[] = {CFSTR("Header"), CFSTR("Shots")};
+             auto array = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, path, 2, &kCFTypeArrayCallBacks));
+             model->XLABEL__Add_CF_Array(2, 1, nullptr, 1, 14, 0, array.get());
+         },
+         keyIs(CFSTR("p_allLabels.name"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType, CFSTR("Header")),
+         {"Shot"}},
+        {"the same text number in another row",
+         [] {},
+         keyIs(CFSTR("p_allLabels.name"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType, CFSTR("Long pass")),
+         {"Goal"}},
+        {"a note replaced",
+         [&] { older_->f_rowAtIndex(1)->f_instanceAtIndex(0)->setP_instanceNote(CFSTR("late")); },
+         keyIs(CFSTR("p_instanceNote"), NSDirectPredicateModifier, NSEqualToPredicateOperatorType, CFSTR("late")),
+         {"Shot"}},
+        {"a row renamed",
+         [&] { older_->f_rowAtIndex(1)->setP_rowName(CFSTR("Corner")); },
+         keyIs(CFSTR("p_code"), NSDirectPredicateModifier, NSEqualToPredicateOperatorType, CFSTR("Corner")),
+         {"Corner"}},
+        {"times moved in the model",
+         [&] {
+             instance_STRUCT* goal = model->Get_instance_struct_Handle(1, 1);
+             goal->start_time = 9;
+             goal->end_time = 10;
+             goal->changed();
+         },
+         keyIs(CFSTR("p_startTime"), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType, number.get()),
+         {"Goal"}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        search->setP_filter(c.filter.get());
+        EXPECT_EQ(walk(search.get()).first, c.found) << c.edit;
+    }
+    EXPECT_NE(kept.recordsOfRow(*model, 0, true), goalRow);
+    const auto moved = kept.recordsOfRow(*model, 0, true);
+    older_->f_rowAtIndex(1)->f_instanceAtIndex(0)->setP_instanceNote(CFSTR("later"));
+    EXPECT_EQ(kept.recordsOfRow(*model, 0, true), moved) << "an edit of another row";
 }
 
 TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)

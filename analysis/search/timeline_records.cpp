@@ -1,0 +1,133 @@
+#include "analysis/search/timeline_records.h"
+
+#include "core/main_thread.h"
+#include "platform/appkit/window.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/window_timeline.h"
+
+#include <algorithm>
+
+namespace {
+
+// Changes that alter what a row's records hold: times, labels, notes, the code (the row's name).
+constexpr UInt32 kRecordedKinds = kTimelineChangeInstances | kTimelineChangeRowName | kTimelineChangeLabelNames;
+
+bool sameText(CFStringRef a, CFStringRef b)
+{
+    return a == b || (a && b && CFEqual(a, b));
+}
+
+}  // namespace
+
+TimelineRecords_XB& TimelineRecords_XB::shared()
+{
+    static TimelineRecords_XB records;
+    return records;
+}
+
+TimelineRecords_XB::TimelineRecords_XB()
+{
+    // The kept records belong to the main thread; a notice posted elsewhere is left to the checks
+    // of each row, which find any change of its content.
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    tokens_.push_back(centre->addObserver(timelineModifiedNoticeName(), nullptr, [this](const NSNotification& notice) {
+        if (core::isMainThread())
+            followChange(notice);
+    }));
+    tokens_.push_back(centre->addObserver(timelinesRereadNoticeName(), nullptr, [this](const NSNotification&) {
+        if (core::isMainThread())
+            kept_.clear();
+    }));
+    tokens_.push_back(centre->addObserver(timelineListNoticeName(), nullptr, [this](const NSNotification&) {
+        if (core::isMainThread())
+            dropClosedTimelines();
+    }));
+}
+
+TimelineRecords_XB::~TimelineRecords_XB()
+{
+    for (NSNotificationCenter::Token token : tokens_)
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+std::shared_ptr<const InstanceRecords_XB> TimelineRecords_XB::recordsOfRow(Time_Line__& timeline, UInt32 row,
+                                                                           bool checkNotes)
+{
+    const SInt32 rows = timeline.Number_Code_Rows();
+    if (row >= static_cast<UInt32>(std::max<SInt32>(rows, 0)))
+        return nullptr;
+    Kept& kept = kept_[timeline.window_unique_number];
+    NSWindow* window = NSWindow::isLive(timeline.ns_window) ? timeline.ns_window : nullptr;
+    if (kept.window != window)
+        kept = Kept{window, {}};
+    kept.rows.resize(static_cast<size_t>(rows));
+    Row& keptRow = kept.rows[row];
+    if (!standsFor(keptRow, timeline, static_cast<SInt32>(row + 1), checkNotes))
+        keptRow = made(timeline, row);
+    return keptRow.records;
+}
+
+bool TimelineRecords_XB::standsFor(const Row& kept, Time_Line__& timeline, SInt32 row, bool checkNotes)
+{
+    const row_struct* model = timeline.Get_Handle_to_row_struct(row);
+    if (!kept.records || !model || model->revision() != kept.revision)
+        return false;
+    const std::vector<InstanceRecord_XB>& records = kept.records->records();
+    if (records.empty())
+        return true;
+    if (!sameText(kept.records->text(records.front().code), timeline.Get_Row_Name_cfStr_Ptr(row)))
+        return false;
+    if (!checkNotes)
+        return true;
+    // Notes are replaced, never changed in place: the kept one is the instance's own while it stands.
+    for (size_t k = 0; k < records.size(); ++k) {
+        const instance_STRUCT* instance = model->instance(static_cast<SInt32>(records[k].instance + 1));
+        if (!instance || instance->free_text.get() != kept.notes[k].get())
+            return false;
+    }
+    return true;
+}
+
+TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 row)
+{
+    const row_struct* model = timeline.Get_Handle_to_row_struct(static_cast<SInt32>(row + 1));
+    auto records = std::make_shared<InstanceRecords_XB>();
+    records->appendRow(timeline, row, 0);
+    Row made{records, model ? model->revision() : 0, {}};
+    made.notes.reserve(records->records().size());
+    for (const InstanceRecord_XB& record : records->records()) {
+        const instance_STRUCT* instance = model ? model->instance(static_cast<SInt32>(record.instance + 1)) : nullptr;
+        made.notes.push_back(instance && instance->free_text ? CFRef<CFStringRef>::retain(instance->free_text.get())
+                                                             : CFRef<CFStringRef>());
+    }
+    return made;
+}
+
+void TimelineRecords_XB::followChange(const NSNotification& notice)
+{
+    TimelineChange change;
+    if (!timelineChangeOf(notice, change))
+        return;
+    const auto found = kept_.find(change.timeline);
+    if (found == kept_.end() || !(change.kinds & (kRecordedKinds | kTimelineChangeRows)))
+        return;
+    std::vector<Row>& rows = found->second.rows;
+    if (change.anyRow() || change.kinds & kTimelineChangeRows) {
+        rows.clear();
+        return;
+    }
+    for (SInt32 row : change.rows)
+        if (row >= 1 && static_cast<size_t>(row) <= rows.size())
+            rows[static_cast<size_t>(row - 1)] = {};
+}
+
+void TimelineRecords_XB::dropClosedTimelines()
+{
+    std::erase_if(kept_, [](const auto& entry) {
+        const Kept& kept = entry.second;
+        const Time_Line__* timeline = NSWindow::isLive(kept.window) ? timelineOfWindow(kept.window) : nullptr;
+        return !timeline || timeline->window_unique_number != entry.first;
+    });
+}

@@ -1,0 +1,53 @@
+// The search records of each timeline, kept a row at a time between searches. A row's records are
+// made when a search first asks for them and made again when they no longer stand for the row: the
+// row's revision (its slots, times, labels and ids) or name differs, a note was replaced (checked
+// only for searches that read notes), the timeline's change notice named the row (or any row, or
+// its rows changed), or timelines were read again. Records once made are never changed: a search
+// holds the ones it reads while the timeline goes on changing. Main thread.
+#pragma once
+
+#include "analysis/search/instance_records.h"
+#include "platform/appkit/notification_center.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class NSWindow;
+class Time_Line__;
+
+class TimelineRecords_XB {
+public:
+    static TimelineRecords_XB& shared();
+
+    TimelineRecords_XB();
+    ~TimelineRecords_XB();
+    TimelineRecords_XB(const TimelineRecords_XB&) = delete;
+    TimelineRecords_XB& operator=(const TimelineRecords_XB&) = delete;
+
+    // The records of every visible instance of the row (from 0), their notes checked when asked;
+    // null for a row the timeline lacks.
+    std::shared_ptr<const InstanceRecords_XB> recordsOfRow(Time_Line__& timeline, UInt32 row, bool checkNotes);
+    // Timelines whose records are kept.
+    size_t keptTimelines() const { return kept_.size(); }
+
+private:
+    struct Row {
+        std::shared_ptr<const InstanceRecords_XB> records;   // null: not made
+        std::uint64_t revision = 0;
+        std::vector<CFRef<CFStringRef>> notes;   // each record's instance note when made (kept alive)
+    };
+    struct Kept {
+        NSWindow* window = nullptr;   // null for a timeline without window
+        std::vector<Row> rows;
+    };
+
+    static bool standsFor(const Row& kept, Time_Line__& timeline, SInt32 row, bool checkNotes);
+    static Row made(Time_Line__& timeline, UInt32 row);
+    void followChange(const NSNotification& notice);
+    void dropClosedTimelines();
+
+    std::unordered_map<SInt32, Kept> kept_;   // by the timeline's unique number
+    std::vector<NSNotificationCenter::Token> tokens_;
+};
