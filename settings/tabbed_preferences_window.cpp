@@ -1,5 +1,6 @@
 #include "settings/tabbed_preferences_window.h"
 
+#include "core/string_utilities.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/color.h"
@@ -209,8 +210,7 @@ void Preferences_Window::build()
     toolbar_ = std::make_unique<Preferences_Toolbar_Class>(window_);
     recordPreferenceValues();
     Quillmatch_Preferences* store = Quillmatch_Preferences::sharedQuillmatch_Preferences();
-    flagListAtOpening_ = CFRef<CFArrayRef>::adopt(static_cast<CFArrayRef>(
-        CFPropertyListCreateDeepCopy(nullptr, store->flagging_array(), kCFPropertyListMutableContainersAndLeaves)));
+    flagListAtOpening_ = CFRef<CFArrayRef>::adopt(deep_mutableCopy(store->flagging_array()));
     flaggingAtOpening_ = store->flagging_enabled();
     NSWindow_center(window_);
     window_->makeKeyAndOrderFront();

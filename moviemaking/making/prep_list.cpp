@@ -47,12 +47,6 @@ CFStringRef rowNameOf(const PREP_Item___ITEM_class& item)
     return CFStringCreateWithPascalString(nullptr, item.c_row_Name_pStr, kCFStringEncodingMacRoman);
 }
 
-void appendAll(CFMutableArrayRef to, CFArrayRef from)
-{
-    if (to && from)
-        CFArrayAppendArray(to, from, CFRangeMake(0, CFArrayGetCount(from)));
-}
-
 }  // namespace
 
 void PREP_ITEM__Super_Class__::PREP_ITEM__Sort_Items_by_Start_Time()
@@ -139,8 +133,8 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__COPY_Movie_preparation_item_details(
     target->c_source_start_secs = source->c_source_start_secs;
     target->c_source_end_secs = source->c_source_end_secs;
     target->c_source_movie_window = source->c_source_movie_window;
-    appendAll(target->c_free_texts.get(), source->c_free_texts.get());
-    appendAll(target->c_labels.get(), source->c_labels.get());
+    PREP_ITEM__Append_Strings(target->c_free_texts, source->c_free_texts);
+    PREP_ITEM__Append_Strings(target->c_labels, source->c_labels);
     target->c_drawing_data = mutableCopy(source->c_drawing_data.get());
     target->c_row_Name_cf = mutableCopy(source->c_row_Name_cf.get());
     target->c_drawing = source->c_drawing;
