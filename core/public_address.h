@@ -4,6 +4,7 @@
 // background: the caller's thread never waits. Main thread unless a call says otherwise.
 #pragma once
 
+#include "platform/cf/string.h"
 #include "platform/cf/types.h"
 
 #include <functional>

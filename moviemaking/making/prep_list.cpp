@@ -1,6 +1,7 @@
 // Ordering, breaking, snapping, widening, grouping and naming the items of a preparation list.
 #include "movie/prep_items.h"
 
+#include "core/file_reference_names.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/track_offsets.h"
@@ -276,7 +277,7 @@ void PREP_ITEM__Super_Class__::PREP_ITEM__Set_All_FSRefs_with_this_FSRef_to_same
                                                                                             SInt32 group)
 {
     for (auto& item : items_)
-        if (std::memcmp(&item->c_movie_FSRef, &file, sizeof file) == 0)
+        if (Equal_FSRefs(&item->c_movie_FSRef, &file))
             item->c_FSRef_group = group;
 }
 
