@@ -1,12 +1,15 @@
 #include "core/public_address.h"
 
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
+#include "platform/net/reachability.h"
 #include "platform/net/url_loading.h"
 
 #include <cctype>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,14 +46,24 @@ struct Lookup {
     std::function<void(const std::string&)> completion;
 };
 
-void askNext(const std::shared_ptr<Lookup>& lookup)
+// The host of an http or https address: between "//" and the port, path, query or fragment.
+std::string hostOf(const std::string& url)
 {
-    if (lookup->next >= lookup->services.size()) {
-        lookup->completion(lookup->address);
-        return;
+    const std::size_t start = url.find("//") + 2;
+    if (start < url.size() && url[start] == '[') {
+        const std::size_t close = url.find(']', start);
+        return close == std::string::npos ? std::string() : url.substr(start + 1, close - start - 1);
     }
+    const std::size_t end = url.find_first_of(":/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void askNext(const std::shared_ptr<Lookup>& lookup);
+
+void request(const std::shared_ptr<Lookup>& lookup, const std::string& url)
+{
     platform::URLRequest request;
-    request.url = lookup->services[lookup->next++];
+    request.url = url;
     request.cachePolicy = platform::URLCachePolicy::reloadIgnoringLocalCacheData;
     request.timeoutInterval = kServiceTimeout;
     platform::sendAsynchronousRequest(request, [lookup](const platform::URLResult& result) {
@@ -64,7 +77,51 @@ void askNext(const std::shared_ptr<Lookup>& lookup)
     });
 }
 
+// Tests the next service's host off the main thread, then asks it or passes it by.
+void askNext(const std::shared_ptr<Lookup>& lookup)
+{
+    if (lookup->next >= lookup->services.size()) {
+        lookup->completion(lookup->address);
+        return;
+    }
+    std::string url = lookup->services[lookup->next++];
+    std::thread([lookup, url = std::move(url)] {
+        const bool reachable = Is_Address_Reachable(hostOf(url).c_str()) != 0;
+        dispatch_async_main([lookup, url, reachable] {
+            if (reachable) {
+                request(lookup, url);
+                return;
+            }
+            lookup->address.clear();
+            askNext(lookup);
+        });
+    }).detach();
+}
+
 }  // namespace
+
+SInt32 Is_Address_Reachable(const char* host)
+{
+    return host && platform::hostReachable(host) ? 1 : 0;
+}
+
+SInt32 Is_Address_Reachable(ConstStr255Param host)
+{
+    if (!host)
+        return 0;
+    const std::string name(reinterpret_cast<const char*>(host + 1), host[0]);
+    return Is_Address_Reachable(name.c_str());
+}
+
+SInt32 Is_Address_Reachable(CFStringRef host)
+{
+    if (!host)
+        return 0;
+    std::string name;
+    for (CFIndex i = 0; i < CFStringGetLength(host); ++i)
+        name.push_back(static_cast<char>(CFStringGetCharacterAtIndex(host, i) & 0xFF));
+    return Is_Address_Reachable(name.c_str());
+}
 
 SInt32 Get_Nth_IP_Address_from_Handle(const std::string& text, SInt32, std::string& d)
 {

@@ -2,6 +2,7 @@
 
 #include "core/convert_strings.h"
 #include "core/file_name_rules.h"
+#include "platform/cf/plist.h"
 #include "platform/appkit/process.h"
 #include "platform/toolbox/volumes.h"
 
@@ -203,4 +204,29 @@ CFIndex find_string(CFArrayRef sorted, CFStringRef text)
             high = middle;
     }
     return low;
+}
+
+namespace {
+
+void* deepCopy(CFTypeRef list, CFOptionFlags mutability)
+{
+    return list ? const_cast<void*>(static_cast<const void*>(CFPropertyListCreateDeepCopy(nullptr, list, mutability)))
+                : nullptr;
+}
+
+}  // namespace
+
+CFMutableArrayRef deep_mutableCopy(CFArrayRef array)
+{
+    return static_cast<CFMutableArrayRef>(deepCopy(array, kCFPropertyListMutableContainersAndLeaves));
+}
+
+CFMutableDictionaryRef deep_mutableCopy(CFDictionaryRef dictionary)
+{
+    return static_cast<CFMutableDictionaryRef>(deepCopy(dictionary, kCFPropertyListMutableContainersAndLeaves));
+}
+
+CFArrayRef deep_copy(CFArrayRef array)
+{
+    return static_cast<CFArrayRef>(deepCopy(array, kCFPropertyListImmutable));
 }

@@ -1,10 +1,12 @@
 // Small text and path services of the newer windows: clock times, byte counts, plain decimals,
 // byte strings as Cocoa strings, temporary file names, free space with a safety margin, folder
-// containment, legal file names, whole-string patterns and search in sorted name lists. No state;
+// containment, legal file names, whole-string patterns, search in sorted name lists and deep copies
+// of property lists. No state;
 // strings are new autoreleased ones unless said otherwise. Any thread.
 #pragma once
 
 #include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 
@@ -43,3 +45,9 @@ CFComparisonResult sort_strings_alphabetically(CFStringRef a, CFStringRef b);
 // The index of the string in the array sorted by sort_strings_alphabetically, found by bisection;
 // where it would be inserted when absent.
 CFIndex find_string(CFArrayRef sorted, CFStringRef text);
+
+// New property-list copies, the caller's: every container and leaf mutable, or all immutable.
+// Null for null.
+CFMutableArrayRef deep_mutableCopy(CFArrayRef array);
+CFMutableDictionaryRef deep_mutableCopy(CFDictionaryRef dictionary);
+CFArrayRef deep_copy(CFArrayRef array);

@@ -36,11 +36,32 @@ NSString* FILE__Get_path_to_Documents_SubFolder__1103(CFStringRef folder, CFStri
     return const_cast<NSString*>(static_cast<CFStringRef>(CFAutorelease(level2.release())));
 }
 
-SInt32 FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(FSRef* out)
+namespace {
+
+SInt32 userDataSubfolder(CFStringRef name, FSRef* out)
 {
     Zero_FSRef(out);
-    NSString* path = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), CFSTR("temporary files"));
-    if (path)
+    if (NSString* path = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), name))
         FILE__Copy_NSString_to_FSRef(path, out);
     return 0;
+}
+
+}  // namespace
+
+SInt32 FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(FSRef* out)
+{
+    return userDataSubfolder(CFSTR("temporary files"), out);
+}
+
+SInt32 FILE__Get_or_Create_Application_Temporary_ITUNES_directory__809(FSRef* out)
+{
+    return userDataSubfolder(CFSTR("iTunes temporary files"), out);
+}
+
+NSURL* FILE__Desktop_NSURL()
+{
+    FSRef desktop{};
+    if (FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kDontCreateFolder, &desktop) != noErr)
+        return nullptr;
+    return FILE__Copy_FSRef_to_NSURL(&desktop);
 }

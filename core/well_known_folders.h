@@ -1,5 +1,6 @@
 // Folders found by their role: the program's user data folder "RavelStone User Data" in the user's
-// documents folder, and its temporary folder "temporary files". Missing folders are made on the
+// documents folder, its temporary folders "temporary files" and "iTunes temporary files", and the
+// user's desktop. Missing folders are made on the
 // way, with the user's umask. Any thread.
 #pragma once
 
@@ -12,3 +13,7 @@ NSString* FILE__Get_path_to_Documents_SubFolder__1103(CFStringRef folder, CFStri
 // *out (cleared first) = the temporary folder "temporary files" of the user data folder, made when
 // missing; a zero reference when it cannot be made. Always 0.
 SInt32 FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(FSRef* out);
+// The same for the media library's temporary folder "iTunes temporary files".
+SInt32 FILE__Get_or_Create_Application_Temporary_ITUNES_directory__809(FSRef* out);
+// The file URL of the user's desktop folder, autoreleased; null when there is none.
+NSURL* FILE__Desktop_NSURL();

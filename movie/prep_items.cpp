@@ -9,19 +9,23 @@ SInt32 g_STOP_Scanning__for_movie_links = 0;
 SInt32 g_SKIP_Scanning__current_volume = 0;
 bool sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO = false;
 
-namespace {
-
-CFRef<CFMutableArrayRef> newArray()
+std::vector<std::string> PREP_ITEM__Strings(const ARRAY_Generic& list)
 {
-    return CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    std::vector<std::string> strings;
+    for (SInt32 n = 1; n <= list.GArray_Nu_Items(); ++n)
+        if (CFStringRef string = list.GArray_Get_Item_cfStr_Ptr(n))
+            strings.push_back(CFStringToUTF8(string));
+    return strings;
 }
 
-}  // namespace
-
-PREP_Item___ITEM_class::PREP_Item___ITEM_class()
-    : c_label_groups(newArray()), c_labels(newArray()), c_free_texts(newArray())
+void PREP_ITEM__Append_Strings(ARRAY_Generic& to, const ARRAY_Generic& from)
 {
+    for (SInt32 n = 1; n <= from.GArray_Nu_Items(); ++n)
+        if (CFStringRef string = from.GArray_Get_Item_cfStr_Ptr(n))
+            to.GArray_Append_Item(string);
 }
+
+PREP_Item___ITEM_class::PREP_Item___ITEM_class() = default;
 
 PREP_Item___ITEM_class::~PREP_Item___ITEM_class()
 {

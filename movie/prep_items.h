@@ -9,6 +9,7 @@
 // (made_movie_timeline.cpp). Main thread only; nothing throws.
 #pragma once
 
+#include "core/typed_array.h"
 #include "platform/cf/array.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
@@ -28,6 +29,11 @@ class KQDrawing;
 class QTMovie;
 
 inline constexpr double kPrepItemDeletedTime = 36'000'000.0;
+
+// The string items of a clip's list (its labels or free texts), in order.
+std::vector<std::string> PREP_ITEM__Strings(const ARRAY_Generic& list);
+// Appends a copy of every string item of the source list.
+void PREP_ITEM__Append_Strings(ARRAY_Generic& to, const ARRAY_Generic& from);
 
 // The reorganise options of a build.
 enum : SInt32 {
@@ -62,9 +68,9 @@ public:
     double c_end_secs = 0;
     double c_source_start_secs = -1;
     double c_source_end_secs = -1;
-    CFRef<CFMutableArrayRef> c_label_groups;   // per label, its array of group names
-    CFRef<CFMutableArrayRef> c_labels;
-    CFRef<CFMutableArrayRef> c_free_texts;
+    ARRAY_Generic c_label_groups;   // per label, its list of group names
+    ARRAY_Generic c_labels;         // strings
+    ARRAY_Generic c_free_texts;     // strings
     Str255 c_row_Name_pStr{};
     CFRef<CFMutableStringRef> c_row_Name_cf;
     RGBColor c_row_colour{50000, 50000, 50000};

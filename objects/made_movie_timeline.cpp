@@ -38,19 +38,15 @@ double frameLength(const PREP_Item___ITEM_class& item, double wanted, double fal
 // Adds the item's labels (paths with at least one name) and, with notes, its free texts.
 void addLabelsAndNotes(KQTimelineInstanceWrapper* instance, const PREP_Item___ITEM_class& item, bool includeNotes)
 {
-    if (CFArrayRef paths = item.c_label_groups.get()) {
-        for (CFIndex i = 0; i < CFArrayGetCount(paths); ++i) {
-            const auto path = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(paths, i));
-            if (path && CFArrayGetCount(path) > 0)
-                instance->appendLabel(KQInstanceLabel::labelFromArray(path));
-        }
+    for (SInt32 i = 1; i <= item.c_label_groups.GArray_Nu_Items(); ++i) {
+        const CFArrayRef path = item.c_label_groups.GArray_Get_Item_CFMutableArrayRef_Ptr(i);
+        if (path && CFArrayGetCount(path) > 0)
+            instance->appendLabel(KQInstanceLabel::labelFromArray(path));
     }
-    CFArrayRef texts = item.c_free_texts.get();
-    if (!includeNotes || !texts)
+    if (!includeNotes)
         return;
     std::string joined;
-    for (CFIndex i = 0; i < CFArrayGetCount(texts); ++i) {
-        const std::string text = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(texts, i)));
+    for (const std::string& text : PREP_ITEM__Strings(item.c_free_texts)) {
         if (text.empty())
             continue;
         joined += (joined.empty() ? "" : " ") + text;

@@ -81,40 +81,6 @@ int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
     return 0;
 }
 
-namespace {
-
-bool isSpecialTag(std::u16string_view text) { return text.size() > 2 && text.front() == u'<' && text.back() == u'>'; }
-
-std::u16string_view withoutSpecialMarkers(std::u16string_view text)
-{
-    return isSpecialTag(text) ? text.substr(1, text.size() - 2) : text;
-}
-
-// A special label path (a tag value, then a marked text) without its tag value.
-std::vector<std::u16string> labelOrSpecialTag(const std::vector<std::u16string>& path)
-{
-    if (path.size() >= 2 && isSpecialTag(path[1]))
-        return {path.begin() + 1, path.end()};
-    return path;
-}
-
-}  // namespace
-
-int compare_label_list(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b)
-{
-    const std::size_t skipA = a.size() >= 2 && isSpecialTag(a[1]) ? 1 : 0;
-    const std::size_t skipB = b.size() >= 2 && isSpecialTag(b[1]) ? 1 : 0;
-    std::size_t i = skipA, j = skipB;
-    for (; i < a.size() && j < b.size(); ++i, ++j) {
-        const int order = withoutSpecialMarkers(a[i]).compare(withoutSpecialMarkers(b[j]));
-        if (order != 0)
-            return order < 0 ? -1 : 1;
-    }
-    if (i == a.size())
-        return j == b.size() ? 0 : -1;
-    return 1;
-}
-
 std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline timeline)
 {
     auto made = std::make_shared<KQScriptTimeline>(std::move(timeline));
@@ -131,7 +97,7 @@ std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline time
             made->allWithinTimeline =
                 made->allWithinTimeline && instance.start_time >= 0 && instance.end_time <= made->end_time;
             for (const std::vector<std::u16string>& labelPath : instance.labels) {
-                std::vector<std::u16string> path = labelOrSpecialTag(labelPath);
+                std::vector<std::u16string> path = get_label_or_special_tag(labelPath);
                 auto place = std::lower_bound(made->labels.begin(), made->labels.end(), path, byPath);
                 if (place == made->labels.end() || compare_label_list(place->label, path) != 0)
                     place = made->labels.insert(place, Label_list{std::move(path), {}});

@@ -12,6 +12,7 @@
 // else on the worker that executes it.
 #pragma once
 
+#include "core/label_paths.h"
 #include "script_language.h"
 #include "script_record.h"
 #include "script_values.h"
@@ -70,10 +71,6 @@ struct KQScriptTimeline {
 // The snapshot of the timeline with its label lists and instance list made; they point into the
 // snapshot, which is never changed afterwards.
 std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline timeline);
-
-// The order of label paths: a path whose second text is a special tag ("<...>") is compared
-// without its first text; every text without its special markers; the shorter path first.
-int compare_label_list(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b);
 
 // The snapshot order; timelines lists the run's timelines (a timeline not in it comes last).
 int compareInstanceInfos(const Instance_info& a, const Instance_info& b,

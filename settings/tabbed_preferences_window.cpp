@@ -1,6 +1,8 @@
 #include "settings/tabbed_preferences_window.h"
 
 #include "core/console.h"
+#include "core/string_utilities.h"
+#include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/user_defaults.h"
@@ -212,8 +214,7 @@ void Preferences_Window::build()
     toolbar_ = std::make_unique<Preferences_Toolbar_Class>(window_);
     recordPreferenceValues();
     Quillmatch_Preferences* store = Quillmatch_Preferences::sharedQuillmatch_Preferences();
-    flagListAtOpening_ = CFRef<CFArrayRef>::adopt(static_cast<CFArrayRef>(
-        CFPropertyListCreateDeepCopy(nullptr, store->flagging_array(), kCFPropertyListMutableContainersAndLeaves)));
+    flagListAtOpening_ = CFRef<CFArrayRef>::adopt(deep_mutableCopy(store->flagging_array()));
     flaggingAtOpening_ = store->flagging_enabled();
     NSWindow_center(window_);
     window_->makeKeyAndOrderFront();

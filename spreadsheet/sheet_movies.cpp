@@ -222,8 +222,8 @@ SInt32 SPREAD_SHEET_class__::PREP_ITEM__Add_Labels_to_preparation_Item(SInt32 ro
             CFArrayAppendValue(path.get(), utf8(type == kColumnInstanceFlag ? "<flag>" + line : line).get());
             if (type == kColumnGroup)
                 CFArrayAppendValue(path.get(), utf8(group).get());
-            CFArrayAppendValue(item.c_label_groups.get(), path.get());
-            CFArrayAppendValue(item.c_labels.get(), utf8(line).get());
+            item.c_label_groups.GArray_Append_Item(path.get());
+            item.c_labels.GArray_Append_Item(utf8(line).get());
         }
     }
     return 0;
@@ -239,6 +239,6 @@ SInt32 SPREAD_SHEET_class__::PREP_ITEM__Add_Free_Text_to_preparation_Item(SInt32
         if (!text.empty())
             joined += (joined.empty() ? "" : "\r") + text;
     }
-    CFArrayAppendValue(item.c_free_texts.get(), utf8(joined).get());
+    item.c_free_texts.GArray_Append_Item(utf8(joined).get());
     return 0;
 }

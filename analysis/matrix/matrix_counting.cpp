@@ -3,6 +3,7 @@
 #include "analysis/matrix/plist_values.h"
 #include "core/id_text.h"
 #include "core/main_thread.h"
+#include "core/string_utilities.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/developer_log.h"
@@ -101,12 +102,6 @@ void selectMarkedInstances(Time_Line__& timeline, const FlatTimeline& flat, cons
     }
 }
 
-CFRef<CFArrayRef> deepCopy(CFArrayRef array)
-{
-    return CFRef<CFArrayRef>::adopt(
-        static_cast<CFArrayRef>(CFPropertyListCreateDeepCopy(nullptr, array, kCFPropertyListMutableContainersAndLeaves)));
-}
-
 }  // namespace
 
 void matrix::applyFinishedCounts()
@@ -199,8 +194,8 @@ void MATRIX__View::start_worker_count(bool select_instances)
     job->input.start = get_start_selected_time();
     job->input.end = get_end_selected_time();
     job->selection = select.entries();
-    job->rows = deepCopy(rows.get());
-    job->columns = deepCopy(columns.get());
+    job->rows = CFRef<CFArrayRef>::adopt(deep_mutableCopy(rows.get()));
+    job->columns = CFRef<CFArrayRef>::adopt(deep_mutableCopy(columns.get()));
     job->row_count = num_raw_rows();
     job->column_count = num_raw_columns();
     job->count_instance = count_instance;

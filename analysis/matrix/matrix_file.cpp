@@ -3,6 +3,7 @@
 #include "analysis/matrix/plist_values.h"
 #include "core/file_refusals.h"
 #include "core/main_thread.h"
+#include "core/string_utilities.h"
 #include "core/time.h"
 #include "core/translation.h"
 #include "platform/appkit/document_controller.h"
@@ -149,12 +150,6 @@ bool isArrayOf(CFTypeRef v, Test element)
     return true;
 }
 
-CFRef<CFMutableArrayRef> mutableCopy(CFTypeRef array)
-{
-    return CFRef<CFMutableArrayRef>::adopt(static_cast<CFMutableArrayRef>(const_cast<void*>(
-        static_cast<const void*>(CFPropertyListCreateDeepCopy(nullptr, array, kCFPropertyListMutableContainersAndLeaves)))));
-}
-
 // Columns, rows and lists of the file; false (logged) when one present has a refused shape or size.
 bool readLines(CFDictionaryRef dict, MATRIX__View& matrix)
 {
@@ -181,7 +176,7 @@ bool readLines(CFDictionaryRef dict, MATRIX__View& matrix)
             matrixLog("Wrong shape or size of %s in MATRIX__create", line.name);
             return false;
         }
-        *line.member = mutableCopy(value);
+        *line.member = CFRef<CFMutableArrayRef>::adopt(deep_mutableCopy(static_cast<CFArrayRef>(value)));
     }
     return true;
 }

@@ -28,14 +28,6 @@ std::string pascalText(ConstStr255Param text)
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-std::vector<std::string> texts(CFArrayRef array)
-{
-    std::vector<std::string> result;
-    for (CFIndex n = 0; array && n < CFArrayGetCount(array); ++n)
-        result.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(array, n))));
-    return result;
-}
-
 ChapterClip chapterClipOf(const PREP_Item___ITEM_class& item)
 {
     ChapterClip clip;
@@ -43,8 +35,8 @@ ChapterClip chapterClipOf(const PREP_Item___ITEM_class& item)
     clip.cfRowName = item.c_row_Name_cf ? CFStringToUTF8(item.c_row_Name_cf.get()) : std::string();
     clip.addTitle = item.c_add_title != 0;
     clip.instanceNumber = item.c_instance_number;
-    clip.labels = texts(item.c_labels.get());
-    clip.freeTexts = texts(item.c_free_texts.get());
+    clip.labels = PREP_ITEM__Strings(item.c_labels);
+    clip.freeTexts = PREP_ITEM__Strings(item.c_free_texts);
     return clip;
 }
 

@@ -1,5 +1,6 @@
 #include "conversion_progress.h"
 
+#include "core/file_paths.h"
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "core/well_known_folders.h"
@@ -67,7 +68,9 @@ bool DELEGATE__qtMoive_PROGRESS::movie_shouldContinueOperation_atPercent(QTMovie
 
 std::string CONVERSION__iTunes_temporary_Folder()
 {
-    NSString* path = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), CFSTR("iTunes temporary files"));
+    FSRef folder{};
+    FILE__Get_or_Create_Application_Temporary_ITUNES_directory__809(&folder);
+    NSString* path = FILE__Copy_FSRef_to_NSString(&folder);
     return path ? CFStringToUTF8(path) : std::string();
 }
 

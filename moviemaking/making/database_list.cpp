@@ -134,16 +134,14 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__DB__Add_Instances_to_Timeline(Window
         if (row > 0) {
             timeline->Set_Row_Colour_v2(row, clip->c_row_colour);
             const SInt32 instance = timeline->Add_Instance(row, at + margin, at + length - margin, 0, 0);
-            const CFArrayRef groups = clip->c_label_groups.get();
-            for (CFIndex i = 0; groups && i < CFArrayGetCount(groups); ++i) {
-                const auto path = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(groups, i));
+            for (SInt32 i = 1; i <= clip->c_label_groups.GArray_Nu_Items(); ++i) {
+                const CFArrayRef path = clip->c_label_groups.GArray_Get_Item_CFMutableArrayRef_Ptr(i);
                 if (path && CFArrayGetCount(path) > 0)
                     timeline->XLABEL__Add_CF_Array(row, instance, nullptr, 1, 0, 0, path);
             }
-            const CFArrayRef texts = clip->c_free_texts.get();
             instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, instance);
-            for (CFIndex i = 0; record && texts && i < CFArrayGetCount(texts); ++i) {
-                const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(texts, i));
+            for (SInt32 i = 1; record && i <= clip->c_free_texts.GArray_Nu_Items(); ++i) {
+                const CFStringRef text = clip->c_free_texts.GArray_Get_Item_cfStr_Ptr(i);
                 if (!text || CFStringGetLength(text) == 0)
                     continue;
                 if (!record->free_text)

@@ -113,7 +113,7 @@ void fillItem(Time_Line__& timeline, PREP_Item___ITEM_class& item, SInt32 row, S
         timeline.Get_Row_Name_pStr_DEP(row, item.c_row_Name_pStr);
     timeline.Get_Row_Colour(row, item.c_row_colour);
     if (instance.free_text && CFStringGetLength(instance.free_text.get()) > 0)
-        CFArrayAppendValue(item.c_free_texts.get(), instance.free_text.get());
+        item.c_free_texts.GArray_Append_Item(instance.free_text.get());
     item.c_drawing_data = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
     KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(&timeline, row, number, &item);
     timeline.Set_Instance_Unique_ID_if_0(row, number);
@@ -158,7 +158,7 @@ SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(Time_Line__& timelin
                 if (!label || !label->visible)
                     continue;
                 if (const CFStringRef name = timeline::labelName(*label); name && CFStringGetLength(name) > 0)
-                    CFArrayAppendValue(item.c_labels.get(), name);
+                    item.c_labels.GArray_Append_Item(name);
             }
         }
     }
@@ -177,14 +177,14 @@ SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(Time_Line__& timeline, PREP_Ite
             continue;
         const auto first = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 0));
         if (first && CFStringGetLength(first) > 0)
-            CFArrayAppendValue(item.c_labels.get(), first);
+            item.c_labels.GArray_Append_Item(first);
         const auto groups = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
         for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
             const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i));
             if (text && CFStringGetLength(text) > 0)
-                CFArrayAppendValue(groups.get(), mutableCopy(text).get());
+                CFArrayAppendValue(groups.get(), text);
         }
-        CFArrayAppendValue(item.c_label_groups.get(), groups.get());
+        item.c_label_groups.GArray_Append_Item(groups.get());
     }
     return 0;
 }

@@ -18,8 +18,8 @@ constexpr RGBColor kNoteBack{1000, 0, 0};
 
 CFStringRef firstNote(const PREP_Item___ITEM_class& item)
 {
-    const CFArrayRef notes = item.c_free_texts.get();
-    return notes && CFArrayGetCount(notes) > 0 ? static_cast<CFStringRef>(CFArrayGetValueAtIndex(notes, 0)) : CFSTR(" ");
+    const CFStringRef note = item.c_free_texts.GArray_Get_Item_cfStr_Ptr(1);
+    return note ? note : CFSTR(" ");
 }
 
 double trackHeight(Track track)
@@ -48,10 +48,9 @@ CFStringRef PREP_ITEM__Copy_Instance_Text(const PREP_Item___ITEM_class& item, SI
         CFStringAppend(text, number.get());
     }
     *codeLength = static_cast<SInt32>(CFStringGetLength(text));
-    const CFArrayRef labels = item.c_labels.get();
-    for (CFIndex n = 0; labels && n < CFArrayGetCount(labels); ++n) {
-        CFStringAppend(text, n > 0 ? CFSTR(",  ") : CFSTR("  "));
-        CFStringAppend(text, static_cast<CFStringRef>(CFArrayGetValueAtIndex(labels, n)));
+    for (SInt32 n = 1; n <= item.c_labels.GArray_Nu_Items(); ++n) {
+        CFStringAppend(text, n > 1 ? CFSTR(",  ") : CFSTR("  "));
+        CFStringAppend(text, item.c_labels.GArray_Get_Item_cfStr_Ptr(n));
     }
     return text;
 }

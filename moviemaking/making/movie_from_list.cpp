@@ -118,14 +118,6 @@ struct Frames {
     std::string mini;   // empty: no frames
 };
 
-std::vector<std::string> texts(CFArrayRef array)
-{
-    std::vector<std::string> result;
-    for (CFIndex n = 0; array && n < CFArrayGetCount(array); ++n)
-        result.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(array, n))));
-    return result;
-}
-
 TitleFrameItem frameItemOf(const PREP_Item___ITEM_class& item)
 {
     TitleFrameItem frame;
@@ -135,7 +127,7 @@ TitleFrameItem frameItemOf(const PREP_Item___ITEM_class& item)
                                        : std::string(reinterpret_cast<const char*>(item.c_row_Name_pStr + 1),
                                                      item.c_row_Name_pStr[0]);
     frame.instanceNumber = item.c_instance_number;
-    frame.labels = texts(item.c_labels.get());
+    frame.labels = PREP_ITEM__Strings(item.c_labels);
     frame.addTitle = item.c_add_title != 0;
     frame.customPictureSeconds = item.c_custom_PIC_duration;
     frame.moviePath = pathOf(item.c_movie_FSRef);
@@ -192,9 +184,8 @@ SInt32 countNotes(const PREP_ITEM__Super_Class__& list)
 {
     SInt32 notes = 0;
     for (SInt32 n = 1; n <= list.Nu_Items(); ++n) {
-        const CFArrayRef texts = list.Item(n)->c_free_texts.get();
-        for (CFIndex i = 0; texts && i < CFArrayGetCount(texts); ++i)
-            notes += CFStringGetLength(static_cast<CFStringRef>(CFArrayGetValueAtIndex(texts, i))) > 0;
+        for (const std::string& text : PREP_ITEM__Strings(list.Item(n)->c_free_texts))
+            notes += !text.empty();
     }
     return notes;
 }

@@ -1,6 +1,7 @@
 // Ordering, breaking, snapping, widening, grouping and naming the items of a preparation list.
 #include "movie/prep_items.h"
 
+#include "core/file_reference_names.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/track_offsets.h"
@@ -45,12 +46,6 @@ CFStringRef rowNameOf(const PREP_Item___ITEM_class& item)
     if (item.c_row_Name_cf)
         return CFStringCreateCopy(nullptr, item.c_row_Name_cf.get());
     return CFStringCreateWithPascalString(nullptr, item.c_row_Name_pStr, kCFStringEncodingMacRoman);
-}
-
-void appendAll(CFMutableArrayRef to, CFArrayRef from)
-{
-    if (to && from)
-        CFArrayAppendArray(to, from, CFRangeMake(0, CFArrayGetCount(from)));
 }
 
 }  // namespace
@@ -139,8 +134,8 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__COPY_Movie_preparation_item_details(
     target->c_source_start_secs = source->c_source_start_secs;
     target->c_source_end_secs = source->c_source_end_secs;
     target->c_source_movie_window = source->c_source_movie_window;
-    appendAll(target->c_free_texts.get(), source->c_free_texts.get());
-    appendAll(target->c_labels.get(), source->c_labels.get());
+    PREP_ITEM__Append_Strings(target->c_free_texts, source->c_free_texts);
+    PREP_ITEM__Append_Strings(target->c_labels, source->c_labels);
     target->c_drawing_data = mutableCopy(source->c_drawing_data.get());
     target->c_row_Name_cf = mutableCopy(source->c_row_Name_cf.get());
     target->c_drawing = source->c_drawing;
@@ -282,7 +277,7 @@ void PREP_ITEM__Super_Class__::PREP_ITEM__Set_All_FSRefs_with_this_FSRef_to_same
                                                                                             SInt32 group)
 {
     for (auto& item : items_)
-        if (std::memcmp(&item->c_movie_FSRef, &file, sizeof file) == 0)
+        if (Equal_FSRefs(&item->c_movie_FSRef, &file))
             item->c_FSRef_group = group;
 }
 

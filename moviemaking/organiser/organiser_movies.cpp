@@ -28,11 +28,6 @@ bool startsWith(CFStringRef text, const char* prefix)
     return CFStringToUTF8(text).rfind(prefix, 0) == 0;
 }
 
-CFRef<CFStringRef> copyOf(CFStringRef text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
-}
-
 CFRef<CFMutableStringRef> mutableCopyOf(CFStringRef text)
 {
     return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
@@ -253,14 +248,14 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Add_Labels_to_preparation_Item(PREP_
         for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
             const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i));
             if (text && CFGetTypeID(text) == CFStringGetTypeID() && CFStringGetLength(text) > 0)
-                CFArrayAppendValue(strings.get(), copyOf(text).get());
+                CFArrayAppendValue(strings.get(), text);
         }
         if (CFArrayGetCount(strings.get()) == 0)
             continue;
         const auto first = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 0));
         if (first && CFGetTypeID(first) == CFStringGetTypeID() && CFStringGetLength(first) > 0)
-            CFArrayAppendValue(item.c_labels.get(), first);
-        CFArrayAppendValue(item.c_label_groups.get(), strings.get());
+            item.c_labels.GArray_Append_Item(first);
+        item.c_label_groups.GArray_Append_Item(strings.get());
     }
     return 0;
 }
@@ -273,7 +268,7 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Add_Free_Text_to_preparation_Item(PR
     if (!c)
         return -1;
     if (c->c_intance_free_text_cfStr && CFStringGetLength(c->c_intance_free_text_cfStr.get()) > 0)
-        CFArrayAppendValue(item.c_free_texts.get(), copyOf(c->c_intance_free_text_cfStr.get()).get());
+        item.c_free_texts.GArray_Append_Item(c->c_intance_free_text_cfStr.get());
     return 0;
 }
 

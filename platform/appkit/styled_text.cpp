@@ -322,6 +322,41 @@ void TXNAppendTextAndPictures(TXNObject target, TXNObject source)
     TXNAppendText(target, source->text);
 }
 
+void TXNAppendStyledRange(TXNObject target, TXNObject source, long start, long end)
+{
+    if (!target || !source)
+        return;
+    const long length = static_cast<long>(source->text.size());
+    start = std::clamp(start, 0L, length);
+    end = std::clamp(end, start, length);
+    if (start == end)
+        return;
+    const std::u16string text = source->text.substr(start, end - start);
+    const auto firstPicture = static_cast<std::size_t>(
+        std::count(source->text.begin(), source->text.begin() + start, kTXNPictureCharacter));
+    const auto pictureCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), kTXNPictureCharacter));
+    std::vector<CFRef<CGImageRef>> pictures;
+    for (std::size_t i = firstPicture; i < firstPicture + pictureCount; ++i)
+        pictures.push_back(i < source->pictures.size() ? source->pictures[i] : CFRef<CGImageRef>());
+    std::vector<TXNRangeStyle> styles = source->ranges;
+    const bool bold = (source->face & kTXNFaceBold) != 0;
+    const RGBColor& a = source->colour;
+    const RGBColor& b = target->colour;
+    const bool coloured = a.red != b.red || a.green != b.green || a.blue != b.blue;
+    if (bold || coloured)
+        styles.insert(styles.begin(), TXNRangeStyle{start, end, coloured, source->colour, false, bold});
+
+    const long offset = static_cast<long>(target->text.size());
+    target->pictures.resize(target->pictureCharacters());
+    target->pictures.insert(target->pictures.end(), pictures.begin(), pictures.end());
+    TXNAppendText(target, text);
+    for (TXNRangeStyle style : styles) {
+        style.start = std::max(style.start, start) - start + offset;
+        style.end = std::min(style.end, end) - start + offset;
+        TXNAddRangeStyle(target, style);
+    }
+}
+
 const std::vector<TXNRangeStyle>& TXNRangeStyles(TXNObject object)
 {
     return object ? object->ranges : kNoRanges;

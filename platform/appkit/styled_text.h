@@ -106,6 +106,10 @@ void TXNSetPictures(TXNObject object, const std::vector<CGImageRef>& pictures);
 std::vector<CGImageRef> TXNPictures(TXNObject object);
 // Appends the source's text with its pictures.
 void TXNAppendTextAndPictures(TXNObject target, TXNObject source);
+// Appends the source's units start..end (cut to its text) with their pictures and styles: its
+// ranges, its bold face and its colour where it differs from the target's. The source may be the
+// target.
+void TXNAppendStyledRange(TXNObject target, TXNObject source, long start, long end);
 
 // Height in points of the text laid out at the width (the document is made here when needed).
 double TXNLaidOutHeight(TXNObject object, double width);

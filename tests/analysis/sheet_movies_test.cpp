@@ -82,6 +82,23 @@ protected:
         return out;
     }
 
+    // A clip's list: its strings, and each list of strings joined by "/".
+    static std::vector<std::string> strings(const ARRAY_Generic& list)
+    {
+        std::vector<std::string> out;
+        for (SInt32 n = 1; n <= list.GArray_Nu_Items(); ++n) {
+            if (CFStringRef string = list.GArray_Get_Item_cfStr_Ptr(n)) {
+                out.push_back(CFStringToUTF8(string));
+                continue;
+            }
+            std::string joined;
+            for (const std::string& part : strings(list.GArray_Get_Item_CFMutableArrayRef_Ptr(n)))
+                joined += (joined.empty() ? "" : "/") + part;
+            out.push_back(joined);
+        }
+        return out;
+    }
+
     SPREAD_SHEET_class__* sheet_ = nullptr;
     SInt32 code_ = 0;
     SInt32 time_ = 0;
@@ -109,9 +126,9 @@ TEST_F(SheetMovies, EveryReferenceRowIsAClipWithItsNameCountLabelsAndNote)
         EXPECT_DOUBLE_EQ(item.c_end_secs, e.end) << n;
         EXPECT_EQ(CFStringToUTF8(item.c_row_Name_cf.get()), e.name) << n;
         EXPECT_EQ(item.c_instance_number, e.number) << n;
-        EXPECT_EQ(strings(item.c_labels.get()), e.labels) << n;
-        EXPECT_EQ(strings(item.c_label_groups.get()), e.paths) << n;
-        EXPECT_EQ(strings(item.c_free_texts.get()), e.notes) << n;
+        EXPECT_EQ(strings(item.c_labels), e.labels) << n;
+        EXPECT_EQ(strings(item.c_label_groups), e.paths) << n;
+        EXPECT_EQ(strings(item.c_free_texts), e.notes) << n;
     }
 
     sheet_->Get_CELL_Ptr(code_, 3)->c_Selected = 1;

@@ -1,10 +1,17 @@
-// The public address read from a reply of an address service, and dates as the reports write them.
+// Host reachability, the public address read from the replies of the address services, and dates
+// as the reports write them.
 #include "core/date_strings.h"
 #include "core/public_address.h"
 #include "core/translation.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/array.h"
+#include "platform/cf/string.h"
+#include "support/environment.h"
+#include "support/loopback_http_server.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +45,55 @@ TEST(PublicAddress, NoServiceSetAnswersEmptyAtOnce)
         EXPECT_EQ(address, "");
     });
     EXPECT_TRUE(answered);
+}
+
+TEST(PublicAddress, ReachableHostsResolveAndHaveARoute)
+{
+    EXPECT_EQ(Is_Address_Reachable("127.0.0.1"), 1);
+    EXPECT_EQ(Is_Address_Reachable(CFSTR("127.0.0.1")), 1);
+    const unsigned char loopback[] = "\x09" "127.0.0.1";
+    EXPECT_EQ(Is_Address_Reachable(loopback), 1);
+    EXPECT_EQ(Is_Address_Reachable(""), 0);
+    EXPECT_EQ(Is_Address_Reachable(static_cast<const char*>(nullptr)), 0);
+    EXPECT_EQ(Is_Address_Reachable(CFSTR("")), 0);
+    EXPECT_EQ(Is_Address_Reachable(static_cast<CFStringRef>(nullptr)), 0);
+    EXPECT_EQ(Is_Address_Reachable("no-such-host.invalid"), 0);
+}
+
+// The services asked in order: an unreachable host is passed by without a request, a short answer
+// asks the next service, an address of 7 characters or more ends the lookup.
+TEST(PublicAddress, ServicesAskedInOrderUntilOneGivesAnAddress)
+{
+    struct Case {
+        std::vector<std::string> replies;   // per path /1, /2, ...
+        std::string address;
+        std::size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {{"<p>192.168.1.20</p>", "10.0.0.1"}, "192.168.1.20", 1},
+        {{"1.2.3", "IP: 10.0.0.1"}, "10.0.0.1", 2},
+        {{"no address", ""}, "", 2},
+    };
+    const auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kPublicIPServicesKey));
+    for (const Case& c : cases) {
+        testsupport::LoopbackHttpServer server;
+        auto services = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(services.get(), CFSTR("http://no-such-host.invalid/IP.php"));
+        for (std::size_t i = 0; i < c.replies.size(); ++i) {
+            const std::string path = "/" + std::to_string(i + 1);
+            server.script(path, testsupport::ScriptedReply::of(200, c.replies[i]));
+            const auto url = CFRef<CFStringRef>::adopt(
+                CFStringCreateWithUTF8(server.rootURL() + std::to_string(i + 1)));
+            CFArrayAppendValue(services.get(), url.get());
+        }
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(services.get(), key.get());
+        std::optional<std::string> answer;
+        Get_Public_IP_Address([&](const std::string& address) { answer = address; });
+        EXPECT_TRUE(testsupport::runUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer.value_or("none"), c.address);
+        EXPECT_EQ(server.requests().size(), c.requests) << c.address;
+    }
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(key.get());
 }
 
 TEST(DateStrings, MonthDayYearAndTimeOrTheJapaneseOrder)

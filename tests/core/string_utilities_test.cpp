@@ -88,4 +88,31 @@ TEST(StringUtilities, ByteStringsPatternsAndSortedSearch)
     EXPECT_EQ(sort_strings_alphabetically(nullptr, CFSTR("a")), kCFCompareEqualTo);
 }
 
+// A change made inside the mutable copy leaves the original as it was.
+TEST(StringUtilities, DeepCopiesShareNothingWithTheOriginal)
+{
+    const auto inner = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("Goal")));
+    const void* items[] = {inner.get()};
+    const auto nested = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, items, 1, &kCFTypeArrayCallBacks));
+    const void* outer[] = {nested.get(), CFSTR("Shot")};
+    const auto original = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, outer, 2, &kCFTypeArrayCallBacks));
+
+    const auto copy = CFRef<CFMutableArrayRef>::adopt(deep_mutableCopy(original.get()));
+    ASSERT_NE(copy.get(), nullptr);
+    EXPECT_TRUE(CFEqual(copy.get(), original.get()));
+    auto copiedInner = static_cast<CFMutableArrayRef>(const_cast<void*>(CFArrayGetValueAtIndex(copy.get(), 0)));
+    CFStringAppend(static_cast<CFMutableStringRef>(const_cast<void*>(CFArrayGetValueAtIndex(copiedInner, 0))), CFSTR("!"));
+    CFArrayAppendValue(copiedInner, CFSTR("Pass"));
+    CFArrayAppendValue(copy.get(), CFSTR("Cross"));
+    EXPECT_EQ(text(inner.get()), "Goal");
+    EXPECT_EQ(CFArrayGetCount(nested.get()), 1);
+    EXPECT_EQ(CFArrayGetCount(original.get()), 2);
+
+    const auto frozen = CFRef<CFArrayRef>::adopt(deep_copy(original.get()));
+    EXPECT_TRUE(CFEqual(frozen.get(), original.get()));
+    EXPECT_NE(CFArrayGetValueAtIndex(frozen.get(), 0), nested.get());
+    EXPECT_EQ(deep_copy(nullptr), nullptr);
+    EXPECT_EQ(deep_mutableCopy(static_cast<CFDictionaryRef>(nullptr)), nullptr);
+}
+
 }  // namespace

@@ -101,10 +101,10 @@ TEST_F(MadeMovieTimeline, RowsLabelsAndNotesComeFromTheItems)
     PREP_Item___ITEM_class& pass = add(list, {0, 2, "Pass"});
     const void* path[] = {CFSTR("A"), CFSTR("Players")};
     const auto labels = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, path, 2, &kCFTypeArrayCallBacks));
-    CFArrayAppendValue(pass.c_label_groups.get(), labels.get());
-    CFArrayAppendValue(pass.c_free_texts.get(), CFSTR("first"));
-    CFArrayAppendValue(pass.c_free_texts.get(), CFSTR(""));
-    CFArrayAppendValue(pass.c_free_texts.get(), CFSTR("second"));
+    pass.c_label_groups.GArray_Append_Item(labels.get());
+    pass.c_free_texts.GArray_Append_Item(CFSTR("first"));
+    pass.c_free_texts.GArray_Append_Item(CFSTR(""));
+    pass.c_free_texts.GArray_Append_Item(CFSTR("second"));
     add(list, {4, 5, "Shot"});
 
     Time_Line__& timeline = newTimeline();

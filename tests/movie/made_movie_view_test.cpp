@@ -39,8 +39,8 @@ protected:
         item.c_movie_FSRef = fileRef("large.mov");
         item.c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, row));
         item.c_instance_number = list.Nu_Items();
-        CFArrayAppendValue(item.c_labels.get(), CFSTR("Wide"));
-        CFArrayAppendValue(item.c_free_texts.get(), CFSTR("a note"));
+        item.c_labels.GArray_Append_Item(CFSTR("Wide"));
+        item.c_free_texts.GArray_Append_Item(CFSTR("a note"));
     }
 
     // The list's movie in a new display window; null when none was made.

@@ -158,7 +158,7 @@ TEST_F(MakingMovieTest, InstanceTextsNameTheRowNumberAndLabels)
         item.c_add_title = c.title;
         item.c_instance_number = 3;
         for (const char* label : c.labels)
-            CFArrayAppendValue(item.c_labels.get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)).get());
+            item.c_labels.GArray_Append_Item(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)).get());
         SInt32 length = -1;
         const auto text = CFRef<CFStringRef>::adopt(PREP_ITEM__Copy_Instance_Text(item, &length));
         EXPECT_EQ(CFStringToUTF8(text.get()), c.text);
@@ -171,8 +171,8 @@ TEST_F(MakingMovieTest, TextsOfClipsWithTheSameTimesTakeSuccessiveLevelsAllStack
     PREP_ITEM__Super_Class__ list;
     add(list, std::vector<Span>(31, Span{0, 1}));
     add(list, {{2, 3}});
-    CFArrayAppendValue(list.Item(1)->c_labels.get(), CFSTR("Goal"));
-    CFArrayAppendValue(list.Item(1)->c_free_texts.get(), CFSTR("fast break"));
+    list.Item(1)->c_labels.GArray_Append_Item(CFSTR("Goal"));
+    list.Item(1)->c_free_texts.GArray_Append_Item(CFSTR("fast break"));
     list.Item(1)->c_instance_number = 7;
     Movie_Display_Class__* display = build(list, kPrepBreakOverlaps);
     ASSERT_NE(display, nullptr);
@@ -487,8 +487,8 @@ TEST_F(MakingChaptersTest, TheDataTracksCarryEachChaptersRecordsStartAndRate)
     add(list, {{1, 2}, {3, 5}});
     PREP_Item___ITEM_class& first = *list.Item(1);
     first.c_instance_number = 4;
-    CFArrayAppendValue(first.c_labels.get(), CFSTR("Left"));
-    CFArrayAppendValue(first.c_free_texts.get(), CFSTR("Wide"));
+    first.c_labels.GArray_Append_Item(CFSTR("Left"));
+    first.c_free_texts.GArray_Append_Item(CFSTR("Wide"));
     first.c_drawing_data = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("arrow")));
     list.Item(2)->c_custom_playback_rate = 0.5;
     Movie_Display_Class__* display = build(list, kPrepListOrder);

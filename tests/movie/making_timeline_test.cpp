@@ -73,7 +73,7 @@ TEST_F(MakingTimelineTest, SelectedInstancesBecomeClipsRowAfterRowWithinTheMovie
     EXPECT_EQ(first.c_instance_number, 1);
     EXPECT_EQ(list.Item(2)->c_instance_number, 3);
     EXPECT_EQ(first.c_selection_order, 2);
-    EXPECT_EQ(CFArrayGetCount(first.c_free_texts.get()), 1);
+    EXPECT_EQ(first.c_free_texts.GArray_Nu_Items(), 1);
     EXPECT_GT(first.c_unique_instance_ID[0], 0);
     EXPECT_NE(first.c_source_movie_window, nullptr);
 }

@@ -232,7 +232,7 @@ void fillList(PREP_ITEM__Super_Class__& list, const fs::path& movie)
         clip->c_end_secs = spans[i].second;
         clip->c_movie_FSRef = refOf(movie);
         clip->c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, rows[i]));
-        CFArrayAppendValue(clip->c_free_texts.get(), i == 1 ? CFSTR("long ball") : CFSTR(""));
+        clip->c_free_texts.GArray_Append_Item(i == 1 ? CFSTR("long ball") : CFSTR(""));
     }
 }
 
