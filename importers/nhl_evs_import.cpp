@@ -57,6 +57,16 @@ std::string evs_mirrored(const std::string& value, const char* a, const char* b)
 
 CFStringRef evs_importsPane() { return CFSTR("Imports"); }
 
+// "hh:mm:ss" and four more characters: true with the seconds of the day (at least 0).
+bool evs_localTimeSeconds(const std::string& local, double& seconds)
+{
+    if (local.size() != 12 || local[2] != ':' || local[5] != ':')
+        return false;
+    const auto d = [&](std::size_t at) { return local[at] - '0'; };
+    seconds = std::max(0, (10 * d(0) + d(1)) * 3600 + (10 * d(3) + d(4)) * 60 + 10 * d(6) + d(7));
+    return true;
+}
+
 }  // namespace
 
 SInt32 g_nhl_evs_lead_times[kNHL_EVS_Slots];
@@ -68,12 +78,8 @@ SInt32 NHL_EVS__import_get_instance_time(CFStringRef text, double& seconds)
         seconds = -999;
         return 1;
     }
-    const std::string local = CFStringToUTF8(text);
-    if (local.size() == 12 && local[2] == ':' && local[5] == ':') {
-        const auto d = [&](std::size_t at) { return local[at] - '0'; };
-        seconds = std::max(0, (10 * d(0) + d(1)) * 3600 + (10 * d(3) + d(4)) * 60 + 10 * d(6) + d(7));
+    if (evs_localTimeSeconds(CFStringToUTF8(text), seconds))
         return 1;
-    }
     const double dayFraction = CFString__to_double_strip_non_numbers(text) * evs_kSecondsPerDay;
     const double whole = std::floor(dayFraction);
     seconds = whole + (dayFraction - whole > 0.5 ? 1 : 0);
@@ -117,9 +123,9 @@ void NHL_EVS__Store_Lead_and_Lag_Times()
 
 const std::string* NHL_EVS_Class::Element::operator[](std::string_view name) const
 {
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return &values[i];
+    for (const platform::xml::Attribute& attribute : attributes)
+        if (attribute.name == name)
+            return &attribute.value;
     return nullptr;
 }
 
@@ -130,7 +136,8 @@ NHL_EVS_Class::~NHL_EVS_Class() = default;
 double NHL_EVS_Class::movieTime(const std::string& local_time) const
 {
     double seconds = 0;
-    NHL_EVS__import_get_instance_time(evs_textOf(local_time).get(), seconds);
+    if (!evs_localTimeSeconds(local_time, seconds))
+        NHL_EVS__import_get_instance_time(evs_textOf(local_time).get(), seconds);
     double movie = std::floor(seconds) - movie_start_;
     if (movie < 0)
         movie += evs_kSecondsPerDay;
@@ -164,26 +171,20 @@ SInt32 NHL_EVS_Class::readDocument(std::string_view bytes)
 
 SInt32 NHL_EVS_Class::Show_xml(SInt32 depth, const TreeNode& node)
 {
+    const std::string_view parent = node.kind == NodeKind::element ? std::string_view(node.name) : std::string_view();
     for (const auto& child : node.children) {
         const bool element = child->kind == NodeKind::element && !child->name.empty() && !child->attributes.empty();
-        Names names, values;
-        const std::string parent = node.kind == NodeKind::element ? node.name : std::string();
-        if (element) {
-            for (const auto& attribute : child->attributes) {
-                names.push_back(attribute.name);
-                values.push_back(attribute.value);
-            }
-            handle(child->name, parent, Element{names, values});
-        }
+        if (element)
+            handle(child->name, parent, Element{child->attributes});
         Show_xml(depth + 1, *child);
         if (element && child->name == "GOAL")
-            Handle_Goal_Type1(Element{names, values});
+            Handle_Goal_Type1(Element{child->attributes});
     }
     return 0;
 }
 
 // The handlers of an element, in the order of the element table.
-void NHL_EVS_Class::handle(const std::string& name, const std::string& parent, const Element& e)
+void NHL_EVS_Class::handle(const std::string& name, std::string_view parent, const Element& e)
 {
     if (name == "Msg") {
         if (const std::string* zone = e["LocalTimeZone"])
@@ -228,8 +229,11 @@ void NHL_EVS_Class::handle(const std::string& name, const std::string& parent, c
     } else if (name == "Event") {
         if (const std::string* time = e["LocalTime"]) {
             event_time = *time;
-            if (last_event_time.empty() || movieTime(*time) > movieTime(last_event_time))
+            const double at = movieTime(*time);
+            if (last_event_time.empty() || at > last_event_movie_time) {
                 last_event_time = *time;
+                last_event_movie_time = at;
+            }
         }
         if (e["Period"])
             period = static_cast<SInt32>(evs_integerOf(e["Period"]));
@@ -550,9 +554,9 @@ void NHL_EVS_Class::Handle_Goalie_ongoal_Type(const Element& e)
 
 void NHL_EVS_Class::appendInAttributeOrder(generic_import_item_class* item, const Element& e, bool period)
 {
-    for (std::size_t i = 0; i < e.names.size(); ++i) {
-        const std::string& name = e.names[i];
-        const std::string* value = &e.values[i];
+    for (const platform::xml::Attribute& attribute : e.attributes) {
+        const std::string& name = attribute.name;
+        const std::string* value = &attribute.value;
         if (name == "PlayerID") {
             append(item, playerName(value));
         } else if (name == "TeamID") {
@@ -581,15 +585,21 @@ void NHL_EVS_Class::playerAction(const char* row, int slot, SInt32 colour, const
 
 void NHL_EVS_Class::groupPlayerLabels()
 {
+    // A name's club: that of the first registered player of the name, when he has one.
+    std::map<std::string, const std::string*> clubOfName;
+    for (const std::string& id : player_ids) {
+        const auto club = player_teams.find(id);
+        clubOfName.emplace(player_names[id], club == player_teams.end() ? nullptr : &club->second);
+    }
     for (SInt32 index = 0; index < items_made; ++index) {
         generic_import_item_class* item = import_list->Item(index);
         CFMutableArrayRef labels = item ? item->labels.get() : nullptr;
         for (CFIndex at = 0; labels && at < CFArrayGetCount(labels); ++at) {
             const std::string label = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(labels, at)));
-            const auto player = std::ranges::find_if(player_ids, [&](const std::string& id) { return player_names[id] == label; });
-            if (label.empty() || player == player_ids.end() || !player_teams.contains(*player))
+            const auto club = clubOfName.find(label);
+            if (label.empty() || club == clubOfName.end() || !club->second)
                 continue;
-            CFArraySetValueAtIndex(labels, at, evs_textOf(IMPORT__Grouped_Label_Text(player_teams[*player], label)).get());
+            CFArraySetValueAtIndex(labels, at, evs_textOf(IMPORT__Grouped_Label_Text(*club->second, label)).get());
         }
     }
 }
@@ -635,6 +645,13 @@ SInt32 NHL_EVS_Class::Get_User_input()
 SInt32 NHL_EVS_Class::complete_import_after_information_gather()
 {
     NHL_EVS__Store_Lead_and_Lag_Times();
+    importPass();
+    IMPORT___NHL_EVS_Paste_Stats__copy_Instances_into_Timeline(import_list.get(), CFSTR("NHL EVS"));
+    return 0;
+}
+
+SInt32 NHL_EVS_Class::importPass()
+{
     counting_pass = false;
     import_list = std::make_unique<generic_IMPORT_class>(items_planned);
     items_made = 0;
@@ -648,7 +665,6 @@ SInt32 NHL_EVS_Class::complete_import_after_information_gather()
     if (xml_tree)
         Show_xml(0, xml_tree->document());
     groupPlayerLabels();
-    IMPORT___NHL_EVS_Paste_Stats__copy_Instances_into_Timeline(import_list.get(), CFSTR("NHL EVS"));
     return 0;
 }
 

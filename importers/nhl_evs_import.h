@@ -54,8 +54,11 @@ public:
     SInt32 readDocument(std::string_view bytes);
     // The lead and lag window; OK runs the import. 0.
     SInt32 Get_User_input();
-    // The import pass, the players' labels grouped by club and the items written. 0.
+    // The lead and lag slots stored, the import pass and the items written. 0.
     SInt32 complete_import_after_information_gather();
+    // The import pass over the document read: the items made, players' labels grouped by club. 0.
+    SInt32 importPass();
+    generic_IMPORT_class* items() const { return import_list.get(); }
 
     // The movie time of a local time text.
     double movieTime(const std::string& local_time) const;
@@ -67,14 +70,14 @@ public:
 
 private:
     using Names = std::vector<std::string>;
+    // The attributes of one element, in document order.
     struct Element {
-        const Names& names;
-        const Names& values;
+        const std::vector<platform::xml::Attribute>& attributes;
         const std::string* operator[](std::string_view name) const;
     };
 
     SInt32 Show_xml(SInt32 depth, const platform::xml::TreeNode& node);
-    void handle(const std::string& name, const std::string& parent, const Element& element);
+    void handle(const std::string& name, std::string_view parent, const Element& element);
 
     generic_import_item_class* newItem(const char* row, int slot, SInt32 colour);
     generic_import_item_class* lastItem(SInt32 back = 1);
@@ -111,6 +114,7 @@ private:
     Names player_ids;
     std::map<std::string, std::string> player_names, player_teams;
     std::string event_time, last_event_time;
+    double last_event_movie_time = 0;
     SInt32 period = 0;
     Names on_ice_1, on_ice_2;
 
