@@ -153,17 +153,18 @@ SInt32 NHL_EVS_Class::importDataNow(const std::string& path)
         Msg(KQTranslate(CFSTR("Could not read data from file."), nullptr));
         return -1;
     }
-    return readDocument(bytes);
+    const SInt32 result = readDocument(bytes);
+    if (result == 1)
+        Msg(CFSTR("The selected file does not contain valid XML."));
+    return result;
 }
 
 SInt32 NHL_EVS_Class::readDocument(std::string_view bytes)
 {
     std::string error;
     xml_tree = platform::xml::Tree::parse(bytes, error);
-    if (!xml_tree) {
-        Msg(CFSTR("The selected file does not contain valid XML."));
+    if (!xml_tree)
         return 1;
-    }
     counting_pass = true;
     Show_xml(0, xml_tree->document());
     return 0;

@@ -51,6 +51,7 @@ public:
     // The file read and parsed, then the counting pass: 0; -1 unreadable, 1 not XML (each with its
     // message).
     SInt32 importDataNow(const std::string& path);
+    // The same for bytes, without messages.
     SInt32 readDocument(std::string_view bytes);
     // The lead and lag window; OK runs the import. 0.
     SInt32 Get_User_input();

@@ -137,8 +137,9 @@ TEST_F(NhlEvsImport, AFileThatIsNoXmlIsRefusedWithItsMessage)
 {
     makeTimeline();
     NHL_EVS_Class importer(kMovieStart);
-    testsupport::scriptedPrompts().queueAnswer(1);
     EXPECT_EQ(importer.readDocument("<Msg><Event"), 1);
+    testsupport::scriptedPrompts().queueAnswer(1);
+    EXPECT_EQ(importer.importDataNow(std::string(QUILL_FIXTURES_DIR) + "/imports/damaged-events.xml"), 1);
     EXPECT_EQ(importer.items_planned, 0);
     ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "The selected file does not contain valid XML.");
