@@ -134,6 +134,7 @@ void nbaEnt_addOnce(std::vector<std::string>& list, const std::string& name)
 SInt32 NBA_ENTERTAINMENT__Import_Data()
 {
     platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Import NBA entertainment data"), nullptr));
     request.allowsMultipleSelection = true;
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     std::vector<std::string> paths;

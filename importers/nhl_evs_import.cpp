@@ -707,6 +707,7 @@ SInt32 Import__NHL_EVS()
     if (!movie)
         return 0;
     platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Import NHL EVS data"), nullptr));
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (!answer.confirmed)
         return 0;
