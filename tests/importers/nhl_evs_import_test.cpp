@@ -144,3 +144,36 @@ TEST_F(NhlEvsImport, AFileThatIsNoXmlIsRefusedWithItsMessage)
     ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "The selected file does not contain valid XML.");
 }
+
+TEST_F(NhlEvsImport, TheWindowShowsTheFirstFaceOffAndItsOkTakesTheTimes)
+{
+    Time_Line__* timeline = makeTimeline();
+    NHL_EVS_Class importer(kMovieStart);
+    ASSERT_EQ(importer.readDocument(fixtureText()), 0);
+    platform::AccessoryView values(26);
+    for (int slot = 0; slot < kNHL_EVS_Slots; ++slot) {
+        values[2 + 2 * slot].text = slot == 2 ? "15" : "2";
+        values[3 + 2 * slot].text = slot == 2 ? "30" : "5";
+    }
+    values[2].text = "3";    // face-off lead
+    values[3].text = "x";    // face-off lag: not a number, 0
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueAnswer(0);  // OK
+    prompts.queueAccessoryValues(values);
+    ASSERT_EQ(importer.Get_User_input(), 0);
+    ASSERT_FALSE(prompts.shown().empty());
+    const platform::AccessoryView& shown = prompts.shown().back().alert.accessory;
+    ASSERT_EQ(shown.size(), 26u);
+    EXPECT_EQ(shown[0].text, "19:05:10.000");
+    EXPECT_EQ(shown[1].text, "EST");
+    EXPECT_EQ(times(*timeline, "Face Off / Won"), (Spans{{307, 310}}));
+
+    // Cancel abandons the import.
+    closeAllTimelines();
+    Time_Line__* second = makeTimeline();
+    NHL_EVS_Class cancelled(kMovieStart);
+    ASSERT_EQ(cancelled.readDocument(fixtureText()), 0);
+    prompts.queueAnswer(1);
+    cancelled.Get_User_input();
+    EXPECT_EQ(second->Number_Code_Rows(), 0);
+}
