@@ -144,3 +144,19 @@ TEST_F(NbaEntertainmentImport, UnreadableFileStillMakesTheTimelineAndNoRows)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Class_TiLi(window)->Number_Code_Rows(), 0);
 }
+
+TEST_F(NbaEntertainmentImport, SubstitutionsGiveMinutesFromEntryToExit)
+{
+    // Pike J comes on at 100 s and goes off at 400 s; Ortley S goes off at 100 s and comes back at
+    // 400 s for the rest of the period (to the last clip's end, 510 s). Minutes are clipped to the
+    // team's clips (50-60, 90-450 and 500-510 s).
+    testsupport::scriptedPrompts().queueAnswer(1);   // "Is Pike J on the team Spurs": Yes
+    c_NBA_ENTERTAINMENT import({std::string(QUILL_FIXTURES_DIR) + "/imports/nba_entertainment_substitutions.xml"});
+    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+    ASSERT_NE(window, nullptr);
+    Time_Line__& timeline = *Class_TiLi(window);
+    EXPECT_EQ(times(timeline, "Pike J Minutes"), (std::vector<std::pair<double, double>>{{100, 400}}));
+    EXPECT_EQ(times(timeline, "Ortley S Minutes"),
+              (std::vector<std::pair<double, double>>{{50, 60}, {90, 100}, {400, 450}, {500, 510}}));
+    EXPECT_EQ(row(timeline, "Pike J Stats"), 0);   // a substitution is no event of the player
+}
