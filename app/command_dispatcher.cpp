@@ -99,7 +99,9 @@
 #include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
 #include "importers/labels_into_instances.h"
+#include "importers/nba_entertainment_import.h"
 #include "importers/nba_web_window.h"
+#include "importers/nhl_evs_import.h"
 #include "importers/nhl_report_import.h"
 #include "importers/gpsports_import.h"
 #include "importers/nba_stats_import.h"
@@ -416,7 +418,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {132, nullptr, "GPSports XML...", [] { Import__Gpsport(); }, false},
     {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
-    {135, nullptr, "NBA entertainment...", nullptr, false},
+    {135, nullptr, "NBA entertainment...", [] { NBA_ENTERTAINMENT__Import_Data(); }, false},
     {136, nullptr, "Paste ESPN web stats...", IMPORT__Paste_ESPN_Web_Stats, false},
     {137, nullptr, "Fairplay Rugby data...", KQImport::import_Fairplay_Data_v2_1402, false},
     {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
@@ -603,6 +605,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {317, nullptr, "GPSports data...", [] { Import__Gpsport(); }, false},
     {318, nullptr, "Base window", [] { Create_new_BASE_Class_Window(); }, false},
     {319, nullptr, "Derived blank", [] { Create_new_Derived_BLANK_Class_Window(); }, false},
+    {320, nullptr, "NHL EVS", [] { Import__NHL_EVS(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -136,6 +136,7 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Prowess Data"},
     {"Prowess data 2..."},
     {"GPSports data..."},
+    {"NHL EVS"},
 };
 
 constexpr Entry kExportItems[] = {

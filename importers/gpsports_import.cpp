@@ -349,25 +349,17 @@ SInt32 Gpsport::IMPORT___GPSport_Paste_Stats__copy_Instances_into_Timeline(gener
 
 SInt32 Import__Gpsport()
 {
-    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
-    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
-    if (!timeline || !timeline->Get_Source_QuickTime_Movie()) {
-        Msg(CFSTR("Please create a timeline with an attached movie before importing."));
+    if (!IMPORT__Front_Timeline_Movie())
         return 0;
-    }
     const std::string path = IMPORT__Choose_File(CFSTR("Import GPSports data"));
     return path.empty() ? 0 : Import__Gpsport_File(path);
 }
 
 SInt32 Import__Gpsport_File(const std::string& path)
 {
-    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
-    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
-    const Movie movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
-    if (!movie) {
-        Msg(CFSTR("Please create a timeline with an attached movie before importing."));
+    const Movie movie = IMPORT__Front_Timeline_Movie();
+    if (!movie)
         return 0;
-    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         Msg_cf(KQTranslate(CFSTR("Could not read data from file."), nullptr));

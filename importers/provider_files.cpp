@@ -7,6 +7,7 @@
 #include "core/text_file_primitives.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
+#include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/player/file_chooser.h"
@@ -14,6 +15,7 @@
 #include "platform/cf/clock.h"
 #include "ui/progress_simple.h"
 #include "ui/messages.h"
+#include "ui/window_order.h"
 #include "ui/window_existence.h"
 
 #include <algorithm>
@@ -41,6 +43,16 @@ void IMPORT__Show_Cannot_Open(const std::string& path, long error)
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut, IMPORT__Text_of_Bytes(std::filesystem::path(path).filename().string()).get());
     Set_Message_Insert(g_Msg_REPLACE_2_cfMut, IMPORT__Text_of_Bytes(std::to_string(error)).get());
     Msg_cf(KQTranslate(CFSTR("Cannot open file '**1**'.  Error: **2**."), nullptr));
+}
+
+MovieRecord* IMPORT__Front_Timeline_Movie()
+{
+    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
+    MovieRecord* movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
+    if (!movie)
+        Msg(CFSTR("Please create a timeline with an attached movie before importing."));
+    return movie;
 }
 
 CFRef<CFStringRef> IMPORT__File_Title(const std::string& path, bool without_extension)

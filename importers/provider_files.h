@@ -11,6 +11,7 @@
 #include <string_view>
 
 class Time_Line__;
+struct MovieRecord;
 class progress_simple_class;
 
 // The path chosen in the open panel titled with the translated prompt; empty when cancelled.
@@ -19,6 +20,9 @@ std::string IMPORT__Choose_File(CFStringRef prompt);
 CFRef<CFStringRef> IMPORT__Text_of_Bytes(std::string_view bytes);
 // The message "Cannot open file '**1**'.  Error: **2**." with the file's name and the error number.
 void IMPORT__Show_Cannot_Open(const std::string& path, long error);
+// The source movie of the front timeline window; null, after the message "Please create a timeline
+// with an attached movie before importing.", when there is none.
+MovieRecord* IMPORT__Front_Timeline_Movie();
 // The file's name (without its extension when asked), cut to 30 characters: a new timeline's title.
 CFRef<CFStringRef> IMPORT__File_Title(const std::string& path, bool without_extension = false);
 // A new timeline window with that title, shown and selected; null when none could be made.

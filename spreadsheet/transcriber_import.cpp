@@ -155,13 +155,22 @@ SInt32 transcriberImport::Show_xml(SInt32 depth, const TreeNode& node)
 }
 
 // A new row for each speaker of the turn, with the turn's times: the speaker count when there are
-// several (0 for one).
+// several (0 for one). A turn without both times continues the last row; before any row it gets a
+// row of its own at its start time, so that its text is not lost.
 SInt32 transcriberImport::startTurn(const TreeNode& turn)
 {
     const std::string* start = turn.attribute("startTime");
     const std::string* end = turn.attribute("endTime");
-    if (turn.attributes.size() < 3 || !start || !end)
+    if (turn.attributes.size() < 3 || !start || !end) {
+        if (sheet_->c_nu_Rows == 0) {
+            const double at = start ? decimalOf(*start) : 0;
+            addRow(at, at);
+            const std::string* speaker = turn.attribute("speaker");
+            append(speaker_column, ConvertSpeakerName(speaker ? *speaker : std::string()));
+        }
+        current_row = sheet_->c_nu_Rows;
         return 0;
+    }
     const double from = decimalOf(*start);
     const double to = decimalOf(*end);
     addRow(from, to);

@@ -70,13 +70,23 @@ TEST_F(TranscriberImport, TurnsBecomeRowsWithNamesTextsAndEvents)
          "laughs\ndoor\rEnglish\rcodeswitching\rbegin\r%%\rvoice\rinstantaneous"},
         // Two speakers: the text after each Who goes to that speaker's row.
         {4, 6.25, "Ana Müller", "First speaker", ""},
-        // A turn without its end time makes no row; its text goes to the row current when its
-        // section began, here none.
-        {4, 6.25, "Ben", "Second speaker", ""},
+        // A turn without its end time makes no row; its text goes to the row before it.
+        {4, 6.25, "Ben", "Second speaker\rLost turn text", ""},
         // An undeclared speaker keeps its id; text on the line of the mark is not read.
         {8, 9, "spk9", "", ""},
     };
     EXPECT_EQ(rows(sheet, run), expected);
+}
+
+TEST_F(TranscriberImport, AnOpeningTurnWithoutEndTimeKeepsItsTextInARowOfItsOwn)
+{
+    const std::string file = write("open.trs", "<Trans><Episode><Section>\n<Turn speaker=\"a\" startTime=\"3\">\nFirst\n"
+                                               "</Turn>\n<Turn speaker=\"b\" startTime=\"5\" endTime=\"6\">\nSecond\n"
+                                               "</Turn></Section></Episode></Trans>");
+    transcriberImport run;
+    ASSERT_EQ(run.importDataNow(file), 0);
+    ASSERT_EQ(sheets().size(), 1u);
+    EXPECT_EQ(rows(*sheets().front(), run), (std::vector<Row>{{3, 3, "a", "First", ""}, {5, 6, "b", "Second", ""}}));
 }
 
 TEST_F(TranscriberImport, TheExportReadsBackTurnByTurn)

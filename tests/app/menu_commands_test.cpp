@@ -101,7 +101,7 @@ TEST_F(MenuCommands, MenuBarHoldsTheApplicationAndFileMenusInOrder)
     EXPECT_TRUE(NSMenu::mainMenu()->itemAtIndex(1)->action() == nullptr);
     NSMenu* other = submenuTitled(submenuTitled(file, "Import"), "Other");
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->numberOfItems(), 36);   // the DFL import is off
+    EXPECT_EQ(other->numberOfItems(), 37);   // the DFL import is off
     EXPECT_EQ(submenuTitled(file, "New")->numberOfItems(), 12);
     EXPECT_EQ(g_VERSION_OPTION__allow_transcriptions, 1);
     EXPECT_EQ(MENU_MAIN__Add__Items_to_Application_menu(), -1);   // a second call adds nothing
@@ -373,9 +373,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 319u);
+    EXPECT_EQ(numbers.size(), 320u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 319);
+    EXPECT_EQ(*numbers.rbegin(), 320);
     // The soak test started by its row runs until stopped.
     ASSERT_NE(KQTestInstanceEditDuringCapture::running(), nullptr);
     KQTestInstanceEditDuringCapture::running()->finishUp();

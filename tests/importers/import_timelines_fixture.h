@@ -4,6 +4,7 @@
 
 #include "core/window_types.h"
 #include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/screen_service.h"
@@ -74,6 +75,21 @@ public:
                 return texts;
             texts.push_back(CFStringToUTF8(label->c_label_cfMut.get()));
         }
+    }
+
+    // "group/label" of each label of the named row's instance (the label alone without a group).
+    static std::vector<std::string> groupedLabels(Time_Line__& timeline, const char* name, SInt32 instance = 1)
+    {
+        std::vector<std::string> texts;
+        const SInt32 number = row(timeline, name);
+        for (SInt32 n = 1; const auto* label = timeline.Get_XLabel_class_Ptr_AbsPos(number, instance, n); ++n) {
+            CFArrayRef path = label->c_LABELS_mut_array.get();
+            std::string text = CFStringToUTF8(label->c_label_cfMut.get());
+            if (path && CFArrayGetCount(path) > 1)
+                text = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 1))) + "/" + text;
+            texts.push_back(text);
+        }
+        return texts;
     }
 
 protected:

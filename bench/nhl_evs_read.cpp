@@ -1,0 +1,140 @@
+// A league event file of about 50 MB (two rosters, then face-offs, line changes, shots, goals,
+// hits, blocked and missed shots, penalties and stoppages) read by the EVS importer: the file read
+// and parsed, the counting pass and the import pass that fills the items (the timeline writing left
+// out). The reference is a bare QXmlStreamReader pass over the same file in the same run, file read
+// included, visiting every attribute's name and value. Goal: at most 2 times the reference.
+#include "importers/imported_items.h"
+#include "importers/nhl_evs_import.h"
+
+#include <QXmlStreamReader>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kTargetBytes = 50u << 20;
+constexpr int kPlayers = 20;
+
+std::string player(int team, int index) { return std::to_string(team * 100 + index); }
+
+std::string localTime(int seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.000", (19 + seconds / 3600) % 24, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+// One event of the cycle of kinds, as the league writes it.
+void writeEvent(std::ostream& out, int n)
+{
+    const int team = 10 * (1 + n % 2);
+    const int other = 30 - team;
+    const std::string a = player(team, n % kPlayers), b = player(other, (n + 3) % kPlayers);
+    out << "<Event ID=\"" << n << "\" Period=\"" << 1 + n / 20000 % 3 << "\" LocalTime=\"" << localTime(n % 20000)
+        << "\">";
+    switch (n % 10) {
+    case 0:
+        out << "<SUB TeamID=\"" << team << "\">";
+        for (int p = 0; p < 5; ++p)
+            out << "<Player ID=\"" << player(team, (n + p) % kPlayers) << "\"/>";
+        out << "</SUB>";
+        break;
+    case 1:
+        out << "<FAC Zone=\"O\" WinTeamID=\"" << team << "\"><Team ID=\"" << team << "\" Strength=\"EV\"><Player ID=\"" << a
+            << "\"/></Team><Team ID=\"" << other << "\" Strength=\"EV\"><Player ID=\"" << b << "\"/></Team></FAC>";
+        break;
+    case 2:
+        out << "<ONGOAL Type=\"Wrist\" Distance=\"30\"><Shooter PlayerID=\"" << a << "\" TeamID=\"" << team
+            << "\" Strength=\"PP\"/><Goalie TeamID=\"" << other << "\" GoalieID=\"" << b << "\"/></ONGOAL>";
+        break;
+    case 3:
+        out << "<MISSED Type=\"Slap\" Distance=\"40\"><Shooter PlayerID=\"" << a << "\" TeamID=\"" << team << "\"/></MISSED>";
+        break;
+    case 4:
+        out << "<BLOCKED><Blocker PlayerID=\"" << b << "\" TeamID=\"" << other << "\" Strength=\"EV\"/><Shooter PlayerID=\""
+            << a << "\" TeamID=\"" << team << "\" Strength=\"EV\"/></BLOCKED>";
+        break;
+    case 5:
+        out << "<HIT><Hitter PlayerID=\"" << a << "\" TeamID=\"" << team << "\"/><Hittee PlayerID=\"" << b << "\"/></HIT>";
+        break;
+    case 6:
+        out << "<GOAL Type=\"Slap\" Distance=\"12\" Period=\"1\"><Scoring Strength=\"EV\" ScorerID=\"" << a
+            << "\" Assist1ID=\"" << player(team, (n + 1) % kPlayers) << "\" TeamID=\"" << team << "\"/><OnIce TeamID=\"" << team
+            << "\"><Player ID=\"" << a << "\"/></OnIce><OnIce TeamID=\"" << other << "\"><Player ID=\"" << b
+            << "\"/></OnIce></GOAL>";
+        break;
+    case 7:
+        out << "<Penalty Description=\"Hooking\"><PenaltyOn TeamID=\"" << team << "\" PlayerID=\"" << a
+            << "\"/><DrewBy TeamID=\"" << other << "\" PlayerID=\"" << b << "\"/></Penalty>";
+        break;
+    case 8:
+        out << "<Takeaway Zone=\"N\" Strength=\"EV\" TeamID=\"" << team << "\" PlayerID=\"" << a << "\"/>";
+        break;
+    default:
+        out << "<Stoppage PrimaryReason=\"Icing\"/>";
+    }
+    out << "</Event>\n";
+}
+
+const std::string& gamePath()
+{
+    static const std::string path = [] {
+        const std::string made = (std::filesystem::temp_directory_path() / "bench_nhl_evs_game.xml").string();
+        std::ofstream out(made, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Msg Type=\"EVS\" LocalTimeZone=\"EST\"><Game ID=\"1\">\n";
+        for (int team = 10; team <= 20; team += 10) {
+            out << "<Team ID=\"" << team << "\" Name=\"Team " << team << "\" TriCode=\"T" << team << "\" HomeAway=\""
+                << (team == 10 ? "H" : "A") << "\"><Players>";
+            for (int p = 0; p < kPlayers; ++p)
+                out << "<Player ID=\"" << player(team, p) << "\" FName=\"F" << p << "\" LName=\"L" << team << p
+                    << "\" PlayerStatus=\"D\"/>";
+            out << "</Players></Team>\n";
+        }
+        for (int n = 0; static_cast<std::size_t>(out.tellp()) < kTargetBytes; ++n)
+            writeEvent(out, n);
+        out << "</Game></Msg>\n";
+        return made;
+    }();
+    return path;
+}
+
+void BM_EVSRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        NHL_EVS_Class importer(19 * 3600);
+        if (importer.importDataNow(gamePath()) != 0 || importer.importPass() != 0 || importer.items_made == 0) {
+            state.SkipWithError("the game was not read");
+            return;
+        }
+        benchmark::DoNotOptimize(importer.items()->Item(importer.items_made - 1));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(gamePath())));
+}
+BENCHMARK(BM_EVSRead)->Unit(benchmark::kMillisecond);
+
+void BM_StreamReaderReference(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::ifstream in(gamePath(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string text = bytes.str();
+        QXmlStreamReader reader(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+        std::size_t characters = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                characters += static_cast<std::size_t>(attribute.name().size() + attribute.value().size());
+        }
+        benchmark::DoNotOptimize(characters);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(gamePath())));
+}
+BENCHMARK(BM_StreamReaderReference)->Unit(benchmark::kMillisecond);
+
+}  // namespace
