@@ -11,9 +11,14 @@
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_display.h"
+#include "model/timeline/window_timeline.h"
+#include "moviemaking/organiser/instance_text_window.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "timeline/window/instance_tabbing.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"
+#include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
 SInt32 g_Handle_Event__Get_EVENT_handle_myself_if_this_key = 0;
@@ -70,6 +75,14 @@ SInt32 keyboardRule(NSEvent* event)
                                                                  window ? window->windowRef_() : nullptr);
 }
 
+bool isTabKeyDown(const NSEvent* event)
+{
+    if (!event || event->type() != NSEventTypeKeyDown)
+        return false;
+    CFStringRef characters = event->charactersIgnoringModifiers();
+    return characters && CFStringGetLength(characters) > 0 && CFStringGetCharacterAtIndex(characters, 0) == 9;
+}
+
 bool isSpecialKey(SInt8 character, SInt16 keyCode, bool control)
 {
     switch (character) {
@@ -91,6 +104,8 @@ SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
     HANDLE_EVENT__Convert_EventRef_to_Record();
     if (EVENT_Block_all_keyboard_events_from_passing_Application(g_EventRef))
         return 1;
+    if (isTabKeyDown(event) && KQIfIsNoteWindowKeyWindowAndLinkedToTimelineTABToTextInstanceAndPlay(event))
+        return 1;
     if (Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(event))
         return 1;
     SInt32 handled = 0;
@@ -103,6 +118,19 @@ SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
     if (g_EventRef && EVENT__block_double_clicks_for_this_situation(g_EventRef))
         handled = 1;
     return handled;
+}
+
+SInt32 KQIfIsNoteWindowKeyWindowAndLinkedToTimelineTABToTextInstanceAndPlay(NSEvent*)
+{
+    NSWindow* key = NSWindow::keyWindow();
+    const MLTE_Edit_INSTANCE_class__* note = key ? MLTE_Edit_INSTANCE_class__::of(key->windowRef_()) : nullptr;
+    if (!note || !Exists(note->c_linked_window) || windowType_F(note->c_linked_window) != TIMELINE_WINDOW)
+        return 0;
+    Time_Line__* timeline = timelineOfWindow(note->c_linked_window);
+    if (!timeline)
+        return 0;
+    tabToNextInstanceAndPlay(*timeline, FREE_TEXT_EDIT_WINDOW);
+    return 1;
 }
 
 // A Shift-press on a movie display's controller slider drags a cut marker; the other movie and

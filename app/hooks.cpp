@@ -14,11 +14,13 @@
 #include "app/event_sending.h"
 #include "app/mouse_handling.h"
 #include "app/preference_flags.h"
+#include "app/program_switch.h"
 #include "app/quitting.h"
 #include "app/movies_hotkey_pane.h"
 #include "app/remote_communication.h"
 #include "app/remote_panes.h"
 #include "app/script_runs.h"
+#include "app/special_key_routing.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
@@ -53,6 +55,7 @@
 #include "moviemaking/making/conversion_progress.h"
 #include "movie/movie_saving.h"
 #include "movie/movie_control.h"
+#include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/registration.h"
 #include "objects/fenwy_window_export.h"
@@ -123,6 +126,7 @@ void registerHooks()
         return TIMELINE__Close_Window_with_Save_Check(window);
     });
     registerMovieHooks();
+    KEYBOARD_CONTROL__Tab_Timeline() = KQGetNewWindowForKeyStrokeIfTabbingAndFullScreemMovie;
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();
     registerFenwyWindowExports();
@@ -168,6 +172,7 @@ void registerHooks()
     EVENT__Observe_Moved_Windows();
     EVENT_HANDLER__Observe_Focus_Events();
     EVENT_HANDLER_INSTALL__Application_Handlers__912();
+    PROGRAM_SWITCH__Observe_Activation();
 
     KQTerminationSteps& quit = KQTermination_Steps();
     quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;
