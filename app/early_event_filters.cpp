@@ -11,13 +11,17 @@
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_display.h"
+#include "moviewindow/source_movie_window.h"
+#include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "moviemaking/organiser/instance_text_window.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
 #include "timeline/window/instance_tabbing.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"
+#include "ui/window_below_toolbar.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
@@ -133,8 +137,49 @@ SInt32 KQIfIsNoteWindowKeyWindowAndLinkedToTimelineTABToTextInstanceAndPlay(NSEv
     return 1;
 }
 
-// A Shift-press on a movie display's controller slider drags a cut marker; the other movie and
-// timeline windows take early clicks through their objects, which answer no here.
+namespace {
+
+constexpr double kUngroupedOrderDelay = 0.1;
+
+void bringPartnerOfTimeline(NSWindow* timelineWindow)
+{
+    const Time_Line__* timeline = timelineOfWindow(timelineWindow);
+    const Source_Movie_Class__* movie = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    if (movie && NSWindow::isLive(movie->ns_window) && !PREFERENCE__Group_timeline_and_movie_windows())
+        KQHandleUngroupedClickInTimelineOrSourceMovie(timelineWindow, movie->ns_window);
+}
+
+void bringPartnerOfSourceMovie(NSWindow* movieWindow)
+{
+    if (movieWindow->isMainWindow())
+        return;
+    const Source_Movie* movie = Source_Movie_of_Window(movieWindow->windowRef_());
+    NSWindow* timelineWindow = movie && Exists(movie->timeline_window) ? NSWindow::fromWindowRef(movie->timeline_window) : nullptr;
+    if (!timelineWindow)
+        return;
+    if (PREFERENCE__Group_timeline_and_movie_windows())
+        timelineWindow->orderWindow_relativeTo(NSWindowAbove, movieWindow->windowNumber());
+    else
+        KQHandleUngroupedClickInTimelineOrSourceMovie(movieWindow, timelineWindow);
+}
+
+}  // namespace
+
+void KQHandleUngroupedClickInTimelineOrSourceMovie(NSWindow* clicked, NSWindow* partner)
+{
+    if (!clicked || !partner || PREFERENCE__Group_timeline_and_movie_windows())
+        return;
+    const NSInteger clickedNumber = clicked->windowNumber();
+    const NSInteger partnerNumber = partner->windowNumber();
+    NSTimer::scheduledTimerWithTimeInterval(kUngroupedOrderDelay, false, [clickedNumber, partnerNumber](NSTimer*) {
+        NSWindow* partnerNow = NSWindow::windowWithWindowNumber(partnerNumber);
+        if (NSWindow::windowWithWindowNumber(clickedNumber) && partnerNow)
+            partnerNow->orderWindow_relativeTo(NSWindowBelow, clickedNumber);
+    });
+}
+
+// A Shift-press on a movie display's controller slider drags a cut marker; a click in a timeline or
+// source movie window brings its partner up behind it.
 SInt32 Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(NSEvent* event)
 {
     if (!event)
@@ -147,7 +192,19 @@ SInt32 Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(NSEvent* event)
         return 0;
     }
     NSWindow* window = event->window();
-    Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+    if (!window)
+        return 0;
+    switch (windowType_FB(window)) {
+    case TIMELINE_WINDOW:
+        bringPartnerOfTimeline(window);
+        return 0;
+    case SOURCE_MOVIE_WINDOW:
+        bringPartnerOfSourceMovie(window);
+        return 0;
+    default:
+        break;
+    }
+    Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
     return display ? display->moveClosestCutMarkerToPositionClcikedInController(event) : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/appkit/notification_center.h"
 #include "core/input_state.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -223,6 +226,33 @@ TEST(EarlyFilters, TabInANoteWindowTabsItsTimelineToTheNextInstance)
     if (NSWindow::isLive(note))
         note->close();
     delete Class_TiLi(timelineWindow);
+}
+
+// Ungrouped, a click on one of a timeline and its movie window brings the other up right behind
+// it a moment later; grouped windows are left to their group.
+TEST(EarlyFilters, AClickBringsTheUngroupedPartnerRightBehindTheClickedWindow)
+{
+    auto* partner = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    auto* between = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    auto* clicked = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    for (NSWindow* window : {partner, between, clicked})
+        window->orderFront();
+    const auto behindClicked = [&] {
+        const std::vector<NSWindow*> order = NSWindow::orderedWindows();
+        const auto at = std::find(order.begin(), order.end(), clicked);
+        return at != order.end() && at + 1 != order.end() && *(at + 1) == partner;
+    };
+    {
+        const ScopedPreference grouped(CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"), true);
+        KQHandleUngroupedClickInTimelineOrSourceMovie(clicked, partner);
+        EXPECT_FALSE(testsupport::runUntil(behindClicked, 0.3));
+    }
+    const ScopedPreference grouped(CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"), false);
+    KQHandleUngroupedClickInTimelineOrSourceMovie(clicked, partner);
+    EXPECT_FALSE(behindClicked()) << "not at once";
+    EXPECT_TRUE(testsupport::runUntil(behindClicked, 2));
+    for (NSWindow* window : {partner, between, clicked})
+        window->close();
 }
 
 TEST(EarlyFilters, RepeatedEventIsTaken)
