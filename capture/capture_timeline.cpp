@@ -65,7 +65,6 @@
 #include "moviewindow/window_groups.h"
 #include "timeline/window/view_follow.h"
 #include "timeline/window/window_placement.h"
-#include "ui/application_notifications.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
@@ -81,14 +80,6 @@
 #include <optional>
 
 namespace {
-
-// The other running copies hear when a movie part starts being added and when the addition ends.
-struct MoviePartNotices {
-    MoviePartNotices() { NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("<CAPTURE_HD>update_movie_part__START")); }
-    ~MoviePartNotices() { NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("<CAPTURE_HD>update_movie_part__END")); }
-    MoviePartNotices(const MoviePartNotices&) = delete;
-    MoviePartNotices& operator=(const MoviePartNotices&) = delete;
-};
 
 namespace fs = std::filesystem;
 
@@ -534,7 +525,6 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
     g_target->waiting[part] = {CFRef<CFURLRef>::retain(partURL), cutOfPrevious};
     if (g_adding)
         return 0;
-    const MoviePartNotices notices;
     Time_Line__* timeline = timelineOf(timelineWindow);
     QTMovie* movie = timeline ? sourceMovieOf(*timeline) : nullptr;
     if (!movie)

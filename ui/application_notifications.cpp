@@ -81,7 +81,7 @@ SInt32 NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFStringRef text)
     if (text)
         CFDictionarySetValue(info.get(), CFSTR("message_key"), text);
     CFDictionarySetValue(info.get(), CFSTR("message_number"), numberValue.get());
-    NSDistributedNotificationCenter::defaultCenter()->postNotificationName(kGenericMessage, info.get(), true);
+    NSDistributedNotificationCenter::defaultCenter()->postNotificationName(kGenericMessage, info.get());
     return 0;
 }
 

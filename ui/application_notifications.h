@@ -29,7 +29,7 @@ private:
 
 // Posts the generic message to every running copy of the program (this one included): user
 // information "message_key" = the text and "message_number" = a running number, 1 for the first
-// message of the run. 0.
+// message of the run. The post does not wait for the bus. 0.
 SInt32 NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFStringRef text);
 
 class KQApplicationFlagsY {
