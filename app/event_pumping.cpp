@@ -6,7 +6,6 @@
 
 #include "app/application_delegate.h"
 #include "app/event_sending.h"
-#include "app/program_switch.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_messages.h"
 #include "core/flags.h"
@@ -202,7 +201,6 @@ SInt32 Do_NULL_Events()
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     Idle_Sequence_Grabber_AUDIO_Capture();
     COMM__Get_Front_Movie_Info();
-    g_just_switched_in = 0;
     return 0;
 }
 

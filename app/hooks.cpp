@@ -14,7 +14,6 @@
 #include "app/event_sending.h"
 #include "app/mouse_handling.h"
 #include "app/preference_flags.h"
-#include "app/program_switch.h"
 #include "app/quitting.h"
 #include "app/movies_hotkey_pane.h"
 #include "app/remote_communication.h"
@@ -172,7 +171,6 @@ void registerHooks()
     EVENT__Observe_Moved_Windows();
     EVENT_HANDLER__Observe_Focus_Events();
     EVENT_HANDLER_INSTALL__Application_Handlers__912();
-    PROGRAM_SWITCH__Observe_Activation();
 
     KQTerminationSteps& quit = KQTermination_Steps();
     quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;

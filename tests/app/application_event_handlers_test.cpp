@@ -4,10 +4,6 @@
 // hidden; other windows are left alone.
 #include "app/application_delegate.h"
 #include "app/application_event_handlers.h"
-#include "app/event_pumping.h"
-#include "app/program_switch.h"
-#include "core/machine_queries.h"
-#include "ui/cursors.h"
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
@@ -82,22 +78,3 @@ TEST_F(CollapseHandler, MinimisingClearsAShownOverlayAndRestoringSelectsTheMovie
 }
 
 }  // namespace
-
-// The platform's activation notices switch the program in and out; the next null-event work
-// forgets that it was just switched in.
-TEST(ProgramSwitch, ActivationNoticesSwitchTheProgramInAndOut)
-{
-    KQApplicationDelegate::create();
-    PROGRAM_SWITCH__Observe_Activation();
-    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
-    g_CurrentProcessorSpeed = 2000;
-    centre->postNotificationName(NSApplicationDidBecomeActiveNotification, NSApplication::sharedApplication());
-    EXPECT_EQ(g_application_switch_in, 1);
-    EXPECT_EQ(g_just_switched_in, 1);
-    EXPECT_EQ(g_CurrentProcessorSpeed, 0) << "measured again";
-    EXPECT_EQ(g_current_cursor_shape, 0) << "the arrow";
-    Do_NULL_Events();
-    EXPECT_EQ(g_just_switched_in, 0);
-    centre->postNotificationName(NSApplicationWillResignActiveNotification, NSApplication::sharedApplication());
-    EXPECT_EQ(g_application_switch_in, 0);
-}
