@@ -11,9 +11,18 @@
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_display.h"
+#include "moviewindow/source_movie_window.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
+#include "moviemaking/organiser/instance_text_window.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/string.h"
+#include "timeline/window/instance_tabbing.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"
+#include "ui/window_below_toolbar.h"
+#include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
 SInt32 g_Handle_Event__Get_EVENT_handle_myself_if_this_key = 0;
@@ -70,6 +79,14 @@ SInt32 keyboardRule(NSEvent* event)
                                                                  window ? window->windowRef_() : nullptr);
 }
 
+bool isTabKeyDown(const NSEvent* event)
+{
+    if (!event || event->type() != NSEventTypeKeyDown)
+        return false;
+    CFStringRef characters = event->charactersIgnoringModifiers();
+    return characters && CFStringGetLength(characters) > 0 && CFStringGetCharacterAtIndex(characters, 0) == 9;
+}
+
 bool isSpecialKey(SInt8 character, SInt16 keyCode, bool control)
 {
     switch (character) {
@@ -91,6 +108,8 @@ SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
     HANDLE_EVENT__Convert_EventRef_to_Record();
     if (EVENT_Block_all_keyboard_events_from_passing_Application(g_EventRef))
         return 1;
+    if (isTabKeyDown(event) && KQIfIsNoteWindowKeyWindowAndLinkedToTimelineTABToTextInstanceAndPlay(event))
+        return 1;
     if (Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(event))
         return 1;
     SInt32 handled = 0;
@@ -105,8 +124,62 @@ SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
     return handled;
 }
 
-// A Shift-press on a movie display's controller slider drags a cut marker; the other movie and
-// timeline windows take early clicks through their objects, which answer no here.
+SInt32 KQIfIsNoteWindowKeyWindowAndLinkedToTimelineTABToTextInstanceAndPlay(NSEvent*)
+{
+    NSWindow* key = NSWindow::keyWindow();
+    const MLTE_Edit_INSTANCE_class__* note = key ? MLTE_Edit_INSTANCE_class__::of(key->windowRef_()) : nullptr;
+    if (!note || !Exists(note->c_linked_window) || windowType_F(note->c_linked_window) != TIMELINE_WINDOW)
+        return 0;
+    Time_Line__* timeline = timelineOfWindow(note->c_linked_window);
+    if (!timeline)
+        return 0;
+    tabToNextInstanceAndPlay(*timeline, FREE_TEXT_EDIT_WINDOW);
+    return 1;
+}
+
+namespace {
+
+constexpr double kUngroupedOrderDelay = 0.1;
+
+void bringPartnerOfTimeline(NSWindow* timelineWindow)
+{
+    const Time_Line__* timeline = timelineOfWindow(timelineWindow);
+    const Source_Movie_Class__* movie = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    if (movie && NSWindow::isLive(movie->ns_window) && !PREFERENCE__Group_timeline_and_movie_windows())
+        KQHandleUngroupedClickInTimelineOrSourceMovie(timelineWindow, movie->ns_window);
+}
+
+void bringPartnerOfSourceMovie(NSWindow* movieWindow)
+{
+    if (movieWindow->isMainWindow())
+        return;
+    const Source_Movie* movie = Source_Movie_of_Window(movieWindow->windowRef_());
+    NSWindow* timelineWindow = movie && Exists(movie->timeline_window) ? NSWindow::fromWindowRef(movie->timeline_window) : nullptr;
+    if (!timelineWindow)
+        return;
+    if (PREFERENCE__Group_timeline_and_movie_windows())
+        timelineWindow->orderWindow_relativeTo(NSWindowAbove, movieWindow->windowNumber());
+    else
+        KQHandleUngroupedClickInTimelineOrSourceMovie(movieWindow, timelineWindow);
+}
+
+}  // namespace
+
+void KQHandleUngroupedClickInTimelineOrSourceMovie(NSWindow* clicked, NSWindow* partner)
+{
+    if (!clicked || !partner || PREFERENCE__Group_timeline_and_movie_windows())
+        return;
+    const NSInteger clickedNumber = clicked->windowNumber();
+    const NSInteger partnerNumber = partner->windowNumber();
+    NSTimer::scheduledTimerWithTimeInterval(kUngroupedOrderDelay, false, [clickedNumber, partnerNumber](NSTimer*) {
+        NSWindow* partnerNow = NSWindow::windowWithWindowNumber(partnerNumber);
+        if (NSWindow::windowWithWindowNumber(clickedNumber) && partnerNow)
+            partnerNow->orderWindow_relativeTo(NSWindowBelow, clickedNumber);
+    });
+}
+
+// A Shift-press on a movie display's controller slider drags a cut marker; a click in a timeline or
+// source movie window brings its partner up behind it.
 SInt32 Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(NSEvent* event)
 {
     if (!event)
@@ -119,7 +192,19 @@ SInt32 Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(NSEvent* event)
         return 0;
     }
     NSWindow* window = event->window();
-    Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+    if (!window)
+        return 0;
+    switch (windowType_FB(window)) {
+    case TIMELINE_WINDOW:
+        bringPartnerOfTimeline(window);
+        return 0;
+    case SOURCE_MOVIE_WINDOW:
+        bringPartnerOfSourceMovie(window);
+        return 0;
+    default:
+        break;
+    }
+    Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
     return display ? display->moveClosestCutMarkerToPositionClcikedInController(event) : 0;
 }
 

@@ -19,6 +19,7 @@
 #include "app/remote_communication.h"
 #include "app/remote_panes.h"
 #include "app/script_runs.h"
+#include "app/special_key_routing.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
@@ -53,6 +54,7 @@
 #include "moviemaking/making/conversion_progress.h"
 #include "movie/movie_saving.h"
 #include "movie/movie_control.h"
+#include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/registration.h"
 #include "objects/fenwy_window_export.h"
@@ -126,6 +128,7 @@ void registerHooks()
         return TIMELINE__Close_Window_with_Save_Check(window);
     });
     registerMovieHooks();
+    KEYBOARD_CONTROL__Tab_Timeline() = KQGetNewWindowForKeyStrokeIfTabbingAndFullScreemMovie;
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();
     registerFenwyWindowExports();

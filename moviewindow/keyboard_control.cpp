@@ -180,6 +180,12 @@ SInt32 steppingLoop(bool forward, UInt8 keepGoing)
 
 }  // namespace
 
+std::function<NSWindow*()>& KEYBOARD_CONTROL__Tab_Timeline()
+{
+    static std::function<NSWindow*()> lookup = [] { return static_cast<NSWindow*>(nullptr); };
+    return lookup;
+}
+
 SInt32 Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(SInt8 key, WindowRef windowRef)
 {
     NSWindow* window = NSWindow::fromWindowRef(windowRef);
@@ -240,6 +246,8 @@ SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16, UInt32)
             SetMovieTimeValue(movie, GetMovieDuration(movie));
         break;
     case kTab:
+        if (control || KEYBOARD_CONTROL__Tab_Timeline()())
+            break;
         if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
             display->Tab_To_Next_Marker_Time_In_Movie_Display_Window(Shift_Key_Real_Time());
             sg_handling_key = false;

@@ -15,6 +15,9 @@ KQApplicationFlagsY* applicationFlagsYL = nullptr;
 
 namespace {
 
+const CFStringRef kGenericMessage = CFSTR("NOTIFICATION_DISTRIBUTED__Generic_message_YL");
+SInt32 sg_generic_message_number = 0;
+
 // The values of the keys that the notice carries, one console line each.
 void showKeys(const NSNotification& notice, const std::vector<CFStringRef>& keys)
 {
@@ -56,8 +59,9 @@ NOTIFICATION_RECEIVER__generic_application::NOTIFICATION_RECEIVER__generic_appli
     observe(CFSTR("NOTIFICATION__Generic_message_YL"), {CFSTR("message_key"), CFSTR("message_number")});
     tokens_.push_back(centre->addObserver(NSWindowDidMoveNotification, nullptr, showMovingWindow));
     tokens_.push_back(centre->addObserver(NSWindowWillMoveNotification, nullptr, showMovingWindow));
+    NSDistributedNotificationCenter::defaultCenter()->acceptFromAnyProcess(kGenericMessage);
     distributedToken_ = NSDistributedNotificationCenter::defaultCenter()->addObserver(
-        CFSTR("NOTIFICATION_DISTRIBUTED__Generic_message_YL"),
+        kGenericMessage,
         [](const NSNotification& notice) { showKeys(notice, {CFSTR("message_key"), CFSTR("message_number")}); });
 }
 
@@ -66,6 +70,19 @@ NOTIFICATION_RECEIVER__generic_application::~NOTIFICATION_RECEIVER__generic_appl
     for (NSNotificationCenter::Token token : tokens_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(distributedToken_);
+}
+
+SInt32 NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFStringRef text)
+{
+    const long number = ++sg_generic_message_number;
+    auto info = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    auto numberValue = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberLongType, &number));
+    if (text)
+        CFDictionarySetValue(info.get(), CFSTR("message_key"), text);
+    CFDictionarySetValue(info.get(), CFSTR("message_number"), numberValue.get());
+    NSDistributedNotificationCenter::defaultCenter()->postNotificationName(kGenericMessage, info.get());
+    return 0;
 }
 
 SInt32 APPLICATION__Create_Notification_Receiver_and_Flags()

@@ -14,7 +14,8 @@
 class NOTIFICATION_RECEIVER__generic_application {
 public:
     // Observes, for any sender, the play state, the global mouse-down and the generic messages of
-    // the default centre, the generic message of the distributed centre, and window moves.
+    // the default centre, the generic message of the distributed centre (from any copy of the
+    // program), and window moves.
     NOTIFICATION_RECEIVER__generic_application();
     // Stops observing both centres.
     ~NOTIFICATION_RECEIVER__generic_application();
@@ -25,6 +26,11 @@ private:
     std::vector<NSNotificationCenter::Token> tokens_;
     NSDistributedNotificationCenter::Token distributedToken_ = 0;
 };
+
+// Posts the generic message to every running copy of the program (this one included): user
+// information "message_key" = the text and "message_number" = a running number, 1 for the first
+// message of the run. The post does not wait for the bus. 0.
+SInt32 NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFStringRef text);
 
 class KQApplicationFlagsY {
 public:

@@ -9,16 +9,25 @@
 #include "platform/appkit/notification_center.h"
 #include "core/input_state.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
+#include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "movie/organiser_services.h"
+#include "platform/appkit/input_injection.h"
+#include "ui/front_windows.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/screen_updates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+constexpr UInt16 kTabKeyCode = 48;
 
 class ScreenUpdates : public testing::Test {
 protected:
@@ -189,6 +198,61 @@ TEST(EarlyFilters, SpecialKeysOfAKeyTimelineAreLeftToItsKeyDownDispatch)
     plain->close();
     delete Class_TiLi(timelineWindow);
     g_EventRef = nullptr;
+}
+
+// Tab typed into an instance note window linked to a timeline tabs the timeline to its next
+// instance instead of reaching the note's text.
+TEST(EarlyFilters, TabInANoteWindowTabsItsTimelineToTheNextInstance)
+{
+    NSApplication__::install();
+    NSWindow* host = nullptr;
+    const WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
+    ASSERT_NE(host, nullptr);
+    Time_Line__* timeline = timelineOfWindow(timelineWindow);
+    ASSERT_NE(timeline, nullptr);
+    timeline->Add_Row();
+    timeline->Add_Instance(1, 0, 3, 0, 0);
+    timeline->Add_Instance(1, 10, 12, 0, 0);
+    timeline->Set_Instance_Selection(1, 1, 1);
+    Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(timelineWindow);
+    NSWindow* note = NSWindow::fromWindowRef(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW));
+    ASSERT_NE(note, nullptr);
+    note->makeKeyAndOrderFront();
+
+    ASSERT_TRUE(platform::injectKey(kTabKeyCode, 0, true));
+    platform::injectKey(kTabKeyCode, 0, false);
+    EXPECT_FALSE(timeline->Get_instance_struct_Handle(1, 1)->selected);
+    EXPECT_TRUE(timeline->Get_instance_struct_Handle(1, 2)->selected);
+    if (NSWindow::isLive(note))
+        note->close();
+    delete Class_TiLi(timelineWindow);
+}
+
+// Ungrouped, a click on one of a timeline and its movie window brings the other up right behind
+// it a moment later; grouped windows are left to their group.
+TEST(EarlyFilters, AClickBringsTheUngroupedPartnerRightBehindTheClickedWindow)
+{
+    auto* partner = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    auto* between = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    auto* clicked = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    for (NSWindow* window : {partner, between, clicked})
+        window->orderFront();
+    const auto behindClicked = [&] {
+        const std::vector<NSWindow*> order = NSWindow::orderedWindows();
+        const auto at = std::find(order.begin(), order.end(), clicked);
+        return at != order.end() && at + 1 != order.end() && *(at + 1) == partner;
+    };
+    {
+        const ScopedPreference grouped(CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"), true);
+        KQHandleUngroupedClickInTimelineOrSourceMovie(clicked, partner);
+        EXPECT_FALSE(testsupport::runUntil(behindClicked, 0.3));
+    }
+    const ScopedPreference grouped(CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"), false);
+    KQHandleUngroupedClickInTimelineOrSourceMovie(clicked, partner);
+    EXPECT_FALSE(behindClicked()) << "not at once";
+    EXPECT_TRUE(testsupport::runUntil(behindClicked, 2));
+    for (NSWindow* window : {partner, between, clicked})
+        window->close();
 }
 
 TEST(EarlyFilters, RepeatedEventIsTaken)

@@ -25,6 +25,7 @@ constexpr UInt16 kHomeKey = 115;
 constexpr UInt16 kEndKey = 119;
 constexpr UInt16 kShiftKey = 56;
 constexpr UInt16 kOptionKey = 58;
+constexpr UInt16 kControlKey = 59;
 
 // Waits move the fake clock on; after a number of waits the script runs once (to release a key).
 // With sleepsDispatch false, plain sleeps dispatch nothing, as with the system clock: only the
@@ -243,6 +244,32 @@ TEST_F(KeyboardControl, FullScreenMovieTakesKeysOfOtherWindows)
     ASSERT_EQ(WINDOW_LIST_PRV__Add_Window(other.get(), SEARCH_WINDOW, &object, SEARCH_WINDOW), 1);
     EXPECT_EQ(Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(30, other->windowRef_()), 1);
     other->close();
+}
+
+// Tab tabs a full-screen movie to its next marker, unless a timeline takes the Tab (it tabs its
+// instances then, and the movie must not move as well) or Control is held.
+TEST_F(KeyboardControl, TabMovesTheMovieMarkerOnlyWhenNoTimelineTakesIt)
+{
+    auto movie = openMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    display->full_Screen = true;
+    auto timelineWindow = CFRef<NSWindow*>::retain(new NSWindow(300, 200));
+    NSWindow* takesTab = nullptr;
+    KEYBOARD_CONTROL__Tab_Timeline() = [&takesTab] { return takesTab; };
+
+    takesTab = timelineWindow.get();
+    EXPECT_EQ(KEYDOWN__Handle_Movie_control_from_keyboard(9, 48, 0), 0);
+    EXPECT_EQ(display->tab_Target_Time, -1) << "a timeline takes the Tab";
+    takesTab = nullptr;
+    platform::injectKey(kControlKey, controlKey, true);
+    KEYDOWN__Handle_Movie_control_from_keyboard(9, 48, 0);
+    platform::injectKey(kControlKey, 0, false);
+    EXPECT_EQ(display->tab_Target_Time, -1) << "Control-Tab steps through the selected instances";
+    EXPECT_EQ(KEYDOWN__Handle_Movie_control_from_keyboard(9, 48, 0), 1);
+    EXPECT_EQ(display->tab_Target_Time, GetMovieDuration(movie->quickTimeMovie())) << "no chapters: to the end";
+
+    KEYBOARD_CONTROL__Tab_Timeline() = [] { return static_cast<NSWindow*>(nullptr); };
+    timelineWindow->close();
 }
 
 TEST_F(KeyboardControl, TimelineInFrontGivesItsSourceMovieAndTheSpaceBarMarksTheStart)

@@ -1,10 +1,18 @@
 #include "ui/application_notifications.h"
 
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "platform/cf/string.h"
+#include "support/environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,4 +39,23 @@ TEST(ApplicationFlags, StartUpMakesTheReceiverAndTheFlagsOnce)
     APPLICATION__Create_Notification_Receiver_and_Flags();
     EXPECT_EQ(g_notification_receiver_for_application, receiver);
     EXPECT_EQ(applicationFlagsYL, flags);
+}
+
+TEST(ApplicationNotifications, GenericMessagesCarryTheTextAndARunningNumberFromOne)
+{
+    std::vector<std::pair<std::string, long>> received;
+    auto* centre = NSDistributedNotificationCenter::defaultCenter();
+    const auto token = centre->addObserver(CFSTR("NOTIFICATION_DISTRIBUTED__Generic_message_YL"), [&](const NSNotification& notice) {
+        long number = 0;
+        CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("message_number"))),
+                         kCFNumberLongType, &number);
+        received.emplace_back(CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("message_key")))),
+                              number);
+    });
+    EXPECT_EQ(NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("first")), 0);
+    NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("second"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return received.size() == 2; }, 5));
+    centre->removeObserver(token);
+    const std::vector<std::pair<std::string, long>> expected{{"first", 1}, {"second", 2}};
+    EXPECT_EQ(received, expected);
 }
