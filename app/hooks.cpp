@@ -19,7 +19,7 @@
 #include "app/remote_communication.h"
 #include "app/remote_panes.h"
 #include "app/script_runs.h"
-#include "app/special_key_routing.h"
+#include "app/coding_mode_and_tab_keys.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
