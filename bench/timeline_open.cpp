@@ -9,7 +9,7 @@
 // libplist nodes, freed. Both read the file from the page cache and neither writes or syncs anything.
 // Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
 // mark reset just before) and what it grew by over the resident memory before it (grew_MiB).
-#include "offscreen_main.h"
+#include "program_main.h"
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
@@ -364,5 +364,5 @@ BENCHMARK(BM_OpenLinkedTimelineIntoWindows)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    runBenchmarksOffscreen<QApplication>(argc, argv);
+    runBenchmarksInProgram(argc, argv);
 }
