@@ -2,6 +2,7 @@
 
 #include "diagnostics/analytics_reporter.h"
 #include "moviemaking/organiser/organiser_window.h"
+#include "moviemaking/outputs/text_window.h"
 #include "spreadsheet/output_printing.h"
 #include "angle_drag.h"
 #include "angle_presenting.h"
@@ -34,6 +35,7 @@ void registerMovieHooks()
     registerMovieDisplayActionFilter();
     registerOverlayText();
     registerOutputWindowPrinting();
+    registerTextWindowClosing();
     KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup([] {
         const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
         return front && front->analytics_Source_Type ? CFStringToUTF8(front->analytics_Source_Type.get()) : std::string();

@@ -5,6 +5,7 @@
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/translation.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/first_responder.h"
@@ -324,4 +325,16 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
     if (placeUnread)
         Tell_File_Opened_In_Part(path, PSTR("Its saved window position could not be read: it opens at the usual place."));
     return made->window();
+}
+
+void registerTextWindowClosing()
+{
+    WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, [](WindowRef window) -> SInt32 {
+        const MLTE_Base_class__* editor = MLTE_Base_class__::of(window);
+        if (!editor || editor->c_variation != kLogWindowVariation || !IsWindowVisible(window))
+            return -1;
+        HideWindow(window);
+        SendBehind(window, nullptr);
+        return 0;
+    });
 }

@@ -73,3 +73,7 @@ SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& pa
 // width by height (0: 600 wide and 700 high) at the top right of the main screen, titled as given.
 // Null, with a message naming the file and the reason, for a file that is refused.
 WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width, SInt32 height, CFStringRef title);
+
+// Makes closing a shown log window hide it and send it behind the others, keeping its text; a
+// hidden log window and every other text window close as usual. At start-up.
+void registerTextWindowClosing();

@@ -1,9 +1,12 @@
 // The log window kept behind the other windows.
 #include "codewindow/legacy/log_window.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
 #include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,33 @@ TEST(LogWindow, ATextWindowMarkedAsALogBehindTheOthersAndHiddenWhenAsked)
         NSWindow::fromWindowRef(log)->close();
     }
     NSWindow::fromWindowRef(front)->close();
+}
+
+// Closing a shown log window hides it with its text and asks nothing; closed again while hidden,
+// it goes. A plain text window with unsaved text still asks.
+TEST(LogWindow, ClosingAShownLogHidesItWithoutAskingToSave)
+{
+    registerTextWindowClosing();
+    NSTextView* text = nullptr;
+    WindowRef log = Create_LOG_Window_with_Name_and_txObject(CFSTR("Errors"), false, text);
+    ASSERT_NE(log, nullptr);
+    text->setString(CFSTR("ACK packet not received"));
+    NSWindow* host = NSWindow::fromWindowRef(log);
+    EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(host), 0);
+    EXPECT_TRUE(NSWindow::isLive(host));
+    EXPECT_FALSE(IsWindowVisible(log));
+    EXPECT_EQ(CFStringToUTF8(text->string()), "ACK packet not received");
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(WINDOW__Close_Dispose_Window(log), 0);
+    EXPECT_FALSE(NSWindow::isLive(host));
+
+    WindowRef plain = MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Notes"));
+    ASSERT_NE(plain, nullptr);
+    MLTE_Base_class__::of(plain)->textView()->setString(CFSTR("unsaved"));
+    testsupport::scriptedPrompts().queueAnswer(1);   // No
+    WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow::fromWindowRef(plain));
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, nullptr);
 }
 
 }  // namespace
