@@ -97,12 +97,12 @@ void addSoundInputs(const char* formatName, std::vector<CaptureDeviceInfo>& devi
 
 }  // namespace
 
-CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound)
+CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound, bool pacedByClock)
 {
     std::string graph = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height)
-                        + ":rate=" + std::to_string(framesPerSecond) + "[out0]";
+                        + ":rate=" + std::to_string(framesPerSecond) + (pacedByClock ? ",realtime" : "") + "[out0]";
     if (withSound)
-        graph += ";sine=frequency=1000:sample_rate=48000[out1]";
+        graph += std::string(";sine=frequency=1000:sample_rate=48000") + (pacedByClock ? ",arealtime" : "") + "[out1]";
     return {"lavfi", graph, {}};
 }
 

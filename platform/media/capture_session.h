@@ -34,8 +34,10 @@ struct CaptureSource {
 };
 
 // The lavfi test sources of a camera with sound: testsrc2 at width x height and framesPerSecond,
-// and a 1 kHz sine at 48 kHz, in one graph so that their samples come in time order.
-CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound = true);
+// and a 1 kHz sine at 48 kHz, in one graph so that their samples come in time order. Unpaced, they
+// come as fast as the recording takes them; paced by the clock, at the rate a camera gives them.
+CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound = true,
+                               bool pacedByClock = false);
 
 // A capture device found on this machine.
 struct CaptureDeviceInfo {

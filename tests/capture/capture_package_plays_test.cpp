@@ -76,7 +76,9 @@ protected:
         Quillmatch_Preferences::setPreferenceObject_forPane_withKey(path.get(), CFSTR("Capture"),
                                                                     CFSTR("CAPTURE__quick_capture_save_folder"));
         ZBRecorderManager::defaultManager().setDeviceProvider([] {
-            return std::vector<CaptureDeviceInfo>{{TestCameraSource(160, 120, kFramesPerSecond), "Test camera", true, true}};
+            // At a camera's pace: unpaced, parts of a few seconds come faster than a loaded machine's
+            // timeline takes them.
+            return std::vector<CaptureDeviceInfo>{{TestCameraSource(160, 120, kFramesPerSecond, true, true), "Test camera", true, true}};
         });
     }
     void TearDown() override

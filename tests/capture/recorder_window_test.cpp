@@ -66,6 +66,13 @@ std::string text(CFStringRef string)
     return string ? CFStringToUTF8(string) : std::string();
 }
 
+// The test camera at a camera's pace, for recordings whose parts reach a timeline: unpaced, parts of a
+// second come many times a second and can outrun a loaded machine's timeline.
+CaptureSource pacedCamera()
+{
+    return TestCameraSource(160, 120, 25, true, true);
+}
+
 class RecorderWindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -448,7 +455,7 @@ TEST_F(RecorderWindowTest, TheWindowFollowsCamerasThatComeAndGo)
 // timeline's movie while an instance is coded into it, and completing writes the package whole.
 TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndCompletesIt)
 {
-    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    KQRecorderWindowController* window = open({{pacedCamera(), "Test camera", true, true}});
     ASSERT_NE(window, nullptr);
     ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
     manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
@@ -570,7 +577,7 @@ TEST_F(RecorderWindowTest, TheTimelinesMovieShowsDuringTheRecordingOnlyWhileTheP
 {
     const ScopedPreference movieShown{CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture"), false};
     const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
-    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    KQRecorderWindowController* window = open({{pacedCamera(), "Test camera", true, true}});
     ASSERT_NE(window, nullptr);
     ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
     manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
@@ -656,7 +663,7 @@ struct StalledExportQueue {
 TEST_F(RecorderWindowTest, LiveExportsGetEveryPartOnceAndEndWithTheRecording)
 {
     StalledExportQueue exports;
-    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    KQRecorderWindowController* window = open({{pacedCamera(), "Test camera", true, true}});
     ASSERT_NE(window, nullptr);
     ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
     manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
