@@ -68,6 +68,7 @@ protected:
 
 TEST_F(InstanceEditMovie, OpensOnTheInstanceStretch)
 {
+    testsupport::ScopedFakeClock clock;   // the movie plays from the opening until it is stopped
     Quick_Popup_Movie_class__* popup = open(1);
     ASSERT_NE(popup, nullptr);
     EXPECT_DOUBLE_EQ(popup->start_Seconds, 10);
