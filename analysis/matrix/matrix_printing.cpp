@@ -4,10 +4,13 @@
 #include "analysis/matrix/matrix_draw_text.h"
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
 #include "core/string_conversions.h"
+#include "core/window_types.h"
 #include "platform/appkit/printing.h"
+#include "spreadsheet/printing.h"
 
 #include <algorithm>
 #include <string>
@@ -160,6 +163,38 @@ void MATRIX__Print_Page(const MATRIX__View& matrix, CGContext* context, double w
     if (layout.pages_wide > 1 || layout.pages_high > 1)
         title += " Page " + std::to_string(page);
     canvas.text(printText(title).get(), width / 2, 2 + size, matrix::kBlack, CGFloat(size));
+}
+
+namespace {
+
+SInt32 countMatrixPages(WindowRef window, const PMRect& print_rect)
+{
+    const MATRIX__View* matrix = MATRIX__matrix_of(window);
+    MatrixPrintLayout layout;
+    return matrix ? MATRIX__Number_of_Print_Pages(*matrix, print_rect.right - print_rect.left,
+                                                  print_rect.bottom - print_rect.top, layout)
+                  : 0;
+}
+
+void printMatrixPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& print_rect, const PMRect& paper)
+{
+    const MATRIX__View* matrix = MATRIX__matrix_of(window);
+    if (!matrix)
+        return;
+    const double width = print_rect.right - print_rect.left, height = print_rect.bottom - print_rect.top;
+    MatrixPrintLayout layout;
+    MATRIX__Number_of_Print_Pages(*matrix, width, height, layout);
+    CGContextSaveGState(context);
+    CGContextTranslateCTM(context, print_rect.left - paper.left, paper.bottom - print_rect.bottom);
+    MATRIX__Print_Page(*matrix, context, width, height, SInt32(page), layout);
+    CGContextRestoreGState(context);
+}
+
+}  // namespace
+
+void MATRIX__register_printing()
+{
+    registerPagePrinter(LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, printMatrixPage, countMatrixPages);
 }
 
 SInt32 MATRIX__print(const MATRIX__View& matrix)

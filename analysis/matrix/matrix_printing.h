@@ -24,5 +24,7 @@ SInt32 MATRIX__Number_of_Print_Pages(const MATRIX__View& matrix, double width, d
 // Draws page (from 1) of the layout on a context whose user space is the page in points, y up.
 void MATRIX__Print_Page(const MATRIX__View& matrix, CGContext* context, double width, double height, SInt32 page,
                         const MatrixPrintLayout& layout);
+// The program's print command prints matrix windows through the two calls above.
+void MATRIX__register_printing();
 // The print dialog, then every page. 0; -1 when cancelled, failed or there is nothing to print.
 SInt32 MATRIX__print(const MATRIX__View& matrix);
