@@ -157,7 +157,8 @@ void Movie_Display_Class__::makeMovieOverlay(CFStringRef sourceType)
         return;
     c_ns_Window_MD->addChildWindow_ordered(c_movie_Overlay->window(), NSWindowAbove);
     // The controller bar adds the movie's chapter popup once the movie has its controls.
-    NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieAddedNotification, qt_Movie_MD.get());
+    if (KQMovieBoard* board = KQMovieBoard::nonCachedMovieBoardWithQTMovie(qt_Movie_MD.get()))
+        board->sendMovieAddedNotification();
 }
 
 void Movie_Display_Class__::destroyMovieOverlay()
