@@ -7,7 +7,6 @@
 #include "movie/movie_resize.h"
 #include "movie/movie_control.h"
 #include "movie/movie_controller_additions.h"
-#include "platform/appkit/notification_center.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -174,11 +173,6 @@ void KQMovieBoard::simulatePlayMovie(float rate)
         const double perSecond = measured > 0 && measured < KQMovieBoardRefreshRate ? measured : KQMovieBoardRefreshRate;
         stepMovie(movie_.get(), std::fabs(rate) / perSecond, rate > 0);
     });
-}
-
-void KQMovieBoard::sendMovieAddedNotification() const
-{
-    NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieAddedNotification, movie_.get());
 }
 
 bool KQMovieBoard::cancelStepMovie()

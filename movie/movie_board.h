@@ -84,9 +84,6 @@ public:
     using Sync64Reporter = void (*)(double movieTime, float rate);
     static void setSync64Reporter(Sync64Reporter reporter);
 
-    // Posts KQMovieAddedNotification with the movie.
-    void sendMovieAddedNotification() const;
-
     // The board of the single-angle movie of the angle (from 1) of a multi-angle movie; null for
     // angle 0 (a failed expectation) or when the movie gives no such movie.
     KQMovieBoard* movieWithAngle(UInt32 angle);

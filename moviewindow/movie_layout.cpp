@@ -7,7 +7,6 @@
 #include "core/window_calls.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
-#include "movie/movie_board.h"
 #include "controller_slider.h"
 #include "controller_window.h"
 #include "core/cocoa_support.h"
@@ -157,8 +156,7 @@ void Movie_Display_Class__::makeMovieOverlay(CFStringRef sourceType)
         return;
     c_ns_Window_MD->addChildWindow_ordered(c_movie_Overlay->window(), NSWindowAbove);
     // The controller bar adds the movie's chapter popup once the movie has its controls.
-    if (KQMovieBoard* board = KQMovieBoard::nonCachedMovieBoardWithQTMovie(qt_Movie_MD.get()))
-        board->sendMovieAddedNotification();
+    NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieAddedNotification, qt_Movie_MD.get());
 }
 
 void Movie_Display_Class__::destroyMovieOverlay()

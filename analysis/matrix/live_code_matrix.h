@@ -175,7 +175,9 @@ public:
     void Do_Key_Down() { Draw_Content_(); }
     // The title as edited in the ribbon's title field; the table's title follows it.
     void Title_Edited(CFStringRef title);
-    // Takes the keyboard focus from the title field (a click elsewhere in the window).
+    // A click in the ribbon's title box: the title field shows over it with the keyboard focus.
+    void Focus_Title();
+    // A click elsewhere in the window: the field gives up the focus and hides, the title drawn.
     void Release_Title_Focus();
     NSTextField* titleField() const { return title_field_.get(); }
     // The area copied as a picture, without the scroll offsets: the drag rectangle, else the whole

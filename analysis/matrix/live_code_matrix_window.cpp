@@ -153,17 +153,31 @@ void Live_Code_Matrix_class__::placeTitleField()
         field->setDrawsBackground(false);
         field->setFontSize(12);
         field->setStringValue(title_text ? title_text.get() : CFSTR(""));
+        field->setHidden(true);   // shown while the title is being edited
         title_field_ = CFRef<NSTextField*>::adopt(field);
         content->addSubview(field);
     }
     title_field_->setFrame(frame);
 }
 
+void Live_Code_Matrix_class__::Focus_Title()
+{
+    NSWindow* host = NSWindow::fromWindowRef(window_ref);
+    if (!host || !title_field_)
+        return;
+    title_field_->setHidden(false);
+    title_field_->selectText(nullptr);
+}
+
 void Live_Code_Matrix_class__::Release_Title_Focus()
 {
     NSWindow* host = NSWindow::fromWindowRef(window_ref);
-    if (host && title_field_ && host->firstResponder() == title_field_.get())
+    if (!host || !title_field_ || title_field_->isHidden())
+        return;
+    if (host->firstResponder() == title_field_.get())
         host->makeFirstResponder(nullptr);
+    title_field_->setHidden(true);
+    Draw_Ribbon();
 }
 
 // ---- The window object ----
@@ -441,7 +455,7 @@ void Live_Code_Matrix_class__::Draw_Ribbon()
         const Rect box = titleBox();
         canvas.fill(box.left, box.top, box.right, box.bottom, kLcmWhite);
         canvas.stroke(box.left, box.top, box.right, box.bottom, lcmDarkened(window_colour, 0.7), 1, 1);
-        if (title_text && !title_field_) {
+        if (title_text && (!title_field_ || title_field_->isHidden())) {
             CGContextSaveGState(drawing.context());
             drawing.clip({box.top, static_cast<SInt16>(box.left + title_box_inset), box.bottom,
                           static_cast<SInt16>(box.right - title_box_inset)});
@@ -780,6 +794,10 @@ void Live_Code_Matrix_class__::handleSlidingBarClick(Point where, UInt32 modifie
 
 SInt32 Live_Code_Matrix_class__::Handle_Click_In_Ribbon(Point where, UInt32 modifiers)
 {
+    if (lcmContains(titleBox(), where)) {
+        Focus_Title();
+        return 0;
+    }
     Release_Title_Focus();
     if (sliding_bar_shown && lcmContains(DYNAMIC_LIVE_code_matrix___Get_sliding_bar_Rect(), where)) {
         handleSlidingBarClick(where, modifiers);

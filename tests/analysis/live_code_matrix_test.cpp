@@ -248,6 +248,10 @@ TEST_F(LiveCodeMatrixTest, TheTitleIsEditedInItsRibbonBox)
     ASSERT_NE(matrix, nullptr);
     NSTextField* field = matrix->titleField();
     ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isHidden()) << "shown once the title box is clicked";
+    const Rect box = {10, 100, 30, 120};   // inside the title box, right of the Print button
+    matrix->Handle_Click_In_Ribbon({static_cast<SInt16>((box.top + box.bottom) / 2), static_cast<SInt16>(box.left)}, 0);
+    EXPECT_FALSE(field->isHidden());
     EXPECT_TRUE(field->isEditable());
     EXPECT_EQ(utf8(field->stringValue()), utf8(matrix->title_text.get()));
     // The field lies inside the title box of the ribbon (y up in the content view).
@@ -257,6 +261,9 @@ TEST_F(LiveCodeMatrixTest, TheTitleIsEditedInItsRibbonBox)
     field->setStringValue(text("Second half").get());
     field->textDidChange();
     EXPECT_EQ(utf8(matrix->title_text.get()), "Second half");
+    // A click in the table ends the editing.
+    matrix->Handle_Click_in_Display_Area({static_cast<SInt16>(matrix->Get_Content_Rect().top + 5), 5}, 0, 1);
+    EXPECT_TRUE(field->isHidden());
 }
 
 TEST_F(LiveCodeMatrixTest, ScrollBarsPageAndKeepTheTableInView)

@@ -134,8 +134,8 @@ bool fileExists(CFURLRef url)
     return path && std::filesystem::exists(*path, error);
 }
 
-// The matrix files item's button: a quick click is the item's click; holding it, or a right click,
-// shows the quick-load menu below it.
+// The matrix files item's button: a quick click is the item's click; holding it shows the
+// quick-load menu below it.
 class TimelineMatrixButton final : public KQHoldDownMenuButton {
 public:
     TimelineMatrixButton(NSToolbarItem* item, KQMatrixQuickLoadMenu* menu)
@@ -152,7 +152,6 @@ public:
     {
         menu_->popUpMenuPositioningItem_atLocation_inView(nullptr, NSMakePoint(0, -5), this);
     }
-    void rightMouseDown(const NSEvent* event) override { showPopupMenuForEvent(event); }
     bool acceptsFirstMouse(const NSEvent*) const override { return true; }
 
 private:

@@ -35,7 +35,7 @@ inline constexpr const char* kTimelineItemEditMovie = "button_timeline_id_EDIT";
 inline constexpr const char* kTimelineItemTranscription = "button_timeline_id_TRANSCRIPTION";
 inline constexpr const char* kTimelineItemFenwyExport = "buttonTimelineIdFenwyExport";
 // The matrix button with the quick-load menu: a click makes a new matrix (a live code matrix with
-// Shift), holding it or a right click shows the matrix files of the load folder.
+// Shift), holding it shows the matrix files of the load folder.
 inline constexpr const char* kTimelineItemMatrixFiles = "buttonTimelineIdMatrixFiles";
 // What a hidden item reports in place of its identifier.
 inline constexpr const char* kTimelineItemHidden = "com.ostrell.DONT_SHOW_ICON";
