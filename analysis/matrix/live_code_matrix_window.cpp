@@ -14,15 +14,14 @@
 #include "model/timeline/window_timeline.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
-#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/printing.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
 #include "spreadsheet/printing.h"
 #include "ui/messages.h"
+#include "ui/pasteboard_types.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/ribbon_buttons.h"
@@ -844,17 +843,8 @@ SInt32 Live_Code_Matrix_class__::Do_Copy()
     const FlippedCanvas canvas{context, CGFloat(height)};
     canvas.fill(0, 0, width, height, kLcmWhite);
     drawTable(canvas, Get_Content_Rect().top + top_offset - area.top, -area.left);
-    CGImageRef picture = CGBitmapContextCreateImage(context);
-    CGContextRelease(context);
-    const auto png = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(picture));
-    CGImageRelease(picture);
-    if (!png)
+    if (!PASTE_BOARD___Put_Bitmap_as_PNG(context))
         return -1;
-    const void* types[] = {NSPasteboardTypePNG};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
-    pasteboard->declareTypes_owner(declared.get(), nullptr);
-    pasteboard->setData_forType(png.get(), NSPasteboardTypePNG);
     Update_window();
     return 0;
 }
