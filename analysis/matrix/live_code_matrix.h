@@ -158,6 +158,8 @@ public:
     double DYNAMIC_LIVE_code_matrix___Get_marker_proportion_position_from_Point(Point where) const;
     SInt32 DYNAMIC_LIVE_code_matrix___Get_marker_drawing_X_position_from_proportion(double proportion) const;
     SInt32 DYNAMIC_LIVE_code_matrix___Get_closest_marker(double proportion) const;
+    // Redraws the ribbon's sliding bar alone.
+    void DYNAMIC_LIVE_code_matrix___Draw_full_sliding_bar();
     // Moves the linked timeline's play head to the proportion of its duration, the visible range
     // stretched to hold it; nothing while capturing, without the bar or without a linked timeline.
     void DYNAMIC_LIVE_code_matrix___Set_position_of_Linked_Timeline_CURSOR_to_proportion(double proportion);
@@ -173,6 +175,18 @@ public:
     SInt32 Handle_Click_In_Ribbon(Point where, UInt32 modifiers);
     void Do_Popup_Menu();
     void Do_Key_Down() { Draw_Content_(); }
+    // What the table is laid out with: a recount that keeps the layout it was drawn with redraws
+    // only its recounted rows.
+    struct DrawnLayout {
+        SInt32 overall_width = 0, overall_height = 0, header_height = 0, row_name_width = 0, row_total_width = 0;
+        SInt32 v_scroll = 0, h_scroll = 0;
+        std::vector<SInt32> column_widths;
+        bool operator==(const DrawnLayout&) const = default;
+    };
+    DrawnLayout drawnLayout() const;
+    const DrawnLayout& lastDrawnLayout() const { return drawn_layout_; }
+    // The recounted rows (flags by row) and the column totals drawn again, the rest left as drawn.
+    void Draw_Content_Rows(const std::vector<char>& recounted);
     // The title as edited in the ribbon's title field; the table's title follows it.
     void Title_Edited(CFStringRef title);
     // A click in the ribbon's title box: the title field shows over it with the keyboard focus.
@@ -251,7 +265,14 @@ private:
     SInt32 textWidth(const std::string& bytes) const;
     CFRef<CFStringRef> rowName(const LCM_ROW_header_cl__& row) const;
     CFRef<CFStringRef> columnTitle(SInt32 column) const;
-    void drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset);
+    static constexpr SInt32 kAllRows = -1;
+    static constexpr SInt32 kTimesBand = -2;
+    // The table with its title and headers; with only_row, that row alone (row_count: the column
+    // totals; kTimesBand: the title and restricted times), as after a recount that changed nothing
+    // else.
+    void drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset, SInt32 only_row = kAllRows);
+    DrawnLayout drawn_layout_;
+    double drawn_duration_ = -1;   // the timeline length the restricted times were drawn for
     Rect titleBox() const;
     void drawSourceLine(const FlippedCanvas& canvas);
     // The title field over the ribbon's title box, made the first time.

@@ -551,6 +551,8 @@ void Live_Code_Matrix_class__::Draw_Content_()
         const FlippedCanvas canvas{drawing.context(), drawing.height()};
         canvas.fill(content.left, content.top, content.right, content.bottom, kLcmWhite);
         drawTable(canvas, content.top + top_offset + v_scroll, h_scroll);
+        drawn_layout_ = drawnLayout();
+        drawn_duration_ = last_duration;
         if (drag_rect.right > drag_rect.left) {
             const double l = drag_rect.left + h_scroll, t = drag_rect.top + v_scroll;
             const double r = drag_rect.right + h_scroll, b = drag_rect.bottom + v_scroll;
@@ -565,18 +567,79 @@ void Live_Code_Matrix_class__::Draw_Content_()
     }
 }
 
-void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset)
+void Live_Code_Matrix_class__::Draw_Content_Rows(const std::vector<char>& recounted)
+{
+    if (!core::isMainThread() || !window_ref || !IsValidWindowPtr(window_ref))
+        return;
+    PortDrawing drawing(window_ref);
+    if (!drawing.context())
+        return;
+    const Rect content = Get_Content_Rect();
+    const FlippedCanvas canvas{drawing.context(), drawing.height()};
+    const SInt32 top = content.top + top_offset + v_scroll;
+    const SInt32 rows_top = top + header_height;
+    const auto redraw = [&](SInt32 from, SInt32 to, SInt32 only_row) {
+        const Rect band{lcmS16(std::max<SInt32>(content.top, from)), content.left,
+                        lcmS16(std::min<SInt32>(content.bottom, to)), content.right};
+        if (band.bottom <= band.top)
+            return;
+        CGContextSaveGState(drawing.context());
+        drawing.clip(band);
+        canvas.fill(band.left, band.top, band.right, band.bottom, kLcmWhite);
+        drawTable(canvas, top, h_scroll, only_row);
+        CGContextRestoreGState(drawing.context());
+    };
+    // The restricted times follow the timeline's length; they stand above the column titles.
+    if (last_duration != drawn_duration_) {
+        const CGTextMetrics font = lcmMetrics(CFSTR("0"), font_size);
+        const double line = font.ascent - font.descender;
+        redraw(top, top + 30 + static_cast<SInt32>((title_shown ? 2 : 0) * line - font.descender) + 1, kTimesBand);
+        drawn_duration_ = last_duration;
+    }
+    // Each recounted row, then the column totals below the last row.
+    for (SInt32 r = 0; r <= row_count(); ++r)
+        if (r == row_count() || recounted[static_cast<std::size_t>(r)])
+            redraw(rows_top + r * row_height, rows_top + (r + 1) * row_height, r);
+}
+
+void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Draw_full_sliding_bar()
+{
+    if (!sliding_bar_shown || !core::isMainThread() || !window_ref || !IsValidWindowPtr(window_ref))
+        return;
+    PortDrawing drawing(window_ref);
+    if (drawing.context())
+        drawSlidingBar(FlippedCanvas{drawing.context(), drawing.height()});
+}
+
+Live_Code_Matrix_class__::DrawnLayout Live_Code_Matrix_class__::drawnLayout() const
+{
+    DrawnLayout layout{overall_width,
+                       overall_height,
+                       header_height,
+                       row_name_width,
+                       textWidth(lcmNumber(row_total_max).get()),
+                       v_scroll,
+                       h_scroll,
+                       {}};
+    for (const LCM_column_header_cl__& column : columns)
+        layout.column_widths.push_back(column.width);
+    return layout;
+}
+
+void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset, SInt32 only_row)
 {
     const CGTextMetrics font = lcmMetrics(CFSTR("0"), font_size);
     const double line = font.ascent - font.descender;
     const double size = font_size;
+    const bool whole = only_row == kAllRows;
+    const bool times = whole || only_row == kTimesBand;
     // Title and restricted times.
     double baseline = top + 30;
-    if (title_shown && title_text) {
+    if (times && title_shown && title_text) {
         canvas.text(title_text.get(), 20, baseline, kLcmBlack, size);
         baseline += 2 * line;
     }
-    if (sliding_bar_shown) {
+    if (times && sliding_bar_shown) {
         if (Time_Line__* linked = timeline())
             last_duration = Timeline_Duration(*linked);
         const double start = std::min(marker_start, marker_end) * last_duration;
@@ -584,6 +647,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
         const double x = 20 + canvas.text(lcmText(lcmClockText(start) + " - " + lcmClockText(end) + "     ").get(), 20, baseline, kLcmBlack, size);
         canvas.text(lcmText(lcmClockText(end - start)).get(), x, baseline, kLcmBlack, size, true);
     }
+    if (only_row == kTimesBand)
+        return;
     const double left = left_offset + row_name_width;
     const double rows_top = top + header_height;
     const double zero = textWidth(CFSTR("0"));
@@ -591,7 +656,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
     // Column headers.
     double x = left;
     for (SInt32 c = 0; c < column_count(); ++c) {
-        canvas.upward(columnTitle(c).get(), x + 2 + font.ascent, rows_top - zero, kLcmBlack, size);
+        if (whole)
+            canvas.upward(columnTitle(c).get(), x + 2 + font.ascent, rows_top - zero, kLcmBlack, size);
         x += columns[static_cast<std::size_t>(c)].width;
     }
     const double right = x;
@@ -609,6 +675,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
     const double totals_right = right + textWidth(lcmNumber(row_total_max).get()) + zero - half_space;
     const double text_drop = (row_height + font.ascent + font.descender) / 2.0;
     for (SInt32 r = 0; r < row_count(); ++r) {
+        if (!whole && r != only_row)
+            continue;
         const LCM_ROW_header_cl__& row = *rows[static_cast<std::size_t>(r)];
         const double y = rows_top + r * row_height;
         const bool dark = SInt32(row.colour.red) + row.colour.green + row.colour.blue <= 89'999;
@@ -630,6 +698,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
         const CFRef<CFStringRef> name = rowName(row);
         canvas.text(name.get(), left - zero - textWidth(name.get()), y + text_drop, kLcmBlack, size);
     }
+    if (!whole && only_row != row_count())
+        return;
     x = left;
     for (const LCM_column_header_cl__& column : columns) {
         const CFRef<CFStringRef> total = lcmNumber(column.column_total);

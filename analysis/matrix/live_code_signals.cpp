@@ -175,7 +175,7 @@ SInt32 Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it()
             if (!matrix->Reallocate_COLUMN_MEMORY_if_Required())
                 matrix->Reallocate_ROW_MEMORY_if_Required();
             matrix->Update_statistics_ALL();
-            matrix->Draw_Ribbon();
+            matrix->DYNAMIC_LIVE_code_matrix___Draw_full_sliding_bar();
             break;
         }
     }

@@ -222,6 +222,15 @@ TEST_F(LiveCodeMatrixTest, DrawsCountedCellsInTheRowColour)
     EXPECT_LT(std::abs(filled.red - matrix->rows[0]->colour.red), 1500);
     const RGBColor empty = pixel(1);
     EXPECT_GT(empty.red, 64000);
+
+    // A code that fills that cell redraws its row alone: the layout stays as drawn.
+    const Live_Code_Matrix_class__::DrawnLayout drawn = matrix->lastDrawnLayout();
+    addCoded(2, 70, 80, "Miss");
+    Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+    EXPECT_EQ(matrix->rows[1]->cells[1].count, 1);
+    EXPECT_TRUE(matrix->lastDrawnLayout() == drawn);
+    EXPECT_LT(std::abs(pixel(1).red - matrix->rows[1]->colour.red), 1500);
+    EXPECT_LT(std::abs(pixel(0).red - matrix->rows[0]->colour.red), 1500) << "the other rows stay drawn";
 }
 
 TEST_F(LiveCodeMatrixTest, PrintsThroughTheProgramsPrintCommand)
