@@ -220,7 +220,7 @@ TEST_F(FloatingControls, TheBoardStepsUntilTheBlockStops)
     ASSERT_TRUE(testsupport::runUntil([&] { return measured.size() == 3; }, 4));
     testsupport::runUntilStopped(0.1);
     EXPECT_EQ(measured.size(), 3U);
-    EXPECT_GT(measured[2], 0);
+    EXPECT_EQ(measured[0], 0) << "the first step comes at once";
     EXPECT_FALSE(board->cancelStepMovie()) << "the stop flag ended the stepping";
     board->stepMovieAtRate_simulatingPlaySpeed_withBlock(0, 5, [](double, bool&) {});
     EXPECT_FALSE(board->cancelStepMovie()) << "no stepping at 0 steps a second";
