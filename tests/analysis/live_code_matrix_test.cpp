@@ -7,6 +7,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "matrix_fixture.h"
+#include "model/capture/legacy_capture_state.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/graphics.h"
@@ -360,6 +361,46 @@ TEST_F(LiveCodeMatrixTest, OrganisersAndMatricesAreServedFrontFirstOnePerStep)
     Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
     EXPECT_FALSE(matrix->needs_update || matrix->rebuild_rows);
     EXPECT_EQ(g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating, 0);
+}
+
+TEST_F(LiveCodeMatrixTest, ARecordingRelinksEveryMatrixAndTheMarkersKeepTheirTimes)
+{
+    WindowRef first = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef second = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    ASSERT_TRUE(first && second);
+    Live_Code_Matrix_class__* a = Live_Code_Matrix_class__::of(first);
+    Live_Code_Matrix_class__* b = Live_Code_Matrix_class__::of(second);
+    a->linked_timeline = b->linked_timeline = nullptr;
+    EXPECT_EQ(Relink_All_Live_Code_Input_Windows_To_this_Timeline(first), -1) << "not a timeline window";
+    ASSERT_EQ(Relink_All_Live_Code_Input_Windows_To_this_Timeline(timeline.window_ref), 0);
+    EXPECT_TRUE(a->linked_timeline == timeline.window_ref && b->linked_timeline == timeline.window_ref);
+    EXPECT_TRUE(a->rebuild_rows && b->rebuild_rows);
+
+    // While capturing, the timeline grows from 60 s to 120 s.
+    const struct {
+        double start, end, old_length, new_length, start_after, end_after;
+    } cases[] = {
+        {0.5, 1.0, 60, 120, 0.25, 1.0},   // the end marker follows the end; 0.5 keeps its 30 s
+        {0.0, 0.5, 60, 120, 0.0, 0.25},   // the start at 0 stays
+        {0.8, 0.2, 60, 120, 0.1, 0.4},    // sorted first
+        {0.3, 0.6, 0, 120, 0.0, 1.0},     // a length of 0 resets both
+    };
+    const SInt32 capturing = g_CAPTURING;
+    g_CAPTURING = 1;
+    for (const auto& c : cases) {
+        a->marker_start = c.start;
+        a->marker_end = c.end;
+        DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(
+            timeline.window_ref, c.old_length, c.new_length);
+        EXPECT_DOUBLE_EQ(a->marker_start, c.start_after) << c.start << "-" << c.end;
+        EXPECT_DOUBLE_EQ(a->marker_end, c.end_after) << c.start << "-" << c.end;
+    }
+    g_CAPTURING = 0;
+    a->marker_start = 0.5;
+    DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(timeline.window_ref, 60,
+                                                                                                       120);
+    EXPECT_DOUBLE_EQ(a->marker_start, 0.5) << "only while capturing";
+    g_CAPTURING = capturing;
 }
 
 }  // namespace
