@@ -12,6 +12,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
+#include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/notification_center.h"
@@ -792,7 +793,9 @@ void Live_Code_Matrix_class__::Handle_Click_in_Display_Area(Point where, UInt32 
     if (clicks < 2)
         return;
     Time_Line__* linked = timeline();
-    if (linked && linked->Get_Number_Of_Selected_Instances() > 0)
+    if (linked && linked->is_capturing())
+        Create_Movie_From__All_Selected_Instances_During_capture(*linked);
+    else if (linked && linked->Get_Number_Of_Selected_Instances() > 0)
         linked->Handle_Click_in_MAKE_MOVIE_button(CFSTR("matrix"));
 }
 
