@@ -138,15 +138,22 @@ bool fileExists(CFURLRef url)
 // quick-load menu below it.
 class TimelineMatrixButton final : public KQHoldDownMenuButton {
 public:
+    // As high as the text items, so that the strip keeps its height.
+    static constexpr CGFloat kSide = 22;
+
     TimelineMatrixButton(NSToolbarItem* item, KQMatrixQuickLoadMenu* menu)
-        : KQHoldDownMenuButton(NSZeroRect), item_(item), menu_(CFRef<KQMatrixQuickLoadMenu*>::retain(menu))
+        : KQHoldDownMenuButton(NSMakeRect(0, 0, kSide + KQHoldDownTriangleWidth, kSide)), item_(item),
+          menu_(CFRef<KQMatrixQuickLoadMenu*>::retain(menu)), picture_(NSImage::imageNamed(CFSTR("icon-matrix")))
     {
-        if (NSImage* picture = NSImage::imageNamed(CFSTR("icon-matrix"))) {
-            setImage(picture);
-            setFrameSize(NSMakeSize(picture->size().width + KQHoldDownTriangleWidth, picture->size().height));
-        }
         setToolTip(f_localize(CFSTR("Matrix")));
         setAction([this] { item_->performClick(); });
+    }
+    // The matrix picture scaled to the button, then the arrow.
+    void drawRect(NSRect dirtyRect) override
+    {
+        if (picture_)
+            picture_->drawInRect(NSMakeRect(0, 0, kSide, kSide), isHighlighted() ? 0.6 : 1.0);
+        KQHoldDownMenuButton::drawRect(dirtyRect);
     }
     void showPopupMenuForEvent(const NSEvent*) override
     {
@@ -157,6 +164,7 @@ public:
 private:
     NSToolbarItem* item_;   // holds this button
     CFRef<KQMatrixQuickLoadMenu*> menu_;
+    NSImage* picture_;      // kept by the image cache
 };
 
 // The quick-load menu's target: it forwards to the controller until the controller goes.
