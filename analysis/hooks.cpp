@@ -2,6 +2,7 @@
 
 #include "spreadsheet/find_text_window.h"
 #include "analysis/matrix/live_code_matrix.h"
+#include "analysis/matrix/matrix_printing.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
@@ -71,6 +72,7 @@ void registerAnalysisHooks()
     MATRIX__register_window_kind();
     Code_Matrix_Organiser_V3_register_window_kind();
     Live_Code_Matrix_register_window_kind();
+    MATRIX__register_printing();
     Register_Organised_Matrix_Table_Clicks();
     LIVE_CODE_MATRIX__observe_timeline_changes();
     registerAnalysisWindowKinds();

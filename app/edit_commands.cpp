@@ -1,5 +1,6 @@
 #include "app/edit_commands.h"
 
+#include "analysis/matrix/live_code_matrix.h"
 #include "analysis/matrix/matrix_window.h"
 #include "spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_button_menu.h"
@@ -57,6 +58,10 @@ SInt32 DoMenu_Copy()
 {
     if (const OUTPUT_Class__* output = OUTPUT_Class__::of(targetWindow())) {
         output->Do_Output_Copy();
+        return 0;
+    }
+    if (Live_Code_Matrix_class__* live = Live_Code_Matrix_class__::of(targetWindow())) {
+        live->Do_Copy();
         return 0;
     }
     if (Movie_Segment_Copy(targetWindow()) || matrixCommand(MATRIX__Copy))

@@ -128,33 +128,51 @@ void KQMovieBoard::pause()
     movie_->stop();
 }
 
-void KQMovieBoard::simulatePlayMovie(float rate)
+void KQMovieBoard::stepMovieAtRate_simulatingPlaySpeed_withBlock(unsigned stepsPerSecond, float speed, StepBlock block)
 {
+    if (stepsPerSecond == 0) {
+        core::cocoa::assertionFailed("stepsPerSecond != 0");
+        return;
+    }
+    if (!block) {
+        core::cocoa::assertionFailed("stepBlock != nil");
+        return;
+    }
     if (!movie_)
         return;
+    cancelStepMovie();
     QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(movie_.get(), false);
     movie_->setRate(0);
-    movieRate_ = rate;
+    if (speed != 0)
+        movieRate_ = speed;
     WindowRef shownIn = nullptr;
     MOVIE__Get_Window_from_Movie(movie_->quickTimeMovie(), shownIn);
     const NSInteger windowNumber = shownIn ? NSWindow::fromWindowRef(shownIn)->windowNumber() : 0;
     const double start = Secs();
     auto steps = std::make_shared<unsigned long>(1);
-    auto step = [this, rate, start, steps, windowNumber](NSTimer*) {
+    auto step = [this, start, steps, windowNumber, block = std::move(block)](NSTimer*) {
         // The movie's window closed, or another control set the movie playing.
         if ((windowNumber && !NSWindow::windowWithWindowNumber(windowNumber)) || movie_->rate() != 0) {
             cancelStepMovie();
             return;
         }
         const double elapsed = Secs() - start;
-        const double measured = elapsed > 0 ? *steps / elapsed : 0;
-        const double perSecond = measured > 0 && measured < KQMovieBoardRefreshRate ? measured : KQMovieBoardRefreshRate;
-        stepMovie(movie_.get(), std::fabs(rate) / perSecond, rate > 0);
+        bool stop = false;
+        block(elapsed > 0 ? *steps / elapsed : 0, stop);
+        if (stop)
+            cancelStepMovie();
         ++*steps;
     };
-    playMovieTimer_ = CFRef<NSTimer*>::retain(
-        NSTimer::scheduledTimerWithTimeInterval(1.0 / KQMovieBoardRefreshRate, true, step));
+    playMovieTimer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(1.0 / stepsPerSecond, true, step));
     step(nullptr);
+}
+
+void KQMovieBoard::simulatePlayMovie(float rate)
+{
+    stepMovieAtRate_simulatingPlaySpeed_withBlock(KQMovieBoardRefreshRate, rate, [this, rate](double measured, bool&) {
+        const double perSecond = measured > 0 && measured < KQMovieBoardRefreshRate ? measured : KQMovieBoardRefreshRate;
+        stepMovie(movie_.get(), std::fabs(rate) / perSecond, rate > 0);
+    });
 }
 
 bool KQMovieBoard::cancelStepMovie()

@@ -9,6 +9,8 @@
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 
+#include <functional>
+
 // Posted on the default centre when a movie window's controls take their movie; the object is the
 // QTMovie*.
 extern const CFStringRef KQMovieAddedNotification;
@@ -52,6 +54,13 @@ public:
     void play();
     // Ends a simulated play, clears the restarting flag and stops the movie.
     void pause();
+    // Called at each step with the measured steps per second (steps so far over the seconds since
+    // the start; 0 at the first) and a stop flag it may set.
+    using StepBlock = std::function<void(double measured, bool& stop)>;
+    // Stops the movie and calls the block stepsPerSecond times a second (the first time at once)
+    // until it sets the stop flag, the movie's window closes or something sets the movie playing;
+    // rate answers speed meanwhile when it is not 0. A failed expectation for 0 steps or no block.
+    void stepMovieAtRate_simulatingPlaySpeed_withBlock(unsigned stepsPerSecond, float speed, StepBlock block);
     // A simulated play at the rate: 60 steps a second, each moving the movie by |rate| / f
     // seconds, f the measured steps per second when between 0 and 60, else 60. It ends when the
     // movie's window closes or something sets the movie playing.

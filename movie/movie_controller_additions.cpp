@@ -107,6 +107,32 @@ const Movie_Display_State* presentationDisplay()
 
 }  // namespace
 
+Movie_Display_State* QTMovie_KQMovieControllerAdditions::kq_movieDisplay(QTMovie* self)
+{
+    const Movie_Display_State* shown =
+        self ? firstMovieDisplay([self](const Movie_Display_State& display) { return display.qt_Movie_MD.get() == self; })
+             : nullptr;
+    return const_cast<Movie_Display_State*>(shown);
+}
+
+bool QTMovie_KQMovieControllerAdditions::kq_canOverlayText(QTMovie* self)
+{
+    return kq_movieDisplay(self) != nullptr;
+}
+
+bool QTMovie_KQMovieControllerAdditions::kq_overlayText(QTMovie* self)
+{
+    const Movie_Display_State* display = kq_movieDisplay(self);
+    return display && !display->overlay_Text_Off;
+}
+
+void QTMovie_KQMovieControllerAdditions::setKq_overlayText(QTMovie* self, bool flag)
+{
+    Movie_Display_State* display = kq_movieDisplay(self);
+    if (display && flag != kq_overlayText(self))
+        display->MOVIE_ICON_RIBBON___Handle_Click_in___OVERLAY_TEXT__icon();
+}
+
 bool QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(QTMovie* self)
 {
     return self && firstMovieDisplay([self](const Movie_Display_State& display) {

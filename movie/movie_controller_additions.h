@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class Movie_Display_State;
 class Time_Line__;
 
 // A chapter of a movie, in seconds: the movie's own, or one derived from a timeline instance.
@@ -50,6 +51,17 @@ public:
     static void kq_toggleFullScreenMode(QTMovie* self);
     // Toggles when the request differs from kq_isInFullScreenMode.
     static void setKq_fullScreenMode(QTMovie* self, bool flag);
+    // Always true: every movie can be presented full screen.
+    static bool kq_canEnterFullScreenMode(QTMovie*) { return true; }
+    // The first movie display window (front to back) that shows the movie; null when none.
+    static Movie_Display_State* kq_movieDisplay(QTMovie* self);
+    // A movie display window shows the movie.
+    static bool kq_canOverlayText(QTMovie* self);
+    // A movie display window shows the movie with its overlay text switched on.
+    static bool kq_overlayText(QTMovie* self);
+    // Switches that window's overlay text, as a click on its overlay text icon does, when the
+    // request differs from kq_overlayText.
+    static void setKq_overlayText(QTMovie* self, bool flag);
     // A full-screen presentation has finished starting and presents this movie's QuickTime movie.
     static bool kq_isFullScreenSourceMovie(QTMovie* self);
     // The movie of the presentation once it has finished starting; null without one.

@@ -46,6 +46,8 @@ public:
     virtual void drawCustomMovieControllerWithChapterMarkersAndThumb() = 0;
     // Starts the custom playback-rate timer: -1 while terminating, without host window or companion.
     virtual SInt32 Timer_custom_playback_rate_start() = 0;
+    // A click on the overlay text icon: switches the overlay text on or off and redraws it.
+    virtual void MOVIE_ICON_RIBBON___Handle_Click_in___OVERLAY_TEXT__icon() = 0;
 
     // 1 when the tick count differs from the last check (stored), 0 within the same tick.
     SInt32 Movie_Not_recently_checked_for_stop();

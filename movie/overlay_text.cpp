@@ -2,6 +2,7 @@
 
 #include "core/words_lines.h"
 #include "core/xml_elements.h"
+#include "movie/instance_text_tracks.h"
 #include "movie/text_track_layers.h"
 #include "movie/text_track_reading.h"
 #include "movie/user_data_text.h"
@@ -336,7 +337,7 @@ OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__* OVERLAY_TEXT__Read_Overlay_Track(M
     const Track track = Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);
     if (!track)
         return nullptr;
-    const long samples = Count_Interesting_Times_for_Track(track);
+    const auto samples = static_cast<long>(MOVIE_TRACK___Count_Interesting_Times_in_Track(track));
     const TimeValue duration = GetTrackDuration(track);
     const TimeScale scale = GetMovieTimeScale(movie);
     if (samples <= 0 || duration <= 0 || scale <= 0 || GetTrackMediaType(track) != TextMediaType)

@@ -11,6 +11,8 @@
 #include "full_screen.h"
 #include "movie_display.h"
 #include "source_movie_window.h"
+#include "platform/appkit/cursor_hiding.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
@@ -35,6 +37,9 @@ constexpr double kStopOthersAfter = 0.2;
 constexpr double kDisplaySyncAfter = 0.01;
 constexpr double kTimeNoticeEvery = 0.01;
 constexpr SInt32 kStandingTimeNoticeEvery = 50;
+constexpr UInt32 kCursorCheckTicks = 10;
+// How long the pointer rests over the playing presentation before it is hidden.
+constexpr double kCursorRestSeconds = 2.0;
 
 double lastStopOthers = -1e9;
 double lastSynchronisation = -1;
@@ -265,6 +270,32 @@ SInt32 FULL_SCREEN__Handle_Extra_Events()
     return 0;
 }
 
+SInt32 Obscure_Cursor_if_over_Window_and_playing_and_not_moved_cursor(NSWindow* window, WindowRef windowRef, Movie movie,
+                                                                     double seconds)
+{
+    static UInt32 lastCheckTick = 0;
+    static double lastCheckSeconds = 0;
+    static double stillFor = 0;
+    static Point lastPoint{};
+    const UInt32 tick = platform::clock().ticks();
+    if (tick - lastCheckTick < kCursorCheckTicks && lastCheckTick != 0)
+        return 0;
+    const double now = Secs();
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    Rect bounds{};
+    const bool over = window && windowRef && GetWindowBounds(windowRef, kWindowContentRgn, &bounds) == noErr &&
+                      mouse.v >= bounds.top && mouse.v < bounds.bottom && mouse.h >= bounds.left && mouse.h < bounds.right;
+    const bool still = mouse.v == lastPoint.v && mouse.h == lastPoint.h;
+    stillFor = over && still && movie && GetMovieRate(movie) != 0 ? stillFor + (now - lastCheckSeconds) : 0;
+    if (stillFor > seconds)
+        NSCursor_setHiddenUntilMouseMoves(true);
+    lastCheckTick = tick;
+    lastCheckSeconds = now;
+    lastPoint = mouse;
+    return 0;
+}
+
 void FULL_SCREEN__Do_Presentation_Null_Events()
 {
     const WindowRef window = FULL_SCREEN__Presentation_Window();
@@ -278,6 +309,9 @@ void FULL_SCREEN__Do_Presentation_Null_Events()
         return;
     }
     FULL_SCREEN__Handle_Extra_Events();
+    if (const Movie_Display_Class__* display = Movie_Display_Object(window))
+        Obscure_Cursor_if_over_Window_and_playing_and_not_moved_cursor(NSWindow::fromWindowRef(window), window,
+                                                                       display->q_Movie_MD, kCursorRestSeconds);
     FULL_SCREEN__Handle_SYNCHRONIZATION_with_slave_movie(window, false);
     NOTIFICATION__post_FULL_SCREEN_Time_notification(NSWindow::fromWindowRef(window), window, 0);
 }

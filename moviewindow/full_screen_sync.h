@@ -39,6 +39,10 @@ WindowRef FULL_SCREEN__Presentation_Window();
 // While a presentation is the front movie display window, tells the system that the user is active
 // (at most every 3 s), so that the display does not sleep. 0.
 SInt32 FULL_SCREEN__Handle_Extra_Events();
+// At most every 10 ticks: while the pointer rests on one point over the window and the movie plays,
+// the rest is added up, and once it passes the seconds the pointer hides until it moves. 0.
+SInt32 Obscure_Cursor_if_over_Window_and_playing_and_not_moved_cursor(NSWindow* window, WindowRef windowRef, Movie movie,
+                                                                     double seconds);
 // The null-event work of a running presentation: its synchronisation, its time and keeping the
 // display awake.
 void FULL_SCREEN__Do_Presentation_Null_Events();

@@ -189,7 +189,7 @@ public:
     // Shows or hides the angle (movie_icon_ribbon.h) and redraws the ribbon. 0.
     SInt32 MOVIE_ICON_RIBBON___Handle_Cocoa_Click_in__MOVIE_Icon(SInt32 angle);
     // Shows or hides the overlay text over the movie and redraws the ribbon.
-    void MOVIE_ICON_RIBBON___Handle_Click_in___OVERLAY_TEXT__icon();
+    void MOVIE_ICON_RIBBON___Handle_Click_in___OVERLAY_TEXT__icon() override;
 
     // Fields.
     CFRef<Movie_Display_Cocoa_Class*> c_Cocoa_MD;

@@ -7,7 +7,6 @@
 #include "core/window_calls.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
-#include "movie/movie_board.h"
 #include "controller_slider.h"
 #include "controller_window.h"
 #include "core/cocoa_support.h"

@@ -14,6 +14,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/preference_store.h"
+#include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -38,6 +39,15 @@ struct HandlingGuard {
     ~HandlingGuard() { handling = false; }
     HandlingGuard(const HandlingGuard&) = delete;
     HandlingGuard& operator=(const HandlingGuard&) = delete;
+};
+
+constexpr SInt32 kScreenUpdateNests = 500;
+
+struct ScreenUpdatesOff {
+    ScreenUpdatesOff() { Disable_Screen_Updates(kScreenUpdateNests); }
+    ~ScreenUpdatesOff() { Enable_Screen_Updates(-1); }
+    ScreenUpdatesOff(const ScreenUpdatesOff&) = delete;
+    ScreenUpdatesOff& operator=(const ScreenUpdatesOff&) = delete;
 };
 
 // The integer between <tag> and </tag>; -1 when absent.
@@ -129,6 +139,8 @@ long Handle_Key_Down_for_stacked_Movie_Zoom_Keys()
     const EventRef event = GetCurrentEvent();
     if (!event || event->eventClass != kEventClassKeyboard || !keyWindowAllowsHotkeys())
         return 0;
+    // The window changes once: screen updates stay off until the key is handled.
+    const ScreenUpdatesOff screenUpdatesOff;
     const SInt32 index = hotkeyIndex(event->keyCode, event->carbonModifiers & ~kCapsLock);
     if (index < 0)
         return 0;

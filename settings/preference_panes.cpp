@@ -1,5 +1,6 @@
 #include "settings/preference_panes.h"
 
+#include "analysis/matrix/matrix_updates.h"
 #include "capture/capture_timeline.h"
 #include "core/translation.h"
 #include "moviewindow/overlay_text_window.h"
@@ -491,6 +492,36 @@ bool pref_Overlay_text_controller::tryToPerform_with(CFStringRef action, NSObjec
         return pref_family_controller::tryToPerform_with(action, sender);
     redisplay_overlay_text_preferences(sender);
     return true;
+}
+
+pref_matrix_WX::pref_matrix_WX()
+    : KQPreferencePane("Matrix", "pref_matrix_WX", {}, true)
+{
+}
+
+pref_matrix_WX::~pref_matrix_WX()
+{
+    if (observing_)
+        removeObserver_forKeyPath(Quillmatch_Preferences::sharedQuillmatch_Preferences(), this,
+                                  preferenceKeyPath(CFSTR("Matrix"), CFSTR("total_labels")).get());
+}
+
+CFMutableDictionaryRef pref_matrix_WX::default_values()
+{
+    return PREFERENCES__Create_pane_defaults(CFSTR("Matrix"));
+}
+
+void pref_matrix_WX::viewDidLoad()
+{
+    addObserver_forKeyPath_options_context(Quillmatch_Preferences::sharedQuillmatch_Preferences(), this,
+                                           preferenceKeyPath(CFSTR("Matrix"), CFSTR("total_labels")).get(), 0, nullptr);
+    observing_ = true;
+}
+
+void pref_matrix_WX::observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject*, CFDictionaryRef, void*)
+{
+    if (CFStringCompare(keyPath, preferenceKeyPath(CFSTR("Matrix"), CFSTR("total_labels")).get(), 0) == kCFCompareEqualTo)
+        MATRIX__quickly_update_all_windows();
 }
 
 KQStorePane::KQStorePane(const char* storePane, const char* nibName)

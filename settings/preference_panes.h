@@ -130,6 +130,24 @@ protected:
     void viewDidLoad() override;
 };
 
+// "Matrix": its six keys follow the pane's defaults; switching "total_labels" recounts every open
+// matrix window at once.
+class pref_matrix_WX : public KQPreferencePane, public NSKeyValueObserver {
+public:
+    pref_matrix_WX();
+    ~pref_matrix_WX() override;
+    // A new dictionary of the "Matrix" defaults (the caller releases it).
+    static CFMutableDictionaryRef default_values();
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
+                                                       void* context) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    bool observing_ = false;
+};
+
 // A pane that follows its store pane's defaults without a family of its own (Communications,
 // Scripts, Matrix), and the slot of a pane built elsewhere (an empty view).
 class KQStorePane : public KQPreferencePane {

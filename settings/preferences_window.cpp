@@ -141,7 +141,7 @@ void preferences_WX::buildList()
         {"Edit list", "icon-preferences-edit-list.png", 0, []() -> KQPreferencePane* { return new pref_edit_list_WX(); }},
         {"Scripts", "script", 0, []() -> KQPreferencePane* { return new KQStorePane("Scripts", "pref_script_WX"); }},
         {"Windows", "icon-preferences-windows.png", 0, []() -> KQPreferencePane* { return new pref_Windows_controller(); }},
-        {"Matrix", "icon-preferences-matrix.png", 0, []() -> KQPreferencePane* { return new KQStorePane("Matrix", "pref_matrix_WX"); }},
+        {"Matrix", "icon-preferences-matrix.png", 0, []() -> KQPreferencePane* { return new pref_matrix_WX; }},
         {"Spreadsheet", "icon-preferences-spreadsheets.png", 0, []() -> KQPreferencePane* { return new pref_spreadsheet_WX(); }},
         {"Fenwy remote", "icon-preferences-fenwy-remote.png", 0,
          []() -> KQPreferencePane* { return makePreferencePane("KQFenwyRemotePreferenceViewController"); }},

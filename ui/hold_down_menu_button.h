@@ -34,7 +34,7 @@ public:
     void mouseDown(const NSEvent* event) override;
     void mouseUp(const NSEvent* event) override;
     // The menu 5 points below the button; without a menu a warning and nothing else.
-    void showPopupMenuForEvent(const NSEvent* event);
+    virtual void showPopupMenuForEvent(const NSEvent* event);
     void drawRect(NSRect dirtyRect) override;
 
 private:

@@ -18,6 +18,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 using matrix::matrixLog;
@@ -439,6 +440,9 @@ const std::map<std::string, SInt32, std::less<>>& Live_Code_Matrix_class__::labe
         && t.start == start && t.end == end)
         return t.counts;
     t = LabelTally{timeline_row, record, record ? record->revision() : 0, start, end, {}};
+    // Counted by views of the labels' own texts (hashed, as a row holds few distinct ones), kept
+    // as texts once the row is read.
+    std::unordered_map<std::string_view, SInt32> counts;
     std::vector<std::string_view> carried;
     for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i) {
         const instance_STRUCT* instance = record->instance(i);
@@ -450,12 +454,11 @@ const std::map<std::string, SInt32, std::less<>>& Live_Code_Matrix_class__::labe
             if (text.empty() || std::ranges::find(carried, text) != carried.end())
                 continue;
             carried.push_back(text);
-            if (auto found = t.counts.find(text); found != t.counts.end())
-                ++found->second;
-            else
-                t.counts.emplace(std::string(text), 1);
+            ++counts[text];
         }
     }
+    for (const auto& [text, count] : counts)
+        t.counts.emplace(std::string(text), count);
     return t.counts;
 }
 
@@ -539,9 +542,11 @@ SInt32 Live_Code_Matrix_class__::Update_statistics_ALL()
         return -1;
     double start = 0, end = 0;
     Get_Time_Range(*linked, start, end);
+    std::vector<char> recounted(rows.size(), 0);
     for (SInt32 row = 0; row < row_count(); ++row) {
         if (rowCountsCurrent(row, *linked, start, end))
             continue;
+        recounted[static_cast<std::size_t>(row)] = 1;
         tally_kept_ = false;   // read afresh once per row, then shared by its cells
         for (SInt32 column = 0; column < column_count(); ++column) {
             Update_statistics_for_CELL(column, row);
@@ -552,7 +557,12 @@ SInt32 Live_Code_Matrix_class__::Update_statistics_ALL()
     }
     Update_statistics_for_All_COLUMN_TOTALS();
     Prepare_matrix_for_drawing();
-    Draw_Content_();
+    if (sliding_bar_shown)
+        last_duration = Timeline_Duration(*linked);
+    if (drag_rect.right <= drag_rect.left && drawnLayout() == drawn_layout_)
+        Draw_Content_Rows(recounted);
+    else
+        Draw_Content_();
     return 0;
 }
 

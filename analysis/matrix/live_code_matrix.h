@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+class NSTextField;
 class Time_Line__;
 class PortDrawing;
 struct CGContext;
@@ -144,12 +145,26 @@ public:
     void Prepare_matrix_for_drawing();
     void Draw_Content_();
     void Draw_Ribbon();
+    // The table's display area, between the ribbon and the two scroll bars.
     Rect Get_Content_Rect() const;
+    Rect scrollBarRect(bool vertical) const;
+    // Both bars: a track, with a thumb while the table is larger than the area.
+    void Draw_Scroll_Bars();
+    // A press in a bar: beside the thumb scrolls one page, on it the thumb follows the pointer.
+    void Handle_Click_In_Scroll_Bar(bool vertical, Point where);
+    // The scroll offset kept within the table (0 or negative), then the table and bars redrawn.
+    void Set_Scroll_Offset(bool vertical, SInt32 offset);
     Rect DYNAMIC_LIVE_code_matrix___Get_sliding_bar_Rect() const;
     double DYNAMIC_LIVE_code_matrix___Get_marker_proportion_position_from_Point(Point where) const;
     SInt32 DYNAMIC_LIVE_code_matrix___Get_marker_drawing_X_position_from_proportion(double proportion) const;
     SInt32 DYNAMIC_LIVE_code_matrix___Get_closest_marker(double proportion) const;
-    // Moves the taken marker to the proportion and recounts, as a drag in the bar does at each step.
+    // Redraws the ribbon's sliding bar alone.
+    void DYNAMIC_LIVE_code_matrix___Draw_full_sliding_bar();
+    // Moves the linked timeline's play head to the proportion of its duration, the visible range
+    // stretched to hold it; nothing while capturing, without the bar or without a linked timeline.
+    void DYNAMIC_LIVE_code_matrix___Set_position_of_Linked_Timeline_CURSOR_to_proportion(double proportion);
+    // Moves the taken marker to the proportion and recounts, as a drag in the bar does at each step
+    // (with Command the play head follows, with Option the instances within the markers are selected).
     void DYNAMIC_LIVE_code_matrix___Move_marker(SInt32 marker, double proportion, UInt32 modifiers);
     // Column and row of the point (content coordinates): column -1 left of the table, column_count
     // on the row totals, -99 beyond; row negative in the header band, row_count on the totals row.
@@ -160,6 +175,31 @@ public:
     SInt32 Handle_Click_In_Ribbon(Point where, UInt32 modifiers);
     void Do_Popup_Menu();
     void Do_Key_Down() { Draw_Content_(); }
+    // What the table is laid out with: a recount that keeps the layout it was drawn with redraws
+    // only its recounted rows.
+    struct DrawnLayout {
+        SInt32 overall_width = 0, overall_height = 0, header_height = 0, row_name_width = 0, row_total_width = 0;
+        SInt32 v_scroll = 0, h_scroll = 0;
+        std::vector<SInt32> column_widths;
+        bool operator==(const DrawnLayout&) const = default;
+    };
+    DrawnLayout drawnLayout() const;
+    const DrawnLayout& lastDrawnLayout() const { return drawn_layout_; }
+    // The recounted rows (flags by row) and the column totals drawn again, the rest left as drawn.
+    void Draw_Content_Rows(const std::vector<char>& recounted);
+    // The title as edited in the ribbon's title field; the table's title follows it.
+    void Title_Edited(CFStringRef title);
+    // A click in the ribbon's title box: the title field shows over it with the keyboard focus.
+    void Focus_Title();
+    // A click elsewhere in the window: the field gives up the focus and hides, the title drawn.
+    void Release_Title_Focus();
+    NSTextField* titleField() const { return title_field_.get(); }
+    // The area copied as a picture, without the scroll offsets: the drag rectangle, else the whole
+    // table and the content area.
+    Rect Picture_Area() const;
+    // Edit > Copy: a PNG picture of that area's table drawing on white on the general pasteboard.
+    // 0; -1 when no picture could be made.
+    SInt32 Do_Copy();
     // Lays out and draws the table on a page of the given size (points), as printed.
     void Print_Page(CGContext* context, double width, double height);
 
@@ -225,13 +265,24 @@ private:
     SInt32 textWidth(const std::string& bytes) const;
     CFRef<CFStringRef> rowName(const LCM_ROW_header_cl__& row) const;
     CFRef<CFStringRef> columnTitle(SInt32 column) const;
-    void drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset);
+    static constexpr SInt32 kAllRows = -1;
+    static constexpr SInt32 kTimesBand = -2;
+    // The table with its title and headers; with only_row, that row alone (row_count: the column
+    // totals; kTimesBand: the title and restricted times), as after a recount that changed nothing
+    // else.
+    void drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset, SInt32 only_row = kAllRows);
+    DrawnLayout drawn_layout_;
+    double drawn_duration_ = -1;   // the timeline length the restricted times were drawn for
     Rect titleBox() const;
     void drawSourceLine(const FlippedCanvas& canvas);
+    // The title field over the ribbon's title box, made the first time.
+    void placeTitleField();
     void drawSlidingBar(const FlippedCanvas& canvas) const;
     void handleSlidingBarClick(Point where, UInt32 modifiers);
     SInt32 tableLeft() const;
     SInt32 tableRowsTop(const Rect& content) const;
+    // The pixels shown along the bar's direction, with the table's whole length in total.
+    SInt32 scrollExtent(bool vertical, SInt32& total) const;
 
     // What a recount reads of a timeline row, kept with the row's revision so that a recount after
     // one edit reads only the edited rows again.
@@ -271,6 +322,7 @@ private:
     std::vector<CountedRow> counted_rows_;   // by matrix row
     std::uint64_t columns_generation_ = 1;
     UInt64 resize_observer_ = 0;
+    CFRef<NSTextField*> title_field_;
 };
 
 template <>
@@ -279,8 +331,6 @@ struct WindowObjectType<Live_Code_Matrix_class__> : FullWindowType<LIVE_CODE_MAT
 // The count of live code matrix windows made (the constructor adds one).
 extern SInt32 g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;
 
-// Prints the matrix on one page (scaled down to fit) through the print dialog. 0; -1 when cancelled
-// or failed.
-SInt32 Live_Code_Matrix_Print(Live_Code_Matrix_class__& matrix);
-// Registers the window kind that routes clicks and keys to live code matrix windows.
+// Registers the window kind that routes clicks and keys to live code matrix windows, and the page
+// printer through which the program's print command prints them (one page, scaled down to fit).
 void Live_Code_Matrix_register_window_kind();

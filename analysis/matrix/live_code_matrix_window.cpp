@@ -12,15 +12,21 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
+#include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/printing.h"
+#include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
+#include "spreadsheet/printing.h"
 #include "ui/messages.h"
+#include "ui/pasteboard_types.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/window_class_base.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
@@ -90,7 +96,89 @@ namespace {
 
 CGTextMetrics lcmMetrics(CFStringRef text, SInt32 size) { return CGTextMeasure(text, CGTextStyle{CGFloat(size)}); }
 
+Point lcmLocalMouse(WindowRef window)
+{
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    Rect bounds{};
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    return {static_cast<SInt16>(mouse.v - bounds.top), static_cast<SInt16>(mouse.h - bounds.left)};
+}
+
 }  // namespace
+
+// ---- The title field ----
+
+// The editable title in the ribbon's title box; each edit becomes the matrix's title.
+class LcmTitleField final : public NSTextField {
+public:
+    LcmTitleField(NSRect frame, Live_Code_Matrix_class__* matrix) : NSTextField(frame), matrix_(matrix) {}
+    void textDidChange() override
+    {
+        if (matrix_)
+            matrix_->Title_Edited(stringValue());
+    }
+    void detach() { matrix_ = nullptr; }
+
+private:
+    Live_Code_Matrix_class__* matrix_;
+};
+
+void Live_Code_Matrix_class__::Title_Edited(CFStringRef title)
+{
+    title_text = CFRef<CFStringRef>::retain(title ? title : CFSTR(""));
+    Draw_Content_();
+}
+
+void Live_Code_Matrix_class__::placeTitleField()
+{
+    NSWindow* host = NSWindow::fromWindowRef(window_ref);
+    if (!host)
+        return;
+    NSView* content = NSWindow_contentView(host);
+    if (!content) {
+        const NSRect frame = host->contentRectForFrameRect(host->frame());
+        const auto view = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, frame.size.width, frame.size.height)));
+        NSWindow_setContentView(host, view.get());
+        content = view.get();
+    }
+    const Rect box = titleBox();
+    const double height = content->frame().size.height;
+    const NSRect frame = NSMakeRect(box.left + 2 * title_box_inset, height - (box.bottom - title_box_inset),
+                                    (box.right - box.left) - 4 * title_box_inset, (box.bottom - box.top) - 2 * title_box_inset);
+    if (!title_field_) {
+        auto* field = new LcmTitleField(frame, this);
+        field->setBezeled(false);
+        field->setEditable(true);
+        field->setDrawsBackground(false);
+        field->setFontSize(12);
+        field->setStringValue(title_text ? title_text.get() : CFSTR(""));
+        field->setHidden(true);   // shown while the title is being edited
+        title_field_ = CFRef<NSTextField*>::adopt(field);
+        content->addSubview(field);
+    }
+    title_field_->setFrame(frame);
+}
+
+void Live_Code_Matrix_class__::Focus_Title()
+{
+    NSWindow* host = NSWindow::fromWindowRef(window_ref);
+    if (!host || !title_field_)
+        return;
+    title_field_->setHidden(false);
+    title_field_->selectText(nullptr);
+}
+
+void Live_Code_Matrix_class__::Release_Title_Focus()
+{
+    NSWindow* host = NSWindow::fromWindowRef(window_ref);
+    if (!host || !title_field_ || title_field_->isHidden())
+        return;
+    if (host->firstResponder() == title_field_.get())
+        host->makeFirstResponder(nullptr);
+    title_field_->setHidden(true);
+    Draw_Ribbon();
+}
 
 // ---- The window object ----
 
@@ -102,6 +190,10 @@ Live_Code_Matrix_class__::Live_Code_Matrix_class__(bool sliding_bar)
 
 Live_Code_Matrix_class__::~Live_Code_Matrix_class__()
 {
+    if (title_field_) {
+        static_cast<LcmTitleField*>(title_field_.get())->detach();
+        title_field_->removeFromSuperview();
+    }
     if (resize_observer_)
         NSNotificationCenter::defaultCenter()->removeObserver(resize_observer_);
     Delete_All_BUTTONv4s(buttons);
@@ -155,6 +247,8 @@ void Live_Code_Matrix_class__::Initialise_Buttons()
     Set_ALL_Button_Text_Background_colour(window_ref, background);
     const std::string source = source_title;
     title_text = lcmText(source + (source.empty() ? "" : ", ") + lcmNowText());
+    if (window_ref)
+        placeTitleField();
 }
 
 // ---- Geometry ----
@@ -162,7 +256,68 @@ void Live_Code_Matrix_class__::Initialise_Buttons()
 Rect Live_Code_Matrix_class__::Get_Content_Rect() const
 {
     const Rect port = window_ref ? Port_Rect(window_ref) : Rect{0, 0, 700, 650};
-    return {lcmS16(kRibbonHeight + sliding_bar_height), 0, port.bottom, port.right};
+    const SInt32 ribbon = kRibbonHeight + sliding_bar_height;
+    return BASE_CLASS__Display_Rect(port, ribbon, scrollBarRect(true), scrollBarRect(false));
+}
+
+Rect Live_Code_Matrix_class__::scrollBarRect(bool vertical) const
+{
+    const Rect port = window_ref ? Port_Rect(window_ref) : Rect{0, 0, 700, 650};
+    return vertical ? BASE_CLASS__Vertical_Scroll_Bar_Rect(port, kRibbonHeight + sliding_bar_height)
+                    : BASE_CLASS__Horizontal_Scroll_Bar_Rect(port);
+}
+
+SInt32 Live_Code_Matrix_class__::scrollExtent(bool vertical, SInt32& total) const
+{
+    const Rect content = Get_Content_Rect();
+    total = vertical ? overall_height + top_offset : overall_width;
+    return vertical ? content.bottom - content.top : content.right - content.left;
+}
+
+void Live_Code_Matrix_class__::Draw_Scroll_Bars()
+{
+    for (const bool vertical : {true, false}) {
+        SInt32 total = 0;
+        const SInt32 shown = scrollExtent(vertical, total);
+        BASE_CLASS__Draw_Scroll_Bar(window_ref, scrollBarRect(vertical), vertical, shown, total, vertical ? v_scroll : h_scroll);
+    }
+}
+
+void Live_Code_Matrix_class__::Set_Scroll_Offset(bool vertical, SInt32 offset)
+{
+    SInt32 total = 0;
+    const SInt32 shown = scrollExtent(vertical, total);
+    (vertical ? v_scroll : h_scroll) = std::clamp(offset, std::min(0, shown - total), 0);
+    Draw_Content_();
+    Draw_Scroll_Bars();
+}
+
+void Live_Code_Matrix_class__::Handle_Click_In_Scroll_Bar(bool vertical, Point where)
+{
+    SInt32 total = 0;
+    const SInt32 shown = scrollExtent(vertical, total);
+    if (total <= shown || shown <= 0)
+        return;
+    const Rect bar = scrollBarRect(vertical);
+    const SInt32 track = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    const SInt32 knob = std::min(track, std::max<SInt32>(12, static_cast<SInt32>(double(track) * shown / total)));
+    const SInt32 offset = vertical ? v_scroll : h_scroll;
+    const SInt32 knob_start = (vertical ? bar.top : bar.left) +
+                              static_cast<SInt32>(double(track - knob) * std::clamp(-offset, 0, total - shown) / (total - shown));
+    const SInt32 along = vertical ? where.v : where.h;
+    if (along < knob_start || along >= knob_start + knob) {
+        Set_Scroll_Offset(vertical, offset + (along < knob_start ? shown : -shown));
+        return;
+    }
+    const WindowRef own = window_ref;
+    const double pixels_per_step = track > knob ? double(total - shown) / (track - knob) : 0;
+    while (Button_OSX() && of(own) == this) {
+        const Point now = lcmLocalMouse(own);
+        const SInt32 moved = (vertical ? now.v : now.h) - along;
+        const SInt32 wanted = offset - static_cast<SInt32>(moved * pixels_per_step);
+        if (wanted != (vertical ? v_scroll : h_scroll))
+            Set_Scroll_Offset(vertical, wanted);
+    }
 }
 
 Rect Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Get_sliding_bar_Rect() const
@@ -273,8 +428,11 @@ void Live_Code_Matrix_class__::Prepare_matrix_for_drawing()
 
 void Live_Code_Matrix_class__::Update_window()
 {
+    if (title_field_)
+        placeTitleField();
     Draw_Ribbon();
     Draw_Content_();
+    Draw_Scroll_Bars();
 }
 
 void Live_Code_Matrix_class__::Draw_Ribbon()
@@ -297,7 +455,7 @@ void Live_Code_Matrix_class__::Draw_Ribbon()
         const Rect box = titleBox();
         canvas.fill(box.left, box.top, box.right, box.bottom, kLcmWhite);
         canvas.stroke(box.left, box.top, box.right, box.bottom, lcmDarkened(window_colour, 0.7), 1, 1);
-        if (title_text) {
+        if (title_text && (!title_field_ || title_field_->isHidden())) {
             CGContextSaveGState(drawing.context());
             drawing.clip({box.top, static_cast<SInt16>(box.left + title_box_inset), box.bottom,
                           static_cast<SInt16>(box.right - title_box_inset)});
@@ -384,36 +542,105 @@ void Live_Code_Matrix_class__::Draw_Content_()
         v_scroll = std::min(v_scroll, 0);
         h_scroll = std::min(h_scroll, 0);
     }
+    {
+        PortDrawing drawing(window_ref);
+        if (!drawing.context())
+            return;
+        const Rect content = Get_Content_Rect();
+        CGContextSaveGState(drawing.context());
+        drawing.clip(content);
+        const FlippedCanvas canvas{drawing.context(), drawing.height()};
+        canvas.fill(content.left, content.top, content.right, content.bottom, kLcmWhite);
+        drawTable(canvas, content.top + top_offset + v_scroll, h_scroll);
+        drawn_layout_ = drawnLayout();
+        drawn_duration_ = last_duration;
+        if (drag_rect.right > drag_rect.left) {
+            const double l = drag_rect.left + h_scroll, t = drag_rect.top + v_scroll;
+            const double r = drag_rect.right + h_scroll, b = drag_rect.bottom + v_scroll;
+            canvas.fill(l, t, r, b, kLcmBlack, 0.1);
+            canvas.stroke(l, t, r, b, kLcmWhite, 0.5, 1);
+        }
+        CGContextRestoreGState(drawing.context());
+    }
+    if (width_changed || height_changed) {
+        width_changed = height_changed = false;
+        Draw_Scroll_Bars();
+    }
+}
+
+void Live_Code_Matrix_class__::Draw_Content_Rows(const std::vector<char>& recounted)
+{
+    if (!core::isMainThread() || !window_ref || !IsValidWindowPtr(window_ref))
+        return;
     PortDrawing drawing(window_ref);
     if (!drawing.context())
         return;
     const Rect content = Get_Content_Rect();
-    CGContextSaveGState(drawing.context());
-    drawing.clip(content);
     const FlippedCanvas canvas{drawing.context(), drawing.height()};
-    canvas.fill(content.left, content.top, content.right, content.bottom, kLcmWhite);
-    drawTable(canvas, content.top + top_offset + v_scroll, h_scroll);
-    if (drag_rect.right > drag_rect.left) {
-        const double l = drag_rect.left + h_scroll, t = drag_rect.top + v_scroll;
-        const double r = drag_rect.right + h_scroll, b = drag_rect.bottom + v_scroll;
-        canvas.fill(l, t, r, b, kLcmBlack, 0.1);
-        canvas.stroke(l, t, r, b, kLcmWhite, 0.5, 1);
+    const SInt32 top = content.top + top_offset + v_scroll;
+    const SInt32 rows_top = top + header_height;
+    const auto redraw = [&](SInt32 from, SInt32 to, SInt32 only_row) {
+        const Rect band{lcmS16(std::max<SInt32>(content.top, from)), content.left,
+                        lcmS16(std::min<SInt32>(content.bottom, to)), content.right};
+        if (band.bottom <= band.top)
+            return;
+        CGContextSaveGState(drawing.context());
+        drawing.clip(band);
+        canvas.fill(band.left, band.top, band.right, band.bottom, kLcmWhite);
+        drawTable(canvas, top, h_scroll, only_row);
+        CGContextRestoreGState(drawing.context());
+    };
+    // The restricted times follow the timeline's length; they stand above the column titles.
+    if (last_duration != drawn_duration_) {
+        const CGTextMetrics font = lcmMetrics(CFSTR("0"), font_size);
+        const double line = font.ascent - font.descender;
+        redraw(top, top + 30 + static_cast<SInt32>((title_shown ? 2 : 0) * line - font.descender) + 1, kTimesBand);
+        drawn_duration_ = last_duration;
     }
-    CGContextRestoreGState(drawing.context());
+    // Each recounted row, then the column totals below the last row.
+    for (SInt32 r = 0; r <= row_count(); ++r)
+        if (r == row_count() || recounted[static_cast<std::size_t>(r)])
+            redraw(rows_top + r * row_height, rows_top + (r + 1) * row_height, r);
 }
 
-void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset)
+void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Draw_full_sliding_bar()
+{
+    if (!sliding_bar_shown || !core::isMainThread() || !window_ref || !IsValidWindowPtr(window_ref))
+        return;
+    PortDrawing drawing(window_ref);
+    if (drawing.context())
+        drawSlidingBar(FlippedCanvas{drawing.context(), drawing.height()});
+}
+
+Live_Code_Matrix_class__::DrawnLayout Live_Code_Matrix_class__::drawnLayout() const
+{
+    DrawnLayout layout{overall_width,
+                       overall_height,
+                       header_height,
+                       row_name_width,
+                       textWidth(lcmNumber(row_total_max).get()),
+                       v_scroll,
+                       h_scroll,
+                       {}};
+    for (const LCM_column_header_cl__& column : columns)
+        layout.column_widths.push_back(column.width);
+    return layout;
+}
+
+void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset, SInt32 only_row)
 {
     const CGTextMetrics font = lcmMetrics(CFSTR("0"), font_size);
     const double line = font.ascent - font.descender;
     const double size = font_size;
+    const bool whole = only_row == kAllRows;
+    const bool times = whole || only_row == kTimesBand;
     // Title and restricted times.
     double baseline = top + 30;
-    if (title_shown && title_text) {
+    if (times && title_shown && title_text) {
         canvas.text(title_text.get(), 20, baseline, kLcmBlack, size);
         baseline += 2 * line;
     }
-    if (sliding_bar_shown) {
+    if (times && sliding_bar_shown) {
         if (Time_Line__* linked = timeline())
             last_duration = Timeline_Duration(*linked);
         const double start = std::min(marker_start, marker_end) * last_duration;
@@ -421,6 +648,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
         const double x = 20 + canvas.text(lcmText(lcmClockText(start) + " - " + lcmClockText(end) + "     ").get(), 20, baseline, kLcmBlack, size);
         canvas.text(lcmText(lcmClockText(end - start)).get(), x, baseline, kLcmBlack, size, true);
     }
+    if (only_row == kTimesBand)
+        return;
     const double left = left_offset + row_name_width;
     const double rows_top = top + header_height;
     const double zero = textWidth(CFSTR("0"));
@@ -428,7 +657,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
     // Column headers.
     double x = left;
     for (SInt32 c = 0; c < column_count(); ++c) {
-        canvas.upward(columnTitle(c).get(), x + 2 + font.ascent, rows_top - zero, kLcmBlack, size);
+        if (whole)
+            canvas.upward(columnTitle(c).get(), x + 2 + font.ascent, rows_top - zero, kLcmBlack, size);
         x += columns[static_cast<std::size_t>(c)].width;
     }
     const double right = x;
@@ -446,6 +676,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
     const double totals_right = right + textWidth(lcmNumber(row_total_max).get()) + zero - half_space;
     const double text_drop = (row_height + font.ascent + font.descender) / 2.0;
     for (SInt32 r = 0; r < row_count(); ++r) {
+        if (!whole && r != only_row)
+            continue;
         const LCM_ROW_header_cl__& row = *rows[static_cast<std::size_t>(r)];
         const double y = rows_top + r * row_height;
         const bool dark = SInt32(row.colour.red) + row.colour.green + row.colour.blue <= 89'999;
@@ -467,6 +699,8 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
         const CFRef<CFStringRef> name = rowName(row);
         canvas.text(name.get(), left - zero - textWidth(name.get()), y + text_drop, kLcmBlack, size);
     }
+    if (!whole && only_row != row_count())
+        return;
     x = left;
     for (const LCM_column_header_cl__& column : columns) {
         const CFRef<CFStringRef> total = lcmNumber(column.column_total);
@@ -502,18 +736,6 @@ void Live_Code_Matrix_class__::Get_Matrix_Cell_Point_is_in(Point where, SInt32& 
         row = static_cast<SInt32>(std::floor(double(where.v - tableRowsTop(content)) / row_height));
 }
 
-namespace {
-
-Point lcmLocalMouse(WindowRef window)
-{
-    Point mouse{};
-    GetGlobalMouse(&mouse);
-    Rect bounds{};
-    GetWindowBounds(window, kWindowContentRgn, &bounds);
-    return {static_cast<SInt16>(mouse.v - bounds.top), static_cast<SInt16>(mouse.h - bounds.left)};
-}
-
-}  // namespace
 
 bool Live_Code_Matrix_class__::Do_Drag_Select(Point start)
 {
@@ -537,6 +759,7 @@ bool Live_Code_Matrix_class__::Do_Drag_Select(Point start)
 
 void Live_Code_Matrix_class__::Handle_Click_in_Display_Area(Point where, UInt32 modifiers, SInt32 clicks)
 {
+    Release_Title_Focus();
     if (modifiers & optionKey) {
         Select_All_Instances_in_TL_between_time_restriction_Markers(1);
         return;
@@ -570,7 +793,9 @@ void Live_Code_Matrix_class__::Handle_Click_in_Display_Area(Point where, UInt32 
     if (clicks < 2)
         return;
     Time_Line__* linked = timeline();
-    if (linked && linked->Get_Number_Of_Selected_Instances() > 0)
+    if (linked && linked->is_capturing())
+        Create_Movie_From__All_Selected_Instances_During_capture(*linked);
+    else if (linked && linked->Get_Number_Of_Selected_Instances() > 0)
         linked->Handle_Click_in_MAKE_MOVIE_button(CFSTR("matrix"));
 }
 
@@ -585,12 +810,35 @@ void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Move_marker(SInt32 mar
     Time_Line__* linked = timeline();
     if (!linked)
         return;
+    if (modifiers & cmdKey)
+        DYNAMIC_LIVE_code_matrix___Set_position_of_Linked_Timeline_CURSOR_to_proportion(proportion);
     if (modifiers & optionKey)
         Select_All_Instances_in_TL_between_time_restriction_Markers(0);
     const double duration = Timeline_Duration(*linked);
     linked->strip_marker_red_1 = linked->strip_marker_black_1 = std::min(marker_start, marker_end) * duration;
     linked->strip_marker_red_2 = linked->strip_marker_black_2 = std::max(marker_start, marker_end) * duration;
     TIMELINE__window_calls().update_window(*linked);
+}
+
+void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Set_position_of_Linked_Timeline_CURSOR_to_proportion(double proportion)
+{
+    Time_Line__* linked = timeline();
+    if (!sliding_bar_shown || !linked || linked->is_capturing())
+        return;
+    const double time = std::clamp(proportion, 0.0, 1.0) * Timeline_Duration(*linked);
+    double start = 0, play = 0, end = 0;
+    linked->Get_Movie_Times(start, play, end);
+    const bool moved = time < start || time > end;
+    if (time < start)
+        start = time;
+    else if (time > end)
+        end = time;
+    play = time;
+    linked->Set_Movie_Times(start, play, end, 0);
+    if (moved)
+        TIMELINE__window_calls().update_window(*linked);
+    else
+        linked->PLAY_HEAD__Draw_TIME_bar_with_Times();
 }
 
 void Live_Code_Matrix_class__::handleSlidingBarClick(Point where, UInt32 modifiers)
@@ -611,16 +859,28 @@ void Live_Code_Matrix_class__::handleSlidingBarClick(Point where, UInt32 modifie
         DYNAMIC_LIVE_code_matrix___Move_marker(marker, DYNAMIC_LIVE_code_matrix___Get_marker_proportion_position_from_Point(now),
                                                modifiers);
     }
+    if (of(own) == this)
+        DYNAMIC_LIVE_code_matrix___Move_marker(marker, DYNAMIC_LIVE_code_matrix___Get_marker_proportion_position_from_Point(last),
+                                               modifiers);
 }
 
 SInt32 Live_Code_Matrix_class__::Handle_Click_In_Ribbon(Point where, UInt32 modifiers)
 {
+    if (lcmContains(titleBox(), where)) {
+        Focus_Title();
+        return 0;
+    }
+    Release_Title_Focus();
     if (sliding_bar_shown && lcmContains(DYNAMIC_LIVE_code_matrix___Get_sliding_bar_Rect(), where)) {
         handleSlidingBarClick(where, modifiers);
         return 0;
     }
     if (Does_Button_Exist(window_ref, kPrintButton) && lcmContains(Get_BUTTONv4_Surrounding_Rect(window_ref, kPrintButton), where))
-        return Live_Code_Matrix_Print(*this);
+    {
+        if (Handle_Processes_while_Button_pressed_for_Buttonv4(window_ref, kPrintButton) == kPrintButton)
+            DoMenu_Do_Print();
+        return 0;
+    }
     return 0;
 }
 
@@ -633,6 +893,33 @@ void Live_Code_Matrix_class__::Do_Popup_Menu()
         Copy_Matrix_as_Text();
     else if (choice == 2)
         Make_Timeline_row_from_selected_cells();
+}
+
+// ---- Copy as a picture ----
+
+Rect Live_Code_Matrix_class__::Picture_Area() const
+{
+    if (drag_rect.right > drag_rect.left && drag_rect.bottom > drag_rect.top)
+        return drag_rect;
+    const Rect content = Get_Content_Rect();
+    return {content.top, 0, lcmS16(content.top + std::max<SInt32>(content.bottom - content.top, overall_height + top_offset)),
+            lcmS16(std::max<SInt32>(content.right - content.left, overall_width))};
+}
+
+SInt32 Live_Code_Matrix_class__::Do_Copy()
+{
+    const Rect area = Picture_Area();
+    const SInt32 width = area.right - area.left, height = area.bottom - area.top;
+    CGContextRef context = width > 0 && height > 0 ? CGBitmapContextCreate(std::size_t(width), std::size_t(height)) : nullptr;
+    if (!context)
+        return -1;
+    const FlippedCanvas canvas{context, CGFloat(height)};
+    canvas.fill(0, 0, width, height, kLcmWhite);
+    drawTable(canvas, Get_Content_Rect().top + top_offset - area.top, -area.left);
+    if (!PASTE_BOARD___Put_Bitmap_as_PNG(context))
+        return -1;
+    Update_window();
+    return 0;
 }
 
 // ---- Printing ----
@@ -649,35 +936,21 @@ void Live_Code_Matrix_class__::Print_Page(CGContext* context, double width, doub
     CGContextRestoreGState(context);
 }
 
-SInt32 Live_Code_Matrix_Print(Live_Code_Matrix_class__& matrix)
+namespace {
+
+// The table on one page of the print rectangle, scaled down to fit.
+void printLiveMatrixPage(WindowRef window, UInt32, CGContext* context, const PMRect& print_rect, const PMRect& paper)
 {
-    PMPrintSession session = nullptr;
-    if (PMCreateSession(&session) != kPMNoError)
-        return -1;
-    PMSetPageRange(session, 1, 1);
-    Boolean accepted = false;
-    OSStatus status = PMSessionPrintDialog(session, &accepted);
-    if (status == kPMNoError && accepted) {
-        PMRect page{}, paper{};
-        PMGetAdjustedPageRect(session, &page);
-        PMGetAdjustedPaperRect(session, &paper);
-        status = PMSessionBeginCGDocument(session);
-        if (status == kPMNoError && (status = PMSessionBeginPage(session)) == kPMNoError) {
-            CGContext* context = nullptr;
-            PMSessionGetCGGraphicsContext(session, &context);
-            if (context) {
-                CGContextSaveGState(context);
-                CGContextTranslateCTM(context, page.left - paper.left, paper.bottom - page.bottom);
-                matrix.Print_Page(context, page.right - page.left, page.bottom - page.top);
-                CGContextRestoreGState(context);
-            }
-            PMSessionEndPage(session);
-            status = PMSessionEndDocument(session);
-        }
-    }
-    PMRelease(session);
-    return status == kPMNoError ? 0 : -1;
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    if (!matrix)
+        return;
+    CGContextSaveGState(context);
+    CGContextTranslateCTM(context, print_rect.left - paper.left, paper.bottom - print_rect.bottom);
+    matrix->Print_Page(context, print_rect.right - print_rect.left, print_rect.bottom - print_rect.top);
+    CGContextRestoreGState(context);
 }
+
+}  // namespace
 
 // ---- Events ----
 
@@ -691,6 +964,11 @@ public:
         if (!matrix)
             return true;
         const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
+        for (const bool vertical : {true, false})
+            if (lcmContains(matrix->scrollBarRect(vertical), click.where)) {
+                matrix->Handle_Click_In_Scroll_Bar(vertical, click.where);
+                return true;
+            }
         if (click.where.v < matrix->Get_Content_Rect().top)
             matrix->Handle_Click_In_Ribbon(click.where, click.modifiers);
         else
@@ -721,4 +999,5 @@ public:
 void Live_Code_Matrix_register_window_kind()
 {
     WINDOW__Register_Kind(LIVE_CODE_MATRIX_WINDOW, std::make_unique<LiveCodeMatrixWindowKind>());
+    registerPagePrinter(LIVE_CODE_MATRIX_WINDOW, printLiveMatrixPage);
 }

@@ -62,6 +62,20 @@ std::string lcmTranslated(const char* english) { return CFStringToUTF8(translate
 
 void lcmMessage(const std::string& text) { Msg(lcmSignalText(text).get()); }
 
+// The organiser of the window when it is flagged for its new-label update; null otherwise.
+Code_Matrix_Organiser_V3_class__* flaggedOrganiser(WindowRef window)
+{
+    Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window);
+    return organiser && organiser->organiser.needs_update ? &organiser->organiser : nullptr;
+}
+
+// The live code matrix of the window when it is flagged for a recount; null otherwise.
+Live_Code_Matrix_class__* flaggedLiveMatrix(WindowRef window)
+{
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    return matrix && matrix->needs_update ? matrix : nullptr;
+}
+
 // The window sized to the table, within its best screen.
 void lcmFitWindow(Live_Code_Matrix_class__& matrix)
 {
@@ -114,6 +128,10 @@ void SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(SInt32 code)
             matrix->rebuild_rows = 1;
         g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating = 1;
     }
+    for (Code_Matrix_Organiser_V3_class__* organiser : Code_Matrix_Organiser_V3_class__::All()) {
+        organiser->needs_update = 1;
+        g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating = 1;
+    }
     if (g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating)
         scheduleLcmIdleStep();
 }
@@ -133,8 +151,8 @@ void LIVE_CODE_MATRIX__observe_timeline_changes()
 
 SInt32 Does_Any_Live_Code_Matrix_need_updating()
 {
-    for (const Live_Code_Matrix_class__* matrix : Live_Code_Matrix_class__::all())
-        if (matrix->needs_update)
+    for (NSWindow* window : NSWindow::windows())
+        if (flaggedOrganiser(window->windowRef_()) || flaggedLiveMatrix(window->windowRef_()))
             return 1;
     matrixLog("FINISHED");
     matrixLog("Does_Any_Live_Code_Matrix_need_updating()");
@@ -145,16 +163,21 @@ SInt32 Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it()
 {
     if (!g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating)
         return 0;
-    for (Live_Code_Matrix_class__* matrix : Live_Code_Matrix_class__::all()) {
-        if (!matrix->needs_update)
-            continue;
-        matrix->needs_update = 0;
-        matrix->Clear_Column_Widths_After_Values_Added();
-        if (!matrix->Reallocate_COLUMN_MEMORY_if_Required())
-            matrix->Reallocate_ROW_MEMORY_if_Required();
-        matrix->Update_statistics_ALL();
-        matrix->Draw_Ribbon();
-        break;
+    for (NSWindow* window : NSWindow::windows()) {
+        if (Code_Matrix_Organiser_V3_class__* organiser = flaggedOrganiser(window->windowRef_())) {
+            organiser->needs_update = 0;
+            organiser->Update_Organized_Display_for_new_and_Missing_Labels_V3();
+            break;
+        }
+        if (Live_Code_Matrix_class__* matrix = flaggedLiveMatrix(window->windowRef_())) {
+            matrix->needs_update = 0;
+            matrix->Clear_Column_Widths_After_Values_Added();
+            if (!matrix->Reallocate_COLUMN_MEMORY_if_Required())
+                matrix->Reallocate_ROW_MEMORY_if_Required();
+            matrix->Update_statistics_ALL();
+            matrix->DYNAMIC_LIVE_code_matrix___Draw_full_sliding_bar();
+            break;
+        }
     }
     g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating = Does_Any_Live_Code_Matrix_need_updating();
     return 0;

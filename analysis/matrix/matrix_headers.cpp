@@ -145,9 +145,10 @@ void caution_icon(CGContextRef context, CGFloat x, CGFloat y, CGFloat side)
     fill_rect(context, CGRectMake(x + side / 2 - 1, y + side * 0.8, 2, side * 0.12), 0, 0, 0);
 }
 
-void ignore_box(CGContextRef context, CGRect box, bool vertical)
+void ignore_box(CGContextRef context, CGRect box, bool vertical, bool printing = false)
 {
-    fill_column_background(context, box);
+    if (!printing)
+        fill_column_background(context, box);
     outline(context, box);
     const CGFloat cell = vertical ? box.size.width : box.size.height;
     const CGFloat side = std::max<CGFloat>(0, std::min<CGFloat>(20, cell - 2));
@@ -225,6 +226,13 @@ bool MATRIX__View::get_row_colour(CFArrayRef row, float& red, float& green, floa
 
 namespace {
 
+// How a printed page draws a header cell: its ordinal among the printed lines and its band.
+struct PrintedLine {
+    SInt32 ordinal = 0;
+    SInt32 band_start = 0;
+    SInt32 band_end = 0;
+};
+
 struct CellContext {
     MATRIX__View& m;
     CGContextRef context;
@@ -233,6 +241,25 @@ struct CellContext {
     SInt32 count;       // shown columns (or rows)
     CGFloat pos;        // along the header
     SInt32& name_size;  // column_header_height or row_header_width
+    const PrintedLine* printed = nullptr;   // boxes outlined only, sizes kept
+
+    CGFloat span(SInt32 level) const
+    {
+        if (printed)
+            return m.get_group_width(level, printed->ordinal, axis.cell, printed->band_end, printed->band_start);
+        return level == 0 ? axis.cell : group_span(m, index, level, count, axis.cell);
+    }
+    void fill(CGRect box, float red, float green, float blue) const
+    {
+        if (!printed)
+            fill_rect(context, box, red, green, blue);
+    }
+    // The "Ignored" box, which a printed page leaves out while groups are ignored for new matrices.
+    void ignored(CGRect box) const
+    {
+        if (!printed || !matrixPreference("Ignore_groups_for_new_matrix"))
+            ignore_box(context, box, axis.columns, printed != nullptr);
+    }
 };
 
 // A timeline row's box in its colour, with its name in the contrast colour.
@@ -270,8 +297,13 @@ bool draw_row_box(CellContext& c, bool highlighted, CFStringRef name)
 bool draw_function_box(CellContext& c, CFArrayRef column)
 {
     const CGRect box = c.axis.box(c.pos, 0, c.axis.cell, c.name_size);
-    fill_header(c.context, box);
-    fill_column_background(c.context, c.axis.box(c.pos, 0, c.axis.cell, kFunctionStrip));
+    const CGRect strip = c.axis.box(c.pos, 0, c.axis.cell, kFunctionStrip);
+    if (c.printed) {
+        outline(c.context, strip);
+    } else {
+        fill_header(c.context, box);
+        fill_column_background(c.context, strip);
+    }
     outline(c.context, box);
     CFStringRef name = MATRIX__View::get_Column_name(column);
     auto mark = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("\xC6\x92"));
@@ -293,7 +325,7 @@ bool draw_function_box(CellContext& c, CFArrayRef column)
     if (!name)
         matrixLog("No name in column: draw_one_column");
     const CGFloat m = length + 12;
-    if (m + 4 > c.name_size) {
+    if (!c.printed && m + 4 > c.name_size) {
         c.name_size = static_cast<SInt32>(m) + 5;
         return true;
     }
@@ -323,21 +355,22 @@ bool draw_label_boxes(CellContext& c, bool highlighted, CFArrayRef column)
     for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
         const SInt32 level = static_cast<SInt32>(i) + level_offset;
         const SInt32 size = c.m.get_label_size(level);
-        const CGFloat span = level == 0 ? c.axis.cell : group_span(c.m, c.index, level, c.count, c.axis.cell);
+        const CGFloat span = c.span(level);
         if (group && i == 0)
-            ignore_box(c.context, c.axis.box(c.pos, 0, span, c.m.get_label_size(0)), c.axis.columns);
+            c.ignored(c.axis.box(c.pos, 0, span, c.m.get_label_size(0)));
         if (span > 0) {
             const bool first = i == 0;
             const CGRect box = c.axis.box(c.pos, offset, span, size);
             if (highlighted)
-                fill_rect(c.context, box, g_MATRIX_header_background_red - (first ? 0.05f : 0),
-                          g_MATRIX_header_background_green - (first ? 0.05f : 0),
-                          g_MATRIX_header_background_blue + (first ? 0.05f : 0));
+                c.fill(box, g_MATRIX_header_background_red - (first ? 0.05f : 0),
+                       g_MATRIX_header_background_green - (first ? 0.05f : 0),
+                       g_MATRIX_header_background_blue + (first ? 0.05f : 0));
             else if (level > 0 || group)
-                fill_rect(c.context, box, g_MATRIX_group_header_background_red, g_MATRIX_group_header_background_green,
-                          g_MATRIX_group_header_background_blue);
+                c.fill(box, g_MATRIX_group_header_background_red, g_MATRIX_group_header_background_green,
+                       g_MATRIX_group_header_background_blue);
             else
-                fill_header(c.context, box);
+                c.fill(box, g_MATRIX_header_background_red, g_MATRIX_header_background_green,
+                       g_MATRIX_header_background_blue);
             outline(c.context, box);
             const RGBColor ink = level > 0 ? group_text() : (op >= 0 && !group && !label_group) ? label_text() : labels_text();
             const CGFloat centring = (span - c.axis.cell) / 2;
@@ -345,7 +378,7 @@ bool draw_label_boxes(CellContext& c, bool highlighted, CFArrayRef column)
             const CGFloat length = stringAt(path, i)
                                        ? c.axis.text(c.context, stringAt(path, i), c.pos + centring, offset, size, ink, max)
                                        : 0;
-            if (length + 4 > size) {
+            if (!c.printed && length + 4 > size) {
                 CFArraySetValueAtIndex(c.m.label_sizes.get(), level, int32Number(static_cast<SInt32>(length) + 5).get());
                 grew = true;
             }
@@ -353,11 +386,10 @@ bool draw_label_boxes(CellContext& c, bool highlighted, CFArrayRef column)
         if (label_group && i == 0) {
             const CGFloat above = c.axis.depth() - size;
             if (above > 0)
-                ignore_box(c.context, c.axis.columns ? CGRectMake(c.pos, 0, span, above) : CGRectMake(0, c.pos, above, span),
-                           c.axis.columns);
+                c.ignored(c.axis.columns ? CGRectMake(c.pos, 0, span, above) : CGRectMake(0, c.pos, above, span));
         }
         offset += size;
-        if (offset > c.name_size)
+        if (!c.printed && offset > c.name_size)
             c.name_size = static_cast<SInt32>(offset);
     }
     return grew;
@@ -519,4 +551,59 @@ void MATRIX__View::draw_row(CGContextRef context, CGSize bounds, bool drag_image
     draw_header(*this, context, bounds, false, drag_image);
     resize_header_dimensions();
     CGContextRestoreGState(context);
+}
+
+// ---- Printed headers ----
+
+CGFloat MATRIX__View::get_group_width(SInt32 level, SInt32 ordinal, SInt32 cell, SInt32 band_end, SInt32 band_start) const
+{
+    if (level == 0)
+        return cell;
+    if (group_indexes.empty()) {
+        matrixLog("Group indexes does not exist in get_group_width");
+        return cell;
+    }
+    if (ordinal < 0 || ordinal >= static_cast<SInt32>(group_indexes.size())) {
+        matrixLog("Group indexes too short in get_group_width column=%d group_indexes=%d", ordinal,
+                  static_cast<int>(group_indexes.size()));
+        return cell;
+    }
+    const std::vector<SInt32>& entry = group_indexes[static_cast<std::size_t>(ordinal)];
+    const SInt32 k = level - 1;
+    if (k >= static_cast<SInt32>(entry.size())) {
+        matrixLog("Group index too short in get_group_width");
+        return cell;
+    }
+    const SInt32 n = entry[static_cast<std::size_t>(k)];
+    if (n >= 1)
+        return static_cast<CGFloat>(cell) * std::min(n, band_end - ordinal);
+    if (n == 0)
+        return cell;
+    if (ordinal != band_start)
+        return 0;
+    // The rest of a run that began on an earlier page: its start lies -n lines back.
+    const std::size_t start = static_cast<std::size_t>(ordinal + n);
+    const SInt32 run = k < static_cast<SInt32>(group_indexes[start].size()) ? group_indexes[start][static_cast<std::size_t>(k)] : 1;
+    return static_cast<CGFloat>(cell) * std::min(run + n, band_end - ordinal);
+}
+
+void MATRIX__View::draw_print_label_header(CGContextRef context, bool columns, const std::vector<SInt32>& lines,
+                                           SInt32 band_start, SInt32 band_end, CGSize bounds)
+{
+    if (!context)
+        return;
+    const SInt32 cell = columns ? column_width : row_height;
+    SInt32 depth = static_cast<SInt32>(columns ? bounds.height : bounds.width);   // never grown
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        CFArrayRef column = get_raw_Column(lines[k]);
+        if (!column)
+            continue;
+        const PrintedLine printed{band_start + static_cast<SInt32>(k), band_start, band_end};
+        CellContext c{*this, context, Axis{columns, bounds, cell}, lines[k], columns ? num_columns() : num_rows(),
+                      static_cast<CGFloat>(k) * cell, depth, &printed};
+        if (is_function_column(column))
+            draw_function_box(c, column);
+        else
+            draw_label_boxes(c, false, column);
+    }
 }

@@ -159,12 +159,16 @@ CFRef<CFMutableArrayRef> pathFrom(CFArrayRef path, CFIndex from)
     return tail;
 }
 
-std::string loadFolder()
+}  // namespace
+
+std::string MATRIX__load_folder()
 {
     CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(
         __CFStringMakeConstantString(KQMatrixLoadFolderPathKey));
     return isString(value) ? CFStringToUTF8(static_cast<CFStringRef>(value)) : std::string();
 }
+
+namespace {
 
 // The folder's entries by name; empty when it cannot be read.
 std::vector<fs::path> listing(const std::string& folder)
@@ -179,13 +183,15 @@ std::vector<fs::path> listing(const std::string& folder)
     return entries;
 }
 
-// A matrix file the load menu may open: named "*.GZmatx" and a regular file (not a folder or a
-// pipe that would block).
-bool isOpenableMatrixFile(const fs::path& path)
+}  // namespace
+
+bool MATRIX__is_openable_matrix_file(const std::filesystem::path& path)
 {
     std::error_code error;
     return path.extension() == ".GZmatx" && fs::is_regular_file(path, error);
 }
+
+namespace {
 
 CFRef<CFStringRef> text(const std::string& utf8) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8)); }
 
@@ -300,7 +306,7 @@ CFRef<NSMenu*> MATRIX__View::create_load_menu()
         auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(file_url.get(), kCFURLPOSIXPathStyle));
         own_file = CFStringToUTF8(path.get());
     }
-    const auto entries = listing(loadFolder());
+    const auto entries = listing(MATRIX__load_folder());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].extension() != ".GZmatx")
             continue;
@@ -510,7 +516,7 @@ bool MATRIX__choose_load_folder()
     platform::OpenPanelRequest request;
     request.title = CFStringToUTF8(translated("Select Folder"));
     request.prompt = CFStringToUTF8(translated("Select"));
-    request.directory = loadFolder();
+    request.directory = MATRIX__load_folder();
     request.chooseFolder = true;
     const auto answer = platform::prompts().runOpenPanel(request);
     if (answer.confirmed)
@@ -529,7 +535,7 @@ void MATRIX__View::choose_in_load_menu(UInt32 command, CFStringRef path, bool ma
     if (marked)
         return;
     const fs::path file(path ? CFStringToUTF8(path) : std::string());
-    if (!path || !isOpenableMatrixFile(file)) {
+    if (!path || !MATRIX__is_openable_matrix_file(file)) {
         platform::developerLog(platform::LogLevel::Warning, "matrix", "myLoadMatrixMenuHandler invalid filePathIndex=%d",
                                static_cast<int>(command));
         return;

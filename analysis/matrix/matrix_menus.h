@@ -9,6 +9,8 @@
 #include "platform/cf/types.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 class MATRIX__View;
 class NSMenu;
@@ -31,6 +33,11 @@ enum : UInt32 {
 // The user-defaults key of the load folder's path.
 inline constexpr const char* KQMatrixLoadFolderPathKey = "KQMatrixLoadFolderPath";
 
+// The load folder (user default KQMatrixLoadFolderPath); empty when none is set.
+std::string MATRIX__load_folder();
+// A matrix file the load menus may open: named "*.GZmatx" and a regular file (not a folder or a
+// pipe that would block).
+bool MATRIX__is_openable_matrix_file(const std::filesystem::path& path);
 // The folder panel for the matrix files of the quick-load menus; the chosen folder becomes the
 // user default KQMatrixLoadFolderPath. Whether one was chosen.
 bool MATRIX__choose_load_folder();

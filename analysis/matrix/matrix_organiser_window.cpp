@@ -163,10 +163,7 @@ void Code_Matrix_Organiser_V3_Window::Follow_Timeline(WindowRef window)
         TimelineChange change;
         if (!timelineChangeOf(notice, change) || change.window != host)
             return;
-        organiser.needs_update = 1;
-        Set_Flag_for_Updating_Matrix_Organisers();
-        Update_Organized_Display_for_new_and_Missing_Labels_V3_If_Necessary();
-        organiser.needs_update = 0;
+        SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
     });
     close_observer_ = centre->addObserver(NSWindowWillCloseNotification, host, [this](const NSNotification&) {
         stopFollowing();

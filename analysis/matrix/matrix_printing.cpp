@@ -4,10 +4,13 @@
 #include "analysis/matrix/matrix_draw_text.h"
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
 #include "core/string_conversions.h"
+#include "core/window_types.h"
 #include "platform/appkit/printing.h"
+#include "spreadsheet/printing.h"
 
 #include <algorithm>
 #include <string>
@@ -69,7 +72,7 @@ SInt32 MATRIX__Number_of_Print_Pages(const MATRIX__View& matrix, double width, d
     return layout.pages_wide * layout.pages_high;
 }
 
-void MATRIX__Print_Page(const MATRIX__View& matrix, CGContext* context, double width, double height, SInt32 page,
+void MATRIX__Print_Page(MATRIX__View& matrix, CGContext* context, double width, double height, SInt32 page,
                         const MatrixPrintLayout& layout)
 {
     if (!core::isMainThread() || !context || page < 1 || layout.pages_wide <= 0 ||
@@ -96,24 +99,43 @@ void MATRIX__Print_Page(const MATRIX__View& matrix, CGContext* context, double w
     };
     const double drop = (rh + size * 0.7) / 2;
 
-    // Row header.
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const double y = top + rh * double(r);
-        const RGBColor fill = matrix.swap ? matrix::kWhite : timelineRowColour(matrix, rows[r]);
-        canvas.fill(x0, y, left, y + rh, fill);
-        canvas.stroke(x0, y, left, y + rh, line, alpha, 1);
-        if (CFStringRef name = matrix.get_Row_name(rows[r]))
-            rightAligned(name, left, y + drop, matrix.swap ? matrix::kBlack : ink(fill));
+    matrix.create_group_index(false, true);
+    // The label columns' header, drawn as on screen in flipped coordinates from its top left.
+    const auto labelHeader = [&](bool across, const std::vector<SInt32>& lines, SInt32 band_number, SInt32 per_page,
+                                 double x, double y, CGSize bounds) {
+        CGContextSaveGState(context);
+        CGContextTranslateCTM(context, x, height - y);
+        CGContextScaleCTM(context, 1, -1);
+        const SInt32 start = band_number * per_page;
+        matrix.draw_print_label_header(context, across, lines, start, start + SInt32(lines.size()), bounds);
+        CGContextRestoreGState(context);
+    };
+    // Row header: timeline rows in their colours, or the label columns of a swapped matrix.
+    if (matrix.swap) {
+        labelHeader(false, rows, row_band, layout.rows_per_page, x0, top, CGSizeMake(rw, rh * double(rows.size())));
+    } else {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const double y = top + rh * double(r);
+            const RGBColor fill = timelineRowColour(matrix, rows[r]);
+            canvas.fill(x0, y, left, y + rh, fill);
+            canvas.stroke(x0, y, left, y + rh, line, alpha, 1);
+            if (CFStringRef name = matrix.get_Row_name(rows[r]))
+                rightAligned(name, left, y + drop, ink(fill));
+        }
     }
     canvas.stroke(x0, top, left, bottom, line, 1, 1);
-    // Column header.
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const double x = left + cw * double(c);
-        const RGBColor fill = matrix.swap ? timelineRowColour(matrix, columns[c]) : matrix::kWhite;
-        canvas.fill(x, y0, x + cw, top, fill);
-        canvas.stroke(x, y0, x + cw, top, line, alpha, 1);
-        if (CFStringRef name = matrix.get_Column_name(columns[c]))
-            canvas.upward(name, x + (cw + size * 0.7) / 2, top - 2, matrix.swap ? ink(fill) : matrix::kBlack, CGFloat(size));
+    // Column header: the label columns, or the timeline rows of a swapped matrix.
+    if (!matrix.swap) {
+        labelHeader(true, columns, column_band, layout.columns_per_page, left, y0, CGSizeMake(cw * double(columns.size()), ch));
+    } else {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const double x = left + cw * double(c);
+            const RGBColor fill = timelineRowColour(matrix, columns[c]);
+            canvas.fill(x, y0, x + cw, top, fill);
+            canvas.stroke(x, y0, x + cw, top, line, alpha, 1);
+            if (CFStringRef name = matrix.get_Column_name(columns[c]))
+                canvas.upward(name, x + (cw + size * 0.7) / 2, top - 2, ink(fill), CGFloat(size));
+        }
     }
     canvas.stroke(left, y0, right, top, line, 1, 1);
     // Cells.
@@ -162,7 +184,39 @@ void MATRIX__Print_Page(const MATRIX__View& matrix, CGContext* context, double w
     canvas.text(printText(title).get(), width / 2, 2 + size, matrix::kBlack, CGFloat(size));
 }
 
-SInt32 MATRIX__print(const MATRIX__View& matrix)
+namespace {
+
+SInt32 countMatrixPages(WindowRef window, const PMRect& print_rect)
+{
+    const MATRIX__View* matrix = MATRIX__matrix_of(window);
+    MatrixPrintLayout layout;
+    return matrix ? MATRIX__Number_of_Print_Pages(*matrix, print_rect.right - print_rect.left,
+                                                  print_rect.bottom - print_rect.top, layout)
+                  : 0;
+}
+
+void printMatrixPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& print_rect, const PMRect& paper)
+{
+    MATRIX__View* matrix = MATRIX__matrix_of(window);
+    if (!matrix)
+        return;
+    const double width = print_rect.right - print_rect.left, height = print_rect.bottom - print_rect.top;
+    MatrixPrintLayout layout;
+    MATRIX__Number_of_Print_Pages(*matrix, width, height, layout);
+    CGContextSaveGState(context);
+    CGContextTranslateCTM(context, print_rect.left - paper.left, paper.bottom - print_rect.bottom);
+    MATRIX__Print_Page(*matrix, context, width, height, SInt32(page), layout);
+    CGContextRestoreGState(context);
+}
+
+}  // namespace
+
+void MATRIX__register_printing()
+{
+    registerPagePrinter(LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, printMatrixPage, countMatrixPages);
+}
+
+SInt32 MATRIX__print(MATRIX__View& matrix)
 {
     PMPrintSession session = nullptr;
     if (PMCreateSession(&session) != kPMNoError)

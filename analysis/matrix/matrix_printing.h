@@ -21,8 +21,11 @@ struct MatrixPrintLayout {
 // The number of pages (0 when a page has no room for one column or one row, or nothing is
 // printable), with the layout that every page drawn afterwards reads.
 SInt32 MATRIX__Number_of_Print_Pages(const MATRIX__View& matrix, double width, double height, MatrixPrintLayout& layout);
-// Draws page (from 1) of the layout on a context whose user space is the page in points, y up.
-void MATRIX__Print_Page(const MATRIX__View& matrix, CGContext* context, double width, double height, SInt32 page,
+// Draws page (from 1) of the layout on a context whose user space is the page in points, y up; the
+// group index is made again over the printed lines (the screen makes its own at its next drawing).
+void MATRIX__Print_Page(MATRIX__View& matrix, CGContext* context, double width, double height, SInt32 page,
                         const MatrixPrintLayout& layout);
+// The program's print command prints matrix windows through the two calls above.
+void MATRIX__register_printing();
 // The print dialog, then every page. 0; -1 when cancelled, failed or there is nothing to print.
-SInt32 MATRIX__print(const MATRIX__View& matrix);
+SInt32 MATRIX__print(MATRIX__View& matrix);

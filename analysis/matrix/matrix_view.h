@@ -679,6 +679,16 @@ public:
                          CFArrayRef column, CFStringRef name);
     bool draw_one_row(CGContextRef context, SInt32 shown_row, bool highlighted, CGSize bounds, CFArrayRef column,
                       CFStringRef name);
+    // The label columns' header of a printed page, in flipped coordinates from the header's top
+    // left, bounds the header's size: the boxes of the lines (shown indices) of the page's band,
+    // outlined only, group boxes over the printed lines (group index made for printing), first
+    // printed at ordinal band_start, the band ending before band_end; sizes are not grown.
+    void draw_print_label_header(CGContextRef context, bool columns, const std::vector<SInt32>& lines,
+                                 SInt32 band_start, SInt32 band_end, CGSize bounds);
+    // The width of a group box when printing: a run start covers its run within the band, a line
+    // without groups one cell, a run's follower nothing but on the band's first line, which draws
+    // what is left of a run begun on an earlier page. One cell (with a console line) without index.
+    CGFloat get_group_width(SInt32 level, SInt32 ordinal, SInt32 cell, SInt32 band_end, SInt32 band_start) const;
     // The box of a label level; a level beyond the list gets the default size appended.
     SInt32 get_label_size(SInt32 level);
     static void set_row_colour(CFArrayRef row, const RGBColor& colour);

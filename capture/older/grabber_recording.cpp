@@ -7,6 +7,7 @@
 // end of the recording.
 #include "capture/older/grabber_window.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "capture/older/countdown_window.h"
 #include "capture/older/grabber_operations.h"
 #include "capture/older/grabber_outputs.h"
@@ -753,6 +754,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
         g_recordingRuns = false;
         return -1;
     }
+    Relink_All_Live_Code_Input_Windows_To_this_Timeline(recording_timeline_window);
     const WindowRef self = window_ref;
     GrabberRecording recording{*this};
     if (VolumeParameters volume; GetVolumeParametersForPath(package_file_ref.package, &volume) == noErr) {

@@ -8,6 +8,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"
+#include "ui/pasteboard_types.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
@@ -307,18 +308,7 @@ SInt32 OUTPUT_Class__::Do_Output_Copy() const
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);
     CGContextFillRect(context, CGRectMake(0, 0, r.right - r.left, r.bottom - r.top));
     Draw_Sections(context, 1, Section_Count(), -r.left, r.bottom);
-    CGImageRef picture = CGBitmapContextCreateImage(context);
-    CGContextRelease(context);
-    const auto png = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(picture));
-    CGImageRelease(picture);
-    if (!png)
-        return 1;
-    const void* types[] = {NSPasteboardTypePNG};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
-    pasteboard->declareTypes_owner(declared.get(), nullptr);
-    pasteboard->setData_forType(png.get(), NSPasteboardTypePNG);
-    return 0;
+    return PASTE_BOARD___Put_Bitmap_as_PNG(context) ? 0 : 1;
 }
 
 OUTPUT_Class__* Initialise_Output_Window()

@@ -1,15 +1,23 @@
 // The live code matrix over the hand-counted timeline of matrix_fixture.h: counting with chains
-// and time ranges, totals, copying as text, making a row from a selected column, the recount that
-// follows timeline edits, the window's pixels and printing to PDF.
+// and time ranges, totals, copying as text and as a picture, making a row from a selected column, the
+// recount that follows timeline edits, the window's pixels, title field, scroll bars and markers,
+// and printing to PDF through the print command.
 #include "analysis/matrix/live_code_matrix.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "matrix_fixture.h"
+#include "model/capture/legacy_capture_state.h"
+#include "model/timeline/timeline_window_calls.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/pasteboard.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/printing.h"
 #include "platform/toolbox/quickdraw.h"
 #include "support/environment.h"
+#include "spreadsheet/printing.h"
 #include "support/pdf_text.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -215,24 +223,184 @@ TEST_F(LiveCodeMatrixTest, DrawsCountedCellsInTheRowColour)
     EXPECT_LT(std::abs(filled.red - matrix->rows[0]->colour.red), 1500);
     const RGBColor empty = pixel(1);
     EXPECT_GT(empty.red, 64000);
+
+    // A code that fills that cell redraws its row alone: the layout stays as drawn.
+    const Live_Code_Matrix_class__::DrawnLayout drawn = matrix->lastDrawnLayout();
+    addCoded(2, 70, 80, "Miss");
+    Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+    EXPECT_EQ(matrix->rows[1]->cells[1].count, 1);
+    EXPECT_TRUE(matrix->lastDrawnLayout() == drawn);
+    EXPECT_LT(std::abs(pixel(1).red - matrix->rows[1]->colour.red), 1500);
+    EXPECT_LT(std::abs(pixel(0).red - matrix->rows[0]->colour.red), 1500) << "the other rows stay drawn";
 }
 
-TEST_F(LiveCodeMatrixTest, PrintsToPdf)
+TEST_F(LiveCodeMatrixTest, PrintsThroughTheProgramsPrintCommand)
 {
     WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
-    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
-    ASSERT_NE(matrix, nullptr);
+    ASSERT_NE(Live_Code_Matrix_class__::of(window), nullptr);
     const std::filesystem::path pdf = std::filesystem::temp_directory_path() / ("live_matrix_" + std::to_string(::getpid()) + ".pdf");
     platform::setPrintDialog([&](platform::PrintDialogChoice& choice) {
         choice.pdfFile = pdf.string();
         return true;
     });
-    EXPECT_EQ(Live_Code_Matrix_Print(*matrix), 0);
+    DoMenu_Do_Print();
     platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
     const std::string text = testsupport::pdfText(pdf);
     EXPECT_NE(text.find("Defence"), std::string::npos) << text;
     EXPECT_NE(text.find("Goal"), std::string::npos) << text;
     std::filesystem::remove(pdf);
+}
+
+TEST_F(LiveCodeMatrixTest, TheTitleIsEditedInItsRibbonBox)
+{
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    ASSERT_NE(matrix, nullptr);
+    NSTextField* field = matrix->titleField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isHidden()) << "shown once the title box is clicked";
+    const Rect box = {10, 100, 30, 120};   // inside the title box, right of the Print button
+    matrix->Handle_Click_In_Ribbon({static_cast<SInt16>((box.top + box.bottom) / 2), static_cast<SInt16>(box.left)}, 0);
+    EXPECT_FALSE(field->isHidden());
+    EXPECT_TRUE(field->isEditable());
+    EXPECT_EQ(utf8(field->stringValue()), utf8(matrix->title_text.get()));
+    // The field lies inside the title box of the ribbon (y up in the content view).
+    const NSRect frame = field->frame();
+    const double content_height = NSWindow_contentView(NSWindow::fromWindowRef(window))->frame().size.height;
+    EXPECT_GT(frame.origin.y, content_height - Live_Code_Matrix_class__::kRibbonHeight - matrix->sliding_bar_height);
+    field->setStringValue(text("Second half").get());
+    field->textDidChange();
+    EXPECT_EQ(utf8(matrix->title_text.get()), "Second half");
+    // A click in the table ends the editing.
+    matrix->Handle_Click_in_Display_Area({static_cast<SInt16>(matrix->Get_Content_Rect().top + 5), 5}, 0, 1);
+    EXPECT_TRUE(field->isHidden());
+}
+
+TEST_F(LiveCodeMatrixTest, ScrollBarsPageAndKeepTheTableInView)
+{
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    ASSERT_NE(matrix, nullptr);
+    SizeWindow(window, 300, 200, true);
+    matrix->Update_window();
+    const Rect content = matrix->Get_Content_Rect();
+    const Rect bar = matrix->scrollBarRect(true);
+    EXPECT_LE(content.right, bar.left + 1);
+    const SInt32 shown = content.bottom - content.top;
+    const SInt32 total = matrix->overall_height + matrix->top_offset;
+    ASSERT_GT(total, shown);
+    // Below the thumb: one page down; past the end the offset stops at the table's foot.
+    matrix->Handle_Click_In_Scroll_Bar(true, {static_cast<SInt16>(bar.bottom - 20), static_cast<SInt16>(bar.left + 5)});
+    EXPECT_EQ(matrix->v_scroll, std::max(-shown, shown - total));
+    matrix->Set_Scroll_Offset(true, -100000);
+    EXPECT_EQ(matrix->v_scroll, shown - total);
+    matrix->Set_Scroll_Offset(true, 50);
+    EXPECT_EQ(matrix->v_scroll, 0);
+}
+
+TEST_F(LiveCodeMatrixTest, CommandDraggingAMarkerMovesThePlayHead)
+{
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_TRUE(matrix->sliding_bar_shown);
+    // The timeline's movie times, as its window keeps them.
+    struct Times {
+        double start = 0, play = 0, end = 20;
+    } times;
+    TimelineWindowCalls& calls = TIMELINE__window_calls();
+    const TimelineWindowCalls kept = calls;
+    calls.movie_times = [&times](Time_Line__&, double& start, double& play, double& end) {
+        start = times.start, play = times.play, end = times.end;
+        return 0;
+    };
+    calls.set_movie_times = [&times](Time_Line__&, double& start, double& play, double& end, SInt32) {
+        times = {start, play, end};
+        return 1;
+    };
+    // The duration is the latest instance end, 60 s; the end marker at 0.75 is 45 s.
+    matrix->DYNAMIC_LIVE_code_matrix___Move_marker(2, 0.75, cmdKey);
+    EXPECT_DOUBLE_EQ(times.play, 45);
+    EXPECT_DOUBLE_EQ(times.start, 0);
+    EXPECT_DOUBLE_EQ(times.end, 45) << "the view grows to hold the play head";
+    // Without Command the play head stays.
+    matrix->DYNAMIC_LIVE_code_matrix___Move_marker(2, 0.5, 0);
+    EXPECT_DOUBLE_EQ(times.play, 45);
+    EXPECT_DOUBLE_EQ(matrix->marker_end, 0.5);
+    calls = kept;
+}
+
+TEST_F(LiveCodeMatrixTest, CopiesTheDraggedAreaAsAPicture)
+{
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    ASSERT_NE(matrix, nullptr);
+    const Rect whole = matrix->Picture_Area();
+    EXPECT_GE(whole.right - whole.left, matrix->overall_width);
+    matrix->drag_rect = {120, 10, 220, 160};
+    ASSERT_EQ(matrix->Do_Copy(), 0);
+    const CFRef<CFDataRef> png = CFRef<CFDataRef>::adopt(NSPasteboard::generalPasteboard()->copyDataForType(NSPasteboardTypePNG));
+    ASSERT_TRUE(png);
+    CGDataProviderRef provider = CGDataProviderCreateWithCFData(png.get());
+    CGImageRef picture = CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault);
+    CGDataProviderRelease(provider);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(CGImageGetWidth(picture), 150U);
+    EXPECT_EQ(CGImageGetHeight(picture), 100U);
+    CGImageRelease(picture);
+}
+
+TEST_F(LiveCodeMatrixTest, OrganisersAndMatricesAreServedFrontFirstOnePerStep)
+{
+    WindowRef matrix_window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(matrix_window);
+    ASSERT_NE(matrix, nullptr);
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(kLiveCodeMatrixRelink);
+    EXPECT_TRUE(matrix->needs_update && matrix->rebuild_rows);
+    EXPECT_EQ(g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating, 1);
+    Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+    EXPECT_FALSE(matrix->needs_update || matrix->rebuild_rows);
+    EXPECT_EQ(g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating, 0);
+}
+
+TEST_F(LiveCodeMatrixTest, ARecordingRelinksEveryMatrixAndTheMarkersKeepTheirTimes)
+{
+    WindowRef first = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef second = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    ASSERT_TRUE(first && second);
+    Live_Code_Matrix_class__* a = Live_Code_Matrix_class__::of(first);
+    Live_Code_Matrix_class__* b = Live_Code_Matrix_class__::of(second);
+    a->linked_timeline = b->linked_timeline = nullptr;
+    EXPECT_EQ(Relink_All_Live_Code_Input_Windows_To_this_Timeline(first), -1) << "not a timeline window";
+    ASSERT_EQ(Relink_All_Live_Code_Input_Windows_To_this_Timeline(timeline.window_ref), 0);
+    EXPECT_TRUE(a->linked_timeline == timeline.window_ref && b->linked_timeline == timeline.window_ref);
+    EXPECT_TRUE(a->rebuild_rows && b->rebuild_rows);
+
+    // While capturing, the timeline grows from 60 s to 120 s.
+    const struct {
+        double start, end, old_length, new_length, start_after, end_after;
+    } cases[] = {
+        {0.5, 1.0, 60, 120, 0.25, 1.0},   // the end marker follows the end; 0.5 keeps its 30 s
+        {0.0, 0.5, 60, 120, 0.0, 0.25},   // the start at 0 stays
+        {0.8, 0.2, 60, 120, 0.1, 0.4},    // sorted first
+        {0.3, 0.6, 0, 120, 0.0, 1.0},     // a length of 0 resets both
+    };
+    const SInt32 capturing = g_CAPTURING;
+    g_CAPTURING = 1;
+    for (const auto& c : cases) {
+        a->marker_start = c.start;
+        a->marker_end = c.end;
+        DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(
+            timeline.window_ref, c.old_length, c.new_length);
+        EXPECT_DOUBLE_EQ(a->marker_start, c.start_after) << c.start << "-" << c.end;
+        EXPECT_DOUBLE_EQ(a->marker_end, c.end_after) << c.start << "-" << c.end;
+    }
+    g_CAPTURING = 0;
+    a->marker_start = 0.5;
+    DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(timeline.window_ref, 60,
+                                                                                                       120);
+    EXPECT_DOUBLE_EQ(a->marker_start, 0.5) << "only while capturing";
+    g_CAPTURING = capturing;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
+#include "analysis/matrix/live_code_signals.h"
 #include "model/timeline/timeline_change.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -118,6 +119,8 @@ TEST_F(OrganiserWindowTest, FollowsTheEditsAndTheClosingOfItsTimeline)
     TimelineChange change;
     change.window = window_;
     postTimelineChange(change);
+    EXPECT_EQ(w->organiser.row_count(), 3) << "the new label waits for the idle step";
+    Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
     ASSERT_EQ(w->organiser.row_count(), 4);
     EXPECT_EQ(w->organiser.rows[3]->Head_Label(), "Corner");
     EXPECT_EQ(w->organiser.rows[3]->on, 0);

@@ -71,6 +71,28 @@ TEST(MatrixPrintingTest, PrintableLinesAreCutIntoPageBands)
     }
 }
 
+TEST(MatrixPrintingTest, AGroupSplitByAPageEdgeIsDrawnOnBothPages)
+{
+    // Three columns of one group, then a label without group.
+    MATRIX__View matrix;
+    for (const Path& label : {Path{"A", "Set"}, Path{"B", "Set"}, Path{"C", "Set"}, Path{"D"}})
+        matrix.add_column_with_label(path(label).get());
+    matrix.create_group_index(false, true);
+    const struct {
+        SInt32 ordinal, band_start, band_end;
+        CGFloat width;
+    } cases[] = {
+        {0, 0, 2, 32},   // the run's start, cut at the page edge after two columns
+        {1, 0, 2, 0},    // inside the run: its start drew it
+        {2, 2, 4, 16},   // the next page's first line draws what is left of the run
+        {3, 2, 4, 16},   // no group: one cell
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matrix.get_group_width(1, c.ordinal, 16, c.band_end, c.band_start), c.width) << c.ordinal;
+    EXPECT_EQ(matrix.get_group_width(0, 1, 16, 2, 0), 16) << "the label level is one cell";
+    EXPECT_EQ(matrix.get_group_width(1, 9, 16, 10, 0), 16) << "beyond the index";
+}
+
 TEST(MatrixPrintingTest, PrintsEveryPageToPdfWithItsNumber)
 {
     testsupport::ScopedFakeClock clock;

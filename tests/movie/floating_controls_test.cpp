@@ -4,6 +4,8 @@
 #include "movie_windows_fixture.h"
 
 #include "drawing/drawing_toolbar.h"
+#include "movie/movie_board.h"
+#include "movie/movie_controller_additions.h"
 #include "moviewindow/floating_controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/window.h"
@@ -185,6 +187,43 @@ TEST_F(FloatingControls, TheDrawingToolsButtonTogglesThePaletteAndFollowsItsVisi
     EXPECT_EQ(button->state(), NSControlStateValueOn);
     palette->setVisible(false);   // as from the menu
     EXPECT_EQ(button->state(), NSControlStateValueOff);
+}
+
+TEST_F(FloatingControls, TheMovieDisplaySwitchesItsOverlayTextOnceForEachChange)
+{
+    using Additions = QTMovie_KQMovieControllerAdditions;
+    EXPECT_EQ(Additions::kq_movieDisplay(movie_.get()), display_);
+    EXPECT_TRUE(Additions::kq_canOverlayText(movie_.get()));
+    const bool before = Additions::kq_overlayText(movie_.get());
+    EXPECT_EQ(before, !display_->overlay_Text_Off);
+    Additions::setKq_overlayText(movie_.get(), !before);
+    EXPECT_EQ(Additions::kq_overlayText(movie_.get()), !before);
+    Additions::setKq_overlayText(movie_.get(), !before);   // the same request changes nothing
+    EXPECT_EQ(Additions::kq_overlayText(movie_.get()), !before);
+    const CFRef<QTMovie*> elsewhere = openMovie();
+    EXPECT_FALSE(Additions::kq_canOverlayText(elsewhere.get()));
+    Additions::setKq_overlayText(elsewhere.get(), true);
+    EXPECT_FALSE(Additions::kq_overlayText(elsewhere.get()));
+}
+
+TEST_F(FloatingControls, TheBoardStepsUntilTheBlockStops)
+{
+    KQMovieBoard* board = controls_->board();
+    ASSERT_NE(board, nullptr);
+    std::vector<double> measured;
+    board->stepMovieAtRate_simulatingPlaySpeed_withBlock(100, 5, [&](double rate, bool& stop) {
+        measured.push_back(rate);
+        stop = measured.size() == 3;
+    });
+    EXPECT_EQ(board->rate(), 5) << "the simulated speed while stepping";
+    EXPECT_EQ(movie_->rate(), 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return measured.size() == 3; }, 4));
+    testsupport::runUntilStopped(0.1);
+    EXPECT_EQ(measured.size(), 3U);
+    EXPECT_EQ(measured[0], 0) << "the first step comes at once";
+    EXPECT_FALSE(board->cancelStepMovie()) << "the stop flag ended the stepping";
+    board->stepMovieAtRate_simulatingPlaySpeed_withBlock(0, 5, [](double, bool&) {});
+    EXPECT_FALSE(board->cancelStepMovie()) << "no stepping at 0 steps a second";
 }
 
 TEST_F(FloatingControls, RateControls)

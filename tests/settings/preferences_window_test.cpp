@@ -114,6 +114,7 @@ TEST_F(PreferencesWindow, EveryPaneKeyHasOneControlAndItsDefault)
         {[] { return new pref_general(); }, "General", 0},
         {[] { return new pref_Overlay_text_controller(); }, "Overlay text", 0},
         {[] { return new pref_communication_WX(); }, "Communication", 3},   // name, port and password rows
+        {[] { return new pref_matrix_WX(); }, "Matrix", 0},
     };
     for (const PaneCase& paneCase : panes) {
         const auto pane = CFRef<KQPreferencePane*>::adopt(paneCase.make());
@@ -149,6 +150,9 @@ TEST_F(PreferencesWindow, EveryPaneKeyHasOneControlAndItsDefault)
     EXPECT_EQ(CFDictionaryGetCount(editList.get()), 12);
     const auto web = CFRef<CFMutableDictionaryRef>::adopt(pref_web_WX::default_values());
     EXPECT_EQ(CFDictionaryGetCount(web.get()), 2);
+    const auto matrix = CFRef<CFMutableDictionaryRef>::adopt(pref_matrix_WX::default_values());
+    EXPECT_EQ(CFDictionaryGetCount(matrix.get()), 6);
+    EXPECT_EQ(CFDictionaryGetValue(matrix.get(), CFSTR("columns_sort_group")), kCFBooleanTrue);
 }
 
 TEST_F(PreferencesWindow, ControlsWriteTheStoreWithTheKeysOwnTypes)

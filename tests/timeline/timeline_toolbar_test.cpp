@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,7 @@ TEST_F(TimelineToolbar, TheWindowShowsItsItemsAndLeavesOutTheOthers)
     EXPECT_EQ(shown, (std::vector<std::string>{kTimelineItemSettings, kTimelineItemMakeMovie, kTimelineItemEditMovie,
                                                kTimelineItemNewRow, kTimelineItemNewRowPlus, kTimelineItemNote,
                                                kTimelineItemDatabase, kTimelineItemReport, kTimelineItemTranscription,
-                                               kTimelineItemFenwyExport}));
+                                               kTimelineItemFenwyExport, kTimelineItemMatrixFiles}));
     for (const char* hidden : {kTimelineItemGraph, kTimelineItemBrackwater, kTimelineItemPlaylistExport,
                                kTimelineItemSorter, kTimelineItemFind, kTimelineItemMatrix, kTimelineItemOrganizer,
                                kTimelineItemLabels, kTimelineItemNewTimeline}) {
@@ -373,6 +374,53 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
     // Without a movie or a fake duration there is nothing to zoom.
     timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
     EXPECT_EQ(Zoom_Time_Bar(*timeline_, 1, 0, 1), 0);
+}
+
+TEST_F(TimelineToolbar, TheMatrixItemListsTheMatrixFilesOfTheLoadFolder)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_quick_load_" + std::to_string(getpid()));
+    fs::create_directories(folder / "folder.GZmatx");
+    for (const char* name : {"a.GZmatx", "b.txt", "c.GZmatx"})
+        std::ofstream(folder / name) << "x";
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(cf(folder.c_str()).get(), CFSTR("KQMatrixLoadFolderPath"));
+    Window_Super__Timeline__* controller = timeline_->window_state().window_companion;
+    KQMatrixQuickLoadMenu* menu = controller->matrixQuickLoadMenu.get();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(item(kTimelineItemMatrixFiles)->view(), nullptr);
+    const auto listed = [menu] {
+        std::vector<std::string> titles;
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            titles.push_back(menu->itemAtIndex(i)->isSeparatorItem() ? "-" : CFStringToUTF8(menu->itemAtIndex(i)->title()));
+        std::sort(titles.begin() + 2, titles.end() - 2);   // the files in the folder's order
+        return titles;
+    };
+    const std::vector<std::string> expected{"New Matrix", "Open Last Matrix", "a", "c", "-", "Select Folder..."};
+    for (int pass = 0; pass < 2; ++pass) {   // popping up twice lists each file once
+        ASSERT_TRUE(menu->refreshFileItems());
+        EXPECT_EQ(listed(), expected);
+    }
+    EXPECT_EQ(menu->itemAtIndex(0)->state(), NSOnState) << "no recent matrix";
+    NSMenuItem* c = CFStringToUTF8(menu->itemAtIndex(2)->title()) == "c" ? menu->itemAtIndex(2) : menu->itemAtIndex(3);
+    EXPECT_EQ(CFStringToUTF8(c->action()), "openMatrix:");
+    ASSERT_EQ(CFGetTypeID(c->representedObject()), CFURLGetTypeID());
+    controller->setRecentMatrixQuickOpenURL(static_cast<CFURLRef>(c->representedObject()));
+    ASSERT_TRUE(menu->refreshFileItems());
+    EXPECT_EQ(menu->itemAtIndex(0)->state(), NSOffState);
+    for (NSInteger i = 2; i < 4; ++i)
+        EXPECT_EQ(menu->itemAtIndex(i)->state(), CFStringToUTF8(menu->itemAtIndex(i)->title()) == "c" ? NSOnState : NSOffState);
+    // The last item chooses the folder through the controller.
+    testsupport::scriptedPrompts().queueOpenPanelAnswer({true, "/tmp/other matrices"});
+    EXPECT_TRUE(menu->itemAtIndex(menu->numberOfItems() - 1)->performAction());
+    const CFTypeRef chosen = NSUserDefaults::standardUserDefaults()->objectForKey(CFSTR("KQMatrixLoadFolderPath"));
+    ASSERT_TRUE(chosen && CFGetTypeID(chosen) == CFStringGetTypeID());
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(chosen)), "/tmp/other matrices");
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQMatrixLoadFolderPath"));
+    fs::remove_all(folder);
+
+    // A menu without its four fixed items does not pop up.
+    const auto bare = CFRef<KQMatrixQuickLoadMenu*>::adopt(new KQMatrixQuickLoadMenu(CFSTR("")));
+    bare->addItemWithTitle_action_keyEquivalent(CFSTR("New Matrix"), CFSTR("button_MATRIX:"), CFSTR(""));
+    EXPECT_FALSE(bare->refreshFileItems());
 }
 
 TEST_F(TimelineToolbar, SelectFolderSetsTheMatrixQuickLoadFolder)

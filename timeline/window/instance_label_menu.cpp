@@ -1,5 +1,6 @@
 #include "timeline/window/instance_label_menu.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/menu_label_toggle.h"
@@ -24,6 +25,9 @@
 #include <vector>
 
 namespace {
+
+// The idle steps run after a choice in the menu, so that every flagged matrix is counted.
+constexpr SInt32 kMostIdleSteps = 1000;
 
 using Path = CFRef<CFMutableArrayRef>;
 
@@ -213,6 +217,10 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
     if (const NSMenuItem* chosen = target->chosen)
         Respond_To_Custom_PopUpMenu_In_Instance(timeline, row, instance,
                                                 static_cast<SInt32>(menu->indexOfItem(chosen)) + 1, chosen->title());
+    // The live code matrices and organisers follow the labels at once, not one window per idle step.
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
+    for (SInt32 pass = 0; pass < kMostIdleSteps && g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating; ++pass)
+        Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
     return 0;
 }
 

@@ -41,6 +41,7 @@
 #include "timeline/window/toolbar_commands.h"
 #include "timeline/window/window_placement.h"
 #include "ui/alerts.h"
+#include "ui/hold_down_menu_button.h"
 #include "ui/named_actions.h"
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"
@@ -82,6 +83,7 @@ constexpr ItemSpec kItems[] = {
     {kTimelineItemGraph, "Graph", "", "button_GRAPH:"},
     {kTimelineItemBrackwater, "Brackwater", "export instances to Brackwater", "exportToBrackwater:"},
     {kTimelineItemPlaylistExport, "Playlist", "export the timeline as a presentation", "exportToPlaylist:"},
+    {kTimelineItemMatrixFiles, "Matrix", "create a matrix from the timeline, or hold for the matrix files", "button_MATRIX:"},
 };
 
 constexpr const char* kHiddenItems[] = {kTimelineItemGraph,  kTimelineItemBrackwater, kTimelineItemPlaylistExport,
@@ -130,6 +132,74 @@ bool fileExists(CFURLRef url)
     const std::optional<std::string> path = core::files::utf8Path(url);
     std::error_code error;
     return path && std::filesystem::exists(*path, error);
+}
+
+// The matrix files item's button: a quick click is the item's click; holding it shows the
+// quick-load menu below it.
+class TimelineMatrixButton final : public KQHoldDownMenuButton {
+public:
+    // As high as the text items, so that the strip keeps its height.
+    static constexpr CGFloat kSide = 22;
+
+    TimelineMatrixButton(NSToolbarItem* item, KQMatrixQuickLoadMenu* menu)
+        : KQHoldDownMenuButton(NSMakeRect(0, 0, kSide + KQHoldDownTriangleWidth, kSide)), item_(item),
+          menu_(CFRef<KQMatrixQuickLoadMenu*>::retain(menu)), picture_(NSImage::imageNamed(CFSTR("icon-matrix")))
+    {
+        setToolTip(f_localize(CFSTR("Matrix")));
+        setAction([this] { item_->performClick(); });
+    }
+    // The matrix picture scaled to the button, then the arrow.
+    void drawRect(NSRect dirtyRect) override
+    {
+        if (picture_)
+            picture_->drawInRect(NSMakeRect(0, 0, kSide, kSide), isHighlighted() ? 0.6 : 1.0);
+        KQHoldDownMenuButton::drawRect(dirtyRect);
+    }
+    void showPopupMenuForEvent(const NSEvent*) override
+    {
+        menu_->popUpMenuPositioningItem_atLocation_inView(nullptr, NSMakePoint(0, -5), this);
+    }
+    bool acceptsFirstMouse(const NSEvent*) const override { return true; }
+
+private:
+    NSToolbarItem* item_;   // holds this button
+    CFRef<KQMatrixQuickLoadMenu*> menu_;
+    NSImage* picture_;      // kept by the image cache
+};
+
+// The quick-load menu's target: it forwards to the controller until the controller goes.
+class QuickLoadMenuTarget final : public NSResponder, public KQMatrixQuickLoadTarget {
+public:
+    explicit QuickLoadMenuTarget(Window_Super__Timeline__* controller) : controller_(controller) {}
+    CFTypeID typeID() const override { return 0x544C514D; }   // 'TLQM'
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        return controller_ && controller_->tryToPerform_with(action, sender);
+    }
+    CFURLRef recentMatrixQuickOpenURL() const override
+    {
+        return controller_ ? controller_->recentMatrixQuickOpenURL() : nullptr;
+    }
+    void detach() { controller_ = nullptr; }
+
+private:
+    Window_Super__Timeline__* controller_;
+};
+
+// The quick-load menu's fixed items, all sent to the target.
+CFRef<KQMatrixQuickLoadMenu*> makeQuickLoadMenu(NSResponder* target)
+{
+    auto menu = CFRef<KQMatrixQuickLoadMenu*>::adopt(new KQMatrixQuickLoadMenu(CFSTR("")));
+    const auto add = [&](const char* title, const char* action) {
+        NSMenuItem* row = menu->addItemWithTitle_action_keyEquivalent(f_localize(cfString(title).get()),
+                                                                      cfString(action).get(), CFSTR(""));
+        row->setTarget(target);
+    };
+    add("New Matrix", "button_MATRIX:");
+    add("Open Last Matrix", "openLastMatrix:");
+    menu->addItem(CFRef<NSMenuItem*>::adopt(NSMenuItem::createSeparatorItem()).get());
+    add("Select Folder...", "selectMatrixfolder:");
+    return menu;
 }
 
 constexpr SInt32 kZoomScreenUpdateNests = 100;
@@ -220,6 +290,8 @@ Window_Super__Timeline__::~Window_Super__Timeline__()
 {
     if (resizeObserver_)
         NSNotificationCenter::defaultCenter()->removeObserver(resizeObserver_);
+    if (quickLoadTarget_)
+        static_cast<QuickLoadMenuTarget*>(quickLoadTarget_.get())->detach();
     if (!NSWindow::isLive(c_timeline_nsWindow_nib))
         return;
     if (c_timeline_nsWindow_nib->delegate() == this)
@@ -252,6 +324,11 @@ SInt32 Window_Super__Timeline__::setup_and_load_nib(NSWindow* window)
         item->setToolTip(cfString(spec.toolTip).get());
         item->setTarget(this);
         item->setAction(cfString(spec.action).get());
+        if (std::string(spec.identifier) == kTimelineItemMatrixFiles) {
+            quickLoadTarget_ = CFRef<NSResponder*>::adopt(new QuickLoadMenuTarget(this));
+            matrixQuickLoadMenu = makeQuickLoadMenu(quickLoadTarget_.get());
+            item->setView(CFRef<TimelineMatrixButton*>::adopt(new TimelineMatrixButton(item.get(), matrixQuickLoadMenu.get())).get());
+        }
         toolbar->addItem(item.get());
     }
     std::vector<CFStringRef> allowed;

@@ -6,12 +6,12 @@
 // click handling ends first, and looks the window up again then. Main thread only.
 #pragma once
 
+#include "analysis/matrix/matrix_quick_load_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
 
-class NSMenu;
 class Time_Line__;
 
 // Toolbar item identifiers.
@@ -34,6 +34,9 @@ inline constexpr const char* kTimelineItemMakeMovie = "button_timeline_id_MAKE_M
 inline constexpr const char* kTimelineItemEditMovie = "button_timeline_id_EDIT";
 inline constexpr const char* kTimelineItemTranscription = "button_timeline_id_TRANSCRIPTION";
 inline constexpr const char* kTimelineItemFenwyExport = "buttonTimelineIdFenwyExport";
+// The matrix button with the quick-load menu: a click makes a new matrix (a live code matrix with
+// Shift), holding it shows the matrix files of the load folder.
+inline constexpr const char* kTimelineItemMatrixFiles = "buttonTimelineIdMatrixFiles";
 // What a hidden item reports in place of its identifier.
 inline constexpr const char* kTimelineItemHidden = "com.ostrell.DONT_SHOW_ICON";
 
@@ -128,12 +131,14 @@ public:
 
     UInt8 c_repeat_test = 0;
     NSWindow* c_timeline_nsWindow_nib = nullptr;
-    // The pop-up of the matrix files of the matrix load folder; null until the matrix provides it.
-    NSMenu* matrixQuickLoadMenu = nullptr;
+    // The pop-up of the matrix files of the matrix load folder, shown by the matrix files item:
+    // "New Matrix" and "Open Last Matrix", the files, a separator and "Select Folder...".
+    CFRef<KQMatrixQuickLoadMenu*> matrixQuickLoadMenu;
 
 private:
     // The timeline of the controller's window; null when it has none or closes.
     Time_Line__* timeline() const;
     CFRef<CFURLRef> recentMatrixQuickOpenURL_;
+    CFRef<NSResponder*> quickLoadTarget_;   // the quick-load menu's target, which forwards here
     UInt64 resizeObserver_ = 0;   // the observer of the window's resizing, 0 none
 };
