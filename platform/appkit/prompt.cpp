@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -524,6 +528,25 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     return answer;
 }
 
+// The accessory as it is, or in a scrolled area when it is taller than half the screen, so that the
+// alert's buttons stay on the screen.
+QWidget* fittedToScreen(QWidget* accessory, QWidget* dialog)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().height() / 2 : 0;
+    if (limit <= 0 || accessory->sizeHint().height() <= limit)
+        return accessory;
+    auto* scrolled = new QScrollArea(dialog);
+    scrolled->setObjectName("accessory area");
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setWidgetResizable(true);
+    scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrolled->setWidget(accessory);
+    scrolled->setFixedHeight(limit);
+    scrolled->setMinimumWidth(accessory->sizeHint().width() + scrolled->verticalScrollBar()->sizeHint().width());
+    return scrolled;
+}
+
 // An alert with an accessory view: its texts, the controls and its buttons in a dialog of our own.
 AlertAnswer runAccessoryAlert(const Alert& alert)
 {
@@ -542,7 +565,7 @@ AlertAnswer runAccessoryAlert(const Alert& alert)
     if (!alert.informativeText.empty())
         column->addWidget(new QLabel(qText(alert.informativeText), &dialog));
     auto* accessory = new AccessoryWidget(alert.accessory, &dialog);
-    column->addWidget(accessory);
+    column->addWidget(fittedToScreen(accessory, &dialog));
     auto* box = new QDialogButtonBox(&dialog);
     int clicked = answerWithoutButton(buttons);
     for (std::size_t i = buttons.size(); i-- > 0;) {
