@@ -528,23 +528,26 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     return answer;
 }
 
-// The accessory as it is, or in a scrolled area when it is taller than half the screen, so that the
-// alert's buttons stay on the screen.
-QWidget* fittedToScreen(QWidget* accessory, QWidget* dialog)
+// The accessory moved into a scrolled area when the dialog would be taller than the screen, so that
+// its buttons stay on the screen.
+void fitToScreen(QDialog& dialog, QVBoxLayout* column, QWidget* accessory)
 {
+    constexpr int kFrameAllowance = 60;   // the window manager's title bar and borders
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const int limit = screen ? screen->availableGeometry().height() / 2 : 0;
-    if (limit <= 0 || accessory->sizeHint().height() <= limit)
-        return accessory;
-    auto* scrolled = new QScrollArea(dialog);
+    const int room = screen ? screen->availableGeometry().height() - kFrameAllowance : 0;
+    const int excess = dialog.sizeHint().height() - room;
+    if (room <= 0 || excess <= 0)
+        return;
+    auto* scrolled = new QScrollArea(&dialog);
     scrolled->setObjectName("accessory area");
     scrolled->setFrameShape(QFrame::NoFrame);
-    scrolled->setWidgetResizable(true);
     scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize wanted = accessory->sizeHint();
+    delete column->replaceWidget(accessory, scrolled);
+    scrolled->setWidgetResizable(true);
     scrolled->setWidget(accessory);
-    scrolled->setFixedHeight(limit);
-    scrolled->setMinimumWidth(accessory->sizeHint().width() + scrolled->verticalScrollBar()->sizeHint().width());
-    return scrolled;
+    scrolled->setFixedHeight(std::max(wanted.height() - excess, 1));
+    scrolled->setMinimumWidth(wanted.width() + scrolled->verticalScrollBar()->sizeHint().width());
 }
 
 // An alert with an accessory view: its texts, the controls and its buttons in a dialog of our own.
@@ -565,7 +568,7 @@ AlertAnswer runAccessoryAlert(const Alert& alert)
     if (!alert.informativeText.empty())
         column->addWidget(new QLabel(qText(alert.informativeText), &dialog));
     auto* accessory = new AccessoryWidget(alert.accessory, &dialog);
-    column->addWidget(fittedToScreen(accessory, &dialog));
+    column->addWidget(accessory);
     auto* box = new QDialogButtonBox(&dialog);
     int clicked = answerWithoutButton(buttons);
     for (std::size_t i = buttons.size(); i-- > 0;) {
@@ -577,6 +580,7 @@ AlertAnswer runAccessoryAlert(const Alert& alert)
         });
     }
     column->addWidget(box);
+    fitToScreen(dialog, column, accessory);
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });

@@ -241,7 +241,7 @@ TEST(AccessoryView, AlertShowsTheControlsAndAnswersTheirValues)
     EXPECT_EQ(answer.accessory[2].text, "abc");
 }
 
-// An accessory of many fields scrolls inside the alert, whose buttons stay on the screen.
+// An accessory of many fields scrolls inside the alert, which then fits the screen with its buttons.
 TEST(AccessoryView, ATallAccessoryScrollsSoThatTheAlertFitsTheScreen)
 {
     Alert alert{"Times", "", {"OK", "Cancel"}};
