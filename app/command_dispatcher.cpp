@@ -108,6 +108,7 @@
 #include "importers/pasted_texts.h"
 #include "importers/prowess_import.h"
 #include "importers/prozone_import.h"
+#include "importers/stats_pack_import.h"
 #include "importers/xos_paste.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
@@ -606,6 +607,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {318, nullptr, "Base window", [] { Create_new_BASE_Class_Window(); }, false},
     {319, nullptr, "Derived blank", [] { Create_new_Derived_BLANK_Class_Window(); }, false},
     {320, nullptr, "NHL EVS", [] { Import__NHL_EVS(); }, false},
+    {321, nullptr, "Stats Pack data", IMPORT___Stats_Pack_File, false},
+    {322, nullptr, "Test Champion Data Import v2", Test_Chamption_Data_Import_V2, false},
 });
 
 constexpr std::array kRepeatableCommands = {

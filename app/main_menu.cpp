@@ -99,6 +99,11 @@ constexpr Entry kTranscriberImportItems[] = {
     {"Transcription XML file..."},
 };
 
+constexpr Entry kProviderFileImportItems[] = {
+    {"Stats Pack data"},
+    {"Test Champion Data Import v2"},
+};
+
 constexpr Entry kOtherImportItems[] = {
     {"Champion Data AFL Basic..."}, {"Champion Data AFL Enhanced..."}, {"Champion Data AFL Custom..."},
     {"Champion Data Netball..."},   {"Champion Data NRL..."},          {"Opta Football..."},
@@ -292,6 +297,7 @@ SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
     MENU_TABLE__Add_Items(import, kImportItems);
     MENU_MAIN__Add_Other_menu_Items_to_Import_menu(import);
     MENU_TABLE__Add_Items(import, kTranscriberImportItems);
+    MENU_TABLE__Add_Items(import, kProviderFileImportItems);
     MENU_TABLE__Add_Items(import, kLiveImportItems);
     MENU_TABLE__Add_Submenu_Item(menu, import);
     return 0;

@@ -1,14 +1,17 @@
 // A league event file of about 50 MB (two rosters, then face-offs, line changes, shots, goals,
 // hits, blocked and missed shots, penalties and stoppages) read by the EVS importer: the file read
 // and parsed, the counting pass and the import pass that fills the items (the timeline writing left
-// out). The reference is a bare QXmlStreamReader pass over the same file in the same run, file read
-// included, visiting every attribute's name and value. Goal: at most 2 times the reference.
+// out), and the read with the counting pass alone. The references, in the same run: a bare
+// QXmlStreamReader pass over the same file, file read included, visiting every attribute's name and
+// value; and `xmllint --stream --noout` on the file. Goal: at most 2 times xmllint.
 #include "importers/imported_items.h"
 #include "importers/nhl_evs_import.h"
 
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +119,19 @@ void BM_EVSRead(benchmark::State& state)
 }
 BENCHMARK(BM_EVSRead)->Unit(benchmark::kMillisecond);
 
+// The file read and parsed and the counting pass alone.
+void BM_EVSReadAndCount(benchmark::State& state)
+{
+    for (auto _ : state) {
+        NHL_EVS_Class importer(19 * 3600);
+        if (importer.importDataNow(gamePath()) != 0 || importer.items_planned == 0) {
+            state.SkipWithError("the game was not read");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_EVSReadAndCount)->Unit(benchmark::kMillisecond);
+
 void BM_StreamReaderReference(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -136,5 +152,20 @@ void BM_StreamReaderReference(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(gamePath())));
 }
 BENCHMARK(BM_StreamReaderReference)->Unit(benchmark::kMillisecond);
+
+// `xmllint --stream --noout` on the same file, its whole process timed.
+void BM_XmllintStreamReference(benchmark::State& state)
+{
+    const std::string command = "xmllint --stream --noout '" + gamePath() + "'";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("xmllint did not run");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_XmllintStreamReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -287,10 +287,11 @@ SInt32 IMPORT___Champion_Data()
     return 0;
 }
 
-SInt32 Open_and_Import_CHAMPION_DATA(const std::string& chosen)
+namespace {
+
+// The import of the file's version, or "Unknown file format.".
+void importChampionVersion(const std::string& path)
 {
-    std::string path = chosen;
-    const SInt32 exchanged = exchange_for_decrypted_file_50303(path);
     switch (Get_Champion_Data_Version(path)) {
     case 1:
         Open_and_Import_CHAMPION_Data_VERSION_1(path);
@@ -302,6 +303,22 @@ SInt32 Open_and_Import_CHAMPION_DATA(const std::string& chosen)
         Msg_cf(KQTranslate(CFSTR("Unknown file format."), nullptr));
         break;
     }
+}
+
+}  // namespace
+
+void Test_Chamption_Data_Import_V2()
+{
+    const std::string path = IMPORT__Choose_File(CFSTR("Test Import Champion Data"));
+    if (!path.empty())
+        importChampionVersion(path);
+}
+
+SInt32 Open_and_Import_CHAMPION_DATA(const std::string& chosen)
+{
+    std::string path = chosen;
+    const SInt32 exchanged = exchange_for_decrypted_file_50303(path);
+    importChampionVersion(path);
     if (exchanged == 1 && path.find(kChampionExchangedMark) != std::string::npos) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);

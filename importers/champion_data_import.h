@@ -91,6 +91,9 @@ void CHAMPION__Replace_in_Labels_and_Row_Names(Time_Line__& timeline, const std:
 
 // Import > Other > "Champion Data AFL basic...": the open panel, then the whole import. 0.
 SInt32 IMPORT___Champion_Data();
+// "Test Champion Data Import v2": the open panel, then the import of the chosen file's version as
+// it is, without the provider-file exchange.
+void Test_Chamption_Data_Import_V2();
 // One file of either version (the exchanged copy deleted afterwards). 0.
 SInt32 Open_and_Import_CHAMPION_DATA(const std::string& path);
 // 1 when the file was exchanged for a plain copy (the path then names the copy), else 0.

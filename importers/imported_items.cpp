@@ -14,9 +14,12 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 RGBColor g_NHL_IMPORT__Import_Row_Color = {0, 0, 0};
@@ -60,35 +63,98 @@ constexpr ColourEntry kRowColours[] = {
     {411, 58082, 42148, 10023},
 };
 
-// The live instances of one row, by start, for the duplicate test of one walk. The walk adds
-// instances and changes no times until it ends, so the index stays true to the row.
-class RowTimes {
+// The live instances of a timeline's rows, for the duplicate test of one walk: a table open by
+// address of (row, second of the start) to the chain of the times that start in it. A
+// row's instances come in when the walk first reaches the row; the walk adds instances and changes
+// no times until it ends, so the table stays true to the rows.
+class WalkTimes {
 public:
-    RowTimes(const Time_Line__& timeline, SInt32 row)
-    {
-        for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
-            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
-            if (record && record->end_time < kInstanceDeletedTime)
-                times_.emplace(record->start_time, record->end_time);
-        }
-    }
-
     // As Is_There_an_Instance_with_these_start_and_end_Times with the tolerance: both times
     // strictly within it.
-    bool holds(double start, double end) const
+    bool holds(const Time_Line__& timeline, SInt32 row, double start, double end)
     {
-        for (auto it = times_.upper_bound(start - kDuplicateTolerance);
-             it != times_.end() && it->first < start + kDuplicateTolerance; ++it) {
-            if (it->first > start - kDuplicateTolerance && it->second > end - kDuplicateTolerance &&
-                it->second < end + kDuplicateTolerance)
-                return true;
+        load(timeline, row);
+        for (std::int64_t slot = slotOf(start - kDuplicateTolerance); slot <= slotOf(start + kDuplicateTolerance); ++slot) {
+            const std::size_t at = find(row, slot);
+            for (std::int32_t n = keys_[at].head; n >= 0; n = entries_[static_cast<std::size_t>(n)].next) {
+                const Entry& e = entries_[static_cast<std::size_t>(n)];
+                if (e.start > start - kDuplicateTolerance && e.start < start + kDuplicateTolerance &&
+                    e.end > end - kDuplicateTolerance && e.end < end + kDuplicateTolerance)
+                    return true;
+            }
         }
         return false;
     }
-    void add(double start, double end) { times_.emplace(start, end); }
+
+    void add(SInt32 row, double start, double end)
+    {
+        if ((used_ + 1) * 2 > keys_.size())
+            grow();
+        Key& key = keys_[find(row, slotOf(start))];
+        if (key.head < 0) {
+            key.row = row;
+            key.slot = slotOf(start);
+            ++used_;
+        }
+        entries_.push_back({start, end, key.head});
+        key.head = static_cast<std::int32_t>(entries_.size() - 1);
+    }
 
 private:
-    std::multimap<double, double> times_;
+    struct Key {
+        std::int64_t slot = 0;
+        SInt32 row = 0;
+        std::int32_t head = -1;   // -1: a free place
+    };
+    struct Entry {
+        double start;
+        double end;
+        std::int32_t next;
+    };
+
+    static std::int64_t slotOf(double start)
+    {
+        constexpr double kLimit = 9e15;
+        return static_cast<std::int64_t>(std::clamp(std::floor(start), -kLimit, kLimit));
+    }
+
+    void load(const Time_Line__& timeline, SInt32 row)
+    {
+        if (!loaded_.insert(row).second)
+            return;
+        for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
+            if (record && record->end_time < kInstanceDeletedTime)
+                add(row, record->start_time, record->end_time);
+        }
+    }
+
+    // The place of the key, or the free place where it would go.
+    std::size_t find(SInt32 row, std::int64_t slot) const
+    {
+        if (keys_.empty())
+            return 0;
+        const std::size_t mask = keys_.size() - 1;
+        const std::uint64_t mixed = (static_cast<std::uint64_t>(slot) * 31u + static_cast<std::uint32_t>(row)) * 0x9E3779B97F4A7C15ull;
+        std::size_t at = static_cast<std::size_t>(mixed >> 20) & mask;
+        while (keys_[at].head >= 0 && (keys_[at].row != row || keys_[at].slot != slot))
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    void grow()
+    {
+        std::vector<Key> old = std::move(keys_);
+        keys_.assign(std::max<std::size_t>(64, old.size() * 2), Key{});
+        for (const Key& key : old)
+            if (key.head >= 0)
+                keys_[find(key.row, key.slot)] = key;
+    }
+
+    std::vector<Key> keys_ = std::vector<Key>(64);
+    std::vector<Entry> entries_;
+    std::size_t used_ = 0;
+    std::unordered_set<SInt32> loaded_;
 };
 
 // What one walk knows of a timeline it reached: its rows by the names asked for, and their times.
@@ -96,7 +162,7 @@ struct ReachedTimeline {
     Time_Line__* timeline = nullptr;
     UInt8 was_importing = 0;
     std::unordered_map<std::u16string, SInt32> rows;
-    std::map<SInt32, RowTimes> times;
+    WalkTimes times;
 };
 
 enum class WalkForm { plain, progress };
@@ -129,16 +195,18 @@ public:
         const double end = std::max(item.start_time, item.end_time);
         if (row <= 0 || !(end > start))
             return;
-        RowTimes& times = target->times.try_emplace(row, timeline, row).first->second;
-        if (times.holds(start, end))
+        if (target->times.holds(timeline, row, start, end))
             return;
         const SInt32 instance = timeline.Add_Instance(row, start, end, 0, 0);
         if (instance <= 0)
             return;
-        times.add(start, end);
+        target->times.add(row, start, end);
         colourRow(timeline, row, item);
         addLabels(timeline, row, instance, item.labels.get());
     }
+
+    // After events were handled (a window may have closed): the windows are looked up again.
+    void forgetWindowNumbers() { byNumber_.clear(); }
 
     // Overlapping neighbours split once per reached timeline, after the last record.
     void separateOverlaps()
@@ -148,7 +216,16 @@ public:
     }
 
 private:
+    // The walk makes and closes no window, so the window of each number is looked up once.
     ReachedTimeline* targetOf(SInt32 number)
+    {
+        const auto known = byNumber_.find(number);
+        if (known != byNumber_.end())
+            return known->second;
+        return byNumber_[number] = reach(number);
+    }
+
+    ReachedTimeline* reach(SInt32 number)
     {
         WindowRef window = Get_Nth_Window_of_Type(number < 0 ? 1 : number, TIMELINE_WINDOW);
         if (!window)
@@ -208,6 +285,7 @@ private:
 
     WalkForm form_;
     std::map<WindowRef, ReachedTimeline> reached_;
+    std::unordered_map<SInt32, ReachedTimeline*> byNumber_;
 };
 
 // The progress window of the progress walk: 350 x 80 with a Cancel button.
@@ -323,6 +401,7 @@ SInt32 generic_IMPORT_class::Add_Instances_to_Timelines_with_progress_bar(SInt32
         if (index > 0 && index % kProgressStep == 0) {
             if (ESC_Key() || progress->Handle_Progress_Event() == kProgressCancelled)
                 break;
+            walk.forgetWindowNumbers();
             progress->Draw_Progress_Control_cf(static_cast<double>(index) / count, text.get(), nullptr);
         }
         walk.add(items_[static_cast<std::size_t>(index)]);

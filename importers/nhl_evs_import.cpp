@@ -309,7 +309,7 @@ generic_import_item_class* NHL_EVS_Class::newItem(const char* row, int slot, SIn
                           : movieTime(event_time);
     item->timeline_number = 1;
     item->colour_code = colour;
-    item->Set_Row_Name(evs_textOf(row).get());
+    item->Set_Row_Name(text(row));
     item->start_time = at - g_nhl_evs_lead_times[slot];
     item->end_time = at + g_nhl_evs_lag_times[slot];
     return item;
@@ -322,10 +322,24 @@ generic_import_item_class* NHL_EVS_Class::lastItem(SInt32 back)
     return import_list->Item(items_made - back);
 }
 
+CFStringRef NHL_EVS_Class::text(const std::string& utf8)
+{
+    auto [found, added] = texts_.try_emplace(utf8);
+    if (added)
+        found->second = evs_textOf(utf8);
+    return found->second.get();
+}
+
+// A player's name is grouped under his club's code; other labels go in as they are.
 void NHL_EVS_Class::append(generic_import_item_class* item, const std::optional<std::string>& label)
 {
-    if (item && label)
-        item->Add_Label(evs_textOf(*label).get());
+    if (!item || !label)
+        return;
+    const auto club = label->empty() ? club_of_name_.end() : club_of_name_.find(*label);
+    if (club != club_of_name_.end() && club->second)
+        item->Add_Label(text(IMPORT__Grouped_Label_Text(*club->second, *label)));
+    else
+        item->Add_Label(text(*label));
 }
 
 void NHL_EVS_Class::appendOnIce(generic_import_item_class* item, const std::string* team_id)
@@ -406,14 +420,14 @@ void NHL_EVS_Class::Handle_SUB_Type(const Element& e)
     if (!team)
         return;
     const bool home = *team == home_team_id;
-    Names& times = home ? home_sub_times : away_sub_times;
+    std::deque<std::string>& times = home ? home_sub_times : away_sub_times;
     if (counting_pass) {
         times.push_back(event_time);
         return;
     }
     if (times.empty())
         return;
-    times.erase(times.begin());
+    times.pop_front();
     // The last change of a side runs to the latest event of the game.
     shift_end_time = times.empty() ? last_event_time : times.front();
     sub_side = home ? evs_kHomeShiftColour : evs_kAwayShiftColour;
@@ -423,8 +437,6 @@ void NHL_EVS_Class::Handle_SUB_Type(const Element& e)
 void NHL_EVS_Class::Handle_SUB_Player_Type(const Element& e)
 {
     const std::string* id = e["ID"];
-    if (counting_pass)
-        sub_player_times.push_back(event_time);
     (sub_side == evs_kHomeShiftColour ? on_ice_1 : on_ice_2).push_back(playerName(id));
     if (!id || !player_names.contains(*id) || event_time.empty())
         return;
@@ -438,7 +450,7 @@ void NHL_EVS_Class::Handle_SUB_Player_Type(const Element& e)
     generic_import_item_class* item = import_list->Item(items_made++);
     item->timeline_number = 1;
     item->colour_code = sub_side;
-    item->Set_Row_Name(evs_textOf(player_names[*id]).get());
+    item->Set_Row_Name(text(player_names[*id]));
     item->start_time = movieTime(event_time);
     item->end_time = shift_end_time.empty() ? item->start_time : movieTime(shift_end_time);
 }
@@ -585,24 +597,13 @@ void NHL_EVS_Class::playerAction(const char* row, int slot, SInt32 colour, const
     append(item, periodLabel());
 }
 
-void NHL_EVS_Class::groupPlayerLabels()
+void NHL_EVS_Class::learnPlayerClubs()
 {
     // A name's club: that of the first registered player of the name, when he has one.
-    std::map<std::string, const std::string*> clubOfName;
+    club_of_name_.clear();
     for (const std::string& id : player_ids) {
         const auto club = player_teams.find(id);
-        clubOfName.emplace(player_names[id], club == player_teams.end() ? nullptr : &club->second);
-    }
-    for (SInt32 index = 0; index < items_made; ++index) {
-        generic_import_item_class* item = import_list->Item(index);
-        CFMutableArrayRef labels = item ? item->labels.get() : nullptr;
-        for (CFIndex at = 0; labels && at < CFArrayGetCount(labels); ++at) {
-            const std::string label = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(labels, at)));
-            const auto club = clubOfName.find(label);
-            if (label.empty() || club == clubOfName.end() || !club->second)
-                continue;
-            CFArraySetValueAtIndex(labels, at, evs_textOf(IMPORT__Grouped_Label_Text(*club->second, label)).get());
-        }
+        club_of_name_.emplace(player_names[id], club == player_teams.end() ? nullptr : &club->second);
     }
 }
 
@@ -664,9 +665,9 @@ SInt32 NHL_EVS_Class::importPass()
     on_ice_2.clear();
     sub_side = 0;
     shift_end_time.clear();
+    learnPlayerClubs();
     if (xml_tree)
         Show_xml(0, xml_tree->document());
-    groupPlayerLabels();
     return 0;
 }
 

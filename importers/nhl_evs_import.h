@@ -11,11 +11,13 @@
 #include "platform/cf/types.h"
 #include "platform/xml/xml_tree.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class generic_IMPORT_class;
@@ -102,7 +104,10 @@ private:
     void Handle_Goalie_ongoal_Type(const Element& e);
     void appendInAttributeOrder(generic_import_item_class* item, const Element& e, bool period);
     void playerAction(const char* row, int slot, SInt32 colour, const Element& e);
-    void groupPlayerLabels();
+    // The clubs of the registered players' names, for the labels of the import pass.
+    void learnPlayerClubs();
+    // The text of the UTF-8, made once per import.
+    CFStringRef text(const std::string& utf8);
 
     double movie_start_;
     std::unique_ptr<platform::xml::Tree> xml_tree;
@@ -119,7 +124,8 @@ private:
     SInt32 period = 0;
     Names on_ice_1, on_ice_2;
 
-    Names home_sub_times, away_sub_times, sub_player_times;
+    // The times of each side's line changes, taken from the front as the import pass meets them.
+    std::deque<std::string> home_sub_times, away_sub_times;
     SInt32 sub_players_made = 0;
     std::string shift_end_time;
     SInt32 sub_side = 0;
@@ -130,6 +136,8 @@ private:
     long goal_distance = 0;
     std::string faceoff_winner_id;
     bool faceoff_winner_side = false;
+    std::map<std::string, const std::string*> club_of_name_;
+    std::unordered_map<std::string, CFRef<CFStringRef>> texts_;
     std::optional<std::string> missed_shot_type_label, missed_distance_label, shot_type_label, shot_distance_label,
         penalty_type_label;
 };

@@ -108,33 +108,42 @@ void PListImporter::mergeInstances()
 
 void PListImporter::mergeGroup(const std::vector<std::size_t>& members, std::vector<bool>& removed)
 {
-    for (std::size_t a : members) {
-        if (removed[a])
+    // The group's times are scanned from a copy of their own; a record is touched only when it meets.
+    std::vector<std::pair<double, double>> times;
+    times.reserve(members.size());
+    for (std::size_t m : members)
+        times.emplace_back(c_instances[m].startTime, c_instances[m].endTime);
+    std::vector<char> gone(members.size(), 0);
+    const auto remove = [&](std::size_t j, ImportEventRecord& into) {
+        joinLabels(into, c_instances[members[j]]);
+        removed[members[j]] = true;
+        gone[j] = 1;
+    };
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (gone[i])
             continue;
-        ImportEventRecord& first = c_instances[a];
-        for (std::size_t b : members) {
-            ImportEventRecord& other = c_instances[b];
-            if (b != a && !removed[b] && other.startTime == first.startTime && other.endTime == first.endTime) {
-                joinLabels(first, other);
-                removed[b] = true;
-            }
-        }
+        ImportEventRecord& first = c_instances[members[i]];
+        auto& [start, end] = times[i];
+        for (std::size_t j = 0; j < members.size(); ++j)
+            if (j != i && !gone[j] && times[j].first == start && times[j].second == end)
+                remove(j, first);
         if (!first.mergeInstances.value_or(false))
             continue;
-        for (std::size_t b : members) {
-            ImportEventRecord& other = c_instances[b];
-            if (b == a || removed[b])
+        for (std::size_t j = 0; j < members.size(); ++j) {
+            if (j == i || gone[j])
                 continue;
-            if (other.startTime <= first.startTime && first.startTime <= other.endTime) {
-                first.startTime = other.startTime;
-                first.endTime = std::max(first.endTime, other.endTime);
-            } else if (other.startTime <= first.endTime && first.endTime <= other.endTime) {
-                first.endTime = other.endTime;
+            const auto [otherStart, otherEnd] = times[j];
+            if (otherStart <= start && start <= otherEnd) {
+                start = otherStart;
+                end = std::max(end, otherEnd);
+            } else if (otherStart <= end && end <= otherEnd) {
+                end = otherEnd;
             } else {
                 continue;
             }
-            joinLabels(first, other);
-            removed[b] = true;
+            first.startTime = start;
+            first.endTime = end;
+            remove(j, first);
         }
     }
 }

@@ -31,10 +31,13 @@ constexpr SInt32 kStatsPackTranslations = 10524;
 constexpr SInt16 kStatsPackNew = 1;
 constexpr SInt16 kStatsPackFront = 2;
 constexpr SInt16 kStatsPackCancel = 3;
+constexpr SInt16 kStatsPackQuestion = 4;
 constexpr SInt16 kStatsPackLead = 6;
 constexpr std::size_t kStatsPackFieldLook = 1000;
 constexpr std::size_t kStatsPackFieldLength = 250;
 constexpr double kStatsPackShortest = 0.75;
+
+constexpr char16_t kStatsPackQuestionText[] = u"Import the Stats Pack data into a new timeline or into \"**1**\"?";
 
 Dialog_Description statsPackDescription()
 {
@@ -44,8 +47,7 @@ Dialog_Description statsPackDescription()
                                   {kButtonDialogItem, Rect{140, 320, 160, 420}, u"New timeline"},
                                   {kButtonDialogItem, Rect{140, 200, 160, 310}, u"Front timeline"},
                                   {kButtonDialogItem, Rect{140, 20, 160, 110}, u"Cancel"},
-                                  {kStaticTextDialogItem, Rect{16, 20, 70, 420},
-                                   u"Import the Stats Pack data into a new timeline or into \"**1**\"?"},
+                                  {kStaticTextDialogItem, Rect{16, 20, 70, 420}, kStatsPackQuestionText},
                                   {kStaticTextDialogItem, Rect{88, 20, 106, 300}, u"Lead time (seconds):"},
                                   {kEditTextDialogItem, Rect{86, 310, 106, 380}, u"0"},
                               }};
@@ -66,6 +68,18 @@ double statsPackSeconds(const std::string& field)
     double seconds = 0;
     Get_seconds_from_Time_pString(text, &seconds);
     return seconds;
+}
+
+// The question of the dialog, translated, with the front timeline's title in place of its insert.
+void showStatsPackQuestion(DialogRef dialog)
+{
+    const auto english = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(kStatsPackQuestionText),
+                                     static_cast<CFIndex>(std::size(kStatsPackQuestionText) - 1)));
+    const auto question = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(nullptr, 0, KQTranslate(english.get(), nullptr)));
+    Replace_Message_Inserts_for_cfStr(question.get());
+    Dialog__Put_CFString(dialog, kStatsPackQuestion, question.get());
 }
 
 struct StatsPackTarget {
@@ -89,6 +103,7 @@ std::optional<StatsPackTarget> statsPackTarget()
         if (SetUp_Show_Dialog(kStatsPackDialog, &dialog, MODAL_DIALOG_WINDOW, &saved, g_Standard_Dlg_corner, true) != 0)
             return std::nullopt;
         Do_Standard_Dialog_Translations_and_Language_SetUp(dialog, kStatsPackTranslations, 12);
+        showStatsPackQuestion(dialog);
         SInt16 item = 0;
         while (item < kStatsPackNew || item > kStatsPackCancel)
             Modal_Dialog_GENERIC(&item, dialog);

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -524,6 +528,28 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     return answer;
 }
 
+// The accessory moved into a scrolled area when the dialog would be taller than the screen, so that
+// its buttons stay on the screen.
+void fitToScreen(QDialog& dialog, QVBoxLayout* column, QWidget* accessory)
+{
+    constexpr int kFrameAllowance = 60;   // the window manager's title bar and borders
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - kFrameAllowance : 0;
+    const int excess = dialog.sizeHint().height() - room;
+    if (room <= 0 || excess <= 0)
+        return;
+    auto* scrolled = new QScrollArea(&dialog);
+    scrolled->setObjectName("accessory area");
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize wanted = accessory->sizeHint();
+    delete column->replaceWidget(accessory, scrolled);
+    scrolled->setWidgetResizable(true);
+    scrolled->setWidget(accessory);
+    scrolled->setFixedHeight(std::max(wanted.height() - excess, 1));
+    scrolled->setMinimumWidth(wanted.width() + scrolled->verticalScrollBar()->sizeHint().width());
+}
+
 // An alert with an accessory view: its texts, the controls and its buttons in a dialog of our own.
 AlertAnswer runAccessoryAlert(const Alert& alert)
 {
@@ -554,6 +580,7 @@ AlertAnswer runAccessoryAlert(const Alert& alert)
         });
     }
     column->addWidget(box);
+    fitToScreen(dialog, column, accessory);
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });

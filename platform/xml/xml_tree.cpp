@@ -31,6 +31,19 @@ const TreeNode* Tree::rootElement() const
 
 namespace {
 
+// UTF-8 of the reader's text, without a QString in between; ASCII, the common case, is copied.
+std::string utf8Of(QStringView text)
+{
+    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i] >= 0x80)
+            return text.toUtf8().toStdString();
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(units[i]);
+    }
+    return bytes;
+}
+
 bool onlyWhiteSpace(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -76,7 +89,7 @@ private:
             pendingText_ += reader.text();
             return true;
         case QXmlStreamReader::Comment:
-            return add(NodeKind::comment, reader.text().toString().toStdString(), error) != nullptr;
+            return add(NodeKind::comment, utf8Of(reader.text()), error) != nullptr;
         case QXmlStreamReader::ProcessingInstruction: {
             std::string text = reader.processingInstructionTarget().toString().toStdString();
             if (!reader.processingInstructionData().isEmpty())
@@ -108,13 +121,12 @@ private:
             return refuse(reader, "too many attributes", error);
         if (depth_ + 1 > limits_.maxDepth)
             return refuse(reader, "elements nested too deep", error);
-        TreeNode* element = add(NodeKind::element, reader.qualifiedName().toString().toStdString(), error);
+        TreeNode* element = add(NodeKind::element, utf8Of(reader.qualifiedName()), error);
         if (!element)
             return false;
         element->attributes.reserve(static_cast<std::size_t>(attributes.size()));
         for (const QXmlStreamAttribute& attribute : attributes)
-            element->attributes.push_back({attribute.qualifiedName().toString().toStdString(),
-                                           attribute.value().toString().toStdString()});
+            element->attributes.push_back({utf8Of(attribute.qualifiedName()), utf8Of(attribute.value())});
         current_ = element;
         ++depth_;
         return true;
@@ -125,7 +137,7 @@ private:
         if (pendingText_.isEmpty())
             return true;
         const bool keep = !onlyWhiteSpace(pendingText_);
-        std::string text = keep ? pendingText_.toStdString() : std::string();
+        std::string text = keep ? utf8Of(pendingText_) : std::string();
         pendingText_.clear();
         return !keep || add(NodeKind::text, std::move(text), error) != nullptr;
     }

@@ -495,6 +495,40 @@ TEST_F(ChampionDataImport, AVersionTwoFileBecomesAMergedTitledTimeline)
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
+// The test command imports the chosen file by its version, as the menu's import does, or refuses it.
+TEST_F(ChampionDataImport, TheTestCommandImportsTheChosenFileByItsVersion)
+{
+    struct Case {
+        std::string path;
+        const char* title;   // null: refused
+    };
+    const Case cases[] = {
+        {kFixture, "champion_v1.txt Q1"},
+        {kFixtureV2, "champion_v2.xml Q1"},
+        {writeFile("foreign.txt", "<xml>nothing</xml>\r"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testsupport::scriptedPrompts().reset();
+        testsupport::scriptedPrompts().queueOpenPanelAnswer({true, c.path});
+        {
+            DialogScript script(c.title ? std::deque<DialogScript::Step>{click(kChampionOptionsOK)} : std::deque<DialogScript::Step>{});
+            Test_Chamption_Data_Import_V2();
+            EXPECT_TRUE(script.finished());
+        }
+        WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+        if (c.title) {
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(titleOf(window), c.title);
+        } else {
+            EXPECT_EQ(window, nullptr);
+            ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+            EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Unknown file format.");
+        }
+        closeAllTimelines();
+    }
+}
+
 TEST(NBAStatsLines, ALineCutsIntoClockTeamPlayersActionAndDetail)
 {
     struct Case {

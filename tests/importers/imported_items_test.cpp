@@ -73,6 +73,10 @@ TEST_F(ImportedItems, RowsTimesAndDuplicates)
         {"kept", 10, 20},
         {"kept", 10.000005, 19.999995},   // within 0.00001 s: a duplicate
         {"apart", 30.00002, 40.00002},
+        {"across", 50.999996, 52},        // duplicates found across a whole second
+        {"across", 51.000004, 52.000004},
+        {"across", -0.000004, 3},
+        {"across", 0.000004, 3.000004},
         {nullptr, 1, 2},                  // no row name: nothing
     };
     importListOf(records)->Add_Instances_to_Timelines();
@@ -81,7 +85,8 @@ TEST_F(ImportedItems, RowsTimesAndDuplicates)
     ASSERT_EQ(times(*timeline, "swapped").size(), 1u);
     EXPECT_DOUBLE_EQ(times(*timeline, "swapped")[0].first, 4);
     EXPECT_EQ(times(*timeline, "kept").size(), 1u);
-    EXPECT_EQ(timeline->Number_Code_Rows(), 4);
+    EXPECT_EQ(times(*timeline, "across").size(), 2u);
+    EXPECT_EQ(timeline->Number_Code_Rows(), 5);
 
     importListOf(records)->Add_Instances_to_Timelines();   // a second import adds nothing
     EXPECT_EQ(times(*timeline, "kept").size(), 1u);

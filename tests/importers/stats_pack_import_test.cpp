@@ -34,6 +34,9 @@ public:
     {
         DialogRef dialog = GetDialogFromWindow(Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW));
         ASSERT_NE(dialog, nullptr);
+        CFStringRef shown = nullptr;
+        Dialog__Get_CFString(dialog, 4, &shown);
+        question = CFStringToUTF8(CFRef<CFStringRef>::adopt(shown).get());
         Dialog__Put_CFString(dialog, 6, CFSTR("5"));
         static_cast<NSButton*>(dialog->item(2)->control)->performClick();
         ++passes;
@@ -43,6 +46,7 @@ public:
     UInt32 mouseButtons() override { return 0; }
     void sleep(double) override {}
     int passes = 0;
+    std::string question;
 };
 
 using Spans = std::vector<std::pair<double, double>>;
@@ -91,10 +95,12 @@ TEST_F(StatsPackImport, TheFileGoesIntoTheFrontTimelineWithTheLeadTimeAsked)
 {
     testsupport::scriptedPrompts().reset();
     Time_Line__* timeline = makeTimeline();
+    SetWindowTitleWithCFString_(timeline->window_ref, CFSTR("Front"));
     {
         StatsPackAnswer answer;
         EXPECT_EQ(Open_and_Import_Stats_Pack_File(kStatsPackFixture), 0);
         EXPECT_EQ(answer.passes, 1);
+        EXPECT_EQ(answer.question, "Import the Stats Pack data into a new timeline or into \"Front\"?");
     }
     EXPECT_EQ(times(*timeline, "Kicks"), (Spans{{5, 15}, {55, 62}}));
     CFStringRef title = nullptr;

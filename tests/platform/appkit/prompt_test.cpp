@@ -15,12 +15,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -237,6 +239,36 @@ TEST(AccessoryView, AlertShowsTheControlsAndAnswersTheirValues)
     EXPECT_EQ(answer.accessory[0].choice, 1);
     EXPECT_EQ(answer.accessory[1].choice, 1) << "a disabled check box keeps its state";
     EXPECT_EQ(answer.accessory[2].text, "abc");
+}
+
+// An accessory of many fields scrolls inside the alert, which then fits the screen with its buttons.
+TEST(AccessoryView, ATallAccessoryScrollsSoThatTheAlertFitsTheScreen)
+{
+    Alert alert{"Times", "", {"OK", "Cancel"}};
+    alert.accessory.resize(40);
+    for (std::size_t n = 0; n < alert.accessory.size(); ++n) {
+        alert.accessory[n].kind = platform::AccessoryControl::Kind::textField;
+        alert.accessory[n].label = "Field " + std::to_string(n);
+        alert.accessory[n].text = std::to_string(n);
+    }
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(dialog->sizeHint().height(), screen.height());
+        EXPECT_NE(dialog->findChild<QWidget*>("accessory area"), nullptr);
+        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        ASSERT_EQ(fields.size(), 40);
+        fields.back()->setText("changed");
+        emit fields.back()->textEdited("changed");
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "OK")
+                button->click();
+    });
+    const platform::AlertAnswer answer = platform::systemPrompts().runAlertWithAccessory(alert);
+    EXPECT_EQ(answer.button, 0);
+    ASSERT_EQ(answer.accessory.size(), 40u);
+    EXPECT_EQ(answer.accessory.back().text, "changed");
 }
 
 // The folder panel shows the accessory controls inside it and answers their values.

@@ -117,7 +117,10 @@ TEST(XmlTree, PassesOverADocumentTypeThatOnlyNamesAnExternalSubset)
 TEST(XmlTree, ReadsTheEncodingTheDocumentNames)
 {
     std::string error;
-    const auto latin = Tree::parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>M\xfcller</r>", error);
+    const auto latin =
+        Tree::parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r\xe9 a=\"Zo\xeb\">M\xfcller</r\xe9>", error);
     ASSERT_TRUE(latin) << error;
+    EXPECT_EQ(latin->rootElement()->name, "r\xc3\xa9");
+    EXPECT_EQ(latin->rootElement()->attributes.front().value, "Zo\xc3\xab");
     EXPECT_EQ(*latin->rootElement()->firstChildText(), "M\xc3\xbcller");
 }
