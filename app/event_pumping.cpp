@@ -5,6 +5,7 @@
 #include "app/event_pumping.h"
 
 #include "app/application_delegate.h"
+#include "app/capture_events.h"
 #include "app/event_sending.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_messages.h"
@@ -197,6 +198,7 @@ SInt32 Do_NULL_Events()
     if (Do_Null_Block(7, 5.0))
         TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef);
     FULL_SCREEN__Do_Presentation_Null_Events();
+    FULL_SCREEN_PRESENTATION__Present_Front_Movie_when_ready();
     XML_IMPORT__Do_REPEATED_AUTO_Import_file_to_TL_from_directory();
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     Idle_Sequence_Grabber_AUDIO_Capture();

@@ -19,6 +19,7 @@
 #include "app/remote_communication.h"
 #include "app/remote_panes.h"
 #include "app/script_runs.h"
+#include "app/capture_events.h"
 #include "app/coding_mode_and_tab_keys.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
@@ -153,6 +154,7 @@ void registerHooks()
     CoreHooks& core = coreHooks();
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
+    core.Handle_Event_during_capturing = Handle_Event_during_capturing;
 
     // A timeline window brought back from minimising keeps its movie window hidden while a capture
     // records into it.
