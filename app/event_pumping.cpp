@@ -7,6 +7,7 @@
 #include "app/application_delegate.h"
 #include "app/capture_events.h"
 #include "app/event_sending.h"
+#include "app/program_switch.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_messages.h"
 #include "core/flags.h"
@@ -203,6 +204,7 @@ SInt32 Do_NULL_Events()
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     Idle_Sequence_Grabber_AUDIO_Capture();
     COMM__Get_Front_Movie_Info();
+    g_just_switched_in = 0;
     return 0;
 }
 
