@@ -3,6 +3,7 @@
 
 #include "core/drawing_host.h"
 #include "core/hooks.h"
+#include "core/rectangles.h"
 #include "core/time.h"
 #include "core/window_services.h"
 #include "platform/cf/clock.h"
@@ -80,6 +81,19 @@ Rect Get_Available_Window_Position_Rect_2_screens()
     Rect other{0, 0, 0, 0};
     Get_Rect_Of_Non_Main_Screen(other);
     return boundingRect(main, other);
+}
+
+SInt32 Move_Rect_On_Screen_If_Necessary(Rect& rect, SInt16 margin)
+{
+    return Move_Rect_Inside_Rect_If_Necessary(rect, Get_Available_Window_Position_Rect_2_screens(), margin);
+}
+
+SInt32 Mouse_is_at_or_beyond_screen_edge()
+{
+    const Rect area = Get_Available_Window_Position_Rect_2_screens();
+    Point mouse{0, 0};
+    GetGlobalMouse(&mouse);
+    return mouse.h <= area.left || mouse.h >= area.right - 1 || mouse.v <= area.top || mouse.v >= area.bottom - 1 ? 1 : 0;
 }
 
 Rect Get_Available_Window_Position_Rect_For_DisplayID(UInt32 displayID)

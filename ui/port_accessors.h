@@ -24,6 +24,12 @@ Rect Get_Available_Window_Position_Rect_2_screens();
 // The available area of the screen with that number (0 is the main screen), each coordinate
 // truncated towards zero; empty for a number with no screen.
 Rect Get_Available_Window_Position_Rect_For_DisplayID(UInt32 displayID);
+// Move_Rect_Inside_Rect_If_Necessary (core/rectangles.h) with the area of the two screens as
+// bounds; windows carry their own menu bars here, so no menu bar is taken off its top. 1 when
+// moved, else 0.
+SInt32 Move_Rect_On_Screen_If_Necessary(Rect& rect, SInt16 margin);
+// 1 when the mouse lies on or outside the edge of that area, else 0.
+SInt32 Mouse_is_at_or_beyond_screen_edge();
 // The available rectangle of the widest screen (the first of equally wide ones); zero without screens.
 Rect Get_Biggest_Screen_Rect();
 
