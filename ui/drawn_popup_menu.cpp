@@ -102,12 +102,23 @@ void verticalLine(SInt16 h, SInt16 top, SInt16 bottom, const RGBColor& colour, C
     QDX_Stroke(context);
 }
 
+DrawnPopupMenuChooser& chooser()
+{
+    static DrawnPopupMenuChooser installed;
+    return installed;
+}
+
 NSColor* colourOf(const RGBColor& c)
 {
     return NSColor::colorWithDeviceRed_green_blue_alpha(c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1);
 }
 
 }  // namespace
+
+void setDrawnPopupMenuChooser(DrawnPopupMenuChooser replacement)
+{
+    chooser() = std::move(replacement);
+}
 
 // The menu window's content: paints the menu.
 class PopupMenuView final : public NSView {
@@ -580,6 +591,8 @@ void POPUP_MENU_class__::scrollUp(Point mouse)
 
 SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
 {
+    if (chooser())
+        return hovered_item = chooser()(*this);
     SetPortWindowPort(window_ref_);
     Set_Arrow_Cursor(0);
     release_count = 0;

@@ -20,6 +20,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
     CFRef<CFStringRef> displayText() const;
     bool isSeparator() const;
 };
+
+class POPUP_MENU_class__;
+// Tests replace the tracking loop of Handle_Menu_Choice by a chooser that answers the item (and
+// may drive the menu's hook itself); an empty function restores the loop.
+using DrawnPopupMenuChooser = std::function<SInt32(POPUP_MENU_class__& menu)>;
+void setDrawnPopupMenuChooser(DrawnPopupMenuChooser chooser);
 
 class POPUP_MENU_class__ {
 public:

@@ -15,7 +15,9 @@
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/rows_on_screen.h"
+#include "analysis/matrix/live_code_signals.h"
 #include "ui/alerts.h"
+#include "ui/instance_popup_menu.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -60,7 +62,7 @@ void collectLeaves(NSMenu* menu, std::vector<CFStringRef>& groups, ChosenItem* t
     }
 }
 
-const CFStringRef kInstanceMenuAction = CFSTR("instanceMenuItem:");
+constexpr RGBColor kCommandBlue{0, 0, 60000};
 constexpr SInt32 kEditMasterList = 1;
 constexpr SInt32 kEditThisInstance = 2;
 constexpr SInt32 kEditInstanceNote = 3;
@@ -83,14 +85,6 @@ bool isLineText(CFStringRef text)
 {
     const std::string bytes = CFStringToUTF8(text);
     return bytes.find_first_not_of("-\r") == std::string::npos;
-}
-
-NSMenuItem* addItem(NSMenu* menu, CFStringRef title, ChosenItem* target)
-{
-    const auto item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(title, kInstanceMenuAction, CFSTR("")));
-    item->setTarget(target);
-    menu->addItem(item.get());
-    return item.get();
 }
 
 bool hasText(const SPREAD_SHEET_class__& tree)
@@ -168,57 +162,79 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
         return -1;
     }
     Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(timeline);
-    const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
-    const auto target = CFRef<ChosenItem*>::adopt(new ChosenItem);
-    for (CFStringRef command : {CFSTR("Edit master list"), CFSTR("Edit this instance"), CFSTR("Edit instance note")})
-        addItem(menu.get(), KQTranslate(command, nullptr), target.get());
-    for (NSInteger n = 0; n < 2; ++n)
-        menu->itemAtIndex(n)->setEnabled(!g_CAPTURING_HD);
-    addItem(menu.get(), CFSTR("-----"), target.get())->setEnabled(false);
+    Instance_POPUP_Derived_POPUP_MENU_Class menu;
+    menu.owner_window = timeline.window_ref;
+    menu.owner_row = row;
+    menu.owner_instance = instance;
+    for (CFStringRef command : {CFSTR("Edit master list"), CFSTR("Edit this instance"), CFSTR("Edit instance note")}) {
+        menu.Add_Menu_Item_Class(KQTranslate(command, nullptr), 0, 0);
+        menu.Set_Menu_Item_Text_colour(menu.Nu_menu_Items(), kCommandBlue);
+    }
+    for (SInt32 n = 1; n <= 2; ++n)
+        menu.Set_Item_dim(n, g_CAPTURING_HD ? 1 : 0);
+    menu.Add_Menu_Item_Class(CFSTR("-----"), 0, 0);
 
-    std::vector<CFRef<CFStringRef>> offered;
-    std::string list = timeline.menu_list_text;
+    const std::string& list = timeline.menu_list_text;
     for (std::size_t start = 0; start < list.size();) {
         const std::size_t end = std::min(list.find('\r', start), list.size());
-        offered.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(list.substr(start, end - start))));
+        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(list.substr(start, end - start))).get(),
+                                 kLabelMarkOnce, 0);
         start = end + 1;
     }
-    const auto offers = [&offered](CFStringRef text) {
-        return std::any_of(offered.begin(), offered.end(),
-                           [text](const auto& o) { return CFStringCompare(o.get(), text, 0) == kCFCompareEqualTo; });
+    const auto offered = [&menu](CFStringRef text) {
+        for (SInt32 n = g_num_menu_items_before_labels + 1; n <= menu.Nu_menu_Items(); ++n) {
+            const auto shown = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(n));
+            if (CFStringCompare(shown.get(), text, 0) == kCFCompareEqualTo)
+                return true;
+        }
+        return false;
     };
-    for (const auto& text : offered)
-        addItem(menu.get(), text.get(), target.get());
     bool separated = false;
     if (const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance)) {
         for (const auto& label : record->labels) {
             CFStringRef text = label->c_label_cfMut.get();
-            if (!label->visible || !text || offers(text))
+            if (!label->visible || !text || offered(text))
                 continue;
             if (!separated)
-                addItem(menu.get(), CFSTR("------"), target.get())->setEnabled(false);
+                menu.Add_Menu_Item_Class(CFSTR("------"), 0, 0);
             separated = true;
-            offered.push_back(CFRef<CFStringRef>::retain(text));
-            addItem(menu.get(), text, target.get());
+            menu.Add_Menu_Item_Class(text, 0, 0);
+            menu.Set_Menu_Item_Text_colour(menu.Nu_menu_Items(), kCommandBlue);
         }
     }
-    for (NSInteger n = g_num_menu_items_before_labels; n < menu->numberOfItems(); ++n) {
-        NSMenuItem* item = menu->itemAtIndex(n);
-        if (isLineText(item->title()))
+    menu.initial_item = timeline.last_popup_choice > 0 ? timeline.last_popup_choice : 1;
+    menu.horizontal_offset = -10;
+    timeline.previous_popup_choice = timeline.last_popup_choice;
+    menu.Calculate_menu_Dimensions_and_Set_Up(nullptr);
+    Mark_Existing_Labels_In_Custom_Popup_Menu(timeline, row, instance, menu, g_num_menu_items_before_labels + 1);
+    menu.Show_Menu();
+    const SInt32 choice = menu.Handle_Menu_Choice();
+    g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
+    const auto text = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(choice));
+    Respond_To_Custom_PopUpMenu_In_Instance(timeline, row, instance, choice, text.get());
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
+    return 0;
+}
+
+SInt32 Mark_Existing_Labels_In_Custom_Popup_Menu(Time_Line__& timeline, SInt32 row, SInt32 instance,
+                                                 POPUP_MENU_class__& menu, SInt32 first)
+{
+    if (first < 1)
+        return -1;
+    for (SInt32 n = first; n <= menu.Nu_menu_Items(); ++n) {
+        const auto text = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(n));
+        if (isLineText(text.get()))
             continue;
-        const std::size_t has = visibleLabelsWithText(timeline, row, instance, item->title()).size();
-        item->setState(has == 0 ? NSOffState : has == 1 ? NSOnState : NSMixedState);
+        const auto count = static_cast<SInt32>(visibleLabelsWithText(timeline, row, instance, text.get()).size());
+        menu.Set_Menu_Item_Pic(n, Instance_Popup_Label_Mark(count));
     }
-    platform::popUpContextMenu_forView(menu.get(), nullptr);
-    if (const NSMenuItem* chosen = target->chosen)
-        Respond_To_Custom_PopUpMenu_In_Instance(timeline, row, instance,
-                                                static_cast<SInt32>(menu->indexOfItem(chosen)) + 1, chosen->title());
     return 0;
 }
 
 SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 choice,
                                                CFStringRef itemText)
 {
+    timeline.last_popup_choice = choice != 0 ? choice : timeline.previous_popup_choice;
     switch (choice) {
     case kEditMasterList:
         Create_new_Menu_List_TEXT_Class_Window_for_TIMELINE();

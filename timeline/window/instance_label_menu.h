@@ -6,6 +6,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+class POPUP_MENU_class__;
 class Time_Line__;
 
 // Shows the menu of the labels tree window for the instance of the timeline window and applies
@@ -19,17 +20,22 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(WindowRe
 SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Line__& timeline, SInt32 row,
                                                                        SInt32 instance);
 
-// The instance menu on an instance of the timeline: "Edit master list" (the labels master list
-// text editor), "Edit this instance" (the label edit window), "Edit instance note" (the instance's
-// free text), then the labels of the timeline's master list and, after "------", the instance's
-// visible labels the list lacks. Labels the instance has are ticked (twice or more: the mixed
-// mark); choosing a label adds it to the instance as a text label, or hides the first visible one
-// with that text (Shift adds it all the same), as one undo step. While a capture records the first
-// two items are dimmed. 0; -1 with "Please open or create a labels tree." while no labels tree
-// editor is open, nothing shown for an instance number below 1.
+// The instance menu on an instance of the timeline, in the drawn form (ui/instance_popup_menu.h):
+// "Edit master list" (the labels master list text editor), "Edit this instance" (the label edit
+// window), "Edit instance note" (the instance's free text), then the labels of the timeline's
+// master list and, after "------", the instance's visible labels the list lacks. Labels the
+// instance has are marked (once or more often); choosing a label adds it to the instance as a text
+// label, or hides the first visible one with that text (Shift adds it all the same), as one undo
+// step; with control held, label after label while the menu stays open. The menu opens with the
+// last choice under the mouse. While a capture records the first two items are dimmed. 0; -1
+// with "Please open or create a labels tree." while no labels tree editor is open, nothing shown
+// for an instance number below 1.
 SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance);
-// Applies item `choice` (from 1) of the instance menu. 0.
+// Applies item `choice` (from 1) of the instance menu; 0 (no choice) brings the last choice back to
+// the one before. 0.
 SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 choice,
                                                CFStringRef itemText);
-// The number of items above the first label of the instance menu.
-inline constexpr SInt32 g_num_menu_items_before_labels = 4;
+// Marks the label items of the menu from item `first` on by the instance's visible labels of their
+// text. 0, -1 for a first item below 1.
+SInt32 Mark_Existing_Labels_In_Custom_Popup_Menu(Time_Line__& timeline, SInt32 row, SInt32 instance,
+                                                 POPUP_MENU_class__& menu, SInt32 first);
