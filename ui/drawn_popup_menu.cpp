@@ -602,7 +602,7 @@ SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
     Point lastMouse = start;
     double lastMoveTicks = Secs() * 60;
     double lastAlphaStep = 0;
-    bool buttonWasDown = Button_() != 0;
+    UInt32 releasesSeen = GetButtonReleaseCount();
     hovered_item = 0;
     SInt32 lastHovered = 0;
     SInt32 moveDistance = 0;
@@ -627,9 +627,9 @@ SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
             break;
         }
         const bool buttonDown = Button_() != 0;
-        if (buttonWasDown && !buttonDown)
-            ++release_count;
-        buttonWasDown = buttonDown;
+        const UInt32 releases = GetButtonReleaseCount();
+        release_count += static_cast<SInt32>(releases - releasesSeen);
+        releasesSeen = releases;
         const Point mouse = mouseInWindow();
         if (Secs() - lastAlphaStep >= kAlphaStepInterval) {
             lastAlphaStep = Secs();

@@ -53,9 +53,10 @@ SInt32 Movie_Organiser_Window__::Do_Custom_PopUpMenu_In_Instance(SInt32 row, SIn
     const SInt32 fixedItems = g_num_menu_items_before_labels;
     g_num_menu_items_before_labels = fixedItems - 2;
     for (const std::string& label : menuListLabels(c_popup_menu_list_STORAGE_Hnd))
-        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)).get(), 0, 0);
+        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)).get(), kLabelMarkOnce, 0);
     menu.initial_item = c_last_popup_choice > 0 ? c_last_popup_choice : 1;
     menu.horizontal_offset = -10;
+    // Label items are added with a mark, so that the menu measures a column for the marks.
     menu.Calculate_menu_Dimensions_and_Set_Up(nullptr);
     Mark_Existing_Labels_In_Custom_Popup_Menu(row, clip, menu, g_num_menu_items_before_labels + 1);
     menu.Show_Menu();

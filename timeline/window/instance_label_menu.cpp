@@ -198,13 +198,14 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
             if (!separated)
                 menu.Add_Menu_Item_Class(CFSTR("------"), 0, 0);
             separated = true;
-            menu.Add_Menu_Item_Class(text, 0, 0);
+            menu.Add_Menu_Item_Class(text, kLabelMarkOnce, 0);
             menu.Set_Menu_Item_Text_colour(menu.Nu_menu_Items(), kCommandBlue);
         }
     }
     menu.initial_item = timeline.last_popup_choice > 0 ? timeline.last_popup_choice : 1;
     menu.horizontal_offset = -10;
     timeline.previous_popup_choice = timeline.last_popup_choice;
+    // Label items are added with a mark, so that the menu measures a column for the marks.
     menu.Calculate_menu_Dimensions_and_Set_Up(nullptr);
     Mark_Existing_Labels_In_Custom_Popup_Menu(timeline, row, instance, menu, g_num_menu_items_before_labels + 1);
     menu.Show_Menu();
