@@ -117,6 +117,44 @@ SInt32 Handle_Pending_Events()
     return 0;
 }
 
+SInt32 Handle_UpDate_and_Activate_Event_only()
+{
+    return Handle_Pending_Events();
+}
+
+SInt32 Handle_UpDate_Event_only()
+{
+    return Handle_Pending_Events();
+}
+
+SInt32 Handle_Pending_UpDate_and_Activate_Event_only()
+{
+    if (countDown(g_EVENT__Handle_Event_Suspend__COUNT))
+        return g_EVENT__Handle_Event_Suspend__COUNT;
+    return Handle_Pending_Events();
+}
+
+SInt32 Handle_Pending_Update_Events_Only()
+{
+    if (countDown(g_EVENT__Handle_Event_Suspend__COUNT))
+        return 0;
+    return Handle_Pending_Events();
+}
+
+void Handle_Event___()
+{
+    getAndSend(kPumpWait);
+}
+
+EventRef HANDLE_EVENT__Get_next_NSEvent(double seconds)
+{
+    return platform::eventPump().takeInputEvent(seconds) ? GetCurrentEvent() : nullptr;
+}
+
+void Simulate_Command_plus_Period() {}
+
+void Simulate_Command_plus_Period(SInt32) {}
+
 void Handle_Event()
 {
     if (core::isMainThread())

@@ -405,10 +405,7 @@ Rect POPUP_MENU_class__::windowRect() const
 Point POPUP_MENU_class__::mouseInWindow() const
 {
     Point mouse{0, 0};
-    GetGlobalMouse(&mouse);
-    const Rect content = WINDOW__Port_Rect_Global(window_, window_ref_);
-    mouse.v = static_cast<SInt16>(mouse.v - content.top);
-    mouse.h = static_cast<SInt16>(mouse.h - content.left);
+    GetMouse_(mouse, window_ref_);
     return mouse;
 }
 

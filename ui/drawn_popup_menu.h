@@ -15,6 +15,7 @@
 // Handle_CUSTOM_Loop_More_Override_function. Main thread only.
 #pragma once
 
+#include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"

@@ -209,6 +209,31 @@ void Reset_Throttled_Flush()
     gLastThrottledFlushSeconds = 0;
 }
 
+void GetMouse_(Point& where)
+{
+    GetMouse_(where, Get_Port_Window());
+}
+
+void GetMouse_(Point& where, WindowRef window)
+{
+    GetGlobalMouse(&where);
+    if (!window)
+        return;
+    const Rect content = WINDOW__Port_Rect_Global(NSWindow::fromWindowRef(window), window);
+    where.v = static_cast<SInt16>(where.v - content.top);
+    where.h = static_cast<SInt16>(where.h - content.left);
+}
+
+Point WINDOW__GetMouse_Local_QD(NSWindow* nswindow, WindowRef window)
+{
+    Point where{0, 0};
+    if (nswindow)
+        GetMouse_(where, nswindow->windowRef_());
+    else if (window)
+        GetMouse_(where, window);
+    return where;
+}
+
 UInt32 Button_()
 {
     return GetCurrentButtonState();

@@ -64,6 +64,13 @@ SInt32 Flush_Window_Port_Secs(WindowRef window, double seconds);
 // Tests only: forgets the last throttled flush, so that the next one happens as at the start of a run.
 void Reset_Throttled_Flush();
 
+// The mouse in the local coordinates (v from the top, h from the left of the content) of the
+// window given, or of the window of the current port; the global position without either.
+void GetMouse_(Point& where);
+void GetMouse_(Point& where, WindowRef window);
+// The Cocoa window's rule when one is given, else the Carbon window's; (0, 0) without either.
+Point WINDOW__GetMouse_Local_QD(NSWindow* nswindow, WindowRef window);
+
 // The mouse buttons down now (bit 0 the primary button). Button_OSX first lets waiting events be
 // handled, so that loops waiting for the button to come up keep the interface alive.
 UInt32 Button_();

@@ -120,6 +120,42 @@ TEST_F(InstanceLabelMenu, ChoosingALabelAddsItWithItsGroupThenHidesItAndEachStep
     EXPECT_EQ(visiblePaths(), (Paths{"Shot/Attack", "Tackle/Defence"})) << "the hiding undone";
 }
 
+void holdKey(UInt16 keyCode, bool down)
+{
+    OpaqueEventRef event;
+    event.eventClass = kEventClassKeyboard;
+    event.eventKind = down ? kEventRawKeyDown : kEventRawKeyUp;
+    event.keyCode = keyCode;
+    platform::recordInputEvent(event);
+}
+
+// While the labels tree's menu is open its timer toggles the label under the pointer once per press
+// of Command, and Tab ends the menu with the restart code.
+TEST_F(InstanceLabelMenu, CommandPressedOverALabelTogglesItOncePerPressWhileTheMenuIsOpen)
+{
+    constexpr UInt16 kCommandKeyCode = 55;
+    constexpr UInt16 kTabKeyCode = 48;
+    std::vector<std::vector<std::string>> seen;
+    platform::setContextMenuPresenter([&](NSMenu* root) {
+        Popup_Menus_Timer_Record record{window_, 1, 2, root, menuItemTitled(root, "Shot")};
+        ASSERT_NE(record.highlighted, nullptr);
+        for (const bool command : {true, true, false, true}) {
+            holdKey(kCommandKeyCode, command);
+            TimerAction__popUp_Menus(record);
+            seen.push_back(visiblePaths());
+        }
+        holdKey(kCommandKeyCode, false);
+        holdKey(kTabKeyCode, true);
+        TimerAction__popUp_Menus(record);
+        EXPECT_EQ(g_POPUP_MENU_CUSTOM_reentry_PROCEDURE, kPopupMenuTabReentry);
+        holdKey(kTabKeyCode, false);
+    });
+    EXPECT_EQ(LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(*timeline_, 1, 2), 0);
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(seen, (std::vector<Paths>{{"Shot/Attack"}, {"Shot/Attack"}, {"Shot/Attack"}, {}}));
+    EXPECT_EQ(g_POPUP_MENU_CUSTOM_reentry_PROCEDURE, 0) << "cleared when the menu closed";
+}
+
 // The instance menu of the master list text: the timeline's list "Pass", "Shot"; instance 2 has
 // "Shot" twice and "Corner", which the list lacks. The drawn menu's choice is scripted: the item of
 // the chosen text unless it is dimmed.

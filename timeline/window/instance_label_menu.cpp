@@ -8,7 +8,10 @@
 #include "core/translation.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/timer.h"
 #include "model/timeline/label_paths.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -17,6 +20,8 @@
 #include "timeline/window/rows_on_screen.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "ui/alerts.h"
+#include "ui/carbon_menus.h"
+#include "ui/screen_updates.h"
 #include "ui/instance_popup_menu.h"
 #include "ui/undo_dispatcher.h"
 
@@ -41,23 +46,24 @@ public:
     const NSMenuItem* chosen = nullptr;
 };
 
-// Each leaf's path [label, innermost group, ..., outermost group]; every item gets the target.
-void collectLeaves(NSMenu* menu, std::vector<CFStringRef>& groups, ChosenItem* target,
-                   std::map<const NSMenuItem*, Path>& leaves)
+// Each leaf's path [label, innermost group, ..., outermost group]: its text and then the path from
+// the root down to its menu, reversed; every item gets the target.
+void collectLeaves(NSMenu* root, NSMenu* menu, ChosenItem* target, std::map<const NSMenuItem*, Path>& leaves)
 {
     for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
         NSMenuItem* item = menu->itemAtIndex(i);
         item->setTarget(target);
         if (NSMenu* submenu = item->submenu()) {
-            groups.push_back(item->title());
-            collectLeaves(submenu, groups, target, leaves);
-            groups.pop_back();
+            collectLeaves(root, submenu, target, leaves);
             continue;
         }
-        Path path = Path::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        MENUS__Get_Heirarchical_Menu_Path(root, menu, static_cast<SInt32>(i + 1));
+        Path path = Path::adopt(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
+        sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
         CFArrayAppendValue(path.get(), item->title());
-        for (auto group = groups.rbegin(); group != groups.rend(); ++group)
-            CFArrayAppendValue(path.get(), *group);
+        const CFIndex count = CFArrayGetCount(path.get());
+        for (CFIndex a = 0, b = count - 1; a < b; ++a, --b)
+            CFArrayExchangeValuesAtIndices(path.get(), a, b);
         leaves.emplace(item, std::move(path));
     }
 }
@@ -96,7 +102,69 @@ bool hasText(const SPREAD_SHEET_class__& tree)
     return false;
 }
 
+constexpr double kPopupTimerInterval = 0.001;
+constexpr UInt16 kQKeyCode = 12;
+
+// The label path of the highlighted item ([label, innermost group, ..., outermost group]) toggled on
+// the instance, the item's mark set again, and what shows the instance brought up to date.
+void toggleHighlightedLabel(Popup_Menus_Timer_Record& record)
+{
+    NSMenuItem* item = record.highlighted;
+    NSMenu* menu = item->menu();
+    if (!menu)
+        return;
+    MENUS__Get_Heirarchical_Menu_Path(record.root, menu, static_cast<SInt32>(menu->indexOfItem(item) + 1));
+    const auto path = Path::adopt(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
+    sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
+    CFArrayAppendValue(path.get(), item->title());
+    for (CFIndex a = 0, b = CFArrayGetCount(path.get()) - 1; a < b; ++a, --b)
+        CFArrayExchangeValuesAtIndices(path.get(), a, b);
+    XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702(record.window, record.row, record.instance,
+                                                                              path.get());
+    if (Time_Line__* timeline = Class_TiLi(record.window)) {
+        const auto reduced = Path::adopt(XLABELS__Create_Copy_of_Array_limited_by_active_GROUPS(path.get()));
+        const bool has =
+            timeline->XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(record.row, record.instance, reduced.get()) > 0;
+        item->setState(has ? NSOnState : NSOffState);
+        Draw_Visible_Code_Rows_and_Categories_row_First(*timeline, record.row);
+        XLABELS__Switch_Front_Edit_Window_To(timeline->ns_window, record.row, record.instance);
+    }
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
+}
+
 }  // namespace
+
+SInt32 g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 0;
+
+void TimerAction__popUp_Menus(Popup_Menus_Timer_Record& record)
+{
+    static bool sg_dont_recurse__TimerAction__popUp_Menus = false;
+    if (sg_dont_recurse__TimerAction__popUp_Menus)
+        return;
+    sg_dont_recurse__TimerAction__popUp_Menus = true;
+    const bool command = Command_Key_Real_Time();
+    if (ESC_Key()) {
+        platform::cancelMenuTracking();
+    } else if (TAB_Key()) {
+        g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = kPopupMenuTabReentry;
+        platform::cancelMenuTracking();
+    } else if (command && !record.command_down) {
+        if (Key_Is_Down(kQKeyCode)) {
+            g_Done_so_QUIT = 1;
+            platform::cancelMenuTracking();
+            dispatch_async_main([] { NSApplication::sharedApplication()->terminate(); });
+        } else if (record.highlighted && record.highlighted->title() && CFStringGetLength(record.highlighted->title()) > 0 &&
+                   !record.highlighted->submenu()) {
+            toggleHighlightedLabel(record);
+        }
+    }
+    record.command_down = command;
+    if (g_POPUP_MENU_CUSTOM_first_time_Timer_is_called) {
+        g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 0;
+        Enable_Screen_Updates(-1);
+    }
+    sg_dont_recurse__TimerAction__popUp_Menus = false;
+}
 
 SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(WindowRef tree, WindowRef timeline_window,
                                                                        SInt32 row, SInt32 instance)
@@ -119,15 +187,21 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(WindowRe
     }
     const auto target = CFRef<ChosenItem*>::adopt(new ChosenItem);
     std::map<const NSMenuItem*, Path> leaves;
-    std::vector<CFStringRef> groups;
-    collectLeaves(root.get(), groups, target.get(), leaves);
+    collectLeaves(root.get(), root.get(), target.get(), leaves);
     for (const auto& [item, path] : leaves) {
         const auto reduced = Path::adopt(XLABELS__Create_Copy_of_Array_limited_by_active_GROUPS(path.get()));
         const bool has =
             timeline->XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, instance, reduced.get()) > 0;
         const_cast<NSMenuItem*>(item)->setState(has ? NSOnState : NSOffState);
     }
-    platform::popUpContextMenu_forView(root.get(), nullptr);
+    Popup_Menus_Timer_Record record{timeline_window, row, instance, root.get()};
+    g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 1;
+    const auto timer = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(
+        kPopupTimerInterval, true, [&record](NSTimer*) { TimerAction__popUp_Menus(record); }));
+    platform::popUpContextMenu_forView(root.get(), nullptr, 0, [&record](NSMenuItem* item) { record.highlighted = item; });
+    if (timer)
+        timer->invalidate();
+    g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
     const auto chosen = leaves.find(target->chosen);
     if (chosen != leaves.end())
         XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702(timeline_window, row, instance,

@@ -6,15 +6,33 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+class NSMenu;
+class NSMenuItem;
 class POPUP_MENU_class__;
 class Time_Line__;
 
 // Shows the menu of the labels tree window for the instance of the timeline window and applies
 // the choice (XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702). Labels
-// the instance has are ticked. A tree without text brings the timeline's labels tree forward
-// instead; "Could not create labels tree." when no menu can be made. 0.
+// the instance has are ticked. While the menu is open a timer (TimerAction__popUp_Menus) lets a
+// press of Command add or hide the label under the pointer at once, one label per press, Escape
+// close the menu, Tab close it (g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 82653) and Command-Q close
+// it and quit. A tree without text brings the timeline's labels tree forward instead; "Could not
+// create labels tree." when no menu can be made. 0.
 SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(WindowRef tree, WindowRef timeline_window,
                                                                        SInt32 row, SInt32 instance);
+// What the timer of that menu works on: the instance, the root menu and the item highlighted now.
+struct Popup_Menus_Timer_Record {
+    WindowRef window = nullptr;
+    SInt32 row = 0;
+    SInt32 instance = 0;
+    NSMenu* root = nullptr;
+    NSMenuItem* highlighted = nullptr;
+    bool command_down = false;   // so that one press toggles one label
+};
+// Set when the timer is installed; its first firing clears it and undoes the disabled screen updates.
+extern SInt32 g_POPUP_MENU_CUSTOM_first_time_Timer_is_called;
+// One firing of the timer.
+void TimerAction__popUp_Menus(Popup_Menus_Timer_Record& record);
 // The same with the front labels tree, else the timeline's own (made from its labels when it has
 // none); the timeline is redrawn after. 0; -1 when no labels tree can be had.
 SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Line__& timeline, SInt32 row,
