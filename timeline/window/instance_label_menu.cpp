@@ -46,25 +46,29 @@ public:
     const NSMenuItem* chosen = nullptr;
 };
 
-// Each leaf's path [label, innermost group, ..., outermost group]: its text and then the path from
-// the root down to its menu, reversed; every item gets the target.
+// The label path of item `index` (from 0) of a menu below the root: [label, innermost group, ...,
+// outermost group], the item's text and then the path from the root down to its menu, reversed.
+Path labelPathOf(NSMenu* root, NSMenu* menu, NSInteger index)
+{
+    MENUS__Get_Heirarchical_Menu_Path(root, menu, static_cast<SInt32>(index + 1));
+    Path path = Path::adopt(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
+    sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
+    CFArrayAppendValue(path.get(), menu->itemAtIndex(index)->title());
+    for (CFIndex a = 0, b = CFArrayGetCount(path.get()) - 1; a < b; ++a, --b)
+        CFArrayExchangeValuesAtIndices(path.get(), a, b);
+    return path;
+}
+
+// Each leaf's label path; every item gets the target.
 void collectLeaves(NSMenu* root, NSMenu* menu, ChosenItem* target, std::map<const NSMenuItem*, Path>& leaves)
 {
     for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
         NSMenuItem* item = menu->itemAtIndex(i);
         item->setTarget(target);
-        if (NSMenu* submenu = item->submenu()) {
+        if (NSMenu* submenu = item->submenu())
             collectLeaves(root, submenu, target, leaves);
-            continue;
-        }
-        MENUS__Get_Heirarchical_Menu_Path(root, menu, static_cast<SInt32>(i + 1));
-        Path path = Path::adopt(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
-        sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
-        CFArrayAppendValue(path.get(), item->title());
-        const CFIndex count = CFArrayGetCount(path.get());
-        for (CFIndex a = 0, b = count - 1; a < b; ++a, --b)
-            CFArrayExchangeValuesAtIndices(path.get(), a, b);
-        leaves.emplace(item, std::move(path));
+        else
+            leaves.emplace(item, labelPathOf(root, menu, i));
     }
 }
 
@@ -113,12 +117,7 @@ void toggleHighlightedLabel(Popup_Menus_Timer_Record& record)
     NSMenu* menu = item->menu();
     if (!menu)
         return;
-    MENUS__Get_Heirarchical_Menu_Path(record.root, menu, static_cast<SInt32>(menu->indexOfItem(item) + 1));
-    const auto path = Path::adopt(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
-    sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
-    CFArrayAppendValue(path.get(), item->title());
-    for (CFIndex a = 0, b = CFArrayGetCount(path.get()) - 1; a < b; ++a, --b)
-        CFArrayExchangeValuesAtIndices(path.get(), a, b);
+    const Path path = labelPathOf(record.root, menu, menu->indexOfItem(item));
     XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702(record.window, record.row, record.instance,
                                                                               path.get());
     if (Time_Line__* timeline = Class_TiLi(record.window)) {
