@@ -5,7 +5,9 @@
 #include "app/event_pumping.h"
 
 #include "app/application_delegate.h"
+#include "app/capture_events.h"
 #include "app/event_sending.h"
+#include "app/program_switch.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_messages.h"
 #include "core/flags.h"
@@ -115,6 +117,44 @@ SInt32 Handle_Pending_Events()
     return 0;
 }
 
+SInt32 Handle_UpDate_and_Activate_Event_only()
+{
+    return Handle_Pending_Events();
+}
+
+SInt32 Handle_UpDate_Event_only()
+{
+    return Handle_Pending_Events();
+}
+
+SInt32 Handle_Pending_UpDate_and_Activate_Event_only()
+{
+    if (countDown(g_EVENT__Handle_Event_Suspend__COUNT))
+        return g_EVENT__Handle_Event_Suspend__COUNT;
+    return Handle_Pending_Events();
+}
+
+SInt32 Handle_Pending_Update_Events_Only()
+{
+    if (countDown(g_EVENT__Handle_Event_Suspend__COUNT))
+        return 0;
+    return Handle_Pending_Events();
+}
+
+void Handle_Event___()
+{
+    getAndSend(kPumpWait);
+}
+
+EventRef HANDLE_EVENT__Get_next_NSEvent(double seconds)
+{
+    return platform::eventPump().takeInputEvent(seconds) ? GetCurrentEvent() : nullptr;
+}
+
+void Simulate_Command_plus_Period() {}
+
+void Simulate_Command_plus_Period(SInt32) {}
+
 void Handle_Event()
 {
     if (core::isMainThread())
@@ -197,10 +237,12 @@ SInt32 Do_NULL_Events()
     if (Do_Null_Block(7, 5.0))
         TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef);
     FULL_SCREEN__Do_Presentation_Null_Events();
+    FULL_SCREEN_PRESENTATION__Present_Front_Movie_when_ready();
     XML_IMPORT__Do_REPEATED_AUTO_Import_file_to_TL_from_directory();
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     Idle_Sequence_Grabber_AUDIO_Capture();
     COMM__Get_Front_Movie_Info();
+    g_just_switched_in = 0;
     return 0;
 }
 

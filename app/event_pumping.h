@@ -28,9 +28,25 @@ SInt32 Handle_Pending_Events(SInt32 count);
 // As Handle_Pending_Events(0, 0) once start-up has finished; otherwise nothing.
 SInt32 Handle_Pending_Events();
 
-// Takes the next event (waiting 0.001 s) and dispatches it; n times, at most 1000.
+// As Handle_Pending_Events(): the update and activate forms of the older code.
+SInt32 Handle_UpDate_and_Activate_Event_only();
+SInt32 Handle_UpDate_Event_only();
+// Count the event suspend counter down while it is above 0 (the first answers the new value);
+// otherwise as Handle_Pending_Events().
+SInt32 Handle_Pending_UpDate_and_Activate_Event_only();
+SInt32 Handle_Pending_Update_Events_Only();
+
+// Takes the next event (waiting 0.001 s) and dispatches it; n times, at most 1000. Handle_Event___
+// does so on any thread it is called on.
 void Handle_Event();
 void Handle_Event(SInt32 n);
+void Handle_Event___();
+// Takes the next mouse press, release or key press (waiting at most `seconds`) without dispatching
+// it: gone from the queue, it is the current event (null when none came).
+EventRef HANDLE_EVENT__Get_next_NSEvent(double seconds);
+// Do nothing.
+void Simulate_Command_plus_Period();
+void Simulate_Command_plus_Period(SInt32 n);
 // Waits at most `seconds` for the next event and dispatches it; n times. 0.
 SInt32 Handle_Event__Get_and_Send_EVENT(double seconds);
 SInt32 Handle_Event__Get_and_Send_EVENT(double seconds, SInt32 n);

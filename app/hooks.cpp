@@ -19,7 +19,9 @@
 #include "app/remote_communication.h"
 #include "app/remote_panes.h"
 #include "app/script_runs.h"
+#include "app/capture_events.h"
 #include "app/coding_mode_and_tab_keys.h"
+#include "app/program_switch.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
@@ -153,6 +155,11 @@ void registerHooks()
     CoreHooks& core = coreHooks();
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
+    core.Handle_Event_during_capturing = Handle_Event_during_capturing;
+    core.Do_program_switch_IN_and_common = [] {
+        Do_program_switch_IN();
+        Do_program_switch_in_and_out_common();
+    };
 
     // A timeline window brought back from minimising keeps its movie window hidden while a capture
     // records into it.

@@ -1,14 +1,13 @@
 #include "app/update_information.h"
 
+#include "core/system_versions.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/process.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/net/url_loading.h"
 #include "ui/messages.h"
 
-#include <cctype>
 #include <vector>
 
 namespace {
@@ -80,20 +79,9 @@ KQUpdateManager::KQUpdateManager()
 
 std::string KQUpdateManager::systemVersion()
 {
-    std::vector<std::string> numbers;
-    std::string current;
-    for (const char c : platform::systemRelease() + ".") {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            current += c;
-            continue;
-        }
-        numbers.push_back(current.empty() ? "0" : current);
-        current.clear();
-        if (c != '.' || numbers.size() == 3)
-            break;
-    }
-    numbers.resize(3, "0");
-    return numbers[0] + "_" + numbers[1] + "_" + numbers[2];
+    SInt32 major = 0, minor = 0, update = 0;
+    Get_System_Version(major, minor, update);
+    return std::to_string(major) + "_" + std::to_string(minor) + "_" + std::to_string(update);
 }
 
 std::string KQUpdateManager::jsonURL() const

@@ -38,7 +38,7 @@ class KQUpdateManager {
 public:
     static KQUpdateManager* sharedManager();
 
-    // The system version text: the kernel release's first three numbers joined by "_" ("6_1_0").
+    // The system version text: its major, minor and update numbers joined by "_" ("12_0_0").
     static std::string systemVersion();
 
     // Sends the update-information request, answered later on the main queue: a JSON object with

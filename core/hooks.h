@@ -26,6 +26,10 @@ struct CoreHooks {
     // The application's event pumping (app/event_pumping.h).
     SInt32 (*Handle_Pending_Events)() = []() -> SInt32 { return 0; };
     SInt32 (*Handle_Event__Get_and_Send_EVENT)(double seconds) = runSourcesFor;
+    // The switch-in and common work of the program coming back to the front (app/program_switch.h).
+    void (*Do_program_switch_IN_and_common)() = [] {};
+    // The event handling of a grabber recording's wait loop (app/capture_events.h).
+    SInt32 (*Handle_Event_during_capturing)() = []() -> SInt32 { return 0; };
 
     // Waits at most `seconds` for an event, letting the run loop's sources run, without taking
     // user input. 0.

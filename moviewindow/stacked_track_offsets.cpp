@@ -143,29 +143,6 @@ void tick()
     display->setNeedsDisplay(true);
 }
 
-// A Control-Command notch over a movie window shifts the angle under the pointer. True when the
-// modifiers asked for it.
-bool shiftAngleUnderPointer(NSView* view, const NSEvent* event)
-{
-    const auto flags = event->modifierFlags();
-    if (!(flags & NSEventModifierFlagControl) || !(flags & NSEventModifierFlagCommand) || (flags & NSEventModifierFlagOption))
-        return false;
-    NSWindow* host = view ? view->window() : nullptr;
-    const SInt32 type = host ? windowType_FB(host) : 0;
-    if (type != MOVIE_DISPLAY_WINDOW && type != SOURCE_MOVIE_WINDOW)
-        return false;
-    MOVIE__Stop_All_Movies();
-    const MovieWindowMovies movies = MOVIE__Movies_of_Window(host->windowRef_());
-    if (!movies.qtMovie || !movies.movie)
-        return true;
-    Track track = nullptr;
-    USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow()),
-                                                              movies.movie, &track);
-    if (track)
-        TRACKS_STACKED__Adjust_Track_OFFSET_in_movie(movies.qtMovie, movies.movie, track, static_cast<float>(event->deltaY()));
-    return true;
-}
-
 }  // namespace
 
 StackedOffsetLabel TIMELINE_SHARE_STACKED__Offset_Label(double offset, double earliest, double width, double height)
@@ -235,12 +212,33 @@ SInt32 TRACKS_STACKED__Adjust_Track_OFFSET_in_movie(QTMovie* qtMovie, Movie movi
     return 0;
 }
 
+SInt32 Handle_Scroll_Wheel_in_Stacked_Movie_frame(NSView* view, const NSEvent* event)
+{
+    const auto flags = event->modifierFlags();
+    if (!(flags & NSEventModifierFlagControl) || !(flags & NSEventModifierFlagCommand) || (flags & NSEventModifierFlagOption))
+        return 0;
+    NSWindow* host = view ? view->window() : nullptr;
+    const SInt32 type = host ? windowType_FB(host) : 0;
+    if (type != MOVIE_DISPLAY_WINDOW && type != SOURCE_MOVIE_WINDOW)
+        return 0;
+    MOVIE__Stop_All_Movies();
+    const MovieWindowMovies movies = MOVIE__Movies_of_Window(host->windowRef_());
+    if (!movies.qtMovie || !movies.movie)
+        return 1;
+    Track track = nullptr;
+    USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(MOVIE_VIEW__Movie_Point_under(view, event->locationInWindow()),
+                                                              movies.movie, &track);
+    if (track)
+        TRACKS_STACKED__Adjust_Track_OFFSET_in_movie(movies.qtMovie, movies.movie, track, static_cast<float>(event->deltaY()));
+    return 1;
+}
+
 void registerStackedTrackOffsets()
 {
     auto& hooks = movieViewHooks();
     auto plain = hooks.scrollWheel;
     hooks.scrollWheel = [plain](NSView* view, const NSEvent* event) {
-        if (event->deltaY() != 0 && shiftAngleUnderPointer(view, event))
+        if (event->deltaY() != 0 && Handle_Scroll_Wheel_in_Stacked_Movie_frame(view, event))
             return;
         if (plain)
             plain(view, event);

@@ -4,6 +4,8 @@
 // A further shift while it shows starts its two seconds again. Main thread.
 #pragma once
 
+#include "platform/appkit/event.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
@@ -16,6 +18,11 @@
 // The offsets are then lowered towards 0 and the picture kept where it was. An amount under 0.01
 // does nothing. 0.
 SInt32 TRACKS_STACKED__Adjust_Track_OFFSET_in_movie(QTMovie* qtMovie, Movie movie, Track track, float amount);
+
+// The wheel over the movie view of a movie display or source movie window with Control and Command
+// held and Option up: all movies stop and the angle under the pointer moves by the wheel's vertical
+// steps. 1 whenever the keys matched (also without a movie), else 0.
+SInt32 Handle_Scroll_Wheel_in_Stacked_Movie_frame(NSView* view, const NSEvent* event);
 
 // Shows the offsets over the window of the movie when it has more than one video track. 0.
 SInt32 QTTRACK__Display_Video_Track_offsets_on_Movie(QTMovie* qtMovie);

@@ -4,6 +4,8 @@
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
 #include "core/console.h"
+#include "core/hooks.h"
+#include "platform/appkit/application.h"
 #include "platform/toolbox/memory.h"
 #include "ui/messages.h"
 #include "ui/preferences_folder.h"
@@ -194,4 +196,6 @@ void DoMenu_Do_Print()
     if (!frontPrintableWindow())
         return;
     Display_Print_Dialog_and_PRINT();
+    NSApplication::sharedApplication()->activateIgnoringOtherApps(true);
+    coreHooks().Do_program_switch_IN_and_common();
 }

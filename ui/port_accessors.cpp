@@ -3,6 +3,7 @@
 
 #include "core/drawing_host.h"
 #include "core/hooks.h"
+#include "core/rectangles.h"
 #include "core/time.h"
 #include "core/window_services.h"
 #include "platform/cf/clock.h"
@@ -80,6 +81,19 @@ Rect Get_Available_Window_Position_Rect_2_screens()
     Rect other{0, 0, 0, 0};
     Get_Rect_Of_Non_Main_Screen(other);
     return boundingRect(main, other);
+}
+
+SInt32 Move_Rect_On_Screen_If_Necessary(Rect& rect, SInt16 margin)
+{
+    return Move_Rect_Inside_Rect_If_Necessary(rect, Get_Available_Window_Position_Rect_2_screens(), margin);
+}
+
+SInt32 Mouse_is_at_or_beyond_screen_edge()
+{
+    const Rect area = Get_Available_Window_Position_Rect_2_screens();
+    Point mouse{0, 0};
+    GetGlobalMouse(&mouse);
+    return mouse.h <= area.left || mouse.h >= area.right - 1 || mouse.v <= area.top || mouse.v >= area.bottom - 1 ? 1 : 0;
 }
 
 Rect Get_Available_Window_Position_Rect_For_DisplayID(UInt32 displayID)
@@ -193,6 +207,31 @@ void Reset_Throttled_Flush()
 {
     gLastThrottledFlushTicks = 0;
     gLastThrottledFlushSeconds = 0;
+}
+
+void GetMouse_(Point& where)
+{
+    GetMouse_(where, Get_Port_Window());
+}
+
+void GetMouse_(Point& where, WindowRef window)
+{
+    GetGlobalMouse(&where);
+    if (!window)
+        return;
+    const Rect content = WINDOW__Port_Rect_Global(NSWindow::fromWindowRef(window), window);
+    where.v = static_cast<SInt16>(where.v - content.top);
+    where.h = static_cast<SInt16>(where.h - content.left);
+}
+
+Point WINDOW__GetMouse_Local_QD(NSWindow* nswindow, WindowRef window)
+{
+    Point where{0, 0};
+    if (nswindow)
+        GetMouse_(where, nswindow->windowRef_());
+    else if (window)
+        GetMouse_(where, window);
+    return where;
 }
 
 UInt32 Button_()

@@ -24,6 +24,12 @@ Rect Get_Available_Window_Position_Rect_2_screens();
 // The available area of the screen with that number (0 is the main screen), each coordinate
 // truncated towards zero; empty for a number with no screen.
 Rect Get_Available_Window_Position_Rect_For_DisplayID(UInt32 displayID);
+// Move_Rect_Inside_Rect_If_Necessary (core/rectangles.h) with the area of the two screens as
+// bounds; windows carry their own menu bars here, so no menu bar is taken off its top. 1 when
+// moved, else 0.
+SInt32 Move_Rect_On_Screen_If_Necessary(Rect& rect, SInt16 margin);
+// 1 when the mouse lies on or outside the edge of that area, else 0.
+SInt32 Mouse_is_at_or_beyond_screen_edge();
 // The available rectangle of the widest screen (the first of equally wide ones); zero without screens.
 Rect Get_Biggest_Screen_Rect();
 
@@ -57,6 +63,13 @@ void Flush_Window_Port_Ticks(WindowRef window, UInt32 ticks);
 SInt32 Flush_Window_Port_Secs(WindowRef window, double seconds);
 // Tests only: forgets the last throttled flush, so that the next one happens as at the start of a run.
 void Reset_Throttled_Flush();
+
+// The mouse in the local coordinates (v from the top, h from the left of the content) of the
+// window given, or of the window of the current port; the global position without either.
+void GetMouse_(Point& where);
+void GetMouse_(Point& where, WindowRef window);
+// The Cocoa window's rule when one is given, else the Carbon window's; (0, 0) without either.
+Point WINDOW__GetMouse_Local_QD(NSWindow* nswindow, WindowRef window);
 
 // The mouse buttons down now (bit 0 the primary button). Button_OSX first lets waiting events be
 // handled, so that loops waiting for the button to come up keep the interface alive.

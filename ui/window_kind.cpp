@@ -108,6 +108,12 @@ NSWindow* WindowKind::closesWith(NSWindow*)
     return nullptr;
 }
 
+bool WindowKind::applyInstancePopupLabel(WindowRef, POPUP_MENU_class__&, SInt32)
+{
+    defaultRan("applyInstancePopupLabel");
+    return false;
+}
+
 bool WindowKind::inFullScreen(WindowRef)
 {
     defaultRan("inFullScreen");

@@ -15,6 +15,7 @@
 #include <memory>
 
 class NSWindow;
+class POPUP_MENU_class__;
 
 class WindowKind {
 public:
@@ -56,6 +57,10 @@ public:
     virtual NSWindow* closesWith(NSWindow* window);
     // Whether one of its windows presents full screen (such a window keeps its place).
     virtual bool inFullScreen(WindowRef window);
+    // A label item chosen in the instance popup menu of one of its windows while the menu stays open
+    // (ui/instance_popup_menu.h): the label is applied to the menu's row and instance and the menu's
+    // marks are set again. False when the kind takes no such items.
+    virtual bool applyInstancePopupLabel(WindowRef window, POPUP_MENU_class__& menu, SInt32 item);
 
 protected:
     // Reports the first run of a default member (debug builds).

@@ -349,6 +349,7 @@ struct GrabberRecording {
         UInt32 lastDisplay = 0;
         for (;;) {
             pumpEvents(kEventWait);
+            coreHooks().Handle_Event_during_capturing();
             if (!IsValidWindowPtr(window.window_ref))
                 return StopReason::user;
             Pulse_Button_v4(window.window_ref, kGrabberButtonCapture);

@@ -7,6 +7,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "core/xml_elements.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
@@ -18,11 +19,13 @@
 #include "ui/alerts.h"
 #include "ui/colour_box_chooser.h"
 #include "ui/default_button.h"
+#include "ui/window_existence.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -942,6 +945,18 @@ WindowRef CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Obje
     }
     auto* editor = new CodeButtonEditorWindow(codeWindow, number);
     return editor->panel()->windowRef_();
+}
+
+SInt32 CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window__FROM__EVENT(CFStringRef text)
+{
+    SInt64 address = 0;
+    SInt32 number = 0;
+    XML__Get_long_long(CFSTR("WindowRef"), text, address);
+    XML__Get_long(CFSTR("button"), text, number);
+    auto* window = reinterpret_cast<WindowRef>(static_cast<std::uintptr_t>(address));
+    if (number != 0 && Exists(window))
+        CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window, number);
+    return 0;
 }
 
 Floating_CLICK_OBJECT_Editor_Window_Class__* CODE_BUTTON__EDITOR__Front()

@@ -12,6 +12,10 @@
 // window or button, or while a capture is running.
 WindowRef CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(WindowRef codeWindow,
                                                                                                  SInt32 number);
+// The same for a request text naming the code window ("<WindowRef>" its address in decimal
+// "</WindowRef>") and the button ("<button>" number "</button>"): nothing unless that window is
+// live and the number is not 0. 0.
+SInt32 CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window__FROM__EVENT(CFStringRef text);
 // The open editor, or null.
 Floating_CLICK_OBJECT_Editor_Window_Class__* CODE_BUTTON__EDITOR__Front();
 // OK (keep) or Cancel (restore every button first); the window closes.

@@ -118,6 +118,8 @@ public:
     // The distinct-label list (label_lists.cpp): records 1..n are unique_labels[0..n-1].
     std::vector<timeline::UniqueLabel> unique_labels;
     std::string menu_list_text;   // the instance pop-up menu's label words, CR-ended lines
+    SInt32 last_popup_choice = 0;       // the item chosen in the instance menu last time
+    SInt32 previous_popup_choice = 0;   // and the time before
     SInt32 window_sequence_number = 0;
     double last_modification_time = 0;  // wall clock, whole seconds: made or last changed
 

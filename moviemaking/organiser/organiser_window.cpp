@@ -30,6 +30,7 @@
 #include "ui/port_accessors.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/instance_popup_menu.h"
 #include "ui/window_kind.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
@@ -763,6 +764,16 @@ public:
     {
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
         return organiser ? &organiser->buttons : nullptr;
+    }
+    bool applyInstancePopupLabel(WindowRef window, POPUP_MENU_class__& menu, SInt32 item) override
+    {
+        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        if (!organiser)
+            return false;
+        organiser->Respond_To_Custom_PopUpMenu_In_Instance(item, menu);
+        organiser->Mark_Existing_Labels_In_Custom_Popup_Menu(menu.owner_row, menu.owner_instance, menu,
+                                                             g_num_menu_items_before_labels + 1);
+        return true;
     }
     bool ribbonColour(WindowRef window, RGBColor& colour) override
     {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class PortDrawing;
+class POPUP_MENU_class__;
 
 // Ribbon buttons.
 enum : SInt32 {
@@ -151,9 +152,17 @@ public:
     SInt32 Handle_Click_in_main_PICT_adjust_height_of_row(SInt32 row, Point press, UInt32 modifiers);
     SInt32 Handle_Popup_menu_Time_Choice_for_pic_row(SInt32 row);
     SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
-    // The labels popup menu of a clip (organiser_label_menu.cpp): a label chosen is added to the
-    // clip, or hidden when the clip has it and Shift is up; undoable. 0; -1 for a row or clip below 1.
+    // The labels popup menu of a clip (organiser_label_menu.cpp), in the drawn form of
+    // ui/instance_popup_menu.h: a label chosen is added to the clip, or hidden when the clip has it
+    // and Shift is up; undoable; with control held, label after label while the menu stays open. It
+    // opens with the last choice under the mouse. 0; -1 for a row or clip below 1.
     SInt32 Do_Custom_PopUpMenu_In_Instance(SInt32 row, SInt32 clip);
+    // A choice of that menu for the menu's row and clip; 0 (no choice) brings the last choice back
+    // to the one before. 0.
+    SInt32 Respond_To_Custom_PopUpMenu_In_Instance(SInt32 item, POPUP_MENU_class__& menu);
+    // Marks the label items from item `first` on by the clip's visible labels of their text. 0; -1
+    // for a first item out of range.
+    SInt32 Mark_Existing_Labels_In_Custom_Popup_Menu(SInt32 row, SInt32 clip, POPUP_MENU_class__& menu, SInt32 first);
     // Brings every open instance sequencer in line with its row and redraws it.
     void synchronizeLinkedInstanceSequencer() override;
     // ---- Dragging clips (organiser_drag.cpp) ----

@@ -6,6 +6,7 @@
 #include "platform/cf/string_qt.h"
 
 #include <QtGui/QCursor>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -92,10 +93,22 @@ void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSIntege
 
 }  // namespace
 
-void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize)
+void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize, const MenuHighlightHandler& highlighted)
 {
     if (menu)
-        popUp(menu, view, QCursor::pos(), fontSize);
+        popUp(menu, view, QCursor::pos(), fontSize, -1, highlighted);
+}
+
+void cancelMenuTracking()
+{
+    // A cascade closes its parent menus with it; the bound keeps a popup that refuses to close
+    // from holding the loop.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || !qobject_cast<QMenu*>(popup))
+            return;
+        popup->close();
+    }
 }
 
 void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize,

@@ -12,15 +12,18 @@ class NSView;
 
 namespace platform {
 
+// Told each item that becomes highlighted while the menu is open, and null once it has closed.
+using MenuHighlightHandler = std::function<void(NSMenuItem* item)>;
+
 // Returns when the menu has closed; nothing for a null menu. A positive font size (points) sets
 // the menu's font size.
-void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize = 0);
+void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize = 0,
+                              const MenuHighlightHandler& highlighted = {});
+// Closes the menu being shown and its open submenus, as Escape would; nothing while none is open.
+void cancelMenuTracking();
 // The same, with the menu's top-left corner `gap` points below the view's bottom-left corner (under
 // the pointer when the view is not on screen).
 void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap);
-
-// Told each item that becomes highlighted while the menu is open, and null once it has closed.
-using MenuHighlightHandler = std::function<void(NSMenuItem* item)>;
 
 // The same, with the item at the index (the first when out of range) placed under the pointer, as a
 // popup button shows its menu.

@@ -24,6 +24,7 @@ namespace {
 struct InputState {
     std::bitset<128> keysDown;
     UInt32 buttons = 0;
+    UInt32 releases = 0;
     Point mouse{0, 0};
     EventTime lastEventTime = 0;
 };
@@ -408,8 +409,10 @@ void recordInputEvent(const OpaqueEventRef& event)
         gState.mouse = event.where;
         if (event.eventKind == kEventMouseDown)
             gState.buttons |= buttonBit(event.mouseButton);
-        else if (event.eventKind == kEventMouseUp)
+        else if (event.eventKind == kEventMouseUp) {
             gState.buttons &= ~buttonBit(event.mouseButton);
+            ++gState.releases;
+        }
     }
 }
 
@@ -533,6 +536,11 @@ EventTime GetCurrentEventTime()
 UInt32 GetCurrentButtonState()
 {
     return gState.buttons;
+}
+
+UInt32 GetButtonReleaseCount()
+{
+    return gState.releases;
 }
 
 void GetGlobalMouse(Point* where)

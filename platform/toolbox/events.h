@@ -136,6 +136,9 @@ EventTime GetLastUserEventTime();
 // Now, on the clock of event times (the clock service's uptime).
 EventTime GetCurrentEventTime();
 UInt32 GetCurrentButtonState();
+// How many mouse-button releases have been recorded: loops that poll the buttons between passes
+// count a quick click from it, whose press and release came within one pass.
+UInt32 GetButtonReleaseCount();
 void GetGlobalMouse(Point* where);
 
 // True while the key with that virtual key code is held. Only the combined state (0) is kept.

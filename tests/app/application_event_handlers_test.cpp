@@ -4,6 +4,11 @@
 // hidden; other windows are left alone.
 #include "app/application_delegate.h"
 #include "app/application_event_handlers.h"
+#include "app/event_pumping.h"
+#include "app/program_switch.h"
+#include "core/hooks.h"
+#include "core/machine_queries.h"
+#include "ui/cursors.h"
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
@@ -78,3 +83,26 @@ TEST_F(CollapseHandler, MinimisingClearsAShownOverlayAndRestoringSelectsTheMovie
 }
 
 }  // namespace
+
+// The switch work does not follow the desktop's activation; the switch-in and common work run when
+// asked (printing asks after its dialog), and the next null-event work forgets the switch-in.
+TEST(ProgramSwitch, TheSwitchWorkRunsWhenAskedAndNotOnActivation)
+{
+    KQApplicationDelegate::create();
+    g_application_switch_in = 0;
+    g_just_switched_in = 0;
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationDidBecomeActiveNotification,
+                                                                NSApplication::sharedApplication());
+    EXPECT_EQ(g_application_switch_in, 0) << "activation alone switches nothing";
+
+    g_CurrentProcessorSpeed = 2000;
+    coreHooks().Do_program_switch_IN_and_common();
+    EXPECT_EQ(g_application_switch_in, 1);
+    EXPECT_EQ(g_just_switched_in, 1);
+    EXPECT_EQ(g_CurrentProcessorSpeed, 0) << "measured again";
+    EXPECT_EQ(g_current_cursor_shape, 0) << "the arrow";
+    Do_NULL_Events();
+    EXPECT_EQ(g_just_switched_in, 0);
+    Do_program_switch_out();
+    EXPECT_EQ(g_application_switch_in, 0);
+}

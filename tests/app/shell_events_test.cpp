@@ -151,6 +151,13 @@ TEST_F(EventPumping, SuspendCountersClampAndCountDown)
     EXPECT_EQ(EVENT__Handle_PENDING_Event_is_SUSPENDED(), 1);
     EXPECT_EQ(EVENT__Handle_PENDING_Event_is_SUSPENDED(), 1);
     EXPECT_EQ(EVENT__Handle_PENDING_Event_is_SUSPENDED(), 0);
+
+    // The pending update forms consume the event counter first: the first answers what is left.
+    EVENT__Set_Handle_Event_SUSPEND_count(2);
+    EXPECT_EQ(Handle_Pending_UpDate_and_Activate_Event_only(), 1);
+    EXPECT_EQ(Handle_Pending_Update_Events_Only(), 0);
+    EXPECT_EQ(g_EVENT__Handle_Event_Suspend__COUNT, 0);
+    EXPECT_EQ(Handle_Pending_UpDate_and_Activate_Event_only(), 0);
 }
 
 TEST_F(EventPumping, NullBlocksRunByTheirIntervals)

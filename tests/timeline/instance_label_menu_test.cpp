@@ -8,6 +8,8 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/timeline_window.h"
+#include "platform/toolbox/events.h"
+#include "ui/instance_popup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +120,45 @@ TEST_F(InstanceLabelMenu, ChoosingALabelAddsItWithItsGroupThenHidesItAndEachStep
     EXPECT_EQ(visiblePaths(), (Paths{"Shot/Attack", "Tackle/Defence"})) << "the hiding undone";
 }
 
+void holdKey(UInt16 keyCode, bool down)
+{
+    OpaqueEventRef event;
+    event.eventClass = kEventClassKeyboard;
+    event.eventKind = down ? kEventRawKeyDown : kEventRawKeyUp;
+    event.keyCode = keyCode;
+    platform::recordInputEvent(event);
+}
+
+// While the labels tree's menu is open its timer toggles the label under the pointer once per press
+// of Command, and Tab ends the menu with the restart code.
+TEST_F(InstanceLabelMenu, CommandPressedOverALabelTogglesItOncePerPressWhileTheMenuIsOpen)
+{
+    constexpr UInt16 kCommandKeyCode = 55;
+    constexpr UInt16 kTabKeyCode = 48;
+    std::vector<std::vector<std::string>> seen;
+    platform::setContextMenuPresenter([&](NSMenu* root) {
+        Popup_Menus_Timer_Record record{window_, 1, 2, root, menuItemTitled(root, "Shot")};
+        ASSERT_NE(record.highlighted, nullptr);
+        for (const bool command : {true, true, false, true}) {
+            holdKey(kCommandKeyCode, command);
+            TimerAction__popUp_Menus(record);
+            seen.push_back(visiblePaths());
+        }
+        holdKey(kCommandKeyCode, false);
+        holdKey(kTabKeyCode, true);
+        TimerAction__popUp_Menus(record);
+        EXPECT_EQ(g_POPUP_MENU_CUSTOM_reentry_PROCEDURE, kPopupMenuTabReentry);
+        holdKey(kTabKeyCode, false);
+    });
+    EXPECT_EQ(LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(*timeline_, 1, 2), 0);
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(seen, (std::vector<Paths>{{"Shot/Attack"}, {"Shot/Attack"}, {"Shot/Attack"}, {}}));
+    EXPECT_EQ(g_POPUP_MENU_CUSTOM_reentry_PROCEDURE, 0) << "cleared when the menu closed";
+}
+
 // The instance menu of the master list text: the timeline's list "Pass", "Shot"; instance 2 has
-// "Shot" twice and "Corner", which the list lacks.
+// "Shot" twice and "Corner", which the list lacks. The drawn menu's choice is scripted: the item of
+// the chosen text unless it is dimmed.
 class InstanceMenu : public InstanceLabelMenu {
 protected:
     InstanceMenu()
@@ -128,14 +167,15 @@ protected:
         for (const char* text : {"Shot", "Shot", "Corner"})
             timeline_->XLABEL__Add_CF_Array(1, 2, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get(), 1, 1, 0,
                                             nullptr);
-        platform::setContextMenuPresenter([this](NSMenu* menu) {
-            shown_.clear();
-            for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
-                shown_.push_back({CFStringToUTF8(menu->itemAtIndex(i)->title()), menu->itemAtIndex(i)->state()});
-            if (NSMenuItem* item = menuItemTitled(menu, choice_))
-                item->performAction();
+        setDrawnPopupMenuChooser([this](POPUP_MENU_class__& menu) {
+            shown_ = itemsOf(menu);
+            for (SInt32 n = 1; n <= menu.Nu_menu_Items(); ++n)
+                if (shown_[static_cast<size_t>(n - 1)].title == choice_ && !menu.Is_Item_dimmed(n))
+                    return n;
+            return 0;
         });
     }
+    ~InstanceMenu() override { setDrawnPopupMenuChooser({}); }
     void openTree()
     {
         timeline_->labels_tree_window =
@@ -154,9 +194,25 @@ protected:
 
     struct ShownItem {
         std::string title;
-        NSControlStateValue state;
+        SInt32 mark;
         bool operator==(const ShownItem&) const = default;
     };
+    static std::vector<ShownItem> itemsOf(const POPUP_MENU_class__& menu)
+    {
+        std::vector<ShownItem> items;
+        for (SInt32 n = 1; n <= menu.Nu_menu_Items(); ++n)
+            items.push_back({CFStringToUTF8(CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(n)).get()), menu.item(n)->picture});
+        return items;
+    }
+    static void controlKey(bool down)
+    {
+        OpaqueEventRef event;
+        event.eventClass = kEventClassKeyboard;
+        event.eventKind = down ? kEventRawKeyDown : kEventRawKeyUp;
+        event.keyCode = kControlKeyCode;
+        platform::recordInputEvent(event);
+    }
+    static constexpr UInt16 kControlKeyCode = 59;
     std::vector<ShownItem> shown_;
 };
 
@@ -171,9 +227,8 @@ TEST_F(InstanceMenu, OffersTheListAndTheInstancesOtherLabelsWithTheirMarks)
     openTree();
     EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2), 0);
     const std::vector<ShownItem> expected{
-        {"Edit master list", NSOffState}, {"Edit this instance", NSOffState}, {"Edit instance note", NSOffState},
-        {"-----", NSOffState},          {"Pass", NSOffState},               {"Shot", NSMixedState},
-        {"------", NSOffState},         {"Corner", NSOnState},
+        {"Edit master list", 0}, {"Edit this instance", 0}, {"Edit instance note", 0}, {"-----", 0},
+        {"Pass", 0},             {"Shot", kLabelMarkMore},  {"------", 0},             {"Corner", kLabelMarkOnce},
     };
     EXPECT_EQ(shown_, expected);
     EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 0), 0);
@@ -202,6 +257,44 @@ TEST_F(InstanceMenu, ALabelChosenIsAddedOrItsFirstVisibleCopyHidden)
     EXPECT_EQ(timeline_->changed_since_save, 1);
     timeline_->UNDO_or_REDO__from_dictionary_Item(0);
     EXPECT_EQ(visibleTexts(), (Texts{"Shot", "Corner", "Pass"})) << "one step undone";
+}
+
+// With control held, each label clicked is applied at once and the marks follow while the menu
+// stays open; control released ends it without a choice; a fixed item clicked ends it with that item.
+TEST_F(InstanceMenu, WithControlHeldLabelsAreToggledOneAfterAnotherWhileTheMenuStaysOpen)
+{
+    openTree();
+    std::vector<std::vector<ShownItem>> marks;
+    std::vector<SInt32> keptOpen;
+    setDrawnPopupMenuChooser([&](POPUP_MENU_class__& menu) {
+        controlKey(true);
+        for (const SInt32 label : {5, 6, 8}) {   // Pass, Shot, Corner
+            menu.hovered_item = label;
+            keptOpen.push_back(menu.Handle_CUSTOM_Loop_More_Override_function(Point{5, 5}));
+            marks.push_back(itemsOf(menu));
+        }
+        EXPECT_EQ(menu.close_on_control_release, 1);
+        controlKey(false);
+        return 0;
+    });
+    EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2), 0);
+    EXPECT_EQ(keptOpen, (std::vector<SInt32>{1, 1, 1}));
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"Shot", "Pass"})) << "Pass added, one Shot and Corner hidden";
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0][4].mark, kLabelMarkOnce) << "Pass marked as soon as it is added";
+    EXPECT_EQ(marks[1][5].mark, kLabelMarkOnce) << "one Shot left";
+    EXPECT_EQ(marks[2][7].mark, 0) << "Corner no longer carried";
+
+    Instance_POPUP_Derived_POPUP_MENU_Class fixed;
+    fixed.owner_window = window_;
+    for (const char* text : {"Edit master list", "Edit this instance", "Edit instance note", "-----", "Pass"})
+        fixed.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get(), 0, 0);
+    controlKey(true);
+    fixed.hovered_item = 2;
+    EXPECT_EQ(fixed.Handle_CUSTOM_Loop_More_Override_function(Point{-5, -5}), 0) << "a fixed item ends the menu";
+    controlKey(false);
+    fixed.hovered_item = 5;
+    EXPECT_EQ(fixed.Handle_CUSTOM_Loop_More_Override_function(Point{5, 5}), 0) << "without control the menu ends";
 }
 
 }  // namespace

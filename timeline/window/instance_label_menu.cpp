@@ -9,14 +9,21 @@
 #include "core/translation.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/timer.h"
 #include "model/timeline/label_paths.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/rows_on_screen.h"
+#include "analysis/matrix/live_code_signals.h"
 #include "ui/alerts.h"
+#include "ui/carbon_menus.h"
+#include "ui/screen_updates.h"
+#include "ui/instance_popup_menu.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -43,28 +50,33 @@ public:
     const NSMenuItem* chosen = nullptr;
 };
 
-// Each leaf's path [label, innermost group, ..., outermost group]; every item gets the target.
-void collectLeaves(NSMenu* menu, std::vector<CFStringRef>& groups, ChosenItem* target,
-                   std::map<const NSMenuItem*, Path>& leaves)
+// The label path of item `index` (from 0) of a menu below the root: [label, innermost group, ...,
+// outermost group], the item's text and then the path from the root down to its menu, reversed.
+Path labelPathOf(NSMenu* root, NSMenu* menu, NSInteger index)
+{
+    MENUS__Get_Heirarchical_Menu_Path(root, menu, static_cast<SInt32>(index + 1));
+    Path path = Path::adopt(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
+    sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
+    CFArrayAppendValue(path.get(), menu->itemAtIndex(index)->title());
+    for (CFIndex a = 0, b = CFArrayGetCount(path.get()) - 1; a < b; ++a, --b)
+        CFArrayExchangeValuesAtIndices(path.get(), a, b);
+    return path;
+}
+
+// Each leaf's label path; every item gets the target.
+void collectLeaves(NSMenu* root, NSMenu* menu, ChosenItem* target, std::map<const NSMenuItem*, Path>& leaves)
 {
     for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
         NSMenuItem* item = menu->itemAtIndex(i);
         item->setTarget(target);
-        if (NSMenu* submenu = item->submenu()) {
-            groups.push_back(item->title());
-            collectLeaves(submenu, groups, target, leaves);
-            groups.pop_back();
-            continue;
-        }
-        Path path = Path::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-        CFArrayAppendValue(path.get(), item->title());
-        for (auto group = groups.rbegin(); group != groups.rend(); ++group)
-            CFArrayAppendValue(path.get(), *group);
-        leaves.emplace(item, std::move(path));
+        if (NSMenu* submenu = item->submenu())
+            collectLeaves(root, submenu, target, leaves);
+        else
+            leaves.emplace(item, labelPathOf(root, menu, i));
     }
 }
 
-const CFStringRef kInstanceMenuAction = CFSTR("instanceMenuItem:");
+constexpr RGBColor kCommandBlue{0, 0, 60000};
 constexpr SInt32 kEditMasterList = 1;
 constexpr SInt32 kEditThisInstance = 2;
 constexpr SInt32 kEditInstanceNote = 3;
@@ -89,14 +101,6 @@ bool isLineText(CFStringRef text)
     return bytes.find_first_not_of("-\r") == std::string::npos;
 }
 
-NSMenuItem* addItem(NSMenu* menu, CFStringRef title, ChosenItem* target)
-{
-    const auto item = CFRef<NSMenuItem*>::adopt(new NSMenuItem(title, kInstanceMenuAction, CFSTR("")));
-    item->setTarget(target);
-    menu->addItem(item.get());
-    return item.get();
-}
-
 bool hasText(const SPREAD_SHEET_class__& tree)
 {
     for (SInt32 row = 1; row <= tree.c_nu_Rows; ++row) {
@@ -106,7 +110,64 @@ bool hasText(const SPREAD_SHEET_class__& tree)
     return false;
 }
 
+constexpr double kPopupTimerInterval = 0.001;
+constexpr UInt16 kQKeyCode = 12;
+
+// The label path of the highlighted item ([label, innermost group, ..., outermost group]) toggled on
+// the instance, the item's mark set again, and what shows the instance brought up to date.
+void toggleHighlightedLabel(Popup_Menus_Timer_Record& record)
+{
+    NSMenuItem* item = record.highlighted;
+    NSMenu* menu = item->menu();
+    if (!menu)
+        return;
+    const Path path = labelPathOf(record.root, menu, menu->indexOfItem(item));
+    XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702(record.window, record.row, record.instance,
+                                                                              path.get());
+    if (Time_Line__* timeline = Class_TiLi(record.window)) {
+        const auto reduced = Path::adopt(XLABELS__Create_Copy_of_Array_limited_by_active_GROUPS(path.get()));
+        const bool has =
+            timeline->XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(record.row, record.instance, reduced.get()) > 0;
+        item->setState(has ? NSOnState : NSOffState);
+        Draw_Visible_Code_Rows_and_Categories_row_First(*timeline, record.row);
+        XLABELS__Switch_Front_Edit_Window_To(timeline->ns_window, record.row, record.instance);
+    }
+    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
+}
+
 }  // namespace
+
+SInt32 g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 0;
+
+void TimerAction__popUp_Menus(Popup_Menus_Timer_Record& record)
+{
+    static bool sg_dont_recurse__TimerAction__popUp_Menus = false;
+    if (sg_dont_recurse__TimerAction__popUp_Menus)
+        return;
+    sg_dont_recurse__TimerAction__popUp_Menus = true;
+    const bool command = Command_Key_Real_Time();
+    if (ESC_Key()) {
+        platform::cancelMenuTracking();
+    } else if (TAB_Key()) {
+        g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = kPopupMenuTabReentry;
+        platform::cancelMenuTracking();
+    } else if (command && !record.command_down) {
+        if (Key_Is_Down(kQKeyCode)) {
+            g_Done_so_QUIT = 1;
+            platform::cancelMenuTracking();
+            dispatch_async_main([] { NSApplication::sharedApplication()->terminate(); });
+        } else if (record.highlighted && record.highlighted->title() && CFStringGetLength(record.highlighted->title()) > 0 &&
+                   !record.highlighted->submenu()) {
+            toggleHighlightedLabel(record);
+        }
+    }
+    record.command_down = command;
+    if (g_POPUP_MENU_CUSTOM_first_time_Timer_is_called) {
+        g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 0;
+        Enable_Screen_Updates(-1);
+    }
+    sg_dont_recurse__TimerAction__popUp_Menus = false;
+}
 
 SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(WindowRef tree, WindowRef timeline_window,
                                                                        SInt32 row, SInt32 instance)
@@ -129,15 +190,21 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(WindowRe
     }
     const auto target = CFRef<ChosenItem*>::adopt(new ChosenItem);
     std::map<const NSMenuItem*, Path> leaves;
-    std::vector<CFStringRef> groups;
-    collectLeaves(root.get(), groups, target.get(), leaves);
+    collectLeaves(root.get(), root.get(), target.get(), leaves);
     for (const auto& [item, path] : leaves) {
         const auto reduced = Path::adopt(XLABELS__Create_Copy_of_Array_limited_by_active_GROUPS(path.get()));
         const bool has =
             timeline->XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, instance, reduced.get()) > 0;
         const_cast<NSMenuItem*>(item)->setState(has ? NSOnState : NSOffState);
     }
-    platform::popUpContextMenu_forView(root.get(), nullptr);
+    Popup_Menus_Timer_Record record{timeline_window, row, instance, root.get()};
+    g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 1;
+    const auto timer = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(
+        kPopupTimerInterval, true, [&record](NSTimer*) { TimerAction__popUp_Menus(record); }));
+    platform::popUpContextMenu_forView(root.get(), nullptr, 0, [&record](NSMenuItem* item) { record.highlighted = item; });
+    if (timer)
+        timer->invalidate();
+    g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
     const auto chosen = leaves.find(target->chosen);
     if (chosen != leaves.end())
         XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702(timeline_window, row, instance,
@@ -172,51 +239,57 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
         return -1;
     }
     Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(timeline);
-    const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
-    const auto target = CFRef<ChosenItem*>::adopt(new ChosenItem);
-    for (CFStringRef command : {CFSTR("Edit master list"), CFSTR("Edit this instance"), CFSTR("Edit instance note")})
-        addItem(menu.get(), KQTranslate(command, nullptr), target.get());
-    for (NSInteger n = 0; n < 2; ++n)
-        menu->itemAtIndex(n)->setEnabled(!g_CAPTURING_HD);
-    addItem(menu.get(), CFSTR("-----"), target.get())->setEnabled(false);
+    Instance_POPUP_Derived_POPUP_MENU_Class menu;
+    menu.owner_window = timeline.window_ref;
+    menu.owner_row = row;
+    menu.owner_instance = instance;
+    for (CFStringRef command : {CFSTR("Edit master list"), CFSTR("Edit this instance"), CFSTR("Edit instance note")}) {
+        menu.Add_Menu_Item_Class(KQTranslate(command, nullptr), 0, 0);
+        menu.Set_Menu_Item_Text_colour(menu.Nu_menu_Items(), kCommandBlue);
+    }
+    for (SInt32 n = 1; n <= 2; ++n)
+        menu.Set_Item_dim(n, g_CAPTURING_HD ? 1 : 0);
+    menu.Add_Menu_Item_Class(CFSTR("-----"), 0, 0);
 
-    std::vector<CFRef<CFStringRef>> offered;
-    std::string list = timeline.menu_list_text;
+    const std::string& list = timeline.menu_list_text;
     for (std::size_t start = 0; start < list.size();) {
         const std::size_t end = std::min(list.find('\r', start), list.size());
-        offered.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(list.substr(start, end - start))));
+        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(list.substr(start, end - start))).get(),
+                                 kLabelMarkOnce, 0);
         start = end + 1;
     }
-    const auto offers = [&offered](CFStringRef text) {
-        return std::any_of(offered.begin(), offered.end(),
-                           [text](const auto& o) { return CFStringCompare(o.get(), text, 0) == kCFCompareEqualTo; });
+    const auto offered = [&menu](CFStringRef text) {
+        for (SInt32 n = g_num_menu_items_before_labels + 1; n <= menu.Nu_menu_Items(); ++n) {
+            const auto shown = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(n));
+            if (CFStringCompare(shown.get(), text, 0) == kCFCompareEqualTo)
+                return true;
+        }
+        return false;
     };
-    for (const auto& text : offered)
-        addItem(menu.get(), text.get(), target.get());
     bool separated = false;
     if (const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance)) {
         for (const auto& label : record->labels) {
             CFStringRef text = label->c_label_cfMut.get();
-            if (!label->visible || !text || offers(text))
+            if (!label->visible || !text || offered(text))
                 continue;
             if (!separated)
-                addItem(menu.get(), CFSTR("------"), target.get())->setEnabled(false);
+                menu.Add_Menu_Item_Class(CFSTR("------"), 0, 0);
             separated = true;
-            offered.push_back(CFRef<CFStringRef>::retain(text));
-            addItem(menu.get(), text, target.get());
+            menu.Add_Menu_Item_Class(text, kLabelMarkOnce, 0);
+            menu.Set_Menu_Item_Text_colour(menu.Nu_menu_Items(), kCommandBlue);
         }
     }
-    for (NSInteger n = g_num_menu_items_before_labels; n < menu->numberOfItems(); ++n) {
-        NSMenuItem* item = menu->itemAtIndex(n);
-        if (isLineText(item->title()))
-            continue;
-        const std::size_t has = visibleLabelsWithText(timeline, row, instance, item->title()).size();
-        item->setState(has == 0 ? NSOffState : has == 1 ? NSOnState : NSMixedState);
-    }
-    platform::popUpContextMenu_forView(menu.get(), nullptr);
-    if (const NSMenuItem* chosen = target->chosen)
-        Respond_To_Custom_PopUpMenu_In_Instance(timeline, row, instance,
-                                                static_cast<SInt32>(menu->indexOfItem(chosen)) + 1, chosen->title());
+    menu.initial_item = timeline.last_popup_choice > 0 ? timeline.last_popup_choice : 1;
+    menu.horizontal_offset = -10;
+    timeline.previous_popup_choice = timeline.last_popup_choice;
+    // Label items are added with a mark, so that the menu measures a column for the marks.
+    menu.Calculate_menu_Dimensions_and_Set_Up(nullptr);
+    Mark_Existing_Labels_In_Custom_Popup_Menu(timeline, row, instance, menu, g_num_menu_items_before_labels + 1);
+    menu.Show_Menu();
+    const SInt32 choice = menu.Handle_Menu_Choice();
+    g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
+    const auto text = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(choice));
+    Respond_To_Custom_PopUpMenu_In_Instance(timeline, row, instance, choice, text.get());
     // The live code matrices and organisers follow the labels at once, not one window per idle step.
     SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
     for (SInt32 pass = 0; pass < kMostIdleSteps && g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating; ++pass)
@@ -224,9 +297,25 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
     return 0;
 }
 
+SInt32 Mark_Existing_Labels_In_Custom_Popup_Menu(Time_Line__& timeline, SInt32 row, SInt32 instance,
+                                                 POPUP_MENU_class__& menu, SInt32 first)
+{
+    if (first < 1)
+        return -1;
+    for (SInt32 n = first; n <= menu.Nu_menu_Items(); ++n) {
+        const auto text = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(n));
+        if (isLineText(text.get()))
+            continue;
+        const auto count = static_cast<SInt32>(visibleLabelsWithText(timeline, row, instance, text.get()).size());
+        menu.Set_Menu_Item_Pic(n, Instance_Popup_Label_Mark(count));
+    }
+    return 0;
+}
+
 SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 choice,
                                                CFStringRef itemText)
 {
+    timeline.last_popup_choice = choice != 0 ? choice : timeline.previous_popup_choice;
     switch (choice) {
     case kEditMasterList:
         Create_new_Menu_List_TEXT_Class_Window_for_TIMELINE();

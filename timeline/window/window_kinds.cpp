@@ -1,5 +1,6 @@
 #include "timeline/window/window_kinds.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "moviewindow/instance_edit_movie.h"
@@ -7,11 +8,13 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/message_bar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
 #include "moviewindow/window_groups.h"
+#include "ui/instance_popup_menu.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
@@ -57,6 +60,23 @@ public:
         timeline->UNDO_or_REDO__from_dictionary_Item(redo);
         return true;
     }
+    bool applyInstancePopupLabel(WindowRef window, POPUP_MENU_class__& menu, SInt32 item) override
+    {
+        Time_Line__* timeline = Class_TiLi(window);
+        if (!timeline)
+            return false;
+        const auto text = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(item));
+        Respond_To_Custom_PopUpMenu_In_Instance(*timeline, menu.owner_row, menu.owner_instance, item, text.get());
+        Mark_Existing_Labels_In_Custom_Popup_Menu(*timeline, menu.owner_row, menu.owner_instance, menu,
+                                                  g_num_menu_items_before_labels + 1);
+        SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
+        for (SInt32 n = 0; n < kMostMatrixRecounts && g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating; ++n)
+            Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+        return true;
+    }
+
+private:
+    static constexpr SInt32 kMostMatrixRecounts = 1000;
 };
 
 class SourceMovieWindowKind : public WindowKind {

@@ -1,0 +1,172 @@
+#include "ui/carbon_menus.h"
+
+#include "core/error_log.h"
+#include "core/string_conversions.h"
+
+MenuRef g_FileMenu = nullptr;
+MenuRef g_EditMenu = nullptr;
+MenuRef g_WindowsMenu = nullptr;
+MenuRef g_RowMenu = nullptr;
+MenuRef gSize_Menu = nullptr;
+MenuRef g_CaptureMenu = nullptr;
+MenuRef g_AnalysisMenu = nullptr;
+MenuRef g_Open_Recent_MenuRef = nullptr;
+MenuRef myMchine_menu2 = nullptr;
+MenuRef sg_network_BETA = nullptr;
+CFMutableArrayRef sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
+
+namespace {
+
+constexpr CFOptionFlags kLooseCompare = kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive;
+
+NSMenuItem* itemNumbered(MenuRef menu, SInt32 item)
+{
+    return menu && item >= 1 && item <= menu->numberOfItems() ? menu->itemAtIndex(item - 1) : nullptr;
+}
+
+SInt32 itemOfText(MenuRef menu, CFStringRef text, CFOptionFlags options)
+{
+    if (!menu || !text)
+        return 0;
+    for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+        CFStringRef title = menu->itemAtIndex(i)->title();
+        if (title && CFStringCompare(title, text, options) == kCFCompareEqualTo)
+            return static_cast<SInt32>(i + 1);
+    }
+    return 0;
+}
+
+void enableMainMenus(bool enabled)
+{
+    for (MenuRef menu : {g_FileMenu, g_EditMenu, gSize_Menu, g_WindowsMenu, g_RowMenu, g_CaptureMenu, g_AnalysisMenu})
+        for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i)
+            menu->itemAtIndex(i)->setEnabled(enabled);
+}
+
+// Scans the menu for the target; true once found. The titles of the items whose submenus are
+// entered stay on the path only while the target lies below them.
+bool scan(MenuRef menu, MenuRef target, SInt32 item, CFMutableArrayRef path)
+{
+    for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+        if (menu == target && i + 1 == item)
+            return true;
+        NSMenuItem* entry = menu->itemAtIndex(i);
+        if (NSMenu* submenu = entry->submenu()) {
+            CFArrayAppendValue(path, entry->title());
+            if (scan(submenu, target, item, path))
+                return true;
+            CFArrayRemoveValueAtIndex(path, CFArrayGetCount(path) - 1);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+OSStatus Append_Menu_(MenuRef menu, ConstStr255Param text)
+{
+    if (!menu || !text)
+        return 0;
+    std::string title(reinterpret_cast<const char*>(text + 1), text[0]);
+    std::string key;
+    if (title.size() >= 3 && title[title.size() - 2] == '/') {
+        key = title.substr(title.size() - 1);
+        title.resize(title.size() - 2);
+    }
+    if (title.find("(-") != std::string::npos) {
+        const auto separator = CFRef<NSMenuItem*>::adopt(NSMenuItem::createSeparatorItem());
+        menu->addItem(separator.get());
+        return 0;
+    }
+    Str255 bytes{};
+    bytes[0] = static_cast<UInt8>(title.size());
+    std::copy(title.begin(), title.end(), bytes + 1);
+    const CFRef<CFStringRef> cfTitle = pStr_to_cfString(bytes);
+    const auto cfKey = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key));
+    if (!cfTitle)
+        return 0;
+    menu->addItemWithTitle_action_keyEquivalent(cfTitle.get(), nullptr, cfKey.get());
+    return 0;
+}
+
+SInt32 AppendMenu_No_format(MenuRef menu, ConstStr255Param text)
+{
+    if (!menu)
+        return 0;
+    return text ? AppendMenu_No_format(menu, pStr_to_cfString(text).get()) : -1;
+}
+
+SInt32 AppendMenu_No_format(MenuRef menu, CFStringRef text)
+{
+    if (!text)
+        return -1;
+    if (menu)
+        menu->addItemWithTitle_action_keyEquivalent(text, nullptr, CFSTR(""));
+    return 0;
+}
+
+SInt32 Dim_Menu_Item(MenuRef menu, ConstStr255Param text)
+{
+    NSMenuItem* item = itemNumbered(menu, Get_Item_Number_of_String(menu, text));
+    if (!item)
+        return 0;
+    item->setEnabled(false);
+    return 1;
+}
+
+void Disable_ALL_MENUS()
+{
+    enableMainMenus(false);
+}
+
+void Enable_ALL_MENUS()
+{
+    enableMainMenus(true);
+}
+
+SInt32 Invalidate_all_menu_items_that_match_text(MenuRef, CFArrayRef)
+{
+    return 0;
+}
+
+SInt32 Get_Item_Number_of_String(MenuRef menu, ConstStr255Param text)
+{
+    return text ? itemOfText(menu, pStr_to_cfString(text).get(), kLooseCompare) : 0;
+}
+
+SInt32 Get_Item_Number_of_String(MenuRef menu, CFStringRef text)
+{
+    return itemOfText(menu, text, 0);
+}
+
+void Get_MenuHandle_and_item_number_for_menuStr(MenuRef& menu, SInt32& item, ConstStr255Param text)
+{
+    for (MenuRef candidate : {g_FileMenu, g_EditMenu, g_WindowsMenu, g_RowMenu, gSize_Menu, g_CaptureMenu,
+                              g_AnalysisMenu, g_Open_Recent_MenuRef, myMchine_menu2, sg_network_BETA}) {
+        if (const SInt32 found = Get_Item_Number_of_String(candidate, text)) {
+            menu = candidate;
+            item = found;
+            return;
+        }
+    }
+    menu = nullptr;
+    item = 0;
+}
+
+MenuRef Does_Menu_Item_Have_A_Submenu_Attached(MenuRef menu, SInt32 item)
+{
+    NSMenuItem* entry = itemNumbered(menu, item);
+    return entry ? entry->submenu() : nullptr;
+}
+
+SInt32 MENUS__Get_Heirarchical_Menu_Path(MenuRef root, MenuRef target, SInt32 item)
+{
+    if (sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef) {
+        Bug(CFSTR("MENUS__Get_Heirarchical_Menu_Path: a path was still held"));
+        CFRelease(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
+    }
+    sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    if (root)
+        scan(root, target, item, sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
+    return 0;
+}
