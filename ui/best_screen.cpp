@@ -1,58 +1,281 @@
 #include "ui/best_screen.h"
 
+#include "core/drawing_host.h"
+#include "core/rectangles.h"
+#include "core/window_calls.h"
+#include "core/window_services.h"
 #include "platform/appkit/screen_service.h"
-#include "platform/display/display_modes.h"
-#include "ui/translation.h"
 #include "platform/appkit/window.h"
+#include "platform/display/display_modes.h"
+#include "platform/toolbox/events.h"
+#include "ui/floating_toolbar.h"
+#include "ui/port_accessors.h"
 #include "ui/preference_store.h"
+#include "ui/screen_rects.h"
+#include "ui/translation.h"
+#include "ui/window_bases.h"
+#include "ui/window_below_toolbar.h"
+#include "ui/window_placement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+struct Simple_FullScreen_State {
+    bool cursorHidden = false;
+};
+
 namespace {
 
-CGFloat overlap(NSRect a, NSRect b)
+constexpr SInt32 kMostActiveDisplays = 32;
+constexpr CGFloat kKeptAboveBottom = 20;
+constexpr int kMostCarbonPasses = 4;
+constexpr SInt16 kParkedTop = 100;
+constexpr SInt16 kFullScreenWindowDefinition = 4;
+constexpr RGBColor kBlackRGB{0, 0, 0};
+
+std::vector<platform::ScreenFrames> allScreens()
 {
-    const CGFloat width = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width) - std::max(a.origin.x, b.origin.x);
-    const CGFloat height =
-        std::min(a.origin.y + a.size.height, b.origin.y + b.size.height) - std::max(a.origin.y, b.origin.y);
-    return width > 0 && height > 0 ? width * height : 0;
+    return platform::screens().screens();
 }
 
-bool holds(NSRect area, NSPoint point)
+bool isScreen(SInt32 n, const std::vector<platform::ScreenFrames>& screens)
 {
-    return point.x >= area.origin.x && point.x < area.origin.x + area.size.width && point.y >= area.origin.y &&
-           point.y < area.origin.y + area.size.height;
+    return n >= 0 && static_cast<std::size_t>(n) < screens.size();
 }
 
-SInt32 bestScreenFor(NSRect frame)
+CGFloat top(NSRect r)
 {
-    const auto screens = platform::screens().screens();
-    const NSPoint centre{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
-    SInt32 best = screens.empty() ? -1 : 0;
-    CGFloat most = 0;
-    for (std::size_t n = 0; n < screens.size(); ++n) {
-        if (holds(screens[n].visibleFrame, centre))
-            return static_cast<SInt32>(n);
-        if (const CGFloat shared = overlap(screens[n].visibleFrame, frame); shared > most) {
-            most = shared;
-            best = static_cast<SInt32>(n);
+    return r.origin.y + r.size.height;
+}
+
+CGFloat right(NSRect r)
+{
+    return r.origin.x + r.size.width;
+}
+
+NSPoint centre(NSRect r)
+{
+    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
+
+// The toolbar's frame while its window is shown; none otherwise.
+bool shownToolbarFrame(NSRect& frame)
+{
+    if (!g_TOOLBAR_windPtr || !Window_Exists(g_TOOLBAR_windPtr) || !IsWindowVisible_(g_TOOLBAR_windPtr))
+        return false;
+    frame = TOOLBAR_MAIN__Get_toolbar_NSrect__1105();
+    return frame.size.width > 0 && frame.size.height > 0;
+}
+
+Rect structureRect(WindowRef window)
+{
+    Rect bounds{};
+    GetWindowBounds(window, kWindowStructureRgn, &bounds);
+    return bounds;
+}
+
+bool parked(SInt16 coordinate)
+{
+    return coordinate >= kParkedWindowLimit || coordinate <= -kParkedWindowLimit;
+}
+
+// Brings a parked left or top of the window back (left 0, top 100).
+void unpark(WindowRef window)
+{
+    const Rect port = Port_Rect_Global(window);
+    const SInt16 left = parked(port.left) ? 0 : port.left;
+    const SInt16 topEdge = parked(port.top) ? kParkedTop : port.top;
+    if (left != port.left || topEdge != port.top)
+        WINDOW__MoveWindow(NSWindow___from_COCOA_created_WindowRef(window), window, left, topEdge, false);
+}
+
+// One pass of the Carbon rule: true when the window was moved.
+bool fitCarbonPass(WindowRef window, NSRect available)
+{
+    const Rect outer = structureRect(window);
+    const Rect port = Port_Rect_Global(window);
+    NSRect frame{};
+    q_NSWINDOW__Transform_Global_QD_Rect_to_NSRect(outer, frame);
+    const NSRect before = frame;
+    if (right(frame) > right(available))
+        frame.origin.x -= right(frame) - right(available);
+    if (frame.origin.x < available.origin.x)
+        frame.origin.x = available.origin.x;
+    if (frame.origin.y < available.origin.y)
+        frame.origin.y = available.origin.y;
+    if (top(frame) > top(available))
+        frame.origin.y -= top(frame) - top(available);
+    if (frame == before)
+        return false;
+    Rect moved{};
+    q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(frame, moved);
+    const auto portTop = static_cast<SInt16>(port.top + (moved.top - outer.top));
+    WINDOW__MoveWindow(NSWindow___from_COCOA_created_WindowRef(window), window, moved.left, portTop, false);
+    return true;
+}
+
+// Moves the frame inside the visible frame v (the top edge only when asked) and below the toolbar.
+bool fitFrame(NSRect& f, NSRect v, bool topEdge)
+{
+    const NSRect before = f;
+    if (f.origin.y < v.origin.y)
+        f.origin.y = v.origin.y;
+    if (right(f) > right(v))
+        f.origin.x -= right(f) - right(v);
+    if (f.origin.x < v.origin.x)
+        f.origin.x = v.origin.x;
+    if (topEdge && top(f) > top(v))
+        f.origin.y -= top(f) - top(v);
+    bool belowToolbar = false;
+    f = WINDOW__Move_Window_below_TOOLBAR_get_NEW_FRAME_if_overlapping__1107(f, belowToolbar);
+    return belowToolbar || !(f == before);
+}
+
+SInt32 moveOnto(NSWindow* window, NSRect visible, bool topEdge, NSRect* frame)
+{
+    NSRect f = window->frame();
+    const bool moved = fitFrame(f, visible, topEdge);
+    if (moved)
+        window->setFrame_display(f, false);
+    if (frame)
+        *frame = f;
+    return moved ? 1 : 0;
+}
+
+OSStatus beginFullScreen(Simple_FullScreen_State*& state)
+{
+    state = new Simple_FullScreen_State;
+    NSCursor__HideCocoaCursor();
+    state->cursorHidden = true;
+    return noErr;
+}
+
+void showFullScreenWindow(WindowRef window, const RGBColor& background)
+{
+    SetPortWindowPort(window);
+    RGBBackColor(&background);
+    SetWindowContentColor_(window, background);
+    ShowWindow_(window);
+    SelectWindow_(window);
+}
+
+}  // namespace
+
+NSRect q_SCREEN__Get_Available_Screen_NSRect(SInt32 n)
+{
+    const auto screens = allScreens();
+    if (!isScreen(n, screens))
+        return NSRect{};
+    NSRect available = screens[static_cast<std::size_t>(n)].visibleFrame;
+    NSRect toolbar{};
+    if (n == 0 && shownToolbarFrame(toolbar) && toolbar.origin.y < top(available))
+        available.size.height = std::max<CGFloat>(0, toolbar.origin.y - available.origin.y);
+    return available;
+}
+
+NSRect KQGetAvailableScreenRectForScreenConsideringGZToolbar(SInt32 n)
+{
+    const auto screens = allScreens();
+    if (!isScreen(n, screens))
+        return NSRect{};
+    NSRect available = screens[static_cast<std::size_t>(n)].visibleFrame;
+    if (n == 0)
+        available.size.height -= TOOLBAR_MAIN__Get_toolbar_NSrect__1105().size.height;
+    return available;
+}
+
+SInt32 q_SCREEN__Get_Best_Screen_to_fit_Window_on(NSRect rect)
+{
+    const SInt32 count = static_cast<SInt32>(allScreens().size());
+    const NSPoint c = centre(rect);
+    SInt32 best = -1;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (SInt32 n = 0; n < count; ++n) {
+        const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(n);
+        const NSPoint middle = centre(area);
+        const double width = area.size.width > 0 ? area.size.width : 1;
+        const double distance = std::hypot(c.x - middle.x, c.y - middle.y) / width;
+        if (best < 0 || distance < nearest) {
+            best = n;
+            nearest = distance;
         }
     }
     return best;
 }
 
-}  // namespace
+SInt32 q_SCREEN__Get_Best_Screen_to_fit_Window_on(WindowRef window)
+{
+    if (!Window_Exists(window))
+        return -1;
+    NSRect frame{};
+    q_NSWINDOW__Transform_Global_QD_Rect_to_NSRect(Port_Rect_Global(window), frame);
+    return q_SCREEN__Get_Best_Screen_to_fit_Window_on(frame);
+}
 
 SInt32 SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow* window)
 {
-    return window ? bestScreenFor(window->frame()) : -1;
+    return window ? q_SCREEN__Get_Best_Screen_to_fit_Window_on(window->frame()) : -1;
+}
+
+SInt32 q_SCREEN__Get_Smallest_screen_width()
+{
+    const SInt32 count = static_cast<SInt32>(allScreens().size());
+    if (count == 0)
+        return 0;
+    CGFloat smallest = std::numeric_limits<CGFloat>::max();
+    for (SInt32 n = 0; n < count; ++n)
+        smallest = std::min(smallest, q_SCREEN__Get_Available_Screen_NSRect(n).size.width);
+    return static_cast<SInt32>(std::trunc(smallest));
+}
+
+SInt32 SCREEN__Get_Main_Screen_Rect(CGRect& rect)
+{
+    rect = CGRect{};
+    const auto screens = allScreens();
+    if (!screens.empty())
+        rect = CGRectMake(0, 0, screens.front().frame.size.width, screens.front().frame.size.height);
+    return 0;
+}
+
+SInt32 SCREEN__Get_Nth_Screen_CGRect(SInt32 n, CGRect& rect)
+{
+    rect = CGRect{};
+    if (n < 1)
+        return -1;
+    const auto screens = allScreens();
+    const auto active = std::min<std::size_t>(screens.size(), kMostActiveDisplays);
+    if (static_cast<std::size_t>(n) > active)
+        return -2;
+    const NSRect frame = screens[static_cast<std::size_t>(n - 1)].frame;
+    rect = CGRectMake(frame.origin.x, platform::mainScreenHeight() - top(frame), frame.size.width, frame.size.height);
+    return 0;
+}
+
+Rect Get_OutSide_Rect_for_All_Screens()
+{
+    Rect all{0, 0, 0, 0};
+    for (const platform::ScreenFrames& screen : allScreens()) {
+        Rect global{};
+        q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(screen.frame, global);
+        all = Get_Bounding_Rect(all, global);
+    }
+    return all;
+}
+
+SInt32 Mouse_is_at_or_beyond_screen_edge()
+{
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    const Rect area = Get_Available_Window_Position_Rect_2_screens();
+    return mouse.h <= area.left || mouse.h >= area.right - 1 || mouse.v <= area.top || mouse.v >= area.bottom - 1 ? 1 : 0;
 }
 
 SInt32 q_full_screen()
 {
-    const auto count = static_cast<long>(platform::screens().screens().size());
+    const auto count = static_cast<long>(allScreens().size());
     if (count == 0)
         return -1;
     const long index = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("General"), CFSTR("full_screen_output_index"));
@@ -61,28 +284,29 @@ SInt32 q_full_screen()
     return static_cast<SInt32>(std::min(index, count) - 1);
 }
 
-NSRect q_SCREEN__Get_Available_Screen_NSRect(SInt32 n)
+SInt32 WINDOW__Move_Window_onto_SCREEN_if_necessary(NSWindow* window, SInt32 n, NSRect* frame)
 {
-    const auto screens = platform::screens().screens();
-    return n >= 0 && static_cast<std::size_t>(n) < screens.size() ? screens[static_cast<std::size_t>(n)].visibleFrame
-                                                                  : NSRect{};
+    const auto screens = allScreens();
+    if (!window || !isScreen(n, screens))
+        return 0;
+    return moveOnto(window, screens[static_cast<std::size_t>(n)].visibleFrame, true, frame);
+}
+
+SInt32 WINDOW__Move_Window_onto_SCREEN_if_necessary(NSWindow* window, SInt32 n)
+{
+    return WINDOW__Move_Window_onto_SCREEN_if_necessary(window, n, nullptr);
 }
 
 SInt32 WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow* window, WindowRef windowRef, NSRect* frame)
 {
-    if (!window)
-        window = NSWindow::fromWindowRef(windowRef);
-    const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window);
-    if (screen < 0)
-        return 0;
-    const NSRect before = window->frame();
-    const NSPoint origin = platform::originInside(before, q_SCREEN__Get_Available_Screen_NSRect(screen));
-    const bool moves = origin.x != before.origin.x || origin.y != before.origin.y;
-    if (moves)
-        window->setFrameOrigin(origin);
-    if (frame)
-        *frame = window->frame();
-    return moves ? 1 : 0;
+    if (!window && windowRef) {
+        window = NSWindow___from_COCOA_created_WindowRef(windowRef);
+        if (!window) {
+            q_WINDOW__Move_Window_onto_NSScreen__907(windowRef, q_SCREEN__Get_Best_Screen_to_fit_Window_on(windowRef));
+            return 0;
+        }
+    }
+    return WINDOW__Move_Window_onto_SCREEN_if_necessary(window, SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window), frame);
 }
 
 SInt32 WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow* window, WindowRef windowRef)
@@ -90,13 +314,135 @@ SInt32 WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow* window, Window
     return WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window, windowRef, nullptr);
 }
 
+SInt32 WINDOW__Move_Window_on_MAIN_SCREEN_if_necessary(NSWindow* window)
+{
+    const auto screens = allScreens();
+    if (window && !screens.empty())
+        moveOnto(window, screens.front().visibleFrame, false, nullptr);
+    return 0;
+}
+
+SInt32 KQMoveWindowBelowTopAndAboveBottomOfThisScreen(NSWindow* window, SInt32 n)
+{
+    const auto screens = allScreens();
+    if (!window || !isScreen(n, screens))
+        return 0;
+    const NSRect v = screens[static_cast<std::size_t>(n)].visibleFrame;
+    NSRect f = window->frame();
+    bool moved = false;
+    if (top(f) < v.origin.y + kKeptAboveBottom) {
+        f.origin.y = v.origin.y - f.size.height + kKeptAboveBottom;
+        moved = true;
+    }
+    if (top(f) > top(v)) {
+        f.origin.y -= top(f) - top(v);
+        moved = true;
+    }
+    if (moved)
+        window->setFrame_display(f, false);
+    return moved ? 1 : 0;
+}
+
+SInt32 KQMoveWindowBelowScreenTopAndScreenBottom(NSWindow* window)
+{
+    return KQMoveWindowBelowTopAndAboveBottomOfThisScreen(window, SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window));
+}
+
+SInt32 q_WINDOW__Move_Window_onto_NSScreen__907(WindowRef window, SInt32 n)
+{
+    if (n < 0 || !Window_Exists(window))
+        return 0;
+    const NSRect available = q_SCREEN__Get_Available_Screen_NSRect(n);
+    if (available.size.width < 1)
+        return 0;
+    unpark(window);
+    for (int pass = 0; pass < kMostCarbonPasses && fitCarbonPass(window, available); ++pass) {
+    }
+    return 0;
+}
+
 bool KQIsWindowTooBigForScreenItIsOn(NSWindow* window)
 {
     const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window);
     if (screen < 0)
         return false;
-    const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(screen);
+    const NSRect area = KQGetAvailableScreenRectForScreenConsideringGZToolbar(screen);
     return window->frame().size.width > area.size.width || window->frame().size.height > area.size.height;
+}
+
+SInt32 Is_Any_Part_of_the_Window_Intersecting_a_visible_device(WindowRef window)
+{
+    if (!Window_Exists(window))
+        return 0;
+    const Rect outer = structureRect(window);
+    SInt32 number = 0;
+    for (const platform::ScreenFrames& screen : allScreens()) {
+        ++number;
+        Rect device{};
+        q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(screen.frame, device);
+        if (Do_Rects_Overlap(outer, device))
+            return number;
+    }
+    return 0;
+}
+
+SInt32 Show_Window_using_OFFSET(WindowRef window)
+{
+    if (!Window_Exists(window))
+        return 0;
+    const SInt32 device = Is_Any_Part_of_the_Window_Intersecting_a_visible_device(window);
+    if (device == 0) {
+        const Rect port = Port_Rect_Global(window);
+        MoveWindow_(window, static_cast<SInt16>(port.left - kParkedWindowOffset), static_cast<SInt16>(port.top - kParkedWindowOffset),
+                    false);
+    }
+    return device;
+}
+
+OSStatus Initialise_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour)
+{
+    state = nullptr;
+    window = nullptr;
+    if (const OSStatus status = beginFullScreen(state); status != noErr)
+        return status;
+    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    window = NewCWindow_D(nullptr, &area, PSTR(""), false, kFullScreenWindowDefinition, nullptr, true, 0);
+    if (window) {
+        showFullScreenWindow(window, colour);
+        RGBForeColor(&kBlackRGB);
+    }
+    return noErr;
+}
+
+OSStatus Initialise_Simple_FullScreen_OVERLAY(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour)
+{
+    state = nullptr;
+    window = nullptr;
+    if (const OSStatus status = beginFullScreen(state); status != noErr)
+        return status;
+    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    if (WINDOW__Create_New_CARBON_Window(kToolbarWindowClass, 0, area, window) == noErr && window) {
+        SetPortWindowPort(window);
+        RGBForeColor(&colour);
+        showFullScreenWindow(window, colour);
+        const Rect port = Port_Rect(window);
+        PaintRect(&port);
+        RGBForeColor(&kBlackRGB);
+    }
+    return noErr;
+}
+
+SInt32 Dispose_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef& window)
+{
+    if (state && state->cursorHidden)
+        NSCursor__ShowCocoaCursor();
+    delete state;
+    state = nullptr;
+    DisposeWindow_Safely(window);
+    window = nullptr;
+    if (WindowRef front = FrontWindow_64_32())
+        SetPortWindowPort(front);
+    return 0;
 }
 
 SInt32 Disable_All_Displays_expcept_First_Display()
