@@ -17,29 +17,29 @@ constexpr std::size_t kPortLength = 6;
 constexpr std::size_t kChecksumLength = 2;
 constexpr std::string_view kSeparator = kBONJ_name_separator;
 
-std::string bytesOf(CFDataRef data)
+std::string digestBytesOf(CFDataRef data)
 {
     return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
 }
 
-CFDataRef dataOf(const std::string& bytes)
+CFDataRef digestDataOf(const std::string& bytes)
 {
     return autoreleased(CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
 }
 
-NSMutableString* mutableTextOf(const std::string& utf8)
+NSMutableString* digestMutableText(const std::string& utf8)
 {
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
     return autoreleased(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text.get()));
 }
 
-CFStringRef textOf(const std::string& utf8)
+CFStringRef digestText(const std::string& utf8)
 {
     return autoreleased(CFStringCreateWithUTF8(utf8));
 }
 
 // The position just after the first separator; npos without one.
-std::size_t afterSeparator(const std::string& name)
+std::size_t afterNameSeparator(const std::string& name)
 {
     const std::size_t at = name.find(kSeparator);
     return at == std::string::npos ? at : at + kSeparator.size();
@@ -49,102 +49,102 @@ std::size_t afterSeparator(const std::string& name)
 
 UInt8 check_sum(CFDataRef self)
 {
-    return self ? STR__check_sum(bytesOf(self)) : 0;
+    return self ? STR__check_sum(digestBytesOf(self)) : 0;
 }
 
 CFDataRef encrypt_using_key(CFDataRef self, CFStringRef key)
 {
     if (!self || !key)
         return self;
-    return dataOf(STR__encrypt(bytesOf(self), CFStringToUTF8(key)));
+    return digestDataOf(STR__encrypt(digestBytesOf(self), CFStringToUTF8(key)));
 }
 
 CFDataRef decrypt_using_key(CFDataRef self, CFStringRef key)
 {
     if (!self || !key)
         return self;
-    const std::string enciphered = bytesOf(self);
+    const std::string enciphered = digestBytesOf(self);
     const std::string plain = STR__decrypt_data(enciphered, CFStringToUTF8(key));
-    return plain == enciphered ? self : dataOf(plain);
+    return plain == enciphered ? self : digestDataOf(plain);
 }
 
 NSMutableString* convert_ascii(CFDataRef self)
 {
     if (!self || CFDataGetLength(self) == 0)
         return nullptr;
-    return mutableTextOf(convert_bytes_CFString(bytesOf(self)));
+    return digestMutableText(convert_bytes_CFString(digestBytesOf(self)));
 }
 
 NSMutableString* HexString(CFDataRef self)
 {
-    return self ? mutableTextOf(HexText(bytesOf(self))) : nullptr;
+    return self ? digestMutableText(HexText(digestBytesOf(self))) : nullptr;
 }
 
 CFDataRef MD5(CFDataRef self)
 {
-    return self ? dataOf(MD5Digest(bytesOf(self))) : nullptr;
+    return self ? digestDataOf(MD5Digest(digestBytesOf(self))) : nullptr;
 }
 
 CFDataRef SHA1(CFDataRef self)
 {
-    return self ? dataOf(SHA1Digest(bytesOf(self))) : nullptr;
+    return self ? digestDataOf(SHA1Digest(digestBytesOf(self))) : nullptr;
 }
 
 CFDataRef SHA256(CFDataRef self)
 {
-    return self ? dataOf(SHA256Digest(bytesOf(self))) : nullptr;
+    return self ? digestDataOf(SHA256Digest(digestBytesOf(self))) : nullptr;
 }
 
 CFStringRef q_encrypt_simple(CFStringRef self)
 {
-    return self ? textOf(STR__CFencrypt(CFStringToUTF8(self))) : nullptr;
+    return self ? digestText(STR__CFencrypt(CFStringToUTF8(self))) : nullptr;
 }
 
 CFStringRef q_encrypt_using_MD5(CFStringRef self)
 {
-    return self ? textOf(MD5HexDigest(CFStringToUTF8(self))) : nullptr;
+    return self ? digestText(MD5HexDigest(CFStringToUTF8(self))) : nullptr;
 }
 
 CFStringRef addSalt(CFStringRef self, CFStringRef salt)
 {
-    return self ? textOf(CFStringToUTF8(self) + CFStringToUTF8(salt)) : nullptr;
+    return self ? digestText(CFStringToUTF8(self) + CFStringToUTF8(salt)) : nullptr;
 }
 
 CFStringRef MD5(CFStringRef self)
 {
-    return self ? textOf(HexText(MD5Digest(CFStringToUTF8(self)))) : nullptr;
+    return self ? digestText(HexText(MD5Digest(CFStringToUTF8(self)))) : nullptr;
 }
 
 CFStringRef SHA1(CFStringRef self)
 {
-    return self ? textOf(HexText(SHA1Digest(CFStringToUTF8(self)))) : nullptr;
+    return self ? digestText(HexText(SHA1Digest(CFStringToUTF8(self)))) : nullptr;
 }
 
 CFStringRef SHA256(CFStringRef self)
 {
-    return self ? textOf(HexText(SHA256Digest(CFStringToUTF8(self)))) : nullptr;
+    return self ? digestText(HexText(SHA256Digest(CFStringToUTF8(self)))) : nullptr;
 }
 
 CFStringRef q_BONJ_get_machine_name(CFStringRef self)
 {
     const std::string name = CFStringToUTF8(self);
-    const std::size_t after = afterSeparator(name);
-    return self && after != std::string::npos ? textOf(name.substr(0, after - kSeparator.size())) : nullptr;
+    const std::size_t after = afterNameSeparator(name);
+    return self && after != std::string::npos ? digestText(name.substr(0, after - kSeparator.size())) : nullptr;
 }
 
 CFStringRef q_BONJ_get_MAC_address(CFStringRef self)
 {
     const std::string name = CFStringToUTF8(self);
-    const std::size_t after = afterSeparator(name);
+    const std::size_t after = afterNameSeparator(name);
     if (!self || after == std::string::npos || name.size() - after < kMacLength + 3)
         return nullptr;
-    return textOf(name.substr(after, kMacLength));
+    return digestText(name.substr(after, kMacLength));
 }
 
 SInt32 q_BONJ_get_port(CFStringRef self)
 {
     const std::string name = CFStringToUTF8(self);
-    const std::size_t after = afterSeparator(name);
+    const std::size_t after = afterNameSeparator(name);
     if (!self || after == std::string::npos || name.size() - after < kMacLength + kPortLength + 1)
         return -1;
     SInt32 port = 0;

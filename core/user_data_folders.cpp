@@ -22,7 +22,7 @@ OSType locationFolderType(OSType location)
     return location == kSharedUserDataFolderType ? kApplicationSupportFolderType : location;
 }
 
-OSErr folderInLocation(FSRef* folder, OSType location, CFStringRef name, CFStringRef notFound)
+OSErr dataFolderInLocation(FSRef* folder, OSType location, CFStringRef name, CFStringRef notFound)
 {
     Zero_FSRef(folder);
     FSRef parent{};
@@ -47,7 +47,7 @@ OSErr folderInLocation(FSRef* folder, OSType location, CFStringRef name, CFStrin
     return noErr;
 }
 
-std::filesystem::perms permissionBits(SInt32 value, std::filesystem::perms all)
+std::filesystem::perms permissionBitsOf(SInt32 value, std::filesystem::perms all)
 {
     return value == -1 ? std::filesystem::perms::none : all | static_cast<std::filesystem::perms>(value);
 }
@@ -56,7 +56,7 @@ std::filesystem::perms permissionBits(SInt32 value, std::filesystem::perms all)
 
 OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__y701(FSRef* folder, OSType location)
 {
-    return folderInLocation(folder, location, kMovieDataFolderName, CFSTR("Cound not find folder."));
+    return dataFolderInLocation(folder, location, kMovieDataFolderName, CFSTR("Cound not find folder."));
 }
 
 OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__807(FSRef* folder, OSType location, CFStringRef name)
@@ -65,7 +65,7 @@ OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__807(FSRef* folder, 
         return -1;
     if (CFStringGetLength(name) < kShortestFolderName)
         return -2;
-    return folderInLocation(folder, location, name,
+    return dataFolderInLocation(folder, location, name,
                             CFSTR("Cound not find folder: Create_or_Get_QUILLMATCH_User_Data_folder_in_location__807"));
 }
 
@@ -124,8 +124,8 @@ OSErr Set_File_Permissions(const FSRef* file, SInt32 owner, SInt32 group, SInt32
     if (!path)
         return fnfErr;
     using std::filesystem::perms;
-    const perms added = (permissionBits(owner, perms::owner_all) | permissionBits(group, perms::group_all) |
-                         permissionBits(others, perms::others_all)) &
+    const perms added = (permissionBitsOf(owner, perms::owner_all) | permissionBitsOf(group, perms::group_all) |
+                         permissionBitsOf(others, perms::others_all)) &
                         ~static_cast<perms>(platform::fileCreationMask()) & perms::mask;
     std::error_code error;
     std::filesystem::permissions(CFStringToUTF8(path), added, std::filesystem::perm_options::add, error);

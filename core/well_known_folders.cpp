@@ -80,7 +80,7 @@ namespace {
 
 // The first item of the folder whose name equals the byte string without regard to case and
 // diacritical marks.
-bool itemNamed(const std::string& folder, ConstStr255Param name, std::string& item)
+bool bundleItemNamed(const std::string& folder, ConstStr255Param name, std::string& item)
 {
     const CFRef<CFStringRef> wanted = pStr_to_cfString(name);
     std::error_code error;
@@ -107,9 +107,9 @@ SInt32 Get_FSSpec_for_file_inside_Folder_inside_Application(ConstStr255Param fol
     if (!std::filesystem::is_directory(CFStringToUTF8(contents), error))
         return -5;
     std::string inside, found;
-    if (!itemNamed(CFStringToUTF8(contents), folder, inside))
+    if (!bundleItemNamed(CFStringToUTF8(contents), folder, inside))
         return -999;
-    if (!itemNamed(inside, name, found))
+    if (!bundleItemNamed(inside, name, found))
         return -998;
     FSRef ref{};
     if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(found)).get(), &ref) == 0)
