@@ -1,13 +1,13 @@
 #include "ui/best_screen.h"
 
 #include "core/drawing_host.h"
+#include "core/pen_utilities.h"
 #include "core/rectangles.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/display/display_modes.h"
-#include "platform/toolbox/events.h"
 #include "ui/floating_toolbar.h"
 #include "ui/port_accessors.h"
 #include "ui/preference_store.h"
@@ -36,27 +36,27 @@ constexpr SInt16 kParkedTop = 100;
 constexpr SInt16 kFullScreenWindowDefinition = 4;
 constexpr RGBColor kBlackRGB{0, 0, 0};
 
-std::vector<platform::ScreenFrames> allScreens()
+std::vector<platform::ScreenFrames> screenList()
 {
     return platform::screens().screens();
 }
 
-bool isScreen(SInt32 n, const std::vector<platform::ScreenFrames>& screens)
+bool isScreenNumber(SInt32 n, const std::vector<platform::ScreenFrames>& screens)
 {
     return n >= 0 && static_cast<std::size_t>(n) < screens.size();
 }
 
-CGFloat top(NSRect r)
+CGFloat topEdge(NSRect r)
 {
     return r.origin.y + r.size.height;
 }
 
-CGFloat right(NSRect r)
+CGFloat rightEdge(NSRect r)
 {
     return r.origin.x + r.size.width;
 }
 
-NSPoint centre(NSRect r)
+NSPoint centreOf(NSRect r)
 {
     return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
 }
@@ -70,44 +70,44 @@ bool shownToolbarFrame(NSRect& frame)
     return frame.size.width > 0 && frame.size.height > 0;
 }
 
-Rect structureRect(WindowRef window)
+Rect structureRectOf(WindowRef window)
 {
     Rect bounds{};
     GetWindowBounds(window, kWindowStructureRgn, &bounds);
     return bounds;
 }
 
-bool parked(SInt16 coordinate)
+bool isParked(SInt16 coordinate)
 {
     return coordinate >= kParkedWindowLimit || coordinate <= -kParkedWindowLimit;
 }
 
 // Brings a parked left or top of the window back (left 0, top 100).
-void unpark(WindowRef window)
+void unparkWindow(WindowRef window)
 {
     const Rect port = Port_Rect_Global(window);
-    const SInt16 left = parked(port.left) ? 0 : port.left;
-    const SInt16 topEdge = parked(port.top) ? kParkedTop : port.top;
-    if (left != port.left || topEdge != port.top)
-        WINDOW__MoveWindow(NSWindow___from_COCOA_created_WindowRef(window), window, left, topEdge, false);
+    const SInt16 left = isParked(port.left) ? 0 : port.left;
+    const SInt16 unparkedTop = isParked(port.top) ? kParkedTop : port.top;
+    if (left != port.left || unparkedTop != port.top)
+        WINDOW__MoveWindow(NSWindow___from_COCOA_created_WindowRef(window), window, left, unparkedTop, false);
 }
 
 // One pass of the Carbon rule: true when the window was moved.
-bool fitCarbonPass(WindowRef window, NSRect available)
+bool fitCarbonWindowOnce(WindowRef window, NSRect available)
 {
-    const Rect outer = structureRect(window);
+    const Rect outer = structureRectOf(window);
     const Rect port = Port_Rect_Global(window);
     NSRect frame{};
     q_NSWINDOW__Transform_Global_QD_Rect_to_NSRect(outer, frame);
     const NSRect before = frame;
-    if (right(frame) > right(available))
-        frame.origin.x -= right(frame) - right(available);
+    if (rightEdge(frame) > rightEdge(available))
+        frame.origin.x -= rightEdge(frame) - rightEdge(available);
     if (frame.origin.x < available.origin.x)
         frame.origin.x = available.origin.x;
     if (frame.origin.y < available.origin.y)
         frame.origin.y = available.origin.y;
-    if (top(frame) > top(available))
-        frame.origin.y -= top(frame) - top(available);
+    if (topEdge(frame) > topEdge(available))
+        frame.origin.y -= topEdge(frame) - topEdge(available);
     if (frame == before)
         return false;
     Rect moved{};
@@ -118,26 +118,26 @@ bool fitCarbonPass(WindowRef window, NSRect available)
 }
 
 // Moves the frame inside the visible frame v (the top edge only when asked) and below the toolbar.
-bool fitFrame(NSRect& f, NSRect v, bool topEdge)
+bool fitFrameInside(NSRect& f, NSRect v, bool withTop)
 {
     const NSRect before = f;
     if (f.origin.y < v.origin.y)
         f.origin.y = v.origin.y;
-    if (right(f) > right(v))
-        f.origin.x -= right(f) - right(v);
+    if (rightEdge(f) > rightEdge(v))
+        f.origin.x -= rightEdge(f) - rightEdge(v);
     if (f.origin.x < v.origin.x)
         f.origin.x = v.origin.x;
-    if (topEdge && top(f) > top(v))
-        f.origin.y -= top(f) - top(v);
+    if (withTop && topEdge(f) > topEdge(v))
+        f.origin.y -= topEdge(f) - topEdge(v);
     bool belowToolbar = false;
     f = WINDOW__Move_Window_below_TOOLBAR_get_NEW_FRAME_if_overlapping__1107(f, belowToolbar);
     return belowToolbar || !(f == before);
 }
 
-SInt32 moveOnto(NSWindow* window, NSRect visible, bool topEdge, NSRect* frame)
+SInt32 moveWindowInside(NSWindow* window, NSRect visible, bool withTop, NSRect* frame)
 {
     NSRect f = window->frame();
-    const bool moved = fitFrame(f, visible, topEdge);
+    const bool moved = fitFrameInside(f, visible, withTop);
     if (moved)
         window->setFrame_display(f, false);
     if (frame)
@@ -145,7 +145,7 @@ SInt32 moveOnto(NSWindow* window, NSRect visible, bool topEdge, NSRect* frame)
     return moved ? 1 : 0;
 }
 
-OSStatus beginFullScreen(Simple_FullScreen_State*& state)
+OSStatus beginSimpleFullScreen(Simple_FullScreen_State*& state)
 {
     state = new Simple_FullScreen_State;
     NSCursor__HideCocoaCursor();
@@ -153,7 +153,7 @@ OSStatus beginFullScreen(Simple_FullScreen_State*& state)
     return noErr;
 }
 
-void showFullScreenWindow(WindowRef window, const RGBColor& background)
+void showSimpleFullScreenWindow(WindowRef window, const RGBColor& background)
 {
     SetPortWindowPort(window);
     RGBBackColor(&background);
@@ -166,20 +166,20 @@ void showFullScreenWindow(WindowRef window, const RGBColor& background)
 
 NSRect q_SCREEN__Get_Available_Screen_NSRect(SInt32 n)
 {
-    const auto screens = allScreens();
-    if (!isScreen(n, screens))
+    const auto screens = screenList();
+    if (!isScreenNumber(n, screens))
         return NSRect{};
     NSRect available = screens[static_cast<std::size_t>(n)].visibleFrame;
     NSRect toolbar{};
-    if (n == 0 && shownToolbarFrame(toolbar) && toolbar.origin.y < top(available))
+    if (n == 0 && shownToolbarFrame(toolbar) && toolbar.origin.y < topEdge(available))
         available.size.height = std::max<CGFloat>(0, toolbar.origin.y - available.origin.y);
     return available;
 }
 
 NSRect KQGetAvailableScreenRectForScreenConsideringGZToolbar(SInt32 n)
 {
-    const auto screens = allScreens();
-    if (!isScreen(n, screens))
+    const auto screens = screenList();
+    if (!isScreenNumber(n, screens))
         return NSRect{};
     NSRect available = screens[static_cast<std::size_t>(n)].visibleFrame;
     if (n == 0)
@@ -189,13 +189,13 @@ NSRect KQGetAvailableScreenRectForScreenConsideringGZToolbar(SInt32 n)
 
 SInt32 q_SCREEN__Get_Best_Screen_to_fit_Window_on(NSRect rect)
 {
-    const SInt32 count = static_cast<SInt32>(allScreens().size());
-    const NSPoint c = centre(rect);
+    const SInt32 count = static_cast<SInt32>(screenList().size());
+    const NSPoint c = centreOf(rect);
     SInt32 best = -1;
     double nearest = std::numeric_limits<double>::infinity();
     for (SInt32 n = 0; n < count; ++n) {
         const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(n);
-        const NSPoint middle = centre(area);
+        const NSPoint middle = centreOf(area);
         const double width = area.size.width > 0 ? area.size.width : 1;
         const double distance = std::hypot(c.x - middle.x, c.y - middle.y) / width;
         if (best < 0 || distance < nearest) {
@@ -222,7 +222,7 @@ SInt32 SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow* window)
 
 SInt32 q_SCREEN__Get_Smallest_screen_width()
 {
-    const SInt32 count = static_cast<SInt32>(allScreens().size());
+    const SInt32 count = static_cast<SInt32>(screenList().size());
     if (count == 0)
         return 0;
     CGFloat smallest = std::numeric_limits<CGFloat>::max();
@@ -234,7 +234,7 @@ SInt32 q_SCREEN__Get_Smallest_screen_width()
 SInt32 SCREEN__Get_Main_Screen_Rect(CGRect& rect)
 {
     rect = CGRect{};
-    const auto screens = allScreens();
+    const auto screens = screenList();
     if (!screens.empty())
         rect = CGRectMake(0, 0, screens.front().frame.size.width, screens.front().frame.size.height);
     return 0;
@@ -245,19 +245,19 @@ SInt32 SCREEN__Get_Nth_Screen_CGRect(SInt32 n, CGRect& rect)
     rect = CGRect{};
     if (n < 1)
         return -1;
-    const auto screens = allScreens();
+    const auto screens = screenList();
     const auto active = std::min<std::size_t>(screens.size(), kMostActiveDisplays);
     if (static_cast<std::size_t>(n) > active)
         return -2;
     const NSRect frame = screens[static_cast<std::size_t>(n - 1)].frame;
-    rect = CGRectMake(frame.origin.x, platform::mainScreenHeight() - top(frame), frame.size.width, frame.size.height);
+    rect = CGRectMake(frame.origin.x, platform::mainScreenHeight() - topEdge(frame), frame.size.width, frame.size.height);
     return 0;
 }
 
 Rect Get_OutSide_Rect_for_All_Screens()
 {
     Rect all{0, 0, 0, 0};
-    for (const platform::ScreenFrames& screen : allScreens()) {
+    for (const platform::ScreenFrames& screen : screenList()) {
         Rect global{};
         q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(screen.frame, global);
         all = Get_Bounding_Rect(all, global);
@@ -265,17 +265,24 @@ Rect Get_OutSide_Rect_for_All_Screens()
     return all;
 }
 
-SInt32 Mouse_is_at_or_beyond_screen_edge()
+void Limit_Rect_To_Main_ScreenBits_Rect(Rect& rect)
 {
-    Point mouse{};
-    GetGlobalMouse(&mouse);
+    constexpr SInt16 kInset = 5;
     const Rect area = Get_Available_Window_Position_Rect_2_screens();
-    return mouse.h <= area.left || mouse.h >= area.right - 1 || mouse.v <= area.top || mouse.v >= area.bottom - 1 ? 1 : 0;
+    rect.left = std::max<SInt16>(rect.left, static_cast<SInt16>(area.left + kInset));
+    rect.top = std::max<SInt16>(rect.top, static_cast<SInt16>(area.top + kInset));
+    rect.right = std::min<SInt16>(rect.right, static_cast<SInt16>(area.right - kInset));
+    rect.bottom = std::min<SInt16>(rect.bottom, static_cast<SInt16>(area.bottom - kInset));
+}
+
+void Centre_Rect_within_Screenbit_bounds(Rect& rect)
+{
+    Centre_Rect_within_Rect(Get_Available_Window_Position_Rect_Main_Screen(), rect);
 }
 
 SInt32 q_full_screen()
 {
-    const auto count = static_cast<long>(allScreens().size());
+    const auto count = static_cast<long>(screenList().size());
     if (count == 0)
         return -1;
     const long index = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("General"), CFSTR("full_screen_output_index"));
@@ -286,10 +293,10 @@ SInt32 q_full_screen()
 
 SInt32 WINDOW__Move_Window_onto_SCREEN_if_necessary(NSWindow* window, SInt32 n, NSRect* frame)
 {
-    const auto screens = allScreens();
-    if (!window || !isScreen(n, screens))
+    const auto screens = screenList();
+    if (!window || !isScreenNumber(n, screens))
         return 0;
-    return moveOnto(window, screens[static_cast<std::size_t>(n)].visibleFrame, true, frame);
+    return moveWindowInside(window, screens[static_cast<std::size_t>(n)].visibleFrame, true, frame);
 }
 
 SInt32 WINDOW__Move_Window_onto_SCREEN_if_necessary(NSWindow* window, SInt32 n)
@@ -316,26 +323,26 @@ SInt32 WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow* window, Window
 
 SInt32 WINDOW__Move_Window_on_MAIN_SCREEN_if_necessary(NSWindow* window)
 {
-    const auto screens = allScreens();
+    const auto screens = screenList();
     if (window && !screens.empty())
-        moveOnto(window, screens.front().visibleFrame, false, nullptr);
+        moveWindowInside(window, screens.front().visibleFrame, false, nullptr);
     return 0;
 }
 
 SInt32 KQMoveWindowBelowTopAndAboveBottomOfThisScreen(NSWindow* window, SInt32 n)
 {
-    const auto screens = allScreens();
-    if (!window || !isScreen(n, screens))
+    const auto screens = screenList();
+    if (!window || !isScreenNumber(n, screens))
         return 0;
     const NSRect v = screens[static_cast<std::size_t>(n)].visibleFrame;
     NSRect f = window->frame();
     bool moved = false;
-    if (top(f) < v.origin.y + kKeptAboveBottom) {
+    if (topEdge(f) < v.origin.y + kKeptAboveBottom) {
         f.origin.y = v.origin.y - f.size.height + kKeptAboveBottom;
         moved = true;
     }
-    if (top(f) > top(v)) {
-        f.origin.y -= top(f) - top(v);
+    if (topEdge(f) > topEdge(v)) {
+        f.origin.y -= topEdge(f) - topEdge(v);
         moved = true;
     }
     if (moved)
@@ -355,8 +362,8 @@ SInt32 q_WINDOW__Move_Window_onto_NSScreen__907(WindowRef window, SInt32 n)
     const NSRect available = q_SCREEN__Get_Available_Screen_NSRect(n);
     if (available.size.width < 1)
         return 0;
-    unpark(window);
-    for (int pass = 0; pass < kMostCarbonPasses && fitCarbonPass(window, available); ++pass) {
+    unparkWindow(window);
+    for (int pass = 0; pass < kMostCarbonPasses && fitCarbonWindowOnce(window, available); ++pass) {
     }
     return 0;
 }
@@ -374,9 +381,9 @@ SInt32 Is_Any_Part_of_the_Window_Intersecting_a_visible_device(WindowRef window)
 {
     if (!Window_Exists(window))
         return 0;
-    const Rect outer = structureRect(window);
+    const Rect outer = structureRectOf(window);
     SInt32 number = 0;
-    for (const platform::ScreenFrames& screen : allScreens()) {
+    for (const platform::ScreenFrames& screen : screenList()) {
         ++number;
         Rect device{};
         q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(screen.frame, device);
@@ -403,12 +410,12 @@ OSStatus Initialise_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef
 {
     state = nullptr;
     window = nullptr;
-    if (const OSStatus status = beginFullScreen(state); status != noErr)
+    if (const OSStatus status = beginSimpleFullScreen(state); status != noErr)
         return status;
     const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
     window = NewCWindow_D(nullptr, &area, PSTR(""), false, kFullScreenWindowDefinition, nullptr, true, 0);
     if (window) {
-        showFullScreenWindow(window, colour);
+        showSimpleFullScreenWindow(window, colour);
         RGBForeColor(&kBlackRGB);
     }
     return noErr;
@@ -418,13 +425,13 @@ OSStatus Initialise_Simple_FullScreen_OVERLAY(Simple_FullScreen_State*& state, W
 {
     state = nullptr;
     window = nullptr;
-    if (const OSStatus status = beginFullScreen(state); status != noErr)
+    if (const OSStatus status = beginSimpleFullScreen(state); status != noErr)
         return status;
     const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
     if (WINDOW__Create_New_CARBON_Window(kToolbarWindowClass, 0, area, window) == noErr && window) {
         SetPortWindowPort(window);
         RGBForeColor(&colour);
-        showFullScreenWindow(window, colour);
+        showSimpleFullScreenWindow(window, colour);
         const Rect port = Port_Rect(window);
         PaintRect(&port);
         RGBForeColor(&kBlackRGB);

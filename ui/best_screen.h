@@ -32,9 +32,11 @@ SInt32 SCREEN__Get_Main_Screen_Rect(CGRect& rect);
 SInt32 SCREEN__Get_Nth_Screen_CGRect(SInt32 n, CGRect& rect);
 // The union of the global rectangles of all screens, from an empty rectangle.
 Rect Get_OutSide_Rect_for_All_Screens();
-// 1 when the global mouse lies on or outside an edge of the available window-position area of the
-// screens (h ≤ left, h ≥ right − 1, v ≤ top, v ≥ bottom − 1), else 0.
-SInt32 Mouse_is_at_or_beyond_screen_edge();
+// Keeps each side of the rectangle inside the area available for windows on the screens, inset by
+// 5 pixels, without moving it.
+void Limit_Rect_To_Main_ScreenBits_Rect(Rect& rect);
+// Centres the rectangle within the main screen's available window-position rectangle.
+void Centre_Rect_within_Screenbit_bounds(Rect& rect);
 // The screen (number from 0) for full-screen output by the General preference
 // "full_screen_output_index": below 1 the best screen of the key window, else that screen counted
 // from 1, limited to the screens present; -1 without screens.

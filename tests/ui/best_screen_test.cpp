@@ -153,4 +153,17 @@ TEST_F(BestScreen, ASimpleFullScreenCoversTheMainScreenInItsColourUntilDisposed)
     EXPECT_EQ(state, nullptr);
 }
 
+TEST_F(BestScreen, RectanglesAreKeptInsideTheAreaForWindows)
+{
+    // The area for windows is the visible frame in global coordinates: top 22, left 0, bottom 900,
+    // right 1440.
+    Rect wide{0, -100, 950, 2000};
+    Limit_Rect_To_Main_ScreenBits_Rect(wide);
+    EXPECT_TRUE(same(wide, Rect{27, 5, 895, 1435}));
+    Rect inside{100, 100, 200, 200};
+    Limit_Rect_To_Main_ScreenBits_Rect(inside);
+    EXPECT_TRUE(same(inside, Rect{100, 100, 200, 200}));
+}
+
 }  // namespace
+
