@@ -41,6 +41,16 @@ std::pair<long, long> limitedRange(TXNObject object, long start, long end)
     return {std::clamp(start, 0L, end), end};
 }
 
+// 0 for a text to write, else -1 (null object), -2 (null string) or -3 (empty string).
+SInt32 writableText(TXNObject object, CFStringRef text)
+{
+    if (!object)
+        return -1;
+    if (!text)
+        return -2;
+    return CFStringGetLength(text) == 0 ? -3 : 0;
+}
+
 UInt8 styleBits(bool bold, bool italic, bool underline)
 {
     return static_cast<UInt8>((bold ? kTXNStyleBold : 0) | (italic ? kTXNStyleItalic : 0) | (underline ? kTXNStyleUnderline : 0));
@@ -98,14 +108,10 @@ SInt32 TXN_ALLOWED_Data_Type(OSType type)
 
 SInt32 Copy_CFStringRef_to_TXNObject(CFStringRef text, TXNObject object)
 {
-    if (!object)
-        return -1;
-    if (!text)
-        return -2;
-    if (CFStringGetLength(text) == 0)
-        return -3;
-    TXNSetText(object, text);
-    return 0;
+    const SInt32 status = writableText(object, text);
+    if (status == 0)
+        TXNSetText(object, text);
+    return status;
 }
 
 SInt32 TXN_Set_Object_to_pStr(TXNObject object, ConstStr255Param text)
@@ -311,14 +317,10 @@ SInt32 TXN_Get_length_of_last_line(TXNObject object)
 
 SInt32 TXN_Print(TXNObject object, CFStringRef text)
 {
-    if (!object)
-        return -1;
-    if (!text)
-        return -2;
-    if (CFStringGetLength(text) == 0)
-        return -3;
-    TXNAppendText(object, text->characters());
-    return 0;
+    const SInt32 status = writableText(object, text);
+    if (status == 0)
+        TXNAppendText(object, text->characters());
+    return status;
 }
 
 SInt32 TXN_Print(TXNObject object, ConstStr255Param text)

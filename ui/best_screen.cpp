@@ -153,6 +153,19 @@ OSStatus beginSimpleFullScreen(Simple_FullScreen_State*& state)
     return noErr;
 }
 
+// Begins the full-screen mode, has the window made and leaves the foreground colour black.
+template <typename Make>
+OSStatus openSimpleFullScreen(Simple_FullScreen_State*& state, WindowRef& window, Make make)
+{
+    state = nullptr;
+    window = nullptr;
+    if (const OSStatus status = beginSimpleFullScreen(state); status != noErr)
+        return status;
+    make(window);
+    RGBForeColor(&kBlackRGB);
+    return noErr;
+}
+
 void showSimpleFullScreenWindow(WindowRef window, const RGBColor& background)
 {
     SetPortWindowPort(window);
@@ -408,35 +421,26 @@ SInt32 Show_Window_using_OFFSET(WindowRef window)
 
 OSStatus Initialise_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour)
 {
-    state = nullptr;
-    window = nullptr;
-    if (const OSStatus status = beginSimpleFullScreen(state); status != noErr)
-        return status;
-    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
-    window = NewCWindow_D(nullptr, &area, PSTR(""), false, kFullScreenWindowDefinition, nullptr, true, 0);
-    if (window) {
-        showSimpleFullScreenWindow(window, colour);
-        RGBForeColor(&kBlackRGB);
-    }
-    return noErr;
+    return openSimpleFullScreen(state, window, [&colour](WindowRef& made) {
+        const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+        made = NewCWindow_D(nullptr, &area, PSTR(""), false, kFullScreenWindowDefinition, nullptr, true, 0);
+        if (made)
+            showSimpleFullScreenWindow(made, colour);
+    });
 }
 
 OSStatus Initialise_Simple_FullScreen_OVERLAY(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour)
 {
-    state = nullptr;
-    window = nullptr;
-    if (const OSStatus status = beginSimpleFullScreen(state); status != noErr)
-        return status;
-    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
-    if (WINDOW__Create_New_CARBON_Window(kToolbarWindowClass, 0, area, window) == noErr && window) {
-        SetPortWindowPort(window);
+    return openSimpleFullScreen(state, window, [&colour](WindowRef& made) {
+        const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+        if (WINDOW__Create_New_CARBON_Window(kToolbarWindowClass, 0, area, made) != noErr || !made)
+            return;
+        SetPortWindowPort(made);
         RGBForeColor(&colour);
-        showSimpleFullScreenWindow(window, colour);
-        const Rect port = Port_Rect(window);
+        showSimpleFullScreenWindow(made, colour);
+        const Rect port = Port_Rect(made);
         PaintRect(&port);
-        RGBForeColor(&kBlackRGB);
-    }
-    return noErr;
+    });
 }
 
 SInt32 Dispose_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef& window)
