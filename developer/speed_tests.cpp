@@ -311,8 +311,11 @@ void Test_graphics_speed()
         MoveTo(130, 130);
         Print(result.c_str());
         Flush_Window_Port(window);
-        while (!Button_OSX())
-            platform::eventPump().runUntilEvent(0.05);
+        // The button's state follows the events handled, so they are handled while waiting.
+        while (!Button_OSX()) {
+            platform::eventPump().processPendingEvents();
+            platform::eventPump().sleep(0.05);
+        }
         SetPort(saved);
         DisposeWindow(window);
     }

@@ -166,11 +166,15 @@ OSStatus openSimpleFullScreen(Simple_FullScreen_State*& state, WindowRef& window
     return noErr;
 }
 
+// The window's port is its content: it is erased in the background colour as the content colour
+// would show it.
 void showSimpleFullScreenWindow(WindowRef window, const RGBColor& background)
 {
     SetPortWindowPort(window);
     RGBBackColor(&background);
     SetWindowContentColor_(window, background);
+    const Rect port = Port_Rect(window);
+    EraseRect(&port);
     ShowWindow_(window);
     SelectWindow_(window);
 }
