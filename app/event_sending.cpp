@@ -372,7 +372,7 @@ namespace {
 // A window kept between the top and the bottom of its screen, now and again shortly.
 void keepOnScreen(NSWindow* window)
 {
-    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window, nullptr);
+    KQMoveWindowBelowScreenTopAndScreenBottom(window);
     KQMoveWindowBelowMenuAndAboveBottomOfScreenWithDelay(window, nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "moviemaking/making/conversion_progress.h"
 #include "ui/cursors.h"
 #include "ui/preference_store.h"
+#include "ui/processes.h"
 #include "ui/window_below_toolbar.h"
 #include "app/quitting.h"
 #include "app/standard_preferences_file.h"
@@ -26,6 +27,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "core/file_notification.h"
 #include "core/numeric.h"
 #include "core/numbers_text.h"
 #include "core/system_versions.h"
@@ -132,6 +134,8 @@ void KQCreate_NSApp_Delegate_CUSTOM()
 
 SInt32 startup_application()
 {
+    Set_CURRENT_process_to_FRONT_process();
+    KQTurnOffFileFlushing();
     NSAutoreleasePool pool;
     KQLogActivity::create_logger();
     KQLogActivity::Log_app_name_version_and_build(

@@ -3,20 +3,18 @@
 
 #include "capture/capture_format_names.h"
 #include "capture/export_settings.h"
-#include "capture/recorder_info_view.h"
 #include "core/capture_package.h"
+#include "core/folder_size.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
 #include "capture/recorder_panel.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/file_logger.h"
-#include "platform/appkit/main_queue.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "ui/preference_store.h"
 
-#include <thread>
 #include <vector>
 
 namespace {
@@ -112,11 +110,10 @@ void ZBRecorderManager::logCaptureEnded() const
     if (NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("KQUserDefaultAllowAutomateTestingKey")))
         KQFileLogger::writeDropFrameToFile_captureDuration(dropped.get(), durationNumber.get());
     attributes.addKey_description("numberOfmovieParts", logNumber(kCFNumberSInt64Type, static_cast<SInt64>(moviePartEntries(outputURL_))).get());
-    std::thread([attributes = std::move(attributes), package = outputURL_]() mutable {
-        const UInt64 size = recorderFolderSize(package);
-        dispatch_async_main([attributes = std::move(attributes), size]() mutable {
-            attributes.addKey_description("packageSize", std::to_string(size));
-            KQAnalyticsReporter::logInfoWithOp_func("capture", "endCapture", &attributes);
-        });
-    }).detach();
+    const auto package = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(outputURL_));
+    const auto folder = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, package.get(), kCFURLPOSIXPathStyle, true));
+    calculateFolderSize(folder.get(), [attributes = std::move(attributes)](UInt64 size) mutable {
+        attributes.addKey_description("packageSize", std::to_string(size));
+        KQAnalyticsReporter::logInfoWithOp_func("capture", "endCapture", &attributes);
+    });
 }

@@ -191,14 +191,14 @@ void KQRecorderInfoViewController::displayCaptureInfo(const std::optional<std::s
         lines.emplace_back(translatedInfoText(CFSTR("Video")), video ? video->name : std::string());
         lines.emplace_back(translatedInfoText(CFSTR("Audio")), audioSourceText(recorderManager_));
         lines.emplace_back(translatedInfoText(CFSTR("Segments")),
-                           longest > 0 ? localisedDescribeTime(static_cast<UInt32>(longest), 0) : std::string("Single movie"));
+                           longest > 0 ? localisedDescribeTime_showSecondsBelow(static_cast<UInt32>(longest), 0) : std::string("Single movie"));
     } else {
         lines.emplace_back(translatedInfoText(CFSTR("Duration")), recorderClockText(movieDuration()));
         std::string next = translatedInfoText(CFSTR("None"));
         if (longest != 0) {
             const double recorded = static_cast<double>(recorderManager_.recordedDuration()) / platform::media::kCaptureTimeScale;
             const double expected = recorderManager_.expectedUpdateTime();
-            next = localisedDescribeTime(expected > 0 && expected > recorded ? static_cast<UInt32>(expected - recorded) : 0, 0);
+            next = localisedDescribeTime_showSecondsBelow(expected > 0 && expected > recorded ? static_cast<UInt32>(expected - recorded) : 0, 0);
         }
         lines.emplace_back(translatedInfoText(CFSTR("Update")), next);
         const double now = platform::clock().wallSecondsSince1970();

@@ -42,7 +42,7 @@ std::string translatedSegmentText(CFStringRef english)
 
 std::string segmentTitle(CFStringRef title, double seconds)
 {
-    const std::string value = longestSegment() > 0 ? localisedDescribeTime(static_cast<UInt32>(seconds), 0) : translatedSegmentText(CFSTR("None"));
+    const std::string value = longestSegment() > 0 ? localisedDescribeTime_showSecondsBelow(static_cast<UInt32>(seconds), 0) : translatedSegmentText(CFSTR("None"));
     return translatedSegmentText(title) + " (" + value + ")";
 }
 
@@ -124,7 +124,7 @@ NSView* KQRecorderInspector::makeSegmentsPanel()
     segmentPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 32, width - 16, 24), CFSTR("chooseSegmentInterval:"), this);
     for (double interval : kIntervals)
         segmentPopUp_->addItemWithTitle(
-            CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(localisedDescribeTime(static_cast<UInt32>(interval), 0))).get());
+            CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(localisedDescribeTime_showSecondsBelow(static_cast<UInt32>(interval), 0))).get());
     minimumSegmentField_ = addCaptureView(panel, new NSTextField(NSMakeRect(8, 4, 60, 22)));
     minimumDescription_ = addCaptureLabel(panel, NSMakeRect(76, 5, width - 84, 20));
     minimumDescription_->setFontSize(10);

@@ -97,9 +97,9 @@ void KQRecorderWindowController::showTimerMenu(NSObject*)
 std::string KQRecorderWindowController::menuNameFromDelay_duration(UInt32 delay, UInt32 duration)
 {
     if (delay == 0)
-        return localisedDescribeTime(duration, 0);
-    return CFStringToUTF8(timerMenuText(CFSTR("delay"))) + ": " + localisedDescribeTime(delay, 0) + ", " +
-           CFStringToUTF8(timerMenuText(CFSTR("duration"))) + ": " + localisedDescribeTime(duration, 0);
+        return localisedDescribeTime_showSecondsBelow(duration, 0);
+    return CFStringToUTF8(timerMenuText(CFSTR("delay"))) + ": " + localisedDescribeTime_showSecondsBelow(delay, 0) + ", " +
+           CFStringToUTF8(timerMenuText(CFSTR("duration"))) + ": " + localisedDescribeTime_showSecondsBelow(duration, 0);
 }
 
 void KQRecorderWindowController::menuNeedsUpdate(NSMenu* menu)

@@ -90,7 +90,7 @@ CFURLRef KQFindCSVURL(CFURLRef buttonURL, CFURLRef documentURL)
         if (const fs::path beside = document.parent_path() / name; isFile(beside))
             return urlOfPath(beside);
     }
-    if (NSString* folder = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), CFSTR("code_window"))) {
+    if (NSString* folder = FILE__Get_path_to_QuillMatch_USER_Documents_SubFolder__1103(CFSTR("code_window"))) {
         if (const fs::path shared = fs::path(CFStringToUTF8(folder)) / name; isFile(shared))
             return urlOfPath(shared);
     }

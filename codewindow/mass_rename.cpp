@@ -60,7 +60,7 @@ XBCodeWindowMassRenameSettings* XBCodeWindowMassRenameSettings::defaultSettings(
 {
     if (keptSettings())
         return keptSettings().get();
-    NSString* folder = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), CFSTR("code_window"));
+    NSString* folder = FILE__Get_path_to_QuillMatch_USER_Documents_SubFolder__1103(CFSTR("code_window"));
     if (!folder)
         return nullptr;
     for (const char* name : kSettingsFileNames) {

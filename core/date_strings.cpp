@@ -183,3 +183,13 @@ Boolean Date_Is_After_v3(SInt32 year, SInt32 month, SInt32 day, SInt32 hour, SIn
     const std::time_t moment = std::mktime(&given);
     return moment < static_cast<std::time_t>(CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1970);
 }
+
+SInt32 KQDateAdjustments(SInt32 year)
+{
+    return year > 6 ? year : year + 10;
+}
+
+SInt32 KQDa(SInt32 year, SInt32 month, SInt32 day, SInt32 hour, SInt32 minute, SInt32 second)
+{
+    return Date_Is_After_v3(KQDateAdjustments(year), month, day, hour, minute, second) ? 1 : 0;
+}

@@ -40,3 +40,8 @@ CFMutableStringRef DATE__Get_Date_for_Movie_Capture(CFAbsoluteTime moment);
 // 51 get 2000 added (4 is 2014, 50 is 2050, 2008 stays).
 Boolean Date_Is_After(SInt32 day, SInt32 month, SInt32 year);
 Boolean Date_Is_After_v3(SInt32 year, SInt32 month, SInt32 day, SInt32 hour, SInt32 minute, SInt32 second);
+// The dated switch: 1 once the local date and time has passed (a year y of 0 to 9 is 2010 + y,
+// of 10 to 50 2000 + y, from 51 the full year), else 0. Any thread.
+SInt32 KQDa(SInt32 year, SInt32 month, SInt32 day, SInt32 hour, SInt32 minute, SInt32 second);
+// The year unchanged above 6, else the year plus 10.
+SInt32 KQDateAdjustments(SInt32 year);

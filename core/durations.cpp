@@ -19,7 +19,7 @@ void append(std::string& text, UInt32 count, const std::string& unit)
 
 }  // namespace
 
-std::string localisedDescribeTime(UInt32 seconds, UInt32 showSecondsBelow)
+std::string localisedDescribeTime_showSecondsBelow(UInt32 seconds, UInt32 showSecondsBelow)
 {
     std::string text;
     if (seconds >= 3600) {
@@ -40,8 +40,8 @@ std::string localisedDescribeTime(UInt32 seconds, UInt32 showSecondsBelow)
     return text;
 }
 
-std::string localised_describe_time_remaining(UInt32 seconds, UInt32 showSecondsBelow)
+std::string localised_describe_time_remaining_show_seconds_below(UInt32 seconds, UInt32 showSecondsBelow)
 {
-    const std::string text = localisedDescribeTime(seconds, showSecondsBelow);
+    const std::string text = localisedDescribeTime_showSecondsBelow(seconds, showSecondsBelow);
     return text.empty() ? text : text + ' ' + word(CFSTR("remaining"), CFSTR("Time left remaining"));
 }

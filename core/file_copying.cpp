@@ -1,6 +1,7 @@
 // Copying the files of one folder into another.
 #include "core/file_copying.h"
 
+#include "core/error_log.h"
 #include "core/file_paths.h"
 #include "platform/toolbox/files.h"
 
@@ -59,4 +60,27 @@ SInt32 FILE__Move_File_to_directory(const std::string& file, const std::string& 
         return failure.value() == ENOENT ? fnfErr : ioErr;
     moved = target.string();
     return 0;
+}
+
+SInt32 FILE__copy_file(const FSRef* source, const FSRef* folder, CFStringRef name, FSRef* copied)
+{
+    *copied = FSRef{};
+    NSString* from = source ? FILE__Copy_FSRef_to_NSString(source) : nullptr;
+    NSString* into = folder ? FILE__Copy_FSRef_to_NSString(folder) : nullptr;
+    const std::string leaf = name ? CFStringToUTF8(name) : std::string();
+    if (!from || !into || leaf.empty() || leaf.find('/') != std::string::npos || leaf == "." || leaf == "..")
+        return -1;
+    const fs::path target = fs::path(CFStringToUTF8(into)) / leaf;
+    const fs::path partial = fs::path(target).replace_filename("." + leaf + ".copying");
+    std::error_code failure;
+    if (fs::copy_file(CFStringToUTF8(from), partial, fs::copy_options::overwrite_existing, failure))
+        fs::rename(partial, target, failure);
+    if (failure) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        Bug(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(failure.message())).get());
+        Bug(static_cast<double>(failure.value()));
+    }
+    FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(target.string())).get(), copied);
+    return failure ? failure.value() : 0;
 }

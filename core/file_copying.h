@@ -4,6 +4,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
+#include "platform/toolbox/files.h"
 
 #include <string>
 
@@ -17,3 +18,8 @@ SInt32 FILE__Copy_files_ending_with_from_source_to_destination__1008(CFStringRef
 // removed; a failed copy leaves the original and removes the partial copy): 0 with moved set to
 // the new path; dupFNErr when the folder holds an item of that name; else the platform's error.
 SInt32 FILE__Move_File_to_directory(const std::string& file, const std::string& folder, std::string& moved);
+// Copies the file into the folder under the new name, replacing an item of that name: the copy is
+// made under a hidden name beside it and renamed over the old item, so that a failure or a kill
+// leaves the old item whole. 0 with *copied naming the new file; -1 when a path cannot be had; the
+// error's code otherwise (written to the developer log), *copied then naming whatever is there.
+SInt32 FILE__copy_file(const FSRef* source, const FSRef* folder, CFStringRef name, FSRef* copied);

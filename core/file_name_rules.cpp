@@ -300,6 +300,30 @@ OSErr FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(const FSSpec* fi
     return error;
 }
 
+OSErr FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec(WindowRef window, const FSSpec* file)
+{
+    FSRef ref{};
+    if (const OSErr error = file ? FSpMakeFSRef(file, &ref) : paramErr; error != noErr) {
+        Bug(CFSTR("FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec"), error);
+        return error;
+    }
+    HFSUniStr255 name{};
+    if (const OSErr error = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, &name, nullptr, nullptr); error != noErr)
+        return error;
+    const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, name.unicode, name.length));
+    SetWindowTitleWithCFString_(window, title.get());
+    return noErr;
+}
+
+SInt32 FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name(WindowRef window, const HFSUniStr255& name)
+{
+    if (name.length == 0)
+        return -1;
+    const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, name.unicode, name.length));
+    SetWindowTitleWithCFString_(window, title.get());
+    return 0;
+}
+
 std::string get_unique_filename(const std::string& folder, const std::string& name)
 {
     constexpr int kMostCandidates = 20000;
@@ -314,4 +338,16 @@ std::string get_unique_filename(const std::string& folder, const std::string& na
         candidate = stem + " (" + std::to_string(index) + ")." + extension;
     }
     return candidate;
+}
+
+NSURL* uniqueURLForFile(CFURLRef url)
+{
+    const auto path = url ? CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle)) : CFRef<CFStringRef>();
+    if (!path)
+        return nullptr;
+    const std::filesystem::path file(CFStringToUTF8(path.get()));
+    const std::filesystem::path unique = file.parent_path() / get_unique_filename(file.parent_path().string(), file.filename().string());
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(unique.string()));
+    return const_cast<NSURL*>(static_cast<CFURLRef>(
+        CFAutorelease(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false))));
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
+#include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/windows/window.h"
 
@@ -48,6 +49,11 @@ OSErr FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FFSpec(const FSSpec* file,
 // Renames the item of the file location to the name, which may be longer than a file location can
 // hold: noErr, or the error (logged); an item of that name already there is never replaced.
 OSErr FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(const FSSpec* file, const HFSUniStr255& name);
+// Titles the window (through its host) with the long name of the file location's item: 0, or the
+// error of finding it (logged) or reading its name.
+OSErr FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec(WindowRef window, const FSSpec* file);
+// Titles the Carbon window with the long name: 0; -1 for an empty name.
+SInt32 FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name(WindowRef window, const HFSUniStr255& name);
 // *name = a new string: the window's title with its extension replaced by extension. -1 without a
 // window or title. A *name that is already set is logged and overwritten, not released.
 SInt32 FILE__Navigation_Services__Get_save_as_name_from_WindowRef_and_add_extension_if_required(WindowRef window,
@@ -60,3 +66,6 @@ CFStringRef FILE__Create_Extension__MOVIE_PACKAGE__801();
 // A name not taken in the folder by a file or folder: the name itself, else "stem (i).extension"
 // for i = 2 to 20000 (a name without an extension ends in "."); the last candidate when all are taken.
 std::string get_unique_filename(const std::string& folder, const std::string& name);
+// The file URL in the same folder whose last component is the unique name of the URL's own
+// (autoreleased); null for a URL that is not a file URL.
+NSURL* uniqueURLForFile(CFURLRef url);

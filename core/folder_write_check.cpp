@@ -108,6 +108,12 @@ SInt32 Can_write_read_and_delete_to_FSRef(const FSRef* folder)
     return sameIgnoringCase(*read, line) ? 1 : 0;
 }
 
+SInt32 Can_write_read_and_delete_to_FSSpec(const FSSpec* folder)
+{
+    FSRef ref{};
+    return folder && FSpMakeFSRef(folder, &ref) == noErr ? Can_write_read_and_delete_to_FSRef(&ref) : 0;
+}
+
 SInt32 FILE__Delete_All_files_in_directory_that_begin_with(const FSRef* folder, CFStringRef prefix)
 {
     const std::optional<fs::path> path = folderPath(folder);

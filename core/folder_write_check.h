@@ -10,6 +10,8 @@
 // line, read back equal (ignoring case) and deleted (20 attempts a tick apart); else 0. A file
 // that cannot be read back stays.
 SInt32 Can_write_read_and_delete_to_FSRef(const FSRef* folder);
+// The same for the folder of the file location; 0 when it names no folder.
+SInt32 Can_write_read_and_delete_to_FSSpec(const FSSpec* folder);
 // Deletes every item of the folder whose name starts with the prefix (exact case; files and empty
 // folders), listing the folder from its start again after each attempt and giving up at the fifth
 // failure. Returns 0.

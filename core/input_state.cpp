@@ -2,6 +2,7 @@
 #include "core/input_state.h"
 
 #include "core/console.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
@@ -256,5 +257,19 @@ SInt32 KEY__Get_Keyboard_KEY_from_keyCode(SInt32 keyCode, StringPtr d)
         if (key.code == keyCode)
             setName(d, key.name);
     }
+    return 0;
+}
+
+CGPoint SCREEN__Get_Mouse_HIPoint_Global__64()
+{
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    return CGPointMake(mouse.h, mouse.v);
+}
+
+SInt32 GetMouse_Global__64(NSPoint& point)
+{
+    const CGPoint global = SCREEN__Get_Mouse_HIPoint_Global__64();
+    point = NSMakePoint(global.x, platform::mainScreenHeight() - global.y);
     return 0;
 }

@@ -7,6 +7,7 @@
 // that a test repeated after the key was released reads the key as it is. Main thread only.
 #pragma once
 
+#include "platform/appkit/geometry.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
@@ -64,6 +65,11 @@ Boolean Shift_Key(SInt32 traceCode);   // non-zero: a console trace when the res
 Boolean Control_Key();
 // Notes the event's Command modifier but answers the key state now.
 Boolean Command_Key();
+
+// The mouse in screen pixels: from the top left of the main screen, y downwards; and in Cocoa
+// screen coordinates (y = the first screen's height less that). GetMouse_Global__64 returns 0.
+CGPoint SCREEN__Get_Mouse_HIPoint_Global__64();
+SInt32 GetMouse_Global__64(NSPoint& point);
 
 // Clicks.
 Boolean Right_click_or_Control_click(UInt8 optionAllowed);

@@ -4,6 +4,7 @@
 #include "core/numeric.h"
 #include "core/pen_text.h"
 #include "core/rectangles.h"
+#include "platform/toolbox/quickdraw_modes.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <algorithm>
@@ -201,7 +202,42 @@ void Set_RGBForeColor_Lighter(const RGBColor& colour, double fraction)
     RGBForeColor(&shade);
 }
 
-void Blend_Off() {}
+void FrameHIRect(CGRect rect)
+{
+    const auto width = static_cast<SInt16>(rect.size.width - 1);
+    const auto height = static_cast<SInt16>(rect.size.height - 1);
+    MoveTo_(static_cast<SInt16>(rect.origin.x), static_cast<SInt16>(rect.origin.y));
+    Line(width, 0);
+    Line(0, height);
+    Line(static_cast<SInt16>(-width), 0);
+    Line(0, static_cast<SInt16>(-height));
+}
+
+void PaintHIRect(CGRect rect)
+{
+    Rect r{};
+    Copy_HIRect_to_Rect(r, rect);
+    PaintRect_(r);
+}
+
+void Draw_Shaded_Ribbon_background(WindowRef) {}
+
+void Draw_Shaded_Ribbon_background(const Rect&) {}
+
+void Blend_Off()
+{
+    PenNormal();
+}
+
+void Blend_On(double) {}
+
+void Blend_On_Intel_OK(double opacity)
+{
+    const auto level = static_cast<UInt16>(std::min(65535.0, std::trunc(std::clamp(opacity, 0.0, 1.0) * 65536.0)));
+    const RGBColor colour{level, level, level};
+    PenMode(blend);
+    OpColor(&colour);
+}
 
 void FrameRect_depressed(const Rect& r)
 {

@@ -7,6 +7,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/printing.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 
 // Text lines: the left margin is h = 6 unless given; the line height is ascent + descent + leading.
 inline constexpr SInt16 kTextLineMargin = 6;
@@ -40,8 +41,19 @@ void Get_RGB_Darker_Colour_by_fraction(double fraction, const RGBColor& colour, 
 void Get_RGB_Lighter_Colour_by_fraction(double fraction, const RGBColor& colour, RGBColor& out);
 void Set_RGBForeColor_Darker(const RGBColor& colour, double fraction);
 void Set_RGBForeColor_Lighter(const RGBColor& colour, double fraction);
-// Ports draw without blending: nothing to end.
+// The rectangle's outline one pixel wide, from the pen at its top left; and its inside filled, as
+// an integer rectangle, with the pen.
+void FrameHIRect(CGRect rect);
+void PaintHIRect(CGRect rect);
+// The older ribbon shading: nothing is drawn.
+void Draw_Shaded_Ribbon_background(WindowRef window);
+void Draw_Shaded_Ribbon_background(const Rect& r);
+// Ends blended drawing: the port's normal pen (size 1, copy mode).
 void Blend_Off();
+// Has no effect: what follows is drawn opaque.
+void Blend_On(double opacity);
+// Blends what follows with the opacity (kept to 0..1; 1 gives the largest component value).
+void Blend_On_Intel_OK(double opacity);
 
 // Frames and shapes.
 // A sunken frame: left and top edges darker, right and bottom lighter than the foreground colour,

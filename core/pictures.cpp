@@ -95,3 +95,41 @@ SInt32 DisposeHandle_Safely(Handle& handle)
     }
     return 0;
 }
+
+double Get_Percentage_Default_Volume(StringPtr d)
+{
+    d[0] = 1;
+    d[1] = '0';
+    return 0.0;
+}
+
+void Set_Percentage_Default_Volume_String(double) {}
+
+SInt32 Get_Name_of_Language_string(StringPtr)
+{
+    return 0;
+}
+
+SInt16 TOOLBAR__Get_WIDTH_of_Application_VERSION_string_and_set_FONT(ConstStr255Param s)
+{
+    constexpr SInt16 kVersionFont = 21;
+    TextFont(kVersionFont);
+    TextSize(kVersionFont);
+    return static_cast<SInt16>(StringWidth(s) + StringWidth(PSTR("000")));
+}
+
+NSImage* kq_imageFromPicHandle(PicHandle picture)
+{
+    NSImage* image = Copy_PICT_to_NSImage(picture);
+    if (!image)
+        Bug(picture ? CFSTR("imageRep") : CFSTR("picHandle"));
+    return image ? const_cast<NSImage*>(static_cast<const NSImage*>(CFAutorelease(image))) : nullptr;
+}
+
+PicHandle kq_picHandle(const NSImage* image)
+{
+    PicHandle picture = Copy_NSImage_to_PICT(image);
+    if (!picture)
+        Bug(CFSTR("err == noErr"));
+    return picture;
+}

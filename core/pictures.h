@@ -31,5 +31,17 @@ NSImage* Copy_PICT_to_NSImage(PicHandle picture);
 SInt32 Copy_PicHandle_to_CGImageRef(PicHandle picture, CGImageRef& image);
 // A new image of the image as drawn at its own size; null for a null or empty image.
 CGImageRef QDX__Copy_NSImage_to_CGImageRef(const NSImage* image);
+// The image category's forms of the two conversions: an autoreleased image, and a new picture the
+// caller disposes of (null when either cannot be made).
+NSImage* kq_imageFromPicHandle(PicHandle picture);
+PicHandle kq_picHandle(const NSImage* image);
 // Disposes of a non-null handle and nulls the reference. Returns 0.
 SInt32 DisposeHandle_Safely(Handle& handle);
+
+// The default volume is not kept as a percentage: d becomes "0" and the answer is 0.
+double Get_Percentage_Default_Volume(StringPtr d);
+void Set_Percentage_Default_Volume_String(double value);
+// Does nothing: 0.
+SInt32 Get_Name_of_Language_string(StringPtr name);
+// Sets the current port's font to 21 at 21 points: the width of s and of "000" in it.
+SInt16 TOOLBAR__Get_WIDTH_of_Application_VERSION_string_and_set_FONT(ConstStr255Param s);

@@ -294,3 +294,50 @@ void InsetHIRect(CGRect& rect, CGFloat dx, CGFloat dy)
     rect.size.width -= 2 * dx;
     rect.size.height -= 2 * dy;
 }
+
+void Copy_NSRect_to_CGRect(NSRect rect, CGRect& out)
+{
+    out = rect;
+}
+
+void Copy_CGRect_to_NSRect(CGRect rect, NSRect& out)
+{
+    out = rect;
+}
+
+CGRect KQCGRect(NSRect rect)
+{
+    return rect;
+}
+
+CGRect KQNSRectToCGRect(NSRect rect)
+{
+    return rect;
+}
+
+void Copy_HIRect_to_HIRect(CGRect rect, CGRect& out)
+{
+    out = rect;
+}
+
+void Copy_Rects(Rect& out, const Rect& rect)
+{
+    out = rect;
+}
+
+void Copy_PMRect_to_PMRect(PMRect& out, const PMRect& rect)
+{
+    out = rect;
+}
+
+SInt32 Do_Regions_Overlap(RgnHandle a, RgnHandle b)
+{
+    if (!a || !b)
+        return 0;
+    RgnHandle both = NewRgn();
+    SectRgn(a, b, both);
+    Rect bounds{};
+    GetRegionBounds(both, &bounds);
+    DisposeRgn(both);
+    return bounds.right - bounds.left != 0 || bounds.bottom - bounds.top != 0 ? 1 : 0;
+}

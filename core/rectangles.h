@@ -15,6 +15,15 @@ inline NSPoint q_RECT__Get_Centre(NSRect rect)
 }
 
 // Conversions. "flip" forms turn top-left coordinates into bottom-left ones of the given height.
+// Plain copies between the floating kinds of one layout; Copy_Rects and Copy_PMRect_to_PMRect take
+// the output first.
+void Copy_NSRect_to_CGRect(NSRect rect, CGRect& out);
+void Copy_CGRect_to_NSRect(CGRect rect, NSRect& out);
+CGRect KQCGRect(NSRect rect);
+CGRect KQNSRectToCGRect(NSRect rect);
+void Copy_HIRect_to_HIRect(CGRect rect, CGRect& out);
+void Copy_Rects(Rect& out, const Rect& rect);
+void Copy_PMRect_to_PMRect(PMRect& out, const PMRect& rect);
 void Copy_Rect_to_HIRect(CGRect& out, const Rect& rect);
 void Copy_PMRect_to_HIRect(CGRect& out, const PMRect& rect);
 SInt32 Copy_Rect_to_NSRect_with_flip(const Rect& rect, NSRect& out, CGFloat height);
@@ -62,6 +71,8 @@ enum : SInt32 {
     kCornerTopRight = 8,
 };
 SInt32 Point_Near_Rect_Part(Point point, const Rect& rect, SInt16 margin);
+// 1 when the intersection of the regions has a bounding rectangle of some width or height, else 0.
+SInt32 Do_Regions_Overlap(RgnHandle a, RgnHandle b);
 
 // Floating rectangles and points; edges count as inside.
 SInt32 NSPoint_in_NSRect(NSPoint point, NSRect rect);

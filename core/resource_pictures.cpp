@@ -2,9 +2,11 @@
 
 #include "core/error_log.h"
 #include "core/host_pictures.h"
+#include "core/pen_utilities.h"
 #include "core/rectangles.h"
 #include "platform/appkit/beep.h"
 #include "platform/cf/data.h"
+#include "platform/toolbox/keyboard_layout.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <string>
@@ -178,7 +180,7 @@ SInt32 Draw_Picture(SInt16 x, SInt16 y, SInt16 id)
     return -1;
 }
 
-SInt32 Draw_Picture(SInt16 x, SInt16 y, SInt16 id, const RGBColor& colour, double)
+SInt32 Draw_Picture(SInt16 x, SInt16 y, SInt16 id, const RGBColor& colour, double blend)
 {
     const SInt32 drawn = Draw_Picture(x, y, id);
     if (drawn != 0)
@@ -187,11 +189,10 @@ SInt32 Draw_Picture(SInt16 x, SInt16 y, SInt16 id, const RGBColor& colour, doubl
     if (!mask)
         return 0;
     OffsetRgn(mask, x, y);
-    RGBColor saved{};
-    GetForeColor(&saved);
     RGBForeColor(&colour);
+    Blend_On(blend);
     PaintRgn(mask);
-    RGBForeColor(&saved);
+    Blend_Off();
     DisposeRgn(mask);
     return 0;
 }
@@ -217,6 +218,32 @@ SInt32 Draw_Picture_centered(SInt16 x, SInt16 y, PicHandle picture)
     const Rect r = centredOn(picture->picFrame, x, y);
     DrawPicture(picture, &r);
     return 0;
+}
+
+SInt32 Draw_Picture_centered(SInt16 x, SInt16 y, SInt16 id, const RGBColor& colour, double blend)
+{
+    Rect r{};
+    if (Draw_Picture_centered(x, y, id, r) != 1)
+        return -1;
+    if (RgnHandle mask = Get_Picture_Mask_Region(id)) {
+        OffsetRgn(mask, r.left, r.top);
+        RGBForeColor(&colour);
+        Blend_On_Intel_OK(blend);
+        PaintRgn(mask);
+        Blend_Off();
+        DisposeRgn(mask);
+    }
+    return 0;
+}
+
+SInt32 CG_Draw_Picture_centered(SInt16, SInt16, SInt16)
+{
+    return 1;
+}
+
+SInt32 CG_Draw_Picture_centered(SInt16, SInt16, SInt16, Rect&)
+{
+    return 1;
 }
 
 RgnHandle Get_Picture_Mask_Region(PicHandle picture)
@@ -287,6 +314,20 @@ void Reset_Remembered_Text_Settings()
         TextFace(gRemembered.face);
 }
 
+SInt16 Get_LANGUAGE_script()
+{
+    struct Script {
+        const char* language;
+        SInt16 code;
+    };
+    constexpr Script kScripts[] = {{"ja", 1}, {"ko", 3}, {"ru", 7}, {"th", 21}, {"zh", 25}};
+    const std::string language = platform::keyboard::inputMethodLanguage();
+    for (const Script& script : kScripts)
+        if (language == script.language)
+            return script.code;
+    return 0;
+}
+
 SInt16 Get_TextFont_LANGUAGE()
 {
     return kPreferredFont;
@@ -330,3 +371,21 @@ void ClearScreen()
     TextSize(10);
     SetPort(saved);
 }
+
+void DrawGrowIcon_without_memory_leak()
+{
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port)
+        return;
+    Rect bounds{};
+    GetPortBounds(port, &bounds);
+    for (SInt16 stroke = 4; stroke <= 12; stroke += 4) {
+        MoveTo(static_cast<SInt16>(bounds.right - stroke), static_cast<SInt16>(bounds.bottom - 2));
+        LineTo(static_cast<SInt16>(bounds.right - 2), static_cast<SInt16>(bounds.bottom - stroke));
+    }
+}
+
+void Destroy_all_off_Worlds() {}
+
+void Destroy_all_off_Worlds_with_Purge() {}

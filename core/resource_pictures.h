@@ -30,13 +30,20 @@ SInt32 Draw_Picture(SInt16 x, SInt16 y, SInt16 id, Rect& r);
 SInt32 Draw_Picture(SInt16 x, SInt16 y, SInt16 id);
 // -1 for null, else 0.
 SInt32 Draw_Picture(SInt16 x, SInt16 y, PicHandle picture);
-// Then its opaque pixels covered in the colour (blending is not available: the colour is opaque).
+// Then its opaque pixels covered in the colour, which becomes the foreground colour (Blend_On has
+// no effect, so the colour is opaque); the pen is the normal pen afterwards.
 SInt32 Draw_Picture(SInt16 x, SInt16 y, SInt16 id, const RGBColor& colour, double blend);
 // Centred on (x, y), halves truncated toward zero: 1 with r = the bounds; 0 for id 0 or no
 // picture (the latter after a beep).
 SInt32 Draw_Picture_centered(SInt16 x, SInt16 y, SInt16 id, Rect& r);
 // -1 for null, else 0.
 SInt32 Draw_Picture_centered(SInt16 x, SInt16 y, PicHandle picture);
+// Centred, with its opaque pixels covered in the colour blended by the opacity: -1 for id 0 or no
+// picture, else 0.
+SInt32 Draw_Picture_centered(SInt16 x, SInt16 y, SInt16 id, const RGBColor& colour, double blend);
+// Draw nothing: 1.
+SInt32 CG_Draw_Picture_centered(SInt16 x, SInt16 y, SInt16 id);
+SInt32 CG_Draw_Picture_centered(SInt16 x, SInt16 y, SInt16 id, Rect& r);
 // The bounds at the origin; empty for id 0, null or no picture.
 Rect Get_Picture_Rect(SInt16 id);
 Rect Get_Picture_Rect(PicHandle picture);
@@ -53,6 +60,9 @@ Style Remember_Text_Settings();
 void Reset_Remembered_Text_Settings();
 // The preferred font number: the application's font, 1024 (the interface font).
 SInt16 Get_TextFont_LANGUAGE();
+// The script code of the language of the text input method now in use: 1 Japanese,
+// 3 Korean, 7 Russian, 21 Thai, 25 Chinese, 0 (Roman) for every other.
+SInt16 Get_LANGUAGE_script();
 // Sizes of 6 or more: the preferred font at the size; smaller sizes change nothing.
 void TextFont_Preference(SInt16 size);
 // The preferred font, and the size when it is not 0.
@@ -60,3 +70,9 @@ void TextFont_LANGUAGE(SInt16 size);
 // With a front window: its port clipped to the port rectangle and erased (ports show what is drawn
 // at once, so nothing waits for an update), the pen at (0, 0) in font 3 at size 10.
 void ClearScreen();
+// The size box at the bottom right of the current port's window: three diagonal strokes in its
+// last 12 pixels.
+void DrawGrowIcon_without_memory_leak();
+// Off-screen graphics worlds are not cached here: nothing to destroy.
+void Destroy_all_off_Worlds();
+void Destroy_all_off_Worlds_with_Purge();

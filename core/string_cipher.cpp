@@ -46,13 +46,21 @@ std::string STR__encrypt(std::string_view source, std::string_view key)
 
 std::string STR__decrypt(std::string_view text, std::string_view key)
 {
-    text = text.substr(0, text.find('\0'));
+    return STR__decrypt_data(text.substr(0, text.find('\0')), key);
+}
+
+std::string STR__decrypt_data(std::string_view text, std::string_view key)
+{
     if (text.size() < 3 || static_cast<unsigned char>(text[0]) != kHeader0 || static_cast<unsigned char>(text[1]) != kHeader1
         || static_cast<unsigned char>(text[2]) != checkByte(text.substr(3)))
         return std::string(text);
     std::string plain;
     plain.reserve(text.size() - 3);
     for (std::size_t j = 0; j + 3 < text.size(); ++j) {
+        if (text[j + 3] == '\0') {
+            plain.push_back('\0');
+            continue;
+        }
         const unsigned f = swapHalves(static_cast<unsigned char>(text[j + 3]));
         const unsigned k = keyByte(key, j);
         plain.push_back(static_cast<char>(f == k ? (256 - k) % 256 : (f + 256 - k) % 256));

@@ -11,6 +11,9 @@ inline constexpr std::string_view kSTR__fixed_key = "qx5870k2w";
 
 // The enciphered form of the source bytes (header, check byte, bytes; no terminator).
 std::string STR__encrypt(std::string_view source, std::string_view key);
+// Every byte of the enciphered form deciphered, zero bytes included; an unchanged copy when the
+// bytes are not in the enciphered form or their check byte does not match.
+std::string STR__decrypt_data(std::string_view enciphered, std::string_view key);
 // The bytes deciphered up to the first zero byte; an unchanged copy when the text is not in the
 // enciphered form or its check byte does not match; empty for an empty text.
 std::string STR__decrypt(std::string_view text, std::string_view key);

@@ -2,10 +2,15 @@
 
 #include "core/convert_strings.h"
 #include "core/file_name_rules.h"
+#include "core/file_paths.h"
+#include "core/xml_elements.h"
+#include "platform/net/host_addresses.h"
+#include "platform/net/service_discovery.h"
 #include "platform/cf/plist.h"
 #include "platform/appkit/process.h"
 #include "platform/toolbox/volumes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,6 +145,19 @@ bool q_PATH_subfolder_of(CFStringRef path, CFStringRef folder)
     return std::equal(outer.begin(), outer.end(), inner.begin());
 }
 
+NSString* q_PATH_from_FSRef(FSRef ref)
+{
+    return FILE__Copy_FSRef_to_NSString(&ref);
+}
+
+bool q_PATH_convert_to_fsref(CFStringRef path, FSRef* ref)
+{
+    if (FILE__Copy_NSString_to_FSRef(path, ref) == 0)
+        return true;
+    std::fprintf(stderr, "Error in making fsRef in fsref_from_path %s. err=%ld\n", CFStringToUTF8(path).c_str(), -1L);
+    return false;
+}
+
 NSString* kq_stringByRemovingIllegalFilenameCharacters(CFStringRef name)
 {
     std::u16string kept;
@@ -229,4 +247,46 @@ CFMutableDictionaryRef deep_mutableCopy(CFDictionaryRef dictionary)
 CFArrayRef deep_copy(CFArrayRef array)
 {
     return static_cast<CFArrayRef>(deepCopy(array, kCFPropertyListImmutable));
+}
+
+NSString* q_address(const struct sockaddr* address)
+{
+    const platform::net::NumericHost host = platform::net::numericHostOf(address);
+    if (host.unknownFamily >= 0)
+        std::fprintf(stderr, "q_address: unknown family %d\n", host.unknownFamily);
+    else if (!host.found)
+        std::fprintf(stderr, "q_address: getnameinfo: %d\n", host.nameInfoError);
+    return host.found ? stringOf(host.text) : nullptr;
+}
+
+NSString* q_short_mac_address()
+{
+    const std::optional<std::string> address = platform::net::primaryHardwareAddress();
+    return address ? stringOf(*address) : nullptr;
+}
+
+NSString* iphone_html_title(CFStringRef text, CFIndex maxCharacters)
+{
+    const std::u16string units = text ? text->characters() : std::u16string();
+    const auto escaped = [](std::u16string_view piece) {
+        const auto raw = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(piece.data()),
+                                                                                 static_cast<CFIndex>(piece.size())));
+        return CFStringToUTF8(CFRef<CFStringRef>::adopt(STR__encodeAsHTML(raw.get())).get());
+    };
+    const auto n = static_cast<std::size_t>(std::max<CFIndex>(maxCharacters, 1));
+    std::string html;
+    std::size_t begin = 0;
+    while (units.size() - begin > n) {
+        const std::u16string_view line(units.data() + begin, n);
+        std::size_t cut = line.rfind(u'\u25B6');
+        if (cut == std::u16string_view::npos) {
+            cut = line.find_last_of(u" \t\r\n");
+            if (cut == std::u16string_view::npos)
+                cut = n;
+        }
+        html += escaped(std::u16string_view(units).substr(begin, cut + 1)) + "<br>";
+        begin += cut + 1;
+    }
+    html += escaped(std::u16string_view(units).substr(begin));
+    return stringOf(html);
 }

@@ -9,6 +9,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
+#include "platform/toolbox/files.h"
 
 // "HH:MM:SS" of the seconds truncated (hours not capped), or "--:--:--" when the maximum is
 // positive and the seconds reach that many hours.
@@ -29,6 +30,10 @@ SInt64 q_PATH_free_space_using_safety_margin(CFStringRef path, bool useMargin);
 // true when the path lies inside the folder (components compared exactly); false for the folder
 // itself, a shorter path, or an empty folder (logged).
 bool q_PATH_subfolder_of(CFStringRef path, CFStringRef folder);
+// The POSIX path of the reference (autoreleased); nil when it has none.
+NSString* q_PATH_from_FSRef(FSRef ref);
+// true with *ref naming the item at the path; false (logged) when it cannot be made.
+bool q_PATH_convert_to_fsref(CFStringRef path, FSRef* ref);
 // The name without the characters illegal in file names (g_ILLEGAL_CHARACTERS_for_file_names_cfStr).
 NSString* kq_stringByRemovingIllegalFilenameCharacters(CFStringRef name);
 
@@ -39,6 +44,17 @@ NSString* q_pascal(ConstStr255Param text);
 StringPtr q_create_pascal(CFStringRef text);
 // true when the whole text matches the pattern (STR__regular_expression_compare); false for nil.
 bool q_equals_reg_exp(CFStringRef text, CFStringRef pattern);
+
+// The numeric host text of an IPv4 or IPv6 socket address (autoreleased); nil (logged) for another
+// family or when it cannot be had.
+NSString* q_address(const struct sockaddr* address);
+// This machine's primary hardware address as twelve lower-case hexadecimal digits (autoreleased);
+// nil without one.
+NSString* q_short_mac_address();
+// The text broken into HTML lines of at most maxCharacters: each piece ends after the last label
+// separator (U+25B6) within the line, else its last white space, else the character after the
+// line; pieces are escaped for XML and joined by "<br>".
+NSString* iphone_html_title(CFStringRef text, CFIndex maxCharacters);
 
 // The case-insensitive order of two strings; 0 (logged) when either is missing.
 CFComparisonResult sort_strings_alphabetically(CFStringRef a, CFStringRef b);

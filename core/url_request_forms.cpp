@@ -1,5 +1,7 @@
 #include "core/url_request_forms.h"
 
+#include <vector>
+
 const char* const KQMultipartFileBoundary = "---------------------------14737809831466499882746641449";
 
 namespace {
@@ -61,4 +63,38 @@ void kq_setHTTPPostFile(platform::URLRequest& request, const std::optional<std::
                    "\r\n" + "--" + boundary + "--\r\n";
     request.setValue_forHTTPHeaderField("multipart/form-data; boundary=" + boundary, "Content-Type");
     request.setValue_forHTTPHeaderField(std::to_string(request.body.size()), "Content-Length");
+}
+
+CFStringRef enhancedEncodeURLStringWithEncoding(CFStringRef text, CFStringEncoding encoding)
+{
+    const auto plain = CFRef<CFStringRef>::adopt(CFURLCreateStringByReplacingPercentEscapes(nullptr, text, CFSTR("")));
+    if (!plain)
+        return nullptr;
+    return CFURLCreateStringByAddingPercentEscapes(nullptr, text, nullptr, CFSTR("[]{}<>()/\\|~?!@#$^&%*+=,:; '\"`"), encoding);
+}
+
+CFStringRef encodedUrlParameterStringFromDictionary_encoding(CFDictionaryRef parameters, CFStringEncoding encoding)
+{
+    CFMutableStringRef joined = CFStringCreateMutable(nullptr, 0);
+    if (!parameters)
+        return joined;
+    const CFIndex count = CFDictionaryGetCount(parameters);
+    std::vector<const void*> keys(static_cast<std::size_t>(count)), values(static_cast<std::size_t>(count));
+    CFDictionaryGetKeysAndValues(parameters, keys.data(), values.data());
+    for (CFIndex i = 0; i < count; ++i) {
+        const auto key = static_cast<CFStringRef>(keys[static_cast<std::size_t>(i)]);
+        const auto value = static_cast<CFStringRef>(values[static_cast<std::size_t>(i)]);
+        if (CFGetTypeID(key) != CFStringGetTypeID() || CFGetTypeID(value) != CFStringGetTypeID())
+            continue;
+        const auto name = CFRef<CFStringRef>::adopt(enhancedEncodeURLStringWithEncoding(key, encoding));
+        const auto text = CFRef<CFStringRef>::adopt(enhancedEncodeURLStringWithEncoding(value, encoding));
+        if (CFStringGetLength(joined) > 0)
+            CFStringAppend(joined, CFSTR("&"));
+        if (name)
+            CFStringAppend(joined, name.get());
+        CFStringAppend(joined, CFSTR("="));
+        if (text)
+            CFStringAppend(joined, text.get());
+    }
+    return joined;
 }

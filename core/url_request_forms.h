@@ -2,6 +2,8 @@
 // XML file. Any thread.
 #pragma once
 
+#include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
 #include "platform/net/url_loading.h"
 
 #include <optional>
@@ -20,3 +22,11 @@ void kq_setHTTPPostParameters(platform::URLRequest& request, const std::vector<s
 // name (carriage returns and line feeds removed, quotes escaped), "text/xml", the text.
 void kq_setHTTPPostFile(platform::URLRequest& request, const std::optional<std::string>& text,
                         const std::string& filename, const std::string& key);
+
+// The text with percent escapes (in the encoding; only UTF-8 is known) for every character not
+// legal in a URL and for [ ] { } < > ( ) / \ | ~ ? ! @ # $ ^ & % * + = , : ; space, quotes and the
+// grave accent: a new string, or null when the text's own escapes cannot be read.
+CFStringRef enhancedEncodeURLStringWithEncoding(CFStringRef text, CFStringEncoding encoding);
+// "name=value" for every entry (in the dictionary's order), joined by "&", both escaped as above:
+// a new string.
+CFStringRef encodedUrlParameterStringFromDictionary_encoding(CFDictionaryRef parameters, CFStringEncoding encoding);

@@ -3,6 +3,11 @@
 
 #include "core/file_existence.h"
 #include "core/file_paths.h"
+#include "core/string_conversions.h"
+#include "core/user_data_folders.h"
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -36,12 +41,17 @@ NSString* FILE__Get_path_to_Documents_SubFolder__1103(CFStringRef folder, CFStri
     return const_cast<NSString*>(static_cast<CFStringRef>(CFAutorelease(level2.release())));
 }
 
+NSString* FILE__Get_path_to_QuillMatch_USER_Documents_SubFolder__1103(CFStringRef subfolder)
+{
+    return FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), subfolder);
+}
+
 namespace {
 
 SInt32 userDataSubfolder(CFStringRef name, FSRef* out)
 {
     Zero_FSRef(out);
-    if (NSString* path = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), name))
+    if (NSString* path = FILE__Get_path_to_QuillMatch_USER_Documents_SubFolder__1103(name))
         FILE__Copy_NSString_to_FSRef(path, out);
     return 0;
 }
@@ -64,4 +74,52 @@ NSURL* FILE__Desktop_NSURL()
     if (FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kDontCreateFolder, &desktop) != noErr)
         return nullptr;
     return FILE__Copy_FSRef_to_NSURL(&desktop);
+}
+
+namespace {
+
+// The first item of the folder whose name equals the byte string without regard to case and
+// diacritical marks.
+bool bundleItemNamed(const std::string& folder, ConstStr255Param name, std::string& item)
+{
+    const CFRef<CFStringRef> wanted = pStr_to_cfString(name);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const auto found = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(it->path().filename().string()));
+        if (CFStringCompare(found.get(), wanted.get(), kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive) == kCFCompareEqualTo) {
+            item = it->path().string();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SInt32 Get_FSSpec_for_file_inside_Folder_inside_Application(ConstStr255Param folder, ConstStr255Param name, FSSpec* file)
+{
+    *file = FSSpec{};
+    FSRef bundle{};
+    NSString* contents = Get_Application_Bundle_FSRef(&bundle) == 0 ? FILE__Copy_FSRef_to_NSString(&bundle) : nullptr;
+    if (!contents)
+        return -3;
+    std::error_code error;
+    if (!std::filesystem::is_directory(CFStringToUTF8(contents), error))
+        return -5;
+    std::string inside, found;
+    if (!bundleItemNamed(CFStringToUTF8(contents), folder, inside))
+        return -999;
+    if (!bundleItemNamed(inside, name, found))
+        return -998;
+    FSRef ref{};
+    if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(found)).get(), &ref) == 0)
+        FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, file, nullptr);
+    return 0;
+}
+
+SInt32 Does_File_Exist_in_Applications_RESOURCE_Folder(ConstStr255Param name)
+{
+    FSSpec file{};
+    Get_FSSpec_for_file_inside_Folder_inside_Application(PSTR("Resources"), name, &file);
+    return file.vRefNum != 0 && file.parID != 0 ? 1 : 0;
 }

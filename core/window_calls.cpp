@@ -504,3 +504,10 @@ SInt32 WINDOW__Does_Full_Screen_Window_Exist()
 {
     return g_FULL_SCREEN__MOVIES_ON ? 1 : KQWINDOWDoesFullScreenCodeWindowExist();
 }
+
+Point Copy_NSPoint_to_Point(NSPoint point, NSWindow* window)
+{
+    const CGFloat height = window ? window->frame().size.height : 0;
+    const CGFloat titleBar = window ? NSWindow::titleBarHeight(window->styleMask()) : 0;
+    return Point{static_cast<SInt16>(height - point.y - titleBar), static_cast<SInt16>(point.x)};
+}

@@ -21,6 +21,10 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+// The QuickDraw point of a point of the window (origin bottom left): h = x, v = the frame's height
+// less y and the title bar's height; a null window has a frame height of 0.
+Point Copy_NSPoint_to_Point(NSPoint point, NSWindow* window);
+
 // Showing, hiding, ordering.
 void ShowWindow_(WindowRef ref);
 SInt32 WINDOW__ShowWindow(NSWindow* nswindow, WindowRef ref);

@@ -17,6 +17,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/toolbox/disk_write_probe.h"
 #include "platform/toolbox/volumes.h"
+#include "ui/best_screen.h"
 #include "ui/dialog_items.h"
 #include "ui/modal_dialogs.h"
 #include "ui/port_accessors.h"
@@ -283,12 +284,10 @@ SInt32 GRAPHICS_SPEED__Full_Screen_Run(WindowRef window, const Rect& area, doubl
 
 void Test_graphics_speed()
 {
-    WindowRef backdrop = newWindow(kPlainWindowClass, Get_Screen_Bits_Bounds_Rect_CB(), CFSTR(""));
-    if (!backdrop)
+    Simple_FullScreen_State* fullScreen = nullptr;
+    WindowRef backdrop = nullptr;
+    if (Initialise_Simple_FullScreen(fullScreen, backdrop, kBackdropGrey) != noErr)
         return;
-    SetWindowContentColor_(backdrop, kBackdropGrey);
-    ShowWindow_(backdrop);
-    NSCursor__HideCocoaCursor();
     WindowRef window = newWindow(kDocumentWindowClass, inset(Get_Available_Window_Position_Rect_2_screens(), kScreenInset, kScreenInset),
                                  CFSTR("Untitled"));
     if (window) {
@@ -312,13 +311,15 @@ void Test_graphics_speed()
         MoveTo(130, 130);
         Print(result.c_str());
         Flush_Window_Port(window);
-        while (!Button_OSX())
-            platform::eventPump().runUntilEvent(0.05);
+        // The button's state follows the events handled, so they are handled while waiting.
+        while (!Button_OSX()) {
+            platform::eventPump().processPendingEvents();
+            platform::eventPump().sleep(0.05);
+        }
         SetPort(saved);
         DisposeWindow(window);
     }
-    NSCursor__ShowCocoaCursor();
-    DisposeWindow(backdrop);
+    Dispose_Simple_FullScreen(fullScreen, backdrop);
 }
 
 SInt32 Cocoa_test____Core_Text__vs___NSString()

@@ -141,7 +141,7 @@ CFRef<CFDictionaryRef> KQLogActivity::get_activity_log_dictionary()
 
 std::string KQLogActivity::get_or_create_Path_to_Folder_for_activity_Logs()
 {
-    NSString* folder = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), CFSTR("Activity Logs"));
+    NSString* folder = FILE__Get_path_to_QuillMatch_USER_Documents_SubFolder__1103(CFSTR("Activity Logs"));
     return folder ? CFStringToUTF8(folder) : std::string();
 }
 

@@ -95,7 +95,7 @@ PListImporter::~PListImporter() = default;
 
 std::string PListImporter::copyPathToImportPlistsFolder()
 {
-    NSString* path = FILE__Get_path_to_Documents_SubFolder__1103(CFSTR("RavelStone User Data"), CFSTR("Import plists"));
+    NSString* path = FILE__Get_path_to_QuillMatch_USER_Documents_SubFolder__1103(CFSTR("Import plists"));
     return path ? CFStringToUTF8(path) : std::string();
 }
 

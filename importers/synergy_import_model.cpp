@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 
-const CFStringRef KQLocalNavigationLocationSynergyKey = CFSTR("KQLocalNavigationLocationSynergyKey");
-const CFStringRef KQLocalNavigationLocationSynergyOutputKey = CFSTR("KQLocalNavigationLocationSynergyOutputKey");
 
 namespace fs = std::filesystem;
 
@@ -90,7 +88,7 @@ std::string KQSynergyImportViewModel::stringValueForProgressErrorLabel() const
         return synergyTranslated(CFSTR("calculating estimated remaining time ..."));
     else
         std::snprintf(text, sizeof text, "%0.0f%% (%s %s)", progressOfImport(),
-                      localisedDescribeTime(static_cast<UInt32>(std::max(0.0, remaining)), 0).c_str(),
+                      localisedDescribeTime_showSecondsBelow(static_cast<UInt32>(std::max(0.0, remaining)), 0).c_str(),
                       synergyTranslated(CFSTR("remaining...")).c_str());
     return text;
 }
@@ -114,11 +112,10 @@ void KQSynergyImportViewModel::setDefaultFolders()
     if (FSFindFolder(kOnAppropriateDisk, kDocumentsFolderType, kCreateFolder, &documents) != noErr)
         return;
     NSString* path = FILE__Copy_FSRef_to_NSString(&documents);
-    for (CFStringRef key : {KQLocalNavigationLocationSynergyKey, KQLocalNavigationLocationSynergyOutputKey}) {
-        const std::string remembered = rememberedFolder(key);
-        if (path && (remembered.empty() || !fs::exists(remembered)))
-            NSUserDefaults::standardUserDefaults()->setObject_forKey(path, key);
-    }
+    if (!path)
+        return;
+    for (CFStringRef key : {KQLocalNavigationLocationSynergyKey, KQLocalNavigationLocationSynergyOutputKey})
+        platform::kq_setDefaultURL_forKey(CFStringToUTF8(path), key);
 }
 
 void KQSynergyImportViewModel::updateOutputPkgURL(const std::string& package)

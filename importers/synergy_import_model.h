@@ -5,6 +5,7 @@
 #pragma once
 
 #include "importers/import_library/synergy_importer.h"
+#include "platform/appkit/local_navigation.h"
 
 #include <atomic>
 #include <functional>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <string>
 
-extern const CFStringRef KQLocalNavigationLocationSynergyKey;
-extern const CFStringRef KQLocalNavigationLocationSynergyOutputKey;
 
 class KQSynergyImportViewModel {
 public:

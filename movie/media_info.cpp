@@ -173,6 +173,20 @@ SInt32 GetMovie_Codec_Type_and_Vendor_Numbers(Movie movie, OSType* type, OSType*
     return GetMovie_Codec_Name_Number_Type(movie, nullptr, vendor, type, false);
 }
 
+OSType GetMovie_Vendor_Number(Movie movie)
+{
+    OSType vendor = 0, type = 0;
+    return movie && GetMovie_Codec_Name_Number_Type(movie, nullptr, &vendor, &type, true) == 0 ? vendor : 0;
+}
+
+SInt32 Clear_Movie_sticky_Error(OSErr code)
+{
+    if (GetMoviesStickyError() != code)
+        return 0;
+    ClearMoviesStickyError();
+    return 1;
+}
+
 OSErr Get_Info_about_Movie_File(const FSSpec* file, SInt32* width, SInt32* height, Rect* box, double* seconds)
 {
     if (width)

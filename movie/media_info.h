@@ -32,6 +32,10 @@ void GetMovie_Size_Formatted(Movie movie, StringPtr text);
 SInt32 GetMovie_Codec_Name_Number_Type(Movie movie, StringPtr name, OSType* vendor, OSType* type,
                                        bool onlyWithDuration);
 SInt32 GetMovie_Codec_Type_and_Vendor_Numbers(Movie movie, OSType* type, OSType* vendor);
+// The vendor code of the codec of the first video track with a duration; 0 for null or none.
+OSType GetMovie_Vendor_Number(Movie movie);
+// Clears the movie toolbox's sticky error when it is the code: 1, else 0.
+SInt32 Clear_Movie_sticky_Error(OSErr code);
 
 // Opens the movie file and reads its duration in seconds, the source size of its first video track
 // that has a duration and, only when there is one, its logical box. Outputs cleared first. The

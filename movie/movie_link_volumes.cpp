@@ -1,6 +1,7 @@
 #include "movie/movie_link_volumes.h"
 
 #include "core/cf_strings.h"
+#include "core/console.h"
 #include "core/error_log.h"
 #include "core/file_existence.h"
 #include "core/file_paths.h"
@@ -205,6 +206,43 @@ SInt32 FILE__Recursively_Search_All_files_in_directory(const FSRef* folder, SInt
     NSString* path = folder ? FILE__Copy_FSRef_to_NSString(folder) : nullptr;
     if (path)
         walkFolder(CFStringToUTF8(path), maxDepth, searchText);
+    return 0;
+}
+
+namespace {
+
+SInt32 s_show_recursion_level = 0;
+
+void showWalk(const fs::path& folder, FSVolumeRefNum volume, SInt32 maxDepth, const std::string& text)
+{
+    if (Escape_Key() || s_show_recursion_level >= maxDepth)
+        return;
+    ++s_show_recursion_level;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code statError;
+        const bool isFolder = it->is_directory(statError) && !it->is_symlink(statError);
+        const std::string address = fileURLStringOf(it->path().string(), isFolder);
+        const bool marked = !text.empty() && address.find(text) != std::string::npos;
+        Show_cStr(((marked ? "*** " : "") + std::string(static_cast<std::size_t>(s_show_recursion_level), ' ') + address).c_str(), 1);
+        if (!isFolder)
+            continue;
+        const std::optional<FSCatalogInfo> info = catalogInfoOf(it->path().string());
+        if (info && info->volume == volume &&
+            !skippedFolder(it->path().filename().string(), (info->finderInfo.finderFlags & kIsInvisible) != 0))
+            showWalk(it->path(), volume, maxDepth, text);
+    }
+    s_show_recursion_level = std::max<SInt32>(0, s_show_recursion_level - 1);
+}
+
+}  // namespace
+
+SInt32 FILE__Show_All_files_in_directory(const FSRef* folder, SInt32 maxDepth, CFStringRef text)
+{
+    NSString* path = folder ? FILE__Copy_FSRef_to_NSString(folder) : nullptr;
+    const std::optional<FSCatalogInfo> info = path ? catalogInfoOf(CFStringToUTF8(path)) : std::nullopt;
+    if (info)
+        showWalk(CFStringToUTF8(path), info->volume, maxDepth, CFStringToUTF8(text));
     return 0;
 }
 

@@ -40,6 +40,10 @@ SInt32 FILE__DONT_SCAN_this_folder_Check_Folder_Name(CFStringRef name, CFStringR
 // Walks the folder with the maximum depth: the first item whose file URL string holds the search
 // text right after a "/" becomes the match. 0.
 SInt32 FILE__Recursively_Search_All_files_in_directory(const FSRef* folder, SInt32 maxDepth, CFStringRef searchText);
+// Lists the folder tree on the diagnostic console with the walk's depth limit, skip rule and
+// Escape key (its own depth count, no item limit, no flags, no events), marking the items whose
+// file URL string holds the text. 0.
+SInt32 FILE__Show_All_files_in_directory(const FSRef* folder, SInt32 maxDepth, CFStringRef text);
 // Walks the root folder of the volume. 0.
 SInt32 FILE__SCAN_All_files_in_FSVolumeRefNum(FSVolumeRefNum volume, SInt32 maxDepth, CFStringRef searchText);
 // The volume of the item; 0 in *volume on failure. The status.

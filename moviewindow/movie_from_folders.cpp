@@ -157,6 +157,11 @@ WindowRef MOVIE__Make_movie_from_folders(const std::vector<std::string>& folders
 
 SInt32 MOVIE__Make_movie__from_folder_of_movies()
 {
+    return MOVIE__Make_movie__from_folder_of_movies_v2_1010();
+}
+
+SInt32 MOVIE__Make_movie__from_folder_of_movies_v2_1010()
+{
     const std::vector<std::string> folders =
         FILE__OPEN_PANEL__Choose_folders("Choose folder", "Create a movie from a folder of movies", "Make movie", true);
     if (folders.empty())

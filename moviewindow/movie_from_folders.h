@@ -21,7 +21,8 @@ void MOVIE__Sort_by_First_Number(std::vector<std::string>& paths);
 std::vector<std::string> FILE__OPEN_PANEL__Choose_folders(const char* title, const char* message, const char* prompt,
                                                          bool packagesAsFolders);
 // Makes the movie of the chosen folders: -1 when none was chosen, else 0 ("No movies were found"
-// when no folder gives a movie with a duration).
+// when no folder gives a movie with a duration). The plain form is the same as the second.
 SInt32 MOVIE__Make_movie__from_folder_of_movies();
+SInt32 MOVIE__Make_movie__from_folder_of_movies_v2_1010();
 // The same for folders given; the new window (null when none opened).
 WindowRef MOVIE__Make_movie_from_folders(const std::vector<std::string>& folders);

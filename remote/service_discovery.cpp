@@ -1,5 +1,6 @@
 #include "remote/service_discovery.h"
 
+#include "core/digests.h"
 #include "platform/appkit/timer.h"
 #include "remote/inbound_server.h"
 #include "remote/message_auth.h"
@@ -42,6 +43,11 @@ std::string preferenceText(CFStringRef key)
     return CFStringToUTF8(Quillmatch_Preferences::string_forPane_withKey(CFSTR("Communication"), key));
 }
 
+CFRef<CFStringRef> serviceNameText(std::string_view serviceName)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(serviceName));
+}
+
 }  // namespace
 
 std::string BONJ__service_name(std::string_view serverName, std::string_view shortMac, int port)
@@ -58,38 +64,31 @@ std::string BONJ__service_name(std::string_view serverName, std::string_view sho
 
 std::optional<std::string> BONJ__createMachineName(std::string_view serviceName)
 {
-    const std::size_t at = serviceName.find(kBONJ_separator);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    return std::string(serviceName.substr(0, at));
+    NSAutoreleasePool pool;
+    CFStringRef machine = q_BONJ_get_machine_name(serviceNameText(serviceName).get());
+    return machine ? std::optional<std::string>(CFStringToUTF8(machine)) : std::nullopt;
 }
 
 std::optional<std::string> BONJ__getShortMac(std::string_view serviceName)
 {
-    const std::size_t at = serviceName.find(kBONJ_separator);
-    if (at == std::string_view::npos || serviceName.size() - at - kBONJ_separator.size() < 15)
-        return std::nullopt;
-    return std::string(serviceName.substr(at + kBONJ_separator.size(), kShortMacLength));
+    NSAutoreleasePool pool;
+    CFStringRef mac = q_BONJ_get_MAC_address(serviceNameText(serviceName).get());
+    return mac ? std::optional<std::string>(CFStringToUTF8(mac)) : std::nullopt;
 }
 
 int BONJ__getPortName(std::string_view serviceName)
 {
-    const std::size_t at = serviceName.find(kBONJ_separator);
-    if (at == std::string_view::npos || serviceName.size() - at - kBONJ_separator.size() < 19)
+    const SInt32 port = q_BONJ_get_port(serviceNameText(serviceName).get());
+    if (port < 1 || port > 65535)
         return -1;
-    const std::string_view digits = serviceName.substr(at + kBONJ_separator.size() + kShortMacLength, kPortLength);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
-        return -1;
-    const int port = std::stoi(std::string(digits));
-    return port >= 1 && port <= 65535 ? port : -1;
+    const std::string_view digits = serviceName.substr(serviceName.find(kBONJ_separator) + kBONJ_separator.size() + kShortMacLength, kPortLength);
+    const bool sixDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return sixDigits ? port : -1;
 }
 
 bool BONJ__checksumIsValid(std::string_view serviceName)
 {
-    if (serviceName.size() < 3)
-        return false;
-    const std::string_view body = serviceName.substr(0, serviceName.size() - 2);
-    return COMM__MD5(body).substr(0, 2) == serviceName.substr(serviceName.size() - 2);
+    return q_BONJ_valid_checksum(serviceNameText(serviceName).get());
 }
 
 std::optional<std::string> COMM__short_mac_addresss()

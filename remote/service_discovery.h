@@ -8,6 +8,7 @@
 // 1 to 65535 counts as none (9093 is used). Main thread.
 #pragma once
 
+#include "core/digests.h"
 #include "platform/net/service_discovery.h"
 
 #include <functional>
@@ -20,7 +21,7 @@
 inline constexpr const char* kBONJ_service_type = "_ostrell._udp.";
 inline constexpr std::uint16_t kBONJ_registered_port = 9098;
 inline constexpr int kBONJ_default_port = 9093;
-inline constexpr std::string_view kBONJ_separator = "\"&<>";
+inline constexpr std::string_view kBONJ_separator = kBONJ_name_separator;
 inline constexpr double kBONJ_give_up_seconds = 3.0;
 
 // The service name of a server name, short hardware address and port.

@@ -6,6 +6,7 @@
 #include "spread_sheet.h"
 
 #include "core/input_state.h"
+#include "core/styled_text_objects.h"
 #include "core/translation.h"
 #include "ui/keyboard_focus.h"
 
@@ -76,7 +77,7 @@ SInt32 SPREAD_SHEET_class__::Mark_Word_in_Cell(SInt32 column, SInt32 row, CFStri
     SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
     if (!word || CFStringGetLength(word) == 0 || !cell || TXNIsEmpty(cell->c_Text))
         return 0;
-    const auto text = CFRef<CFStringRef>::adopt(TXNCopyText(cell->c_Text));
+    const auto text = CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject(cell->c_Text));
     const std::vector<CFRange> found = occurrences(text.get(), word, options);
     if (Escape_Key())
         return 0;
@@ -101,7 +102,7 @@ SInt32 SPREAD_SHEET_class__::Does_Cell_contain(SInt32 column, SInt32 row, CFStri
     const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
     if (!word || CFStringGetLength(word) == 0 || !cell || TXNIsEmpty(cell->c_Text))
         return 0;
-    const auto text = CFRef<CFStringRef>::adopt(TXNCopyText(cell->c_Text));
+    const auto text = CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject(cell->c_Text));
     for (const CFRange& match : occurrences(text.get(), word, options)) {
         if (!whole_word ||
             Does_this_look_like_a_whole_word(match.location, match.location + match.length, TXNText(cell->c_Text)))

@@ -4,6 +4,7 @@
 #include "cell_script_editor.h"
 #include "package_saving.h"
 
+#include "core/styled_text_objects.h"
 #include "core/time.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
@@ -501,7 +502,7 @@ SInt32 SPREAD_SHEET_class__::Get_First_Empty_Row(SInt32 from) const
 CFStringRef SPREAD_SHEET_class__::Get_Cell_as_cfString(SInt32 column, SInt32 row) const
 {
     const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-    return cell ? TXNCopyText(cell->c_Text) : nullptr;
+    return cell ? Get_CFString_from_TXNObject(cell->c_Text) : nullptr;
 }
 
 std::u16string SPREAD_SHEET_class__::Get_Cell_Text(SInt32 column, SInt32 row) const
@@ -557,7 +558,7 @@ void SPREAD_SHEET_class__::Set_Cell_To_CFString(SInt32 column, SInt32 row, CFStr
 void SPREAD_SHEET_class__::Append_to_Cell(SInt32 column, SInt32 row, CFStringRef text)
 {
     if (SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row); cell && text)
-        TXNAppendText(cell->c_Text, text->characters());
+        TXN_Print(cell->c_Text, text);
 }
 
 SInt32 SPREAD_SHEET_class__::Clear_Cell(SInt32 column, SInt32 row)

@@ -1,6 +1,8 @@
 #include "ui/floating_toolbar.h"
 
+#include "core/window_services.h"
 #include "ui/best_screen.h"
+#include "ui/screen_rects.h"
 
 #include <algorithm>
 
@@ -30,4 +32,15 @@ SInt32 TOOLBAR__Get_Height()
 SInt32 KQGetScreenIndexForFullScreenMovie()
 {
     return std::max<SInt32>(q_full_screen(), 0);
+}
+
+NSRect TOOLBAR_MAIN__Get_toolbar_NSrect__1105()
+{
+    if (!g_TOOLBAR_windPtr || !Window_Exists(g_TOOLBAR_windPtr))
+        return NSRect{};
+    Rect outer{};
+    GetWindowBounds(g_TOOLBAR_windPtr, kWindowStructureRgn, &outer);
+    NSRect frame{};
+    q_NSWINDOW__Transform_Global_QD_Rect_to_NSRect(outer, frame);
+    return frame;
 }

@@ -4,6 +4,7 @@
 // (ui/window_below_toolbar.h). Main thread only.
 #pragma once
 
+#include "platform/appkit/geometry.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
@@ -23,3 +24,5 @@ SInt32 TOOLBAR__Get_Height();
 // The position, from 0, of the screen for full-screen output (q_full_screen) in the screen list;
 // 0 when there are no screens.
 SInt32 KQGetScreenIndexForFullScreenMovie();
+// The toolbar window's frame (Cocoa coordinates); all zero when there is no toolbar window.
+NSRect TOOLBAR_MAIN__Get_toolbar_NSrect__1105();

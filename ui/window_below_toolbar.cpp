@@ -130,7 +130,7 @@ void KQMoveWindowBelowMenuAndAboveBottomOfScreenWithDelay(NSWindow* window, Wind
     for (const double delay : kDelayedMoves) {
         NSTimer::scheduledTimerWithTimeInterval(delay, false, [held = CFRef<NSWindow*>::retain(window)](NSTimer*) {
             if (NSWindow::isLive(held.get()))
-                WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(held.get(), nullptr);
+                KQMoveWindowBelowScreenTopAndScreenBottom(held.get());
         });
     }
 }

@@ -34,5 +34,5 @@ void Move_ALL_Windows_below_toolbar_If_Necessary();
 // True for a window without a registered type whose frame is under 2 points wide and high.
 bool KQIgnoreSmnallDummyWindow(NSWindow* window);
 // 0.1 s and 1 s later, when the window (the Cocoa window, else the host of the reference) is still
-// open, moves it inside the usable area of the screen that suits it best. Returns at once.
+// open, keeps it below the top and above the bottom of the screen that suits it best. Returns at once.
 void KQMoveWindowBelowMenuAndAboveBottomOfScreenWithDelay(NSWindow* window, WindowRef windowRef);

@@ -17,6 +17,7 @@
 #include "core/file_extensions.h"
 #include "core/hooks.h"
 #include "core/numbers_text.h"
+#include "core/volume_space.h"
 #include "core/time.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
@@ -750,6 +751,8 @@ SInt32 Capture_VX2_class__::Start_Recording()
         g_recordingRuns = false;
         return -1;
     }
+    if (VolumeParameters volume; GetVolumeParametersForPath(package_file_ref.package, &volume) == noErr)
+        Create_Random_File(GetVolumeDriveNumber(volume.vRefNum));
     if (Wait_for_Count_Down_Timer_Before_Capturing(window_ref) == -10) {
         abandonCountdown(*this);
         g_recordingRuns = false;

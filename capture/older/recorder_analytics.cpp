@@ -1,15 +1,13 @@
 // The analytics lines of the older recorder's captures.
 #include "capture/older/recorder_wx.h"
 
-#include "capture/recorder_info_view.h"
 #include "core/capture_package.h"
+#include "core/folder_size.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
 #include "diagnostics/analytics_reporter.h"
-#include "platform/appkit/main_queue.h"
 #include "ui/preference_store.h"
 
-#include <thread>
 
 namespace {
 
@@ -61,11 +59,10 @@ void Recorder_WX::logCaptureEnded()
     KQAnalyticsAttributes attributes = commonAvalyticsAttributes({{"captureDuration", qtkitNumberText(duration)},
                                                                   {"numberOfFrameDropped", "0"},
                                                                   {"numberOfmovieParts", std::to_string(qtkitPartEntries(saveURL_))}});
-    std::thread([attributes = std::move(attributes), package = saveURL_]() mutable {
-        const UInt64 size = recorderFolderSize(package);
-        dispatch_async_main([attributes = std::move(attributes), size]() mutable {
-            attributes.addKey_description("packageSize", std::to_string(size));
-            KQAnalyticsReporter::logInfoWithOp_func("capture", "endCapture", &attributes);
-        });
-    }).detach();
+    const auto package = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(saveURL_));
+    const auto folder = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, package.get(), kCFURLPOSIXPathStyle, true));
+    calculateFolderSize(folder.get(), [attributes = std::move(attributes)](UInt64 size) mutable {
+        attributes.addKey_description("packageSize", std::to_string(size));
+        KQAnalyticsReporter::logInfoWithOp_func("capture", "endCapture", &attributes);
+    });
 }

@@ -70,7 +70,7 @@ void KQExportProgressController::exportSessionList_progress(KQExportSessionList*
     if (progress - startProgress_ > 0) {
         const auto remaining =
             static_cast<UInt32>((1 - progress) * (now - startTime_) / (progress - startProgress_));
-        rows_->setExplanation(localised_describe_time_remaining(remaining, 60), exportId_);
+        rows_->setExplanation(localised_describe_time_remaining_show_seconds_below(remaining, 60), exportId_);
     }
 }
 

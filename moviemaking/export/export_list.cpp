@@ -348,7 +348,7 @@ std::string NSWindowController_mutliple_progress_WX::calculate_explanation(doubl
                                                                            SInt32 movie, SInt32 total)
 {
     const std::string remaining =
-        percent <= 0 ? std::string() : localised_describe_time_remaining(remainingSeconds(startTime, now, percent), 60);
+        percent <= 0 ? std::string() : localised_describe_time_remaining_show_seconds_below(remainingSeconds(startTime, now, percent), 60);
     if (total > 0 && movie == total) {
         return movie == 1 ? translated(CFSTR("Finished 1 part"))
                           : CFStringToUTF8(f_localizedStringWithFormat_comment(CFSTR("Finished %d parts"),
@@ -394,7 +394,7 @@ double NSWindowController_mutliple_progress_WX::progress_export_percent(UInt32 e
     } else if (row->paused) {
         const UInt32 left = remainingSeconds(row->startTime, now, (percent + movie) * 100 / (movie + 1));
         if (left != 0) {
-            auto time = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(localisedDescribeTime(left, 60)));
+            auto time = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(localisedDescribeTime_showSecondsBelow(left, 60)));
             row->text = CFStringToUTF8(
                 f_localizedStringWithFormat_comment(CFSTR("Pausing in %@"), CFSTR("Export list row"), time.get()));
         }

@@ -131,4 +131,10 @@ bool ScratchFile::writeSynchronised(const std::string& bytes)
     return written;
 }
 
+unsigned long long itemSizeFollowingLinks(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+}
+
 }  // namespace platform

@@ -30,6 +30,9 @@ bool isPrivateFolderOfUser(const std::string& path);
 bool isOnStartUpVolume(const std::string& path);
 // The process's file creation mask (umask), read without changing it.
 unsigned fileCreationMask();
+// The size the system gives the item at the path, links followed (a folder's is its own entry's);
+// 0 when it cannot be read.
+unsigned long long itemSizeFollowingLinks(const std::string& path);
 
 // Asks the system to write every buffered file to its disk, and waits until it has.
 void synchronizeFileSystems();

@@ -4,7 +4,12 @@
 
 #include <filesystem>
 
+const CFStringRef KQSavePanelNavLastRootDirectory = CFSTR("NSNavLastRootDirectory");
+const CFStringRef KQGlobalNavigationLastRootDirectory = CFSTR("KQGlobalNavigationLastRootDirectory");
 const CFStringRef KQLocalNavigationLocation1Key = CFSTR("KQLocalNavigationLocation1");
+const CFStringRef KQLocalNavigationLocationReportKey = CFSTR("KQLocalNavigationLocationReport");
+const CFStringRef KQLocalNavigationLocationSynergyKey = CFSTR("KQLocalNavigationLocationSynergyKey");
+const CFStringRef KQLocalNavigationLocationSynergyOutputKey = CFSTR("KQLocalNavigationLocationSynergyOutputKey");
 
 namespace platform {
 
@@ -35,12 +40,6 @@ void remember(const std::string& directory, CFStringRef key)
         CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(directory)).get(), key);
 }
 
-// Where the folder shared by every panel is kept while a panel with a key of its own shows.
-CFStringRef keptSharedFolderKey()
-{
-    return CFSTR("KQGlobalNavigationLastRootDirectory");
-}
-
 void copyDefault(CFStringRef from, CFStringRef to)
 {
     NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
@@ -54,22 +53,22 @@ void copyDefault(CFStringRef from, CFStringRef to)
 // its own starts where the last such panel ended.
 void restoreSharedFolder()
 {
-    const CFTypeRef kept = NSUserDefaults::standardUserDefaults()->objectForKey(keptSharedFolderKey());
+    const CFTypeRef kept = NSUserDefaults::standardUserDefaults()->objectForKey(KQGlobalNavigationLastRootDirectory);
     if (kept && CFGetTypeID(kept) == CFStringGetTypeID())
-        copyDefault(keptSharedFolderKey(), lastPanelFolderKey());
+        copyDefault(KQGlobalNavigationLastRootDirectory, lastPanelFolderKey());
 }
 
 }  // namespace
 
 void kq_useLocalNavigationWithKey(SavePanelRequest& panel, CFStringRef key)
 {
-    copyDefault(lastPanelFolderKey(), keptSharedFolderKey());
+    copyDefault(lastPanelFolderKey(), KQGlobalNavigationLastRootDirectory);
     useRemembered(panel.directory, key);
 }
 
 void kq_useLocalNavigationWithKey(OpenPanelRequest& panel, CFStringRef key)
 {
-    copyDefault(lastPanelFolderKey(), keptSharedFolderKey());
+    copyDefault(lastPanelFolderKey(), KQGlobalNavigationLastRootDirectory);
     useRemembered(panel.directory, key);
 }
 
@@ -93,6 +92,16 @@ void kq_setLocalNavigationWithKey(const OpenPanelAnswer& panel, CFStringRef key)
 {
     remember(kq_directoryPath(panel), key);
     restoreSharedFolder();
+}
+
+void kq_setDefaultURL_forKey(const std::string& folder, CFStringRef key)
+{
+    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    std::error_code error;
+    if (stored && CFGetTypeID(stored) == CFStringGetTypeID() &&
+        std::filesystem::exists(CFStringToUTF8(static_cast<CFStringRef>(stored)), error))
+        return;
+    remember(folder, key);
 }
 
 }  // namespace platform

@@ -8,8 +8,15 @@
 
 #include <string>
 
-// The key of the folder shared by the general file panels and the movie exports.
+// The keys: the platform's own key of the last folder of any panel, where that folder is kept while
+// a panel with a key of its own shows, the general file panels and movie exports, the code report
+// exports, and the Synergy import's source and output folders.
+extern const CFStringRef KQSavePanelNavLastRootDirectory;
+extern const CFStringRef KQGlobalNavigationLastRootDirectory;
 extern const CFStringRef KQLocalNavigationLocation1Key;
+extern const CFStringRef KQLocalNavigationLocationReportKey;
+extern const CFStringRef KQLocalNavigationLocationSynergyKey;
+extern const CFStringRef KQLocalNavigationLocationSynergyOutputKey;
 
 namespace platform {
 
@@ -26,5 +33,9 @@ std::string kq_directoryPath(const OpenPanelAnswer& panel);
 // leaves the remembered one.
 void kq_setLocalNavigationWithKey(const SavePanelAnswer& panel, CFStringRef key);
 void kq_setLocalNavigationWithKey(const OpenPanelAnswer& panel, CFStringRef key);
+
+// Stores the folder under the key unless the path stored there still names an item: a key's first
+// folder, which never replaces one the user chose.
+void kq_setDefaultURL_forKey(const std::string& folder, CFStringRef key);
 
 }  // namespace platform

@@ -157,3 +157,11 @@ std::string userFullName()
 }
 
 }  // namespace platform
+
+std::string platform::currentProcessName()
+{
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}

@@ -25,5 +25,7 @@ std::string operatingSystemVersion(const std::string& root = "/");
 // The user's full name (the first field of the password database's comment), else the login name;
 // empty when unknown.
 std::string userFullName();
+// The name of this process (its command name, as the system lists it); empty when unknown.
+std::string currentProcessName();
 
 }  // namespace platform

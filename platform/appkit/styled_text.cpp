@@ -10,12 +10,15 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextImageFormat>
 #include <QTextOption>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -98,6 +101,9 @@ public:
     bool focused = false;
     long changes = 0;
     Rect view{0, 0, 0, 0};
+    long selectionStart = 0;
+    long selectionEnd = 0;
+    std::optional<TXNRangeStyle> typing;   // the style of text appended from now on
     std::vector<TXNRangeStyle> ranges;
     std::vector<CFRef<CGImageRef>> pictures;
 
@@ -167,6 +173,8 @@ private:
                     format.setFontUnderline(true);
                 if (range.bold)
                     format.setFontWeight(QFont::Bold);
+                if (range.italic)
+                    format.setFontItalic(true);
                 cursor.mergeCharFormat(format);
             }
             placePictures(doc, width);
@@ -263,6 +271,7 @@ void TXNSetTextUTF16(TXNObject object, std::u16string text)
     object->text = std::move(text);
     object->ranges.clear();
     object->cutPictures();
+    object->selectionStart = object->selectionEnd = static_cast<long>(object->text.size());
     ++object->changes;
     object->touched();
 }
@@ -275,7 +284,7 @@ void TXNAddRangeStyle(TXNObject object, const TXNRangeStyle& style)
     const long length = static_cast<long>(object->text.size());
     range.start = std::clamp(range.start, 0L, length);
     range.end = std::clamp(range.end, range.start, length);
-    if (range.start == range.end || (!range.coloured && !range.underline && !range.bold))
+    if (range.start == range.end || (!range.coloured && !range.underline && !range.bold && !range.italic))
         return;
     object->ranges.push_back(range);
     object->touched();
@@ -371,7 +380,7 @@ void TXNRemoveRangeStyles(TXNObject object, bool colour, bool underline, bool bo
         range.underline = range.underline && !underline;
         range.bold = range.bold && !bold;
     }
-    std::erase_if(object->ranges, [](const TXNRangeStyle& r) { return !r.coloured && !r.underline && !r.bold; });
+    std::erase_if(object->ranges, [](const TXNRangeStyle& r) { return !r.coloured && !r.underline && !r.bold && !r.italic; });
     object->touched();
 }
 
@@ -396,9 +405,37 @@ void TXNAppendText(TXNObject object, std::u16string_view text)
 {
     if (!object || text.empty())
         return;
+    const long start = static_cast<long>(object->text.size());
     object->text.append(text);
+    if (object->typing) {
+        TXNRangeStyle style = *object->typing;
+        style.start = start;
+        style.end = static_cast<long>(object->text.size());
+        object->ranges.push_back(style);
+    }
     ++object->changes;
     object->touched();
+}
+
+void TXNSetTypingColour(TXNObject object, const RGBColor& colour)
+{
+    if (!object)
+        return;
+    TXNRangeStyle style = object->typing.value_or(TXNRangeStyle{});
+    style.coloured = true;
+    style.colour = colour;
+    object->typing = style;
+}
+
+void TXNSetTypingFace(TXNObject object, bool bold, bool italic, bool underline)
+{
+    if (!object)
+        return;
+    TXNRangeStyle style = object->typing.value_or(TXNRangeStyle{});
+    style.bold = bold;
+    style.italic = italic;
+    style.underline = underline;
+    object->typing = style;
 }
 
 long TXNDataSize(TXNObject object)
@@ -507,6 +544,61 @@ void TXNSetViewRect(TXNObject object, const Rect& view)
 Rect TXNGetViewRect(TXNObject object)
 {
     return object ? object->view : Rect{0, 0, 0, 0};
+}
+
+void TXNSetSelection(TXNObject object, long start, long end)
+{
+    if (!object)
+        return;
+    const long length = static_cast<long>(object->text.size());
+    object->selectionStart = std::clamp(start, 0L, length);
+    object->selectionEnd = std::clamp(end, object->selectionStart, length);
+}
+
+void TXNGetSelection(TXNObject object, long* start, long* end)
+{
+    const long length = object ? static_cast<long>(object->text.size()) : 0;
+    *start = object ? std::clamp(object->selectionStart, 0L, length) : 0;
+    *end = object ? std::clamp(object->selectionEnd, *start, length) : 0;
+}
+
+void TXNReplaceRange(TXNObject object, long start, long end, std::u16string_view text)
+{
+    if (!object)
+        return;
+    const long length = static_cast<long>(object->text.size());
+    start = std::clamp(start, 0L, length);
+    end = std::clamp(end, start, length);
+    std::u16string inserted(text);
+    std::erase(inserted, kTXNPictureCharacter);
+    const auto before = static_cast<std::size_t>(std::count(object->text.begin(), object->text.begin() + start, kTXNPictureCharacter));
+    const auto removed = static_cast<std::size_t>(std::count(object->text.begin() + start, object->text.begin() + end, kTXNPictureCharacter));
+    if (before < object->pictures.size())
+        object->pictures.erase(object->pictures.begin() + static_cast<std::ptrdiff_t>(before),
+                               object->pictures.begin() + static_cast<std::ptrdiff_t>(std::min(before + removed, object->pictures.size())));
+    object->text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
+    const long delta = static_cast<long>(inserted.size()) - (end - start);
+    const auto moved = [start, end, delta](long at) { return at >= end ? at + delta : std::min(at, start); };
+    for (TXNRangeStyle& range : object->ranges) {
+        range.start = moved(range.start);
+        range.end = moved(range.end);
+    }
+    std::erase_if(object->ranges, [](const TXNRangeStyle& r) { return r.start >= r.end; });
+    object->selectionStart = object->selectionEnd = start + static_cast<long>(inserted.size());
+    ++object->changes;
+    object->touched();
+}
+
+double TXNLastLineWidth(TXNObject object, double width)
+{
+    if (!object || object->text.empty() || !canLayOut())
+        return 0;
+    QTextDocument& doc = object->document(width);
+    const QTextBlock last = doc.lastBlock();
+    const QTextLayout* layout = last.layout();
+    if (!layout || layout->lineCount() == 0)
+        return 0;
+    return layout->lineAt(layout->lineCount() - 1).naturalTextWidth();
 }
 
 double TXNLaidOutHeight(TXNObject object, double width)

@@ -87,6 +87,7 @@ struct TXNRangeStyle {
     RGBColor colour{0, 0, 0};
     bool underline = false;
     bool bold = false;
+    bool italic = false;
 };
 // Adds a range, cut to the text; nothing for an empty one. A later range draws over an earlier one,
 // but does not take away its underline or bold.
@@ -94,6 +95,20 @@ void TXNAddRangeStyle(TXNObject object, const TXNRangeStyle& style);
 const std::vector<TXNRangeStyle>& TXNRangeStyles(TXNObject object);
 // Takes the colour, the underline and the bold, as asked, off every range; a range left plain goes.
 void TXNRemoveRangeStyles(TXNObject object, bool colour, bool underline, bool bold);
+
+// The style of the text appended from now on: its colour, and its bold, italic and underline.
+void TXNSetTypingColour(TXNObject object, const RGBColor& colour);
+void TXNSetTypingFace(TXNObject object, bool bold, bool italic, bool underline);
+// The selection (UTF-16 units, end exclusive), kept within the text: at the end of the text after
+// the text is replaced, unchanged by appends.
+void TXNSetSelection(TXNObject object, long start, long end);
+void TXNGetSelection(TXNObject object, long* start, long* end);
+// Replaces the units start..end (cut to the text) with the text: ranges after it move with it,
+// ranges inside shrink, pictures of removed picture characters go (the new text brings none). The
+// selection becomes the empty one after the new text.
+void TXNReplaceRange(TXNObject object, long start, long end, std::u16string_view text);
+// The width in points of the last line of the text laid out at the width; 0 for an empty text.
+double TXNLastLineWidth(TXNObject object, double width);
 
 // Pictures: each stands for one object replacement character of the text, in order; a character
 // without a picture draws nothing. Pictures are drawn at their size, scaled down to the layout

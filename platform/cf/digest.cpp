@@ -23,6 +23,21 @@ std::string MD5HexDigest(std::string_view bytes)
     return QCryptographicHash::hash(array(bytes), QCryptographicHash::Md5).toHex().toStdString();
 }
 
+std::string MD5Digest(std::string_view bytes)
+{
+    return bytesOf(QCryptographicHash::hash(array(bytes), QCryptographicHash::Md5));
+}
+
+std::string SHA1Digest(std::string_view bytes)
+{
+    return bytesOf(QCryptographicHash::hash(array(bytes), QCryptographicHash::Sha1));
+}
+
+std::string SHA256Digest(std::string_view bytes)
+{
+    return bytesOf(QCryptographicHash::hash(array(bytes), QCryptographicHash::Sha256));
+}
+
 std::string HMACSHA256(std::string_view key, std::string_view message)
 {
     return bytesOf(QMessageAuthenticationCode::hash(array(message), array(key), QCryptographicHash::Sha256));

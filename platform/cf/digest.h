@@ -6,6 +6,10 @@
 
 // The MD5 digest of the bytes as 32 lower-case hexadecimal digits.
 std::string MD5HexDigest(std::string_view bytes);
+// The raw digests of the bytes: MD5 (16 bytes), SHA-1 (20) and SHA-256 (32), as published.
+std::string MD5Digest(std::string_view bytes);
+std::string SHA1Digest(std::string_view bytes);
+std::string SHA256Digest(std::string_view bytes);
 
 // HMAC-SHA256 of the message under the key: 32 raw bytes.
 std::string HMACSHA256(std::string_view key, std::string_view message);

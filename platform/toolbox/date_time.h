@@ -16,3 +16,8 @@ struct DateTimeRec {
 
 // The calendar fields of the seconds since 1904.
 void SecondsToDate(UInt32 seconds, DateTimeRec* date);
+
+struct UTCDateTime;
+// The current date and time of the clock service (platform/cf/clock.h), as file dates hold it.
+// paramErr for null.
+OSErr GetUTCDateTime(UTCDateTime* now);

@@ -2,6 +2,8 @@
 // A process-wide registry keeps the last known path of every (device, inode) that a reference or
 // a folder id has named, the folder ids given out for inodes that do not fit 3..2^31-1, and the
 // mount points met so far (volume reference number -1 for the first, -2 for the next...).
+#include "platform/cf/clock.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/files_internal.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -458,6 +461,16 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
     if (OSErr err = resolve(ref, path, st); err != noErr)
         return err;
     return describe(path, st, whichInfo, catalogInfo, outName, fsSpec, parentRef, true);
+}
+
+OSErr GetUTCDateTime(UTCDateTime* now)
+{
+    if (!now)
+        return paramErr;
+    const double wall = platform::clock().wallSecondsSince1970();
+    const double whole = std::floor(wall);
+    *now = utcDate({static_cast<time_t>(whole), static_cast<long>((wall - whole) * 1e9)});
+    return noErr;
 }
 
 OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo)

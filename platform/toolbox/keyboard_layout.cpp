@@ -1,5 +1,9 @@
 #include "platform/toolbox/keyboard_layout.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLocale>
+
 #include <array>
 
 namespace {
@@ -48,3 +52,11 @@ std::optional<UniChar> unmodifiedCharacter(UInt16 keyCode)
 }
 
 }  // namespace platform::keyboard
+
+std::string platform::keyboard::inputMethodLanguage()
+{
+    const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!application || !QGuiApplication::inputMethod())
+        return {};
+    return QLocale::languageToCode(QGuiApplication::inputMethod()->locale().language()).toStdString();
+}

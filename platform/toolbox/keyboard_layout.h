@@ -5,6 +5,7 @@
 #include "platform/cf/types.h"
 
 #include <optional>
+#include <string>
 
 namespace platform::keyboard {
 
@@ -12,5 +13,8 @@ namespace platform::keyboard {
 // characters included, such as 0x03 for the keypad's enter key); nothing when the key gives none,
 // as modifier keys do.
 std::optional<UniChar> unmodifiedCharacter(UInt16 keyCode);
+
+// The language of the text input method now in use ("ja", "zh", "en"…); empty without one.
+std::string inputMethodLanguage();
 
 }  // namespace platform::keyboard

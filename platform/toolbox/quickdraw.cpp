@@ -2,6 +2,7 @@
 // through the canvas's shared painter (set up again only when the port's origin or clip changed or
 // another user drew meanwhile).
 #include "platform/toolbox/quickdraw_qt.h"
+#include "platform/toolbox/quickdraw_modes.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,7 +47,12 @@ void paint(GrafPtr port, const QRegion& limit, std::uint64_t serial, const QRect
     });
     if (!painter)
         return;
+    const bool blended = port->penMode == blend;
+    if (blended)
+        painter->setOpacity(port->opColor.red / 65535.0);
     draw(*painter);
+    if (blended)
+        painter->setOpacity(1.0);
     port->canvas->changed((bounds & limit.boundingRect() & frame).translated(-port->origin.h, -port->origin.v));
 }
 
@@ -284,6 +290,24 @@ void PenSize(SInt16 width, SInt16 height)
 void PenNormal()
 {
     PenSize(1, 1);
+    PenMode(patCopy);
+}
+
+void PenMode(SInt16 mode)
+{
+    if (gCurrentPort)
+        gCurrentPort->penMode = mode;
+}
+
+void OpColor(const RGBColor* color)
+{
+    if (gCurrentPort && color)
+        gCurrentPort->opColor = *color;
+}
+
+SInt16 GetPortPenMode(CGrafPtr port)
+{
+    return port ? port->penMode : patCopy;
 }
 
 void RGBForeColor(const RGBColor* color)

@@ -50,6 +50,8 @@ struct OpaqueGrafPtr {
     SInt16 penHeight = 1;
     RGBColor foreColor{0, 0, 0};
     RGBColor backColor{0xFFFF, 0xFFFF, 0xFFFF};
+    SInt16 penMode = 8;                          // patCopy; 32 blends with opColor's red as opacity
+    RGBColor opColor{0, 0, 0};
     SInt16 textFont = kFontIDSystem;
     SInt16 textSize = 0;                         // 0: the font's standard size
     Style textFace = kStyleNormal;

@@ -3,8 +3,10 @@
 
 #include "platform/toolbox/files_internal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -195,4 +197,17 @@ long GetVolumeDriveNumber(FSVolumeRefNum vRefNum)
         if (roots[n].mountPoint == *wanted)
             return static_cast<long>(n + 1);
     return 0;
+}
+
+OSErr FlushVolume(FSVolumeRefNum vRefNum)
+{
+    VolumeParameters volume;
+    if (const OSErr error = GetVolumeParameters(vRefNum, &volume); error != noErr)
+        return error;
+    const int folder = ::open(volume.mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return platform::files::fromErrno(errno);
+    const OSErr error = ::syncfs(folder) == 0 ? noErr : platform::files::fromErrno(errno);
+    ::close(folder);
+    return error;
 }

@@ -52,3 +52,7 @@ struct MountEntry {
 std::vector<MountEntry> ParseMountInfo(std::string_view text);
 // The largest file a file system of the type holds; 0 when it sets no limit of its own.
 UInt64 LargestFileBytesOfFileSystem(std::string_view type);
+
+// Writes the volume's cached data to its disk (syncfs of its mount point): noErr, nsvErr or the
+// error of opening or flushing it.
+OSErr FlushVolume(FSVolumeRefNum vRefNum);

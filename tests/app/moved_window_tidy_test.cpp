@@ -90,7 +90,7 @@ TEST_F(MovedWindowTidy, AMovedTimelineWindowAboveTheScreenComesBackBelowTheMenuB
     host->setFrame_display(NSMakeRect(-40, 850, 600, 300), false);
     movedAndReleased(host);
     EXPECT_EQ(host->frame().origin.y + host->frame().size.height, 878);
-    EXPECT_GE(host->frame().origin.x, 0);
+    EXPECT_EQ(host->frame().origin.x, -40) << "only the top and the bottom are kept on the screen";
 }
 
 TEST_F(MovedWindowTidy, AWindowClosedBeforeTheMouseWentUpIsOnlyForgotten)

@@ -234,7 +234,7 @@ TEST_F(TimedCaptureMenuTest, TheRecordForMenuOffersDefaultAndSavedTimers)
                                             KQRecorderWindowController::menuNameFromDelay_duration(0, 7200)};
     EXPECT_EQ(titles(window->recordForMenu()), defaults);
     EXPECT_EQ(KQRecorderWindowController::menuNameFromDelay_duration(90, 600),
-              "delay: " + localisedDescribeTime(90, 0) + ", duration: " + localisedDescribeTime(600, 0));
+              "delay: " + localisedDescribeTime_showSecondsBelow(90, 0) + ", duration: " + localisedDescribeTime_showSecondsBelow(600, 0));
 
     // A sheet closed with no duration records and saves nothing.
     window->timerSheetDidClose_delay_duration_addMenu(new KQRecorderTimerWindowController, 30, 0, true);

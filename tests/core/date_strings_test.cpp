@@ -123,3 +123,16 @@ TEST_F(PresentDates, DatesBeforeNowWithShortYears)
 }
 
 }  // namespace
+
+TEST(DatedSwitch, TwoDigitYearsAndDatesThatHavePassed)
+{
+    struct Case {
+        SInt32 year, month, day;
+        SInt32 passed;
+    };
+    const Case cases[] = {{4, 10, 27, 1}, {49, 1, 1, 0}, {2100, 1, 1, 0}, {14, 3, 1, 1}, {3, 1, 1, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(KQDa(c.year, c.month, c.day, 12, 0, 0), c.passed) << c.year;
+    EXPECT_EQ(KQDateAdjustments(6), 16);
+    EXPECT_EQ(KQDateAdjustments(7), 7);
+}

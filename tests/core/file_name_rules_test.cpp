@@ -51,6 +51,34 @@ TEST(LongFileNames, RenameToALongNameAndReadItBackNeverReplacing)
                                         "Taken.mov"}));
 }
 
+TEST(LongFileNames, AWindowIsTitledWithTheLongNameOfItsFile)
+{
+    TemporaryFolder folder;
+    const std::string longName = "Home team against the visitors (wide).tl";
+    folder.file(longName, "timeline");
+    const Rect bounds{100, 100, 200, 300};
+    WindowRef window = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
+    const auto title = [window] {
+        CFStringRef text = nullptr;
+        CopyWindowTitleAsCFString(window, &text);
+        const std::string copy = utf8(text);
+        if (text)
+            CFRelease(text);
+        return copy;
+    };
+    const FSSpec spec = specOf(folder.path() / longName);
+    EXPECT_EQ(FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec(window, &spec), noErr);
+    EXPECT_EQ(title(), longName);
+    EXPECT_EQ(FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name(window, files_test::hfsName(u"")), -1);
+    EXPECT_EQ(title(), longName);
+    EXPECT_EQ(FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name(window, files_test::hfsName(u"Game.tl")), 0);
+    EXPECT_EQ(title(), "Game.tl");
+    const FSSpec missing{};
+    EXPECT_NE(FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec(window, &missing), noErr);
+    DisposeWindow(window);
+}
+
 TEST(FreeFileNames, CountCopiesInSquareBrackets)
 {
     TemporaryFolder folder;

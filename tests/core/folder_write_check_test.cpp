@@ -17,6 +17,11 @@ TEST(FolderWriteCheck, AWritableFolderPassesAndKeepsNoTestFile)
     EXPECT_EQ(Can_write_read_and_delete_to_FSRef(&ref), 1);
     EXPECT_TRUE(namesIn(folder.path()).empty());
     EXPECT_EQ(Can_write_read_and_delete_to_FSRef(nullptr), 0);
+    FSSpec spec{};
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
+    EXPECT_EQ(Can_write_read_and_delete_to_FSSpec(&spec), 1);
+    const FSSpec none{};
+    EXPECT_EQ(Can_write_read_and_delete_to_FSSpec(&none), 0);
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);

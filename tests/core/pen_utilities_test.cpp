@@ -1,5 +1,6 @@
 #include "core/pen_utilities.h"
 
+#include "core/drawing_host.h"
 #include "host_windows.h"
 
 #include <cstdlib>
@@ -148,4 +149,28 @@ TEST_F(PenUtilities, RegionsAroundLinesAndClipIntersections)
     GetRegionBounds(clip, &bounds);
     EXPECT_TRUE(sameEdges(bounds, {50, 50, 100, 100}));
     DisposeRgn(clip);
+}
+
+TEST_F(PenUtilities, FloatingRectanglesAreFramedPaintedAndBlended)
+{
+    FrameHIRect(CGRectMake(10.7, 20, 5, 4));
+    EXPECT_TRUE(black(10, 20));
+    EXPECT_TRUE(black(14, 23)) << "the last pixel of the outline";
+    EXPECT_FALSE(black(15, 23));
+    EXPECT_FALSE(black(12, 22)) << "inside stays";
+    PaintHIRect(CGRectMake(40, 40, 3, 3));
+    EXPECT_TRUE(black(42, 42));
+    EXPECT_FALSE(black(43, 42));
+
+    const RGBColor red{65535, 0, 0};
+    RGBForeColor(&red);
+    Blend_On(0.5);
+    PaintRect_({60, 60, 70, 70});
+    EXPECT_TRUE(sameComponents(pixel(window_, 65, 65), red)) << "Blend_On draws opaque";
+    Blend_On_Intel_OK(0.5);
+    PaintRect_({80, 80, 90, 90});
+    EXPECT_TRUE(sameComponents(pixel(window_, 85, 85), {65535, 32768, 32768})) << "half over white";
+    Blend_Off();
+    PaintRect_({100, 100, 110, 110});
+    EXPECT_TRUE(sameComponents(pixel(window_, 105, 105), red));
 }

@@ -133,4 +133,25 @@ TEST(Rectangles, FloatingRectanglesAndPoints)
     EXPECT_EQ(inset, CGRectMake(2, 3, 6, 4));
 }
 
+TEST(Rectangles, RegionsOverlapOnlyWhereTheyMeet)
+{
+    RgnHandle a = NewRgn();
+    RgnHandle b = NewRgn();
+    const Rect left{0, 0, 10, 10};
+    RectRgn(a, &left);
+    struct Case {
+        const char* name;
+        Rect other;
+        SInt32 overlap;
+    };
+    const Case cases[] = {{"crossing", {5, 5, 15, 15}, 1}, {"side by side", {0, 10, 10, 20}, 0}, {"apart", {50, 50, 60, 60}, 0}};
+    for (const Case& c : cases) {
+        RectRgn(b, &c.other);
+        EXPECT_EQ(Do_Regions_Overlap(a, b), c.overlap) << c.name;
+    }
+    EXPECT_EQ(Do_Regions_Overlap(a, nullptr), 0);
+    DisposeRgn(a);
+    DisposeRgn(b);
+}
+
 }  // namespace

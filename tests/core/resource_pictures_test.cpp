@@ -106,3 +106,21 @@ TEST_F(ResourcePictures, ThePreferredFontNeedsASizeOfSixOrMore)
     EXPECT_EQ(GetPortTextFace(port), kStyleBold);
     EXPECT_EQ(GetPortTextSize(port), 12);
 }
+
+TEST_F(ResourcePictures, ACentredPictureIsTintedWhereItIsOpaque)
+{
+    whiten(window_);
+    GetPicture_Add_cached_Picture_and_ID(30003, halfOpaquePicture(20, 10));
+    const RGBColor red{65535, 0, 0};
+    EXPECT_EQ(Draw_Picture_centered(100, 50, 30003, red, 1.0), 0);
+    const RGBColor left = pixel(window_, 92, 50);
+    const RGBColor right = pixel(window_, 107, 50);
+    EXPECT_GT(left.red, 60000);
+    EXPECT_LT(left.green, 2000) << "the opaque half is covered in red";
+    EXPECT_GT(right.green, 60000) << "the clear half shows the white port";
+    EXPECT_EQ(Draw_Picture_centered(100, 50, 0, red, 1.0), -1);
+    EXPECT_EQ(CG_Draw_Picture_centered(100, 50, 30003), 1);
+
+    DrawGrowIcon_without_memory_leak();
+    EXPECT_LT(pixel(window_, 296, 198).green, 2000) << "a stroke of the size box at the bottom right";
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -116,3 +119,36 @@ TEST(StringUtilities, DeepCopiesShareNothingWithTheOriginal)
 }
 
 }  // namespace
+
+TEST(StringUtilities, HtmlTitleLinesAddressesAndReferences)
+{
+    NSAutoreleasePool pool;
+    struct Case {
+        const char* title;
+        CFIndex most;
+        const char* html;
+    };
+    const Case cases[] = {
+        {"Home v Away", 20, "Home v Away"},
+        {"Home team v Away team", 10, "Home team <br>v Away <br>team"},
+        {"Passes\u25B6Long\u25B6Left", 12, "Passes\u25B6Long\u25B6<br>Left"},
+        {"abcdefghij", 4, "abcde<br>fghij<br>"},
+        {"A&B <C>", 20, "A&amp;B &lt;C&gt;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFStringToUTF8(iphone_html_title(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.title)).get(), c.most)), c.html)
+            << c.title;
+
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(CFStringToUTF8(q_address(reinterpret_cast<const sockaddr*>(&local))), "127.0.0.1");
+    sockaddr unknown{};
+    unknown.sa_family = AF_UNIX;
+    EXPECT_EQ(q_address(&unknown), nullptr);
+
+    FSRef ref{};
+    EXPECT_TRUE(q_PATH_convert_to_fsref(CFSTR("/"), &ref));
+    EXPECT_EQ(CFStringToUTF8(q_PATH_from_FSRef(ref)), "/");
+    EXPECT_FALSE(q_PATH_convert_to_fsref(CFSTR("/no/such/item"), &ref));
+}

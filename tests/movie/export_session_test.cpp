@@ -580,7 +580,7 @@ TEST_F(ExportSessionTest, TheTimeRemainingFollowsTheProgressSinceTheFirstReport)
     progress->exportSessionList_progress(list.get(), 0.0f);
     clock.advance(60);
     progress->exportSessionList_progress(list.get(), 0.25f);
-    EXPECT_EQ(list_->row(id)->text, localised_describe_time_remaining(180, 60));
+    EXPECT_EQ(list_->row(id)->text, localised_describe_time_remaining_show_seconds_below(180, 60));
     EXPECT_DOUBLE_EQ(list_->row(id)->bar, 25);
 }
 

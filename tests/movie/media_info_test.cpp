@@ -93,6 +93,11 @@ TEST_F(MediaInfoTest, CodecOfTheFirstVideoTrack)
     EXPECT_EQ(name[0], 0);
     EXPECT_EQ(type, 0u);
     EXPECT_EQ(GetMovie_Codec_Type_and_Vendor_Numbers(nullptr, &type, &vendor), 1);
+    OSType movieVendor = 0;
+    GetMovie_Codec_Name_Number_Type(movie, nullptr, &movieVendor, &type, true);
+    EXPECT_EQ(GetMovie_Vendor_Number(movie), movieVendor);
+    EXPECT_EQ(GetMovie_Vendor_Number(soundOnly->quickTimeMovie()), 0u);
+    EXPECT_EQ(GetMovie_Vendor_Number(nullptr), 0u);
 }
 
 TEST_F(MediaInfoTest, SizesFormatAsMegabytesOrKilobytes)

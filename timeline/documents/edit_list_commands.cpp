@@ -5,6 +5,7 @@
 #include "importers/instance_xml_2006.h"
 #include "importers/xml_import_settings.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/local_navigation.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
@@ -17,6 +18,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
+#include "ui/cursors.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_existence.h"
@@ -229,13 +231,29 @@ SInt32 KQOpenXML(const std::string& path)
     return 0;
 }
 
-void XML__DoMenu_Import_file_to_TL()
+CFURLRef FILE__OPEN_PANEL_choose_file_for_XML_import__1103()
 {
+    Set_Watch_Cursor();
     platform::OpenPanelRequest request;
+    platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
     request.title = panelText(CFSTR("Import XML edit list"));
+    request.prompt = panelText(CFSTR("choose"));
     request.accessory = XML_Import_Accessory_View();
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     XML_Import_Accessory_Store(answer.accessory);
-    if (answer.confirmed && !answer.path.empty())
-        importIntoFrontTimeline(answer.path);
+    platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
+    Set_Arrow_Cursor(1);
+    if (!answer.confirmed || answer.path.empty())
+        return nullptr;
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
+    return static_cast<CFURLRef>(CFAutorelease(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false)));
+}
+
+void XML__DoMenu_Import_file_to_TL()
+{
+    NSAutoreleasePool pool;
+    if (CFURLRef chosen = FILE__OPEN_PANEL_choose_file_for_XML_import__1103()) {
+        const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(chosen, kCFURLPOSIXPathStyle));
+        importIntoFrontTimeline(CFStringToUTF8(path.get()));
+    }
 }

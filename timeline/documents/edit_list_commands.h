@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
+#include "platform/cf/url.h"
 
 #include <string>
 
@@ -16,6 +17,10 @@ void DoMenu_Export_Edit_or_Data_List();
 void XML__DoMenu_Export_List_to_file();
 // Asks for an XML edit list and imports it into the front timeline, or into a new timeline window
 // when there is none (made only once the list has been read).
+// The XML edit list to import, chosen in an open panel with the import's options below the files,
+// started in and remembering the folder of the general file panels: its URL (autoreleased), or
+// null when cancelled.
+CFURLRef FILE__OPEN_PANEL_choose_file_for_XML_import__1103();
 void XML__DoMenu_Import_file_to_TL();
 
 // Opens an XML edit list from disk: read whole first (a list that cannot be read opens nothing and

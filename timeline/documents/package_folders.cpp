@@ -11,6 +11,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "timeline/documents/movie_packages.h"
+#include "ui/file_dialogs.h"
 #include "ui/messages.h"
 #include "ui/preferences_folder.h"
 
@@ -151,12 +152,10 @@ std::string makeSupportFolder(FSSpec& location, bool& icon_set)
 
 bool chosenFolder(const char* title, FSRef& folder)
 {
-    platform::OpenPanelRequest request;
-    request.title = title;
-    request.chooseFolder = true;
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
-    return answer.confirmed && FILE__Copy_NSString_to_FSRef(path.get(), &folder) == 0;
+    UInt32 action = kNavUserActionNone;
+    FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get(), &folder,
+                                                                &action);
+    return action == kNavUserActionChoose && FILE__Copy_FSRef_to_NSString(&folder) != nullptr;
 }
 
 // The location a save panel names: its folder and a name that fits a location.

@@ -1,0 +1,140 @@
+// The plain functions on styled text objects: texts in and out, characters, the selection, styles
+// and colours by range and for appended text, and output texts with their separator bar.
+#include "core/styled_text_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class StyledTextFunctions : public testing::Test {
+protected:
+    StyledTextFunctions() { TXNCreateObject_(0, &object_); }
+    ~StyledTextFunctions() override { TXNDeleteObject_(object_); }
+
+    std::string text() const
+    {
+        const auto string = CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject(object_));
+        return CFStringToUTF8(string.get());
+    }
+
+    TXNObject object_ = nullptr;
+};
+
+TEST_F(StyledTextFunctions, TextsGoInAndComeOutInEveryForm)
+{
+    EXPECT_EQ(Copy_CFStringRef_to_TXNObject(CFSTR("Goal"), object_), 0);
+    EXPECT_EQ(Copy_CFStringRef_to_TXNObject(CFSTR(""), object_), -3);
+    EXPECT_EQ(text(), "Goal") << "an empty string leaves the text";
+    EXPECT_EQ(Copy_CFStringRef_to_TXNObject(nullptr, object_), -2);
+    EXPECT_EQ(Copy_CFStringRef_to_TXNObject(CFSTR("x"), nullptr), -1);
+
+    EXPECT_EQ(TXN_Set_Object_to_pStr(object_, PSTR("12.5")), 0);
+    EXPECT_DOUBLE_EQ(Get_double_from_TXNObject(object_), 12.5);
+    Str255 out{};
+    EXPECT_EQ(Get_pStr_from_TXNObject(object_, out), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), "12.5");
+    EXPECT_EQ(Get_pStr_from_TXNObject(nullptr, out), -1);
+    EXPECT_EQ(out[0], 0);
+
+    EXPECT_EQ(TXN_Get_Char(object_, 3), u'5');
+    EXPECT_EQ(TXN_Get_Char(object_, 4), 0) << "past the last character";
+    TXN_Delete_Char(object_, 4);
+    EXPECT_EQ(text(), "12.5");
+    TXN_Delete_Char(object_, 3);
+    EXPECT_EQ(text(), "12.");
+    TXN_Clear_Object_Safely(object_);
+    EXPECT_TRUE(TXNIsEmpty(object_));
+    EXPECT_EQ(Get_double_from_TXNObject(object_), 0);
+}
+
+TEST_F(StyledTextFunctions, TheSelectionIsReadAndReplaced)
+{
+    Copy_CFStringRef_to_TXNObject(CFSTR("Home v Away"), object_);
+    EXPECT_EQ(TXN_Copy_selected_text_as_CFString(object_), nullptr) << "the selection is empty at the end";
+    TXNSetSelection(object_, 5, 6);
+    const auto selected = CFRef<CFStringRef>::adopt(TXN_Copy_selected_text_as_CFString(object_));
+    EXPECT_EQ(CFStringToUTF8(selected.get()), "v");
+    EXPECT_EQ(TXN_Set_Object_Selection_to_pStr(object_, PSTR("against")), 0);
+    EXPECT_EQ(text(), "Home against Away");
+    long start = -1, end = -1;
+    TXN_Get_selection_Range(object_, &start, &end);
+    EXPECT_EQ(start, 12);
+    EXPECT_EQ(end, 12);
+
+    OSStatus error = 1;
+    const auto part = CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject(object_, 0, 4, &error));
+    EXPECT_EQ(CFStringToUTF8(part.get()), "Home");
+    EXPECT_EQ(error, noErr);
+}
+
+TEST_F(StyledTextFunctions, StylesAndColoursByRangeAndForAppendedText)
+{
+    Copy_CFStringRef_to_TXNObject(CFSTR("Pass Shot"), object_);
+    EXPECT_EQ(TXN_Set_Text_Style(object_, kTXNStyleBold, 5, 99), 0);
+    EXPECT_EQ(TXN_Get_First_Style_in_Range(object_, 5, 9), kTXNStyleBold);
+    EXPECT_EQ(TXN_Get_First_Style_in_Range(object_, 0, 4), 0);
+    EXPECT_EQ(TXN_Contains_style(object_, kTXNStyleBold), 1);
+    EXPECT_EQ(TXN_Contains_style(object_, kTXNStyleItalic), 0);
+
+    const RGBColor red{65535, 0, 0};
+    TXN_Set_Text_Colour(object_, red, 2, 1000);
+    const TXNRangeStyle& coloured = TXNRangeStyles(object_).back();
+    EXPECT_EQ(coloured.start, 2);
+    EXPECT_EQ(coloured.end, 9) << "coloured up to the end of the text";
+
+    TXN_Set_Text_Style(object_, kTXNStyleItalic | kTXNStyleUnderline);
+    TXN_Set_Text_Colour(object_, red);
+    TXN_Print(object_, CFSTR(" Goal"));
+    EXPECT_EQ(text(), "Pass Shot Goal");
+    EXPECT_EQ(TXN_Get_First_Style_in_Range(object_, 10, 14), kTXNStyleItalic | kTXNStyleUnderline);
+    const TXNRangeStyle& appended = TXNRangeStyles(object_).back();
+    EXPECT_TRUE(appended.coloured);
+    EXPECT_EQ(appended.start, 9);
+}
+
+TEST_F(StyledTextFunctions, OutputTextsEndWithASeparatorBar)
+{
+    EXPECT_EQ(TXN_Print(object_, PSTR("Shots: ")), 0);
+    EXPECT_EQ(TXN_Print(object_, SInt32{12}), 0);
+    EXPECT_EQ(TXN_Print(object_, CFSTR("")), -3);
+    EXPECT_EQ(TXN_Print(nullptr, CFSTR("x")), -1);
+    TXN_FinishUp_OUTPUT(object_);
+    const std::u16string expected = u"Shots: 12\r " + std::u16string(1, kTXNPictureCharacter);
+    EXPECT_EQ(TXNText(object_), expected);
+    const std::vector<CGImageRef> pictures = TXNPictures(object_);
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_NE(pictures[0], nullptr);
+    EXPECT_EQ(CGImageGetWidth(pictures[0]), 2000u);
+    EXPECT_EQ(CGImageGetHeight(pictures[0]), 5u);
+    EXPECT_EQ(TXN_ALLOWED_Data_Type(0x50494354), 1);
+    EXPECT_EQ(TXN_ALLOWED_Data_Type(0x6A706567), 0);
+}
+
+TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
+{
+    const long live = TXNLiveObjectCount();
+    std::vector<TXNObject> made;
+    for (long tries = 0; tries <= kTXNMaximumLiveObjects; ++tries) {
+        TXNObject object = TXN_Create_Simple_Single_Line_Object(nullptr, CGRectMake(10, 10, 100, 20), 2);
+        if (!object)
+            break;
+        made.push_back(object);
+    }
+    EXPECT_GE(TXNLiveObjectCount(), kTXNMaximumLiveObjects);
+    EXPECT_EQ(TXN_Create_Simple_Single_Line_Object(nullptr, CGRectMake(10, 10, 100, 20), 2), nullptr);
+    TXNDeleteObject_(made.back());
+    made.pop_back();
+    TXNObject again = TXN_Create_Simple_Single_Line_Object(nullptr, CGRectMake(10, 10, 100, 20), 2);
+    ASSERT_NE(again, nullptr);
+    const Rect view = TXNGetViewRect(again);
+    EXPECT_EQ(view.left, 14);
+    EXPECT_EQ(view.top, 12);
+    made.push_back(again);
+    for (TXNObject object : made)
+        TXNDeleteObject_(object);
+    EXPECT_EQ(TXNLiveObjectCount(), live);
+}
+
+}  // namespace
