@@ -79,6 +79,35 @@ ZBDrawingTool* toolOfRow(const ZBDrawingToolKit* kit, std::size_t row)
     }
 }
 
+// A palette button drawn as a tool button cell: a gradient box, blue while on (or, for a button
+// that shows no state, while held), the corners of a group's ends rounded.
+class KQDrawingToolButton : public NSButton {
+public:
+    KQDrawingToolButton(NSRect frame, bool showsState, bool topRounded, bool bottomRounded) : NSButton(frame)
+    {
+        cell_->setShowsState(showsState);
+        cell_->setTopRounded(topRounded);
+        cell_->setBottomRounded(bottomRounded);
+    }
+
+protected:
+    bool drawsOwnBezel() const override { return true; }
+    void drawBezel(NSRect bounds, bool pressed) const override
+    {
+        cell_->setState(state());
+        cell_->setHighlighted(pressed);
+        cell_->drawWithFrame(bounds);
+    }
+    bool bezelIsDark() const override
+    {
+        cell_->setState(state());
+        return cell_->interiorBackgroundStyle() == KQBackgroundStyle::dark;
+    }
+
+private:
+    CFRef<ZBDrawingToolButtonCell*> cell_ = CFRef<ZBDrawingToolButtonCell*>::adopt(new ZBDrawingToolButtonCell());
+};
+
 KQDrawingToolbarWindowController*& sharedController()
 {
     static KQDrawingToolbarWindowController* shared = nullptr;
@@ -204,6 +233,8 @@ KQDrawingToolbarWindowController::KQDrawingToolbarWindowController()
 
 KQDrawingToolbarWindowController::~KQDrawingToolbarWindowController()
 {
+    if (fading_)
+        KQWindowFader::defaultWindowFader()->removeFadable(this);
     for (NSNotificationCenter::Token token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     if (sharedController() == this)
@@ -223,9 +254,11 @@ void KQDrawingToolbarWindowController::makeButtons(NSView* content)
     CGFloat top = contentHeight() - kCloseSide - 2 * kMargin;
     for (std::size_t row = 0; row < std::size(kButtonRows); ++row) {
         top -= kButtonHeight + 2;
-        auto* button = new NSButton(NSMakeRect(kMargin, top, kButtonWidth, kButtonHeight));
+        // The temporary and inspector buttons stand alone; the tools form one group.
+        const bool alone = row < kToolRowsStart;
+        auto* button = new KQDrawingToolButton(NSMakeRect(kMargin, top, kButtonWidth, kButtonHeight), row != 1,
+                                               alone || row == kToolRowsStart, alone || row + 1 == std::size(kButtonRows));
         button->setTitle(KQTranslate(text(kButtonRows[row].label).get(), CFSTR("drawing toolbar button")));
-        button->setBezelStyle(NSBezelStyleSmallSquare);
         button->setButtonType(row == 0 ? NSButtonTypePushOnPushOff : NSButtonTypeMomentaryPushIn);
         button->setTarget(this);
         button->setAction(text(kButtonRows[row].action).get());
@@ -249,6 +282,7 @@ void KQDrawingToolbarWindowController::setVisible(bool visible)
         return;
     if (visible) {
         window()->orderFront();
+        drawingHooks().logWindowOpened("drawingToolbar", nullptr);
     } else {
         window()->orderOut();
         toolkit_->setCurrentTool(nullptr);
@@ -353,6 +387,9 @@ void KQDrawingToolbarWindowController::movieDidEnterFullScreen()
     if (const auto stored = NSUserDefaults::standardUserDefaults()->objectForKey(KQDrawingToolbarFullScreenPositionKey);
         stored && CFGetTypeID(stored) == CFStringGetTypeID())
         shown->setFrameOrigin(NSPointFromString(static_cast<CFStringRef>(stored)));
+    if (!fading_)
+        KQWindowFader::defaultWindowFader()->addFadable(this);
+    fading_ = true;
 }
 
 void KQDrawingToolbarWindowController::movieDidExitFullScreen()
@@ -365,7 +402,16 @@ void KQDrawingToolbarWindowController::movieDidExitFullScreen()
         shown->setFrameOrigin(positionBeforeFullScreen_);
         positionBeforeFullScreen_ = NSPoint{};
     }
+    KQWindowFader::defaultWindowFader()->removeFadable(this);
+    fading_ = false;
     shown->setAlphaValue(1.0);
+}
+
+NSWindow* KQDrawingToolbarWindowController::windowForWindowFader(KQWindowFader*) { return window(); }
+
+bool KQDrawingToolbarWindowController::windowFader_shouldFadeOutWithMouseOverWindow(KQWindowFader*, NSWindow* under)
+{
+    return isVisible() && under != window();
 }
 
 bool KQDrawingToolbarWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)
