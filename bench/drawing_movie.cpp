@@ -1,7 +1,9 @@
 // Making a movie of a 10 s 1280x720 drawing of 100 timed objects on the movie maker's thread (600
 // frames of Motion JPEG), against the ffmpeg command writing 10 s of its testsrc2 at 1280x720 and
 // 60 frames a second with Motion JPEG in the same run. Each reports seconds of one movie and its
-// frames per second. Without the ffmpeg command the comparison is skipped.
+// frames per second; the drawing movie also reports how much the resident memory grew between
+// the first tenth of the movie and its end ("rss_growth_MB"), which stays near 0 while memory is
+// flat. Without the ffmpeg command the comparison is skipped.
 #include "drawing/drawing_movie_maker.h"
 #include "platform/appkit/event_pump.h"
 #include "tests/support/timed_drawing.h"
@@ -11,10 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -38,11 +43,36 @@ CFRef<KQDrawing*> hundredObjects()
     return drawing;
 }
 
+// Resident memory of this process in megabytes.
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The end of the movie, and the resident memory once a tenth was written and at its largest after.
 struct Finished : KQDrawingMovieMakerThreadDelegate {
     bool done = false;
-    void movieMakerThread_changedPercentComplete(KQDrawingMovieMakerThread*, double) override {}
-    void movieMakerThreadDidFinish(KQDrawingMovieMakerThread*) override { done = true; }
+    double settled = -1;
+    double largest = 0;
+    void movieMakerThread_changedPercentComplete(KQDrawingMovieMakerThread*, double fraction) override
+    {
+        const double now = residentMegabytes();
+        if (fraction >= 0.1 && settled < 0)
+            settled = now;
+        largest = std::max(largest, now);
+    }
+    void movieMakerThreadDidFinish(KQDrawingMovieMakerThread*) override
+    {
+        largest = std::max(largest, residentMegabytes());
+        done = true;
+    }
 };
+
+double g_growth = 0;
 
 double makeMovie(const KQDrawing* drawing)
 {
@@ -56,6 +86,7 @@ double makeMovie(const KQDrawing* drawing)
     while (!finished.done)
         platform::eventPump().runUntilEvent(0.01);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    g_growth = finished.settled < 0 ? 0 : finished.largest - finished.settled;
     if (CFURLRef movie = thread->movieURL()) {
         const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(movie, kCFURLPOSIXPathStyle));
         fs::remove(CFStringToUTF8(path.get()));
@@ -85,8 +116,10 @@ void report(benchmark::State& state, double seconds)
 void BM_DrawingMovie(benchmark::State& state)
 {
     const auto drawing = hundredObjects();
-    for (auto _ : state)
+    for (auto _ : state) {
         report(state, makeMovie(drawing.get()));
+        state.counters["rss_growth_MB"] = g_growth;
+    }
 }
 
 void BM_CommandMotionJPEG(benchmark::State& state)
