@@ -3,7 +3,8 @@
 // 60 frames a second with Motion JPEG in the same run. Each reports seconds of one movie and its
 // frames per second; the drawing movie also reports how much the resident memory grew between
 // the first tenth of the movie and its end ("rss_growth_MB"), which stays near 0 while memory is
-// flat. Without the ffmpeg command the comparison is skipped.
+// flat. A second drawing adds a small box that moves every frame, so that no two pictures are
+// equal. Without the ffmpeg command the comparison is skipped.
 #include "drawing/drawing_movie_maker.h"
 #include "platform/appkit/event_pump.h"
 #include "tests/support/timed_drawing.h"
@@ -54,6 +55,17 @@ double residentMegabytes()
 }
 
 // The end of the movie, and the resident memory once a tenth was written and at its largest after.
+// The same drawing with a box at a new place in each of its 600 frames.
+CFRef<KQDrawing*> hundredObjectsAndAMovingBox()
+{
+    auto drawing = hundredObjects();
+    for (int frame = 0; frame < static_cast<int>(kFrames); ++frame) {
+        const auto box = timeddrawing::filledShape(CGRectMake(2.0 * frame, 650, 12, 12), 1, 0, 0);
+        timeddrawing::addTimed(drawing.get(), box.get(), frame / 60.0, 1 / 60.0);
+    }
+    return drawing;
+}
+
 struct Finished : KQDrawingMovieMakerThreadDelegate {
     bool done = false;
     double settled = -1;
@@ -122,6 +134,15 @@ void BM_DrawingMovie(benchmark::State& state)
     }
 }
 
+void BM_DrawingMovieEveryFrameNew(benchmark::State& state)
+{
+    const auto drawing = hundredObjectsAndAMovingBox();
+    for (auto _ : state) {
+        report(state, makeMovie(drawing.get()));
+        state.counters["rss_growth_MB"] = g_growth;
+    }
+}
+
 void BM_CommandMotionJPEG(benchmark::State& state)
 {
     if (!bench::ffmpegPresent()) {
@@ -135,6 +156,7 @@ void BM_CommandMotionJPEG(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_DrawingMovie)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingMovieEveryFrameNew)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandMotionJPEG)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runBenchmarksInProgram(argc, argv); }
