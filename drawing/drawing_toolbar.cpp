@@ -15,6 +15,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry_dictionary.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/data.h"
@@ -106,6 +107,33 @@ protected:
 
 private:
     CFRef<ZBDrawingToolButtonCell*> cell_ = CFRef<ZBDrawingToolButtonCell*>::adopt(new ZBDrawingToolButtonCell());
+};
+
+// The palette's close button: a small cross in a box that lights up while the mouse is over it.
+class KQPaletteCloseButton : public NSButton {
+public:
+    using NSButton::NSButton;
+    bool isHovered() const { return hovered_; }
+    void setHovered(bool hovered)
+    {
+        hovered_ = hovered;
+        setNeedsDisplay(true);
+    }
+
+protected:
+    bool drawsOwnBezel() const override { return true; }
+    void drawBezel(NSRect bounds, bool pressed) const override
+    {
+        CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
+        const CGFloat grey = pressed ? 0.6 : hovered_ ? 0.8 : 0.95;
+        CGContextSetRGBFillColor(context, grey, grey, grey, 1);
+        CGContextFillRect(context, NSInsetRect(bounds, 0.5, 0.5));
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, hovered_ ? 0.8 : 0.4);
+        CGContextStrokeRect(context, NSInsetRect(bounds, 0.5, 0.5));
+    }
+
+private:
+    bool hovered_ = false;
 };
 
 KQDrawingToolbarWindowController*& sharedController()
@@ -243,12 +271,14 @@ KQDrawingToolbarWindowController::~KQDrawingToolbarWindowController()
 
 void KQDrawingToolbarWindowController::makeButtons(NSView* content)
 {
-    auto* close = new NSButton(NSMakeRect(kMargin, contentHeight() - kCloseSide - kMargin, kCloseSide, kCloseSide));
+    auto* close = new KQPaletteCloseButton(NSMakeRect(kMargin, contentHeight() - kCloseSide - kMargin, kCloseSide, kCloseSide));
     close->setTitle(CFSTR("x"));
-    close->setBezelStyle(NSBezelStyleSmallSquare);
     close->setTarget(this);
     close->setAction(CFSTR("performClose:"));
     content->addSubview(close);
+    const auto hover = CFRef<NSTrackingArea*>::adopt(
+        new NSTrackingArea(close->bounds(), NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways | NSTrackingInVisibleRect, this));
+    close->addTrackingArea(hover.get());
     buttons_.push_back({"closeButton", close});
     close->release();
     CGFloat top = contentHeight() - kCloseSide - 2 * kMargin;
@@ -364,6 +394,22 @@ NSButton* KQDrawingToolbarWindowController::buttonNamed(const std::string& name)
 }
 
 void KQDrawingToolbarWindowController::showInspector() { drawingHooks().showInspector(); }
+
+void KQDrawingToolbarWindowController::mouseEntered(const NSEvent*) { setCloseButtonHovered(true); }
+
+void KQDrawingToolbarWindowController::mouseExited(const NSEvent*) { setCloseButtonHovered(false); }
+
+void KQDrawingToolbarWindowController::setCloseButtonHovered(bool hovered)
+{
+    if (auto* close = dynamic_cast<KQPaletteCloseButton*>(buttonNamed("closeButton")))
+        close->setHovered(hovered);
+}
+
+bool KQDrawingToolbarWindowController::isCloseButtonHovered() const
+{
+    const auto* close = dynamic_cast<const KQPaletteCloseButton*>(buttonNamed("closeButton"));
+    return close && close->isHovered();
+}
 
 NSObject* KQDrawingToolbarWindowController::inspectorFocusOwner()
 {

@@ -77,6 +77,10 @@ public:
     }
     void showInspector();
     void updateInspector();
+    // The close button lights up while the mouse is over it.
+    void mouseEntered(const NSEvent* event) override;
+    void mouseExited(const NSEvent* event) override;
+    bool isCloseButtonHovered() const;
     // The palette's inspector (inspector_host.h), which shows the current tool's settings.
     NSObject* inspectorFocusOwner() override;
 
@@ -94,6 +98,7 @@ private:
     void toolWasUsed();
     void movieDidEnterFullScreen();
     void movieDidExitFullScreen();
+    void setCloseButtonHovered(bool hovered);
 
     CFRef<ZBDrawingToolKit*> toolkit_;
     bool drawingsAreTemporary_ = false;

@@ -70,6 +70,14 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
     EXPECT_EQ(kit->currentTool(), nullptr) << "hiding returns to the selector";
     palette->setVisible(true);
     EXPECT_EQ(states(), "xoooooooo");
+    // The close button lights up while the mouse is over it, then hides the palette.
+    NSButton* close = palette->buttonNamed("closeButton");
+    ASSERT_EQ(close->trackingAreas().size(), 1u);
+    EXPECT_EQ(close->trackingAreas().front()->owner(), palette.get());
+    palette->mouseEntered(nullptr);
+    EXPECT_TRUE(palette->isCloseButtonHovered());
+    palette->mouseExited(nullptr);
+    EXPECT_FALSE(palette->isCloseButtonHovered());
     click("closeButton");
     EXPECT_FALSE(palette->isVisible());
 
