@@ -347,9 +347,10 @@ void KQDrawingToolbarWindowController::setDrawingsAreTemporary(bool temporary)
 
 void KQDrawingToolbarWindowController::selectTool(ZBDrawingTool* tool)
 {
-    if (tool != toolkit_->currentTool())
+    if (tool != toolkit_->currentTool()) {
         toolkit_->setCurrentTool(tool);
-    else if (tool)
+        toolkit_->setCurrentToolLocked(false);   // the kit keeps the lock of the tool before
+    } else if (tool)
         toolkit_->setCurrentToolLocked(true);
     if (!toolkit_->currentTool())
         return;

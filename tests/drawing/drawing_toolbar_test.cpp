@@ -57,6 +57,11 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
     used();
     used();
     EXPECT_EQ(kit->currentTool(), kit->rulerTool()) << "a locked tool stays for any number of uses";
+    click("lineButton");
+    EXPECT_FALSE(kit->isCurrentToolLocked()) << "another tool chosen after a locked one is not locked";
+    EXPECT_EQ(states(), "omooooooo");
+    used();
+    EXPECT_EQ(kit->currentTool(), nullptr);
 
     click("selectorButton");
     click("selectorButton");
