@@ -98,6 +98,12 @@ bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
     NSDocument* document = keyDocument();
     if (!document)
         return false;
+    if (action == "printDocument:") {
+        auto* drawing = dynamic_cast<KQDrawingDocument*>(document);
+        if (drawing)
+            drawing->printDocument();
+        return drawing != nullptr;
+    }
     for (const AreaEditAction& edit : kAreaEditActions) {
         if (edit.menuAction != action)
             continue;

@@ -17,7 +17,7 @@ void KQRegisterDocumentTypes();
 // "kqUndo:" and "kqRedo:" on the undo manager of a code window document whose window is not
 // coding; "kqCut:", "kqCopy:", "kqPaste:" and "kqSelectAll:" go, with the sender, to the button
 // area of such a window (a beep when the area cannot do it now), or to the drawing view that has the
-// keyboard in a drawing document's window. False when the key window has no
+// keyboard in a drawing document's window; "printDocument:" prints a drawing document. False when the key window has no
 // such document or the action is another.
 bool KQPerformDocumentAction(std::string_view action, NSObject* sender = nullptr);
 // The Close window command (English item title) on the key window of a document: the save

@@ -60,6 +60,7 @@
 #include "moviewindow/movie_display.h"
 #include "moviewindow/registration.h"
 #include "objects/fenwy_window_export.h"
+#include "objects/presentation_export.h"
 #include "platform/appkit/notification_center.h"
 #include "settings/control_layout.h"
 #include "settings/remotes/keypad_link.h"
@@ -195,6 +196,7 @@ void registerHooks()
         Delete_All__files_in_iTunes_temporary_Folder();
     };
     quit.closeKeypadConnection = [] { PALISADE_XL__Close_connection(); };
+    quit.terminateCompanionProcess = KQPresentationExportHandler::terminatePresentationProcess;
 
     clipwright_controller_WX::setCaptureLiveExport([](UInt32 exportId, const std::string& package, const std::string& target) {
         return KQRecorderWindowController::takeLiveExport(exportId, package, target) ||

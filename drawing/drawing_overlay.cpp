@@ -107,6 +107,12 @@ KQDrawingOverlayViewController::KQDrawingOverlayViewController(QTMovieView* movi
     observers_.push_back(centre->addObserver(KQDrawingOverlayVisibilityChangedNotification, nullptr, [this](const NSNotification&) {
         drawingView_->setDrawingHidden(!g_drawingOverlaysVisible);
     }));
+    // Every change to a chapter's drawing is one closed undo group, an undo or a redo of the
+    // overlay's undo manager: a drawing that is a copy is then kept where it came from.
+    for (CFStringRef name : {NSUndoManagerDidCloseUndoGroupNotification, NSUndoManagerDidUndoChangeNotification,
+                             NSUndoManagerDidRedoChangeNotification})
+        observers_.push_back(centre->addObserver(name, static_cast<const NSObject*>(undoManager_.get()),
+                                                 [this](const NSNotification&) { keepChapterDrawing(); }));
     dispatch_async_main([this, alive = alive_] {
         if (!*alive)
             return;
@@ -190,6 +196,14 @@ void KQDrawingOverlayViewController::installChapter(NSInteger chapter)
     drawingView_->setDrawing(chapterDrawing);
     drawingView_->setDrawsBackground(info && info->showDrawingBackground());
     currentChapter_ = chapter;
+}
+
+void KQDrawingOverlayViewController::keepChapterDrawing() const
+{
+    QTMovie* movie = movieView_ ? movieView_->movie() : nullptr;
+    if (const KQMovieChapterInfo* info = movie ? QTMovie_KQMovieDrawings::kq_infoForChapter(movie, currentChapter_) : nullptr)
+        if (info->drawing() == drawing())
+            info->keepDrawing();
 }
 
 void KQDrawingOverlayViewController::moviePlayRateChanged()

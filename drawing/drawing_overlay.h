@@ -4,7 +4,8 @@
 // chapter, ten times a second while the movie plays and at each time change. Clicks on empty
 // space with nothing selected and the wheel go on to the movie view. The first use of a tool in a
 // chapter whose drawing cannot be kept asks once whether to warn again
-// ("KQSupressUnsavableDrawingAlertKey"). One class-wide switch shows or hides every overlay
+// ("KQSupressUnsavableDrawingAlertKey"); the changes to a chapter's drawing that is a copy go to its
+// chapter's keeper (movie_drawings.h). One class-wide switch shows or hides every overlay
 // ("KQDrawingOverlayVisibilityChangedNotification"). Main thread only.
 #pragma once
 
@@ -63,6 +64,8 @@ public:
 private:
     KQDrawingOverlayViewController(QTMovieView* movieView, CFStringRef sourceType);
     void installChapter(NSInteger chapter);
+    // Hands the shown drawing, after a change, to its chapter's keeper.
+    void keepChapterDrawing() const;
     // Whether the press fell on the shown drawing, which then handled it or handed it on.
     bool drawingTookMouseDown(const NSEvent* event);
     void stopTimer();

@@ -15,6 +15,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry_dictionary.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/data.h"
@@ -78,6 +79,62 @@ ZBDrawingTool* toolOfRow(const ZBDrawingToolKit* kit, std::size_t row)
     default: return kit->rulerTool();
     }
 }
+
+// A palette button drawn as a tool button cell: a gradient box, blue while on (or, for a button
+// that shows no state, while held), the corners of a group's ends rounded.
+class KQDrawingToolButton : public NSButton {
+public:
+    KQDrawingToolButton(NSRect frame, bool showsState, bool topRounded, bool bottomRounded) : NSButton(frame)
+    {
+        cell_->setShowsState(showsState);
+        cell_->setTopRounded(topRounded);
+        cell_->setBottomRounded(bottomRounded);
+    }
+
+protected:
+    bool drawsOwnBezel() const override { return true; }
+    void drawBezel(NSRect bounds, bool pressed) const override
+    {
+        cell_->setState(state());
+        cell_->setHighlighted(pressed);
+        cell_->drawWithFrame(bounds);
+    }
+    bool bezelIsDark() const override
+    {
+        cell_->setState(state());
+        return cell_->interiorBackgroundStyle() == KQBackgroundStyle::dark;
+    }
+
+private:
+    CFRef<ZBDrawingToolButtonCell*> cell_ = CFRef<ZBDrawingToolButtonCell*>::adopt(new ZBDrawingToolButtonCell());
+};
+
+// The palette's close button: a small cross in a box that lights up while the mouse is over it.
+class KQPaletteCloseButton : public NSButton {
+public:
+    using NSButton::NSButton;
+    bool isHovered() const { return hovered_; }
+    void setHovered(bool hovered)
+    {
+        hovered_ = hovered;
+        setNeedsDisplay(true);
+    }
+
+protected:
+    bool drawsOwnBezel() const override { return true; }
+    void drawBezel(NSRect bounds, bool pressed) const override
+    {
+        CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
+        const CGFloat grey = pressed ? 0.6 : hovered_ ? 0.8 : 0.95;
+        CGContextSetRGBFillColor(context, grey, grey, grey, 1);
+        CGContextFillRect(context, NSInsetRect(bounds, 0.5, 0.5));
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, hovered_ ? 0.8 : 0.4);
+        CGContextStrokeRect(context, NSInsetRect(bounds, 0.5, 0.5));
+    }
+
+private:
+    bool hovered_ = false;
+};
 
 KQDrawingToolbarWindowController*& sharedController()
 {
@@ -204,6 +261,8 @@ KQDrawingToolbarWindowController::KQDrawingToolbarWindowController()
 
 KQDrawingToolbarWindowController::~KQDrawingToolbarWindowController()
 {
+    if (fading_)
+        KQWindowFader::defaultWindowFader()->removeFadable(this);
     for (NSNotificationCenter::Token token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     if (sharedController() == this)
@@ -212,20 +271,24 @@ KQDrawingToolbarWindowController::~KQDrawingToolbarWindowController()
 
 void KQDrawingToolbarWindowController::makeButtons(NSView* content)
 {
-    auto* close = new NSButton(NSMakeRect(kMargin, contentHeight() - kCloseSide - kMargin, kCloseSide, kCloseSide));
+    auto* close = new KQPaletteCloseButton(NSMakeRect(kMargin, contentHeight() - kCloseSide - kMargin, kCloseSide, kCloseSide));
     close->setTitle(CFSTR("x"));
-    close->setBezelStyle(NSBezelStyleSmallSquare);
     close->setTarget(this);
     close->setAction(CFSTR("performClose:"));
     content->addSubview(close);
+    const auto hover = CFRef<NSTrackingArea*>::adopt(
+        new NSTrackingArea(close->bounds(), NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways | NSTrackingInVisibleRect, this));
+    close->addTrackingArea(hover.get());
     buttons_.push_back({"closeButton", close});
     close->release();
     CGFloat top = contentHeight() - kCloseSide - 2 * kMargin;
     for (std::size_t row = 0; row < std::size(kButtonRows); ++row) {
         top -= kButtonHeight + 2;
-        auto* button = new NSButton(NSMakeRect(kMargin, top, kButtonWidth, kButtonHeight));
+        // The temporary and inspector buttons stand alone; the tools form one group.
+        const bool alone = row < kToolRowsStart;
+        auto* button = new KQDrawingToolButton(NSMakeRect(kMargin, top, kButtonWidth, kButtonHeight), row != 1,
+                                               alone || row == kToolRowsStart, alone || row + 1 == std::size(kButtonRows));
         button->setTitle(KQTranslate(text(kButtonRows[row].label).get(), CFSTR("drawing toolbar button")));
-        button->setBezelStyle(NSBezelStyleSmallSquare);
         button->setButtonType(row == 0 ? NSButtonTypePushOnPushOff : NSButtonTypeMomentaryPushIn);
         button->setTarget(this);
         button->setAction(text(kButtonRows[row].action).get());
@@ -249,6 +312,7 @@ void KQDrawingToolbarWindowController::setVisible(bool visible)
         return;
     if (visible) {
         window()->orderFront();
+        drawingHooks().logWindowOpened("drawingToolbar", nullptr);
     } else {
         window()->orderOut();
         toolkit_->setCurrentTool(nullptr);
@@ -283,9 +347,10 @@ void KQDrawingToolbarWindowController::setDrawingsAreTemporary(bool temporary)
 
 void KQDrawingToolbarWindowController::selectTool(ZBDrawingTool* tool)
 {
-    if (tool != toolkit_->currentTool())
+    if (tool != toolkit_->currentTool()) {
         toolkit_->setCurrentTool(tool);
-    else if (tool)
+        toolkit_->setCurrentToolLocked(false);   // the kit keeps the lock of the tool before
+    } else if (tool)
         toolkit_->setCurrentToolLocked(true);
     if (!toolkit_->currentTool())
         return;
@@ -331,6 +396,22 @@ NSButton* KQDrawingToolbarWindowController::buttonNamed(const std::string& name)
 
 void KQDrawingToolbarWindowController::showInspector() { drawingHooks().showInspector(); }
 
+void KQDrawingToolbarWindowController::mouseEntered(const NSEvent*) { setCloseButtonHovered(true); }
+
+void KQDrawingToolbarWindowController::mouseExited(const NSEvent*) { setCloseButtonHovered(false); }
+
+void KQDrawingToolbarWindowController::setCloseButtonHovered(bool hovered)
+{
+    if (auto* close = dynamic_cast<KQPaletteCloseButton*>(buttonNamed("closeButton")))
+        close->setHovered(hovered);
+}
+
+bool KQDrawingToolbarWindowController::isCloseButtonHovered() const
+{
+    const auto* close = dynamic_cast<const KQPaletteCloseButton*>(buttonNamed("closeButton"));
+    return close && close->isHovered();
+}
+
 NSObject* KQDrawingToolbarWindowController::inspectorFocusOwner()
 {
     return KQDrawingPaletteInspector::sharedPaletteInspector();
@@ -353,6 +434,9 @@ void KQDrawingToolbarWindowController::movieDidEnterFullScreen()
     if (const auto stored = NSUserDefaults::standardUserDefaults()->objectForKey(KQDrawingToolbarFullScreenPositionKey);
         stored && CFGetTypeID(stored) == CFStringGetTypeID())
         shown->setFrameOrigin(NSPointFromString(static_cast<CFStringRef>(stored)));
+    if (!fading_)
+        KQWindowFader::defaultWindowFader()->addFadable(this);
+    fading_ = true;
 }
 
 void KQDrawingToolbarWindowController::movieDidExitFullScreen()
@@ -365,7 +449,16 @@ void KQDrawingToolbarWindowController::movieDidExitFullScreen()
         shown->setFrameOrigin(positionBeforeFullScreen_);
         positionBeforeFullScreen_ = NSPoint{};
     }
+    KQWindowFader::defaultWindowFader()->removeFadable(this);
+    fading_ = false;
     shown->setAlphaValue(1.0);
+}
+
+NSWindow* KQDrawingToolbarWindowController::windowForWindowFader(KQWindowFader*) { return window(); }
+
+bool KQDrawingToolbarWindowController::windowFader_shouldFadeOutWithMouseOverWindow(KQWindowFader*, NSWindow* under)
+{
+    return isVisible() && under != window();
 }
 
 bool KQDrawingToolbarWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)

@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include "drawing/palette_look.h"
 #include "drawing/sketchwork/tool_kit.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/inspector_mode.h"
@@ -40,7 +41,9 @@ private:
     NSPoint initialLocation_{};
 };
 
-class KQDrawingToolbarWindowController : public KQPaletteWindowController, public KQInspectorFocusResponder {
+class KQDrawingToolbarWindowController : public KQPaletteWindowController,
+                                         public KQInspectorFocusResponder,
+                                         public KQFadable {
 public:
     // The one palette, made on first use; it lives to the end of the program.
     static KQDrawingToolbarWindowController* sharedDrawingToolbarController();
@@ -74,11 +77,20 @@ public:
     }
     void showInspector();
     void updateInspector();
+    // The close button lights up while the mouse is over it.
+    void mouseEntered(const NSEvent* event) override;
+    void mouseExited(const NSEvent* event) override;
+    bool isCloseButtonHovered() const;
     // The palette's inspector (inspector_host.h), which shows the current tool's settings.
     NSObject* inspectorFocusOwner() override;
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     bool releasesSelfWhenWindowCloses() const override { return false; }
+
+    // The palette fades in full screen: its own window, out only while it is shown and the mouse
+    // is over another window.
+    NSWindow* windowForWindowFader(KQWindowFader* fader) override;
+    bool windowFader_shouldFadeOutWithMouseOverWindow(KQWindowFader* fader, NSWindow* window) override;
 
 private:
     void makeButtons(NSView* content);
@@ -86,10 +98,12 @@ private:
     void toolWasUsed();
     void movieDidEnterFullScreen();
     void movieDidExitFullScreen();
+    void setCloseButtonHovered(bool hovered);
 
     CFRef<ZBDrawingToolKit*> toolkit_;
     bool drawingsAreTemporary_ = false;
     NSPoint positionBeforeFullScreen_{};
+    bool fading_ = false;   // in the window fader, while a movie is in full screen
     bool canBecomeKeyAndMain_ = false;
     struct ToolButton {
         NSButton* button;   // held by the content view

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -153,6 +154,7 @@ KQDrawingWindowController::~KQDrawingWindowController()
 void KQDrawingWindowController::makeToolbarItems()
 {
     toolbar_ = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("drawingWindow.toolbar")));
+    std::map<std::string, CFRef<NSToolbarItem*>> buttons;
     std::vector<CFStringRef> allowed;
     for (const ToolbarButton& button : kToolbarButtons) {
         const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(button.identifier));
@@ -162,7 +164,7 @@ void KQDrawingWindowController::makeToolbarItems()
         item->setImage(NSImage::imageNamed(button.image));
         item->setTarget(this);
         item->setAction(button.action);
-        toolbar_->addItem(item.get());
+        buttons[CFStringToUTF8(button.identifier)] = item;
         allowed.push_back(button.identifier);
     }
     durationItem_ = CFRef<KQDrawingWindowDurationToolbarItem*>::adopt(new KQDrawingWindowDurationToolbarItem(kDurationItemIdentifier));
@@ -173,9 +175,24 @@ void KQDrawingWindowController::makeToolbarItems()
         if (KQDrawing* drawing = view_->drawing())
             drawing->setDuration(seconds);
     });
-    toolbar_->addItem(durationItem_.get());
+    buttons[CFStringToUTF8(kDurationItemIdentifier)] = CFRef<NSToolbarItem*>::retain(durationItem_.get());
     allowed.push_back(kDurationItemIdentifier);
+    for (CFStringRef standard : {NSToolbarSeparatorItemIdentifier, NSToolbarSpaceItemIdentifier, NSToolbarFlexibleSpaceItemIdentifier})
+        allowed.push_back(standard);
+    // Shown in this order; Print, after them, only once the user adds it.
+    const std::vector<CFStringRef> shown = {kToolbarButtons[0].identifier, kToolbarButtons[1].identifier,
+                                            kToolbarButtons[2].identifier, NSToolbarFlexibleSpaceItemIdentifier,
+                                            kDurationItemIdentifier,       kToolbarButtons[4].identifier,
+                                            kToolbarButtons[5].identifier, kToolbarButtons[6].identifier};
+    for (CFStringRef identifier : shown) {
+        if (const auto found = buttons.find(CFStringToUTF8(identifier)); found != buttons.end())
+            toolbar_->addItem(found->second.get());
+        else
+            toolbar_->addItem(CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(identifier)).get());
+    }
+    toolbar_->addItem(buttons[CFStringToUTF8(kToolbarButtons[3].identifier)].get());
     toolbar_->setAllowedItemIdentifiers(allowed);
+    toolbar_->setDefaultItemIdentifiers(shown);
     toolbar_->setAllowsUserCustomization(true);
     toolbar_->setAutosavesConfiguration(true);
 }

@@ -1,6 +1,7 @@
 #include "drawing/inspector_controls.h"
 
 #include "core/cocoa_support.h"
+#include "drawing/drawing_fields.h"
 #include "drawing/sketchwork/color.h"
 #include "platform/appkit/menu.h"
 
@@ -53,7 +54,7 @@ NSPopUpButton* KQDrawingInspectorControlsSection::addPopUp(NSView* view, NSRect 
 
 NSColorWell* KQDrawingInspectorControlsSection::addColorWell(NSView* view, NSRect frame, const char* action, Action perform)
 {
-    return add(view, core::cocoa::autoreleased(new NSColorWell(frame)), action, std::move(perform));
+    return add(view, core::cocoa::autoreleased(new KQAlphaColorWell(frame)), action, std::move(perform));
 }
 
 void KQSetTaggedItems(NSPopUpButton* popUp, const std::vector<KQTaggedItem>& items)

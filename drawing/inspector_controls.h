@@ -45,6 +45,7 @@ protected:
     NSStepper* addStepper(NSView* view, NSRect frame, const char* action, Action perform);
     NSButton* addCheckBox(NSView* view, NSRect frame, CFStringRef title, const char* action, Action perform);
     NSPopUpButton* addPopUp(NSView* view, NSRect frame, const char* action, Action perform);
+    // A colour well whose colour panel offers opacity while it is active.
     NSColorWell* addColorWell(NSView* view, NSRect frame, const char* action, Action perform);
 
 private:

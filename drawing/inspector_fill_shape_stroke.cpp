@@ -13,6 +13,9 @@
 #include "platform/appkit/prompt.h"
 #include "platform/cf/number.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr NSInteger kVerticalTag = 2;
@@ -24,13 +27,6 @@ std::vector<KQTaggedItem> translated(std::vector<KQTaggedItem> items)
     for (KQTaggedItem& item : items)
         item.title = KQTranslate(item.title, nullptr);
     return items;
-}
-
-// Menu items show titles, not pictures: the pattern's name.
-CFStringRef patternTitle(int type)
-{
-    static const CFStringRef titles[] = {CFSTR("Solid"), CFSTR("Dashed"), CFSTR("Dash-Dot"), CFSTR("Dotted")};
-    return type >= 0 && type < static_cast<int>(std::size(titles)) ? KQTranslate(titles[type], nullptr) : CFSTR("");
 }
 
 NSControlStateValue stateOf(bool on) { return on ? NSControlStateValueOn : NSControlStateValueOff; }
@@ -256,9 +252,33 @@ void KQDrawingInspectorStrokeSection::initializeView()
     strokeVisibleButton_->setTitle(KQVariableTranslate(strokeVisibleButton_->title()));
     strokePatternPopUp_->removeAllItems();
     for (const auto& pattern : ZBStrokePatternModel::defaultModel()->strokePatterns()) {
-        strokePatternPopUp_->addItemWithTitle(patternTitle(pattern->patternType()));
-        strokePatternPopUp_->menu()->itemAtIndex(strokePatternPopUp_->numberOfItems() - 1)->setTag(pattern->patternType());
+        strokePatternPopUp_->addItemWithTitle(CFSTR(""));
+        NSMenuItem* item = strokePatternPopUp_->menu()->itemAtIndex(strokePatternPopUp_->numberOfItems() - 1);
+        item->setTag(pattern->patternType());
+        item->setImage(
+            CFRef<NSImage*>::adopt(makeImageOfStrokePattern(pattern.get(), strokePatternPopUp_->frame().size.width)).get());
     }
+    strokePatternPopUp_->selectItemAtIndex(0);
+}
+
+NSImage* KQDrawingInspectorStrokeSection::makeImageOfStrokePattern(const ZBStrokePattern* pattern, CGFloat length)
+{
+    CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(std::ceil(std::max<CGFloat>(length, 1))), 1);
+    CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+    CGContextSetLineWidth(context, 1);
+    if (pattern && pattern->patternType() != 0) {
+        const std::vector<CGFloat> lengths = pattern->newPatternLengthsForWidth(1);
+        CGContextSetLineDash(context, 0, lengths.data(), lengths.size());
+        CGContextSetLineCap(context, kCGLineCapRound);
+        CGContextSetLineJoin(context, kCGLineJoinBevel);
+    }
+    CGContextBeginPath(context);
+    CGContextMoveToPoint(context, 0.5, 0.5);
+    CGContextAddLineToPoint(context, length, 0.5);
+    CGContextStrokePath(context);
+    const auto pixels = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    return NSImage::newImageWithCGImage(pixels.get());
 }
 
 void KQDrawingInspectorStrokeSection::updateView(const NSNotification*)

@@ -5,8 +5,10 @@
 
 #include "drawing/inspector_controls.h"
 
+class NSImage;
 class NSImageView;
 class NSMatrix;
+class ZBStrokePattern;
 
 // The translated title of an image fill type (0 original … 4 tile); another value is an assertion
 // failure titled "???".
@@ -86,6 +88,9 @@ public:
     void propagateStrokeColor(NSObject* sender);
     void propagateStrokePattern(NSObject* sender);
     void propagateStrokeWidth(NSObject* sender);
+    // A picture of the pattern (the caller releases it): a black line 1 point wide and high across
+    // the length, dashed as the pattern is for that width (solid for type 0).
+    static NSImage* makeImageOfStrokePattern(const ZBStrokePattern* pattern, CGFloat length);
 
     NSButton* strokeVisibleButton() const { return strokeVisibleButton_; }
     NSColorWell* strokeColorWell() const { return strokeColorWell_; }

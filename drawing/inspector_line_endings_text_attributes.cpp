@@ -7,8 +7,11 @@
 #include "drawing/sketchwork/stroked_line.h"
 #include "drawing/sketchwork/text_box.h"
 #include "platform/appkit/font_panel.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -25,16 +28,86 @@ CFStringRef idOf(const ZBLineEnding* ending)
     return shape ? shape->lineEndingId() : nullptr;
 }
 
+constexpr CGFloat kPictureWidth = 80;
+constexpr CGFloat kPictureHeight = 18;
+constexpr CGFloat kLineHeight = 8.5;
+constexpr CGFloat kShapeScale = 1.6;
+
+// The shape's outline, scaled and (for the origin) turned half round, about the place given.
+void addOutline(CGContextRef context, const ZBLineEndingShape& shape, KQLineEnd end, CGPoint place)
+{
+    const std::vector<CGPoint> points = shape.points();
+    if (points.empty())
+        return;
+    const CGFloat turn = end == KQLineEnd::origin ? -1 : 1;
+    if (shape.type() == ZBLineEndingTypeCircle) {
+        const CGFloat rx = std::fabs(points.front().x) * kShapeScale;
+        const CGFloat ry = std::fabs(points.front().y) * kShapeScale;
+        CGContextAddEllipseInRect(context, CGRectMake(place.x - rx, place.y - ry, 2 * rx, 2 * ry));
+        return;
+    }
+    if (shape.type() != ZBLineEndingTypePolyline)
+        return;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CGFloat x = place.x + turn * points[i].x * kShapeScale;
+        const CGFloat y = place.y + turn * points[i].y * kShapeScale;
+        if (i == 0)
+            CGContextMoveToPoint(context, x, y);
+        else
+            CGContextAddLineToPoint(context, x, y);
+    }
+    if (shape.isClosed())
+        CGContextClosePath(context);
+}
+
 }  // namespace
 
-void KQMakeMenuItems(NSPopUpButton* popUp, KQLineEnd)
+NSImage* KQImageForLineEndingShape(const ZBLineEndingShape* shape, KQLineEnd end)
+{
+    const std::vector<CGPoint> points = shape ? shape->points() : std::vector<CGPoint>{};
+    CGFloat largestX = 0;
+    for (const CGPoint& point : points)
+        largestX = std::max(largestX, point.x);
+    const CGFloat inset = 2.5 + largestX;
+    CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(kPictureWidth), static_cast<std::size_t>(kPictureHeight));
+    CGContextSetRGBFillColor(context, 0, 0, 0, 1);
+    CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextBeginPath(context);
+    const bool origin = end == KQLineEnd::origin;
+    CGContextMoveToPoint(context, origin ? inset : 0, kLineHeight);
+    CGContextAddLineToPoint(context, origin ? kPictureWidth : kPictureWidth - 2 * inset, kLineHeight);
+    CGContextStrokePath(context);
+    if (shape) {
+        const CGFloat closedShift = shape->isClosed() ? 1 : 0;
+        const CGPoint place = origin ? CGPointMake(inset + closedShift, kLineHeight)
+                                     : CGPointMake(kPictureWidth - 2 * inset - closedShift, kLineHeight);
+        CGContextBeginPath(context);
+        addOutline(context, *shape, end, place);
+        if (shape->isClosed())
+            CGContextFillPath(context);
+        else
+            CGContextStrokePath(context);
+    }
+    const auto pixels = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    return NSImage::newImageWithCGImage(pixels.get());
+}
+
+void KQMakeMenuItems(NSPopUpButton* popUp, KQLineEnd end)
 {
     popUp->removeAllItems();
-    popUp->addItemWithTitle(KQTranslate(CFSTR("None"), nullptr));
-    for (const ZBLineEndingShape* shape : ZBLineEndingShape::lineEndingShapes()) {
-        popUp->addItemWithTitle(KQTranslate(shape->lineEndingId(), nullptr));
-        popUp->menu()->itemAtIndex(popUp->numberOfItems() - 1)->setRepresentedObject(shape->lineEndingId());
-    }
+    const auto addItem = [popUp, end](const ZBLineEndingShape* shape) {
+        popUp->addItemWithTitle(CFSTR(""));
+        NSMenuItem* item = popUp->menu()->itemAtIndex(popUp->numberOfItems() - 1);
+        item->setImage(CFRef<NSImage*>::adopt(KQImageForLineEndingShape(shape, end)).get());
+        if (shape)
+            item->setRepresentedObject(shape->lineEndingId());
+    };
+    addItem(nullptr);
+    for (const ZBLineEndingShape* shape : ZBLineEndingShape::lineEndingShapes())
+        addItem(shape);
+    popUp->selectItemAtIndex(0);
 }
 
 void KQSelectItem(NSPopUpButton* popUp, CFStringRef lineEndingId)

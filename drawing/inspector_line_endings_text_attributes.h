@@ -6,13 +6,19 @@
 #include "drawing/inspector_controls.h"
 
 class NSFontManager;
+class NSImage;
 class NSSegmentedControl;
+class ZBLineEndingShape;
 
 enum class KQLineEnd { origin, destination };
 
-// A menu of line endings for a pop-up: first the item without ending (no represented object),
-// then one item per catalogue shape with its id as represented object.
+// A menu of line endings for a pop-up, each item an untitled picture of a line with that ending at
+// the end: first the item without ending (no represented object), then one item per catalogue
+// shape with its id as represented object.
 void KQMakeMenuItems(NSPopUpButton* popUp, KQLineEnd end);
+// A picture of 80 x 18 points (the caller releases it): a black line at half height with the shape
+// (null: none) at the end, 1.6 times its size in stroke widths, pointing outwards.
+NSImage* KQImageForLineEndingShape(const ZBLineEndingShape* shape, KQLineEnd end);
 // Selects the first item whose represented object is the id or equals it as a text; a null id
 // selects the first item. Nothing changes when no item matches.
 void KQSelectItem(NSPopUpButton* popUp, CFStringRef lineEndingId);

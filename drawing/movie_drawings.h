@@ -8,6 +8,7 @@
 #include "drawing/kq_drawing.h"
 #include "platform/media/qtmovie.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,6 +25,14 @@ public:
     void setDrawingCanBeSaved(bool canBeSaved) { drawingCanBeSaved_ = canBeSaved; }
     bool showDrawingBackground() const { return showDrawingBackground_; }
     void setShowDrawingBackground(bool show) { showDrawingBackground_ = show; }
+    // Where the changes of a drawing that is a copy go (a timeline instance's archived drawing);
+    // empty when the drawing itself is kept. keepDrawing hands it the drawing after a change.
+    void setDrawingKeeper(std::function<void(const KQDrawing*)> keeper) { keeper_ = std::move(keeper); }
+    void keepDrawing() const
+    {
+        if (keeper_ && drawing_)
+            keeper_(drawing_.get());
+    }
 
     CFTypeID typeID() const override;
 
@@ -32,6 +41,7 @@ private:
     CFRef<KQDrawing*> drawing_;
     bool drawingCanBeSaved_ = false;
     bool showDrawingBackground_ = false;
+    std::function<void(const KQDrawing*)> keeper_;
 };
 
 struct QTMovie_KQMovieDrawings {

@@ -9,6 +9,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
+#include "platform/appkit/window_fade.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
@@ -102,7 +103,7 @@ void KQWindowFader::fadeInAll()
 {
     for (KQFadable* fadable : std::vector<KQFadable*>(fadables_))
         if (NSWindow* window = fadable->windowForWindowFader(this))
-            window->setAlphaValue(1.0);
+            NSWindow_animateAlphaValue(window, 1.0, ZBFloatingControlViewLightUpDuration);
 }
 
 void KQWindowFader::fadeOutAll()
@@ -111,7 +112,7 @@ void KQWindowFader::fadeOutAll()
     for (KQFadable* fadable : std::vector<KQFadable*>(fadables_))
         if (fadable->windowFader_shouldFadeOutWithMouseOverWindow(this, underMouse))
             if (NSWindow* window = fadable->windowForWindowFader(this))
-                window->setAlphaValue(0.0);
+                NSWindow_animateAlphaValue(window, 0.0, ZBFloatingControlViewFadeDownDuration);
 }
 
 NSWindow* KQWindowFader::windowUnderMouse()

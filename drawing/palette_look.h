@@ -1,8 +1,7 @@
 // The look of the drawing tool palette: the window fader, which fades floating windows out after
 // the mouse has rested for a while and lights them up again when it moves, and the tool button
 // cell, which draws a gradient box whose top or bottom corners may be rounded, in the colours of
-// the style sheet. Fades set the windows' alpha at once (the layer keeps no animation of it).
-// Main thread only.
+// the style sheet. Fades light windows up in 0.1 s and fade them out in 0.5 s. Main thread only.
 #pragma once
 
 #include "drawing/floating_fade_timing.h"

@@ -20,6 +20,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,7 +97,9 @@ public:
     CFRef<KQDrawing*> c_drawing;
     UInt8 c_broken = 0;
     UInt8 c_show_drawing_background = 0;
-    UInt8 c_drawing_is_copy = 0;   // the drawing is a copy that nothing keeps (a timeline instance's)
+    // Keeps the changes of a drawing that is a copy of one kept elsewhere (a timeline instance's
+    // archived drawing) where it came from; empty when the drawing is the clip's own.
+    std::function<void(const KQDrawing* drawing)> c_drawing_keeper;
     double c_offset_in_instance_secs = 0;
 };
 

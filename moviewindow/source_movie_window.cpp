@@ -101,7 +101,8 @@ double durationSeconds(const QTMovie* movie)
 }
 
 // The timeline's drawing, made first when it has none (zero size, the movie's duration when known),
-// becomes the drawing of chapter 0 of the movie, kept with the timeline.
+// becomes the drawing of chapter 0 of the movie, kept with the timeline: a change drawn on it marks
+// the timeline changed, so that it is saved.
 void attachTimelineDrawing(Time_Line__& timeline, QTMovie* movie)
 {
     auto* drawing = dynamic_cast<KQDrawing*>(timeline.drawing());
@@ -119,6 +120,10 @@ void attachTimelineDrawing(Time_Line__& timeline, QTMovie* movie)
     const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
     info->setDrawing(drawing);
     info->setDrawingCanBeSaved(true);
+    info->setDrawingKeeper([window = timeline.window_ref](const KQDrawing*) {
+        if (Time_Line__* kept = timelineOfWindow(window))
+            kept->changed_since_save = 1;
+    });
     QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie, info.get(), 0);
 }
 

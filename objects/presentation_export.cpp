@@ -12,6 +12,7 @@
 #include "platform/appkit/process.h"
 #include "platform/appkit/workspace.h"
 #include "platform/cf/uuid.h"
+#include "remote/companion_link.h"
 
 #include <filesystem>
 
@@ -108,6 +109,13 @@ fs::path playlistFolder() { return fs::path(KQPrivateTemporaryFolder()) / "Quill
 
 void logSystem(const std::string& text) { platform::logSystemNotice(text.c_str()); }
 
+constexpr const char* kCompanionBundle = "Quillmatch64.app";
+
+bool isCompanion(const platform::RunningApplication& application)
+{
+    return fs::path(application.bundlePath()).filename() == kCompanionBundle;
+}
+
 // Creates the folder with its intermediate folders unless it exists as a folder.
 bool makeFolder(const fs::path& folder)
 {
@@ -140,7 +148,7 @@ CFURLRef KQPresentationExportHandler::presentationAppURL() const
     const fs::path application = resources.parent_path();
     const fs::path folder =
         GZTFeatureToggleManager::sharedManager().usePlaylistOutOfAppBundle() ? application.parent_path() : resources;
-    return createFileURL((folder / "Quillmatch64.app").string());
+    return createFileURL((folder / kCompanionBundle).string());
 }
 
 void KQPresentationExportHandler::exportWithTimeline_toURL_completionHandler(
@@ -172,4 +180,16 @@ void KQPresentationExportHandler::exportToPlaylistWithTimeline(Time_Line__* time
         else
             logSystem("failed to open presentation builder: " + error);
     });
+}
+
+void KQPresentationExportHandler::terminatePresentationProcess()
+{
+    const platform::ProcessID recorded = GZ64Proxy::sharedInstance()->processIdentifier();
+    if (recorded <= 0)
+        return;
+    for (const platform::RunningApplication& application : platform::runningApplications())
+        if (isCompanion(application) && application.processIdentifier == recorded) {
+            platform::terminateApplication(recorded);
+            return;
+        }
 }

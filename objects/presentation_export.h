@@ -8,6 +8,9 @@
 // - The companion is the program "Quillmatch64.app" in the application's resource folder, or, with
 //   the feature toggle "UsePlaylistOutOfAppBundle", in the folder that holds the application's
 //   folder. It is started with the document as its argument and not awaited.
+// - At quit the companion that the companion link started, and only that process, is asked to
+//   quit (a polite request): the running program under the link's process id must be the
+//   companion's.
 // - Failures go to the system log ("Error: Create folder %@ failed: %@", "failed to open
 //   presentation builder: %@"); nothing is shown to the user.
 // Main thread only.
@@ -39,6 +42,9 @@ public:
     // before returning.
     void exportWithTimeline_toURL_completionHandler(Time_Line__* timeline, CFURLRef url,
                                                     const std::function<void(bool written)>& completion);
+    // Asks the companion that the companion link started to quit; nothing when it started none,
+    // or when another program now runs under that process id.
+    static void terminatePresentationProcess();
 
 private:
     KQPresentationExportHandler() = default;

@@ -31,6 +31,8 @@ ZBVisualTextBox::ZBVisualTextBox(ZBQueryableObject* dataObject)
 {
     layer()->setAnchorPoint(CGPointMake(0, 0));
     textLayer_->setAnchorPoint(CGPointMake(0, 0));
+    // The laid-out text is kept like the box's own content and drawn again only when marked.
+    textLayer_->setCachesContent(true);
     textLayer_->setDelegate(this);
     layer()->addSublayer(textLayer_.get());
     setDataObject(dataObject);

@@ -172,7 +172,9 @@ void PREP_ITEM__Super_Class__::PREP_ITEM__Attach_Chapter_Drawings(QTMovie* qtMov
         if (const CFRef<KQDrawing*> drawing = chapterDrawing(*this, chapterClips(*this, n))) {
             const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
             info->setDrawing(drawing.get());
-            info->setDrawingCanBeSaved(!first.c_broken && !first.c_drawing_is_copy);
+            info->setDrawingCanBeSaved(!first.c_broken);
+            if (!first.c_broken)
+                info->setDrawingKeeper(first.c_drawing_keeper);
             info->setShowDrawingBackground(first.c_show_drawing_background != 0);
             QTMovie_KQMovieDrawings::kq_setInfo_forChapter(qtMovie, info.get(), chapter);
         }

@@ -12,6 +12,7 @@
 #include "movie/source_movie.h"
 #include "movie/track_offsets.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/keyed_archive.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
@@ -208,7 +209,34 @@ void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeli
         drawing->setSize(CGSizeMake(0, 0));
     }
     item->setDrawing(drawing.get(), false);
-    item->c_drawing_is_copy = 1;
+    timeline->Set_Instance_Unique_ID_if_0(row, instance);
+    Str255 id{};
+    timeline->Get_Instance_Unique_ID(row, instance, id);
+    item->c_drawing_keeper = [window = timeline->window_ref, id = std::string(reinterpret_cast<const char*>(id) + 1, id[0])](
+                                 const KQDrawing* changed) { KQKeepInstanceDrawing(window, id, changed); };
+}
+
+void KQKeepInstanceDrawing(WindowRef timelineWindow, const std::string& instanceID, const KQDrawing* drawing)
+{
+    Time_Line__* timeline = timelineOfWindow(timelineWindow);
+    Str255 id{};
+    id[0] = static_cast<unsigned char>(std::min<std::size_t>(instanceID.size(), 255));
+    std::memcpy(id + 1, instanceID.data(), id[0]);
+    SInt32 row = 0;
+    SInt32 number = 0;
+    if (!timeline || !drawing)
+        return;
+    timeline->Find_Instance_with_Unique_ID(id, row, number);
+    instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, number);
+    if (!record)
+        return;
+    const auto archive =
+        CFRef<CFDataRef>::adopt(drawing->isEmpty() ? nullptr : NSKeyedArchiver::archivedDataWithRootObject(drawing, nullptr));
+    const CFDataRef kept = record->drawing();
+    if (kept && archive ? CFEqual(kept, archive.get()) : kept == archive.get())
+        return;
+    record->setDrawing(archive.get());
+    timeline->Note_Change(kTimelineChangeInstances, row);
 }
 
 SInt32 PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(Time_Line__& timeline, SInt32 row, SInt32 number,

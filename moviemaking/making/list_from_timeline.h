@@ -8,6 +8,9 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <string>
+
+class KQDrawing;
 class NSWindow;
 class PREP_ITEM__Super_Class__;
 class PREP_Item___ITEM_class;
@@ -36,10 +39,15 @@ SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(Time_Line__& timeline, PREP_Ite
                                                  SInt32 instance);
 // Gives the clip the drawing of the timeline's instance (row and instance from 1), its background
 // not shown; an instance without a drawing gives a new empty drawing of the instance's length and
-// zero size. The clip's drawing is a copy, marked so that its changes are not offered as kept. A
-// null timeline or clip, or a missing instance, is an assertion failure.
+// zero size. The clip's drawing is a copy, whose keeper writes its changes back into the
+// instance (KQKeepInstanceDrawing). A null timeline or clip, or a missing instance, is an assertion
+// failure.
 void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeline, SInt32 row, SInt32 instance,
                                                              PREP_Item___ITEM_class* item);
+// The drawing becomes the archived drawing of the instance of that unique id in the timeline of
+// the window (none for an empty drawing), announced as a change of its row; nothing when the window
+// no longer shows a timeline, no instance has the id or the archive is unchanged.
+void KQKeepInstanceDrawing(WindowRef timelineWindow, const std::string& instanceID, const KQDrawing* drawing);
 
 // The main menu's "Make movie": the first window, front to back, that makes movies: a timeline (its
 // make-movie button) or a window whose type registered its own maker. 0.

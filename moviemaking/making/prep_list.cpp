@@ -139,7 +139,7 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__COPY_Movie_preparation_item_details(
     target->c_drawing_data = mutableCopy(source->c_drawing_data.get());
     target->c_row_Name_cf = mutableCopy(source->c_row_Name_cf.get());
     target->c_drawing = source->c_drawing;
-    target->c_drawing_is_copy = source->c_drawing_is_copy;
+    target->c_drawing_keeper = source->c_drawing_keeper;
     std::memcpy(target->c_unique_instance_ID, source->c_unique_instance_ID, source->c_unique_instance_ID[0] + 1u);
     target->c_offset_in_instance_secs = source->c_offset_in_instance_secs;
     target->c_show_drawing_background = 0;

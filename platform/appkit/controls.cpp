@@ -6,7 +6,7 @@
 #include "platform/appkit/color_qt.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
-#include "platform/appkit/image.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/text_metrics.h"
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/cf/number.h"
@@ -21,6 +21,7 @@
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,34 @@ private:
 };
 
 }  // namespace
+
+// A button whose bezel its NSButton draws, with the title over it.
+class BezelDrawnButtonWidget final : public QAbstractButton {
+public:
+    BezelDrawnButtonWidget(NSButton* button, QWidget* parent) : QAbstractButton(parent), button_(button)
+    {
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        {
+            const platform::PaintContext context(&painter, height(), true);
+            button_->drawBezel(NSMakeRect(0, 0, width(), height()), isDown());
+        }
+        const QColor text = button_->bezelIsDark()
+                                ? QColor(Qt::white)
+                                : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        painter.setPen(text);
+        painter.drawText(rect(), Qt::AlignCenter, platform::toQString(button_->title()));
+    }
+
+private:
+    NSButton* button_;
+};
 
 NSCell::NSCell(CFStringRef title) : title_(CFStringCopyOrEmpty(title)) {}
 
@@ -350,7 +379,9 @@ QWidget* NSButton::makeWidget_(QWidget* parent)
         auto* triangle = new FocusReporting<QToolButton>(this, parent);
         triangle->setAutoRaise(true);
         button = triangle;
-    } else if (image_ && !bordered_)
+    } else if (drawsOwnBezel())
+        button = new BezelDrawnButtonWidget(this, parent);
+    else if (image_ && !bordered_)
         button = new ImageButtonWidget(this, parent);
     else
         button = new FocusReporting<QPushButton>(this, parent);
@@ -378,7 +409,7 @@ void NSButton::updateWidget_()
     const bool showsAlternate = on && keepsState() && CFStringGetLength(alternateTitle()) > 0;
     if (auto* triangle = qobject_cast<QToolButton*>(button))
         triangle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-    else if (!dynamic_cast<ImageButtonWidget*>(button))
+    else if (!dynamic_cast<ImageButtonWidget*>(button) && !dynamic_cast<BezelDrawnButtonWidget*>(button))
         // Titles have no mnemonics: an ampersand shows as itself.
         button->setText(platform::toQString(showsAlternate ? alternateTitle() : title()).replace(u'&', QStringLiteral("&&")));
     if (auto* check = qobject_cast<QCheckBox*>(button))
@@ -470,8 +501,19 @@ void NSPopUpButton::updateWidget_()
         return;
     const QSignalBlocker quiet(box);
     box->clear();
-    for (NSInteger i = 0; i < numberOfItems(); ++i)
-        box->addItem(platform::toQString(menu()->itemAtIndex(i)->title()));
+    QSize pictures;
+    for (NSInteger i = 0; i < numberOfItems(); ++i) {
+        const NSMenuItem* item = menu()->itemAtIndex(i);
+        if (NSImage* image = item->image()) {
+            const QPixmap picture = platform::pixmapOfImage(image);
+            pictures = pictures.expandedTo(picture.size());
+            box->addItem(QIcon(picture), platform::toQString(item->title()));
+        } else {
+            box->addItem(platform::toQString(item->title()));
+        }
+    }
+    if (pictures.isValid())
+        box->setIconSize(pictures);
     box->setCurrentIndex(static_cast<int>(selected_));
 }
 

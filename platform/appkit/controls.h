@@ -187,7 +187,15 @@ protected:
     void updateWidget_() override;
     CFRef<CFTypeRef> bindingValue_() const override;
 
+    // A button that draws its own bezel: each paint calls drawBezel with the current context over
+    // the button's flipped bounds (whether the button is held down), then shows the title centred
+    // over it, in white when bezelIsDark, else in the text colour. Answered when the widget is made.
+    virtual bool drawsOwnBezel() const { return false; }
+    virtual void drawBezel(NSRect, bool) const {}
+    virtual bool bezelIsDark() const { return false; }
+
 private:
+    friend class BezelDrawnButtonWidget;
     bool keepsState() const;
     // The state after a click, and the radio siblings turned off.
     void takeClick(NSInteger newState);

@@ -429,6 +429,23 @@ void intersectClip(CGContextRef context, const QPainterPath& userPath)
 }
 
 // Image pixel space (row 0 at the top) to user space, the image filling rect.
+// Draws the image into the rectangle of the painter's coordinates, smoothed only when its pixels are
+// resampled: an image that lands pixel for pixel on the device (moved by whole pixels, mirrored at
+// most) is copied, which costs a fraction of a smoothed draw. The painter's hint is kept.
+void drawImageResampledOnlyWhenNeeded(QPainter& painter, const QRectF& into, const QImage& image)
+{
+    const QTransform device = painter.deviceTransform();
+    const QRectF placed = device.mapRect(into);
+    const auto whole = [](qreal value) { return std::abs(value - std::round(value)) < 1e-6; };
+    const bool pixelForPixel = device.type() <= QTransform::TxScale && whole(placed.x()) && whole(placed.y()) &&
+                               std::abs(placed.width() - image.width()) < 1e-6 &&
+                               std::abs(placed.height() - image.height()) < 1e-6;
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !pixelForPixel);
+    painter.drawImage(into, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
 QTransform imagePlacement(CGRect rect, const QImage& image)
 {
     return QTransform::fromTranslate(rect.origin.x, rect.origin.y + rect.size.height)
@@ -823,8 +840,7 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
                  });
     draw(context, toQRectF(rect), [&](QPainter& painter) {
         painter.setTransform(imagePlacement(rect, image->image) * painter.transform());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QPointF(0, 0), image->image);
+        drawImageResampledOnlyWhenNeeded(painter, QRectF(QPointF(0, 0), QSizeF(image->image.size())), image->image);
         forgetState(context);
     });
 }
@@ -1453,10 +1469,7 @@ void CGContextDrawLayerAtPoint(CGContextRef context, CGPoint point, CGLayerRef l
     }
     // Upright in target coordinates, so that the image is copied pixel for pixel.
     const QRectF placed = toTarget.mapRect(area);
-    draw(context, placed, [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(placed, pixels);
-    }, Space::target);
+    draw(context, placed, [&](QPainter& painter) { drawImageResampledOnlyWhenNeeded(painter, placed, pixels); }, Space::target);
 }
 
 void CGLayerRelease(CGLayerRef layer)

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -225,6 +226,17 @@ std::unique_ptr<NSImage::Content> NSImage::readFile(const std::string& path)
         if (std::optional<QByteArray> doubleBytes = readBounded(path.substr(0, path.size() - 4) + "@2x.png"))
             content->doublePixels = decodePNG(*doubleBytes);
     return content;
+}
+
+QPixmap platform::pixmapOfImage(const NSImage* image)
+{
+    const NSSize size = image->size();
+    QPixmap pixels(std::max(1, static_cast<int>(std::ceil(size.width))), std::max(1, static_cast<int>(std::ceil(size.height))));
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    const PaintContext context(&painter, pixels.height(), true);
+    image->drawInRect(NSMakeRect(0, 0, size.width, size.height));
+    return pixels;
 }
 
 NSImage::NSImage(std::unique_ptr<Content> content) : content_(std::move(content)) {}

@@ -5,6 +5,7 @@
 #include "platform/cf/base.h"
 
 #include <QImage>
+#include <QPixmap>
 
 class CGImage : public NSObject {
 public:
@@ -13,3 +14,10 @@ public:
 
     const QImage image;   // ARGB32 premultiplied
 };
+
+namespace platform {
+
+// The image drawn at its own size in points (at least 1 x 1), for widgets that show pictures.
+QPixmap pixmapOfImage(const NSImage* image);
+
+}  // namespace platform

@@ -3,12 +3,14 @@
 #include "platform/appkit/menu.h"
 
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/events.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QIcon>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -73,6 +75,7 @@ struct NSMenuItem::Impl {
     bool alternate = false;
     NSInteger indentation = 0;
     CFRef<CFTypeRef> representedObject;
+    CFRef<NSImage*> image;
 
     void updateShortcut() { action.setShortcut(shortcutFor(keyEquivalent, mask)); }
     // A top-level item of the menu bar has no title of its own: it shows its submenu's.
@@ -172,6 +175,14 @@ void NSMenuItem::setIndentationLevel(NSInteger level)
 {
     impl_->indentation = std::clamp<NSInteger>(level, 0, 15);
     impl_->updateText();
+}
+
+NSImage* NSMenuItem::image() const { return impl_->image.get(); }
+
+void NSMenuItem::setImage(NSImage* image)
+{
+    impl_->image = CFRef<NSImage*>::retain(image);
+    impl_->action.setIcon(image ? QIcon(platform::pixmapOfImage(image)) : QIcon());
 }
 
 CFTypeRef NSMenuItem::representedObject() const { return impl_->representedObject.get(); }

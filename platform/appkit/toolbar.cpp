@@ -139,6 +139,17 @@ void NSToolbar::setAllowedItemIdentifiers(const std::vector<CFStringRef>& identi
     itemsChanged_();
 }
 
+void NSToolbar::setDefaultItemIdentifiers(const std::vector<CFStringRef>& identifiers)
+{
+    hiddenByUser_.clear();
+    for (const CFRef<NSToolbarItem*>& item : items_) {
+        CFStringRef identifier = item->itemIdentifier();
+        if (std::none_of(identifiers.begin(), identifiers.end(), [&](CFStringRef shown) { return CFEqual(shown, identifier); }))
+            hiddenByUser_.push_back(CFStringCopyOrEmpty(identifier));
+    }
+    itemsChanged_();
+}
+
 bool NSToolbar::isAllowed(CFStringRef identifier) const
 {
     return identifier && std::any_of(allowed_.begin(), allowed_.end(),

@@ -107,6 +107,9 @@ public:
 
     void setAllowedItemIdentifiers(const std::vector<CFStringRef>& identifiers);
     bool isAllowed(CFStringRef identifier) const;
+    // The items shown at first: every item whose identifier is not among them starts hidden, as if
+    // the user had unchecked it in the customisation palette (where it can be checked).
+    void setDefaultItemIdentifiers(const std::vector<CFStringRef>& identifiers);
 
     // Icons only show no labels where the items have images; labels only show no images. Small
     // icons are 24 points square, regular ones 32.

@@ -2,6 +2,7 @@
 // shows it (created only when a widget application exists; without one a window is its model and
 // its backing image).
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_fade.h"
 #include "platform/appkit/window_state_notices.h"
 
 #include "platform/appkit/application.h"
@@ -33,6 +34,7 @@
 #include <QBitmap>
 #include <QPainter>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolBar>
@@ -856,8 +858,26 @@ void NSWindow::setTitle(CFStringRef title)
 void NSWindow::setAlphaValue(CGFloat alpha)
 {
     alpha_ = std::clamp<CGFloat>(alpha, 0, 1);
-    if (host_)
-        host_->widget->setWindowOpacity(alpha_);
+    if (!host_)
+        return;
+    if (auto* fade = host_->widget->findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        delete fade;
+    host_->widget->setWindowOpacity(alpha_);
+}
+
+void NSWindow_animateAlphaValue(NSWindow* window, CGFloat alpha, double seconds)
+{
+    QWidget* host = platform::hostWidgetOf(window);
+    const qreal shown = host ? host->windowOpacity() : 1;
+    window->setAlphaValue(alpha);
+    if (!host || !host->isVisible() || seconds <= 0 || shown == window->alphaValue())
+        return;
+    host->setWindowOpacity(shown);
+    auto* fade = new QPropertyAnimation(host, "windowOpacity", host);
+    fade->setDuration(static_cast<int>(seconds * 1000));
+    fade->setStartValue(shown);
+    fade->setEndValue(window->alphaValue());
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void NSWindow::setLevel(NSInteger level)

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "platform/appkit/image.h"
+#include "platform/appkit/process.h"
 #include "platform/cf/base.h"
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,9 +22,24 @@ bool openWithDefaultApplication(const std::string& path);
 bool openWebAddress(const std::string& address);
 
 // Starts the program at applicationPath, detached from us, with the file's path as its one
-// argument: the application opens the document. The launch is not awaited. False, with a reason in
-// *error when given, when the program is missing, not executable or cannot be started.
+// argument: the application opens the document. An application folder "Name.app" stands for its
+// program "Name.app/Name". The launch is not awaited. False, with a reason in *error when given,
+// when the program is missing, not executable or cannot be started.
 bool openFileWithApplication(const std::string& path, const std::string& applicationPath, std::string* error = nullptr);
+
+// A running program of this user: its process and the program file it runs.
+struct RunningApplication {
+    ProcessID processIdentifier = 0;
+    std::string executablePath;
+    // The application folder ("Name.app") that holds the program file; empty when none does.
+    std::string bundlePath() const;
+};
+// This user's running programs, in no particular order; those whose program file cannot be read
+// are left out.
+std::vector<RunningApplication> runningApplications();
+// Asks the process to quit (SIGTERM, which it may answer by saving and ending), not a forced end.
+// False when no process of this user runs under the id.
+bool terminateApplication(ProcessID processIdentifier);
 
 // The desktop's icon of the file's type, 64 pixels square: the type is told by the file's content
 // when it exists, else by its name. Null for an empty path and when the icon theme has no icon for the type.

@@ -47,6 +47,7 @@ extern "C" {
     X(av_log_set_level) \
     X(av_malloc) \
     X(av_mallocz) \
+    X(av_pix_fmt_desc_get) \
     X(av_realloc_array) \
     X(av_rescale) \
     X(av_rescale_q) \

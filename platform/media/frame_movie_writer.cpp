@@ -79,6 +79,21 @@ struct FrameMovieWriter::State {
     PictureScaler scaler;
     SInt64 pts = 0;
     bool failed = false;
+    // An intra-only codec gives the same picture the same packet: a picture equal to the last one is
+    // not converted and encoded again, its packet is written again for the new time.
+    bool intraOnly = false;
+    QImage lastPicture;
+    PacketHandle lastPacket;
+
+    bool writeLastPacketAgain(SInt64 duration)
+    {
+        PacketHandle again(ffmpeg().av_packet_clone(lastPacket.get()));
+        if (!again)
+            return false;
+        again->pts = again->dts = ffmpeg().av_rescale_q(pts, codec->time_base, stream->time_base);
+        again->duration = ffmpeg().av_rescale_q(duration, codec->time_base, stream->time_base);
+        return ffmpeg().av_interleaved_write_frame(output.get(), again.get()) >= 0;
+    }
 
     explicit State(const std::string& path) : file(path) {}
 
@@ -96,6 +111,7 @@ struct FrameMovieWriter::State {
         frame.reset(ffmpeg().av_frame_alloc());
         if (!frame || !openFormatOutput(output.get(), file.path()))
             return false;
+        intraOnly = encoding.codec == AV_CODEC_ID_MJPEG;
         frame->format = codec->pix_fmt;
         frame->width = codec->width;
         frame->height = codec->height;
@@ -121,15 +137,30 @@ SInt64 FrameMovieWriter::duration() const { return state_->pts; }
 bool FrameMovieWriter::addImage(CGImageRef image, SInt32 duration)
 {
     State& s = *state_;
-    if (s.failed || !image || duration < 1 || !s.scaler.fill(s.frame.get(), image->image)) {
+    if (s.failed || !image || duration < 1) {
+        s.failed = true;
+        return false;
+    }
+    if (s.intraOnly && s.lastPacket && image->image == s.lastPicture) {
+        if (!s.writeLastPacketAgain(duration)) {
+            s.failed = true;
+            return false;
+        }
+        s.pts += duration;
+        return true;
+    }
+    if (!s.scaler.fill(s.frame.get(), image->image)) {
         s.failed = true;
         return false;
     }
     s.frame->pts = s.pts;
-    if (!WriteMotionJPEGFrame(s.codec.get(), s.stream, s.output.get(), s.frame.get(), duration)) {
+    s.lastPacket.reset();
+    if (!WriteMotionJPEGFrame(s.codec.get(), s.stream, s.output.get(), s.frame.get(), duration, true,
+                              s.intraOnly ? &s.lastPacket : nullptr)) {
         s.failed = true;
         return false;
     }
+    s.lastPicture = s.intraOnly ? image->image : QImage();
     s.pts += duration;
     return true;
 }

@@ -5,7 +5,8 @@
 // compress: the writer is not valid. The written length counts the frames the encoder accepted,
 // so a caller sees at once when a frame did not lengthen the movie. The file appears at the path
 // only when finish() succeeds (replacement_file.h); until then an existing file stays as it was.
-// One thread at a time.
+// Motion JPEG pictures are each compressed on their own, so a picture equal to the one before is not
+// compressed again: its frame is written again for the new time. One thread at a time.
 #pragma once
 
 #include "platform/appkit/graphics.h"

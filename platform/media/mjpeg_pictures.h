@@ -6,6 +6,7 @@
 #include "platform/cf/types.h"
 
 #include <memory>
+#include <vector>
 
 class QImage;
 struct SwsContext;
@@ -25,17 +26,21 @@ public:
     ~PictureScaler();
     PictureScaler(const PictureScaler&) = delete;
     PictureScaler& operator=(const PictureScaler&) = delete;
+    // A picture of the frame's size is converted in bands of rows side by side on several threads;
+    // any other is scaled whole.
     bool fill(AVFrame* frame, const QImage& picture);
 
 private:
     struct Deleter {
         void operator()(SwsContext* context) const;
     };
-    std::unique_ptr<SwsContext, Deleter> scaler_;
+    // One converter per band, kept between pictures.
+    std::vector<std::unique_ptr<SwsContext, Deleter>> scalers_;
 };
 // Encodes the frame (null: what the encoder holds) and writes its packets, each lasting duration
-// units; interleaved writing waits for the other streams, direct writing does not.
+// units; interleaved writing waits for the other streams, direct writing does not. With lastWritten,
+// it receives a copy of the last packet written (kept as it was when none was).
 bool WriteMotionJPEGFrame(AVCodecContext* codec, AVStream* stream, AVFormatContext* output, AVFrame* frame, SInt64 duration,
-                          bool interleaved = true);
+                          bool interleaved = true, PacketHandle* lastWritten = nullptr);
 
 }  // namespace platform::media

@@ -5,11 +5,13 @@
 #include "app/document_commands.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
+#include "drawing/drawing_document.h"
 #include "moviewindow/movie_display.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/printing.h"
 #include "platform/appkit/window_controller.h"
 #include "support/environment.h"
 #include "support/menu_access_log.h"
@@ -90,6 +92,25 @@ TEST_F(DocumentCommands, UndoGoesToTheDocumentOnlyWhileTheWindowIsEdited)
     EXPECT_EQ(document_->countOfP_codeButtons(), 0u);
     ASSERT_TRUE(perform("kqRedo:"));
     EXPECT_EQ(document_->countOfP_codeButtons(), 1u);
+}
+
+// Print... with a drawing window key prints its drawing; with another document it is not taken.
+TEST_F(DocumentCommands, PrintWithADrawingWindowKeyPrintsTheDrawing)
+{
+    EXPECT_FALSE(KQPerformDocumentAction("printDocument:"));
+    NSDocument* drawing = NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(KQDrawingDocumentType, true);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_FALSE(drawing->windowControllers().empty());
+    drawing->windowControllers().back()->window()->makeKeyAndOrderFront();
+    const fs::path pdf = fs::path(getenv("HOME")) / ("drawing-" + std::to_string(getpid()) + ".pdf");
+    platform::setPrintDialog([&](platform::PrintDialogChoice& choice) {
+        choice.pdfFile = pdf.string();
+        return true;
+    });
+    EXPECT_TRUE(perform("printDocument:"));
+    platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });   // the tests' cancelling dialog
+    EXPECT_TRUE(fs::exists(pdf));
+    fs::remove(pdf);
 }
 
 TEST_F(DocumentCommands, SaveOfAnUntitledCodeWindowAsksForItsFile)

@@ -163,7 +163,7 @@ TEST_F(DrawingDocuments, PrintingPutsThePictureOnOnePage)
         return true;
     });
     EXPECT_TRUE(document->printDocument());
-    platform::setPrintDialog({});
+    platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });   // the tests' cancelling dialog
     ASSERT_TRUE(fs::exists(pdf));
     const std::string info = testsupport::commandOutput("pdfinfo '" + pdf.string() + "'");
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;

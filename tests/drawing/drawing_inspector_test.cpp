@@ -5,10 +5,13 @@
 #include "drawing/inspector_line_endings_text_attributes.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/layer_object.h"
+#include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/shaped_object.h"
+#include "drawing/sketchwork/stroke_pattern.h"
 #include "drawing/sketchwork/stroked_line.h"
 #include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/visual_shaped_object.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/undo_manager.h"
 #include "support/environment.h"
@@ -328,6 +331,69 @@ TEST_F(DrawingInspector, LineEndingsAreChosenByTheirId)
     KQSelectItem(endings->originPopup(), nullptr);
     EXPECT_EQ(endings->originPopup()->indexOfSelectedItem(), 0);
     mode->setDataSource(nullptr);
+}
+
+// Dark pixels of the picture off the rows of its line (the middle three), in its left and right
+// halves.
+std::pair<int, int> darkOffTheLine(NSImage* image)
+{
+    const QImage pixels = platform::pixmapOfImage(image).toImage();
+    const int middle = pixels.height() / 2;
+    std::pair<int, int> dark{0, 0};
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (std::abs(y - middle) > 1 && qAlpha(pixels.pixel(x, y)) > 128)
+                (x < pixels.width() / 2 ? dark.first : dark.second) += 1;
+    return dark;
+}
+
+TEST(LineEndingPictures, TheShapeSitsAtItsEndPointingOutwards)
+{
+    struct Case {
+        const char* shape;   // null: the bare line
+        KQLineEnd end;
+        bool left, right;    // where the shape shows
+    };
+    for (const Case& c : {Case{nullptr, KQLineEnd::origin, false, false}, Case{"Filled Arrow", KQLineEnd::origin, true, false},
+                          Case{"Filled Arrow", KQLineEnd::destination, false, true},
+                          Case{"Club", KQLineEnd::destination, false, true}, Case{"Simple Arrow", KQLineEnd::origin, true, false}}) {
+        SCOPED_TRACE(std::string(c.shape ? c.shape : "bare") + (c.end == KQLineEnd::origin ? " origin" : " destination"));
+        const auto shape = c.shape ? ZBLineEndingShape::lineEndingShapeWithId(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.shape)).get())
+                                   : nullptr;
+        const auto image = CFRef<NSImage*>::adopt(KQImageForLineEndingShape(shape, c.end));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size().width, 80);
+        EXPECT_EQ(image->size().height, 18);
+        const auto [left, right] = darkOffTheLine(image.get());
+        EXPECT_EQ(left > 0, c.left) << left;
+        EXPECT_EQ(right > 0, c.right) << right;
+    }
+
+    // The menus: an untitled picture per item, the bare line first.
+    NSAutoreleasePool pool;
+    auto* popUp = new NSPopUpButton(NSMakeRect(0, 0, 113, 22), false);
+    KQMakeMenuItems(popUp, KQLineEnd::destination);
+    ASSERT_EQ(popUp->numberOfItems(), 6);
+    for (NSInteger i = 0; i < popUp->numberOfItems(); ++i) {
+        EXPECT_EQ(CFStringGetLength(popUp->menu()->itemAtIndex(i)->title()), 0);
+        EXPECT_TRUE(popUp->menu()->itemAtIndex(i)->image());
+    }
+    popUp->release();
+}
+
+TEST(StrokePatternPictures, OnlyTheSolidPatternIsUnbroken)
+{
+    for (const auto& pattern : ZBStrokePatternModel::defaultModel()->strokePatterns()) {
+        SCOPED_TRACE(pattern->patternType());
+        const auto image = CFRef<NSImage*>::adopt(KQDrawingInspectorStrokeSection::makeImageOfStrokePattern(pattern.get(), 60));
+        const QImage pixels = platform::pixmapOfImage(image.get()).toImage();
+        ASSERT_EQ(pixels.width(), 60);
+        ASSERT_EQ(pixels.height(), 1);
+        int gaps = 0;
+        for (int x = 2; x < 58; ++x)
+            gaps += qAlpha(pixels.pixel(x, 0)) < 64;
+        EXPECT_EQ(gaps == 0, pattern->patternType() == 0) << gaps;
+    }
 }
 
 }  // namespace

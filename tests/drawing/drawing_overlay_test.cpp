@@ -3,6 +3,7 @@
 #include "drawing/drawing_overlay.h"
 #include "drawing/drawing_toolbar.h"
 #include "movie/chapter_drawing_fixtures.h"
+#include "platform/appkit/undo_manager.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/media/movie_view.h"
 #include "support/environment.h"
@@ -83,6 +84,36 @@ TEST_F(DrawingOverlay, AMovieWindowGivesEveryChapterWithoutInfoAnUnsavableDrawin
     EXPECT_EQ(first->drawing()->size().width, 0);
     EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 1)->drawing(), chapterDrawing.get()) << "kept";
     KQGiveChaptersWithoutInfoADrawing(nullptr);
+}
+
+// Each change made over the movie (one undo group, an undo, a redo) hands the shown chapter's
+// drawing to that chapter's keeper, and only the shown chapter's.
+TEST_F(DrawingOverlay, ChangesToTheShownDrawingGoToItsChaptersKeeper)
+{
+    int kept = 0;
+    KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 1);
+    info->setDrawingKeeper([&](const KQDrawing* drawing) {
+        EXPECT_EQ(drawing, chapterDrawing.get());
+        ++kept;
+    });
+    const auto shown = overlay();
+    at(3);
+    ASSERT_EQ(shown->drawing(), chapterDrawing.get());
+    NSUndoManager* undo = shown->undoManager();
+    const auto box = timeddrawing::filledShape(CGRectMake(1, 1, 5, 5), 0, 0, 1);
+    chapterDrawing->addUserNotTimedDrawingObjects(sketchwork::listOf(box.get()).get());
+    ASSERT_TRUE(testsupport::runUntil([&] { return kept == 1; })) << "the change's undo group closed";
+    undo->undo();
+    EXPECT_EQ(kept, 2);
+    undo->redo();
+    EXPECT_EQ(kept, 3);
+
+    at(1);   // the first chapter, without a drawing
+    chapterDrawing->setUndoManager(undo);
+    chapterDrawing->addUserNotTimedDrawingObjects(sketchwork::listOf(timeddrawing::filledShape(CGRectMake(9, 9, 5, 5), 0, 0, 1).get()).get());
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(kept, 3) << "a drawing not shown is not kept";
+    info->setDrawingKeeper(nullptr);
 }
 
 TEST_F(DrawingOverlay, TheSwitchHidesEveryOverlayAndThoseMadeLater)

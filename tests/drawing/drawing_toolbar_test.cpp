@@ -57,6 +57,11 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
     used();
     used();
     EXPECT_EQ(kit->currentTool(), kit->rulerTool()) << "a locked tool stays for any number of uses";
+    click("lineButton");
+    EXPECT_FALSE(kit->isCurrentToolLocked()) << "another tool chosen after a locked one is not locked";
+    EXPECT_EQ(states(), "omooooooo");
+    used();
+    EXPECT_EQ(kit->currentTool(), nullptr);
 
     click("selectorButton");
     click("selectorButton");
@@ -70,6 +75,14 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
     EXPECT_EQ(kit->currentTool(), nullptr) << "hiding returns to the selector";
     palette->setVisible(true);
     EXPECT_EQ(states(), "xoooooooo");
+    // The close button lights up while the mouse is over it, then hides the palette.
+    NSButton* close = palette->buttonNamed("closeButton");
+    ASSERT_EQ(close->trackingAreas().size(), 1u);
+    EXPECT_EQ(close->trackingAreas().front()->owner(), palette.get());
+    palette->mouseEntered(nullptr);
+    EXPECT_TRUE(palette->isCloseButtonHovered());
+    palette->mouseExited(nullptr);
+    EXPECT_FALSE(palette->isCloseButtonHovered());
     click("closeButton");
     EXPECT_FALSE(palette->isVisible());
 
@@ -78,19 +91,31 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
     EXPECT_EQ(palette->buttonNamed("telestrationButton")->state(), NSControlStateValueOn);
 }
 
-TEST_F(DrawingToolbar, FullScreenKeepsItsOwnPlaceAndLeavesThePaletteOpaque)
+TEST_F(DrawingToolbar, FullScreenKeepsItsOwnPlaceFadesAndLeavesThePaletteOpaque)
 {
     NSWindow* window = palette->window();
     window->setFrameOrigin(NSMakePoint(100, 200));
     const auto post = [](CFStringRef name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, nullptr); };
+    KQWindowFader* fader = KQWindowFader::defaultWindowFader();
 
     post(KQMovieDidEnterFullScreenNotification);
+    EXPECT_FALSE(palette->windowFader_shouldFadeOutWithMouseOverWindow(fader, nullptr)) << "hidden: nothing to fade";
+    palette->setVisible(true);
+    EXPECT_FALSE(palette->windowFader_shouldFadeOutWithMouseOverWindow(fader, window)) << "the mouse rests on it";
+    fader->fadeOutAll();
+    EXPECT_EQ(window->alphaValue(), 0.0) << "the palette fades in full screen";
+    fader->fadeInAll();
+    EXPECT_EQ(window->alphaValue(), 1.0);
+    palette->setVisible(false);
     window->setFrameOrigin(NSMakePoint(500, 40));
     window->setAlphaValue(0.2);
     post(KQMovieDidExitFullScreenNotification);
     EXPECT_EQ(window->frame().origin.x, 100);
     EXPECT_EQ(window->frame().origin.y, 200);
-    EXPECT_EQ(window->alphaValue(), 1.0);
+    palette->setVisible(true);
+    fader->fadeOutAll();
+    EXPECT_EQ(window->alphaValue(), 1.0) << "out of full screen the palette does not fade";
+    palette->setVisible(false);
 
     post(KQMovieDidEnterFullScreenNotification);
     EXPECT_EQ(window->frame().origin.x, 500) << "where it was left in full screen";

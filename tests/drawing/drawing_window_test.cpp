@@ -112,7 +112,10 @@ TEST_F(DrawingWindows, TheToolbarNamesItsCommandsAndAMovieNeedsALength)
     std::vector<std::string> labels;
     for (NSToolbarItem* item : controller->toolbar()->visibleItems())
         labels.push_back(CFStringToUTF8(item->label()));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Organizer", "Sorter", "Print", "Tools", "Inspector", "Settings", "Duration"}));
+    // A flexible space (no label) before the duration; Print only once added by customising.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Organizer", "Sorter", "", "Duration", "Tools", "Inspector", "Settings"}));
+    EXPECT_TRUE(controller->toolbar()->isHiddenByUser(CFSTR("drawingWindow.toolbar.print")));
+    EXPECT_TRUE(controller->toolbar()->isAllowed(CFSTR("drawingWindow.toolbar.print")));
 
     NSToolbarItem* movie = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.makeMovie"));
     ASSERT_NE(movie, nullptr);

@@ -47,12 +47,14 @@ protected:
         std::filesystem::remove_all(madeMovieFolder());
     }
 
-    void instance(SInt32 row, double start, double end, SInt32 order, bool selected = true)
+    // The instance's number in its row.
+    SInt32 instance(SInt32 row, double start, double end, SInt32 order, bool selected = true)
     {
         const SInt32 n = timeline.Add_Instance(row, start, end, 0, 0);
         instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, n);
         record.selected = selected;
         record.selection_order = order;
+        return n;
     }
 
     Time_Line__ timeline;

@@ -3,6 +3,7 @@
 #include "making_timeline_fixture.h"
 
 #include "core/window_types.h"
+#include "drawing/instance_drawings.h"
 #include "drawing/movie_drawings.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "moviemaking/making/movie_from_list.h"
@@ -130,18 +131,19 @@ TEST_F(MakingTimelineTest, TheMakeMovieRequestMakesAMovieOfTheSelectedInstances)
     EXPECT_EQ(made, nullptr);
 }
 
-TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovie)
+TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovieAndKeepTheirChanges)
 {
     struct Case {
         SInt32 movieOption;
         Span second;
         std::vector<CFIndex> objectsByChapter;   // pieces of overlapping instances combine
+        bool kept;                               // a whole instance's chapter keeps its changes
     };
-    const Case cases[] = {{2, {6, 7}, {1, 0}}, {1, {2, 4}, {1, 1, 0}}};
+    const Case cases[] = {{2, {6, 7}, {1, 0}, true}, {1, {2, 4}, {1, 1, 0}, false}};
     for (const Case& c : cases) {
         deselectAll();
         drawnInstance(1, 1, 3, 1);
-        instance(2, c.second.first, c.second.second, 2);
+        const SInt32 second = instance(2, c.second.first, c.second.second, 2);
         timeline.movie_making_mode = c.movieOption;
 
         WindowRef made = nullptr;
@@ -155,9 +157,23 @@ TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovie)
             ASSERT_TRUE(info && info->drawing()) << c.movieOption << " " << chapter;
             EXPECT_EQ(CFArrayGetCount(info->drawing()->drawingObjects()), c.objectsByChapter[chapter])
                 << c.movieOption << " " << chapter;
-            EXPECT_FALSE(info->drawingCanBeSaved());
+            EXPECT_EQ(info->drawingCanBeSaved(), c.kept) << c.movieOption << " " << chapter;
         }
-        EXPECT_FALSE(timeline.Get_instance_struct_Handle(2, 1)->hasDrawing());   // no copy written back
+
+        // A box drawn over the last chapter: a whole instance's drawing goes back into it.
+        const KQMovieChapterInfo* last = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, c.objectsByChapter.size() - 1);
+        timeddrawing::addTimed(last->drawing(), timeddrawing::filledShape(CGRectMake(5, 5, 8, 8), 0, 1, 0).get(), 0, 1);
+        timeline.changed_since_save = 0;
+        last->keepDrawing();
+        const instance_STRUCT* record = timeline.Get_instance_struct_Handle(2, second);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->hasDrawing(), c.kept) << c.movieOption;
+        EXPECT_EQ(timeline.changed_since_save != 0, c.kept) << c.movieOption;
+        if (c.kept) {
+            const auto kept = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(record->drawing()));
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(CFArrayGetCount(kept->drawingObjects()), 1);
+        }
     }
 }
 

@@ -6,11 +6,16 @@
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/number.h"
+#include "platform/appkit/bundle.h"
+#include "platform/appkit/workspace.h"
 #include "platform/cf/plist.h"
+#include "remote/companion_link.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sys/stat.h>
 
@@ -176,6 +181,50 @@ TEST_F(PresentationExport, AFolderThatIsAPlainFileFailsTheExport)
     bool written = true;
     EXPECT_EQ(exportAndRead(timeline_, folder_ / "plain" / "doc.qmDoc", &written), nullptr);
     EXPECT_FALSE(written);
+}
+
+// At quit only the companion that the link started is asked to quit, and only while the program
+// under its process id is the companion's: a companion whose process now runs a program from
+// elsewhere is left running.
+TEST(PresentationCompanionAtQuit, OnlyTheLinksOwnCompanionIsAskedToQuit)
+{
+    const fs::path resources = fs::temp_directory_path() / ("presentation_companion_" + std::to_string(::getpid()));
+    const fs::path bundle = resources / "Quillmatch64.app";
+    fs::create_directories(bundle);
+    fs::copy_file("/bin/sleep", bundle / "sleeper", fs::copy_options::overwrite_existing);
+    auto* mainBundle = new NSBundle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(resources.string())).get());
+    NSBundle::setMainBundle(mainBundle);
+    GZ64Proxy* proxy = GZ64Proxy::sharedInstance();
+    KQPresentationExportHandler::terminatePresentationProcess();   // none started: nothing happens
+
+    struct Case {
+        const char* program;   // what the companion's process runs once started
+        bool askedToQuit;
+    };
+    for (const Case& c : {Case{"\"$(dirname \"$0\")/sleeper\" 30", true}, Case{"/bin/sleep 30", false}}) {
+        SCOPED_TRACE(c.program);
+        std::ofstream(bundle / "Quillmatch64") << "#!/bin/sh\nexec " << c.program << "\n";
+        fs::permissions(bundle / "Quillmatch64", fs::perms::owner_all);
+        ASSERT_TRUE(proxy->launchGZ64App());
+        const platform::ProcessID pid = proxy->processIdentifier();
+        const auto runs = [pid](const std::string& program) {
+            for (const platform::RunningApplication& running : platform::runningApplications())
+                if (running.processIdentifier == pid && fs::path(running.executablePath).filename() == program)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(testsupport::runUntil([&] { return runs("sleeper") || runs("sleep"); }));
+        KQPresentationExportHandler::terminatePresentationProcess();
+        const bool ended = testsupport::runUntil([&] { return !runs("sleeper") && !runs("sleep"); }, 2.0);
+        EXPECT_EQ(ended, c.askedToQuit);
+        platform::terminateApplication(pid);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !runs("sleep") && !runs("sleeper"); }));
+    }
+    proxy->shutdown();
+    proxy->applicationDidTerminate();
+    NSBundle::setMainBundle(nullptr);
+    CFRelease(mainBundle);
+    fs::remove_all(resources);
 }
 
 }  // namespace

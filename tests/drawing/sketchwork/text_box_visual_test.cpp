@@ -119,6 +119,20 @@ TEST(VisualTextBox, TheSketchVariantAlwaysDrawsItsFrame)
     EXPECT_EQ(qRed(image.pixel(frameX, image.height() / 2)), 255);
 }
 
+// The laid-out text is kept between pictures and laid out again when the text or its colour changes.
+TEST(VisualTextBox, KeepsItsTextBetweenPicturesUntilTheTextChanges)
+{
+    ShownTextBox shown(1);
+    const QRect before = redInk(shown.pixels());
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(redInk(shown.pixels()), before) << "the same picture from the kept text";
+    shown.box->setUserText(CFSTR("Hi there"));
+    const QRect longer = redInk(shown.pixels());
+    EXPECT_GT(longer.width(), before.width() + 10);
+    shown.box->setUserTextColor(CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(0, 0, 1, 1)).get());
+    EXPECT_TRUE(redInk(shown.pixels()).isEmpty()) << "the text in its new colour";
+}
+
 class RecordingEditor : public ZBInPlaceTextEditDelegate {
 public:
     void startInPlaceEditingObject(ZBVisualTextBox* visual) override { edited = visual; }

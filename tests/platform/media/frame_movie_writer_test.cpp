@@ -3,6 +3,7 @@
 
 #include "platform/media/media_file.h"
 #include "platform/media/still_frame.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,37 @@ TEST_F(FrameMovieWriting, EachNamedCodecWritesEveryFrameAndOtherTypesCannotCompr
         EXPECT_EQ(movie->streams()[0].codecType, c.written);
         EXPECT_EQ(movie->streams()[0].width, c.width);
     }
+}
+
+// A Motion JPEG picture equal to the one before is written again rather than compressed again:
+// every frame still shows its own picture at its own time.
+TEST_F(FrameMovieWriting, APictureEqualToTheLastShowsForItsOwnTime)
+{
+    StillFrame red(64, 48);
+    red.fill({200, 30, 30});
+    StillFrame blue(64, 48);
+    blue.fill({30, 30, 200});
+    const auto redImage = CFRef<CGImageRef>::adopt(NewCGImageFromStillFrame(red));
+    const auto blueImage = CFRef<CGImageRef>::adopt(NewCGImageFromStillFrame(blue));
+    const auto sameRed = CFRef<CGImageRef>::adopt(NewCGImageFromStillFrame(red));   // equal pixels, another image
+    const fs::path file = folder_ / "repeated";
+    FrameMovieWriter writer(file.string(), 64, 48, 600, "jpeg", 1023);
+    for (CGImageRef image : {redImage.get(), sameRed.get(), blueImage.get(), blueImage.get(), redImage.get()})
+        ASSERT_TRUE(writer.addImage(image, 10));
+    EXPECT_EQ(writer.duration(), 50);
+    ASSERT_TRUE(writer.finish());
+
+    const std::string pixels = testsupport::commandOutput("ffmpeg -v error -i '" + file.string() +
+                                                          "' -vf scale=1:1 -f rawvideo -pix_fmt rgb24 -");
+    ASSERT_EQ(pixels.size(), 15u) << "one pixel of each of the five frames";
+    std::string seen;
+    for (std::size_t frame = 0; frame < 5; ++frame)
+        seen += static_cast<unsigned char>(pixels[3 * frame]) > static_cast<unsigned char>(pixels[3 * frame + 2]) ? 'r' : 'b';
+    EXPECT_EQ(seen, "rrbbr");
+    const std::string times = testsupport::commandOutput("ffprobe -v error -select_streams v:0 -show_entries packet=pts_time,duration_time "
+                                                         "-of csv=p=0 '" + file.string() + "'");
+    EXPECT_EQ(times, "0.000000,0.016667\n0.016667,0.016667\n0.033333,0.016667\n0.050000,0.016667\n0.066667,0.016667\n")
+        << "each frame a sixtieth of a second from its own time";
 }
 
 }  // namespace
