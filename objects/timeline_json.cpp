@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 
@@ -74,57 +75,131 @@ CFRef<CFMutableDictionaryRef> instanceObject(KQTimelineInstanceWrapper* instance
     return object;
 }
 
-CFRef<CFMutableDictionaryRef> rowObject(KQTimelineRowWrapper* row)
+bool isLive(KQTimelineInstanceWrapper* instance)
+{
+    return instance->startTime() < kDeletedTime && instance->endTime() < kDeletedTime;
+}
+
+// The row's object; its "instances" empty unless asked for.
+CFRef<CFMutableDictionaryRef> rowObject(KQTimelineRowWrapper* row, bool withInstances = true)
 {
     auto object = newJsonObject();
     setText(object.get(), CFSTR("name"), row->name());
     setInteger(object.get(), CFSTR("rowNum"), row->rowNum());
     setText(object.get(), CFSTR("color"), hexString(row->color()).get());
     auto instances = newJsonArray();
-    row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
-        if (instance->startTime() < kDeletedTime && instance->endTime() < kDeletedTime)
-            CFArrayAppendValue(instances.get(), instanceObject(instance).get());
-    });
+    if (withInstances)
+        row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
+            if (isLive(instance))
+                CFArrayAppendValue(instances.get(), instanceObject(instance).get());
+        });
     CFDictionarySetValue(object.get(), CFSTR("instances"), instances.get());
     return object;
 }
 
-// The "rows" member of a timeline's document as it stands indented within the document, kept per
-// timeline window until the timeline announces a change (or its counts of rows and instances
-// differ), so that answering each request with the whole document does not write every instance
-// again.
-struct CachedRows {
-    UInt32 rows = 0;
-    UInt32 instances = 0;
+// The text of an instance object as it stands in the document, with the record's state it was
+// written at. The record's revision follows its times, labels and id; the slot and the times are
+// compared too, since moving a record or setting its event time leaves the revision as it was.
+struct InstanceText {
+    std::uint64_t revision = 0;
+    SInt32 slot = 0;
+    double start = 0, end = 0, event = 0;
     std::string text;
 };
 
-std::map<SInt32, CachedRows>& cachedRows()
+// The instance texts of one timeline, kept from one document to the next: a document costs the
+// instances that changed since the last, not every instance written again.
+struct TimelineTexts {
+    std::unordered_map<const instance_STRUCT*, InstanceText> kept, fresh;
+};
+
+std::map<SInt32, TimelineTexts>& keptTexts()
 {
-    static std::map<SInt32, CachedRows> cache;
-    static const NSNotificationCenter::Token observer =
-        NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {
-            TimelineChange change;
-            if (timelineChangeOf(notice, change))
-                cache.erase(change.timeline);
-        });
-    (void)observer;
-    return cache;
+    static std::map<SInt32, TimelineTexts> texts;
+    return texts;
 }
 
-// The members of the object's indented text, without its braces: the lines between the first and
-// the last.
-std::optional<std::string> indentedMembers(CFTypeRef object)
+constexpr std::size_t kInstanceDepth = 4;   // document, "rows", a row, "instances"
+constexpr std::size_t kRowDepth = 2;
+
+// The object's pretty text as it stands at the depth in a document: every line indented four
+// spaces per level, without the last line break.
+std::optional<std::string> textAtDepth(CFTypeRef object, std::size_t depth)
 {
-    std::optional<std::string> text = dataWithJSONObject(object, true);
+    const std::optional<std::string> text = dataWithJSONObject(object, true);
     if (!text)
         return std::nullopt;
-    const std::size_t first = text->find('\n');
-    const std::size_t last = text->rfind('}');
-    if (first == std::string::npos || last == std::string::npos || last <= first)
+    const std::string indent(4 * depth, ' ');
+    std::string out;
+    out.reserve(text->size() + text->size() / 8);
+    std::size_t from = 0;
+    while (from < text->size()) {
+        const std::size_t lineEnd = text->find('\n', from);
+        const std::size_t to = lineEnd == std::string::npos ? text->size() : lineEnd;
+        if (!out.empty())
+            out += '\n';
+        out += indent;
+        out.append(*text, from, to - from);
+        from = to + 1;
+    }
+    return out;
+}
+
+bool sameState(const InstanceText& kept, const instance_STRUCT& record, SInt32 slot)
+{
+    return kept.revision == record.revision() && kept.slot == slot && kept.start == record.start_time
+           && kept.end == record.end_time && kept.event == record.event_time;
+}
+
+// The instance's text: the kept one while the record is as it was, else written afresh.
+const std::string* instanceText(KQTimelineInstanceWrapper* instance, TimelineTexts* texts)
+{
+    const instance_STRUCT* record = instance->instance();
+    if (texts && record) {
+        if (const auto kept = texts->kept.find(record);
+            kept != texts->kept.end() && sameState(kept->second, *record, instance->instanceNum()))
+            return &texts->fresh.insert_or_assign(record, std::move(kept->second)).first->second.text;
+    }
+    std::optional<std::string> text = textAtDepth(instanceObject(instance).get(), kInstanceDepth);
+    if (!text)
+        return nullptr;
+    static std::string unkept;
+    if (!texts || !record)
+        return &(unkept = std::move(*text));
+    // The id is stamped on its first use, as the object is made: the state is read after.
+    InstanceText made{record->revision(), instance->instanceNum(), record->start_time, record->end_time, record->event_time,
+                      std::move(*text)};
+    return &texts->fresh.insert_or_assign(record, std::move(made)).first->second.text;
+}
+
+// The row object's text in the document with the texts of its live instances.
+std::optional<std::string> rowText(KQTimelineRowWrapper* row, TimelineTexts* texts)
+{
+    auto object = rowObject(row, false);
+    std::optional<std::string> text = textAtDepth(object.get(), kRowDepth);
+    const std::string emptyInstances = std::string(4 * (kRowDepth + 1), ' ') + "\"instances\": [\n" +
+                                       std::string(4 * (kRowDepth + 1), ' ') + "]";
+    const std::size_t at = text ? text->find(emptyInstances) : std::string::npos;
+    if (at == std::string::npos)
         return std::nullopt;
-    const std::size_t end = text->find_last_not_of('\n', last - 1);
-    return text->substr(first + 1, end - first);
+    std::string instances;
+    bool failed = false;
+    row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool& stop) {
+        if (!isLive(instance))
+            return;
+        const std::string* one = instanceText(instance, texts);
+        if (!one) {
+            failed = stop = true;
+            return;
+        }
+        instances += instances.empty() ? "" : ",\n";
+        instances += *one;
+    });
+    if (failed)
+        return std::nullopt;
+    if (!instances.empty())
+        text->insert(at + emptyInstances.size() - 4 * (kRowDepth + 1) - 1, instances + "\n");
+    return text;
 }
 
 }  // namespace
@@ -168,25 +243,31 @@ CFRef<CFMutableArrayRef> KQTimelineWrapper::jsonRows() const
 
 std::optional<std::string> KQTimelineWrapper::jsonRowsMember() const
 {
-    UInt32 instances = 0;
-    eachRow([&](KQTimelineRowWrapper* row, bool&) { instances += row->instanceCount(); });
-    // Only a timeline with a window announces its changes.
-    const bool announces = timeline_ && window();
-    if (announces) {
-        const auto kept = cachedRows().find(timeline_->window_unique_number);
-        if (kept != cachedRows().end() && kept->second.rows == rowCount() && kept->second.instances == instances)
-            return kept->second.text;
+    // Only a timeline with a window keeps its texts; the oldest window's go past a few windows.
+    TimelineTexts* texts = nullptr;
+    if (timeline_ && window()) {
+        std::map<SInt32, TimelineTexts>& all = keptTexts();
+        texts = &all[timeline_->window_unique_number];
+        if (all.size() > kCachedTimelines)
+            all.erase(all.begin()->first == timeline_->window_unique_number ? std::next(all.begin()) : all.begin());
+        texts->fresh.clear();
     }
-    auto member = newJsonObject();
-    CFDictionarySetValue(member.get(), CFSTR("rows"), jsonRows().get());
-    std::optional<std::string> text = indentedMembers(member.get());
-    if (text && announces) {
-        std::map<SInt32, CachedRows>& cache = cachedRows();
-        cache[timeline_->window_unique_number] = {rowCount(), instances, *text};
-        if (cache.size() > kCachedTimelines)
-            cache.erase(cache.begin());   // the oldest window
-    }
-    return text;
+    std::string rows;
+    bool failed = false;
+    eachRow([&](KQTimelineRowWrapper* row, bool& stop) {
+        const std::optional<std::string> one = rowText(row, texts);
+        if (!one) {
+            failed = stop = true;
+            return;
+        }
+        rows += rows.empty() ? "" : ",\n";
+        rows += *one;
+    });
+    if (texts)
+        std::swap(texts->kept, texts->fresh);   // the records not written now are forgotten
+    if (failed)
+        return std::nullopt;
+    return "    \"rows\": [\n" + rows + (rows.empty() ? "" : "\n") + "    ]";
 }
 
 std::optional<std::string> KQTimelineWrapper::jsonText() const
