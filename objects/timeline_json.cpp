@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <unordered_map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -105,12 +106,30 @@ struct InstanceText {
     SInt32 slot = 0;
     double start = 0, end = 0, event = 0;
     std::string text;
+    std::uint64_t writtenIn = 0;   // the last document that held it
 };
 
 // The instance texts of one timeline, kept from one document to the next: a document costs the
-// instances that changed since the last, not every instance written again.
+// instances that changed since the last, not every instance written again. Texts of records that
+// a document no longer held are dropped once they are as many as those it held.
+// A row's text with what it was written from: its head (name, number, colour), its revision and
+// the times of every slot.
+struct InstanceText;
+struct RowText {
+    std::uint64_t revision = 0;
+    std::string head;
+    std::vector<double> times;   // start, end and event time of each slot
+    std::string text;
+    std::uint64_t writtenIn = 0;
+    std::vector<InstanceText*> instances;   // the texts it holds, kept while it is
+};
+
 struct TimelineTexts {
-    std::unordered_map<const instance_STRUCT*, InstanceText> kept, fresh;
+    std::unordered_map<const instance_STRUCT*, InstanceText> kept;
+    std::unordered_map<const row_struct*, RowText> rows;
+    std::uint64_t document = 0;
+    std::size_t written = 0;   // texts the current document holds
+    std::size_t size = 0;      // the last document's length, to reserve the next
 };
 
 std::map<SInt32, TimelineTexts>& keptTexts()
@@ -122,27 +141,25 @@ std::map<SInt32, TimelineTexts>& keptTexts()
 constexpr std::size_t kInstanceDepth = 4;   // document, "rows", a row, "instances"
 constexpr std::size_t kRowDepth = 2;
 
-// The object's pretty text as it stands at the depth in a document: every line indented four
-// spaces per level, without the last line break.
-std::optional<std::string> textAtDepth(CFTypeRef object, std::size_t depth)
+// Appends the object's pretty text as it stands at the depth in a document: every line indented
+// four spaces per level, without the last line break. False when it cannot be written.
+bool appendAtDepth(std::string& out, CFTypeRef object, std::size_t depth)
 {
     const std::optional<std::string> text = dataWithJSONObject(object, true);
     if (!text)
-        return std::nullopt;
+        return false;
     const std::string indent(4 * depth, ' ');
-    std::string out;
-    out.reserve(text->size() + text->size() / 8);
     std::size_t from = 0;
     while (from < text->size()) {
         const std::size_t lineEnd = text->find('\n', from);
         const std::size_t to = lineEnd == std::string::npos ? text->size() : lineEnd;
-        if (!out.empty())
+        if (from > 0)
             out += '\n';
         out += indent;
         out.append(*text, from, to - from);
         from = to + 1;
     }
-    return out;
+    return true;
 }
 
 bool sameState(const InstanceText& kept, const instance_STRUCT& record, SInt32 slot)
@@ -151,55 +168,97 @@ bool sameState(const InstanceText& kept, const instance_STRUCT& record, SInt32 s
            && kept.end == record.end_time && kept.event == record.event_time;
 }
 
-// The instance's text: the kept one while the record is as it was, else written afresh.
-const std::string* instanceText(KQTimelineInstanceWrapper* instance, TimelineTexts* texts)
+// Appends the instance's text: the kept one while the record is as it was, else written afresh
+// (and kept, with a timeline's texts).
+bool appendInstanceText(std::string& out, KQTimelineInstanceWrapper* instance, TimelineTexts* texts,
+                        std::vector<InstanceText*>* used)
 {
     const instance_STRUCT* record = instance->instance();
-    if (texts && record) {
-        if (const auto kept = texts->kept.find(record);
-            kept != texts->kept.end() && sameState(kept->second, *record, instance->instanceNum()))
-            return &texts->fresh.insert_or_assign(record, std::move(kept->second)).first->second.text;
-    }
-    std::optional<std::string> text = textAtDepth(instanceObject(instance).get(), kInstanceDepth);
-    if (!text)
-        return nullptr;
-    static std::string unkept;
     if (!texts || !record)
-        return &(unkept = std::move(*text));
-    // The id is stamped on its first use, as the object is made: the state is read after.
-    InstanceText made{record->revision(), instance->instanceNum(), record->start_time, record->end_time, record->event_time,
-                      std::move(*text)};
-    return &texts->fresh.insert_or_assign(record, std::move(made)).first->second.text;
+        return appendAtDepth(out, instanceObject(instance).get(), kInstanceDepth);
+    InstanceText& kept = texts->kept[record];
+    ++texts->written;
+    if (kept.writtenIn == 0 || !sameState(kept, *record, instance->instanceNum())) {
+        std::string text;
+        if (!appendAtDepth(text, instanceObject(instance).get(), kInstanceDepth)) {
+            texts->kept.erase(record);
+            return false;
+        }
+        // The id is stamped on its first use, as the object is made: the state is read after.
+        kept = {record->revision(), instance->instanceNum(), record->start_time, record->end_time, record->event_time,
+                std::move(text)};
+    }
+    kept.writtenIn = texts->document;
+    used->push_back(&kept);
+    out += kept.text;
+    return true;
 }
 
-// The row object's text in the document with the texts of its live instances.
-std::optional<std::string> rowText(KQTimelineRowWrapper* row, TimelineTexts* texts)
+std::vector<double> slotTimes(const row_struct& row)
 {
-    auto object = rowObject(row, false);
-    std::optional<std::string> text = textAtDepth(object.get(), kRowDepth);
-    const std::string emptyInstances = std::string(4 * (kRowDepth + 1), ' ') + "\"instances\": [\n" +
-                                       std::string(4 * (kRowDepth + 1), ' ') + "]";
-    const std::size_t at = text ? text->find(emptyInstances) : std::string::npos;
+    std::vector<double> times;
+    times.reserve(3 * static_cast<std::size_t>(row.c_nu_instances()));
+    for (SInt32 n = 1; n <= row.c_nu_instances(); ++n) {
+        const instance_STRUCT* record = row.instance(n);
+        times.insert(times.end(), {record->start_time, record->end_time, record->event_time});
+    }
+    return times;
+}
+
+// Appends the row's text made afresh from its head and the texts of its live instances.
+bool appendRowMade(std::string& out, KQTimelineRowWrapper* row, const std::string& head, TimelineTexts* texts,
+                   std::vector<InstanceText*>* used)
+{
+    const std::string indent(4 * (kRowDepth + 1), ' ');
+    const std::string opening = indent + "\"instances\": [\n";
+    const std::size_t at = head.find(opening + indent + "]");
     if (at == std::string::npos)
-        return std::nullopt;
-    std::string instances;
-    bool failed = false;
+        return false;
+    out.append(head, 0, at + opening.size());
+    bool failed = false, first = true;
     row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool& stop) {
         if (!isLive(instance))
             return;
-        const std::string* one = instanceText(instance, texts);
-        if (!one) {
-            failed = stop = true;
-            return;
-        }
-        instances += instances.empty() ? "" : ",\n";
-        instances += *one;
+        if (!first)
+            out += ",\n";
+        first = false;
+        failed = stop = !appendInstanceText(out, instance, texts, used);
     });
-    if (failed)
-        return std::nullopt;
-    if (!instances.empty())
-        text->insert(at + emptyInstances.size() - 4 * (kRowDepth + 1) - 1, instances + "\n");
-    return text;
+    if (!first)
+        out += '\n';
+    out.append(head, at + opening.size());
+    return !failed;
+}
+
+// Appends the row object's text in the document: kept whole while the row's head, revision and
+// slot times are as they were, else made again.
+bool appendRowText(std::string& out, KQTimelineRowWrapper* row, TimelineTexts* texts)
+{
+    std::string head;
+    if (!appendAtDepth(head, rowObject(row, false).get(), kRowDepth))
+        return false;
+    const row_struct* record = row->row();
+    std::vector<InstanceText*> used;
+    if (!texts || !record)
+        return appendRowMade(out, row, head, texts, &used);
+    RowText& kept = texts->rows[record];
+    if (kept.writtenIn != 0 && kept.revision == record->revision() && kept.head == head && kept.times == slotTimes(*record)) {
+        // Its instances' texts stay too.
+        for (InstanceText* instance : kept.instances)
+            instance->writtenIn = texts->document;
+        texts->written += kept.instances.size();
+        kept.writtenIn = texts->document;
+        out += kept.text;
+        return true;
+    }
+    std::string text;
+    if (!appendRowMade(text, row, head, texts, &used)) {
+        texts->rows.erase(record);
+        return false;
+    }
+    kept = {record->revision(), std::move(head), slotTimes(*record), std::move(text), texts->document, std::move(used)};
+    out += kept.text;
+    return true;
 }
 
 }  // namespace
@@ -241,7 +300,7 @@ CFRef<CFMutableArrayRef> KQTimelineWrapper::jsonRows() const
     return rows;
 }
 
-std::optional<std::string> KQTimelineWrapper::jsonRowsMember() const
+bool KQTimelineWrapper::appendJsonRowsMember(std::string& out) const
 {
     // Only a timeline with a window keeps its texts; the oldest window's go past a few windows.
     TimelineTexts* texts = nullptr;
@@ -250,38 +309,47 @@ std::optional<std::string> KQTimelineWrapper::jsonRowsMember() const
         texts = &all[timeline_->window_unique_number];
         if (all.size() > kCachedTimelines)
             all.erase(all.begin()->first == timeline_->window_unique_number ? std::next(all.begin()) : all.begin());
-        texts->fresh.clear();
+        ++texts->document;
+        texts->written = 0;
+        out.reserve(out.size() + texts->size);
     }
-    std::string rows;
-    bool failed = false;
+    const std::size_t from = out.size();
+    out += "    \"rows\": [\n";
+    bool failed = false, first = true;
     eachRow([&](KQTimelineRowWrapper* row, bool& stop) {
-        const std::optional<std::string> one = rowText(row, texts);
-        if (!one) {
-            failed = stop = true;
-            return;
-        }
-        rows += rows.empty() ? "" : ",\n";
-        rows += *one;
+        if (!first)
+            out += ",\n";
+        first = false;
+        failed = stop = !appendRowText(out, row, texts);
     });
-    if (texts)
-        std::swap(texts->kept, texts->fresh);   // the records not written now are forgotten
-    if (failed)
-        return std::nullopt;
-    return "    \"rows\": [\n" + rows + (rows.empty() ? "" : "\n") + "    ]";
+    if (!first)
+        out += '\n';
+    out += "    ]";
+    if (texts) {
+        texts->size = out.size() - from;
+        if (texts->kept.size() > 2 * texts->written + 64)
+            std::erase_if(texts->kept, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
+        std::erase_if(texts->rows, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
+    }
+    return !failed;
 }
 
 std::optional<std::string> KQTimelineWrapper::jsonText() const
 {
-    std::optional<std::string> text = dataWithJSONObject(jsonHeader().get(), true);
-    const std::optional<std::string> rows = jsonRowsMember();
+    const std::optional<std::string> header = dataWithJSONObject(jsonHeader().get(), true);
     // "rows" goes in key order, before "systemUpTime".
-    const std::size_t before = text ? text->find("\n    \"systemUpTime\"") : std::string::npos;
-    if (!rows || before == std::string::npos) {
-        platform::developerLog(platform::LogLevel::Error, "timeline", "JSON error: the timeline holds a value JSON cannot hold");
-        return std::nullopt;
+    const std::size_t before = header ? header->find("\n    \"systemUpTime\"") : std::string::npos;
+    std::string text;
+    if (before != std::string::npos) {
+        text.append(*header, 0, before + 1);
+        if (appendJsonRowsMember(text)) {
+            text += ",";
+            text.append(*header, before);
+            return text;
+        }
     }
-    text->insert(before + 1, *rows + ",\n");
-    return text;
+    platform::developerLog(platform::LogLevel::Error, "timeline", "JSON error: the timeline holds a value JSON cannot hold");
+    return std::nullopt;
 }
 
 CFRef<CFDataRef> KQTimelineWrapper::jsonDataUTF8() const

@@ -151,8 +151,9 @@ private:
     // The document without "rows", and its rows.
     CFRef<CFMutableDictionaryRef> jsonHeader() const;
     CFRef<CFMutableArrayRef> jsonRows() const;
-    // The rows member of the indented document text, of instance texts kept per timeline window.
-    std::optional<std::string> jsonRowsMember() const;
+    // Appends the rows member of the indented document text, of instance texts kept per timeline
+    // window; false when it cannot be written.
+    bool appendJsonRowsMember(std::string& out) const;
 
     Time_Line__* timeline_;
 };

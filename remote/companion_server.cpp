@@ -28,6 +28,7 @@ platform::net::HTTPResponse statusOnly(int status)
 platform::net::HTTPResponse written(HTTPResponseObject& response)
 {
     platform::net::HTTPResponse result{response.status(), "", ""};
+    result.body.reserve(response.contentLength());
     for (const auto& [name, value] : response.httpHeaders())
         if (strcasecmp(name.c_str(), "Content-Type") == 0)
             result.contentType = value;
