@@ -194,6 +194,20 @@ bool appendInstanceText(std::string& out, KQTimelineInstanceWrapper* instance, T
     return true;
 }
 
+// Whether the row's slots hold the times kept, slot by slot.
+bool sameSlotTimes(const std::vector<double>& kept, const row_struct& row)
+{
+    if (kept.size() != 3 * static_cast<std::size_t>(row.c_nu_instances()))
+        return false;
+    for (SInt32 n = 1; n <= row.c_nu_instances(); ++n) {
+        const instance_STRUCT* record = row.instance(n);
+        const double* times = &kept[3 * static_cast<std::size_t>(n - 1)];
+        if (times[0] != record->start_time || times[1] != record->end_time || times[2] != record->event_time)
+            return false;
+    }
+    return true;
+}
+
 std::vector<double> slotTimes(const row_struct& row)
 {
     std::vector<double> times;
@@ -242,7 +256,7 @@ bool appendRowText(std::string& out, KQTimelineRowWrapper* row, TimelineTexts* t
     if (!texts || !record)
         return appendRowMade(out, row, head, texts, &used);
     RowText& kept = texts->rows[record];
-    if (kept.writtenIn != 0 && kept.revision == record->revision() && kept.head == head && kept.times == slotTimes(*record)) {
+    if (kept.writtenIn != 0 && kept.revision == record->revision() && kept.head == head && sameSlotTimes(kept.times, *record)) {
         // Its instances' texts stay too.
         for (InstanceText* instance : kept.instances)
             instance->writtenIn = texts->document;
@@ -252,6 +266,8 @@ bool appendRowText(std::string& out, KQTimelineRowWrapper* row, TimelineTexts* t
         return true;
     }
     std::string text;
+    text.reserve(kept.text.size() + kept.text.size() / 64 + 4096);
+    used.reserve(kept.instances.size() + 16);
     if (!appendRowMade(text, row, head, texts, &used)) {
         texts->rows.erase(record);
         return false;
