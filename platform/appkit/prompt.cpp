@@ -389,7 +389,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.prompt.empty())
         dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
-    dialog.setWindowTitle(QString::fromStdString(request.title.empty() ? "Save" : request.title));
+    dialog.setWindowTitle(QString::fromStdString(request.title));
     showMessage(dialog, QFileDialog::FileName, "fileNameLabel", request.message.empty() ? "Name:" : request.message);
     dialog.setDirectory(startingFolder(request.directory));
     dialog.selectFile(QString::fromStdString(request.proposedName));
@@ -495,7 +495,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!request.prompt.empty())
         dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
-    dialog.setWindowTitle(QString::fromStdString(request.title.empty() ? "Open" : request.title));
+    dialog.setWindowTitle(QString::fromStdString(request.title));
     if (!request.message.empty())
         showMessage(dialog, QFileDialog::LookIn, "lookInLabel", request.message);
     dialog.setDirectory(startingFolder(request.directory));

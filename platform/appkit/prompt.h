@@ -81,7 +81,7 @@ struct PanelDrawnArea {
 
 // A save panel: the user names a file to be written.
 struct SavePanelRequest {
-    std::string title;                    // empty: "Save"
+    std::string title;
     std::string message;                  // shown with the name field; may be empty
     std::string proposedName;             // the name offered
     std::string prompt;                   // the confirming button's title; empty: the toolkit's
@@ -105,7 +105,7 @@ struct SavePanelAnswer {
 // An open panel: the user chooses one existing file (several with allowsMultipleSelection; or, with
 // chooseFolder, one folder, and may make new folders).
 struct OpenPanelRequest {
-    std::string title;                    // empty: "Open"
+    std::string title;
     std::string message;                  // shown above the files; may be empty
     std::string directory;                // POSIX path of the folder shown first; empty: the last folder shown
     bool chooseFolder = false;
