@@ -295,6 +295,7 @@ NSView* KQSportVUImport2WindowController::makeMatchesView(NSRect frame)
         matchTable_->addTableColumn(column);
         column->release();
     }
+    matchTable_->setRowHeight(19);
     matchTable_->setDataSource(this);
     matchTable_->setTarget(this);
     matchTable_->setDoubleAction(kImportAction);
@@ -868,6 +869,26 @@ void KQSportVUImport2WindowController::showError(const KQError& error)
 {
     XBLog("VUImport error: %s", errorText(error).c_str());
     KQSportVUSignInWindowController::showError(error);
+}
+
+CGImageRef KQSportVUImport2WindowController::tableView_imageForTableColumn_row(NSTableView*, NSTableColumn* column,
+                                                                            NSInteger row)
+{
+    const auto match = itemAt(matches_, row);
+    const std::string identifier = CFStringToUTF8(column->identifier());
+    if (!match || (identifier != "Home" && identifier != "Away"))
+        return nullptr;
+    const auto team =
+        teamWithSportvuGlobalId(identifier == "Home" ? match->homeTeamSportvuGlobalId : match->visitingTeamSportvuGlobalId);
+    if (!team || !team->logo || !team->logoHash)
+        return nullptr;
+    auto [kept, made] = logoImages_.try_emplace(*team->logoHash);
+    if (made) {
+        CGDataProviderRef bytes = CGDataProviderCreateWithCFData(team->logo.get());
+        kept->second = CFRef<CGImageRef>::adopt(CGImageCreateWithPNGDataProvider(bytes, nullptr, true, kCGRenderingIntentDefault));
+        CGDataProviderRelease(bytes);
+    }
+    return kept->second.get();
 }
 
 std::shared_ptr<KQSportVUTeam2> KQSportVUImport2WindowController::teamWithSportvuGlobalId(int globalId) const

@@ -20,6 +20,7 @@
 #include "ui/progress_window_controller.h"
 #include "ui/window_bases.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,8 @@ public:
 
     NSInteger numberOfRowsInTableView(NSTableView*) override;
     CFTypeRef tableView_objectValueForTableColumn_row(NSTableView*, NSTableColumn* column, NSInteger row) override;
+    // The team's logo beside its name in the Home and Away columns.
+    CGImageRef tableView_imageForTableColumn_row(NSTableView*, NSTableColumn* column, NSInteger row) override;
 
 private:
     explicit KQSportVUImport2WindowController(std::shared_ptr<KQSportVUXMLServer> server);
@@ -156,6 +159,7 @@ private:
     NSPopUpButton* uploadTimelineMenu_ = nullptr;
     NSPopUpButton* pushServiceMenu_ = nullptr;
     CFRef<CFStringRef> cellText_;
+    std::map<std::string, CFRef<CGImageRef>> logoImages_;   // decoded logos by their hash
     std::vector<NSNotificationCenter::Token> observers_;
     bool observing_ = true;
 };
