@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <map>
+#include <unordered_map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -74,57 +76,205 @@ CFRef<CFMutableDictionaryRef> instanceObject(KQTimelineInstanceWrapper* instance
     return object;
 }
 
-CFRef<CFMutableDictionaryRef> rowObject(KQTimelineRowWrapper* row)
+bool isLive(KQTimelineInstanceWrapper* instance)
+{
+    return instance->startTime() < kDeletedTime && instance->endTime() < kDeletedTime;
+}
+
+// The row's object; its "instances" empty unless asked for.
+CFRef<CFMutableDictionaryRef> rowObject(KQTimelineRowWrapper* row, bool withInstances = true)
 {
     auto object = newJsonObject();
     setText(object.get(), CFSTR("name"), row->name());
     setInteger(object.get(), CFSTR("rowNum"), row->rowNum());
     setText(object.get(), CFSTR("color"), hexString(row->color()).get());
     auto instances = newJsonArray();
-    row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
-        if (instance->startTime() < kDeletedTime && instance->endTime() < kDeletedTime)
-            CFArrayAppendValue(instances.get(), instanceObject(instance).get());
-    });
+    if (withInstances)
+        row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
+            if (isLive(instance))
+                CFArrayAppendValue(instances.get(), instanceObject(instance).get());
+        });
     CFDictionarySetValue(object.get(), CFSTR("instances"), instances.get());
     return object;
 }
 
-// The "rows" member of a timeline's document as it stands indented within the document, kept per
-// timeline window until the timeline announces a change (or its counts of rows and instances
-// differ), so that answering each request with the whole document does not write every instance
-// again.
-struct CachedRows {
-    UInt32 rows = 0;
-    UInt32 instances = 0;
+// The text of an instance object as it stands in the document, with the record's state it was
+// written at. The record's revision follows its times, labels and id; the slot and the times are
+// compared too, since moving a record or setting its event time leaves the revision as it was.
+struct InstanceText {
+    std::uint64_t revision = 0;
+    SInt32 slot = 0;
+    double start = 0, end = 0, event = 0;
     std::string text;
+    std::uint64_t writtenIn = 0;   // the last document that held it
 };
 
-std::map<SInt32, CachedRows>& cachedRows()
+// The instance texts of one timeline, kept from one document to the next: a document costs the
+// instances that changed since the last, not every instance written again. Texts of records that
+// a document no longer held are dropped once they are as many as those it held.
+// A row's text with what it was written from: its head (name, number, colour), its revision and
+// the times of every slot.
+struct InstanceText;
+struct RowText {
+    std::uint64_t revision = 0;
+    std::string head;
+    std::vector<double> times;   // start, end and event time of each slot
+    std::string text;
+    std::uint64_t writtenIn = 0;
+    std::vector<InstanceText*> instances;   // the texts it holds, kept while it is
+};
+
+struct TimelineTexts {
+    std::unordered_map<const instance_STRUCT*, InstanceText> kept;
+    std::unordered_map<const row_struct*, RowText> rows;
+    std::uint64_t document = 0;
+    std::size_t written = 0;   // texts the current document holds
+    std::size_t size = 0;      // the last document's length, to reserve the next
+};
+
+std::map<SInt32, TimelineTexts>& keptTexts()
 {
-    static std::map<SInt32, CachedRows> cache;
-    static const NSNotificationCenter::Token observer =
-        NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {
-            TimelineChange change;
-            if (timelineChangeOf(notice, change))
-                cache.erase(change.timeline);
-        });
-    (void)observer;
-    return cache;
+    static std::map<SInt32, TimelineTexts> texts;
+    return texts;
 }
 
-// The members of the object's indented text, without its braces: the lines between the first and
-// the last.
-std::optional<std::string> indentedMembers(CFTypeRef object)
+constexpr std::size_t kInstanceDepth = 4;   // document, "rows", a row, "instances"
+constexpr std::size_t kRowDepth = 2;
+
+// Appends the object's pretty text as it stands at the depth in a document: every line indented
+// four spaces per level, without the last line break. False when it cannot be written.
+bool appendAtDepth(std::string& out, CFTypeRef object, std::size_t depth)
 {
-    std::optional<std::string> text = dataWithJSONObject(object, true);
+    const std::optional<std::string> text = dataWithJSONObject(object, true);
     if (!text)
-        return std::nullopt;
-    const std::size_t first = text->find('\n');
-    const std::size_t last = text->rfind('}');
-    if (first == std::string::npos || last == std::string::npos || last <= first)
-        return std::nullopt;
-    const std::size_t end = text->find_last_not_of('\n', last - 1);
-    return text->substr(first + 1, end - first);
+        return false;
+    const std::string indent(4 * depth, ' ');
+    std::size_t from = 0;
+    while (from < text->size()) {
+        const std::size_t lineEnd = text->find('\n', from);
+        const std::size_t to = lineEnd == std::string::npos ? text->size() : lineEnd;
+        if (from > 0)
+            out += '\n';
+        out += indent;
+        out.append(*text, from, to - from);
+        from = to + 1;
+    }
+    return true;
+}
+
+bool sameState(const InstanceText& kept, const instance_STRUCT& record, SInt32 slot)
+{
+    return kept.revision == record.revision() && kept.slot == slot && kept.start == record.start_time
+           && kept.end == record.end_time && kept.event == record.event_time;
+}
+
+// Appends the instance's text: the kept one while the record is as it was, else written afresh
+// (and kept, with a timeline's texts).
+bool appendInstanceText(std::string& out, KQTimelineInstanceWrapper* instance, TimelineTexts* texts,
+                        std::vector<InstanceText*>* used)
+{
+    const instance_STRUCT* record = instance->instance();
+    if (!texts || !record)
+        return appendAtDepth(out, instanceObject(instance).get(), kInstanceDepth);
+    InstanceText& kept = texts->kept[record];
+    ++texts->written;
+    if (kept.writtenIn == 0 || !sameState(kept, *record, instance->instanceNum())) {
+        std::string text;
+        if (!appendAtDepth(text, instanceObject(instance).get(), kInstanceDepth)) {
+            texts->kept.erase(record);
+            return false;
+        }
+        // The id is stamped on its first use, as the object is made: the state is read after.
+        kept = {record->revision(), instance->instanceNum(), record->start_time, record->end_time, record->event_time,
+                std::move(text)};
+    }
+    kept.writtenIn = texts->document;
+    used->push_back(&kept);
+    out += kept.text;
+    return true;
+}
+
+// Whether the row's slots hold the times kept, slot by slot.
+bool sameSlotTimes(const std::vector<double>& kept, const row_struct& row)
+{
+    if (kept.size() != 3 * static_cast<std::size_t>(row.c_nu_instances()))
+        return false;
+    for (SInt32 n = 1; n <= row.c_nu_instances(); ++n) {
+        const instance_STRUCT* record = row.instance(n);
+        const double* times = &kept[3 * static_cast<std::size_t>(n - 1)];
+        if (times[0] != record->start_time || times[1] != record->end_time || times[2] != record->event_time)
+            return false;
+    }
+    return true;
+}
+
+std::vector<double> slotTimes(const row_struct& row)
+{
+    std::vector<double> times;
+    times.reserve(3 * static_cast<std::size_t>(row.c_nu_instances()));
+    for (SInt32 n = 1; n <= row.c_nu_instances(); ++n) {
+        const instance_STRUCT* record = row.instance(n);
+        times.insert(times.end(), {record->start_time, record->end_time, record->event_time});
+    }
+    return times;
+}
+
+// Appends the row's text made afresh from its head and the texts of its live instances.
+bool appendRowMade(std::string& out, KQTimelineRowWrapper* row, const std::string& head, TimelineTexts* texts,
+                   std::vector<InstanceText*>* used)
+{
+    const std::string indent(4 * (kRowDepth + 1), ' ');
+    const std::string opening = indent + "\"instances\": [\n";
+    const std::size_t at = head.find(opening + indent + "]");
+    if (at == std::string::npos)
+        return false;
+    out.append(head, 0, at + opening.size());
+    bool failed = false, first = true;
+    row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool& stop) {
+        if (!isLive(instance))
+            return;
+        if (!first)
+            out += ",\n";
+        first = false;
+        failed = stop = !appendInstanceText(out, instance, texts, used);
+    });
+    if (!first)
+        out += '\n';
+    out.append(head, at + opening.size());
+    return !failed;
+}
+
+// Appends the row object's text in the document: kept whole while the row's head, revision and
+// slot times are as they were, else made again.
+bool appendRowText(std::string& out, KQTimelineRowWrapper* row, TimelineTexts* texts)
+{
+    std::string head;
+    if (!appendAtDepth(head, rowObject(row, false).get(), kRowDepth))
+        return false;
+    const row_struct* record = row->row();
+    std::vector<InstanceText*> used;
+    if (!texts || !record)
+        return appendRowMade(out, row, head, texts, &used);
+    RowText& kept = texts->rows[record];
+    if (kept.writtenIn != 0 && kept.revision == record->revision() && kept.head == head && sameSlotTimes(kept.times, *record)) {
+        // Its instances' texts stay too.
+        for (InstanceText* instance : kept.instances)
+            instance->writtenIn = texts->document;
+        texts->written += kept.instances.size();
+        kept.writtenIn = texts->document;
+        out += kept.text;
+        return true;
+    }
+    std::string text;
+    text.reserve(kept.text.size() + kept.text.size() / 64 + 4096);
+    used.reserve(kept.instances.size() + 16);
+    if (!appendRowMade(text, row, head, texts, &used)) {
+        texts->rows.erase(record);
+        return false;
+    }
+    kept = {record->revision(), std::move(head), slotTimes(*record), std::move(text), texts->document, std::move(used)};
+    out += kept.text;
+    return true;
 }
 
 }  // namespace
@@ -166,41 +316,56 @@ CFRef<CFMutableArrayRef> KQTimelineWrapper::jsonRows() const
     return rows;
 }
 
-std::optional<std::string> KQTimelineWrapper::jsonRowsMember() const
+bool KQTimelineWrapper::appendJsonRowsMember(std::string& out) const
 {
-    UInt32 instances = 0;
-    eachRow([&](KQTimelineRowWrapper* row, bool&) { instances += row->instanceCount(); });
-    // Only a timeline with a window announces its changes.
-    const bool announces = timeline_ && window();
-    if (announces) {
-        const auto kept = cachedRows().find(timeline_->window_unique_number);
-        if (kept != cachedRows().end() && kept->second.rows == rowCount() && kept->second.instances == instances)
-            return kept->second.text;
+    // Only a timeline with a window keeps its texts; the oldest window's go past a few windows.
+    TimelineTexts* texts = nullptr;
+    if (timeline_ && window()) {
+        std::map<SInt32, TimelineTexts>& all = keptTexts();
+        texts = &all[timeline_->window_unique_number];
+        if (all.size() > kCachedTimelines)
+            all.erase(all.begin()->first == timeline_->window_unique_number ? std::next(all.begin()) : all.begin());
+        ++texts->document;
+        texts->written = 0;
+        out.reserve(out.size() + texts->size);
     }
-    auto member = newJsonObject();
-    CFDictionarySetValue(member.get(), CFSTR("rows"), jsonRows().get());
-    std::optional<std::string> text = indentedMembers(member.get());
-    if (text && announces) {
-        std::map<SInt32, CachedRows>& cache = cachedRows();
-        cache[timeline_->window_unique_number] = {rowCount(), instances, *text};
-        if (cache.size() > kCachedTimelines)
-            cache.erase(cache.begin());   // the oldest window
+    const std::size_t from = out.size();
+    out += "    \"rows\": [\n";
+    bool failed = false, first = true;
+    eachRow([&](KQTimelineRowWrapper* row, bool& stop) {
+        if (!first)
+            out += ",\n";
+        first = false;
+        failed = stop = !appendRowText(out, row, texts);
+    });
+    if (!first)
+        out += '\n';
+    out += "    ]";
+    if (texts) {
+        texts->size = out.size() - from;
+        if (texts->kept.size() > 2 * texts->written + 64)
+            std::erase_if(texts->kept, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
+        std::erase_if(texts->rows, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
     }
-    return text;
+    return !failed;
 }
 
 std::optional<std::string> KQTimelineWrapper::jsonText() const
 {
-    std::optional<std::string> text = dataWithJSONObject(jsonHeader().get(), true);
-    const std::optional<std::string> rows = jsonRowsMember();
+    const std::optional<std::string> header = dataWithJSONObject(jsonHeader().get(), true);
     // "rows" goes in key order, before "systemUpTime".
-    const std::size_t before = text ? text->find("\n    \"systemUpTime\"") : std::string::npos;
-    if (!rows || before == std::string::npos) {
-        platform::developerLog(platform::LogLevel::Error, "timeline", "JSON error: the timeline holds a value JSON cannot hold");
-        return std::nullopt;
+    const std::size_t before = header ? header->find("\n    \"systemUpTime\"") : std::string::npos;
+    std::string text;
+    if (before != std::string::npos) {
+        text.append(*header, 0, before + 1);
+        if (appendJsonRowsMember(text)) {
+            text += ",";
+            text.append(*header, before);
+            return text;
+        }
     }
-    text->insert(before + 1, *rows + ",\n");
-    return text;
+    platform::developerLog(platform::LogLevel::Error, "timeline", "JSON error: the timeline holds a value JSON cannot hold");
+    return std::nullopt;
 }
 
 CFRef<CFDataRef> KQTimelineWrapper::jsonDataUTF8() const

@@ -109,8 +109,8 @@ public:
     // "name", "rowNum", "color" and its live "instances" ("uniqueId", "startTime", "endTime",
     // "instanceNum", "eventTime" and the visible "labels": "name", "group", "eventTime").
     CFRef<CFMutableDictionaryRef> jsonDictionary() const;
-    // The document as pretty-printed UTF-8 JSON (the rows' text kept between calls until the
-    // timeline announces a change); null, with a "JSON error: " line in the log, when it cannot be
+    // The document as pretty-printed UTF-8 JSON (each instance's text kept between calls while the
+    // instance is unchanged); null, with a "JSON error: " line in the log, when it cannot be
     // written.
     CFRef<CFDataRef> jsonDataUTF8() const;
     // The same text; none when it cannot be written.
@@ -151,8 +151,9 @@ private:
     // The document without "rows", and its rows.
     CFRef<CFMutableDictionaryRef> jsonHeader() const;
     CFRef<CFMutableArrayRef> jsonRows() const;
-    // The rows member of the indented document text, kept until the timeline announces a change.
-    std::optional<std::string> jsonRowsMember() const;
+    // Appends the rows member of the indented document text, of instance texts kept per timeline
+    // window; false when it cannot be written.
+    bool appendJsonRowsMember(std::string& out) const;
 
     Time_Line__* timeline_;
 };

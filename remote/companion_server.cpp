@@ -31,6 +31,11 @@ platform::net::HTTPResponse written(HTTPResponseObject& response)
     for (const auto& [name, value] : response.httpHeaders())
         if (strcasecmp(name.c_str(), "Content-Type") == 0)
             result.contentType = value;
+    if (std::optional<std::string> whole = response.takeBody()) {
+        result.body = std::move(*whole);
+        return result;
+    }
+    result.body.reserve(response.contentLength() - response.offset());
     while (!response.isDone()) {
         const std::string_view chunk = response.readDataOfLength(64 * 1024);
         if (chunk.empty())
@@ -70,6 +75,13 @@ CFTypeRef valueOf(CFDictionaryRef body, CFStringRef key)
 }  // namespace
 
 HTTPJSONResponse::HTTPJSONResponse(CFStringRef json) : data_(json ? CFStringToUTF8(json) : std::string()) {}
+
+std::optional<std::string> HTTPJSONResponse::takeBody()
+{
+    std::string rest = offset_ == 0 ? std::move(data_) : data_.substr(std::min<std::size_t>(offset_, data_.size()));
+    offset_ = contentLength();
+    return rest;
+}
 
 std::string_view HTTPJSONResponse::readDataOfLength(std::size_t length)
 {

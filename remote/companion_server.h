@@ -35,6 +35,9 @@ public:
     // Up to `length` bytes from the offset, which moves past them (a view of the response's own bytes).
     virtual std::string_view readDataOfLength(std::size_t length) = 0;
     bool isDone() const { return offset_ >= contentLength(); }
+    // The whole rest of the body handed over at once, when the response holds it as one text (the
+    // response is then done); none otherwise.
+    virtual std::optional<std::string> takeBody() { return std::nullopt; }
     virtual std::vector<std::pair<std::string, std::string>> httpHeaders() const { return {}; }
     virtual int status() const { return 200; }
 
@@ -50,6 +53,7 @@ public:
     explicit HTTPJSONResponse(std::string json) : data_(std::move(json)) {}
     std::uint64_t contentLength() const override { return data_.size(); }
     std::string_view readDataOfLength(std::size_t length) override;
+    std::optional<std::string> takeBody() override;
     std::vector<std::pair<std::string, std::string>> httpHeaders() const override
     {
         return {{"Content-Type", "application/json"}};

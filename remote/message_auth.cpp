@@ -54,11 +54,17 @@ std::string COMM__message_key(std::string_view passwordDigest)
 {
     static std::mutex mutex;
     static std::map<std::string, std::string, std::less<>> keys;
+    {
+        const std::lock_guard lock(mutex);
+        const auto found = keys.find(passwordDigest);
+        if (found != keys.end())
+            return found->second;
+    }
+    // Derived outside the lock: a new password's rounds must not hold up the keys already known
+    // (the server's, answering a peer within its time-out).
+    std::string key = PBKDF2SHA256(passwordDigest, kKeySalt, kKeyIterations, 32);
     const std::lock_guard lock(mutex);
-    const auto found = keys.find(passwordDigest);
-    if (found != keys.end())
-        return found->second;
-    return keys.emplace(std::string(passwordDigest), PBKDF2SHA256(passwordDigest, kKeySalt, kKeyIterations, 32)).first->second;
+    return keys.emplace(std::string(passwordDigest), std::move(key)).first->second;
 }
 
 std::string COMM__sign_request(std::string_view requestText, std::string_view key, double calendarNow, std::string* nonce)

@@ -34,3 +34,8 @@ SInt32 WEB__Open_Page_of_Site_Setting(CFStringRef key, const char* page)
     }
     return 0;
 }
+
+bool WEB__Site_Setting_Is_Set(CFStringRef key)
+{
+    return !siteAddress(key).empty();
+}

@@ -94,8 +94,14 @@ std::vector<std::string> split(std::string_view text, char separator)
 
 const ZBValue* ZBNode::find(std::string_view key) const
 {
-    const auto found = positions.find(std::string(key));
-    return found == positions.end() ? nullptr : &entries[found->second].second;
+    if (positions_) {
+        const auto found = positions_->find(key);
+        return found == positions_->end() ? nullptr : &entries[found->second].second;
+    }
+    for (const auto& [name, value] : entries)
+        if (name == key)
+            return &value;
+    return nullptr;
 }
 
 ZBValue* ZBNode::find(std::string_view key)
@@ -109,8 +115,14 @@ void ZBNode::set(std::string_view key, ZBValue value)
         *existing = std::move(value);
         return;
     }
-    positions.emplace(std::string(key), entries.size());
     entries.emplace_back(std::string(key), std::move(value));
+    if (positions_) {
+        positions_->emplace(entries.back().first, entries.size() - 1);
+    } else if (entries.size() == kIndexedFrom) {
+        positions_ = std::make_unique<std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>>();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            positions_->emplace(entries[i].first, i);
+    }
 }
 
 const ZBValue* ZBNode::valueForKeyPath(std::string_view keyPath) const

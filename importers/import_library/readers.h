@@ -15,6 +15,7 @@
 #include "importers/import_library/import_errors.h"
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,6 @@ using ZBValue = std::variant<std::string, ZBNodeRef, ZBNodeList>;
 // A dictionary of the tree, its entries in insertion order (added through set). UTF-8 throughout.
 struct ZBNode {
     std::vector<std::pair<std::string, ZBValue>> entries;
-    std::unordered_map<std::string, std::size_t> positions;   // key to its place in entries
 
     const ZBValue* find(std::string_view key) const;
     ZBValue* find(std::string_view key);
@@ -49,6 +49,17 @@ struct ZBNode {
     ZBNodeList nodesForKeyPath(std::string_view keyPath) const;
     // The dictionary at the key path (the first of a list), or null.
     ZBNodeRef nodeForKeyPath(std::string_view keyPath) const;
+
+private:
+    // Nodes of few entries (an element's attributes and children, as a rule) are searched in
+    // order; from kIndexedFrom entries on, an index of the keys keeps reading many distinct
+    // children linear.
+    static constexpr std::size_t kIndexedFrom = 16;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unique_ptr<std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>> positions_;
 };
 
 // XML option bits: 1 processes namespaces, 2 reports namespace prefixes, 4 would resolve external

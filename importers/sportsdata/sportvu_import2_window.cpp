@@ -38,6 +38,7 @@ const CFStringRef kUploadAction = CFSTR("upload:");
 const CFStringRef kCancelUploadAction = CFSTR("cancelUpload:");
 const CFStringRef kSelectionAction = CFSTR("selectionChanged:");
 const CFStringRef kMergeAction = CFSTR("mergeTimelineChanged:");
+const CFStringRef kUploadItem = CFSTR("upload");
 constexpr CGFloat kWidth = 700;
 constexpr CGFloat kHeight = 460;
 
@@ -261,6 +262,11 @@ void KQSportVUImport2WindowController::fetch(const std::string& path,
 void KQSportVUImport2WindowController::loadWindow()
 {
     KQSportVUSignInWindowController::loadWindow();
+    auto* toolbar = new NSToolbar(CFSTR("sportvu-import2-window"));
+    toolbar->setAllowedItemIdentifiers({kUploadItem});
+    toolbar->setVisible(false);   // shown while it holds the upload item
+    window()->setToolbar(toolbar);
+    toolbar->release();
     makeUploadPanel();
     reloadPopUps();
 }
@@ -278,9 +284,6 @@ NSView* KQSportVUImport2WindowController::makeMatchesView(NSRect frame)
     mergeMenu_ = popUp(view, NSMakeRect(90, top - 32, 200, 24), this, kMergeAction);
     Import_Window_Button(view, text(translated(CFSTR("Import"))).get(), kImportAction, NSMakeRect(300, top - 32, 90, 24),
                          this);
-    uploadButton_ = Import_Window_Button(view, text(translated(CFSTR("Upload..."))).get(), kUploadDialogueAction,
-                                         NSMakeRect(400, top - 32, 100, 24), this);
-    uploadButton_->setHidden(true);
     Import_Window_Button(view, text(translated(CFSTR("Sign Out"))).get(), kSignOutAction,
                          NSMakeRect(kWidth - 100, top - 32, 90, 24), this);
 
@@ -292,6 +295,7 @@ NSView* KQSportVUImport2WindowController::makeMatchesView(NSRect frame)
         matchTable_->addTableColumn(column);
         column->release();
     }
+    matchTable_->setRowHeight(19);
     matchTable_->setDataSource(this);
     matchTable_->setTarget(this);
     matchTable_->setDoubleAction(kImportAction);
@@ -393,8 +397,47 @@ void KQSportVUImport2WindowController::setStaff(bool staff)
     if (staff == staff_)
         return;
     staff_ = staff;
-    if (uploadButton_)
-        uploadButton_->setHidden(!staff);
+    NSToolbar* toolbar = window() ? window()->toolbar() : nullptr;
+    if (!toolbar)
+        return;
+    const NSUInteger index = toolbarItemUploadIndex();
+    if (!staff) {
+        if (index != NSNotFound)
+            toolbar->removeItemAtIndex(static_cast<NSInteger>(index));
+        toolbar->setVisible(!toolbar->items().empty());
+        return;
+    }
+    if (index != NSNotFound)
+        return;
+    auto* item = new NSToolbarItem(kUploadItem);
+    item->setLabel(text(translated(CFSTR("Upload"))).get());
+    item->setPaletteLabel(item->label());
+    item->setToolTip(text(translated(CFSTR("Upload a timeline to a push service"))).get());
+    item->setTarget(this);
+    item->setAction(kUploadDialogueAction);
+    item->setEnabled(isSignedIn());
+    toolbar->addItem(item);
+    item->release();
+    toolbar->setVisible(true);
+}
+
+NSUInteger KQSportVUImport2WindowController::toolbarItemUploadIndex()
+{
+    NSToolbar* toolbar = window() ? window()->toolbar() : nullptr;
+    if (!toolbar)
+        return NSNotFound;
+    const auto& items = toolbar->items();
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (CFEqual(items[index]->itemIdentifier(), kUploadItem))
+            return index;
+    return NSNotFound;
+}
+
+void KQSportVUImport2WindowController::tabSelected()
+{
+    if (NSToolbar* toolbar = window() ? window()->toolbar() : nullptr)
+        for (const CFRef<NSToolbarItem*>& item : toolbar->items())
+            item->setEnabled(isSignedIn());
 }
 
 void KQSportVUImport2WindowController::setMatchType(std::shared_ptr<KQSportVUMatchType> matchType)
@@ -826,6 +869,26 @@ void KQSportVUImport2WindowController::showError(const KQError& error)
 {
     XBLog("VUImport error: %s", errorText(error).c_str());
     KQSportVUSignInWindowController::showError(error);
+}
+
+CGImageRef KQSportVUImport2WindowController::tableView_imageForTableColumn_row(NSTableView*, NSTableColumn* column,
+                                                                            NSInteger row)
+{
+    const auto match = itemAt(matches_, row);
+    const std::string identifier = CFStringToUTF8(column->identifier());
+    if (!match || (identifier != "Home" && identifier != "Away"))
+        return nullptr;
+    const auto team =
+        teamWithSportvuGlobalId(identifier == "Home" ? match->homeTeamSportvuGlobalId : match->visitingTeamSportvuGlobalId);
+    if (!team || !team->logo || !team->logoHash)
+        return nullptr;
+    auto [kept, made] = logoImages_.try_emplace(*team->logoHash);
+    if (made) {
+        CGDataProviderRef bytes = CGDataProviderCreateWithCFData(team->logo.get());
+        kept->second = CFRef<CGImageRef>::adopt(CGImageCreateWithPNGDataProvider(bytes, nullptr, true, kCGRenderingIntentDefault));
+        CGDataProviderRelease(bytes);
+    }
+    return kept->second.get();
 }
 
 std::shared_ptr<KQSportVUTeam2> KQSportVUImport2WindowController::teamWithSportvuGlobalId(int globalId) const

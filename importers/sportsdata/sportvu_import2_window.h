@@ -2,7 +2,8 @@
 // match type, competition, game type, season and team, and imports the timeline XML of one match
 // into a new timeline or an open one (the merge list: New, Front, each open timeline). A user for
 // whom the server lists push services is staff and may upload an open timeline's XML to one of
-// them. One shared window, made afresh after it closes; credentials are remembered as the first
+// them through the window's toolbar item "upload", shown while he is. One shared window, made
+// afresh after it closes; credentials are remembered as the first
 // server's window remembers them (the same user-name key and keychain service). Timelines are held
 // by their window references, looked up again on every use. Main thread.
 #pragma once
@@ -10,13 +11,16 @@
 #include "importers/sportsdata/sportvu2_model.h"
 #include "importers/sportsdata/sportvu_server.h"
 #include "importers/sportsdata/sportvu_sign_in_window.h"
+#include "platform/appkit/array_controller.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/toolbox/window_ref.h"
 #include "ui/progress_window_controller.h"
 #include "ui/window_bases.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,12 +84,15 @@ public:
     // The controls; valid once the window is loaded. Not owned by the caller.
     NSTableView* matchTable() const { return matchTable_; }
     NSTextField* noResultsLabel() const { return noResultsLabel_; }
-    NSButton* uploadButton() const { return uploadButton_; }
+    // The index of the toolbar's item "upload"; NSNotFound when it has none.
+    NSUInteger toolbarItemUploadIndex();
     NSWindow* uploadPanel() const { return uploadPanel_.get(); }
     ProgressWindowController_XB* importPanel() const { return importPanel_.get(); }
 
     NSInteger numberOfRowsInTableView(NSTableView*) override;
     CFTypeRef tableView_objectValueForTableColumn_row(NSTableView*, NSTableColumn* column, NSInteger row) override;
+    // The team's logo beside its name in the Home and Away columns.
+    CGImageRef tableView_imageForTableColumn_row(NSTableView*, NSTableColumn* column, NSInteger row) override;
 
 private:
     explicit KQSportVUImport2WindowController(std::shared_ptr<KQSportVUXMLServer> server);
@@ -98,6 +105,8 @@ private:
     void showError(const KQError& error) override;
     void makeUploadPanel();
     void setStaff(bool staff);
+    // Toolbar items work only while signed in.
+    void tabSelected() override;
     void updateMatchesWaiting();
     void updateMatches();
     void updateTeam();
@@ -142,7 +151,6 @@ private:
     NSPopUpButton* seasonMenu_ = nullptr;
     NSPopUpButton* teamMenu_ = nullptr;
     NSPopUpButton* mergeMenu_ = nullptr;
-    NSButton* uploadButton_ = nullptr;
     NSTableView* matchTable_ = nullptr;
     NSTextField* noResultsLabel_ = nullptr;
     NSProgressIndicator* matchFetchSpinner_ = nullptr;
@@ -151,6 +159,7 @@ private:
     NSPopUpButton* uploadTimelineMenu_ = nullptr;
     NSPopUpButton* pushServiceMenu_ = nullptr;
     CFRef<CFStringRef> cellText_;
+    std::map<std::string, CFRef<CGImageRef>> logoImages_;   // decoded logos by their hash
     std::vector<NSNotificationCenter::Token> observers_;
     bool observing_ = true;
 };

@@ -20,6 +20,8 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/saving/replacement_file.h"
+#include "ui/logging.h"
+#include "ui/web_pages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +35,8 @@ namespace fs = std::filesystem;
 constexpr UInt32 kMaxAnglesWithoutUnlimitedExport = 6;
 // Packing stored movies of several gigabytes takes minutes.
 constexpr double kZipTimeoutSeconds = 3600;
+// The base address of the service's web site, a setting of the installation (none by default).
+const CFStringRef kFenwyWebsiteKey = CFSTR("KQFenwyWebsite");
 
 std::string translated(CFStringRef text) { return CFStringToUTF8(KQTranslate(text, nullptr)); }
 
@@ -251,6 +255,17 @@ struct Export : std::enable_shared_from_this<Export> {
         attributes.addKey_description("hasFenwyEncoding", std::string("false"));
         KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportSuccess", &attributes);
         fs::remove_all(folder, ignored);
+        openUploadPage();
+    }
+
+    // The service's upload page in the browser; without the site's address set for this
+    // installation, only a console line (every export would otherwise end with an alert).
+    static void openUploadPage()
+    {
+        if (WEB__Site_Setting_Is_Set(kFenwyWebsiteKey))
+            WEB__Open_Page_of_Site_Setting(kFenwyWebsiteKey, "/upload?referrer=Quillmatch");
+        else
+            XBLog("FenwyExporter: no address of the upload page is set (KQFenwyWebsite)");
     }
 };
 
@@ -292,6 +307,8 @@ bool FenwyExporter::showFenwyCausewayInformationAlertForSource(CFStringRef sourc
     attributes.addKey_description("Version", std::string("Quillmatch"));
     attributes.addKey_description("ClickedLearnMore", std::string(answer.button == 2 ? "yes" : "no"));
     KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "ShowCausewayMarketingPopup", &attributes);
+    if (answer.button == 2)
+        WEB__Open_Page_of_Site_Setting(kFenwyWebsiteKey, "/causeway?utm_source=in+app&utm_medium=quillmatch&utm_campaign=The+Causeway");
     return answer.button == 0;
 }
 

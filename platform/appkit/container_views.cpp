@@ -2,6 +2,7 @@
 #include "platform/appkit/container_views.h"
 
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/text_metrics.h"
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/cf/number.h"
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -309,6 +311,8 @@ struct NSTableView::Model final : QAbstractTableModel {
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == Qt::DecorationRole && table && table->dataSource_ && index.isValid())
+            return picture(table->dataSource_->tableView_imageForTableColumn_row(table, column(index.column()), index.row()));
         if ((role != Qt::DisplayRole && role != Qt::EditRole) || !table || !table->dataSource_ || !index.isValid())
             return {};
         const CFTypeRef value = table->dataSource_->tableView_objectValueForTableColumn_row(
@@ -323,6 +327,14 @@ struct NSTableView::Model final : QAbstractTableModel {
             return number;
         }
         return {};
+    }
+    // The image scaled to the row's height, keeping its proportions; nothing for none.
+    QVariant picture(CGImageRef image) const
+    {
+        if (!image || image->image.isNull())
+            return {};
+        const int side = std::max(1, static_cast<int>(table->rowHeight()) - 3);
+        return QPixmap::fromImage(image->image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {

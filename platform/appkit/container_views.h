@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/appkit/controls.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
 
 #include <vector>
@@ -176,6 +177,12 @@ public:
     // caller: the data source keeps it alive at least until the next call.
     virtual CFTypeRef tableView_objectValueForTableColumn_row(NSTableView* tableView, NSTableColumn* column,
                                                              NSInteger row)
+    {
+        return nullptr;
+    }
+    // The picture shown before the cell's value (the image of a view-based cell), fitted to the row
+    // height; null shows none. Not owned by the caller: kept alive as the value is.
+    virtual CGImageRef tableView_imageForTableColumn_row(NSTableView* tableView, NSTableColumn* column, NSInteger row)
     {
         return nullptr;
     }

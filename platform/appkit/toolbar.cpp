@@ -113,6 +113,15 @@ void NSToolbar::addItem(NSToolbarItem* item)
     itemsChanged_();
 }
 
+void NSToolbar::removeItemAtIndex(NSInteger index)
+{
+    if (index < 0 || index >= static_cast<NSInteger>(items_.size()))
+        return;
+    items_[static_cast<std::size_t>(index)]->toolbar_ = nullptr;
+    items_.erase(items_.begin() + index);
+    itemsChanged_();
+}
+
 std::vector<NSToolbarItem*> NSToolbar::visibleItems() const
 {
     std::vector<NSToolbarItem*> shown;

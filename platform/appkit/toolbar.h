@@ -97,6 +97,8 @@ public:
 
     // Appends the item (retained); an item already in a toolbar is not added.
     void addItem(NSToolbarItem* item);
+    // Takes the item at the index (from 0) out of the toolbar; nothing for an index out of range.
+    void removeItemAtIndex(NSInteger index);
     // Every item, in order, shown or not.
     const std::vector<CFRef<NSToolbarItem*>>& items() const { return items_; }
     // The items shown: those whose reported identifier is allowed and not hidden by the user, in

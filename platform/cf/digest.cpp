@@ -4,6 +4,8 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
+#include <openssl/evp.h>
+
 namespace {
 
 QByteArray array(std::string_view bytes)
@@ -45,28 +47,15 @@ std::string HMACSHA256(std::string_view key, std::string_view message)
 
 std::string PBKDF2SHA256(std::string_view password, std::string_view salt, int iterations, std::size_t length)
 {
-    // RFC 8018 over Qt Core's HMAC (Qt's own derivation lives in Qt Network, not loaded at start-up).
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, array(password));
-    std::string key;
-    for (quint32 block = 1; key.size() < length; ++block) {
-        const char index[4] = {static_cast<char>(block >> 24), static_cast<char>(block >> 16), static_cast<char>(block >> 8),
-                               static_cast<char>(block)};
-        mac.reset();
-        mac.addData(array(salt));
-        mac.addData(QByteArray(index, 4));
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int round = 1; round < iterations; ++round) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype i = 0; i < t.size(); ++i)
-                t[i] = static_cast<char>(t[i] ^ u[i]);
-        }
-        key += bytesOf(t);
-    }
-    key.resize(length);
-    return key;
+    // RFC 8018 by the crypto library, whose HMAC keeps its keyed state between rounds.
+    std::string key(length, '\0');
+    const bool derived =
+        iterations > 0
+        && PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                             static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(length),
+                             reinterpret_cast<unsigned char*>(key.data()))
+               == 1;
+    return derived ? key : std::string();
 }
 
 std::string SecureRandomBytes(std::size_t count)

@@ -61,8 +61,10 @@ TEST_F(FenwyExport, TheInformationAlertGoesOnOnlyWithExportAndCanBeSuppressed)
     prompts.queueAccessoryValues({platform::AccessoryControl{.choice = 1}});
     EXPECT_FALSE(FenwyExporter::showFenwyCausewayInformationAlertForSource(CFSTR("timeline")));
     EXPECT_TRUE(FenwyExporter::showFenwyCausewayInformationAlertForSource(CFSTR("timeline")));
-    ASSERT_EQ(prompts.shown().size(), 2u);
+    // Learn More opens the service's page, whose address this installation does not set: told.
+    ASSERT_EQ(prompts.shown().size(), 3u);
     EXPECT_EQ(prompts.shown()[0].alert.buttons, (std::vector<std::string>{"Export", "Cancel", "Learn More"}));
+    EXPECT_EQ(prompts.shown()[2].alert.messageText, "No address is set for this service.");
 }
 
 // The archive's members and the metadata's keys, as python's zipfile and json read them.

@@ -94,8 +94,8 @@ TEST_F(TimelineJson, AfterACompanionEditTheRowsAreSortedAndMerged)
     EXPECT_EQ((std::vector<std::pair<double, double>>{{1.0, 4.0}, {5.0, 7.0}}), times);
 }
 
-// The document's text keeps the rows written for an earlier request until the timeline changes:
-// every answer must read as the whole document written afresh.
+// The document's text keeps each instance's text written for an earlier request until the instance
+// changes: every answer must read as the whole document written afresh.
 TEST_F(TimelineJson, TheKeptRowsTextFollowsEveryChange)
 {
     const testsupport::ScopedFakeClock clock;
@@ -117,6 +117,13 @@ TEST_F(TimelineJson, TheKeptRowsTextFollowsEveryChange)
          }},
         {"label added", [this] { row(1)->instanceAtIndex(0)->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Left"))); }},
         {"colour changed", [this] { row(2)->setColor(NSColor::colorWithDeviceRed_green_blue_alpha(0, 1, 0, 1)); }},
+        {"event time alone", [this] { row(2)->instanceAtIndex(0)->setEventTime(5.25); }},
+        {"slots reordered", [this] {
+             row(1)->instanceAtIndex(1)->setStartTime(0.25);
+             wrapper_->timelineDidUpdateFrom64();
+         }},
+        {"instance deleted", [this] { row(1)->instanceAtIndex(0)->makeDeleted(); }},
+        {"label removed", [this] { row(1)->instanceAtIndex(0)->removeLabelWithIndex(0); }},
     };
     for (const auto& [name, change] : changes) {
         change();

@@ -106,6 +106,25 @@ TEST(ImportLibraryReaders, XMLBecomesATreeOfDictionaries)
     }
 }
 
+// A dictionary of many distinct children is searched by its key index: each child is found, and a
+// name that comes again after the index was made still becomes a list.
+TEST(ImportLibraryReaders, ManyDistinctChildrenAreFoundAndRepeatsStillBecomeLists)
+{
+    std::string xml = "<a>";
+    for (int i = 0; i < 40; ++i)
+        xml += "<c" + std::to_string(i) + " v=\"" + std::to_string(i) + "\"/>";
+    xml += "<c3 v=\"again\"/></a>";
+    ZBNodeRef root = ZBXMLReader::dictionaryForXMLString_error(xml, nullptr);
+    ASSERT_TRUE(root);
+    for (int i = 0; i < 40; ++i)
+        if (i != 3)
+            EXPECT_EQ(root->stringForKeyPath("a.c" + std::to_string(i) + ".v"), std::to_string(i));
+    const ZBNodeList repeated = root->nodeForKeyPath("a")->nodesForKeyPath("c3");
+    ASSERT_EQ(repeated.size(), 2u);
+    EXPECT_EQ(repeated[1]->stringForKeyPath("v"), "again");
+    EXPECT_FALSE(root->valueForKeyPath("a.c40"));
+}
+
 TEST(ImportLibraryReaders, XMLThatDoesNotParseGivesWrongFormatWithTheParsersError)
 {
     for (const char* xml : {"not xml", "<a><b></a>",

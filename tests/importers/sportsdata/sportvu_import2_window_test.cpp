@@ -1,7 +1,7 @@
 // The second tracking-data server's import window against a loopback server: the selection chain
 // after sign-in (last season, teams by name, logos stored, matches newest first, team filter), an
-// import into a new timeline and into an open one, the server's error document, and the staff
-// upload with its refusals.
+// import into a new timeline and into an open one, the server's error document, the staff upload
+// with its refusals, and the toolbar item "upload" that staff gets.
 #include "importers/sportsdata/sportvu_import2_window.h"
 
 #include "../import_timelines_fixture.h"
@@ -116,7 +116,6 @@ TEST_F(SportVUImport2WindowTest, SelectionChainListsTheLastSeasonsMatches)
     ASSERT_TRUE(controller->matches());
     ASSERT_EQ(controller->matches()->size(), 2u);
     EXPECT_EQ(controller->matches()->front()->sportvuGlobalId, 5001);   // newest first
-    EXPECT_FALSE(controller->uploadButton()->isHidden());
 
     NSTableColumn column(CFSTR("Home"));
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(
@@ -176,7 +175,9 @@ TEST_F(SportVUImport2WindowTest, StaffUploadsTheTimelineXML)
     importFirstMatch();
     ASSERT_TRUE(testsupport::runUntil([&] { return controller->uploadTimeline(); }));
     server_.script("/pushService/Video%20Desk", ScriptedReply::of(200, "<ok/>"));
-    controller->tryToPerform_with(CFSTR("uploadDialogue:"), nullptr);
+    NSToolbar* toolbar = controller->window()->toolbar();
+    ASSERT_EQ(controller->toolbarItemUploadIndex(), 0u);
+    EXPECT_TRUE(toolbar->items()[0]->performClick());
     EXPECT_TRUE(controller->uploadPanel()->isVisible());
     controller->tryToPerform_with(CFSTR("upload:"), nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return !controller->importing(); }));
@@ -192,4 +193,34 @@ TEST_F(SportVUImport2WindowTest, StaffUploadsTheTimelineXML)
     controller->tryToPerform_with(CFSTR("upload:"), nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return testsupport::scriptedPrompts().shown().size() > alerts; }));
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Service is closed");
+}
+
+TEST_F(SportVUImport2WindowTest, StaffGetsOneUploadItemWhileSignedIn)
+{
+    auto* controller = signedIn();
+    NSToolbar* toolbar = controller->window()->toolbar();
+    ASSERT_TRUE(toolbar);
+    ASSERT_EQ(toolbar->items().size(), 1u);
+    EXPECT_TRUE(toolbar->items()[0]->isEnabled());
+
+    controller->tryToPerform_with(CFSTR("signOut:"), nullptr);
+    EXPECT_EQ(controller->toolbarItemUploadIndex(), NSNotFound);
+    EXPECT_TRUE(toolbar->items().empty());
+
+    // Signing in again with push services adds the item once; without any, none.
+    controller->usernameField()->setStringValue(CFSTR("coach"));
+    controller->passwordField()->setStringValue(CFSTR("secret"));
+    controller->tryToPerform_with(CFSTR("signIn:"), nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return controller->staff(); }));
+    controller->tryToPerform_with(CFSTR("signIn:"), nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return controller->isSignedIn() && controller->enableSelections(); }));
+    EXPECT_EQ(toolbar->items().size(), 1u);
+
+    controller->tryToPerform_with(CFSTR("signOut:"), nullptr);
+    server_.script("/pushServices", ScriptedReply::of(200, "<s/>"));
+    controller->usernameField()->setStringValue(CFSTR("coach"));
+    controller->passwordField()->setStringValue(CFSTR("secret"));
+    controller->tryToPerform_with(CFSTR("signIn:"), nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return controller->isSignedIn() && controller->enableSelections(); }));
+    EXPECT_EQ(controller->toolbarItemUploadIndex(), NSNotFound);
 }
