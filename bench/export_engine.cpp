@@ -157,6 +157,10 @@ double partialEncodeWithCommand(const std::vector<Cut>& cuts)
     }
     const bool joined = concatenate(entries, "-c copy", folder() / "command.mov");
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        fs::remove(folder() / ("head" + std::to_string(i) + ".ts"));
+        fs::remove(folder() / ("rest" + std::to_string(i) + ".ts"));
+    }
     return joined ? seconds : -1;
 }
 
