@@ -1,9 +1,9 @@
 // Start-up: the program started up to its first painted window, beside a bare Qt program that shows
-// one window, the two started alternately in the same run: as a fresh user (again:0, new folders
-// each start) and as a user whom an earlier start has set up (again:1). A probe loaded
-// into both (bench/startup/paint_probe.cpp) reports the first paint through a pipe. Each reports the
-// median time to that paint (first_paint_ms) and the median resident memory once idle (idle_MiB),
-// one second after that paint. The platform is offscreen unless QT_QPA_PLATFORM names another.
+// one window with a menu bar, the two started alternately in the same run: as a fresh user
+// (again:0, new folders each start) and as a user whom an earlier start has set up (again:1). A
+// probe loaded into both (bench/startup/paint_probe.cpp) reports the first paint through a pipe.
+// Each reports the median time to that paint (first_paint_ms) and the median resident memory once
+// idle (idle_MiB), one second after that paint. The platform is offscreen unless QT_QPA_PLATFORM names another.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

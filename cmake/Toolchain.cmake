@@ -10,5 +10,6 @@ find_program(QUILL_MOLD mold)
 if(QUILL_MOLD)
   # Every segment on its own pages: mold otherwise can start the read-only-after-relocation part of
   # a program with thread-local data off a page boundary, and the loader then refuses to start it.
-  add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
+  # The start-up code of every file lies together, so that starting reads few pages of each library.
+  add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments -Wl,-z,keep-text-section-prefix)
 endif()

@@ -439,9 +439,49 @@ SInt32 evaluateColumn(const CompiledColumn& column, const std::uint32_t* labels,
     return result;
 }
 
+namespace {
+
+// The labels of a table by their first element, for the terms that match whole paths: a label can
+// equal a term only when their first elements are equal, or when one of them has none.
+class LabelsByFirstElement {
+public:
+    explicit LabelsByFirstElement(const std::vector<LabelPath>& labels) : labels_(labels)
+    {
+        for (std::uint32_t l = 0; l < labels.size(); ++l) {
+            if (labels[l].empty() || !labels[l][0])
+                withoutFirst_.push_back(l);
+            else
+                byFirst_[*labels[l][0]].push_back(l);
+        }
+    }
+
+    // Sets matches[l] for every label l that equals the whole term path.
+    void markEqual(const LabelPath& term, std::vector<std::uint8_t>& matches) const
+    {
+        if (term.empty() || !term[0]) {
+            for (std::size_t l = 0; l < labels_.size(); ++l)
+                matches[l] = pathsEqual(labels_[l], term);
+            return;
+        }
+        if (const auto found = byFirst_.find(*term[0]); found != byFirst_.end())
+            for (std::uint32_t l : found->second)
+                matches[l] = pathsEqual(labels_[l], term);
+        for (std::uint32_t l : withoutFirst_)
+            matches[l] = pathsEqual(labels_[l], term);
+    }
+
+private:
+    const std::vector<LabelPath>& labels_;
+    std::unordered_map<std::u16string_view, std::vector<std::uint32_t>> byFirst_;
+    std::vector<std::uint32_t> withoutFirst_;
+};
+
+}  // namespace
+
 void compileColumns(CountInput& input, CFArrayRef columns)
 {
     const auto& labels = input.timeline->labels();
+    std::optional<LabelsByFirstElement> byFirstElement;
     input.columns.assign(static_cast<std::size_t>(CFArrayGetCount(columns)), {});
     for (CFIndex c = 0; c < CFArrayGetCount(columns); ++c) {
         CFArrayRef column = arrayAt(columns, c);
@@ -462,8 +502,14 @@ void compileColumns(CountInput& input, CFArrayRef columns)
                 matrixLog("Unknown Operation=%d", term.op);
             if (CFArrayRef path = arrayAt(column, 2 * k + 1); path && term.readable) {
                 const LabelPath termPath = labelPathOf(path);
-                for (std::size_t l = 0; l < labels.size(); ++l)
-                    term.matches[l] = termMatches(labels[l], termPath, word);
+                if (word & (kMatrixGroup | kMatrixLabelGroup)) {
+                    for (std::size_t l = 0; l < labels.size(); ++l)
+                        term.matches[l] = termMatches(labels[l], termPath, word);
+                } else {
+                    if (!byFirstElement)
+                        byFirstElement.emplace(labels);
+                    byFirstElement->markEqual(termPath, term.matches);
+                }
             }
             compiled.terms.push_back(std::move(term));
         }

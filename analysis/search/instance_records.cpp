@@ -201,6 +201,9 @@ size_t InstanceRecordFilter_XB::compile(NSPredicate* predicate)
         // Conditions have no side effects: the cheapest are tried first.
         std::stable_sort(node.children.begin(), node.children.end(),
                          [this](size_t a, size_t b) { return cost(nodes_[a].kind) < cost(nodes_[b].kind); });
+        for (size_t child : node.children)
+            if (nodes_[child].kind == Kind::NumberGreater)
+                node.numberTests.push_back(nodes_[child].numberTest);
     } else if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate)) {
         bool elementWise = true;
         CFStringRef key = soleKeyPath(comparison->leftExpression(), &elementWise);
@@ -224,10 +227,10 @@ size_t InstanceRecordFilter_XB::compile(NSPredicate* predicate)
                    (equalKeys(key, CFSTR("p_startTime")) || equalKeys(key, CFSTR("p_endTime")) ||
                     equalKeys(key, CFSTR("p_duration")))) {
             node.kind = Kind::NumberGreater;
-            node.number = equalKeys(key, CFSTR("p_startTime")) ? Number::Start
-                          : equalKeys(key, CFSTR("p_endTime")) ? Number::End
-                                                               : Number::Duration;
-            CFNumberGetValue(static_cast<CFNumberRef>(right), kCFNumberDoubleType, &node.bound);
+            node.numberTest.number = equalKeys(key, CFSTR("p_startTime")) ? Number::Start
+                                     : equalKeys(key, CFSTR("p_endTime")) ? Number::End
+                                                                          : Number::Duration;
+            CFNumberGetValue(static_cast<CFNumberRef>(right), kCFNumberDoubleType, &node.numberTest.bound);
         } else {
             node.kind = Kind::Values;
         }
@@ -260,6 +263,18 @@ bool InstanceRecordFilter_XB::textResult(Node& node, const InstanceRecords_XB& r
     return *known == 1;
 }
 
+inline bool InstanceRecordFilter_XB::numbersHold(const Node& node, const InstanceRecord_XB& record, bool any)
+{
+    bool all = true;
+    bool one = false;
+    for (const NumberTest& test : node.numberTests) {
+        const bool holds = test.holds(record);
+        all &= holds;
+        one |= holds;
+    }
+    return any ? one : all;
+}
+
 bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& records, const InstanceRecord_XB& record)
 {
     Node& node = nodes_[index];
@@ -267,13 +282,17 @@ bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& r
     case Kind::Not:
         return node.children.size() == 1 && !evaluate(node.children.front(), records, record);
     case Kind::All:
-        for (size_t child : node.children)
-            if (!evaluate(child, records, record))
+        if (!numbersHold(node, record, false))
+            return false;
+        for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
+            if (!evaluate(node.children[k], records, record))
                 return false;
         return true;
     case Kind::Any:
-        for (size_t child : node.children)
-            if (evaluate(child, records, record))
+        if (!node.numberTests.empty() && numbersHold(node, record, true))
+            return true;
+        for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
+            if (evaluate(node.children[k], records, record))
                 return true;
         return false;
     case Kind::TextKey:
@@ -282,17 +301,17 @@ bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& r
     case Kind::LabelsAll: {
         const bool any = node.kind == Kind::LabelsAny;
         const std::vector<UInt32>& texts = node.groups ? records.groups() : records.names();
-        for (UInt32 i = 0; i < record.labelCount; ++i)
-            if (textResult(node, records, texts[record.firstLabel + i], true) == any)
+        for (UInt32 i = 0; i < record.labelCount; ++i) {
+            const UInt32 text = texts[record.firstLabel + i];
+            // Most texts are known after the first records: their result is read in place.
+            const int8_t known = text < node.results.size() ? node.results[text] : -1;
+            if ((known < 0 ? textResult(node, records, text, true) : known == 1) == any)
                 return any;
+        }
         return !any;
     }
-    case Kind::NumberGreater: {
-        const double value = node.number == Number::Start ? record.start
-                             : node.number == Number::End ? record.end
-                                                          : record.end - record.start;
-        return value > node.bound;
-    }
+    case Kind::NumberGreater:
+        return node.numberTest.holds(record);
     case Kind::Values: {
         auto values = CFRef<CFDictionaryRef>::adopt(records.copyValues(record));
         return node.predicate->evaluateWithObject(values.get());

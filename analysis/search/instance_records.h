@@ -95,15 +95,27 @@ public:
 private:
     enum class Kind : uint8_t { All, Any, Not, TextKey, LabelsAny, LabelsAll, NumberGreater, Values };
     enum class Number : uint8_t { Start, End, Duration };
+    // "start, end or duration > bound"
+    struct NumberTest {
+        Number number = Number::Start;
+        double bound = 0;
+        bool holds(const InstanceRecord_XB& record) const
+        {
+            const double value = number == Number::Start ? record.start
+                                 : number == Number::End ? record.end
+                                                         : record.end - record.start;
+            return value > bound;
+        }
+    };
     struct Node {
         Kind kind = Kind::Values;
-        std::vector<size_t> children;
+        std::vector<size_t> children;   // the number comparisons first (All, Any)
+        std::vector<NumberTest> numberTests;   // those number comparisons (All, Any)
         NSPredicate* predicate = nullptr;   // the comparison (TextKey, Labels*, Values)
         CFStringRef key = nullptr;           // the key path it reads (TextKey, Labels*)
         bool groups = false;                 // label groups instead of names (Labels*)
         bool code = false;                   // the code instead of the note (TextKey)
-        Number number = Number::Start;
-        double bound = 0;
+        NumberTest numberTest;               // NumberGreater
         std::vector<int8_t> results;         // per text number: -1 unknown, 0, 1
         int8_t absent = -1;                  // the same without a text
     };
@@ -111,6 +123,9 @@ private:
     static int cost(Kind kind);
     size_t compile(NSPredicate* predicate);
     bool evaluate(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    // Whether the number comparisons among the node's children hold: all of them or (any) one.
+    // Each is compared without a branch: they are cheap and their results hard to foresee.
+    static bool numbersHold(const Node& node, const InstanceRecord_XB& record, bool any);
     bool textResult(Node& node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
 
     CFRef<NSPredicate*> predicate_;

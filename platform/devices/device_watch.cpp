@@ -5,6 +5,7 @@
 #include <QtDBus/QDBusConnection>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <libudev.h>
 
@@ -40,12 +41,38 @@ struct UsbDeviceWatch::State {
         return usb && hexAttribute(usb, "idVendor") == vendor && hexAttribute(usb, "idProduct") == product;
     }
 
+    // Only the nodes below a USB device of the identity are read: a machine has many terminals.
     void reportPresent()
+    {
+        char vendorText[5], productText[5];
+        std::snprintf(vendorText, sizeof vendorText, "%04x", vendor);
+        std::snprintf(productText, sizeof productText, "%04x", product);
+        udev_enumerate* usbDevices = udev_enumerate_new(manager);
+        if (!usbDevices)
+            return;
+        udev_enumerate_add_match_subsystem(usbDevices, "usb");
+        udev_enumerate_add_match_property(usbDevices, "DEVTYPE", "usb_device");
+        udev_enumerate_add_match_sysattr(usbDevices, "idVendor", vendorText);
+        udev_enumerate_add_match_sysattr(usbDevices, "idProduct", productText);
+        udev_enumerate_scan_devices(usbDevices);
+        udev_list_entry* entry = nullptr;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(usbDevices))
+        {
+            if (udev_device* usb = udev_device_new_from_syspath(manager, udev_list_entry_get_name(entry))) {
+                reportPresentBelow(usb);
+                udev_device_unref(usb);
+            }
+        }
+        udev_enumerate_unref(usbDevices);
+    }
+
+    void reportPresentBelow(udev_device* usb)
     {
         udev_enumerate* enumeration = udev_enumerate_new(manager);
         if (!enumeration)
             return;
         udev_enumerate_add_match_subsystem(enumeration, subsystem.c_str());
+        udev_enumerate_add_match_parent(enumeration, usb);
         udev_enumerate_scan_devices(enumeration);
         udev_list_entry* entry = nullptr;
         udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration))
