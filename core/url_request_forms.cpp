@@ -1,5 +1,7 @@
 #include "core/url_request_forms.h"
 
+#include "platform/cf/url.h"
+
 #include <vector>
 
 const char* const KQMultipartFileBoundary = "---------------------------14737809831466499882746641449";
