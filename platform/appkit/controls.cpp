@@ -6,7 +6,8 @@
 #include "platform/appkit/color_qt.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
-#include "platform/appkit/image.h"
+#include "platform/appkit/image_qt.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/text_metrics.h"
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/cf/number.h"
@@ -31,6 +32,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QToolButton>
@@ -50,6 +52,7 @@ constexpr CGFloat kTextInset = 2;        // around the text of a field
 constexpr CGFloat kButtonMarginX = 14;   // left and right of a button's title
 constexpr CGFloat kButtonMarginY = 5;    // above and below it
 constexpr CGFloat kPopUpArrowWidth = 20;
+constexpr int kPopUpItemImageSide = 16;
 constexpr CGFloat kSegmentMargin = 8;    // left and right of a segment's label
 
 // The largest size of the texts; nothing without an application.
@@ -415,8 +418,15 @@ void NSPopUpButton::addItemWithTitle(CFStringRef title)
 
 void NSPopUpButton::removeAllItems()
 {
-    setMenu(CFRef<NSMenu*>::adopt(new NSMenu(nullptr)));
+    NSView::setMenu(CFRef<NSMenu*>::adopt(new NSMenu(nullptr)));
     selected_ = -1;
+    updateWidget_();
+}
+
+void NSPopUpButton::setMenu(NSMenu* items)
+{
+    NSView::setMenu(items);
+    selected_ = numberOfItems() > 0 ? 0 : -1;
     updateWidget_();
 }
 
@@ -457,6 +467,11 @@ QWidget* NSPopUpButton::makeWidget_(QWidget* parent)
     auto* box = new FocusReporting<QComboBox>(this, parent);
     QObject::connect(box, &QComboBox::activated, box, [this](int index) {
         selected_ = index;
+        NSMenuItem* item = menu() ? menu()->itemAtIndex(index) : nullptr;
+        if (item && item->action()) {
+            item->performAction();
+            return;
+        }
         userChangedValue_();
     });
     return box;
@@ -470,8 +485,17 @@ void NSPopUpButton::updateWidget_()
         return;
     const QSignalBlocker quiet(box);
     box->clear();
-    for (NSInteger i = 0; i < numberOfItems(); ++i)
-        box->addItem(platform::toQString(menu()->itemAtIndex(i)->title()));
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    for (NSInteger i = 0; i < numberOfItems(); ++i) {
+        const NSMenuItem* item = menu()->itemAtIndex(i);
+        if (item->isSeparatorItem()) {
+            box->insertSeparator(static_cast<int>(i));
+            continue;
+        }
+        box->addItem(platform::iconOfImage(item->image(), kPopUpItemImageSide), platform::toQString(item->title()));
+        if (model && !item->isEnabled())
+            model->item(static_cast<int>(i))->setEnabled(false);
+    }
     box->setCurrentIndex(static_cast<int>(selected_));
 }
 

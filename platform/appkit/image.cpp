@@ -321,3 +321,17 @@ CGImageRef CGWindowListCreateImage(const NSWindow* window)
         return nullptr;
     return new CGImage(widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
+
+QIcon platform::iconOfImage(const NSImage* image, int side)
+{
+    if (!image)
+        return {};
+    const NSSize own = image->size();
+    const NSSize size = side > 0 ? NSMakeSize(side, side) : own;
+    QPixmap pixmap(std::max(1, qRound(size.width)), std::max(1, qRound(size.height)));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    platform::PaintContext context(&painter, pixmap.height(), true);
+    image->drawInRect(NSMakeRect(0, 0, size.width, size.height));
+    return QIcon(pixmap);
+}

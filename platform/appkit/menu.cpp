@@ -3,6 +3,7 @@
 #include "platform/appkit/menu.h"
 
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/string_qt.h"
@@ -19,6 +20,8 @@
 const CFStringRef NSMenuDidBeginTrackingNotification = CFSTR("NSMenuDidBeginTrackingNotification");
 
 namespace {
+
+constexpr int kMenuItemImageSide = 16;
 
 using platform::toQString;
 
@@ -73,6 +76,7 @@ struct NSMenuItem::Impl {
     bool alternate = false;
     NSInteger indentation = 0;
     CFRef<CFTypeRef> representedObject;
+    CFRef<NSImage*> image;
 
     void updateShortcut() { action.setShortcut(shortcutFor(keyEquivalent, mask)); }
     // A top-level item of the menu bar has no title of its own: it shows its submenu's.
@@ -181,6 +185,17 @@ void NSMenuItem::setRepresentedObject(CFTypeRef object) { impl_->representedObje
 NSMenu* NSMenuItem::submenu() const { return impl_->submenu; }
 
 NSMenu* NSMenuItem::menu() const { return impl_->menu; }
+
+NSImage* NSMenuItem::image() const
+{
+    return impl_->image.get();
+}
+
+void NSMenuItem::setImage(NSImage* image)
+{
+    impl_->image = CFRef<NSImage*>::retain(image);
+    impl_->action.setIcon(platform::iconOfImage(image, kMenuItemImageSide));
+}
 
 bool NSMenuItem::performAction()
 {

@@ -29,6 +29,7 @@ enum : NSControlStateValue {
     NSOnState = 1,
 };
 
+class NSImage;
 class NSMenu;
 class QMenuBar;
 namespace platform {
@@ -74,6 +75,9 @@ public:
     // Indentation of the title, 0 to 15 levels.
     NSInteger indentationLevel() const;
     void setIndentationLevel(NSInteger level);
+    // The picture shown before the title (retained, drawn 16 x 16), null for none.
+    NSImage* image() const;
+    void setImage(NSImage* image);
     // Any object the item's owner attaches (retained), null for none.
     CFTypeRef representedObject() const;
     void setRepresentedObject(CFTypeRef object);
