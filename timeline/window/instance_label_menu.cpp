@@ -16,6 +16,7 @@
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/alerts.h"
+#include "ui/menu_list_text.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -177,18 +178,14 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
     addItem(menu.get(), CFSTR("-----"), target.get())->setEnabled(false);
 
     std::vector<CFRef<CFStringRef>> offered;
-    std::string list = timeline.menu_list_text;
-    for (std::size_t start = 0; start < list.size();) {
-        const std::size_t end = std::min(list.find('\r', start), list.size());
-        offered.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(list.substr(start, end - start))));
-        start = end + 1;
+    for (const MENU_LIST__Item& listed : Create_Menu_Items_from_Master_Labels_List_Text_String(timeline.menu_list_text)) {
+        offered.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(listed.title)));
+        addItem(menu.get(), offered.back().get(), target.get())->setEnabled(listed.choosable);
     }
     const auto offers = [&offered](CFStringRef text) {
         return std::any_of(offered.begin(), offered.end(),
                            [text](const auto& o) { return CFStringCompare(o.get(), text, 0) == kCFCompareEqualTo; });
     };
-    for (const auto& text : offered)
-        addItem(menu.get(), text.get(), target.get());
     bool separated = false;
     if (const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance)) {
         for (const auto& label : record->labels) {
