@@ -2,6 +2,7 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/colour_grid.h"
+#include "platform/appkit/bindings.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/mouse_tracking.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr CFTypeID kColorGridTypeID = 0x58424347;         // 'XBCG'
 constexpr CFTypeID kColorGridWindowTypeID = 0x58424757;   // 'XBGW'
 constexpr CGFloat kFaintAlpha = 0.6;
+constexpr CGFloat kControlGrey = 0.93;
 constexpr double kWaitForever = 1e9;
 constexpr NSEventMask kPressMask = NSEventMaskFromType(NSEventTypeLeftMouseDown) |
                                    NSEventMaskFromType(NSEventTypeLeftMouseUp) |
@@ -521,4 +523,37 @@ void ColourPicker_XB::mouseDown(const NSEvent* event)
     picker->close();
     if (target() && action())
         target()->tryToPerform_with(action(), this);
+}
+
+NSColor* ColourPicker_XB::defaultPlaceholderForMarker_withBinding(CFTypeRef marker, CFStringRef binding)
+{
+    if (!binding || !CFEqual(binding, NSValueBinding) || !NSIsControllerMarker(marker))
+        return nullptr;
+    return NSColor::colorWithDeviceWhite_alpha(kControlGrey, 1);
+}
+
+const NSKeyValueKeys& ColourPicker_XB::keyValueKeys() const
+{
+    static const NSKeyValueKeys keys = [] {
+        NSKeyValueKeys table;
+        const auto get = [](const NSObject& object) {
+            return CFRef<CFTypeRef>::retain(dynamic_cast<const ColourPicker_XB&>(object).color());
+        };
+        const auto set = [](NSObject& object, CFTypeRef value) {
+            auto& well = dynamic_cast<ColourPicker_XB&>(object);
+            if (NSColor* placeholder = defaultPlaceholderForMarker_withBinding(value, NSValueBinding)) {
+                well.setColor(placeholder);
+                return true;
+            }
+            NSColor* color = nullptr;
+            if (!platform::kvc::unbox(value, color) || !color)
+                return false;
+            well.setColor(color);
+            return true;
+        };
+        table.add("value", get, set);
+        table.add("color", get, set);
+        return table;
+    }();
+    return keys;
 }

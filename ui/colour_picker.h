@@ -128,6 +128,12 @@ public:
     // action when the target answers it. Disabled: the well's own handling.
     void mouseDown(const NSEvent* event) override;
 
+    // What a selection marker (multiple values, no selection, not applicable) shows through
+    // "value": the controls' grey; null for another binding.
+    static NSColor* defaultPlaceholderForMarker_withBinding(CFTypeRef marker, CFStringRef binding);
+    // "value" and "color": a marker shows its placeholder, a colour is taken as setColor takes it.
+    const NSKeyValueKeys& keyValueKeys() const override;
+
 private:
     void takeColorOfGrid(const ColorGridControl_XB* grid);
 

@@ -3,7 +3,9 @@
 #include "core/cocoa_extensions.h"
 #include "fake_windows.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/bindings.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/key_value_coding.h"
 #include "platform/toolbox/quickdraw.h"
 
 #include <string>
@@ -175,4 +177,16 @@ TEST_F(ColourGrid, TheChosenBlockIsFramedAndTheLastColourDotted)
     const NSColor* contrast = kq_contrastingBlackOrWhite(LastColor_XB());
     const int dot = contrast->redComponent() > 0.5 ? 255 : 0;
     EXPECT_EQ(drawnPixel(static_cast<int>(NSMidX(block)), middle), (std::vector<int>{dot, dot, dot}));
+}
+
+TEST(ColourPickerWell, ASelectionMarkerShowsTheControlsGreyAndAColourShowsItself)
+{
+    const auto well = CFRef<ColourPicker_XB*>::adopt(new ColourPicker_XB(NSMakeRect(0, 0, 60, 22)));
+    NSColor* red = NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1);
+    setValue_forKey(well.get(), red, NSValueBinding);
+    EXPECT_TRUE(sameColour(well->color(), red));
+    setValue_forKey(well.get(), NSMultipleValuesMarker(), NSValueBinding);
+    EXPECT_TRUE(sameColour(well->color(), ColourPicker_XB::defaultPlaceholderForMarker_withBinding(NSMultipleValuesMarker(), NSValueBinding)));
+    EXPECT_EQ(ColourPicker_XB::defaultPlaceholderForMarker_withBinding(NSMultipleValuesMarker(), CFSTR("color")), nullptr);
+    EXPECT_EQ(ColourPicker_XB::defaultPlaceholderForMarker_withBinding(red, NSValueBinding), nullptr);
 }
