@@ -5,6 +5,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/menu_tracking.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/toolbox/events.h"
@@ -346,7 +347,7 @@ void ToolTipController_XB::_updateToolTipForEvent(const NSEvent* event)
 
 void ToolTipController_XB::_timerFired()
 {
-    if (!toolTipWindow_)
+    if (!toolTipWindow_ || platform::isMenuOpen())
         return;
     const double time = now();
     const bool shown = toolTipWindow_->isShown();

@@ -3,7 +3,7 @@
 // mouse has rested for a second over a view that offers a tip, with no button held, the tip shows
 // in a small borderless window under the pointer. It stays while the mouse remains over tip areas,
 // for at most 10 s, fades 1 s after the mouse left them, and goes at once on a click or a key.
-// Main thread only.
+// While a menu is open the timer's passes wait. Main thread only.
 #pragma once
 
 #include "platform/appkit/notification_center.h"
