@@ -32,6 +32,8 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/background_view.h"
+#include "ui/colour_picker.h"
+#include "ui/file_path_popup.h"
 #include "ui/logging.h"
 #include "ui/window_registry.h"
 
@@ -67,7 +69,6 @@ const CFStringRef kInstanceModeAction = CFSTR("f_switchToInstanceMode:");
 const CFStringRef kReplaceModeAction = CFSTR("f_switchToReplaceMode:");
 const CFStringRef kTextModeAction = CFSTR("f_switchToTextMode:");
 const CFStringRef kInstanceSourceAction = CFSTR("f_instanceSourceDidChange:");
-const CFStringRef kChooseFolderAction = CFSTR("f_chooseSearchFolder:");
 const CFStringRef kResetInstanceOptionsAction = CFSTR("f_resetOptions:");
 const CFStringRef kGenerateResultsAction = CFSTR("f_generateResults:");
 const CFStringRef kResetTextOptionsAction = CFSTR("f_resetSearchOptions:");
@@ -319,7 +320,7 @@ public:
     // The text mode's search as its controls show it; the caller releases it.
     TextSearch_XB* copyTextSearch() const { return newTextSearch(); }
     InstanceSearch_XB* copyInstanceSearch() const { return newInstanceSearch(); }
-    NSPopUpButton* folderPicker() const { return folderPicker_; }
+    FileNSPopUpButton_XB* folderPicker() const { return folderPicker_; }
 
     NSPredicateEditorRowTemplate* templateOfKind(int key) const
     {
@@ -369,7 +370,6 @@ public:
             {kReplaceModeAction, &FindWindowController_XB::f_switchToReplaceMode},
             {kTextModeAction, &FindWindowController_XB::f_switchToTextMode},
             {kInstanceSourceAction, &FindWindowController_XB::f_instanceSourceDidChange},
-            {kChooseFolderAction, &FindWindowController_XB::f_chooseSearchFolder},
             {kResetInstanceOptionsAction, &FindWindowController_XB::f_resetOptions},
             {kGenerateResultsAction, &FindWindowController_XB::f_generateResults},
             {kResetTextOptionsAction, &FindWindowController_XB::f_resetSearchOptions},
@@ -550,7 +550,7 @@ private:
         const auto filter = CFRef<NSPredicate*>::adopt(editor_->copyObjectValue());
         search->setP_filter(filter.get());
         search->setP_searchSource(instanceSource());
-        search->setP_searchPath(searchFolder_);
+        search->setP_searchPath(folderPicker_->p_path() ? CFStringToUTF8(folderPicker_->p_path()) : std::string());
         search->setP_ignoreCase(instanceIgnoreCase_->state() == NSOnState);
         search->setP_ignoreWhitespace(instanceIgnoreWhitespace_->state() == NSOnState);
         search->setP_trimWhitespace(isOn(instanceTrimWhitespace_));
@@ -563,8 +563,8 @@ private:
     void showInstanceSearch(const InstanceSearch_XB& search)
     {
         selectInstanceSource(search.p_searchSource());
-        searchFolder_ = search.p_searchPath();
-        showSearchFolder();
+        const std::string& folder = search.p_searchPath();
+        folderPicker_->setP_path(folder.empty() ? nullptr : CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder)).get());
         showInstanceOptions(search);
         editor_->setObjectValue(search.p_filter());
     }
@@ -602,31 +602,6 @@ private:
     void f_instanceSourceDidChange()
     {
         folderPicker_->setHidden(mode_ != kInstanceMode || instanceSource() != InstanceSearchSourceFolder);
-    }
-
-    // The picker's first item names the folder; its last asks for another.
-    void showSearchFolder()
-    {
-        folderPicker_->removeAllItems();
-        auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(searchFolder_));
-        folderPicker_->addItemWithTitle(path.get());
-        folderPicker_->addItemWithTitle(translated("Choose...").get());
-        folderPicker_->selectItemAtIndex(0);
-    }
-
-    // "Choose..." asks for the folder of a folder search.
-    void f_chooseSearchFolder()
-    {
-        if (folderPicker_->indexOfSelectedItem() == 0)
-            return;
-        platform::OpenPanelRequest ask;
-        ask.title = utf8(translated("Search timelines in folder").get());
-        ask.directory = searchFolder_;
-        ask.chooseFolder = true;
-        const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(ask);
-        if (answer.confirmed && !answer.path.empty())
-            searchFolder_ = answer.path;
-        showSearchFolder();
     }
 
     void startOrStop()
@@ -1165,9 +1140,8 @@ private:
                                  "open timelines in folder"});
         instanceSource_->setTarget(this);
         instanceSource_->setAction(kInstanceSourceAction);
-        folderPicker_ = popup(NSMakeRect(kInset + 356, sources, 300, 26), {});
-        folderPicker_->setTarget(this);
-        folderPicker_->setAction(kChooseFolderAction);
+        folderPicker_ = add(new FileNSPopUpButton_XB(NSMakeRect(kInset + 356, sources, 300, 26)));
+        folderPicker_->setP_canSelectFiles(false);
         instanceOnlySelected_ = checkBox(NSMakeRect(kInset + 662, sources, 220, 22), "Only selected rows", false);
         const CGFloat options = sources - 30;
         optionsContainer(options);
@@ -1241,7 +1215,7 @@ private:
         textAutoclear_ = checkBox(NSMakeRect(kInset + 94, style, 110, 22), "Auto-clear", false);
         textUnderline_ = checkBox(NSMakeRect(kInset + 208, style, 110, 22), "Underline", false);
         textBold_ = checkBox(NSMakeRect(kInset + 322, style, 80, 22), "Bold", false);
-        textColour_ = add(new NSColorWell(NSMakeRect(kInset + 406, style - 1, 36, 24)));
+        textColour_ = add(new ColourPicker_XB(NSMakeRect(kInset + 406, style - 1, 36, 24)));
         button(NSMakeRect(kInset + 680, style - 4, 130, 30), "Clear formatting", kClearFormattingAction);
         const CGFloat rows = style - 32;
         label(NSMakeRect(kInset, rows, 90, 22), "Rows before:");
@@ -1453,8 +1427,7 @@ private:
     NSButton* instanceWildcards_ = nullptr;
     NSButton* instanceOnlySelected_ = nullptr;
     NSButton* instanceTrimWhitespace_ = nullptr;
-    NSPopUpButton* folderPicker_ = nullptr;   // shown for a folder search
-    std::string searchFolder_;                // the folder of a folder search
+    FileNSPopUpButton_XB* folderPicker_ = nullptr;   // the folder of a folder search, shown for one
     NSWindow* window_ = nullptr;   // released when closed
     NSView* content_ = nullptr;
     NSTextField* field_ = nullptr;
@@ -1622,7 +1595,7 @@ InstanceSearch_XB* Find_Window_Copy_Instance_Search()
     return FindWindowController_XB::front() ? FindWindowController_XB::front()->copyInstanceSearch() : nullptr;
 }
 
-NSPopUpButton* Find_Window_Folder_Picker()
+FileNSPopUpButton_XB* Find_Window_Folder_Picker()
 {
     return FindWindowController_XB::front() ? FindWindowController_XB::front()->folderPicker() : nullptr;
 }

@@ -62,6 +62,7 @@
 #include <string>
 #include <vector>
 
+class FileNSPopUpButton_XB;
 class NSPopUpButton;
 class NSPredicateEditor;
 class QuicksearchNSToolbarItem_XB;
@@ -112,7 +113,7 @@ TextSearch_XB* Find_Window_Copy_Text_Search();
 // The instance mode's search as its controls show it (the caller releases it); null when none is open.
 InstanceSearch_XB* Find_Window_Copy_Instance_Search();
 // The instance mode's folder picker; null when no find window is open.
-NSPopUpButton* Find_Window_Folder_Picker();
+FileNSPopUpButton_XB* Find_Window_Folder_Picker();
 // The titles of the saved searches, then of the recent ones ("Recent: " and the search), as the
 // searches popup lists them; empty when no find window is open.
 std::vector<std::string> Find_Window_Search_Titles();

@@ -12,6 +12,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/menu_list_text.h"
 #include "ui/messages.h"
 #include "ui/preferences_folder.h"
 #include "ui/window_registry.h"
@@ -356,16 +357,8 @@ void Search_Window__::Update_Label_Menus()
     Time_Line__* timeline = front ? Class_TiLi(front) : nullptr;
     std::vector<CFRef<CFStringRef>> items;
     if (timeline) {
-        std::string line;
-        for (char c : timeline->menu_list_text + '\r') {
-            if (c != '\r' && c != '\n') {
-                line += c;
-                continue;
-            }
-            if (!line.empty())
-                items.push_back(fromBytes(line));
-            line.clear();
-        }
+        for (const std::string& line : MENU_LIST__Lines(timeline->menu_list_text))
+            items.push_back(fromBytes(line));
         items.push_back(CFRef<CFStringRef>::retain(CFSTR("----")));
         for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row)
             items.push_back(CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(row)));

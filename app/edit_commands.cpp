@@ -10,6 +10,7 @@
 #include "moviewindow/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
+#include "ui/text_window_base.h"
 #include "ui/window_existence.h"
 
 namespace {
@@ -52,10 +53,22 @@ bool matrixCommand(void (*command)(WindowRef))
     return true;
 }
 
+// A text window in front (base type 15) does the command on its text.
+bool textWindowCommand(void (BASE_TEXT_Class::*command)())
+{
+    BASE_TEXT_Class* text = BASE_TEXT_Class::of(targetWindow());
+    if (!text)
+        return false;
+    (text->*command)();
+    return true;
+}
+
 }  // namespace
 
 SInt32 DoMenu_Copy()
 {
+    if (textWindowCommand(&BASE_TEXT_Class::Do_Copy))
+        return 0;
     if (const OUTPUT_Class__* output = OUTPUT_Class__::of(targetWindow())) {
         output->Do_Output_Copy();
         return 0;
@@ -71,6 +84,8 @@ SInt32 DoMenu_Copy()
 
 SInt32 DoMenu_Cut()
 {
+    if (textWindowCommand(&BASE_TEXT_Class::Do_Cut))
+        return 0;
     if (Movie_Segment_Cut(targetWindow()) || matrixCommand(MATRIX__Cut))
         return 0;
     return perform(&SPREAD_SHEET_class__::Do_Cut);
@@ -78,6 +93,8 @@ SInt32 DoMenu_Cut()
 
 SInt32 DoMenu_Paste()
 {
+    if (textWindowCommand(&BASE_TEXT_Class::Do_Paste))
+        return 0;
     if (Movie_Segment_Paste(targetWindow()) || matrixCommand(MATRIX__Paste) || pasteIntoLegacyCodeWindow(targetWindow()))
         return 0;
     if (Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(targetWindow()))

@@ -18,6 +18,7 @@
 #include "ui/cursors.h"
 #include "ui/preference_store.h"
 #include "ui/processes.h"
+#include "ui/floating_toolbar.h"
 #include "ui/window_below_toolbar.h"
 #include "app/quitting.h"
 #include "app/standard_preferences_file.h"
@@ -35,6 +36,7 @@
 #include "ui/alerts.h"
 #include "ui/application_notifications.h"
 #include "ui/messages.h"
+#include "ui/tooltips.h"
 #include "ui/translation.h"
 #include "platform/appkit/package_folders.h"
 #include "platform/appkit/system_profile.h"
@@ -159,6 +161,7 @@ SInt32 startup_application()
     Check_Current_System_Version();
     Do_application_start_Up_checks();
     Initialise_Menu_Bar();
+    Create_new_TOOLBAR_DClass_Window();
     MENUS__Set_Up_Handlers();
     KQOpenFilesRememberedFromApplicationCarbonEvent();
     End_User_Agreement_Dialog__v2_1005(0);
@@ -194,6 +197,7 @@ void Initialise_common_Late()
 {
     Quillmatch_Preferences::sharedQuillmatch_Preferences();
     USB_controller_WX::sharedManager();
+    ToolTipController_XB::sharedToolTipController()->startup();
     if (KQAboutWindowController::showOnStartupPreference())
         KQAboutWindowController::showAboutWindow();
     KQIntroWindow::showAutomaticallyIfNecessary();

@@ -41,6 +41,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "ui/rect_functions.h"
+#include "ui/tooltips.h"
 
 #include <functional>
 #include <map>
@@ -193,7 +194,8 @@ class CodeAreaControl_XB : public NSControl,
                            public KQInspectorFocusOwner,
                            public CodeAreaControlFontPanelAccessoryViewDelegate_XB,
                            public NSDraggingDestination,
-                           public NSDraggingSource {
+                           public NSDraggingSource,
+                           public ToolTipSource_XB {
 public:
     using IndexAdjustingBlock = std::function<std::vector<NSUInteger>(const std::vector<NSUInteger>& indexes,
                                                                       NSUInteger count)>;
@@ -667,7 +669,7 @@ public:
     void resetCursorRects() override;
 
     // The tool tip of the button at the point (view coordinates); null when none or empty.
-    CFStringRef toolTipAtPoint_wrapText(NSPoint point, bool wrap) const;
+    CFStringRef toolTipAtPoint_wrapText(NSPoint point, bool* wrap) const override;
 
     bool acceptsFirstResponder() const override { return true; }
     // Giving up the keyboard clears the hovered button.

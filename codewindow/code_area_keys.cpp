@@ -173,7 +173,6 @@ void CodeAreaControl_XB::mouseMoved(const NSEvent* event)
     cursorUpdate(event);
     const NSPoint point = prv_pointOfEvent(event);
     prv_updateHoveredButtonAtPoint(point);
-    setToolTip(toolTipAtPoint_wrapText(point, false));
 }
 
 void CodeAreaControl_XB::cursorUpdate(const NSEvent* event)
@@ -209,7 +208,7 @@ void CodeAreaControl_XB::resetCursorRects()
         addCursorRect_cursor(bounds(), m_currentCursor);
 }
 
-CFStringRef CodeAreaControl_XB::toolTipAtPoint_wrapText(NSPoint point, bool) const
+CFStringRef CodeAreaControl_XB::toolTipAtPoint_wrapText(NSPoint point, bool*) const
 {
     CodeAreaControlCell_XB* cell = prv_cellAtPoint(point);
     auto* button = cell ? dynamic_cast<const CWButton*>(cell->objectValue()) : nullptr;

@@ -11,6 +11,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
+#include "ui/drawing_helpers.h"
 #include "ui/logging.h"
 
 #include <cmath>
@@ -60,9 +61,8 @@ bool codeWindowPerformance()
 void drawImageUpright(CGContextRef cg, CGImageRef image, NSRect rect)
 {
     CGContextSaveGState(cg);
-    CGContextTranslateCTM(cg, 0, rect.origin.y + rect.size.height);
-    CGContextScaleCTM(cg, 1, -1);
-    CGContextDrawImage(cg, CGRectMake(rect.origin.x, 0, rect.size.width, rect.size.height), image);
+    q_DRAWING_flip_graphics_context_for_rect(rect);
+    CGContextDrawImage(cg, rect, image);
     CGContextRestoreGState(cg);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
+#include "ui/drawing_helpers.h"
 #include "ui/logging.h"
 
 #include <algorithm>
@@ -804,10 +805,8 @@ void CodeButtonCell_XB::prv_drawButtonForScreenWithDrawingRect(NSRect drawingRec
 {
     CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
     CGContextSaveGState(context);
-    if (view && view->isFlipped()) {
-        CGContextTranslateCTM(context, 0, maxY(drawingRect) + drawingRect.origin.y);
-        CGContextScaleCTM(context, 1, -1);
-    }
+    if (view && view->isFlipped())
+        q_DRAWING_flip_graphics_context_for_rect(drawingRect);
     if (!cachedImage)
         prv_redrawCachedImageWithScale(preferredScale());
     if (cachedImage) {
@@ -874,10 +873,8 @@ void CodeButtonCell_XB::prv_drawButtonForPrint(NSGraphicsContext* graphics) cons
     const NSRect frame = button->p_frame();
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, frame.origin.x, frame.origin.y);
-    if (graphics->isFlipped()) {
-        CGContextTranslateCTM(context, 0, frame.size.height);
-        CGContextScaleCTM(context, 1, -1);
-    }
+    if (graphics->isFlipped())
+        q_DRAWING_flip_graphics_context_for_rect(NSMakeRect(0, 0, frame.size.width, frame.size.height));
     CGContextSetAlpha(context, button->p_opacity());
     Private{*this, *button}.drawWholeButton(context);
     CGContextRestoreGState(context);

@@ -16,8 +16,11 @@
 #include "platform/appkit/value_transformer.h"
 #include "platform/cf/error.h"
 #include "platform/cf/plist.h"
+#include "ui/colour_picker.h"
+#include "ui/file_path_popup.h"
 #include "ui/hotkey_control.h"
 #include "ui/logging.h"
+#include "ui/url_path_transformer.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -518,9 +521,14 @@ NSView* CodeButtonInspectorMode_XB::prv_makeAppearanceSection()
 {
     NSView* section = newSection(kFixedWidth);
     RowLayout rows(section);
-    m_v_bgColorPicker = rows.row("Background:", new NSColorWell(NSMakeRect(0, 0, 60, kRowHeight)));
+    auto* background = new ColourPicker_XB(NSMakeRect(0, 0, 60, kRowHeight));
+    background->setP_allowsTransparentColor(true);
+    background->setBordered(false);
+    m_v_bgColorPicker = rows.row("Background:", background);
     prv_bind(m_v_bgColorPicker, NSValueBinding, "p_backgroundNSColor");
-    m_v_borderColorPicker = rows.row("Border:", new NSColorWell(NSMakeRect(0, 0, 60, kRowHeight)));
+    auto* border = new ColourPicker_XB(NSMakeRect(0, 0, 60, kRowHeight));
+    border->setBordered(false);
+    m_v_borderColorPicker = rows.row("Border:", border);
     prv_bind(m_v_borderColorPicker, NSValueBinding, "p_borderNSColor");
 
     struct Shown {
@@ -546,6 +554,11 @@ NSView* CodeButtonInspectorMode_XB::prv_makeAppearanceSection()
     m_v_transparencySlider = rows.row("Opacity:", new NSSlider(NSMakeRect(0, 0, 100, kRowHeight)));
     m_v_transparencySlider->setContinuous(true);
     prv_bind(m_v_transparencySlider, NSValueBinding, "p_opacity");
+    m_textPositionControl = rows.row("Text position:", new PositionControl_XB(), 28);
+    m_textPositionControl->setAutoresizingMask(NSViewNotSizable);
+    m_textPositionControl->sizeToFit();
+    m_textPositionControl->setP_flipYPosition(true);   // a button's text offset counts downwards
+    m_textPositionControl->setP_delegate(this);
     rows.finish();
     return section;
 }
@@ -772,12 +785,15 @@ NSView* CodeButtonInspectorMode_XB::prv_makeRenamesSection()
         made->release();
         return made;
     };
-    button("Choose File…", "f_chooseRenamesFile:", kMargin, 110);
-    auto* file = NSTextField::labelWithString(CFSTR(""));
-    file->setFrame(NSMakeRect(kMargin + 116, rows.y() + 3, kFixedWidth - 2 * kMargin - 116, kRowHeight - 4));
+    auto* file = new FileNSPopUpButton_XB(NSMakeRect(kMargin, rows.y(), kFixedWidth - 2 * kMargin, kRowHeight));
+    file->setP_canSelectFolders(false);
+    file->setP_validFileExtensions({"csv"});
     file->setAutoresizingMask(NSViewWidthSizable);
     section->addSubview(file);
-    m_v_renamesFileField = file;
+    file->release();
+    m_v_renamesAutoloadFilePopUp = file;
+    const auto urlToPath = CFRef<XBURLToPathTransformer*>::adopt(new XBURLToPathTransformer());
+    prv_bind(file, CFSTR("p_path"), "p_autoloadRenamesURL", transformerOption(urlToPath.get()).get());
     rows.next();
     m_v_loadRenamesButton = button("Load CSV…", "f_loadRenamesFromFile:", kMargin, 110);
     m_v_saveRenamesButton = button("Save CSV…", "f_saveRenamesToFile:", kMargin + 116, 110);
@@ -830,6 +846,7 @@ void CodeButtonInspectorMode_XB::loadView()
                                            &KVO_CONTEXT_BUTTON_TYPE_CHANGED_XB);
     for (CFStringRef key : {CFSTR("p_renames"), CFSTR("p_autoloadRenames"), CFSTR("p_autoloadRenamesURL")})
         addObserver_forKeyPath_options_context(m_selection.get(), this, key, 0, &KVO_CONTEXT_RENAMES_CHANGED_XB);
+    addObserver_forKeyPath_options_context(m_selection.get(), this, CFSTR("p_wrapText"), 0, &KVO_CONTEXT_SELECTION_CHANGED_XB);
     prv_startObservingSelection();
     prv_updateForSelection();
 }
@@ -886,6 +903,35 @@ void CodeButtonInspectorMode_XB::prv_updateForSelection()
     const auto selected =
         CFRef<CFArrayRef>::adopt(m_buttonArrayController ? m_buttonArrayController->copySelectedObjects() : nullptr);
     m_hotkeyControl->setEnabled(selected && CFArrayGetCount(selected.get()) == 1);
+    prv_updateTextPositionControl(selected.get());
+}
+
+// Enabled with one button selected or more; left and right unless every selected button wraps
+// its text.
+void CodeButtonInspectorMode_XB::prv_updateTextPositionControl(CFArrayRef selected)
+{
+    if (!m_textPositionControl)
+        return;
+    const CFIndex count = selected ? CFArrayGetCount(selected) : 0;
+    bool allWrap = count > 0;
+    for (CFIndex i = 0; i < count; ++i) {
+        const auto* button = dynamic_cast<const CWButton*>(static_cast<const NSObject*>(CFArrayGetValueAtIndex(selected, i)));
+        allWrap = allWrap && button && button->p_wrapText();
+    }
+    m_textPositionControl->setEnabled(count > 0);
+    m_textPositionControl->setP_allowHorizontalMovement(!allWrap);
+}
+
+void CodeButtonInspectorMode_XB::f_adjustPositionBySize(NSSize size)
+{
+    if (m_delegate)
+        m_delegate->f_adjustButtonTextPositionBySize(size);
+}
+
+void CodeButtonInspectorMode_XB::f_centerPosition()
+{
+    if (m_delegate)
+        m_delegate->f_centerButtonText();
 }
 
 void CodeButtonInspectorMode_XB::prv_showPageForType(CFTypeRef type)
@@ -951,8 +997,6 @@ bool CodeButtonInspectorMode_XB::tryToPerform_with(CFStringRef action, NSObject*
         f_saveRenamesToFile(sender);
     else if (name == "f_loadRenamesFromFile:")
         f_loadRenamesFromFile(sender);
-    else if (name == "f_chooseRenamesFile:")
-        f_chooseRenamesFile(sender);
     else if (name == "f_insertExampleScript:")
         f_insertExampleScript(sender);
     else if (name == "f_insertCommand:")

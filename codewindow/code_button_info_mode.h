@@ -14,6 +14,7 @@
 #include "codewindow/hotkey_validator.h"
 #include "codewindow/link_controls.h"
 #include "ui/collapsable_views.h"
+#include "ui/position_control.h"
 #include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
 #include "platform/appkit/key_value_observing.h"
@@ -24,6 +25,7 @@ class CodeAreaControl_XB;
 class NSBundle;
 class NSArrayController;
 class NSButton;
+class FileNSPopUpButton_XB;
 class NSColorWell;
 class NSPopUpButton;
 class NSSlider;
@@ -44,6 +46,7 @@ class CodeButtonInspectorMode_XB : public KQInspectorMode,
                                    public KQCollapsableListViewDelegate,
                                    public LinkEditingPopUpButtonDelegate_XB,
                                    public LinkHighlightingButtonDelegate_XB,
+                                   public PositionControlDelegate_XB,
                                    private NSKeyValueObserver {
 public:
     // The creator holds one reference.
@@ -90,8 +93,8 @@ public:
     // An open panel for a ".csv" file; its labels tree becomes the names of every selected button.
     // A file that cannot be read or is not a labels tree is shown and changes nothing.
     void f_loadRenamesFromFile(NSObject* sender);
-    // An open panel: the chosen file becomes the selection's names file (p_autoloadRenamesURL).
-    void f_chooseRenamesFile(NSObject* sender);
+    // The pop-up of the selection's names file (p_autoloadRenamesURL).
+    FileNSPopUpButton_XB* renamesAutoloadFilePopUp() const { return m_v_renamesAutoloadFilePopUp; }
     // The Alternate Names controls follow the selection.
     void prv_updateRenamesControls();
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
@@ -118,6 +121,11 @@ public:
     void f_createLink(CWLink* link) override;
     void f_deleteLink(CWLink* link) override;
     void f_highlightProposedLink(CWLink* link) override;
+    // The text position pad: the delegate moves the selected buttons' text, or centres it.
+    void f_adjustPositionBySize(NSSize size) override;
+    void f_centerPosition() override;
+    PositionControl_XB* textPositionControl() const { return m_textPositionControl; }
+
     // By link type: exclusive, activation, deactivation.
     LinkHighlightingButton_XB* showLinksButton(CWLinkType type) const { return m_showLinksButtons[type]; }
     LinkEditingPopUpButton_XB* createLinkPopUp(CWLinkType type) const { return m_createLinkPopUps[type]; }
@@ -176,6 +184,7 @@ private:
     void prv_stopObservingSelection();
     void prv_updateForSelection();
     void prv_showPageForType(CFTypeRef type);
+    void prv_updateTextPositionControl(CFArrayRef selected);
     void prv_showFontPanelForKeyPath(CFStringRef keyPath);
     void prv_setTabViewHeight(CGFloat height);
     // The controls are bound to this object's keys: the buttons' property names.
@@ -213,7 +222,7 @@ private:
     NSTextField* m_v_scriptErrorField = nullptr;
     NSButton* m_v_saveRenamesButton = nullptr;
     NSButton* m_v_loadRenamesButton = nullptr;
-    NSTextField* m_v_renamesFileField = nullptr;
+    FileNSPopUpButton_XB* m_v_renamesAutoloadFilePopUp = nullptr;
     NSTextField* m_v_renamesField = nullptr;
     CFRef<script_data_WX*> m_shownScript;
     NSPopUpButton* m_exampleScriptsPopUpButton = nullptr;
@@ -233,6 +242,7 @@ private:
     NSTextField* m_v_labelField = nullptr;
     NSTextField* m_v_groupField = nullptr;
     HotkeyControl_XB* m_hotkeyControl = nullptr;
+    PositionControl_XB* m_textPositionControl = nullptr;
     // Appearance section.
     NSColorWell* m_v_bgColorPicker = nullptr;
     NSColorWell* m_v_borderColorPicker = nullptr;

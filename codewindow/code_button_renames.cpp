@@ -104,11 +104,6 @@ void CodeButtonInspectorMode_XB::prv_updateRenamesControls()
         appendNames(shown, names, 0);
     const auto shownText = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown));
     m_v_renamesField->setStringValue(shownText.get());
-    const CFRef<CFTypeRef> url = plainValue(m_selection.get(), CFSTR("p_autoloadRenamesURL"));
-    CFRef<CFStringRef> fileName;
-    if (url && CFGetTypeID(url.get()) == CFURLGetTypeID())
-        fileName = CFRef<CFStringRef>::adopt(CFURLCopyLastPathComponent(static_cast<CFURLRef>(url.get())));
-    m_v_renamesFileField->setStringValue(fileName ? fileName.get() : CFSTR(""));
     m_v_saveRenamesButton->setEnabled(canSaveRenamesToCSV());
     m_v_loadRenamesButton->setEnabled(canLoadRenamesFromCSV());
 }
@@ -147,11 +142,4 @@ void CodeButtonInspectorMode_XB::f_loadRenamesFromFile(NSObject*)
     setValue_forKey(m_selection.get(), nodes.get(), CFSTR("p_renames"));
 }
 
-void CodeButtonInspectorMode_XB::f_chooseRenamesFile(NSObject*)
-{
-    platform::OpenPanelRequest request;
-    request.title = text("Choose the Alternate Names File");
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    if (answer.confirmed)
-        setValue_forKey(m_selection.get(), urlOfPath(answer.path).get(), CFSTR("p_autoloadRenamesURL"));
-}
+

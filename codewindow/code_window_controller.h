@@ -28,6 +28,7 @@
 #include "platform/appkit/window_controller.h"
 #include "platform/cf/types.h"
 #include "ui/window_bases.h"
+#include "ui/window_frames.h"
 
 #include <array>
 #include <memory>
@@ -67,9 +68,9 @@ extern const CFStringRef KQCodeWindowLevelChangedNotification;
 
 // The code window. Tab goes to the controller while the area is coding, so that it codes instead
 // of moving the keyboard focus.
-class CodeWindow_XB : public KQWindow {
+class CodeWindow_XB : public NSWindow_XB {
 public:
-    using KQWindow::KQWindow;
+    using NSWindow_XB::NSWindow_XB;
 
     // Sets the level, then posts KQCodeWindowLevelChangedNotification.
     void setLevel(NSInteger level);

@@ -7,7 +7,6 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/timer.h"
-#include "platform/appkit/view_tooltips.h"
 #include "platform/appkit/window.h"
 #include "ui/accessibility_groups.h"
 
@@ -253,7 +252,6 @@ void KQSegmentedControl::replaceSegment_withSegment(KQSegment* oldSegment, KQSeg
         return;
     }
     _segments[idx] = CFRef<KQSegment*>::retain(newSegment);
-    registerToolTipRects();
 }
 
 void KQSegmentedControl::setSelection(const std::set<NSUInteger>& selection)
@@ -352,14 +350,6 @@ void KQSegmentedControl::sizeToFit()
         size.height = std::max(size.height, rect.size.height);
     }
     setFrameSize(size);
-    registerToolTipRects();
-}
-
-void KQSegmentedControl::registerToolTipRects()
-{
-    NSView_removeAllToolTips(this);
-    for (NSUInteger idx = 0; idx < _segments.size(); ++idx)
-        NSView_addToolTipRect(this, rectOfSegmentIdx(idx), _segments[idx]->tooltip());
 }
 
 void KQSegmentedControl::drawRect(NSRect)
@@ -456,7 +446,7 @@ void KQSegmentedControl::rightMouseDown(const NSEvent* event)
         NSView::rightMouseDown(event);
 }
 
-CFStringRef KQSegmentedControl::toolTipAtPoint(NSPoint point) const
+CFStringRef KQSegmentedControl::toolTipAtPoint_wrapText(NSPoint point, bool*) const
 {
     KQSegment* segment = segmentAtPoint(point);
     return segment ? segment->tooltip() : nullptr;

@@ -15,6 +15,7 @@
 
 #include "platform/appkit/view.h"
 #include "platform/cf/string.h"
+#include "ui/tooltips.h"
 
 #include <set>
 #include <vector>
@@ -62,7 +63,7 @@ public:
     virtual NSMenu* segmentedControl_contextMenuForSegment(KQSegmentedControl*, KQSegment*) { return nullptr; }
 };
 
-class KQSegmentedControl : public NSView {
+class KQSegmentedControl : public NSView, public ToolTipSource_XB {
 public:
     enum TrackingMode : unsigned { SelectOne = 0, SelectAny = 1, Momentary = 2 };
     static constexpr NSUInteger NotFound = ~NSUInteger(0);
@@ -117,7 +118,7 @@ public:
     // The delegate's menu for the segment under the event; null when none.
     NSMenu* menuForEvent(const NSEvent* event);
     // The tooltip of the segment under the point; null when none.
-    CFStringRef toolTipAtPoint(NSPoint point) const;
+    CFStringRef toolTipAtPoint_wrapText(NSPoint point, bool* wrap) const override;
     NSUInteger heldSegmentIdx() const { return _heldSegmentIdx; }
 
     KQSegmentedControlDelegate* delegate() const { return _delegate; }
@@ -141,7 +142,6 @@ private:
     NSUInteger indexOfSegment(const KQSegment* segment) const;
     NSRect rectOfSegmentIdx(NSUInteger idx) const;
     // Each segment's tooltip shows while the pointer rests on it.
-    void registerToolTipRects();
     NSPoint pointOfEvent(const NSEvent* event) const;
     void trackPointer(const NSEvent* event);
 

@@ -13,6 +13,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
+#include "ui/event_notices.h"
 
 #include <algorithm>
 
@@ -21,18 +22,6 @@ namespace {
 constexpr CFTypeID kFaderTypeID = 0x4B514641;       // 'KQFA'
 constexpr CFTypeID kButtonCellTypeID = 0x5A424243;  // 'ZBBC'
 constexpr CGFloat kButtonCornerRadius = 8;
-
-// The event whose address the after-event notice carries; null when it carries none.
-const NSEvent* eventOf(const NSNotification& notification)
-{
-    CFDictionaryRef info = notification.userInfo();
-    const auto number =
-        info ? static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("after_Event_sent"))) : nullptr;
-    long long address = 0;
-    if (!number || !CFNumberGetValue(number, kCFNumberSInt64Type, &address))
-        return nullptr;
-    return reinterpret_cast<const NSEvent*>(static_cast<uintptr_t>(address));
-}
 
 NSGradient* newGradient(ZBColor* start, ZBColor* end)
 {
@@ -85,7 +74,7 @@ void KQWindowFader::removeFadable(KQFadable* fadable)
 
 void KQWindowFader::afterEveryEvent(const NSNotification& notification)
 {
-    const NSEvent* event = eventOf(notification);
+    const NSEvent* event = NOTIFICATION__Event_Sent(notification);
     if (event && event->type() == NSEventTypeMouseMoved)
         mouseMoved();
 }

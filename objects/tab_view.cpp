@@ -150,7 +150,7 @@ KQTab* KQTabView::tabAtPoint(NSPoint point) const
     return nullptr;
 }
 
-CFStringRef KQTabView::toolTipAtPoint(NSPoint point) const
+CFStringRef KQTabView::toolTipAtPoint_wrapText(NSPoint point, bool*) const
 {
     const KQTab* tab = tabAtPoint(point);
     return tab ? tab->iconTooltip() : nullptr;

@@ -6,6 +6,7 @@
 #include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/types.h"
+#include "ui/tooltips.h"
 
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     virtual void tabView_didChangeToTab_fromTab(KQTabView* tabView, KQTab* newTab, KQTab* oldTab) = 0;
 };
 
-class KQTabView : public NSView {
+class KQTabView : public NSView, public ToolTipSource_XB {
 public:
     static constexpr CGFloat kTabBarHeight = 27;
     static constexpr CGFloat kTabWidth = 40;
@@ -81,7 +82,7 @@ public:
     std::vector<NSRect> tabRectsForTabBarRect(NSRect bar) const;
     KQTab* tabAtPoint(NSPoint point) const;
     // The tool tip of the tab under the point; null when none.
-    CFStringRef toolTipAtPoint(NSPoint point) const;
+    CFStringRef toolTipAtPoint_wrapText(NSPoint point, bool* wrap) const override;
 
     void drawRect(NSRect dirtyRect) override;
     void drawTabBarInRect(NSRect bar);

@@ -45,6 +45,16 @@ SInt32 CG_FLIP_Context_coordinates_to_same_as_QuickDraw_coordinates(CGContextRef
     return 0;
 }
 
+void q_DRAWING_flip_graphics_context_for_rect(NSRect rect)
+{
+    NSGraphicsContext* current = NSGraphicsContext::currentContext();
+    if (!current)
+        return;
+    CGContextRef context = current->CGContext();
+    CGContextTranslateCTM(context, 0, 2 * rect.origin.y + rect.size.height);
+    CGContextScaleCTM(context, 1, -1);
+}
+
 SInt32 CG__CGContextSetRGBFillColor_RGB(CGContextRef context, const RGBColor& colour, CGFloat alpha)
 {
     CGContextSetRGBFillColor(context, colour.red / kChannelScale, colour.green / kChannelScale,

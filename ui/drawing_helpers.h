@@ -18,6 +18,10 @@
 // Contexts and colours. The flip scales by (1, -1) and translates by (0, -height), so that
 // QuickDraw coordinates land where QuickDraw would put them. Nothing for a null context; 0.
 SInt32 CG_FLIP_Context_coordinates_to_same_as_QuickDraw_coordinates(CGContextRef context, CGFloat height);
+// Mirrors y within the rectangle for what the current graphics context draws next (a point at
+// height p is drawn at 2 y + h - p), so that drawing into the rectangle with y upwards comes out
+// upright in a flipped view. Nothing without a current context.
+void q_DRAWING_flip_graphics_context_for_rect(NSRect rect);
 SInt32 CG__CGContextSetRGBFillColor_RGB(CGContextRef context, const RGBColor& colour, CGFloat alpha);
 SInt32 CG__CGContextSetRGBStrokeColor_RGB(CGContextRef context, const RGBColor& colour, CGFloat alpha);
 

@@ -29,6 +29,38 @@ SInt32 BASE_LIST_Organiser_Class__::Move_Row_from_to(SInt32 from, SInt32 to)
     return 0;
 }
 
+SInt32 BASE_LIST_Organiser_Class__::Move_All_SELECTED_ROWs_after_Row(SInt32 row)
+{
+    const SInt32 count = Nu_Rows();
+    SInt32 anchor = row >= 1 && row <= count ? row : std::clamp<SInt32>(row, 0, count);
+    while (anchor >= 1 && c_index_of_row_classes[static_cast<std::size_t>(anchor - 1)]->selected)
+        --anchor;
+    const ROW_Base_class* anchorRow = anchor > 0 ? Get_Row_Base(anchor) : nullptr;
+    std::vector<const ROW_Base_class*> moved;
+    const auto positionOf = [this](const ROW_Base_class* wanted) {
+        for (SInt32 n = 1; n <= Nu_Rows(); ++n) {
+            if (Get_Row_Base(n) == wanted)
+                return n;
+        }
+        return SInt32{0};
+    };
+    for (SInt32 k = 0;; ++k) {
+        SInt32 next = 0;
+        for (SInt32 n = 1; n <= count && next == 0; ++n) {
+            const ROW_Base_class* r = Get_Row_Base(n);
+            if (r->selected && std::find(moved.begin(), moved.end(), r) == moved.end())
+                next = n;
+        }
+        if (next == 0)
+            break;
+        moved.push_back(Get_Row_Base(next));
+        const SInt32 at = (anchorRow ? positionOf(anchorRow) : 0) + k;
+        Move_Row_from_to(next, std::clamp<SInt32>(at < next ? at + 1 : at, 1, count));
+    }
+    Recalculate_row___Tops_Numbers();
+    return 0;
+}
+
 SInt32 BASE_LIST_Organiser_Class__::Is_Row_Visible(SInt32 row) const
 {
     const ROW_Base_class* r = Get_Row_Base(row);

@@ -46,6 +46,10 @@ public:
     SInt32 Append_Row(std::unique_ptr<ROW_Base_class> row);
     // Moves row from to position to (both from 1); -1 for a bad number, else 0.
     SInt32 Move_Row_from_to(SInt32 from, SInt32 to);
+    // The selected rows, in their order, directly after the anchor: the row given, or the nearest
+    // row above it that is not selected (none: the rows go to the top), then the tops are
+    // recalculated. 0.
+    SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 row);
 
     SInt32 Is_Row_Visible(SInt32 row) const;   // 0 also for a bad row
     void Set_Row_Visiblility(SInt32 row, SInt32 visible);

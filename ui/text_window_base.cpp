@@ -1,6 +1,8 @@
 #include "ui/text_window_base.h"
 
 #include "core/window_types.h"
+#include "platform/appkit/beep.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/view.h"
 #include "ui/window_registry.h"
 
@@ -53,4 +55,54 @@ void BASE_TEXT_Class::Invalidate_Ribbon()
 void BASE_TEXT_Class::Forget_Closing_Window(NSWindow* window)
 {
     WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
+}
+
+namespace {
+
+CFRef<CFStringRef> selectedText(const NSTextView& view)
+{
+    const CFRange range = view.selectedRange();
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, view.string(), range));
+}
+
+void putOnClipboard(CFStringRef text)
+{
+    const void* types[] = {NSPasteboardTypeString};
+    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
+    NSPasteboard* clipboard = NSPasteboard::generalPasteboard();
+    clipboard->declareTypes_owner(declared.get(), nullptr);
+    clipboard->setString_forType(text, NSPasteboardTypeString);
+}
+
+}  // namespace
+
+void BASE_TEXT_Class::Do_Copy()
+{
+    if (c_text_view)
+        putOnClipboard(selectedText(*c_text_view).get());
+}
+
+void BASE_TEXT_Class::Do_Cut()
+{
+    if (!c_text_view)
+        return;
+    Will_Change_Text_From_Clipboard();
+    const CFRange range = c_text_view->selectedRange();
+    putOnClipboard(selectedText(*c_text_view).get());
+    c_text_view->replaceRange(range, CFSTR(""));
+}
+
+void BASE_TEXT_Class::Do_Paste()
+{
+    if (!c_text_view)
+        return;
+    Will_Change_Text_From_Clipboard();
+    const auto pasted = CFRef<CFStringRef>::adopt(NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
+    if (!pasted)
+        return;
+    if (CFStringGetLength(c_text_view->string()) + CFStringGetLength(pasted.get()) > kMaximumTextLength) {
+        NSBeep();
+        return;
+    }
+    c_text_view->replaceRange(c_text_view->selectedRange(), pasted.get());
 }

@@ -28,6 +28,14 @@ public:
     // The object of a window of base type 15; null for any other window.
     static BASE_TEXT_Class* of(WindowRef window);
 
+    // The Edit menu's commands on the text: the selection copied to the clipboard; cut; or the
+    // clipboard's text pasted over it, refused with a beep when the text would pass
+    // kMaximumTextLength characters. A cut or a paste tells the subclass first.
+    static constexpr CFIndex kMaximumTextLength = 32000;
+    void Do_Copy();
+    void Do_Cut();
+    void Do_Paste();
+
 protected:
     // Makes the hidden window at the global content rectangle, titled, registered under base type
     // 15 and the full type with this object as its delegate; makeRibbon makes the ribbon for its
@@ -38,6 +46,8 @@ protected:
     void Invalidate_Ribbon();
     // For windowWillClose: the closing window leaves the registry and the object lets go of it.
     void Forget_Closing_Window(NSWindow* window);
+    // Told before a cut or a paste from the Edit menu changes the text.
+    virtual void Will_Change_Text_From_Clipboard() {}
 
     WindowRef c_window = nullptr;
 

@@ -1,5 +1,7 @@
 #include "ui/window_frames.h"
 
+#include "ui/best_screen.h"
+
 #include <vector>
 
 NSRect ConstrainFrameRectToScreen_XB(NSRect frame, const platform::ScreenFrames* screen, bool all)
@@ -27,4 +29,28 @@ NSRect ConstrainFrameRectToScreen_XB(NSRect frame, const platform::ScreenFrames*
     if (frame.origin.x + frame.size.width > visible.origin.x + visible.size.width)
         frame.origin.x = visible.origin.x + visible.size.width - frame.size.width;
     return frame;
+}
+
+NSRect NSWindow_XB::constrainFrameRect_toScreen(NSRect frame, const platform::ScreenFrames* screen) const
+{
+    return ConstrainFrameRectToScreen_XB(frame, screen, false);
+}
+
+void NSWindow_XB::orderFront()
+{
+    orderWindow_relativeTo(NSWindowAbove, 0);
+}
+
+void NSWindow_XB::orderWindow_relativeTo(NSWindowOrderingMode place, NSInteger otherWindowNumber)
+{
+    if (place != NSWindowOut && !isVisible()) {
+        const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+        const SInt32 best = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(this);
+        const platform::ScreenFrames* screen =
+            best >= 0 && best < static_cast<SInt32>(screens.size()) ? &screens[static_cast<std::size_t>(best)] : nullptr;
+        const NSRect constrained = constrainFrameRect_toScreen(frame(), screen);
+        if (!(constrained == frame()))
+            setFrame_display(constrained, true);
+    }
+    KQWindow::orderWindow_relativeTo(place, otherWindowNumber);
 }

@@ -6,6 +6,7 @@
 #include "labels.h"
 #include "time_line.h"
 #include "timeline_undo.h"
+#include "ui/menu_list_text.h"
 #include "ui/text_shortening.h"
 #include "ui/undo_dispatcher.h"
 
@@ -206,12 +207,8 @@ SInt32 Add_string_to_Menu_list_text_if_unique(std::string& list, std::string lab
         return -1;
     if (!list.empty() && list.back() != '\r')
         list += '\r';
-    for (std::size_t start = 0; start < list.size();) {
-        const std::size_t end = list.find_first_of("\r\v", start);
-        if (std::string_view(list).substr(start, end - start) == label)
-            return 0;
-        start = end + 1;
-    }
+    if (Is_string_already_in_Master_Labels_List_TEXT(list, label))
+        return 0;
     list += label;
     list += '\r';
     return 0;

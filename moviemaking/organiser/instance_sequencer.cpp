@@ -239,6 +239,8 @@ void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Drag_Selected_Rows_Custom_End_Fu
     if (organiser)
         organiser->Draw_All_Instances_In_Row(c_linked_row);
     Set_All_original_row_positions_to_actual_row_position();
+    // Rows show the organiser's clips by position: only now do they show the new order.
+    Draw_Content_();
 }
 
 SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::selectInstancesInTheMovieOrganizerToMatchSelectedInstancesInTheInstanceSequencer()
@@ -668,29 +670,13 @@ bool Movie_Organiser_INSTANCE_SEQUENCER_Class_::Drag_Selected_Rows(Point where)
         now = sequencerMouse(window);
     if (!IsValidWindowPtr(window) || std::abs(now.v - where.v) < 3)
         return false;
-    // The selected rows go, in their order, before the row under the release (after the last row
-    // below the rows).
-    SInt32 target = Get_Row_Point_is_In(now);
-    if (target == 0)
-        target = now.v < Get_Content_Display_Rect().top ? 1 : Nu_Rows() + 1;
-    else if (now.v > (Get_Row_Rect(target).top + Get_Row_Rect(target).bottom) / 2)
-        ++target;
-    std::vector<std::unique_ptr<ROW_Base_class>> moving;
-    std::vector<std::unique_ptr<ROW_Base_class>> staying;
-    SInt32 before = 0;
-    for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
-        auto& r = c_index_of_row_classes[static_cast<size_t>(row - 1)];
-        if (r->selected && r->visible) {
-            moving.push_back(std::move(r));
-            before += row < target ? 1 : 0;
-        } else
-            staying.push_back(std::move(r));
-    }
-    const auto at = staying.begin() + std::clamp<SInt32>(target - 1 - before, 0, static_cast<SInt32>(staying.size()));
-    staying.insert(at, std::make_move_iterator(moving.begin()), std::make_move_iterator(moving.end()));
-    c_index_of_row_classes = std::move(staying);
-    Recalculate_row___Tops_Numbers();
-    Draw_Content_();
+    // The selected rows go, in their order, after the row under the release (above the rows: to
+    // the top; below them: to the end). Hidden rows are deleted for good first.
+    SInt32 drop = Get_Row_Point_is_In(now);
+    if (drop == 0)
+        drop = now.v < Get_Content_Display_Rect().top ? 0 : Nu_Rows();
+    Permanently_delete_Invisible_Rows();
+    Move_All_SELECTED_ROWs_after_Row(drop);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/appkit/pasteboard.h"
 #include "platform/cf/data.h"
 #include "ui/alerts.h"
+#include "ui/menu_list_text.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -36,19 +37,6 @@ void showTranslated(CFStringRef english)
 {
     const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
     Msg_cf(text ? text.get() : english);
-}
-
-// Whether a CR- or LF-ended line of the list equals the line.
-bool hasLine(const std::string& list, const std::string& line)
-{
-    size_t start = 0;
-    while (start < list.size()) {
-        const size_t end = std::min(list.find_first_of("\r\n", start), list.size());
-        if (list.compare(start, end - start, line) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 }  // namespace
@@ -103,16 +91,9 @@ SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef
         return -2;
     }
     organiser->Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu();
-    size_t start = 0;
-    const std::string& list = timeline->menu_list_text;
-    while (start < list.size()) {
-        size_t end = list.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = list.size();
-        const std::string line = list.substr(start, end - start);
-        if (!line.empty() && !hasLine(organiser->c_popup_menu_list_STORAGE_Hnd, line))
+    for (const std::string& line : MENU_LIST__Lines(timeline->menu_list_text)) {
+        if (!Is_string_already_in_Master_Labels_List_TEXT(organiser->c_popup_menu_list_STORAGE_Hnd, line))
             organiser->c_popup_menu_list_STORAGE_Hnd += line + '\r';
-        start = end + 1;
     }
     return 0;
 }

@@ -2,10 +2,12 @@
 #include "platform/appkit/color_well.h"
 
 #include "platform/appkit/color_qt.h"
+#include "platform/appkit/view_widget_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -31,16 +33,48 @@ public:
     }
 
 protected:
+    // The press, the drags and the release go to the well (its mouseDown), not to the button's
+    // click on release.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QAbstractButton::mousePressEvent(event);
+            return;
+        }
+        event->accept();
+        platform::sendMouseEvent(well_, this, event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (event->buttons() & Qt::LeftButton)
+            platform::sendMouseEvent(well_, this, event);
+        else
+            QAbstractButton::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QAbstractButton::mouseReleaseEvent(event);
+            return;
+        }
+        event->accept();
+        platform::sendMouseEvent(well_, this, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         const QRect frame = rect().adjusted(0, 0, -1, -1);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.setBrush(palette().color(QPalette::Button));
-        painter.drawRect(frame);
         QColor colour = platform::toQColor(well_->color());
         if (!isEnabled())
             colour.setAlphaF(colour.alphaF() * 0.5f);
+        if (!well_->isBordered()) {
+            painter.fillRect(rect(), colour);
+            return;
+        }
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.setBrush(palette().color(QPalette::Button));
+        painter.drawRect(frame);
         painter.fillRect(frame.adjusted(3, 3, -2, -2), colour);
         if (well_->isActive()) {
             painter.setPen(palette().color(QPalette::Highlight));
@@ -89,6 +123,12 @@ void NSColorWell::setColor(NSColor* color)
     updateWidget_();
 }
 
+void NSColorWell::setBordered(bool bordered)
+{
+    bordered_ = bordered;
+    updateWidget_();
+}
+
 bool NSColorWell::isActive() const
 {
     return g_activeWell == this;
@@ -126,6 +166,11 @@ bool NSColorWell::performClick()
         return false;
     activate(true);
     return NSColorPanel::sharedColorPanel()->orderFront();
+}
+
+void NSColorWell::mouseDown(const NSEvent*)
+{
+    performClick();
 }
 
 const NSKeyValueKeys& NSColorWell::keyValueKeys() const

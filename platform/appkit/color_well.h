@@ -1,7 +1,9 @@
 // Colour wells and the shared colour panel.
 //
-// - A well shows its colour (opaque black when made). A click on an enabled well makes it the
-//   active well and shows the colour panel with the well's colour. At most one well is active;
+// - A well shows its colour (opaque black when made). A press of the primary button on the well
+//   reaches mouseDown, where a well's own handling makes an enabled well the active well and shows
+//   the colour panel with the well's colour (a subclass may pick otherwise); the keyboard's click
+//   does the same. At most one well is active;
 //   activating one deactivates the others, and a well leaves the active state when it is freed.
 // - While a well is active, each colour the user picks in the panel is the well's user change of
 //   value (controls.h): the well takes the colour, its "value" binding receives it and it sends
@@ -24,6 +26,10 @@ public:
     NSColor* color() const { return color_.get(); }
     void setColor(NSColor* color);
 
+    // Drawn inside a frame (true when made), or as its colour only.
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool bordered);
+
     bool isActive() const;
     // Makes the well the active one (deactivating the one active before) and gives the panel its
     // colour (exclusive has no other effect).
@@ -34,6 +40,8 @@ public:
 
     // Activates the well and shows the panel; false when the well is disabled or hidden.
     bool performClick() override;
+    // The press on the well: performClick.
+    void mouseDown(const NSEvent* event) override;
 
     // "value" (and "color"): the colour, set as by setColor.
     const NSKeyValueKeys& keyValueKeys() const override;
@@ -45,6 +53,7 @@ protected:
 
 private:
     CFRef<NSColor*> color_;
+    bool bordered_ = true;
 };
 
 class NSColorPanel {

@@ -7,6 +7,7 @@
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image_qt.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/text_metrics.h"
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/cf/number.h"
@@ -32,6 +33,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QToolButton>
@@ -446,8 +448,15 @@ void NSPopUpButton::addItemWithTitle(CFStringRef title)
 
 void NSPopUpButton::removeAllItems()
 {
-    setMenu(CFRef<NSMenu*>::adopt(new NSMenu(nullptr)));
+    NSView::setMenu(CFRef<NSMenu*>::adopt(new NSMenu(nullptr)));
     selected_ = -1;
+    updateWidget_();
+}
+
+void NSPopUpButton::setMenu(NSMenu* items)
+{
+    NSView::setMenu(items);
+    selected_ = numberOfItems() > 0 ? 0 : -1;
     updateWidget_();
 }
 
@@ -488,6 +497,11 @@ QWidget* NSPopUpButton::makeWidget_(QWidget* parent)
     auto* box = new FocusReporting<QComboBox>(this, parent);
     QObject::connect(box, &QComboBox::activated, box, [this](int index) {
         selected_ = index;
+        NSMenuItem* item = menu() ? menu()->itemAtIndex(index) : nullptr;
+        if (item && item->action()) {
+            item->performAction();
+            return;
+        }
         userChangedValue_();
     });
     return box;
@@ -501,9 +515,14 @@ void NSPopUpButton::updateWidget_()
         return;
     const QSignalBlocker quiet(box);
     box->clear();
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
     QSize pictures;
     for (NSInteger i = 0; i < numberOfItems(); ++i) {
         const NSMenuItem* item = menu()->itemAtIndex(i);
+        if (item->isSeparatorItem()) {
+            box->insertSeparator(static_cast<int>(i));
+            continue;
+        }
         if (NSImage* image = item->image()) {
             const QPixmap picture = platform::pixmapOfImage(image);
             pictures = pictures.expandedTo(picture.size());
@@ -511,6 +530,8 @@ void NSPopUpButton::updateWidget_()
         } else {
             box->addItem(platform::toQString(item->title()));
         }
+        if (model && !item->isEnabled())
+            model->item(static_cast<int>(i))->setEnabled(false);
     }
     if (pictures.isValid())
         box->setIconSize(pictures);

@@ -222,6 +222,11 @@ public:
     bool pullsDown() const { return pullsDown_; }
     // Appends an item to the menu; the first item added is selected.
     void addItemWithTitle(CFStringRef title);
+    // The menu (retained) becomes the button's items, its first item selected: separators show as
+    // lines, items with an image show it, disabled items cannot be chosen, and choosing an item
+    // that has an action of its own sends that action to the item's target (performAction) in
+    // place of the button's.
+    void setMenu(NSMenu* menu);
     void removeAllItems();
     NSInteger numberOfItems() const;
     // -1 when there are no items.

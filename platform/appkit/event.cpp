@@ -204,6 +204,13 @@ NSObject* NSEvent::decode(NSCoder* decoder)
                        false, static_cast<UInt16>(keyCode), 0);
 }
 
+NSPoint NSEvent::mouseLocation()
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    return NSPoint{static_cast<CGFloat>(where.h), platform::mainScreenHeight() - where.v};
+}
+
 const NSKeyedArchiveClass& NSEvent::archiveClass()
 {
     static const NSKeyedArchiveClass eventClass{"NSEvent", &NSEvent::decode};

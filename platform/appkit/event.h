@@ -50,6 +50,9 @@ public:
     static NSEvent* magnifyEventWithLocation(NSPoint location, NSEventModifierFlags flags, double timestamp,
                                              NSInteger windowNumber, CGFloat magnification);
 
+    // Where the mouse is now, in the screens' coordinates (y up from the bottom of screen 0).
+    static NSPoint mouseLocation();
+
     // The class that decoding may make (key events only).
     static const NSKeyedArchiveClass& archiveClass();
 

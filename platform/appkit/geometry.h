@@ -70,3 +70,10 @@ inline NSRect NSUnionRect(NSRect a, NSRect b) { return CGRectUnion(a, b); }
 inline bool NSIntersectsRect(NSRect a, NSRect b) { return CGRectIntersectsRect(a, b); }
 inline NSRect NSOffsetRect(NSRect rect, CGFloat dx, CGFloat dy) { return CGRectOffset(rect, dx, dy); }
 inline NSRect NSInsetRect(NSRect rect, CGFloat dx, CGFloat dy) { return CGRectInset(rect, dx, dy); }
+inline CGFloat NSMinX(NSRect rect) { return rect.origin.x; }
+inline CGFloat NSMinY(NSRect rect) { return rect.origin.y; }
+inline CGFloat NSMaxX(NSRect rect) { return rect.origin.x + rect.size.width; }
+inline CGFloat NSMaxY(NSRect rect) { return rect.origin.y + rect.size.height; }
+inline CGFloat NSMidX(NSRect rect) { return rect.origin.x + rect.size.width / 2; }
+inline CGFloat NSMidY(NSRect rect) { return rect.origin.y + rect.size.height / 2; }
+inline bool NSIsEmptyRect(NSRect rect) { return CGRectIsEmpty(rect); }

@@ -228,9 +228,9 @@ std::unique_ptr<NSImage::Content> NSImage::readFile(const std::string& path)
     return content;
 }
 
-QPixmap platform::pixmapOfImage(const NSImage* image)
+QPixmap platform::pixmapOfImage(const NSImage* image, int side)
 {
-    const NSSize size = image->size();
+    const NSSize size = side > 0 ? NSMakeSize(side, side) : image->size();
     QPixmap pixels(std::max(1, static_cast<int>(std::ceil(size.width))), std::max(1, static_cast<int>(std::ceil(size.height))));
     pixels.fill(Qt::transparent);
     QPainter painter(&pixels);
@@ -332,4 +332,9 @@ CGImageRef CGWindowListCreateImage(const NSWindow* window)
     if (!widget || !widget->isVisible())
         return nullptr;
     return new CGImage(widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+QIcon platform::iconOfImage(const NSImage* image, int side)
+{
+    return image ? QIcon(pixmapOfImage(image, side)) : QIcon();
 }

@@ -22,6 +22,7 @@ const CFStringRef NSMenuDidBeginTrackingNotification = CFSTR("NSMenuDidBeginTrac
 
 namespace {
 
+
 using platform::toQString;
 
 constexpr CFTypeID kMenuTypeID = 0x4D454E55;       // 'MENU'
@@ -182,7 +183,7 @@ NSImage* NSMenuItem::image() const { return impl_->image.get(); }
 void NSMenuItem::setImage(NSImage* image)
 {
     impl_->image = CFRef<NSImage*>::retain(image);
-    impl_->action.setIcon(image ? QIcon(platform::pixmapOfImage(image)) : QIcon());
+    impl_->action.setIcon(platform::iconOfImage(image));
 }
 
 CFTypeRef NSMenuItem::representedObject() const { return impl_->representedObject.get(); }

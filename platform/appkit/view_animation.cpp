@@ -27,6 +27,11 @@ NSViewAnimationStep NSViewAnimationStep::forWindow(NSWindow* window, NSRect endF
     return {{}, CFRef<NSWindow*>::retain(window), endFrame};
 }
 
+NSViewAnimationStep NSViewAnimationStep::fadingOutWindow(NSWindow* window)
+{
+    return {{}, CFRef<NSWindow*>::retain(window), window ? window->frame() : NSRect{}, true};
+}
+
 NSViewAnimation::NSViewAnimation(std::vector<NSViewAnimationStep> steps) : steps_(std::move(steps)) {}
 
 NSViewAnimation::~NSViewAnimation()
@@ -45,8 +50,11 @@ void NSViewAnimation::startAnimation()
     if (isAnimating())
         return;
     startFrames_.clear();
-    for (const NSViewAnimationStep& s : steps_)
+    startAlphas_.clear();
+    for (const NSViewAnimationStep& s : steps_) {
         startFrames_.push_back(s.view ? s.view->frame() : s.window ? s.window->frame() : s.endFrame);
+        startAlphas_.push_back(s.window ? s.window->alphaValue() : 1);
+    }
     if (duration_ <= 0) {
         finish();
         return;
@@ -73,14 +81,32 @@ void NSViewAnimation::step()
     finish();
 }
 
+void NSViewAnimation::stopAnimation()
+{
+    if (!isAnimating())
+        return;
+    const CFRef<NSViewAnimation*> keepAlive = CFRef<NSViewAnimation*>::retain(this);
+    const CFRef<NSTimer*> timer = std::move(timer_);
+    timer->invalidate();
+    if (delegate_)
+        delegate_->animationDidStop(this);
+}
+
 void NSViewAnimation::setFrames(double progress)
 {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-        const NSRect frame = between(startFrames_[i], steps_[i].endFrame, progress);
-        if (steps_[i].view)
-            steps_[i].view->setFrame(frame);
-        else if (steps_[i].window)
-            steps_[i].window->setFrame_display(frame, true);
+        const NSViewAnimationStep& s = steps_[i];
+        if (s.fadeOut && s.window) {
+            s.window->setAlphaValue(startAlphas_[i] * (1 - progress));
+            if (progress >= 1)
+                s.window->orderOut();
+            continue;
+        }
+        const NSRect frame = between(startFrames_[i], s.endFrame, progress);
+        if (s.view)
+            s.view->setFrame(frame);
+        else if (s.window)
+            s.window->setFrame_display(frame, true);
     }
 }
 

@@ -12,14 +12,17 @@
 #include <vector>
 
 // One target (a view, or a window when the view is null) and the frame it ends with (the view's
-// frame in its superview, or the window's frame on screen).
+// frame in its superview, or the window's frame on screen). A window that fades out keeps its
+// frame: its alpha falls to 0 and, at the end, it is ordered out.
 struct NSViewAnimationStep {
     CFRef<NSView*> view;
     CFRef<NSWindow*> window;
     NSRect endFrame{};
+    bool fadeOut = false;
 
     static NSViewAnimationStep forView(NSView* view, NSRect endFrame);
     static NSViewAnimationStep forWindow(NSWindow* window, NSRect endFrame);
+    static NSViewAnimationStep fadingOutWindow(NSWindow* window);
 };
 
 class NSViewAnimation;
@@ -29,6 +32,8 @@ class NSAnimationDelegate {
 public:
     virtual ~NSAnimationDelegate() = default;
     virtual void animationDidEnd(NSViewAnimation* animation) = 0;
+    // Told when a running animation was stopped before its end.
+    virtual void animationDidStop(NSViewAnimation* animation) {}
 };
 
 class NSViewAnimation : public NSObject {
@@ -46,6 +51,8 @@ public:
 
     // Starts from the targets' frames now; nothing while it runs.
     void startAnimation();
+    // Leaves the targets where they are now and tells the delegate; nothing unless it runs.
+    void stopAnimation();
     bool isAnimating() const { return timer_.get() != nullptr; }
 
 private:
@@ -55,6 +62,7 @@ private:
 
     std::vector<NSViewAnimationStep> steps_;
     std::vector<NSRect> startFrames_;
+    std::vector<CGFloat> startAlphas_;
     double duration_ = 0.5;
     double startTime_ = 0;
     NSAnimationDelegate* delegate_ = nullptr;

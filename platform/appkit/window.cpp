@@ -9,7 +9,7 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics_qt.h"
-#include "platform/appkit/image.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/maximize_echoes.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
@@ -113,16 +113,7 @@ QSize imageSize(NSRect content)
 // The item's image as an icon of its own size; a null icon without an image.
 QIcon iconOf(const NSToolbarItem* item)
 {
-    NSImage* image = item->image();
-    if (!image)
-        return {};
-    const NSSize size = image->size();
-    QPixmap pixmap(std::max(1, qRound(size.width)), std::max(1, qRound(size.height)));
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    platform::PaintContext context(&painter, pixmap.height(), true);
-    image->drawInRect(NSMakeRect(0, 0, size.width, size.height));
-    return QIcon(pixmap);
+    return platform::iconOfImage(item->image());
 }
 
 // The toolkit window: paints the backing image and reports moves, resizes, activation and the
@@ -763,6 +754,24 @@ bool NSWindow::isLive(const NSWindow* window)
 CGFloat NSWindow::titleBarHeight(NSWindowStyleMask style)
 {
     return (style & NSWindowStyleMaskTitled) ? kTitleBarHeight : 0;
+}
+
+NSPoint NSWindow::convertBaseToScreen(NSPoint point) const
+{
+    const NSPoint origin = contentRectForFrameRect(frame_).origin;
+    return NSMakePoint(origin.x + point.x, origin.y + point.y);
+}
+
+NSPoint NSWindow::convertScreenToBase(NSPoint point) const
+{
+    const NSPoint origin = contentRectForFrameRect(frame_).origin;
+    return NSMakePoint(point.x - origin.x, point.y - origin.y);
+}
+
+NSRect NSWindow::convertRectToScreen(NSRect rect) const
+{
+    rect.origin = convertBaseToScreen(rect.origin);
+    return rect;
 }
 
 NSRect NSWindow::contentRectForFrameRect_styleMask(NSRect frame, NSWindowStyleMask style)

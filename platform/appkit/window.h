@@ -56,6 +56,7 @@ enum : NSInteger {
     NSFloatingWindowLevel = 3,
     NSModalPanelWindowLevel = 8,
     NSStatusWindowLevel = 25,
+    NSPopUpMenuWindowLevel = 101,
     NSScreenSaverWindowLevel = 1000,
 };
 
@@ -151,6 +152,11 @@ public:
     static NSRect contentRectForFrameRect_styleMask(NSRect frame, NSWindowStyleMask style);
     static NSRect frameRectForContentRect_styleMask(NSRect content, NSWindowStyleMask style);
     static CGFloat titleBarHeight(NSWindowStyleMask style);
+    // Between the window's base coordinates (y up from the content's bottom-left corner) and the
+    // screens' coordinates.
+    NSPoint convertBaseToScreen(NSPoint point) const;
+    NSPoint convertScreenToBase(NSPoint point) const;
+    NSRect convertRectToScreen(NSRect rect) const;
 
     // Title: never null (empty by default); not owned by the caller. A null title becomes empty.
     CFStringRef title() const { return title_.get(); }

@@ -12,6 +12,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
+#include "ui/file_path_popup.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/toolbar.h"
@@ -356,7 +357,7 @@ TEST_F(InstanceSearchInTimeline, AShortSearchKeepsTheSearchItemAsItIs)
 TEST_F(InstanceSearchInTimeline, TheFolderPickerFollowsTheSourceAndResetKeepsTheCriteria)
 {
     Create_new_ns_FIND_Window();
-    NSPopUpButton* picker = Find_Window_Folder_Picker();
+    FileNSPopUpButton_XB* picker = Find_Window_Folder_Picker();
     ASSERT_NE(picker, nullptr);
     for (SInt32 source = InstanceSearchSourceFrontTimeline; source <= InstanceSearchSourceFolder; ++source) {
         ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 0, source));
@@ -372,15 +373,13 @@ TEST_F(InstanceSearchInTimeline, TheFolderPickerFollowsTheSourceAndResetKeepsThe
     prompts.reset();
     const std::string folder = std::filesystem::temp_directory_path().string();
     prompts.queueOpenPanelAnswer({true, folder});
-    picker->selectItemAtIndex(1);
-    ASSERT_TRUE(Find_Window_Perform("f_chooseSearchFolder:"));
+    picker->f_choosePath(nullptr);
     ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
     EXPECT_TRUE(prompts.shownOpenPanels()[0].request.chooseFolder);
     EXPECT_EQ(CFRef<InstanceSearch_XB*>::adopt(Find_Window_Copy_Instance_Search())->p_searchPath(), folder);
-    EXPECT_EQ(CFStringToUTF8(picker->titleOfSelectedItem()), folder);
+    EXPECT_EQ(CFStringToUTF8(picker->titleOfSelectedItem()), std::filesystem::path(folder).filename().string());
     prompts.queueOpenPanelAnswer({false, "/"});
-    picker->selectItemAtIndex(1);
-    ASSERT_TRUE(Find_Window_Perform("f_chooseSearchFolder:"));
+    picker->f_choosePath(nullptr);
     EXPECT_EQ(CFRef<InstanceSearch_XB*>::adopt(Find_Window_Copy_Instance_Search())->p_searchPath(), folder) << "cancelled";
 
     for (NSWindow* window : NSWindow::windows())

@@ -140,10 +140,11 @@ TEST_F(CodeAreaKeys, OnlyAButtonWithAToolTipShowsOne)
 {
     a->setP_toolTip(CFSTR("Hold for a long pass"));
     b->setP_toolTip(CFSTR(""));
-    const CFStringRef tip = area_->toolTipAtPoint_wrapText(NSMakePoint(50, 45), true);
+    bool wrap = true;
+    const CFStringRef tip = area_->toolTipAtPoint_wrapText(NSMakePoint(50, 45), &wrap);
     EXPECT_EQ(tip ? CFStringToUTF8(tip) : "", "Hold for a long pass");
-    EXPECT_EQ(area_->toolTipAtPoint_wrapText(NSMakePoint(200, 45), true), nullptr);
-    EXPECT_EQ(area_->toolTipAtPoint_wrapText(NSMakePoint(300, 250), true), nullptr);
+    EXPECT_EQ(area_->toolTipAtPoint_wrapText(NSMakePoint(200, 45), &wrap), nullptr);
+    EXPECT_EQ(area_->toolTipAtPoint_wrapText(NSMakePoint(300, 250), &wrap), nullptr);
 }
 
 TEST_F(CodeAreaKeys, TheNameEditorKeepsTheKeyboardWhenThePointerComesBack)

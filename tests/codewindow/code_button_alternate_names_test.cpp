@@ -1,6 +1,7 @@
 // The inspector's Alternate Names tab: names loaded from and saved to labels-tree CSV files, what
 // may be saved or loaded, and the file the names load from automatically.
 #include "codewindow/code_button_info_mode.h"
+#include "ui/file_path_popup.h"
 
 #include "codewindow/labels_tree.h"
 #include "codewindow/shown_code_window.h"
@@ -91,7 +92,7 @@ TEST_F(InspectorRenames, AutoloadingOrDifferingSettingsForbidSavingAndLoading)
     std::ofstream(folder / "auto.csv") << "Auto";
     select({pass});
     answerOpen(folder / "auto.csv");
-    mode->f_chooseRenamesFile(nullptr);
+    mode->renamesAutoloadFilePopUp()->f_choosePath(nullptr);
     pass->setP_autoloadRenames(true);
     EXPECT_EQ(names(pass), "\"Auto\"") << "loaded from the chosen file at once";
     EXPECT_FALSE(mode->canSaveRenamesToCSV());

@@ -7,7 +7,6 @@
 #include "support/scoped_preference.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
-#include "platform/appkit/view_tooltips.h"
 #include "ui/hotkeys.h"
 
 #include <string>
@@ -109,7 +108,9 @@ TEST_F(CodeWindowToolbarItems, EachModeIconShowsItsNameAsTooltip)
     const auto& segments = control->segments();
     const CGFloat width = control->frame().size.width / CGFloat(segments.size());
     const auto shownAt = [&](std::size_t i) {
-        const CFStringRef text = NSView_toolTipAtPoint(control, NSMakePoint(width * CGFloat(i) + width / 2, control->frame().size.height / 2));
+        bool wrap = true;
+        const CFStringRef text =
+            control->toolTipAtPoint_wrapText(NSMakePoint(width * CGFloat(i) + width / 2, control->frame().size.height / 2), &wrap);
         return text ? CFStringToUTF8(text) : std::string();
     };
     const std::vector<std::string> names = {"Capture mode", "Code mode", "Label mode", "Report mode", "Edit mode"};

@@ -132,7 +132,8 @@ TEST_F(SegmentedControl, ReplacedSegmentKeepsItsPlaceAndStates)
     control->replaceSegment_withSegment(control->segmentWithTag(12), replacement);
     EXPECT_EQ(control->segments()[2].get(), replacement);
     EXPECT_EQ(selected(), std::vector<NSUInteger>{2});
-    EXPECT_EQ(std::string(CFStringToUTF8(control->toolTipAtPoint(centre(2)))), "new");
+    bool wrap = true;
+    EXPECT_EQ(std::string(CFStringToUTF8(control->toolTipAtPoint_wrapText(centre(2), &wrap))), "new");
 }
 
 TEST_F(SegmentedControl, BackgroundNamesFollowPositionStateAndSuffix)

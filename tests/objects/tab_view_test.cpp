@@ -132,8 +132,9 @@ TEST(TabView, ToolTipOfTheTabUnderThePoint)
     const auto tab = tabWithPage(200, 100);
     tab->setIconTooltip(CFSTR("Behaviour"));
     const auto view = CFRef<KQTabView*>::adopt(new KQTabView(std::vector<KQTab*>{tab.get()}));
-    EXPECT_TRUE(CFEqual(view->toolTipAtPoint(NSMakePoint(90, 5)), CFSTR("Behaviour")));
-    EXPECT_EQ(view->toolTipAtPoint(NSMakePoint(90, 50)), nullptr);
+    bool wrap = true;
+    EXPECT_TRUE(CFEqual(view->toolTipAtPoint_wrapText(NSMakePoint(90, 5), &wrap), CFSTR("Behaviour")));
+    EXPECT_EQ(view->toolTipAtPoint_wrapText(NSMakePoint(90, 50), &wrap), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "shown_timeline_fixture.h"
 
 #include "core/window_types.h"
+#include "platform/appkit/pasteboard.h"
 #include "timeline/window/timeline_note_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
@@ -104,4 +105,32 @@ TEST_F(TimelineNoteWindow, ClosingTheTimelineClosesItsNoteWindow)
 TEST(TimelineNoteCommand, WithoutATimelineWindowDoesNothing)
 {
     EXPECT_EQ(Show_Time_Line_Notes(), -1);
+}
+
+TEST_F(TimelineNoteWindow, TheEditMenuCopiesCutsAndPastesWithinTheLengthLimit)
+{
+    Edit_Time_Line_Note_DClass* note = open();
+    ASSERT_NE(note, nullptr);
+    NSTextView* text = note->textView();
+    text->setString(CFSTR("Penalty corner"));
+    text->setSelectedRange(CFRangeMake(0, 7));
+    NSPasteboard* clipboard = NSPasteboard::generalPasteboard();
+    const auto clipboardText = [&] {
+        return CFStringToUTF8(CFRef<CFStringRef>::adopt(clipboard->copyStringForType(NSPasteboardTypeString)).get());
+    };
+
+    note->Do_Copy();
+    EXPECT_EQ(clipboardText(), "Penalty");
+    timeline_->changed_since_save = 0;
+    note->Do_Cut();
+    EXPECT_EQ(CFStringToUTF8(text->string()), " corner");
+    EXPECT_EQ(timeline_->changed_since_save, 1) << "the linked timeline is marked changed";
+    text->setSelectedRange(CFRangeMake(7, 0));
+    note->Do_Paste();
+    EXPECT_EQ(CFStringToUTF8(text->string()), " cornerPenalty");
+
+    const std::string longText(BASE_TEXT_Class::kMaximumTextLength - 3, 'x');
+    text->setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(longText)).get());
+    note->Do_Paste();
+    EXPECT_EQ(CFStringGetLength(text->string()), BASE_TEXT_Class::kMaximumTextLength - 3) << "past the limit only beeps";
 }

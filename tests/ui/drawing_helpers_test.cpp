@@ -44,6 +44,24 @@ TEST_F(DrawingHelpers, QuickDrawRectanglesLandWhereQuickDrawPutsThem)
     EXPECT_DOUBLE_EQ(y, 0.75);
 }
 
+TEST_F(DrawingHelpers, FlippingForARectangleMirrorsItsBottomStripToItsTop)
+{
+    WindowRef window = carbonWindow({100, 100, 200, 300});   // 200 x 100
+    whiten(window);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithWindow(NSWindow::fromWindowRef(window)));
+    CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
+    CGContextSaveGState(context);
+    q_DRAWING_flip_graphics_context_for_rect(CGRectMake(0, 20, 200, 40));   // y 20 to 60, window y up
+    CG__CGContextSetRGBFillColor_RGB(context, {0, 0, 0}, 1);
+    CG__Paint_NSRect(context, CGRectMake(0, 20, 200, 10));   // the rectangle's bottom strip
+    CGContextRestoreGState(context);
+    NSGraphicsContext::restoreGraphicsState();
+    // Drawn at y 50 to 60 (y up), QuickDraw rows 40 to 50.
+    EXPECT_EQ(pixel(window, 50, 45).red, 0);
+    EXPECT_EQ(pixel(window, 50, 75).red, 0xFFFF) << "the strip's own place stays empty";
+}
+
 TEST_F(DrawingHelpers, RectanglePathsAndImageResources)
 {
     EXPECT_EQ(CG__Frame_HIRect(nullptr, CGRectMake(0, 0, 1, 1)), -1);

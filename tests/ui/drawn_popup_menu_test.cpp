@@ -14,6 +14,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/front_windows.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "ui/window_frames.h"
 
+#include "fake_windows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,3 +32,27 @@ TEST(ConstrainFrameRectToScreen, KeepsTheTopInsideAndTheRestOnlyWhenAsked)
 }
 
 }  // namespace
+
+using CocoaWindowFrames = FakeWindows;
+
+TEST_F(CocoaWindowFrames, AWindowShownWithItsTopAboveTheScreenComesDownAndOneInsideStays)
+{
+    struct Case {
+        const char* what;
+        NSRect frame;
+        CGFloat top;
+    };
+    const Case cases[] = {
+        {"top above the visible area", NSMakeRect(100, 800, 300, 200), 878},
+        {"inside", NSMakeRect(100, 300, 300, 200), 500},
+    };
+    for (const Case& c : cases) {
+        auto* window = new NSWindow_XB(NSMakeRect(0, 0, 300, 180), NSWindowStyleMaskTitled);
+        window->setFrame_display(c.frame, false);
+        window->makeKeyAndOrderFront();
+        EXPECT_EQ(window->frame().origin.y + window->frame().size.height, c.top) << c.what;
+        EXPECT_EQ(window->frame().origin.x, 100) << c.what;
+        window->close();
+    }
+}
+

@@ -21,6 +21,7 @@
 #include "timeline/window/rows_on_screen.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "ui/alerts.h"
+#include "ui/menu_list_text.h"
 #include "ui/carbon_menus.h"
 #include "ui/screen_updates.h"
 #include "ui/instance_popup_menu.h"
@@ -251,12 +252,10 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
         menu.Set_Item_dim(n, g_CAPTURING_HD ? 1 : 0);
     menu.Add_Menu_Item_Class(CFSTR("-----"), 0, 0);
 
-    const std::string& list = timeline.menu_list_text;
-    for (std::size_t start = 0; start < list.size();) {
-        const std::size_t end = std::min(list.find('\r', start), list.size());
-        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(list.substr(start, end - start))).get(),
-                                 kLabelMarkOnce, 0);
-        start = end + 1;
+    for (const MENU_LIST__Item& listed : Create_Menu_Items_from_Master_Labels_List_Text_String(timeline.menu_list_text)) {
+        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(listed.title)).get(), kLabelMarkOnce, 0);
+        if (!listed.choosable)
+            menu.Set_Item_dim(menu.Nu_menu_Items(), 1);
     }
     const auto offered = [&menu](CFStringRef text) {
         for (SInt32 n = g_num_menu_items_before_labels + 1; n <= menu.Nu_menu_Items(); ++n) {

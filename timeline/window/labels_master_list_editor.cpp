@@ -278,6 +278,15 @@ void Edit_Instance_Labels_List_for_TIMELINE::Handle_Click_In_Ribbon(SInt32 butto
     Set_Edit_Labels_master_list_SELECTION_to_start_and_end_rows(*linked, first, last);
 }
 
+void Edit_Instance_Labels_List_for_TIMELINE::Will_Change_Text_From_Clipboard()
+{
+    Time_Line__* linked = timeline();
+    if (!linked)
+        return;
+    linked->changed_since_save = 1;
+    Prepare_Undo_for_Edit_Labels_master_list(*linked);
+}
+
 CFStringRef Edit_Instance_Labels_List_for_TIMELINE::ribbonTitle() const
 {
     NSWindow* host = Exists(c_linked_TIMELINE_Window) ? NSWindow::fromWindowRef(c_linked_TIMELINE_Window) : nullptr;

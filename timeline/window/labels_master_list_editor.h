@@ -50,6 +50,10 @@ public:
 
     void windowWillClose(NSWindow* window) override;
 
+protected:
+    // The linked timeline is marked changed and its labels master list undo prepared.
+    void Will_Change_Text_From_Clipboard() override;
+
 private:
     Time_Line__* timeline() const;
     void unlink();

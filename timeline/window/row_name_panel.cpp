@@ -96,7 +96,7 @@ void NSPanel__Edit_Row_Name_Y::loadWindow()
     content->addSubview(nstextField_input);
     nstextField_input->release();
 
-    colour_picker_XB = new NSColorWell(
+    colour_picker_XB = new ColourPicker_XB(
         NSMakeRect(kPanelWidth - kMargin - kWellWidth, kPanelHeight - kMargin - kFieldHeight, kWellWidth, kFieldHeight));
     content->addSubview(colour_picker_XB);
     colour_picker_XB->release();

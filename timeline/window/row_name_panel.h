@@ -14,6 +14,7 @@
 #include "platform/appkit/window_controller.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/colour_picker.h"
 
 class NSPanel__Edit_Row_Name_Y;
 
@@ -37,7 +38,7 @@ public:
     NSWindow* nsWindow_nib = nullptr;
     NSTextField_Edit_Row_Name_Y* nstextField_input = nullptr;
     NSTextField* nstextField_display_instance_and_labels_count = nullptr;
-    NSColorWell* colour_picker_XB = nullptr;   // its value is bound to picker_NSColor
+    ColourPicker_XB* colour_picker_XB = nullptr;   // its value is bound to picker_NSColor
     UInt8 is_awake = 0;
     WindowRef c_linked_Wptr___ = nullptr;
     NSWindow* c_linked_nsWind___ = nullptr;

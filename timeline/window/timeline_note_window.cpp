@@ -145,6 +145,12 @@ SInt32 Edit_Time_Line_Note_DClass::Copy_Text_Time_Line_Window_Store_TO_Edit_Note
     return 0;
 }
 
+void Edit_Time_Line_Note_DClass::Will_Change_Text_From_Clipboard()
+{
+    if (Time_Line__* linked = timeline())
+        linked->changed_since_save = 1;
+}
+
 void Edit_Time_Line_Note_DClass::Copy_Text_To_Time_Line()
 {
     Time_Line__* linked = timeline();

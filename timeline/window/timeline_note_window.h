@@ -42,6 +42,10 @@ public:
 
     void windowWillClose(NSWindow* window) override;
 
+protected:
+    // The linked timeline is marked changed.
+    void Will_Change_Text_From_Clipboard() override;
+
 private:
     Time_Line__* timeline() const;
     // Clears the timeline's link to this window.
