@@ -1015,8 +1015,15 @@ private:
 
     void removeSelected() { results_->f_removeResults(results_->p_selectedResults()); }
 
+    // A folder search's results are cut from their movie files (their timelines need not be open).
     void f_makeMovie()
     {
+        if (results_->f_containsResultsOfType<XBOnDiskTimelineInstance>()) {
+            const auto data = f_userSelectedInstanceData(*results_);
+            if (!data.empty())
+                f_makeMovieFromInstanceData(data);
+            return;
+        }
         const auto instances = f_userSelectedInstanceResults(*results_);
         if (!instances.empty())
             f_makeMovieFromInstances(instances);

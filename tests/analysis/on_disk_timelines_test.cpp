@@ -3,6 +3,9 @@
 #include "analysis/find_window.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/search_results_view.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
+#include "ui/front_windows.h"
 #include "analysis/search/on_disk_timelines.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
@@ -425,6 +428,34 @@ TEST_F(FolderSearch, TheFindWindowListsAClosedFileUnderItsNameAndOpensItOnReques
     EXPECT_DOUBLE_EQ(live->p_startTime(), 7);
     EXPECT_TRUE(live->p_selected()) << "and selected in its window";
     live->p_timeline()->f_destroy();
+    for (NSWindow* window : NSWindow::windows())
+        if (CFStringToUTF8(window->title()) == "Find")
+            window->close();
+}
+
+}  // namespace ondisk
+
+namespace ondisk {
+
+TEST_F(FolderSearch, AMovieIsMadeFromTheResultsOfAFileThatIsNotOpen)
+{
+    fs::copy_file(fs::path(QUILL_FIXTURES_DIR) / "movies" / "testcard.mp4", root_ / "card.mp4");
+    writeTimeline(root_ / "clips" / "clips.TLcodes", {{"Clip", true, {{1, 2, {{"Wide"}}}, {2.5, 3.5, {}}}}}, root_ / "card.mp4");
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Clip", 2, 0, InstanceSearchSourceFolder));
+    prompts.queueOpenPanelAnswer({true, root_.string()});
+    Find_Window_Folder_Picker()->selectItemAtIndex(1);
+    ASSERT_TRUE(Find_Window_Perform("f_chooseSearchFolder:"));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    ASSERT_EQ(Find_Window_Results()->p_numResults(), 2u);
+    ASSERT_EQ(Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW), nullptr);
+    ASSERT_TRUE(Find_Window_Perform("f_makeMovie:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW) != nullptr; }, 30));
+    EXPECT_TRUE(prompts.shown().empty()) << "no alert: both results carry their movie";
+    WINDOW__Close_Dispose_Window(Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW));
     for (NSWindow* window : NSWindow::windows())
         if (CFStringToUTF8(window->title()) == "Find")
             window->close();
