@@ -67,6 +67,17 @@ std::vector<Taken> userSelected(SearchResultsViewController_XB& results, Take ta
     return taken;
 }
 
+// The movie of the list's items, as the find window makes it; -1 without items.
+SInt32 makeSearchMovie(PREP_ITEM__Super_Class__& list)
+{
+    if (list.Nu_Items() == 0)
+        return -1;
+    NSWindow* window = nullptr;
+    WindowRef windowRef = nullptr;
+    const FSRef none{};
+    return list.PREP_ITEM__Create_Movie_from_Items___v2(&none, window, windowRef, 11, 0, CFSTR("searchWindow"));
+}
+
 }  // namespace
 
 std::vector<TimelineInstance_XB*> f_userSelectedInstanceResults(SearchResultsViewController_XB& results)
@@ -86,12 +97,7 @@ SInt32 f_makeMovieFromInstances(const std::vector<TimelineInstance_XB*>& instanc
         PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(*instance->p_timeline()->p_underlyingTimeline(),
                                                                static_cast<SInt32>(instance->p_rowIndex() + 1),
                                                                static_cast<SInt32>(instance->p_instanceIndex() + 1), list);
-    if (list.Nu_Items() == 0)
-        return -1;
-    NSWindow* window = nullptr;
-    WindowRef windowRef = nullptr;
-    const FSRef none{};
-    return list.PREP_ITEM__Create_Movie_from_Items___v2(&none, window, windowRef, 11, 0, CFSTR("searchWindow"));
+    return makeSearchMovie(list);
 }
 
 SInt32 f_makeMovieFromInstanceData(const std::vector<KQInstanceData*>& instances)
@@ -130,12 +136,7 @@ SInt32 f_makeMovieFromInstanceData(const std::vector<KQInstanceData*>& instances
             item.c_label_groups.GArray_Append_Item(path.get());
         }
     }
-    if (list.Nu_Items() == 0)
-        return -1;
-    NSWindow* window = nullptr;
-    WindowRef windowRef = nullptr;
-    const FSRef none{};
-    return list.PREP_ITEM__Create_Movie_from_Items___v2(&none, window, windowRef, 11, 0, CFSTR("searchWindow"));
+    return makeSearchMovie(list);
 }
 
 void f_sendResultsToSorter(const std::vector<KQInstanceData*>& instances)
