@@ -4,6 +4,7 @@
 #include "spread_sheet.h"
 
 #include "core/drawing_host.h"
+#include "core/time.h"
 #include "core/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -216,6 +217,31 @@ SInt32 SPREAD_SHEET_class__::Drop_Dragged_Rows(SInt32 row, SInt32 top)
     return moved;
 }
 
+SInt32 SPREAD_SHEET_class__::Scroll_for_Row_Drag(SInt32 top, Point where)
+{
+    constexpr SInt32 kAboveTitles = 10;
+    constexpr SInt32 kFastestStep = 30;
+    constexpr SInt32 kNearBottom = 15;
+    constexpr double kSpeedUp = 1.05;
+    constexpr double kFastest = 15;
+    const SInt32 titles = Header_Bottom();
+    if (const SInt32 over = titles - top - kAboveTitles; over > 0) {
+        Set_Scroll_Bar_Value(true, Scroll_Bar_Value(true) - (over >= 62 ? kFastestStep : over / 2));
+        Draw_Scroll_Bars();
+        return titles - kAboveTitles;
+    }
+    const SInt32 below = where.v - Get_Content_Display_Rect().bottom + kNearBottom;
+    if (below > 0) {
+        const double now = Secs();
+        c_Row_Drag_Scroll_Speed = now - c_Last_Row_Number_Click < 0.5 ? std::min(c_Row_Drag_Scroll_Speed * kSpeedUp, kFastest) : 1.0;
+        c_Last_Row_Number_Click = now;
+        const auto step = static_cast<SInt32>(std::min<double>((below / 2) * c_Row_Drag_Scroll_Speed, kFastestStep));
+        Set_Scroll_Bar_Value(true, Scroll_Bar_Value(true) + step);
+        Draw_Scroll_Bars();
+    }
+    return top;
+}
+
 void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, UInt32 modifiers, UInt32 clicks)
 {
     Focus_Off();
@@ -238,7 +264,7 @@ void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, U
             c_Row_Click_In_Progress = 1;
             Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
         }
-        top = std::max<SInt32>(Header_Bottom(), rowTop + where.v - local.v);
+        top = std::max<SInt32>(Header_Bottom(), Scroll_for_Row_Drag(rowTop + where.v - local.v, where));
         // The rows stay in place while dragged; a line shows where they will go.
         Draw_Content_();
         const SInt32 drop = Get_ROW_bounding_Y(top);

@@ -297,6 +297,11 @@ public:
     Rect Get_Column_Number_Rect(SInt32 column) const;
     Rect Get_Row_Number_Rect(SInt32 row) const;
     SInt32 Header_Bottom() const;
+    // One scroll step of a row drag whose rows' top is proposed at top with the mouse at where
+    // (both local): rows come down into view while the top rises above the titles, and go up, ever
+    // faster, while the mouse is at or below the content's bottom. The top the dragged rows then
+    // take.
+    SInt32 Scroll_for_Row_Drag(SInt32 top, Point where);
     SInt32 Get_Overall_Height_of_Output_Display() const;
     SInt32 Get_Overall_Width_of_Output_Display() const;
     void Set_Row_Number_Width();
@@ -805,6 +810,8 @@ public:
     SInt32 c_Divider_Tolerance = 3;
     SInt32 c_Placement_State = 0;   // the arrangement the last placement chose, 0 before any
     SInt32 c_Row_Click_In_Progress = 0;   // 1 while rows are dragged by their numbers
+    double c_Last_Row_Number_Click = 0;   // clock time of the last scroll step of a row drag
+    double c_Row_Drag_Scroll_Speed = 1;   // the speed factor of a row drag's scrolling down
     TXNObject c_Focused_Text = nullptr;
     SInt32 c_Focused_Column = 0;
     SInt32 c_Focused_Row = 0;

@@ -1,6 +1,7 @@
 // Mouse work on a sheet: the divider zones and column resizing, the row hit test, selections by row
 // number presses, dropping dragged rows, and the icons of the column number boxes.
 #include "spreadsheet_fixture.h"
+#include "support/environment.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
@@ -151,6 +152,37 @@ TEST_F(SheetTest, DroppedRowsMoveAfterTheRowUnderTheirTop)
     EXPECT_EQ(still.Drop_Dragged_Rows(2, middleOf(still, 1)), 0);
     EXPECT_EQ(column1(still), (Texts{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(still.c_Dirty, 0);
+}
+
+// A row drag scrolls the sheet at its edges: rows come down into view while the dragged top rises
+// above the titles, and go up, ever faster, while the mouse stays at the content's bottom.
+TEST_F(SheetTest, RowDragsScrollAtTheTitlesAndAtTheBottom)
+{
+    testsupport::ScopedFakeClock clock;
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 200);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    ASSERT_GT(sheet.Scroll_Bar_Maximum(true), 200);
+    const SInt32 titles = sheet.Header_Bottom();
+    const Rect content = sheet.Get_Content_Display_Rect();
+    const Point middle{static_cast<SInt16>((content.top + content.bottom) / 2), 10};
+    EXPECT_EQ(sheet.Scroll_for_Row_Drag(titles + 40, middle), titles + 40) << "inside: no scroll";
+    EXPECT_EQ(sheet.Scroll_Bar_Value(true), 0);
+
+    const Point low{static_cast<SInt16>(content.bottom + 5), 10};
+    struct Step {
+        double after;   // seconds since the step before
+        SInt32 value;   // the scroll value after the step
+    };
+    const Step steps[] = {{1.0, 10}, {0.1, 20}, {0.1, 31}, {1.0, 41}};   // factor 1, 1.05, 1.1025, then 1 again
+    for (const Step& step : steps) {
+        clock.advance(step.after);
+        EXPECT_EQ(sheet.Scroll_for_Row_Drag(titles + 40, low), titles + 40);
+        EXPECT_EQ(sheet.Scroll_Bar_Value(true), step.value);
+    }
+    EXPECT_EQ(sheet.Scroll_for_Row_Drag(titles - 30, middle), titles - 10) << "above the titles: held 10 px above them";
+    EXPECT_EQ(sheet.Scroll_Bar_Value(true), 31) << "(30 - 10) / 2 back down";
+    sheet.Scroll_for_Row_Drag(titles - 200, middle);
+    EXPECT_EQ(sheet.Scroll_Bar_Value(true), 1) << "30 at most";
 }
 
 TEST_F(SheetTest, ColumnIconsToggleTheirFlags)
