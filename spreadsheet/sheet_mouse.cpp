@@ -242,6 +242,81 @@ SInt32 SPREAD_SHEET_class__::Scroll_for_Row_Drag(SInt32 top, Point where)
     return top;
 }
 
+// ---- The separator below the titles ----
+
+bool SPREAD_SHEET_class__::Is_on_Title_Separator(Point local) const
+{
+    constexpr SInt32 kBand = 5;
+    if (c_nu_Columns < 1)
+        return false;
+    const SInt32 y = Header_Bottom();
+    return local.v >= y - kBand && local.v <= y + kBand && local.h >= 0 && local.h <= Get_Title_Rect(c_nu_Columns, 0).right;
+}
+
+SInt32 SPREAD_SHEET_class__::Title_Level_Boundary(SInt32 y) const
+{
+    if (c_nu_Columns < 1)
+        return -1;
+    for (SInt32 level = 0; level < kMaximumTitleLevels; ++level) {
+        const Rect r = Get_Title_Rect(1, level);
+        if (y >= r.top && y <= r.bottom)
+            return y - r.top >= r.bottom - y ? level + 1 : level;
+    }
+    return y > Get_Title_Rect(1, kMaximumTitleLevels - 1).bottom ? kMaximumTitleLevels : -1;
+}
+
+namespace {
+
+// The sheet shows the levels (1 to 20), every title of them with its text object.
+void showTitleLevels(SPREAD_SHEET_class__& sheet, SInt32 levels)
+{
+    sheet.c_nu_Title_Levels = std::clamp<SInt32>(levels, 1, kMaximumTitleLevels);
+    for (SInt32 column = 1; column <= sheet.c_nu_Columns; ++column)
+        for (SInt32 level = 0; level < sheet.c_nu_Title_Levels; ++level)
+            sheet.Add_TXNObject_Level(column, level);
+}
+
+}  // namespace
+
+void SPREAD_SHEET_class__::Move_Title_Separator_to(SInt32 y)
+{
+    c_Dragged_Header_Level = y;
+    c_Header_Height = y - c_Ribbon_Height - c_Column_Number_Height;
+    showTitleLevels(*this, Title_Level_Boundary(y) + 1);
+    c_Dirty = 1;
+}
+
+void SPREAD_SHEET_class__::Drop_Title_Separator_at(SInt32 y)
+{
+    // Zero levels would leave no title to end at: one at least.
+    showTitleLevels(*this, Title_Level_Boundary(y));
+    c_Dragged_Header_Level = 0;
+    c_Header_Height = Get_Title_Rect(1, c_nu_Title_Levels - 1).bottom - c_Ribbon_Height - c_Column_Number_Height;
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+}
+
+void SPREAD_SHEET_class__::Handle_Click_in_Column_Headers_and_Row_Separator(Point local, UInt32 modifiers)
+{
+    if (!(modifiers & optionKey) && c_nu_Title_Levels == 1)
+        return;
+    const SInt32 start = Header_Bottom();
+    const SInt32 highest = Get_Title_Rect(1, 0).top + 1;
+    c_Dragged_Header_Level = start;
+    showTitleLevels(*this, Title_Level_Boundary(start) + 1);
+    const WindowRef window = window_ref;
+    SInt32 y = start;
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        const SInt32 next = std::max<SInt32>(start + localMouse(window).v - local.v, highest);
+        if (next == y)
+            continue;
+        y = next;
+        Move_Title_Separator_to(y);
+        Draw_Content_();
+    }
+    if (IsValidWindowPtr(window))
+        Drop_Title_Separator_at(y);
+}
+
 void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, UInt32 modifiers, UInt32 clicks)
 {
     Focus_Off();

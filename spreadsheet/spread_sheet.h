@@ -302,6 +302,21 @@ public:
     // faster, while the mouse is at or below the content's bottom. The top the dragged rows then
     // take.
     SInt32 Scroll_for_Row_Drag(SInt32 top, Point where);
+    // Whether the point (local) lies on the separator below the titles: 5 px above or below it,
+    // across the columns.
+    bool Is_on_Title_Separator(Point local) const;
+    // The title level boundary nearest y (the level boundary below y when y lies in the lower half
+    // of a level, else above it; 20 below the last level), from column 1's titles; -1 above them
+    // or without columns.
+    SInt32 Title_Level_Boundary(SInt32 y) const;
+    // Drags the separator below the titles from the press (local): as many title levels show as
+    // it passes; on release the titles end at the nearest level boundary (one level at least).
+    // Without Option a sheet of one title level ignores the press.
+    void Handle_Click_in_Column_Headers_and_Row_Separator(Point local, UInt32 modifiers);
+    // The separator dragged to y (local): the titles end there, showing the level it is in.
+    void Move_Title_Separator_to(SInt32 y);
+    // The separator let go at y: the titles end at the nearest level boundary, one level at least.
+    void Drop_Title_Separator_at(SInt32 y);
     SInt32 Get_Overall_Height_of_Output_Display() const;
     SInt32 Get_Overall_Width_of_Output_Display() const;
     void Set_Row_Number_Width();
@@ -811,6 +826,7 @@ public:
     SInt32 c_Placement_State = 0;   // the arrangement the last placement chose, 0 before any
     SInt32 c_Row_Click_In_Progress = 0;   // 1 while rows are dragged by their numbers
     double c_Last_Row_Number_Click = 0;   // clock time of the last scroll step of a row drag
+    SInt32 c_Dragged_Header_Level = 0;    // y of the separator below the titles while dragged, else 0
     double c_Row_Drag_Scroll_Speed = 1;   // the speed factor of a row drag's scrolling down
     TXNObject c_Focused_Text = nullptr;
     SInt32 c_Focused_Column = 0;

@@ -185,6 +185,39 @@ TEST_F(SheetTest, RowDragsScrollAtTheTitlesAndAtTheBottom)
     EXPECT_EQ(sheet.Scroll_Bar_Value(true), 1) << "30 at most";
 }
 
+// The separator below the titles: where it is pressed, the level boundary nearest a point, and the
+// titles a drag leaves (a drop in a level's lower half ends the titles below it; one level at least).
+TEST_F(SheetTest, DraggingTheTitleSeparatorSetsTheTitleLevels)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const SInt32 level = sheet.Get_Title_Rect(1, 0).bottom - sheet.Get_Title_Rect(1, 0).top;
+    const SInt32 first = sheet.Get_Title_Rect(1, 0).top;
+    const SInt16 separator = static_cast<SInt16>(sheet.Header_Bottom());
+    EXPECT_TRUE(sheet.Is_on_Title_Separator({static_cast<SInt16>(separator + 5), 40}));
+    EXPECT_FALSE(sheet.Is_on_Title_Separator({static_cast<SInt16>(separator + 6), 40}));
+    EXPECT_FALSE(sheet.Is_on_Title_Separator({separator, static_cast<SInt16>(sheet.Get_Title_Rect(2, 0).right + 1)}));
+    struct Case {
+        SInt32 y;
+        SInt32 boundary;
+    };
+    for (const Case& c : {Case{first - 1, -1}, Case{first + 1, 0}, Case{first + level - 2, 1}, Case{first + 2 * level + 1, 2},
+                          Case{first + 20 * level + 5, 20}})
+        EXPECT_EQ(sheet.Title_Level_Boundary(c.y), c.boundary) << c.y - first;
+
+    sheet.Move_Title_Separator_to(first + 2 * level + 3);
+    EXPECT_EQ(sheet.c_nu_Title_Levels, 3) << "while dragged, the level the separator is in shows";
+    EXPECT_EQ(sheet.c_Dragged_Header_Level, first + 2 * level + 3);
+    sheet.Drop_Title_Separator_at(first + 2 * level + 3);
+    EXPECT_EQ(sheet.c_nu_Title_Levels, 2);
+    EXPECT_EQ(sheet.c_Dragged_Header_Level, 0);
+    EXPECT_EQ(sheet.Header_Bottom(), sheet.Get_Title_Rect(1, 1).bottom);
+    EXPECT_TRUE(sheet.Get_COLUMN_Ptr(2)->c_Title_Text[1]) << "the new level's titles can take text";
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    sheet.Drop_Title_Separator_at(first + 1);
+    EXPECT_EQ(sheet.c_nu_Title_Levels, 1) << "one level at least";
+}
+
 TEST_F(SheetTest, ColumnIconsToggleTheirFlags)
 {
     SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 1);
