@@ -385,6 +385,16 @@ public:
     // text lines of a row go into movies made from rows, 0 to 20 (c_Movie_Lines).
     Rect Get_Lines_Popup_Rect() const;
     void Do_Lines_Popup();
+    // The loop-time entry of a transcription sheet's ribbon (empty rectangle on other sheets): the
+    // loop time in seconds (c_Time_Gap), typed after a click on it; each edit sets the loop time (a
+    // whole number from 1 to 999; other texts leave it) and fits the front timeline's right red
+    // marker to it.
+    Rect Get_Time_Gap_Rect() const;
+    // The entry takes the keyboard focus when the point lies in it; false otherwise.
+    bool Handle_Click_in_Time_Gap(Point local);
+    // The front timeline's red markers in order, the right one the loop time after the left one but
+    // not past the source movie's end; nothing without a timeline or for a loop time below 1.
+    SInt32 Adjust_Right_Red_Marker_to_fit_loop_time();
     // The right edge of the last ribbon button.
     SInt32 Ribbon_Buttons_Right() const;
     // The Size button's menu of point sizes, applied with Set_Text_Size.
@@ -809,6 +819,7 @@ public:
     SInt32 c_Variation = 0;
     std::string c_Unique_ID;
     SInt32 c_Time_Gap = 2;
+    TXNObject c_Time_Gap_Text = nullptr;   // the ribbon's loop-time entry, made when first shown
     SInt32 c_Movie_Lines = 3;
     SInt32 c_Movie_Reference_Row_Height = 15;
     SInt32 c_Single_Line_Cells = 0;
