@@ -92,6 +92,7 @@
 #include "moviemaking/outputs/frame_reports.h"
 #include "moviemaking/outputs/frequency_report.h"
 #include "moviemaking/outputs/linked_output_window.h"
+#include "moviemaking/outputs/output_producers.h"
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
@@ -606,6 +607,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {318, nullptr, "Base window", [] { Create_new_BASE_Class_Window(); }, false},
     {319, nullptr, "Derived blank", [] { Create_new_Derived_BLANK_Class_Window(); }, false},
     {320, nullptr, "NHL EVS", [] { Import__NHL_EVS(); }, false},
+    {321, nullptr, "blank plot", [] { DoMenu_Output_Blank_Plot(); }, false},
+    {322, nullptr, "Quick Tips", [] { DoMenu_Output_Tips(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
