@@ -609,6 +609,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {320, nullptr, "NHL EVS", [] { Import__NHL_EVS(); }, false},
     {321, nullptr, "blank plot", [] { DoMenu_Output_Blank_Plot(); }, false},
     {322, nullptr, "Quick Tips", [] { DoMenu_Output_Tips(); }, false},
+    {323, nullptr, "Video capture device information...", [] { DoMenu_Output_Video_Card_Information(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

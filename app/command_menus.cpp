@@ -211,6 +211,7 @@ constexpr MenuEntry kAnalysisItems[] = {
     MenuEntry{"Verify video tracks", Kind::textThenMenu, "", nullptr, ""},
     menuCommand("blank plot"),
     menuCommand("Quick Tips"),
+    menuCommand("Video capture device information..."),
 };
 
 constexpr MenuEntry kMeasurementItems[] = {

@@ -15,11 +15,10 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/main_queue.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -259,7 +258,7 @@ bool _XBTimelineFileSearchCriteria::doesURLMeetCriteria(const fs::path& item) co
 {
     std::error_code error;
     return XBDirectorySearcherCriteria::doesURLMeetCriteria(item) && fs::is_regular_file(item, error) &&
-           ::access(item.c_str(), R_OK) == 0;
+           std::ifstream(item, std::ios::binary).is_open();
 }
 
 std::unique_ptr<XBDirectorySearcherCriteriaProtocol> _XBTimelineFileSearchCriteria::copy() const

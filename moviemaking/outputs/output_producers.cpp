@@ -17,6 +17,9 @@ constexpr RGBColor kBlue{0, 0, 65535};
 constexpr RGBColor kYellow{65535, 65535, 0};
 constexpr RGBColor kCyan{0, 65535, 65535};
 constexpr RGBColor kTipsTitle{30000, 10000, 50000};
+constexpr SInt16 kRectangleMargin = 20;
+
+VideoCaptureDeviceReader g_video_capture_device_reader = nullptr;
 
 CFRef<CFStringRef> text(const char* utf8)
 {
@@ -27,6 +30,19 @@ Rect offset(const Rect& r, SInt16 dh, SInt16 dv)
 {
     return {static_cast<SInt16>(r.top + dv), static_cast<SInt16>(r.left + dh), static_cast<SInt16>(r.bottom + dv),
             static_cast<SInt16>(r.right + dh)};
+}
+
+// A rectangle's two lines at the margin: its sides, then its width and height.
+void drawRectangle(OutputPen& pen, const Rect& r)
+{
+    const auto line = [&pen](const std::string& shown) {
+        pen.moveLines(1, kRectangleMargin);
+        pen.drawText(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown)).get());
+        pen.updateExtent();
+    };
+    line("Left: " + std::to_string(r.left) + "   Right: " + std::to_string(r.right) + "   Top: " + std::to_string(r.top) +
+         "   Bottom: " + std::to_string(r.bottom));
+    line("Width: " + std::to_string(r.right - r.left) + "   Height: " + std::to_string(r.bottom - r.top));
 }
 
 struct Tip {
@@ -120,6 +136,57 @@ SInt32 Do_Tips_Output(OUTPUT_Class__& output)
         }
     }
     output.FinishUp_Picture_in_last_section(pen);
+    return 0;
+}
+
+void registerVideoCaptureDeviceReader(VideoCaptureDeviceReader reader)
+{
+    g_video_capture_device_reader = reader;
+}
+
+SInt32 Do_Get_Video_Card_Output(OUTPUT_Class__& output)
+{
+    const VideoCaptureDeviceFacts device = g_video_capture_device_reader ? g_video_capture_device_reader() : VideoCaptureDeviceFacts{};
+    OutputSection& section = output.Create_New_Output_Section();
+    OutputPen pen(section);
+    pen.moveLines(1.5);
+    pen.setBold(true);
+    pen.drawText(CFSTR("Video capture device:  "));
+    pen.setBold(false);
+    pen.setColour(kBlue);
+    pen.drawText(text(device.name.c_str()).get());
+    pen.setColour(kBlack);
+    pen.updateExtent();
+    if (device.hasChannel) {
+        const struct {
+            const char* title;
+            OSErr error;
+            const char* failure;
+            const Rect& rect;
+        } blocks[] = {{"Video source bounds: ", device.sourceBoundsError, "Error getting source bounds.", device.sourceBounds},
+                      {"Video rect: ", device.videoRectError, "Error SGGetVideoRect", device.videoRect},
+                      {"Video channel bounds: ", device.channelBoundsError, "SGGetChannelBounds", device.channelBounds}};
+        for (const auto& block : blocks) {
+            pen.moveLines(2);
+            pen.drawText(text(block.title).get());
+            if (block.error != noErr) {
+                pen.moveLines(1);
+                pen.drawText(text(block.failure).get());
+            }
+            drawRectangle(pen, block.rect);
+        }
+    }
+    output.FinishUp_Picture_in_last_section(pen);
+    return 0;
+}
+
+SInt32 DoMenu_Output_Video_Card_Information()
+{
+    OUTPUT_Class__* output = Initialise_Output_Window();
+    if (!output)
+        return -1;
+    Do_Get_Video_Card_Output(*output);
+    FinishUp_Procedure_to_Output_Window(*output);
     return 0;
 }
 

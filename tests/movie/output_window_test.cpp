@@ -288,4 +288,41 @@ TEST_F(FrequencyReport, TheBlankPlotAndTheQuickTipsRecordTheirSections)
     WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
 }
 
+// The video capture device information: the device's name, and with a video channel its three
+// rectangles, each as sides then size, a failed reading marked before its rectangle.
+TEST_F(FrequencyReport, TheVideoCaptureDeviceInformationShowsTheNameAndTheChannelRectangles)
+{
+    const auto textsOfLastSection = [](OUTPUT_Class__& output) {
+        std::vector<std::string> texts;
+        for (const auto& item : output.Section(output.Section_Count())->picture.items)
+            if (const auto* shown = std::get_if<OutputPicture::Text>(&item))
+                texts.push_back(CFStringToUTF8(shown->text.get()));
+        return texts;
+    };
+    registerVideoCaptureDeviceReader(nullptr);
+    ASSERT_EQ(DoMenu_Output_Video_Card_Information(), 0);
+    OUTPUT_Class__* output = OUTPUT_Class__::of(Front_Window_Of_Type(OUTPUT_WINDOW));
+    ASSERT_TRUE(output);
+    EXPECT_EQ(textsOfLastSection(*output), (std::vector<std::string>{"Video capture device:  ", " (video device not found)"}));
+
+    registerVideoCaptureDeviceReader([] {
+        VideoCaptureDeviceFacts device;
+        device.name = "Card A";
+        device.hasChannel = true;
+        device.sourceBoundsError = -1;
+        device.sourceBounds = Rect{0, 0, 480, 720};
+        device.videoRect = Rect{10, 20, 250, 380};
+        device.channelBounds = Rect{0, 0, 240, 320};
+        return device;
+    });
+    ASSERT_EQ(DoMenu_Output_Video_Card_Information(), 0);
+    registerVideoCaptureDeviceReader(nullptr);
+    EXPECT_EQ(textsOfLastSection(*output),
+              (std::vector<std::string>{"Video capture device:  ", "Card A", "Video source bounds: ", "Error getting source bounds.",
+                                        "Left: 0   Right: 720   Top: 0   Bottom: 480", "Width: 720   Height: 480", "Video rect: ",
+                                        "Left: 20   Right: 380   Top: 10   Bottom: 250", "Width: 360   Height: 240",
+                                        "Video channel bounds: ", "Left: 0   Right: 320   Top: 0   Bottom: 240",
+                                        "Width: 320   Height: 240"}));
+}
+
 }  // namespace
