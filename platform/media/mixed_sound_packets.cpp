@@ -7,7 +7,8 @@ namespace platform::media {
 
 namespace {
 
-constexpr long kBlockFrames = 4096;
+// Samples mixed for each frame given to an encoder that takes frames of any size.
+constexpr long kBlockFrames = 1024;
 
 }  // namespace
 
@@ -41,7 +42,9 @@ bool MixedSoundPackets::feed()
         flushed_ = true;
         return encoder_->send(nullptr);
     }
-    const long frames = static_cast<long>(std::min<SInt64>(kBlockFrames, total_ - sent_));
+    // One encoder frame at a time: the encoder takes no second frame before its packet is read.
+    const int frameSize = encoder_->context()->frame_size;
+    const long frames = static_cast<long>(std::min<SInt64>(frameSize > 0 ? frameSize : kBlockFrames, total_ - sent_));
     std::vector<float> mixed(static_cast<size_t>(frames * SoundMixer::kChannels));
     mixer_.read(mixed.data(), frames);
     const AVCodecContext& codec = *encoder_->context();
