@@ -6,6 +6,7 @@
 #include "movie/media_info.h"
 #include "movie/movie_control.h"
 #include "movie/track_offsets.h"
+#include "movie/user_data_text.h"
 #include "moviemaking/making/track_details_report.h"
 #include "moviemaking/outputs/output_text.h"
 #include "platform/cf/string.h"
@@ -21,6 +22,10 @@ namespace {
 
 constexpr RGBColor kCharacteristicsBlack{0, 0, 0};
 constexpr RGBColor kCharacteristicsBlue{0, 0, 65535};
+constexpr RGBColor kCharacteristicsCapture{25000, 20000, 0};
+constexpr OSType kCaptureSettingsKey = 0x43415053;   // 'CAPS'
+constexpr OSType kCaptureTimeKey = 0x43415032;       // 'CAP2'
+constexpr OSType kInstanceInfoKey = 0x555F494E;      // 'U_IN'
 constexpr long kCharacteristicsLastTrack = 1000;
 constexpr OSType kEyesMediaType = 0x65796573;        // 'eyes'
 constexpr OSType kEarsMediaType = 0x65617273;        // 'ears'
@@ -59,6 +64,25 @@ void averageFrameRateLine(CharacteristicsWriter& out, Movie movie)
         out(" (" + std::to_string(count) + " " + Report_Translated("video tracks") + ").");
 }
 
+std::string movieText(Movie movie, OSType key)
+{
+    CFStringRef text = nullptr;
+    USER_DATA_TEXT__Get_Movie_Text_cf(movie, key, &text);
+    const auto owned = CFRef<CFStringRef>::adopt(text);
+    return text ? CFStringToUTF8(text) : std::string();
+}
+
+// While Option is held: what the capture stored on the movie (its settings, its capture time and
+// its instance information).
+void captureLines(CharacteristicsWriter& out, Movie movie)
+{
+    out("\r" + movieText(movie, kCaptureSettingsKey), kCharacteristicsCapture);
+    if (const std::string time = movieText(movie, kCaptureTimeKey); !time.empty())
+        out("\rcapture time: " + time, kCharacteristicsCapture);
+    if (const std::string instances = movieText(movie, kInstanceInfoKey); !instances.empty())
+        out("\r" + instances, kCharacteristicsCapture);
+}
+
 void movieSizeLines(CharacteristicsWriter& out, Movie movie, double seconds)
 {
     const double megabytes = GetMovie_Size_MB(movie);
@@ -68,6 +92,8 @@ void movieSizeLines(CharacteristicsWriter& out, Movie movie, double seconds)
             Report_Decimals(seconds > 0 ? 8 * megabytes / seconds : 0, places) + " " + Report_Translated("Mbits/sec"),
         kCharacteristicsBlue);
     out(".");
+    if (Option_Key())
+        captureLines(out, movie);
     out("\r\r" + Report_Translated("Duration of movie:") + " " + characteristicsTime(seconds));
     out("\r" + Report_Translated("Movie size:") + " " + Report_Decimals(megabytes, 1) + " MB.");
 }
@@ -83,6 +109,12 @@ void movieDimensionLines(CharacteristicsWriter& out, Movie movie)
     out("\r" + Report_Translated("Natural bounds rectangle:") + " " + std::to_string(natural.left) + ", " +
         std::to_string(natural.right) + " " + Report_Translated("(horz)") + " x " + std::to_string(natural.top) + ", " +
         std::to_string(natural.bottom) + " " + Report_Translated("(vert)") + ".");
+    if (!Option_Key())
+        return;
+    std::vector<UserDataTextRun> userData;
+    USER_DATA_TEXT__Print_Movie_User_Data(&userData, movie);
+    for (const UserDataTextRun& run : userData)
+        out(run.text, run.colour);
 }
 
 std::string characteristicsTrackName(OSType type)
