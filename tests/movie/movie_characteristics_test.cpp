@@ -45,7 +45,8 @@ TEST_F(MovieCharacteristicsTest, ReportsTheFrontMovieAndAppendsEachReport)
     ASSERT_EQ(DoMenu_Output_Movie_Analysis(), 0);
     ASSERT_NE(output(), nullptr);
     const std::string text = CFStringToUTF8(output()->textView()->string());
-    for (const char* line : {"Movie characteristics:", "Average frames per second: 10.00", "Duration of movie:",
+    for (const char* line : {"Movie characteristics:", "Average frames per second: 10.00", "Movie created: ",
+                             "Movie last modified: ", "Duration of movie:",
                              "Movie dimensions: ", "Number of movie tracks: 1",
                              "Track 1     Video track", "Video track: 1", "Source image: 32 (h)  X  32 (v)."})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
