@@ -14,6 +14,7 @@
 #include "analysis/found_cells.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/color_well.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
@@ -60,6 +61,7 @@ constexpr double kCancelShowSeconds = 0.5;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
 const CFStringRef kReturnAction = CFSTR("f_textDidEndEditing:");
 const CFStringRef kRemoveSelectedAction = CFSTR("removeSelectedResults:");
+const CFStringRef kOpenGroupAction = CFSTR("openSearchResultGroup:");
 const CFStringRef kReplaceAction = CFSTR("f_performReplace:");
 const CFStringRef kSwapAction = CFSTR("f_swapSearchAndReplaceText:");
 const CFStringRef kMaximiseScopeAction = CFSTR("f_maximiseScope:");
@@ -389,6 +391,11 @@ public:
                 (this->*method)();
                 return true;
             }
+        if (action && CFEqual(action, kOpenGroupAction)) {
+            auto* item = dynamic_cast<NSMenuItem*>(sender);
+            f_openResultGroup(item ? static_cast<const NSObject*>(item->representedObject()) : nullptr);
+            return true;
+        }
         return NSResponder::tryToPerform_with(action, sender);
     }
 
@@ -490,16 +497,56 @@ public:
         }
     }
 
-    // "Remove selected results from list" for an item whose row is selected; nothing otherwise.
+    // "Open file" for a group that can be opened, "Remove selected results from list" for an item
+    // whose row is selected; nothing when neither applies.
     NSMenu* f_contextMenuForSearchResult(NSObject* item) override
     {
-        if (!item || !results_->f_resultOrGroupIsSelected(item))
+        const bool openable = dynamic_cast<XBOpenableSearchResultGroup*>(item) != nullptr;
+        const bool selected = item && results_->f_resultOrGroupIsSelected(item);
+        if (!openable && !selected)
             return nullptr;
         menu_ = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("SearchResultMenu")));
-        NSMenuItem* remove = menu_->addItemWithTitle_action_keyEquivalent(
-            translated("Remove selected results from list").get(), kRemoveSelectedAction, CFSTR(""));
-        remove->setTarget(this);
+        if (openable) {
+            NSMenuItem* open = menu_->addItemWithTitle_action_keyEquivalent(translated("Open file").get(), kOpenGroupAction, CFSTR(""));
+            open->setTarget(this);
+            open->setRepresentedObject(item);
+        }
+        if (selected) {
+            NSMenuItem* remove = menu_->addItemWithTitle_action_keyEquivalent(
+                translated("Remove selected results from list").get(), kRemoveSelectedAction, CFSTR(""));
+            remove->setTarget(this);
+        }
         return menu_.get();
+    }
+
+    // The group's results give way to the live ones its opened source gives, which are selected
+    // (in their window and in the list); a beep when it gives none.
+    void f_openResultGroup(const NSObject* group)
+    {
+        auto* openable = dynamic_cast<XBOpenableSearchResultGroup*>(const_cast<NSObject*>(group));
+        const std::vector<CFRef<NSObject*>>* listed = openable ? results_->f_subresultsForGroup(group) : nullptr;
+        if (!listed) {
+            NSBeep();
+            return;
+        }
+        const auto held = CFRef<NSObject*>::retain(const_cast<NSObject*>(group));
+        std::vector<CFRef<NSObject*>> old = *listed;
+        std::vector<NSObject*> oldResults;
+        for (const auto& result : old)
+            oldResults.push_back(result.get());
+        const std::vector<CFRef<NSObject*>> opened = openable->openSubresults(oldResults);
+        if (opened.empty()) {
+            NSBeep();
+            return;
+        }
+        std::vector<NSObject*> fresh;
+        for (const auto& result : opened)
+            fresh.push_back(result.get());
+        results_->f_removeResults(oldResults);
+        results_->f_addResults(fresh);
+        for (NSObject* result : fresh)
+            setP_searchResultIsSelected(result, true);
+        results_->f_setSelectedResults(fresh);
     }
 
     void windowWillClose(NSWindow*) override
@@ -943,8 +990,15 @@ private:
 
     void removeSelected() { results_->f_removeResults(results_->p_selectedResults()); }
 
+    // A folder search's results are cut from their movie files (their timelines need not be open).
     void f_makeMovie()
     {
+        if (results_->f_containsResultsOfType<XBOnDiskTimelineInstance>()) {
+            const auto data = f_userSelectedInstanceData(*results_);
+            if (!data.empty())
+                f_makeMovieFromInstanceData(data);
+            return;
+        }
         const auto instances = f_userSelectedInstanceResults(*results_);
         if (!instances.empty())
             f_makeMovieFromInstances(instances);

@@ -92,6 +92,7 @@
 #include "moviemaking/outputs/frame_reports.h"
 #include "moviemaking/outputs/frequency_report.h"
 #include "moviemaking/outputs/linked_output_window.h"
+#include "moviemaking/outputs/output_producers.h"
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
@@ -609,6 +610,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {320, nullptr, "NHL EVS", [] { Import__NHL_EVS(); }, false},
     {321, nullptr, "Stats Pack data", IMPORT___Stats_Pack_File, false},
     {322, nullptr, "Test Champion Data Import v2", Test_Chamption_Data_Import_V2, false},
+    {323, nullptr, "blank plot", [] { DoMenu_Output_Blank_Plot(); }, false},
+    {324, nullptr, "Quick Tips", [] { DoMenu_Output_Tips(); }, false},
+    {325, nullptr, "Video capture device information...", [] { DoMenu_Output_Video_Card_Information(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

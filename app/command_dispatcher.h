@@ -35,7 +35,7 @@ struct MenuCommandRow {
     bool ends;
 };
 
-// The command table, in test order (322 rows).
+// The command table, in test order (325 rows).
 std::span<const MenuCommandRow> MENU_MAIN__Command_Table();
 inline constexpr SInt32 kLastFullScreenCommandRow = 6;
 inline constexpr SInt32 kUndoCommandRow = 8;

@@ -209,6 +209,9 @@ constexpr MenuEntry kAnalysisItems[] = {
     menuCommand("Count labels for single code across open timelines"),
     menuCommand("New Linked Output"),
     MenuEntry{"Verify video tracks", Kind::textThenMenu, "", nullptr, ""},
+    menuCommand("blank plot"),
+    menuCommand("Quick Tips"),
+    menuCommand("Video capture device information..."),
 };
 
 constexpr MenuEntry kMeasurementItems[] = {

@@ -1,19 +1,24 @@
 #include "moviewindow/movie_characteristics.h"
 
+#include "core/date_strings.h"
 #include "core/input_state.h"
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "movie/media_info.h"
 #include "movie/movie_control.h"
 #include "movie/track_offsets.h"
+#include "movie/user_data_text.h"
 #include "moviemaking/making/track_details_report.h"
 #include "moviemaking/outputs/output_text.h"
+#include "platform/appkit/file_attributes.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "ui/translation.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +26,12 @@ namespace {
 
 constexpr RGBColor kCharacteristicsBlack{0, 0, 0};
 constexpr RGBColor kCharacteristicsBlue{0, 0, 65535};
+constexpr RGBColor kCharacteristicsCapture{25000, 20000, 0};
+constexpr OSType kCaptureSettingsKey = 0x43415053;   // 'CAPS'
+constexpr OSType kCaptureTimeKey = 0x43415032;       // 'CAP2'
+constexpr OSType kInstanceInfoKey = 0x555F494E;      // 'U_IN'
 constexpr long kCharacteristicsLastTrack = 1000;
+constexpr std::int64_t kSeconds1904To1970 = 2082844800;
 constexpr OSType kEyesMediaType = 0x65796573;        // 'eyes'
 constexpr OSType kEarsMediaType = 0x65617273;        // 'ears'
 constexpr OSType kTimeCode64MediaType = 0x74633634;  // 'tc64'
@@ -59,7 +69,38 @@ void averageFrameRateLine(CharacteristicsWriter& out, Movie movie)
         out(" (" + std::to_string(count) + " " + Report_Translated("video tracks") + ").");
 }
 
-void movieSizeLines(CharacteristicsWriter& out, Movie movie, double seconds)
+std::string movieText(Movie movie, OSType key)
+{
+    CFStringRef text = nullptr;
+    USER_DATA_TEXT__Get_Movie_Text_cf(movie, key, &text);
+    const auto owned = CFRef<CFStringRef>::adopt(text);
+    return text ? CFStringToUTF8(text) : std::string();
+}
+
+// While Option is held: what the capture stored on the movie (its settings, its capture time and
+// its instance information).
+void captureLines(CharacteristicsWriter& out, Movie movie)
+{
+    out("\r" + movieText(movie, kCaptureSettingsKey), kCharacteristicsCapture);
+    if (const std::string time = movieText(movie, kCaptureTimeKey); !time.empty())
+        out("\rcapture time: " + time, kCharacteristicsCapture);
+    if (const std::string instances = movieText(movie, kInstanceInfoKey); !instances.empty())
+        out("\r" + instances, kCharacteristicsCapture);
+}
+
+// A file time as the reports write dates, in local time.
+std::string characteristicsDate(std::int64_t nanoseconds)
+{
+    const std::time_t unix = static_cast<std::time_t>(nanoseconds / 1000000000);
+    std::tm local{};
+    localtime_r(&unix, &local);
+    Str255 text{};
+    Get_Date_String_From_Seconds(static_cast<UInt32>(unix + kSeconds1904To1970 + local.tm_gmtoff), text);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// The movie's dates are its file's: created when the file system keeps that, else as modified.
+void movieSizeLines(CharacteristicsWriter& out, Movie movie, double seconds, const std::optional<platform::FileAttributes>& file)
 {
     const double megabytes = GetMovie_Size_MB(movie);
     const int places = Option_Key() ? 5 : 2;
@@ -68,6 +109,13 @@ void movieSizeLines(CharacteristicsWriter& out, Movie movie, double seconds)
             Report_Decimals(seconds > 0 ? 8 * megabytes / seconds : 0, places) + " " + Report_Translated("Mbits/sec"),
         kCharacteristicsBlue);
     out(".");
+    if (file)
+        out("\r" + Report_Translated("Movie created:") + " " +
+            characteristicsDate(file->createdNanoseconds.value_or(file->modifiedNanoseconds)) + ".");
+    if (Option_Key())
+        captureLines(out, movie);
+    if (file)
+        out("\r" + Report_Translated("Movie last modified:") + " " + characteristicsDate(file->modifiedNanoseconds) + ".");
     out("\r\r" + Report_Translated("Duration of movie:") + " " + characteristicsTime(seconds));
     out("\r" + Report_Translated("Movie size:") + " " + Report_Decimals(megabytes, 1) + " MB.");
 }
@@ -83,6 +131,12 @@ void movieDimensionLines(CharacteristicsWriter& out, Movie movie)
     out("\r" + Report_Translated("Natural bounds rectangle:") + " " + std::to_string(natural.left) + ", " +
         std::to_string(natural.right) + " " + Report_Translated("(horz)") + " x " + std::to_string(natural.top) + ", " +
         std::to_string(natural.bottom) + " " + Report_Translated("(vert)") + ".");
+    if (!Option_Key())
+        return;
+    std::vector<UserDataTextRun> userData;
+    USER_DATA_TEXT__Print_Movie_User_Data(&userData, movie);
+    for (const UserDataTextRun& run : userData)
+        out(run.text, run.colour);
 }
 
 std::string characteristicsTrackName(OSType type)
@@ -161,14 +215,18 @@ std::vector<ReportRun> characteristicsReport(const MovieWindowMovies& front)
     out(characteristicsWindowTitle(front.window), kCharacteristicsBlue);
     out(".");
     const CFTypeRef file = front.qtMovie ? front.qtMovie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
-    if (file && CFGetTypeID(file) == CFStringGetTypeID())
-        out("\r" + Report_Translated("Directory") + ":   " + CFStringToUTF8(static_cast<CFStringRef>(file)));
+    std::optional<platform::FileAttributes> fileDates;
+    if (file && CFGetTypeID(file) == CFStringGetTypeID()) {
+        const std::string path = CFStringToUTF8(static_cast<CFStringRef>(file));
+        out("\r" + Report_Translated("Directory") + ":   " + path);
+        fileDates = platform::fileAttributes(path);
+    }
     const Movie movie = front.movie;
     const double seconds = double(GetMovieDuration(movie)) / GetMovieTimeScale(movie);
     const bool video = TRACK__get_Number_of_Video_Tracks_in_Movie(movie) > 0;
     if (video)
         averageFrameRateLine(out, movie);
-    movieSizeLines(out, movie, seconds);
+    movieSizeLines(out, movie, seconds, fileDates);
     if (video)
         movieDimensionLines(out, movie);
     characteristicsTrackLines(out, movie);

@@ -20,6 +20,8 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -218,6 +220,82 @@ SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef window, SInt32 mode, S
     Enable_Screen_Updates(kHeldScreenUpdates);
     running = false;
     return 0;
+}
+
+namespace {
+
+// The height and width of the window's movie box as shown; 0 x 0 without a movie.
+std::pair<SInt32, SInt32> movieBoxSize(WindowRef window, Movie* movie = nullptr)
+{
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    const Movie found = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    if (movie)
+        *movie = found;
+    const Rect box = found ? shownBox(window, found) : Rect{};
+    return {box.bottom - box.top, box.right - box.left};
+}
+
+// Steps the movie (mode 1 doubles, -1 halves) while more is asked, at most steps times and only
+// while a step changes its box.
+void stepMovieWhile(WindowRef window, SInt32 mode, SInt32 steps, const std::function<bool(SInt32 height, SInt32 width)>& more)
+{
+    for (SInt32 step = 0; step < steps; ++step) {
+        const auto [height, width] = movieBoxSize(window);
+        if (!more(height, width) || MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, mode, 1) != 0 ||
+            movieBoxSize(window) == std::make_pair(height, width))
+            return;
+    }
+}
+
+}  // namespace
+
+SInt32 MOVIE_RESIZE__Zoom_Movie_to_fraction_of_full_Height(WindowRef window, double fraction)
+{
+    Movie movie = nullptr;
+    const auto [height, width] = movieBoxSize(window, &movie);
+    if (!movie)
+        return -1;
+    if (height <= 0 || width <= 0)
+        return 0;
+    Rect natural{};
+    GetMovieNaturalBoundsRect(movie, &natural);
+    const double target = (natural.bottom - natural.top) * fraction;
+    if (target < 40)
+        return -1;
+    stepMovieWhile(window, 1, 4, [target](SInt32 h, SInt32) { return h < target; });
+    stepMovieWhile(window, -1, 4, [target](SInt32 h, SInt32) { return h > target; });
+    PREFERENCE__save_HEIGHT_of_last_Movie(movie, window);
+    return 0;
+}
+
+SInt32 MOVIE_RESIZE__Zoom_Movie_to_until_at_least_HEIGHT(WindowRef window, SInt32 height)
+{
+    if (!MOVIE_RESIZE__QTMovie_of_Arranged_Window(window))
+        return -1;
+    stepMovieWhile(window, 1, 5, [height](SInt32 h, SInt32) { return h < height; });
+    return 0;
+}
+
+SInt32 KQReduceMovieSizeUntilASmallerProportionOfScreenRect(WindowRef window, const Rect& area, double proportion)
+{
+    const double limit = (area.right - area.left) * proportion;
+    stepMovieWhile(window, -1, 16, [limit](SInt32, SInt32 w) { return w > limit; });
+    return movieBoxSize(window).second;
+}
+
+void MOVIE_RESIZE__Size_Movie_for_Sheet_Placement(WindowRef window, SInt32 state, const Rect& area)
+{
+    constexpr SInt32 kFullHeightAtLeast = 460;
+    constexpr SInt32 kHalfHeightAtLeast = 230;
+    constexpr double kHalfHeightWidestShare = 0.6;
+    if (state == 2 || state == 4) {
+        MOVIE_RESIZE__Zoom_Movie_to_fraction_of_full_Height(window, 1.0);
+        MOVIE_RESIZE__Zoom_Movie_to_until_at_least_HEIGHT(window, kFullHeightAtLeast);
+    } else if (state == 3 || state == 5) {
+        MOVIE_RESIZE__Zoom_Movie_to_fraction_of_full_Height(window, 0.5);
+        MOVIE_RESIZE__Zoom_Movie_to_until_at_least_HEIGHT(window, kHalfHeightAtLeast);
+        KQReduceMovieSizeUntilASmallerProportionOfScreenRect(window, area, kHalfHeightWidestShare);
+    }
 }
 
 SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode)

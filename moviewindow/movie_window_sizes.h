@@ -46,6 +46,19 @@ Rect MOVIE_RESIZE__Stepped_Movie_Box(const Rect& box, SInt32 mode, SInt32 cells,
 // Option holding the natural size); keepScreen 0 then moves the window onto its best screen.
 // 0; -1 without the window, its object or movie; kMovieResizeBusy when called again meanwhile.
 SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef window, SInt32 mode, SInt32 keepScreen);
+// Steps the movie window's movie towards its natural height x fraction: doubled while lower, at
+// most 4 times, then halved while higher, at most 4 times; the height is remembered. 0; -1 when the
+// target is below 40 pixels or the window has no movie.
+SInt32 MOVIE_RESIZE__Zoom_Movie_to_fraction_of_full_Height(WindowRef window, double fraction);
+// Doubles the movie while it is lower than height, at most 5 times. 0; -1 without a movie.
+SInt32 MOVIE_RESIZE__Zoom_Movie_to_until_at_least_HEIGHT(WindowRef window, SInt32 height);
+// Halves the movie while it is wider than the area's width x proportion, until a halving changes
+// nothing; the last width (0 without a movie).
+SInt32 KQReduceMovieSizeUntilASmallerProportionOfScreenRect(WindowRef window, const Rect& area, double proportion);
+// The movie sizes of the sheet placements: states 2 and 4 full height and at least 460 pixels high,
+// 3 and 5 half height, at least 230 high and then at most 0.6 of the area's width across.
+void MOVIE_RESIZE__Size_Movie_for_Sheet_Placement(WindowRef window, SInt32 state, const Rect& area);
+
 // The same for the front movie window (the menu commands "Reduce movie size", "Increase movie
 // size" and "Natural movie size").
 SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode);

@@ -4,6 +4,7 @@
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
 #include "spreadsheet/output_printing.h"
+#include "spreadsheet/spread_sheet.h"
 #include "angle_drag.h"
 #include "angle_presenting.h"
 #include "angle_zoom.h"
@@ -11,6 +12,7 @@
 #include "movie_action_filter.h"
 #include "movie_display.h"
 #include "movie_segments.h"
+#include "movie_window_sizes.h"
 #include "movie_wheel.h"
 #include "overlay_text_window.h"
 #include "stacked_track_offsets.h"
@@ -36,6 +38,7 @@ void registerMovieHooks()
     registerOverlayText();
     registerOutputWindowPrinting();
     registerTextWindowClosing();
+    SPREADSHEET__Set_Placement_Movie_Sizer(MOVIE_RESIZE__Size_Movie_for_Sheet_Placement);
     KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup([] {
         const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
         return front && front->analytics_Source_Type ? CFStringToUTF8(front->analytics_Source_Type.get()) : std::string();

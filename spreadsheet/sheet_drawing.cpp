@@ -142,6 +142,15 @@ Rect SPREAD_SHEET_class__::Get_Lines_Popup_Rect() const
     return {6, static_cast<SInt16>(left), 24, static_cast<SInt16>(left + std::max<SInt32>(width, 60))};
 }
 
+Rect SPREAD_SHEET_class__::Get_Time_Gap_Rect() const
+{
+    if (!window_ref || c_Variation != KQSpreadsheetType_Transcription)
+        return {0, 0, 0, 0};
+    const SInt32 left = Ribbon_Buttons_Right() + 50;
+    const SInt32 width = static_cast<SInt32>(CGTextMeasure(CFSTR("00000"), CGTextStyle{11, false, false}).width);
+    return {28, static_cast<SInt16>(left), 48, static_cast<SInt16>(left + width)};
+}
+
 void SPREAD_SHEET_class__::Draw_Ribbon()
 {
     if (!window_ref || c_Drawing_Suspended || c_Print_Context)
@@ -163,6 +172,16 @@ void SPREAD_SHEET_class__::Draw_Ribbon()
             const std::string shown = CFStringToUTF8(label.get()) + ": " + std::to_string(c_Movie_Lines) + " ▾";
             drawing.text(utf8(shown).get(), lines.left + 5, lines.bottom - 5, kBlack, 11, false);
             right = lines.right;
+        }
+        if (const Rect gap = Get_Time_Gap_Rect(); !isEmpty(gap)) {
+            drawing.paint(gap, {65535, 65535, 65535});
+            drawing.frame(gap, c_Focused_Text && c_Focused_Text == c_Time_Gap_Text ? kBlack : c_Grid_Colour);
+            const std::string digits = std::to_string(c_Time_Gap);
+            const std::u16string shown = c_Time_Gap_Text ? TXNText(c_Time_Gap_Text) : std::u16string(digits.begin(), digits.end());
+            const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+                nullptr, reinterpret_cast<const UniChar*>(shown.data()), static_cast<CFIndex>(shown.size())));
+            drawing.text(text.get(), gap.left + 3, gap.bottom - 6, kBlack, 11, false);
+            right = std::max<SInt32>(right, gap.right);
         }
         const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
         std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +

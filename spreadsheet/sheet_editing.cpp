@@ -106,6 +106,12 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     }
     if (Handle_Click_In_Scroll_Bars(local))
         return;
+    // A sheet of one title level drags its separator only with Option; other presses there reach
+    // the titles and cells as anywhere else.
+    if (Is_on_Title_Separator(local) && ((modifiers & optionKey) || c_nu_Title_Levels > 1)) {
+        Handle_Click_in_Column_Headers_and_Row_Separator(local, modifiers);
+        return;
+    }
     const bool copy = modifiers & optionKey;
     const bool menu = modifiers & controlKey;
     if (local.h < c_Row_Number_Width && local.v < Header_Bottom()) {

@@ -335,6 +335,19 @@ void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 
 
 void SPREAD_SHEET_class__::Replace_Focused_Text(std::u16string text)
 {
+    if (c_Focused_Text && c_Focused_Text == c_Time_Gap_Text) {
+        // The loop-time entry: a whole number of seconds sets the loop time.
+        const std::string typed(text.begin(), text.end());
+        TXNSetTextUTF16(c_Time_Gap_Text, std::move(text));
+        if (!typed.empty() && typed.size() <= 3 && std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            std::stoi(typed) >= 1) {
+            c_Time_Gap = std::stoi(typed);
+            c_Dirty = 1;
+            Adjust_Right_Red_Marker_to_fit_loop_time();
+        }
+        Draw_Ribbon();
+        return;
+    }
     c_Editing_Now = 1;
     TXNSetTextUTF16(c_Focused_Text, std::move(text));
     c_Dirty = 1;

@@ -4,6 +4,7 @@
 #include "spread_sheet.h"
 
 #include "core/drawing_host.h"
+#include "core/time.h"
 #include "core/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -216,6 +217,106 @@ SInt32 SPREAD_SHEET_class__::Drop_Dragged_Rows(SInt32 row, SInt32 top)
     return moved;
 }
 
+SInt32 SPREAD_SHEET_class__::Scroll_for_Row_Drag(SInt32 top, Point where)
+{
+    constexpr SInt32 kAboveTitles = 10;
+    constexpr SInt32 kFastestStep = 30;
+    constexpr SInt32 kNearBottom = 15;
+    constexpr double kSpeedUp = 1.05;
+    constexpr double kFastest = 15;
+    const SInt32 titles = Header_Bottom();
+    if (const SInt32 over = titles - top - kAboveTitles; over > 0) {
+        Set_Scroll_Bar_Value(true, Scroll_Bar_Value(true) - (over >= 62 ? kFastestStep : over / 2));
+        Draw_Scroll_Bars();
+        return titles - kAboveTitles;
+    }
+    const SInt32 below = where.v - Get_Content_Display_Rect().bottom + kNearBottom;
+    if (below > 0) {
+        const double now = Secs();
+        c_Row_Drag_Scroll_Speed = now - c_Last_Row_Number_Click < 0.5 ? std::min(c_Row_Drag_Scroll_Speed * kSpeedUp, kFastest) : 1.0;
+        c_Last_Row_Number_Click = now;
+        const auto step = static_cast<SInt32>(std::min<double>((below / 2) * c_Row_Drag_Scroll_Speed, kFastestStep));
+        Set_Scroll_Bar_Value(true, Scroll_Bar_Value(true) + step);
+        Draw_Scroll_Bars();
+    }
+    return top;
+}
+
+// ---- The separator below the titles ----
+
+bool SPREAD_SHEET_class__::Is_on_Title_Separator(Point local) const
+{
+    constexpr SInt32 kBand = 5;
+    if (c_nu_Columns < 1)
+        return false;
+    const SInt32 y = Header_Bottom();
+    return local.v >= y - kBand && local.v <= y + kBand && local.h >= 0 && local.h <= Get_Title_Rect(c_nu_Columns, 0).right;
+}
+
+SInt32 SPREAD_SHEET_class__::Title_Level_Boundary(SInt32 y) const
+{
+    if (c_nu_Columns < 1)
+        return -1;
+    for (SInt32 level = 0; level < kMaximumTitleLevels; ++level) {
+        const Rect r = Get_Title_Rect(1, level);
+        if (y >= r.top && y <= r.bottom)
+            return y - r.top >= r.bottom - y ? level + 1 : level;
+    }
+    return y > Get_Title_Rect(1, kMaximumTitleLevels - 1).bottom ? kMaximumTitleLevels : -1;
+}
+
+namespace {
+
+// The sheet shows the levels (1 to 20), every title of them with its text object.
+void showTitleLevels(SPREAD_SHEET_class__& sheet, SInt32 levels)
+{
+    sheet.c_nu_Title_Levels = std::clamp<SInt32>(levels, 1, kMaximumTitleLevels);
+    for (SInt32 column = 1; column <= sheet.c_nu_Columns; ++column)
+        for (SInt32 level = 0; level < sheet.c_nu_Title_Levels; ++level)
+            sheet.Add_TXNObject_Level(column, level);
+}
+
+}  // namespace
+
+void SPREAD_SHEET_class__::Move_Title_Separator_to(SInt32 y)
+{
+    c_Dragged_Header_Level = y;
+    c_Header_Height = y - c_Ribbon_Height - c_Column_Number_Height;
+    showTitleLevels(*this, Title_Level_Boundary(y) + 1);
+    c_Dirty = 1;
+}
+
+void SPREAD_SHEET_class__::Drop_Title_Separator_at(SInt32 y)
+{
+    // Zero levels would leave no title to end at: one at least.
+    showTitleLevels(*this, Title_Level_Boundary(y));
+    c_Dragged_Header_Level = 0;
+    c_Header_Height = Get_Title_Rect(1, c_nu_Title_Levels - 1).bottom - c_Ribbon_Height - c_Column_Number_Height;
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+}
+
+void SPREAD_SHEET_class__::Handle_Click_in_Column_Headers_and_Row_Separator(Point local, UInt32 modifiers)
+{
+    if (!(modifiers & optionKey) && c_nu_Title_Levels == 1)
+        return;
+    const SInt32 start = Header_Bottom();
+    const SInt32 highest = Get_Title_Rect(1, 0).top + 1;
+    c_Dragged_Header_Level = start;
+    showTitleLevels(*this, Title_Level_Boundary(start) + 1);
+    const WindowRef window = window_ref;
+    SInt32 y = start;
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        const SInt32 next = std::max<SInt32>(start + localMouse(window).v - local.v, highest);
+        if (next == y)
+            continue;
+        y = next;
+        Move_Title_Separator_to(y);
+        Draw_Content_();
+    }
+    if (IsValidWindowPtr(window))
+        Drop_Title_Separator_at(y);
+}
+
 void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, UInt32 modifiers, UInt32 clicks)
 {
     Focus_Off();
@@ -238,7 +339,7 @@ void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, U
             c_Row_Click_In_Progress = 1;
             Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
         }
-        top = std::max<SInt32>(Header_Bottom(), rowTop + where.v - local.v);
+        top = std::max<SInt32>(Header_Bottom(), Scroll_for_Row_Drag(rowTop + where.v - local.v, where));
         // The rows stay in place while dragged; a line shows where they will go.
         Draw_Content_();
         const SInt32 drop = Get_ROW_bounding_Y(top);

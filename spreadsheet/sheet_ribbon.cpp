@@ -12,6 +12,11 @@
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "spreadsheet/printing.h"
+#include "spreadsheet/timeline_tab_strip.h"
+#include "core/window_types.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
+#include "ui/front_windows.h"
 #include "movie/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "ui/command_not_available.h"
@@ -158,6 +163,8 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
         Do_Lines_Popup();
         return;
     }
+    if (Handle_Click_in_Time_Gap(local))
+        return;
     const SInt32 number = Get_Ribbon_Button_at(local);
     const RibbonButton* button = buttonNumbered(number);
     if (!button)
@@ -294,6 +301,44 @@ void SPREAD_SHEET_class__::Ribbon_Add_Rows(SInt32 count)
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(0);
     Scroll_Cell_into_View_if_Necessary(1, moved_to);
     c_Dirty = 1;
+}
+
+bool SPREAD_SHEET_class__::Handle_Click_in_Time_Gap(Point local)
+{
+    const Rect gap = Get_Time_Gap_Rect();
+    if (!(local.h >= gap.left && local.h < gap.right && local.v >= gap.top && local.v < gap.bottom))
+        return false;
+    if (!c_Time_Gap_Text && TXNCreateObject_(kTXNSingleLineOnlyMask, &c_Time_Gap_Text) != noErr)
+        return true;
+    if (c_Focused_Text != c_Time_Gap_Text) {
+        const std::string digits = std::to_string(c_Time_Gap);
+        TXNSetTextUTF16(c_Time_Gap_Text, std::u16string(digits.begin(), digits.end()));
+        Focus_Off();
+        TXNSetFocus(c_Time_Gap_Text, true);
+        c_Focused_Text = c_Time_Gap_Text;
+        Draw_Content_();
+    }
+    Draw_Ribbon();
+    return true;
+}
+
+SInt32 SPREAD_SHEET_class__::Adjust_Right_Red_Marker_to_fit_loop_time()
+{
+    constexpr SInt32 kLongestLoop = 999;
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    const SInt32 loop = std::min(c_Time_Gap, kLongestLoop);
+    if (!timeline || loop <= 0)
+        return 0;
+    double& left = timeline->c_instance_marker_a_secs;
+    double& right = timeline->c_instance_marker_b_secs;
+    if (right < left)
+        std::swap(left, right);
+    right = left + loop;
+    if (Movie movie = timeline->Get_Source_QuickTime_Movie(); movie && GetMovieTimeScale(movie) > 0)
+        right = std::min(right, static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie));
+    TIMELINE__tab_strip_calls().draw(*timeline);
+    return 0;
 }
 
 void SPREAD_SHEET_class__::Do_Lines_Popup()

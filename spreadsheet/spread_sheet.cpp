@@ -163,6 +163,7 @@ SPREAD_SHEET_class__::SPREAD_SHEET_class__() : c_Unique_ID(newUniqueID())
 
 SPREAD_SHEET_class__::~SPREAD_SHEET_class__()
 {
+    TXNDeleteObject_(c_Time_Gap_Text);
     Delete_All_BUTTONv4s(c_Buttons);
     NSNotificationCenter::defaultCenter()->removeObserver(c_Resize_Observer);
     c_Columns.clear();

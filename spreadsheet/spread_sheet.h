@@ -297,6 +297,26 @@ public:
     Rect Get_Column_Number_Rect(SInt32 column) const;
     Rect Get_Row_Number_Rect(SInt32 row) const;
     SInt32 Header_Bottom() const;
+    // One scroll step of a row drag whose rows' top is proposed at top with the mouse at where
+    // (both local): rows come down into view while the top rises above the titles, and go up, ever
+    // faster, while the mouse is at or below the content's bottom. The top the dragged rows then
+    // take.
+    SInt32 Scroll_for_Row_Drag(SInt32 top, Point where);
+    // Whether the point (local) lies on the separator below the titles: 5 px above or below it,
+    // across the columns.
+    bool Is_on_Title_Separator(Point local) const;
+    // The title level boundary nearest y (the level boundary below y when y lies in the lower half
+    // of a level, else above it; 20 below the last level), from column 1's titles; -1 above them
+    // or without columns.
+    SInt32 Title_Level_Boundary(SInt32 y) const;
+    // Drags the separator below the titles from the press (local): as many title levels show as
+    // it passes; on release the titles end at the nearest level boundary (one level at least).
+    // Without Option a sheet of one title level ignores the press.
+    void Handle_Click_in_Column_Headers_and_Row_Separator(Point local, UInt32 modifiers);
+    // The separator dragged to y (local): the titles end there, showing the level it is in.
+    void Move_Title_Separator_to(SInt32 y);
+    // The separator let go at y: the titles end at the nearest level boundary, one level at least.
+    void Drop_Title_Separator_at(SInt32 y);
     SInt32 Get_Overall_Height_of_Output_Display() const;
     SInt32 Get_Overall_Width_of_Output_Display() const;
     void Set_Row_Number_Width();
@@ -365,6 +385,16 @@ public:
     // text lines of a row go into movies made from rows, 0 to 20 (c_Movie_Lines).
     Rect Get_Lines_Popup_Rect() const;
     void Do_Lines_Popup();
+    // The loop-time entry of a transcription sheet's ribbon (empty rectangle on other sheets): the
+    // loop time in seconds (c_Time_Gap), typed after a click on it; each edit sets the loop time (a
+    // whole number from 1 to 999; other texts leave it) and fits the front timeline's right red
+    // marker to it.
+    Rect Get_Time_Gap_Rect() const;
+    // The entry takes the keyboard focus when the point lies in it; false otherwise.
+    bool Handle_Click_in_Time_Gap(Point local);
+    // The front timeline's red markers in order, the right one the loop time after the left one but
+    // not past the source movie's end; nothing without a timeline or for a loop time below 1.
+    SInt32 Adjust_Right_Red_Marker_to_fit_loop_time();
     // The right edge of the last ribbon button.
     SInt32 Ribbon_Buttons_Right() const;
     // The Size button's menu of point sizes, applied with Set_Text_Size.
@@ -789,6 +819,7 @@ public:
     SInt32 c_Variation = 0;
     std::string c_Unique_ID;
     SInt32 c_Time_Gap = 2;
+    TXNObject c_Time_Gap_Text = nullptr;   // the ribbon's loop-time entry, made when first shown
     SInt32 c_Movie_Lines = 3;
     SInt32 c_Movie_Reference_Row_Height = 15;
     SInt32 c_Single_Line_Cells = 0;
@@ -805,6 +836,9 @@ public:
     SInt32 c_Divider_Tolerance = 3;
     SInt32 c_Placement_State = 0;   // the arrangement the last placement chose, 0 before any
     SInt32 c_Row_Click_In_Progress = 0;   // 1 while rows are dragged by their numbers
+    double c_Last_Row_Number_Click = 0;   // clock time of the last scroll step of a row drag
+    SInt32 c_Dragged_Header_Level = 0;    // y of the separator below the titles while dragged, else 0
+    double c_Row_Drag_Scroll_Speed = 1;   // the speed factor of a row drag's scrolling down
     TXNObject c_Focused_Text = nullptr;
     SInt32 c_Focused_Column = 0;
     SInt32 c_Focused_Row = 0;
@@ -970,3 +1004,7 @@ SInt32 SPREADSHEET__Next_Placement_State(SInt32 state, bool source_movie, bool m
 // The sheet's frame: from the area's left under the title bar (and toolbar), below the source
 // movie in state 1, below or right of the movie windows by the state; at least 200 x 100.
 Rect SPREADSHEET__Placement_Rect(const Sheet_Placement& placement);
+// Sizes a movie window for a placement state (2 to 5; 1 leaves the movie as it is) within the
+// area; the movie windows register it, and placing a sheet does without it until then.
+using Sheet_Placement_Movie_Sizer = void (*)(WindowRef movie_window, SInt32 state, const Rect& area);
+void SPREADSHEET__Set_Placement_Movie_Sizer(Sheet_Placement_Movie_Sizer sizer);

@@ -8,8 +8,12 @@
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
+#include "core/translation.h"
 #include "objects/instance_label.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
@@ -17,10 +21,13 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "ui/logging.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -34,6 +41,8 @@ const CFStringRef kInstanceIgnoreWhitespaceKey = CFSTR("InstanceSearch_XB.p_igno
 const CFStringRef kInstanceUseWildcardsKey = CFSTR("InstanceSearch_XB.p_useWildcards");
 const CFStringRef kInstanceTrimWhitespaceKey = CFSTR("InstanceSearch_XB.p_trimWhitespace");
 const CFStringRef kInstanceOnlySelectedKey = CFSTR("InstanceSearch_XB.p_onlySearchSelectedCategories");
+const CFStringRef kConvertWhileSearchingKey = CFSTR("FindWindow.ConvertTimelinesToXMLWhileSearching");
+constexpr double kFolderScanPoll = 0.1;
 
 std::string instanceSearchHomeFolder()
 {
@@ -62,7 +71,52 @@ bool fileLiesInFolder(const std::string& file, const std::string& folder)
     return !relative.empty() && *relative.begin() != "..";
 }
 
+std::string translatedText(CFStringRef english)
+{
+    return CFStringToUTF8(KQTranslate(english, nullptr));
+}
+
+// The user's answer to converting the older timelines a search meets; a ticked box keeps it.
+bool askUserIfOldTimelinesShouldBeConvertedToPlist()
+{
+    platform::Alert alert{translatedText(CFSTR("Convert found timelines to XML format?")),
+                          translatedText(CFSTR("A search has found timelines that are in an old format. Converting these "
+                                               "timelines to the new XML format will improve the speed of future searches. "
+                                               "Do you wish to convert all timelines found in this search to the new XML "
+                                               "format?")),
+                          {translatedText(CFSTR("Convert To XML Format")), translatedText(CFSTR("Keep Old Format"))},
+                          platform::AlertStyle::informational};
+    platform::AccessoryControl suppress;
+    suppress.label = translatedText(CFSTR("Do not show this message again"));
+    alert.accessory.push_back(suppress);
+    const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(alert);
+    const bool convert = answer.button == 0;
+    if (!answer.accessory.empty() && answer.accessory[0].choice == 1) {
+        NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+        defaults->setBool_forKey(convert, kConvertWhileSearchingKey);
+        defaults->synchronize();
+    }
+    return convert;
+}
+
 }  // namespace
+
+// ---- _XBDummySearchWindow
+
+std::unique_ptr<_XBDummySearchWindow> _XBDummySearchWindow::initWithResults_timelineURL(const OnDiskResults& results,
+                                                                                      CFURLRef timelineURL)
+{
+    if (results.empty() || !timelineURL) {
+        core::cocoa::assertionFailed("results && timelineURL");
+        return nullptr;
+    }
+    return std::unique_ptr<_XBDummySearchWindow>(new _XBDummySearchWindow(results, timelineURL));
+}
+
+XBOnDiskTimelineInstance* _XBDummySearchWindow::f_nextInstance()
+{
+    return next_ < results_.size() ? results_[next_++].get() : nullptr;
+}
 
 // ---- TimelineInstanceSearchableWindow_XB
 
@@ -306,6 +360,90 @@ InstanceSearch_XB* InstanceSearch_XB::copy() const
     return f_copyThroughArchive(this);
 }
 
+InstanceSearch_XB::~InstanceSearch_XB()
+{
+    f_stopFolderScan();
+}
+
+// ---- The folder scan
+
+void InstanceSearch_XB::f_startFolderScanningThread()
+{
+    f_stopFolderScan();
+    m_folderScanningThread = XBOnDiskTimelineSeacher::initWithSearchDirectory_searchPredicate_delegate(
+        searchPath_.empty() ? instanceSearchHomeFolder() : searchPath_, realFilter_.get(), this);
+    if (!m_folderScanningThread)
+        return;
+    if (searchPath_.empty())
+        m_folderScanningThread->cancel();
+    m_folderScanningThread->start();
+}
+
+void InstanceSearch_XB::f_stopFolderScan()
+{
+    if (!m_folderScanningThread)
+        return;
+    m_folderScanningThread->setDelegate(nullptr);
+    m_folderScanningThread->cancel();
+    m_folderScanningThread.reset();
+}
+
+bool InstanceSearch_XB::f_waitForFolderScan()
+{
+    if (!m_folderScanningThread || m_folderScanningThread->isFinished())
+        return false;
+    if (p_cancelled()) {
+        m_folderScanningThread->cancel();
+        return false;
+    }
+    // The scan's questions and deliveries run on the main thread: a walk there lets them in.
+    if (core::isMainThread())
+        platform::eventPump().dispatchNextEvent(kFolderScanPoll);
+    else
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFolderScanPoll));
+    return true;
+}
+
+bool InstanceSearch_XB::shouldSearcherConvertOldTimelinesToPlistFormat(XBOnDiskTimelineSeacher*)
+{
+    if (!core::isMainThread()) {
+        core::cocoa::assertionFailed("[NSThread isMainThread]");
+        return false;
+    }
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("save_timeline_as_xml")))
+        return false;
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    if (defaults->objectForKey(kConvertWhileSearchingKey))
+        return defaults->boolForKey(kConvertWhileSearchingKey);
+    return askUserIfOldTimelinesShouldBeConvertedToPlist();
+}
+
+bool InstanceSearch_XB::searcher_shouldSearchTimelineAtURL(XBOnDiskTimelineSeacher*, CFURLRef url)
+{
+    if (!core::isMainThread()) {
+        core::cocoa::assertionFailed("[NSThread isMainThread]");
+        return true;
+    }
+    const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+    const std::string file = CFStringToUTF8(path.get());
+    NSArray* open = Timeline_XB::f_allOpenTimelines();
+    for (CFIndex i = 0; open && i < CFArrayGetCount(open); ++i) {
+        auto* timeline = static_cast<Timeline_XB*>(const_cast<void*>(CFArrayGetValueAtIndex(open, i)));
+        NSString* own = searchableTimeline(timeline) ? timeline->p_filePath() : nullptr;
+        // Listed with the open timelines of the folder: walked in memory instead.
+        if (own && std::filesystem::path(CFStringToUTF8(own)).lexically_normal() == std::filesystem::path(file).lexically_normal())
+            return false;
+    }
+    return true;
+}
+
+void InstanceSearch_XB::searcher_foundResults_inTimelineAtURL(XBOnDiskTimelineSeacher*, const OnDiskResults& results,
+                                                               CFURLRef url)
+{
+    if (auto window = _XBDummySearchWindow::initWithResults_timelineURL(results, url))
+        windows_.push_back(std::move(window));
+}
+
 bool InstanceSearch_XB::isEqual(const NSObject* other) const
 {
     auto* search = dynamic_cast<const InstanceSearch_XB*>(other);
@@ -393,6 +531,7 @@ std::vector<Timeline_XB*> InstanceSearch_XB::f_timelinesToSearch() const
 
 void InstanceSearch_XB::f_rewind()
 {
+    f_stopFolderScan();
     f_clearCancel();
     listed_ = false;
     windows_.clear();
@@ -431,6 +570,8 @@ void InstanceSearch_XB::f_saveAllWindowsToSearch()
     if (!frontOnly && searchSource_ != InstanceSearchSourceAllWindows) {
         for (Timeline_XB* timeline : f_timelinesToSearch())
             windows_.push_back(std::make_unique<TimelineInstanceSearchableWindow_XB>(timeline, onlySelectedRows_));
+        if (searchSource_ == InstanceSearchSourceFolder)
+            f_startFolderScanningThread();
         return;
     }
     for (NSWindow* window : NSWindow::orderedWindows()) {
@@ -457,6 +598,7 @@ bool InstanceSearch_XB::f_takeNextBatch()
     NSAutoreleasePool pool;
     nextInstance_ = {};
     nextValues_ = {};
+    nextIsMatch_ = false;
     records_.reset();
     nextRecord_ = 0;
     if (!listed_) {
@@ -467,9 +609,11 @@ bool InstanceSearch_XB::f_takeNextBatch()
         if (auto* timeline = dynamic_cast<TimelineInstanceSearchableWindow_XB*>(windows_.front().get())) {
             if ((records_ = timeline->f_nextRecords(nextRecord_, recordFilter_->readsNotes())))
                 return true;
-        } else if (MutableInstance_XB* instance = windows_.front()->f_nextInstance()) {
-            nextInstance_ = CFRef<MutableInstance_XB*>::retain(instance);
-            nextValues_ = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
+        } else if (Instance_XB* instance = windows_.front()->f_nextInstance()) {
+            nextInstance_ = CFRef<Instance_XB*>::retain(instance);
+            nextIsMatch_ = windows_.front()->resultsAlreadyFiltered();
+            if (!nextIsMatch_)
+                nextValues_ = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
             return true;
         }
         windows_.erase(windows_.begin());
@@ -504,7 +648,7 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
             onMain([&] {
                 NSAutoreleasePool pool;
                 auto* window = static_cast<TimelineInstanceSearchableWindow_XB*>(windows_.front().get());
-                nextInstance_ = CFRef<MutableInstance_XB*>::retain(window->f_instanceForRecord(record));
+                nextInstance_ = CFRef<Instance_XB*>::retain(window->f_instanceForRecord(record));
                 gone = !nextInstance_;
                 if (gone) {
                     windows_.erase(windows_.begin());
@@ -520,11 +664,14 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
         }
         bool more = false;
         onMain([&] { more = f_takeNextBatch(); });
-        if (!more)
+        if (!more) {
+            if (f_waitForFolderScan())
+                continue;
             return nullptr;
+        }
         if (!nextInstance_)
             continue;
-        const bool matched = realFilter_->evaluateWithObject(nextValues_.get());
+        const bool matched = nextIsMatch_ || realFilter_->evaluateWithObject(nextValues_.get());
         if (onlyFound && !matched)
             continue;
         if (found)

@@ -1,7 +1,9 @@
 // InstanceSearch_XB: finds the instances that satisfy a predicate, in the front timeline, every
 // open timeline, the front searchable window, every searchable window (timelines, movie organisers
-// and sorter sheets shown, front to back, then timelines opened from their file only), or the open
-// timelines whose file lies in a folder. The predicate the analyst built (p_filter) is rebuilt
+// and sorter sheets shown, front to back, then timelines opened from their file only), or the
+// timeline files under a folder: the open timelines whose file lies there are walked in memory,
+// the other files are read by an on-disk searcher (analysis/search/on_disk_timelines.h) on a thread
+// of its own, which hands each file's matches over as one more window to walk. The predicate the analyst built (p_filter) is rebuilt
 // into the evaluated one (p_realFilter) under the options each time the filter or an option
 // changes; the source, the folder and "only selected rows" choose what is walked.
 //
@@ -18,6 +20,7 @@
 #pragma once
 
 #include "analysis/search/instance_records.h"
+#include "analysis/search/on_disk_timelines.h"
 #include "analysis/search/search_base.h"
 #include "analysis/search/search_options.h"
 #include "objects/older_timeline.h"
@@ -40,7 +43,9 @@ class InstanceSearchableWindow_XB {
 public:
     virtual ~InstanceSearchableWindow_XB() = default;
     // The next instance (autoreleased), or nil at the end or when the window's model has gone.
-    virtual MutableInstance_XB* f_nextInstance() = 0;
+    virtual Instance_XB* f_nextInstance() = 0;
+    // Whether the instances it yields are matches already.
+    virtual bool resultsAlreadyFiltered() const { return false; }
 };
 
 // One timeline's instances, rows in order and the instances of a row in order; rows that are
@@ -89,10 +94,29 @@ private:
     UInt32 currentRow_ = 0;
 };
 
+// The matches found in one timeline file, handed out first to last.
+class _XBDummySearchWindow final : public InstanceSearchableWindow_XB {
+public:
+    // Null (the failed expectation "results && timelineURL") without results or a URL.
+    static std::unique_ptr<_XBDummySearchWindow> initWithResults_timelineURL(const OnDiskResults& results, CFURLRef timelineURL);
+    XBOnDiskTimelineInstance* f_nextInstance() override;
+    bool resultsAlreadyFiltered() const override { return true; }
+    CFURLRef p_timelineURL() const { return timelineURL_.get(); }
+
+private:
+    _XBDummySearchWindow(OnDiskResults results, CFURLRef url)
+        : results_(std::move(results)), timelineURL_(CFRef<CFURLRef>::retain(url))
+    {
+    }
+    OnDiskResults results_;
+    size_t next_ = 0;
+    CFRef<CFURLRef> timelineURL_;
+};
+
 // The values a predicate may read of an instance (a new dictionary; the caller releases it).
 CFDictionaryRef f_copyInstanceSearchValues(const Instance_XB* instance);
 
-class InstanceSearch_XB : public Search_XB {
+class InstanceSearch_XB : public Search_XB, public XBOnDiskTimelineSeacherDelegate {
 public:
     // A new search with the defaults; the caller releases it.
     static InstanceSearch_XB* init();
@@ -136,6 +160,16 @@ public:
 
     // A copy through the archive, idle; the caller releases it.
     InstanceSearch_XB* copy() const;
+    ~InstanceSearch_XB() override;
+
+    // The on-disk searcher's delegate (main thread). An open timeline of the file is walked
+    // instead of its file; each file's matches become one more window to walk; older files are
+    // converted when the "save_timeline_as_xml" preference is on and the user agrees (or agreed for
+    // good, "FindWindow.ConvertTimelinesToXMLWhileSearching").
+    bool shouldSearcherConvertOldTimelinesToPlistFormat(XBOnDiskTimelineSeacher* searcher) override;
+    bool searcher_shouldSearchTimelineAtURL(XBOnDiskTimelineSeacher* searcher, CFURLRef url) override;
+    void searcher_foundResults_inTimelineAtURL(XBOnDiskTimelineSeacher* searcher, const OnDiskResults& results,
+                                               CFURLRef url) override;
 
     bool isEqual(const NSObject* other) const override;
     NSString* copyDescription() const override;
@@ -152,6 +186,11 @@ private:
     // The next records of the walk, or its next instance and values; false at the end. Main thread.
     bool f_takeNextBatch();
     NSObject* f_next(bool onlyFound, bool* found);
+    // Source 5: the searcher of the folder (none searched without a folder).
+    void f_startFolderScanningThread();
+    void f_stopFolderScan();
+    // Whether the folder scan may still hand over windows; waits a moment for it first.
+    bool f_waitForFolderScan();
 
     CFRef<NSPredicate*> filter_;
     CFRef<NSPredicate*> realFilter_;
@@ -162,9 +201,11 @@ private:
 
     bool listed_ = false;
     std::vector<std::unique_ptr<InstanceSearchableWindow_XB>> windows_;   // front first; the current one first
-    CFRef<MutableInstance_XB*> nextInstance_;
+    CFRef<Instance_XB*> nextInstance_;
     CFRef<CFDictionaryRef> nextValues_;
     std::shared_ptr<const InstanceRecords_XB> records_;   // of the front window
     size_t nextRecord_ = 0;
     std::unique_ptr<InstanceRecordFilter_XB> recordFilter_;
+    bool nextIsMatch_ = false;   // the next instance came from a window of matches
+    std::shared_ptr<XBOnDiskTimelineSeacher> m_folderScanningThread;
 };

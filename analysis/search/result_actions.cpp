@@ -3,6 +3,8 @@
 #include "analysis/search/result_groups.h"
 #include "analysis/search/search_results_view.h"
 #include "spreadsheet/spread_sheet.h"
+#include "core/bytestrings.h"
+#include "core/file_paths.h"
 #include "core/translation.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "movie/prep_items.h"
@@ -11,6 +13,7 @@
 #include "platform/appkit/prompt.h"
 #include "model/timeline/time_line.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -64,6 +67,17 @@ std::vector<Taken> userSelected(SearchResultsViewController_XB& results, Take ta
     return taken;
 }
 
+// The movie of the list's items, as the find window makes it; -1 without items.
+SInt32 makeSearchMovie(PREP_ITEM__Super_Class__& list)
+{
+    if (list.Nu_Items() == 0)
+        return -1;
+    NSWindow* window = nullptr;
+    WindowRef windowRef = nullptr;
+    const FSRef none{};
+    return list.PREP_ITEM__Create_Movie_from_Items___v2(&none, window, windowRef, 11, 0, CFSTR("searchWindow"));
+}
+
 }  // namespace
 
 std::vector<TimelineInstance_XB*> f_userSelectedInstanceResults(SearchResultsViewController_XB& results)
@@ -83,12 +97,46 @@ SInt32 f_makeMovieFromInstances(const std::vector<TimelineInstance_XB*>& instanc
         PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(*instance->p_timeline()->p_underlyingTimeline(),
                                                                static_cast<SInt32>(instance->p_rowIndex() + 1),
                                                                static_cast<SInt32>(instance->p_instanceIndex() + 1), list);
-    if (list.Nu_Items() == 0)
-        return -1;
-    NSWindow* window = nullptr;
-    WindowRef windowRef = nullptr;
-    const FSRef none{};
-    return list.PREP_ITEM__Create_Movie_from_Items___v2(&none, window, windowRef, 11, 0, CFSTR("searchWindow"));
+    return makeSearchMovie(list);
+}
+
+SInt32 f_makeMovieFromInstanceData(const std::vector<KQInstanceData*>& instances)
+{
+    PREP_ITEM__Super_Class__ list;
+    for (const KQInstanceData* instance : instances) {
+        FSRef file{};
+        if (!instance->movieURL() || FILE__Copy_NSURL_to_FSRef(instance->movieURL(), &file) != 0)
+            continue;
+        const SInt32 number = list.PREP_ITEM__Add_Item();
+        PREP_Item___ITEM_class& item = *list.Item(number);
+        item.c_movie_FSRef = file;
+        item.c_item_number = number;
+        item.c_instance_number = static_cast<SInt32>(instance->instanceNumber());
+        item.c_start_secs = std::max(instance->startTime(), 0.0);
+        item.c_end_secs = std::max(instance->endTime(), item.c_start_secs);
+        if (instance->code())
+            item.c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, instance->code()));
+        if (const NSColor* colour = instance->codeColor())
+            item.c_row_colour = {static_cast<UInt16>(colour->redComponent() * 65535), static_cast<UInt16>(colour->greenComponent() * 65535),
+                                 static_cast<UInt16>(colour->blueComponent() * 65535)};
+        if (CFStringRef note = instance->transcription(); note && CFStringGetLength(note) > 0)
+            item.c_free_texts.GArray_Append_Item(note);
+        if (CFStringRef id = instance->uniqueId())
+            CFStringGetPascalString(id, item.c_unique_instance_ID, sizeof item.c_unique_instance_ID, kCFStringEncodingUTF8);
+        CFArrayRef labels = instance->labels();
+        for (CFIndex n = 0; n < CFArrayGetCount(labels); ++n) {
+            const auto* label = static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(labels, n));
+            if (!label->name() || CFStringGetLength(label->name()) == 0)
+                continue;
+            item.c_labels.GArray_Append_Item(label->name());
+            const auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+            CFArrayAppendValue(path.get(), label->name());
+            if (label->group() && CFStringGetLength(label->group()) > 0)
+                CFArrayAppendValue(path.get(), label->group());
+            item.c_label_groups.GArray_Append_Item(path.get());
+        }
+    }
+    return makeSearchMovie(list);
 }
 
 void f_sendResultsToSorter(const std::vector<KQInstanceData*>& instances)

@@ -18,6 +18,10 @@ std::vector<KQInstanceData*> f_userSelectedInstanceData(SearchResultsViewControl
 
 // A new movie of the instances, in order. 0; -1 when none gave a movie item.
 SInt32 f_makeMovieFromInstances(const std::vector<TimelineInstance_XB*>& instances);
+// A new movie of the plain values (results of timeline files not open, sorter rows, organiser
+// clips), in order, each cut from its movie file; values whose movie file is missing are left out.
+// 0; -1 when none gave a movie item.
+SInt32 f_makeMovieFromInstanceData(const std::vector<KQInstanceData*>& instances);
 // The instances, in order, as new rows of the front visible sorter (a new one when there is none).
 void f_sendResultsToSorter(const std::vector<KQInstanceData*>& instances);
 // The instances, in order, as clips of the front visible movie organiser (a new one when there is

@@ -1,5 +1,6 @@
 #include "analysis/search/result_groups.h"
 
+#include "analysis/search/on_disk_timelines.h"
 #include "analysis/search/replaceable_items.h"
 #include "objects/sorter_instance.h"
 #include "spreadsheet/spread_sheet.h"
@@ -367,7 +368,7 @@ bool f_isDisplayableSearchResult(const NSObject* item)
            dynamic_cast<const MovieOrganiserInstance_XB*>(object) || dynamic_cast<const MovieOrganiserRow_XB*>(object) ||
            dynamic_cast<const SorterInstance_XB*>(object) || dynamic_cast<const SearchSpreadsheetCell_XB*>(object) ||
            dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object) ||
-           dynamic_cast<const MatrixItemForFind_XB*>(object);
+           dynamic_cast<const MatrixItemForFind_XB*>(object) || dynamic_cast<const XBOnDiskTimelineInstance*>(object);
 }
 
 NSString* p_searchResultDisplayString(const NSObject* item)
@@ -381,6 +382,8 @@ NSString* p_searchResultDisplayString(const NSObject* item)
         return f_instanceDisplayString(clip);
     if (auto* sorterRow = dynamic_cast<const SorterInstance_XB*>(object))
         return f_instanceDisplayString(sorterRow);
+    if (auto* onDisk = dynamic_cast<const XBOnDiskTimelineInstance*>(object))
+        return f_instanceDisplayString(onDisk);
     if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
         return autoreleasedString(translated("Code Row") + " " + quoted(organiserRow->p_rowTitle()));
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
@@ -414,12 +417,16 @@ SearchResultGroup_XB* p_searchResultGroup(const NSObject* item)
         return CodeWindowV2ResultGroup_XB::initWithCodeWindowDocV2(button->p_document());
     if (auto* matrixItem = dynamic_cast<const MatrixItemForFind_XB*>(object))
         return MatrixWindowResultGroup_XB::initWithMatrixWindow(matrixItem->p_matrixWindow());
+    if (auto* onDisk = dynamic_cast<const XBOnDiskTimelineInstance*>(object))
+        return _XBOnDiskTimelineInstanceGroup::initWithTimelineURL(onDisk->timelineURL());
     return nullptr;
 }
 
 bool p_searchResultIsStillAvailable(const NSObject* item)
 {
     const NSObject* object = shown(item);
+    if (dynamic_cast<const XBOnDiskTimelineInstance*>(object))
+        return true;
     if (auto* instance = dynamic_cast<const TimelineInstance_XB*>(object))
         return instanceIsAvailable(instance);
     if (auto* row = dynamic_cast<const TimelineRow_XB*>(object))
@@ -556,6 +563,8 @@ KQInstanceData* f_searchResultInstanceData(const NSObject* item)
         KQSpreadsheetRowWrapper* row = sorterRow->spreadsheetRow();
         return row ? row->instanceData() : nullptr;
     }
+    if (auto* onDisk = dynamic_cast<const XBOnDiskTimelineInstance*>(object))
+        return onDisk->instanceData();
     if (auto* clip = dynamic_cast<const MovieOrganiserInstance_XB*>(object); clip && clipIsAvailable(clip)) {
         KQMovieOrganiserWrapper* organiser = KQMovieOrganiserWrapper::wrap(clip->p_organiser()->p_underlyingOrganiser());
         KQMovieOrganiserRowWrapper* row = organiser ? organiser->rowAtIndex(clip->p_rowIndex()) : nullptr;

@@ -2,8 +2,8 @@
 // document) under which the results list shows them.
 //
 // The displayable kinds: timeline instances and rows, movie organiser clips and rows, the searched
-// spreadsheet cells, code window buttons, and the replace items over timeline and organiser
-// instances and rows (which show as what they wrap).
+// spreadsheet cells, code window buttons, the instances found in timeline files on disk, and the
+// replace items over timeline and organiser instances and rows (which show as what they wrap).
 // The operations below dispatch on the item's kind; an object of another kind is not displayable
 // (f_isDisplayableSearchResult) and the operations give an empty text, no group, NO, or nothing.
 //
@@ -20,12 +20,22 @@
 #include "objects/older_timeline.h"
 #include "objects/organiser_wrappers.h"
 
+#include <vector>
+
 class SearchResultGroup_XB : public NSObject {
 public:
     // A new group with the same source (the caller releases it).
     virtual SearchResultGroup_XB* copyWithZone() const = 0;
     // The title shown as the heading row (a new text; the caller releases it).
     NSString* copyDescription() const override = 0;
+};
+
+// A group whose source can be opened: opening gives the results that replace the group's results
+// (empty when it cannot be opened). Main thread.
+class XBOpenableSearchResultGroup {
+public:
+    virtual ~XBOpenableSearchResultGroup() = default;
+    virtual std::vector<CFRef<NSObject*>> openSubresults(const std::vector<NSObject*>& results) = 0;
 };
 
 class TimelineResultGroup_XB : public SearchResultGroup_XB {

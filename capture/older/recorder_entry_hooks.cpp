@@ -1,12 +1,29 @@
 #include "capture/older/recorder_entry_hooks.h"
 
 #include "capture/older/grabber_window.h"
+#include "capture/older/oldest_grabber.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
+#include "moviemaking/outputs/output_producers.h"
+#include "platform/media/sequence_grabber.h"
 
 namespace {
 
 constexpr double kBusyCameraSeconds = 1.5;
+
+// The capture card's name and, while the sequence grabber has a video channel, its rectangles.
+VideoCaptureDeviceFacts olderVideoCaptureDevice()
+{
+    VideoCaptureDeviceFacts device;
+    Get_Video_Capture_Card_Name(device.name);
+    if (g_VideoChannel) {
+        device.hasChannel = true;
+        device.sourceBoundsError = SGGetSrcVideoBounds(g_VideoChannel, &device.sourceBounds);
+        device.videoRectError = SGGetVideoRect(g_VideoChannel, &device.videoRect);
+        device.channelBoundsError = SGGetChannelBounds(g_VideoChannel, &device.channelBounds);
+    }
+    return device;
+}
 
 std::optional<double> olderRecorderTime()
 {
@@ -43,6 +60,7 @@ bool scaleOlderRecorderPreview(WindowRef front, SInt32 size)
 
 void registerOlderRecorderEntry()
 {
+    registerVideoCaptureDeviceReader(olderVideoCaptureDevice);
     RecorderEntryHooks& hooks = recorderEntryHooks();
     hooks.openGrabber = [] { Create_new_Capture_Class_Window_or_Start_Capture__VX2(0); };
     hooks.openGrabberAndRecord = [] {

@@ -1,5 +1,5 @@
 #pragma once
 
 // Gives the recorder entry (capture/recorder_entry.h) the grabber window and the older recorder
-// windows. Once, at start-up.
+// windows, and the video capture device information its device reader. Once, at start-up.
 void registerOlderRecorderEntry();

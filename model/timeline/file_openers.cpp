@@ -4,6 +4,7 @@ namespace {
 
 TimelineFileOpener sg_quietly = nullptr;
 TimelineFileOpener sg_completely = nullptr;
+TimelineWindowSaver sg_saver = nullptr;
 
 SInt32 openWith(TimelineFileOpener opener, const FSRef& file, WindowRef& opened)
 {
@@ -27,4 +28,14 @@ SInt32 openTimelineFileQuietly(const FSRef& file, WindowRef& opened)
 SInt32 openTimelineFileCompletely(const FSRef& file, WindowRef& opened)
 {
     return openWith(sg_completely, file, opened);
+}
+
+void registerTimelineWindowSaver(TimelineWindowSaver saver)
+{
+    sg_saver = saver;
+}
+
+SInt32 saveTimelineWindowInPlistFormat(WindowRef window)
+{
+    return sg_saver ? sg_saver(window) : -1;
 }

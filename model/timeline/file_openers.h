@@ -1,5 +1,6 @@
-// Opening timeline files for callers below the documents (the object wrappers): the documents side
-// registers how it opens them; before that nothing opens. Main thread.
+// Opening and saving timeline files for callers below the documents (the object wrappers, the
+// searches): the documents side registers how it opens and saves them; before that nothing opens
+// and nothing is saved. Main thread.
 #pragma once
 
 #include "platform/toolbox/files.h"
@@ -17,3 +18,10 @@ void registerTimelineFileOpeners(TimelineFileOpener quietly, TimelineFileOpener 
 // -1 (opened null) while no opener is registered.
 SInt32 openTimelineFileQuietly(const FSRef& file, WindowRef& opened);
 SInt32 openTimelineFileCompletely(const FSRef& file, WindowRef& opened);
+
+// Saves the timeline of the window to its file, in the XML property-list form, without the save
+// panel. 0, or the save's error.
+using TimelineWindowSaver = SInt32 (*)(WindowRef window);
+void registerTimelineWindowSaver(TimelineWindowSaver saver);
+// -1 while no saver is registered.
+SInt32 saveTimelineWindowInPlistFormat(WindowRef window);

@@ -39,6 +39,14 @@ KQExportError makeError(std::string domain, SInt64 code)
     return error;
 }
 
+long soundTrackCount(Movie movie)
+{
+    long count = 0;
+    for (long index = 1; movie && index <= GetMovieTrackCount(movie); ++index)
+        count += GetTrackMediaType(GetMovieIndTrack(movie, index)) == SoundMediaType;
+    return count;
+}
+
 SInt64 rescale(SInt64 value, long from, long to)
 {
     return from == to || from <= 0 ? value : (value * to + from / 2) / from;
@@ -52,14 +60,13 @@ KQExportError mediaError(OSErr code)
 }
 
 // The track of the composition that a piece of this kind goes to: video into the one video track,
-// after what it already shows; sound into the first sound track that ends by the piece's start.
-Track compositionTrack(Movie composition, Track source, bool isVideo, SInt64 start)
+// after what it already shows; every sound piece into a new sound track of its own (the export
+// mixes them).
+Track compositionTrack(Movie composition, Track source, bool isVideo)
 {
-    for (long index = 1; index <= GetMovieTrackCount(composition); ++index) {
+    for (long index = 1; isVideo && index <= GetMovieTrackCount(composition); ++index) {
         Track track = GetMovieIndTrack(composition, index);
-        if (isVideo && GetTrackMediaType(track) == VideoMediaType)
-            return track;
-        if (!isVideo && GetTrackMediaType(track) == SoundMediaType && GetTrackDuration(track) <= start)
+        if (GetTrackMediaType(track) == VideoMediaType)
             return track;
     }
     SInt32 width = 0;
@@ -450,7 +457,7 @@ void KQExportSession::exportTrackRangesContainingAssets(std::vector<KQTrackRange
         const SInt64 start = rescale(item.range.time.timeValue, itemScale, scale);
         const SInt64 end = rescale(KQRangeEnd(item.range), itemScale, scale);
         const SInt64 sourceStart = asset ? 0 : item.range.time.timeValue;
-        Track target = compositionTrack(composition, source, item.isVideo, start);
+        Track target = compositionTrack(composition, source, item.isVideo);
         // Where an earlier video piece still shows, it stays on top.
         const SInt64 from = item.isVideo ? std::max<SInt64>(start, GetTrackDuration(target)) : start;
         if (from >= end)
@@ -542,9 +549,14 @@ void KQExportSession::exportAssetToPump(Movie asset)
                 session->delegate->exportSession_progress(session.get(), session->progress_);
         });
     };
-    const bool copyOnly =
-        !videoCompression && !audioCompression && pumpSettings().frameRate == 0 && !pump->frameHandler;
-    pump->exportURL(outputURL, copyOnly ? std::nullopt : std::optional(pumpSettings()), [weak, drawingState] {
+    platform::media::ExportSettings settings = pumpSettings();
+    // Several sound tracks (a composition's pieces) are heard together, as one mixed stream.
+    settings.mixSound = soundTrackCount(asset) > 1;
+    if (settings.mixSound && !audioCompression)
+        settings.soundCodec = platform::media::SoundCodec::aac;
+    const bool copyOnly = !videoCompression && !audioCompression && settings.frameRate == 0 && !pump->frameHandler &&
+                          !settings.mixSound;
+    pump->exportURL(outputURL, copyOnly ? std::nullopt : std::optional(settings), [weak, drawingState] {
         dispatch_async_main([weak, drawingState] {
             drawingState->snapshotter.reset();
             auto session = weak.lock();

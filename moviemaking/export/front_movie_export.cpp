@@ -16,7 +16,10 @@
 #include "model/timeline/timeline_dictionary.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_control.h"
+#include "movie/movie_resize.h"
 #include "movie/source_movie.h"
+#include "movie/spliced_tracks.h"
+#include "movie/user_data_text.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
@@ -32,6 +35,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TimeScale kFinishedTimeScale = 600;
+constexpr OSType kSplicedPosition = 0x53505F50;   // 'SP_P'
 
 std::string translated(CFStringRef english, CFStringRef comment)
 {
@@ -75,18 +81,22 @@ void logFastExport(const std::string& path, const KQExportFastViewController& vi
     KQAnalyticsReporter::logInfoWithOp_func("export", "convertMovieFast", &attributes);
 }
 
-// The package's reference movie over the exported movie, and the timeline file.
-void completePackage(const std::string& package, const std::string& exported, WindowRef timelineWindow)
+// The package's reference movie over the exported movie, its user data reset, its time scale 600
+// and the working movie's proportions, and the timeline file.
+void completePackage(const std::string& package, const std::string& exported, WindowRef timelineWindow, QTMovie* working)
 {
     const std::string stem = fs::path(package).stem().string();
-    Movie movie = nullptr;
-    if (NewMovieFromPath(exported, &movie) != noErr || !movie) {
+    Movie opened = nullptr;
+    if (NewMovieFromPath(exported, &opened) != noErr || !opened) {
         std::fprintf(stderr, "exportMovie: exportedMovie %s\n", exported.c_str());
         return;
     }
-    if (platform::media::WriteReferenceMovie(movie, (fs::path(package) / (stem + ".mov")).string()) != noErr)
+    const auto movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, exported));
+    KQExportMovie::resetUserData(movie.get());
+    SetMovieTimeScale(opened, kFinishedTimeScale);
+    KQExportMovie::transferMovieProportionsFromSourceMovie_destinationMovie(working, movie.get());
+    if (platform::media::WriteReferenceMovie(opened, (fs::path(package) / (stem + ".mov")).string()) != noErr)
         std::fprintf(stderr, "exportMovie unable to save ref\n");
-    DisposeMovie(movie);
     KQExportMovie::createTimelineFile((fs::path(package) / (stem + ".TLcodes")).string(), timelineWindow);
 }
 
@@ -168,7 +178,7 @@ void KQExportMovie::exportMovieFast_window(QTMovie* movie, NSWindow* window)
             [held, viewCopy, path, exported, timelineWindow, started](bool success) {
                 if (!success)
                     return;
-                completePackage(path, exported, timelineWindow);
+                completePackage(path, exported, timelineWindow, held.get());
                 logFastExport(exported, *viewCopy, started);
             });
         return;
@@ -250,4 +260,45 @@ WindowRef KQExportMovie::timelineWindowFromMovieWindow(NSWindow* window)
         return nullptr;
     const Source_Movie* source = Source_Movie_of_Window(windowRef);
     return source ? source->timeline_window : nullptr;
+}
+
+bool KQExportMovie::resetUserData(QTMovie* qtMovie)
+{
+    Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    if (!movie)
+        return false;
+    SInt32 position = 1;
+    bool removed = false;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
+        Track track = GetMovieIndTrack(movie, index);
+        UserData userData = GetTrackUserData(track);
+        if (!userData)
+            continue;
+        if (GetNextUserDataType(userData, 0) != 0) {
+            RemoveAllUserData(userData);
+            removed = true;
+        } else if (!removed) {
+            continue;
+        }
+        if (GetTrackMediaType(track) == VideoMediaType)
+            USER_DATA_TEXT__Set_Movie_Track_Text(track, kSplicedPosition, position++);
+    }
+    if (removed) {
+        TRACK_ARRANGEMENT__SetSuitableHorizontalAndVerticalMaximumTrackPositionsGiveTotalNumberOfTracks(qtMovie);
+        if (qtMovie->canUpdateMovieFile())
+            qtMovie->updateMovieFile();
+    }
+    return removed;
+}
+
+void KQExportMovie::transferMovieProportionsFromSourceMovie_destinationMovie(QTMovie* source, QTMovie* destination)
+{
+    if (!source || !destination || !destination->quickTimeMovie())
+        return;
+    double width = 0;
+    double height = 0;
+    USER_DATA_TEXT__Get_Movie_Proportions_OR_First_Track__Info(source->quickTimeMovie(), &width, &height);
+    if (width > 0 && height > 0)
+        USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(destination, destination->quickTimeMovie(), width,
+                                                                            height);
 }

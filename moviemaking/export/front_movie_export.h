@@ -1,8 +1,10 @@
 // The fast conversion of the front movie window's movie: the user picks a file and an HD preset in
 // the save panel (fast_export_view.h); an export session writes the movie as a row of the export
 // list. For a timeline's source movie the result can be a timeline package: the movie in the
-// package's movie folder, a reference movie to it and the timeline file beside. Overlay text the
-// window shows and the drawings of the movie's chapters can be burnt in. Main thread.
+// package's movie folder, a reference movie to it (its tracks' user data cleared and the video
+// tracks numbered again, time scale 600, the source's proportions) and the timeline file beside.
+// Overlay text the window shows and the drawings of the movie's chapters can be burnt in. Main
+// thread.
 #pragma once
 
 #include "export_session.h"
@@ -32,4 +34,11 @@ struct KQExportMovie {
     static bool createTimelineFile(const std::string& path, WindowRef timelineWindow);
     // The timeline window of a source movie window; null for other windows.
     static WindowRef timelineWindowFromMovieWindow(NSWindow* window);
+    // Walks the tracks in order: from the first that held user data, each loses all of it and each
+    // video track is numbered again (its position "SP_P" from 1). When anything was removed the
+    // grid of positions is chosen again; true then.
+    static bool resetUserData(QTMovie* movie);
+    // The source's stored proportions, else its first video track's size, stored on the
+    // destination movie and its video tracks when both are above 0.
+    static void transferMovieProportionsFromSourceMovie_destinationMovie(QTMovie* source, QTMovie* destination);
 };

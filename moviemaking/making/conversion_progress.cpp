@@ -1,6 +1,7 @@
 #include "conversion_progress.h"
 
 #include "core/file_paths.h"
+#include "core/input_state.h"
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "core/well_known_folders.h"
@@ -46,6 +47,8 @@ std::string DELEGATE__qtMoive_PROGRESS::progressText(double fraction, double ela
 
 bool DELEGATE__qtMoive_PROGRESS::movie_shouldContinueOperation_atPercent(QTMovie*, double fraction)
 {
+    if (Escape_Key())
+        return false;
     NS_Progress_Window__* window = ns_progress_Window_delegate;
     if (window && window->controller() && window->controller()->has_cancel_button_been_clicked())
         return false;

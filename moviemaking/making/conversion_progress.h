@@ -17,7 +17,7 @@ public:
     explicit DELEGATE__qtMoive_PROGRESS(NS_Progress_Window__* window) : ns_progress_Window_delegate(window) {}
     CFTypeID typeID() const override;
 
-    // False stops the save: Cancel was clicked.
+    // False stops the save: Escape is held down or Cancel was clicked.
     bool movie_shouldContinueOperation_atPercent(QTMovie* movie, double fraction) override;
     // "Percent done: 40       Estimated time remaining: 00:00:03.00" for the fraction, the time
     // taken so far and the time remaining; empty at 0.

@@ -554,6 +554,12 @@ OSErr RemoveUserDataText(UserData userData, OSType udType, long index, SInt16 it
     return noErr;
 }
 
+void RemoveAllUserData(UserData userData)
+{
+    if (userData)
+        userData->entries.clear();
+}
+
 SInt16 CountUserDataType(UserData userData, OSType udType)
 {
     UserDataEntry* entry = entryOf(userData, udType);

@@ -141,6 +141,8 @@ OSErr AddUserDataText(UserData userData, Handle data, OSType udType, long index,
 OSErr GetUserDataText(UserData userData, Handle data, OSType udType, long index, SInt16 itlRegionTag);
 // Removes the region's text (and the item or type left empty); userDataItemNotFound when absent.
 OSErr RemoveUserDataText(UserData userData, OSType udType, long index, SInt16 itlRegionTag);
+// Removes every item of every type; nothing for null.
+void RemoveAllUserData(UserData userData);
 SInt16 CountUserDataType(UserData userData, OSType udType);
 // The type after udType in the order types were first added (0 gives the first); 0 after the last.
 long GetNextUserDataType(UserData userData, OSType udType);

@@ -4,6 +4,7 @@
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
+#include "platform/media/mixed_sound_packets.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/saving/replacement_file.h"
@@ -884,7 +885,10 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
     if (!output)
         return ioErr;
     std::vector<std::unique_ptr<PacketSource>> tracks;
+    const bool mixSound = settings && settings->mixSound;
     for (const auto& track : movie->tracks) {
+        if (mixSound && track->mediaType == SoundMediaType)
+            continue;
         std::vector<Segment> segments = copyable(*track) ? segmentsOf(*track) : std::vector<Segment>{};
         if (segments.empty())
             continue;
@@ -895,6 +899,16 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
         if (OSErr prepared = copy->prepare(settings); prepared != noErr)
             return prepared;
         tracks.push_back(std::move(copy));
+    }
+    if (mixSound && MixedSoundPackets::hasSound(*movie)) {
+        AVStream* stream = ffmpeg().avformat_new_stream(output.get(), nullptr);
+        if (!stream)
+            return memFullErr;
+        OSErr made = noErr;
+        auto mixed = std::make_unique<MixedSoundPackets>(*movie, *settings, stream, &made);
+        if (made != noErr)
+            return made;
+        tracks.push_back(std::move(mixed));
     }
     if (tracks.empty())
         return paramErr;

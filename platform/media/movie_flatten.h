@@ -69,6 +69,9 @@ struct ExportSettings {
     // encoded whole, its width and height swapped by an odd number of turns.
     int quarterTurns = 0;
     bool mirrored = false;
+    // Every enabled sound track mixed into one sound stream of the whole movie (48 kHz stereo,
+    // encoded as soundCodec asks: PCM, else AAC) instead of a stream per track.
+    bool mixSound = false;
 };
 
 // Told the fraction written (0 to 1) now and then; answering false cancels the flattening.

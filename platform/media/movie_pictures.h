@@ -21,6 +21,9 @@ struct TrackPicture {
     // size set before.
     std::shared_ptr<const RGBFrame> image;
     SInt16 layer = 0;
+    // The weight of the picture over those behind it: a blended track's blend colour (its mean
+    // component over 65535), 1 for a track whose pictures are copied.
+    double opacity = 1;
     double left = 0;
     double top = 0;
     double width = 0;

@@ -612,6 +612,10 @@ TrackPicture placed(Track track, std::shared_ptr<const VideoFrame> frame, std::s
     picture.top = Fix2X(matrix[2][1]);
     picture.width = Fix2X(width) * Fix2X(matrix[0][0]);
     picture.height = Fix2X(height) * Fix2X(matrix[1][1]);
+    if (track->graphicsMode == graphicsModeBlend) {
+        const RGBColor& weight = track->graphicsOpColor;
+        picture.opacity = (double(weight.red) + weight.green + weight.blue) / (3.0 * 65535.0);
+    }
     return picture;
 }
 

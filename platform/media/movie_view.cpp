@@ -66,9 +66,8 @@ QSize deviceSize(const MoviePicture& picture, qreal pixelRatio)
 // Draws the picture's frame at the target's size in device pixels: the player's RGB picture when it
 // has that size, else converted straight into the painter's image where it may be, else converted
 // to an image; either image is copied, never resampled.
-void drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
+void drawFrameImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, QSize size)
 {
-    const QSize size = deviceSize(picture, pixelRatio);
     if (const platform::media::RGBFrame* ready = picture.image.get(); ready && QSize(ready->width, ready->height) == size) {
         painter.drawImage(picture.target, platform::media::imageOf(picture.image));
         return;
@@ -78,6 +77,16 @@ void drawImage(QPainter& painter, platform::media::FrameImages& images, const Mo
         if (images.convertOnto(*picture.frame, *target, deviceRect))
             return;
     painter.drawImage(picture.target, images.image(picture.frame, size));
+}
+
+// The picture at its weight over what is drawn behind it.
+void drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
+{
+    const QSize size = deviceSize(picture, pixelRatio);
+    const qreal opacity = painter.opacity();
+    painter.setOpacity(opacity * picture.opacity);
+    drawFrameImage(painter, images, picture, size);
+    painter.setOpacity(opacity);
 }
 
 // Tells the movie's player the sizes at which the pictures are drawn.
@@ -369,7 +378,8 @@ MovieContent QTMovieViewPainting::currentContent(QTMovieView& view)
     };
     for (const platform::media::TrackPicture& track : pictures)
         content.pictures.push_back(
-            {track.frame, place(QRectF(track.left, track.top, track.width, track.height)), track.layer, track.track, track.image});
+            {track.frame, place(QRectF(track.left, track.top, track.width, track.height)), track.layer, track.track, track.image,
+             track.opacity});
     for (const platform::media::TrackText& text : texts)
         if (text.sample)
             content.texts.push_back({text.sample, place(text.rect), scale, text.layer});

@@ -2,7 +2,8 @@
 // controller bar at the bottom): the pictures of the movie's player (movie_pictures.h) and the
 // samples of its enabled text tracks at the current time, each placed by its track's rectangle, the
 // whole scaled into the area (centred at the movie box's proportions when the view preserves the
-// aspect ratio, stretched otherwise), black where nothing is. Higher layers lie behind lower ones.
+// aspect ratio, stretched otherwise), black where nothing is. Higher layers lie behind lower ones;
+// a blended track's pictures show at their weight over those behind them.
 //
 // - The picture is drawn beneath drawRect: subclasses draw over the movie, never instead of it.
 // - Redraws follow the movie's changes (time, rate, edits, tracks, pictures). While the movie plays

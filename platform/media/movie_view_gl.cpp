@@ -36,12 +36,13 @@ varying highp vec2 coordinate;
 uniform sampler2D planeY;
 uniform sampler2D planeU;
 uniform sampler2D planeV;
+uniform highp float opacity;
 void main()
 {
     highp float y = 1.164 * (texture2D(planeY, coordinate).r - 0.0625);
     highp float u = texture2D(planeU, coordinate).r - 0.5;
     highp float v = texture2D(planeV, coordinate).r - 0.5;
-    gl_FragColor = vec4(y + 1.596 * v, y - 0.392 * u - 0.813 * v, y + 2.017 * u, 1.0);
+    gl_FragColor = vec4(y + 1.596 * v, y - 0.392 * u - 0.813 * v, y + 2.017 * u, opacity);
 })";
 
 class MovieGLWidget : public QOpenGLWidget, protected QOpenGLFunctions {
@@ -90,7 +91,7 @@ protected:
         QPainter painter(this);
         QTMovieViewPainting::paintMovieArea(*view_, painter, true, [this, &painter](const MoviePicture& picture) {
             painter.beginNativePainting();
-            drawFrame(picture.frame, picture.target);
+            drawFrame(picture.frame, picture.target, picture.opacity);
             painter.endNativePainting();
         });
         QTMovieViewPainting::paintControllerBar(*view_, painter);
@@ -149,8 +150,8 @@ private:
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);   // the painter's glyph uploads rely on it
     }
 
-    // Draws the frame into target (widget points, y down).
-    void drawFrame(const std::shared_ptr<const VideoFrame>& picture, const QRectF& target)
+    // Draws the frame into target (widget points, y down), at its weight over what is behind it.
+    void drawFrame(const std::shared_ptr<const VideoFrame>& picture, const QRectF& target, double opacity)
     {
         const VideoFrame& frame = *picture;
         if (target.isEmpty() || frame.width <= 0 || frame.height <= 0 || !program_.isLinked())
@@ -177,11 +178,18 @@ private:
         program_.setUniformValue("planeY", 0);
         program_.setUniformValue("planeU", 1);
         program_.setUniformValue("planeV", 2);
+        program_.setUniformValue("opacity", GLfloat(opacity));
+        if (opacity < 1) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         program_.enableAttributeArray(0);
         program_.enableAttributeArray(1);
         program_.setAttributeArray(0, GL_FLOAT, positions.data(), 2);
         program_.setAttributeArray(1, GL_FLOAT, texturePoints.data(), 2);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (opacity < 1)
+            glDisable(GL_BLEND);
         program_.disableAttributeArray(0);
         program_.disableAttributeArray(1);
         program_.release();

@@ -24,6 +24,7 @@ struct MoviePicture {
     SInt16 layer = 0;
     Track track = nullptr;
     std::shared_ptr<const platform::media::RGBFrame> image;
+    double opacity = 1;   // the picture's weight over those behind it
 };
 
 // One text track's sample at the movie's current time, where it goes in the widget and the widget

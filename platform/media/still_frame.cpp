@@ -160,9 +160,11 @@ StillFrame MoviePictureAtTime(Movie movie, TimeValue time, SInt32 width, SInt32 
     const double sy = bounds.bottom > bounds.top ? double(height) / (bounds.bottom - bounds.top) : 1.0;
     QPainter painter(&still.pixels_->image);
     for (const TrackPicture& picture : moviePictures(movie))
-        if (picture.frame)
+        if (picture.frame) {
+            painter.setOpacity(picture.opacity);
             painter.drawImage(QRectF(picture.left * sx, picture.top * sy, picture.width * sx, picture.height * sy),
                               toImage(*picture.frame));
+        }
     painter.end();
     SetMovieTimeValue(movie, before);
     return still;

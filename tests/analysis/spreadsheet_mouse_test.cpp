@@ -1,6 +1,7 @@
 // Mouse work on a sheet: the divider zones and column resizing, the row hit test, selections by row
 // number presses, dropping dragged rows, and the icons of the column number boxes.
 #include "spreadsheet_fixture.h"
+#include "support/environment.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
@@ -151,6 +152,70 @@ TEST_F(SheetTest, DroppedRowsMoveAfterTheRowUnderTheirTop)
     EXPECT_EQ(still.Drop_Dragged_Rows(2, middleOf(still, 1)), 0);
     EXPECT_EQ(column1(still), (Texts{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(still.c_Dirty, 0);
+}
+
+// A row drag scrolls the sheet at its edges: rows come down into view while the dragged top rises
+// above the titles, and go up, ever faster, while the mouse stays at the content's bottom.
+TEST_F(SheetTest, RowDragsScrollAtTheTitlesAndAtTheBottom)
+{
+    testsupport::ScopedFakeClock clock;
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 200);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    ASSERT_GT(sheet.Scroll_Bar_Maximum(true), 200);
+    const SInt32 titles = sheet.Header_Bottom();
+    const Rect content = sheet.Get_Content_Display_Rect();
+    const Point middle{static_cast<SInt16>((content.top + content.bottom) / 2), 10};
+    EXPECT_EQ(sheet.Scroll_for_Row_Drag(titles + 40, middle), titles + 40) << "inside: no scroll";
+    EXPECT_EQ(sheet.Scroll_Bar_Value(true), 0);
+
+    const Point low{static_cast<SInt16>(content.bottom + 5), 10};
+    struct Step {
+        double after;   // seconds since the step before
+        SInt32 value;   // the scroll value after the step
+    };
+    const Step steps[] = {{1.0, 10}, {0.1, 20}, {0.1, 31}, {1.0, 41}};   // factor 1, 1.05, 1.1025, then 1 again
+    for (const Step& step : steps) {
+        clock.advance(step.after);
+        EXPECT_EQ(sheet.Scroll_for_Row_Drag(titles + 40, low), titles + 40);
+        EXPECT_EQ(sheet.Scroll_Bar_Value(true), step.value);
+    }
+    EXPECT_EQ(sheet.Scroll_for_Row_Drag(titles - 30, middle), titles - 10) << "above the titles: held 10 px above them";
+    EXPECT_EQ(sheet.Scroll_Bar_Value(true), 31) << "(30 - 10) / 2 back down";
+    sheet.Scroll_for_Row_Drag(titles - 200, middle);
+    EXPECT_EQ(sheet.Scroll_Bar_Value(true), 1) << "30 at most";
+}
+
+// The separator below the titles: where it is pressed, the level boundary nearest a point, and the
+// titles a drag leaves (a drop in a level's lower half ends the titles below it; one level at least).
+TEST_F(SheetTest, DraggingTheTitleSeparatorSetsTheTitleLevels)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const SInt32 level = sheet.Get_Title_Rect(1, 0).bottom - sheet.Get_Title_Rect(1, 0).top;
+    const SInt32 first = sheet.Get_Title_Rect(1, 0).top;
+    const SInt16 separator = static_cast<SInt16>(sheet.Header_Bottom());
+    EXPECT_TRUE(sheet.Is_on_Title_Separator({static_cast<SInt16>(separator + 5), 40}));
+    EXPECT_FALSE(sheet.Is_on_Title_Separator({static_cast<SInt16>(separator + 6), 40}));
+    EXPECT_FALSE(sheet.Is_on_Title_Separator({separator, static_cast<SInt16>(sheet.Get_Title_Rect(2, 0).right + 1)}));
+    struct Case {
+        SInt32 y;
+        SInt32 boundary;
+    };
+    for (const Case& c : {Case{first - 1, -1}, Case{first + 1, 0}, Case{first + level - 2, 1}, Case{first + 2 * level + 1, 2},
+                          Case{first + 20 * level + 5, 20}})
+        EXPECT_EQ(sheet.Title_Level_Boundary(c.y), c.boundary) << c.y - first;
+
+    sheet.Move_Title_Separator_to(first + 2 * level + 3);
+    EXPECT_EQ(sheet.c_nu_Title_Levels, 3) << "while dragged, the level the separator is in shows";
+    EXPECT_EQ(sheet.c_Dragged_Header_Level, first + 2 * level + 3);
+    sheet.Drop_Title_Separator_at(first + 2 * level + 3);
+    EXPECT_EQ(sheet.c_nu_Title_Levels, 2);
+    EXPECT_EQ(sheet.c_Dragged_Header_Level, 0);
+    EXPECT_EQ(sheet.Header_Bottom(), sheet.Get_Title_Rect(1, 1).bottom);
+    EXPECT_TRUE(sheet.Get_COLUMN_Ptr(2)->c_Title_Text[1]) << "the new level's titles can take text";
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    sheet.Drop_Title_Separator_at(first + 1);
+    EXPECT_EQ(sheet.c_nu_Title_Levels, 1) << "one level at least";
 }
 
 TEST_F(SheetTest, ColumnIconsToggleTheirFlags)

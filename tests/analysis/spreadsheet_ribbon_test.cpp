@@ -4,6 +4,9 @@
 #include "spreadsheet_fixture.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/toolbox/events.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/ribbon_buttons.h"
 
 #include <vector>
@@ -167,6 +170,44 @@ TEST_F(SheetTest, BoldAndItalicToggleTheSelectionByItsFirstCellWithText)
     sheet.Do_Ribbon_Button(8, 0);
     EXPECT_EQ(TXNGetFace(sheet.Get_CELL_Ptr(1, 1)->c_Text), kTXNFaceItalic);
     EXPECT_EQ(TXNGetFace(sheet.Get_CELL_Ptr(1, 2)->c_Text), 0);
+}
+
+}  // namespace
+
+namespace {
+
+bool isEmptyRect(const Rect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// A transcription sheet's loop-time entry: a click gives it the keys; each edit that leaves a
+// whole number of seconds sets the loop time and fits the front timeline's right red marker to it
+// (markers at 40 and 30 s become 30 and 42 s for 12 s).
+TEST_F(SheetTest, TheLoopTimeEntryTakesTypedSecondsAndFitsTheRightRedMarker)
+{
+    NSWindow* host = nullptr;
+    Time_Line__* timeline = Class_TiLi(Create_new_TIMELINE_Window(0, host));
+    ASSERT_TRUE(timeline);
+    timeline->c_instance_marker_a_secs = 40;
+    timeline->c_instance_marker_b_secs = 30;
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Transcription, 2, 2);
+    EXPECT_TRUE(isEmptyRect(make(KQSpreadsheetType_Statistical).Get_Time_Gap_Rect())) << "transcription sheets only";
+    const Rect gap = sheet.Get_Time_Gap_Rect();
+    ASSERT_FALSE(isEmptyRect(gap));
+    ASSERT_TRUE(sheet.Handle_Click_in_Time_Gap({static_cast<SInt16>(gap.top + 5), static_cast<SInt16>(gap.left + 3)}));
+    ASSERT_TRUE(sheet.c_Focused_Text);
+    EXPECT_EQ(sheet.c_Focused_Text, sheet.c_Time_Gap_Text);
+    sheet.Do_Key_Down(8, 0, 0);   // Backspace: the shown "2" erased: no number, the loop time stays
+    EXPECT_EQ(sheet.c_Time_Gap, 2);
+    for (UInt8 c : {'1', '2'})
+        sheet.Do_Key_Down(c, 0, 0);
+    EXPECT_EQ(sheet.c_Time_Gap, 12);
+    EXPECT_DOUBLE_EQ(timeline->c_instance_marker_a_secs, 30);
+    EXPECT_DOUBLE_EQ(timeline->c_instance_marker_b_secs, 42);
+    sheet.Do_Key_Down('x', 0, 0);
+    EXPECT_EQ(sheet.c_Time_Gap, 12) << "not a number: kept";
+    delete timeline;
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ protected:
         double videoSeconds = 0;
         long videoTracks = 0;
         long soundTracks = 0;
+        double soundSeconds = 0;
         SInt32 width = 0;
         SInt32 height = 0;
     };
@@ -140,7 +141,10 @@ protected:
                 facts.videoSeconds = static_cast<double>(GetTrackDuration(track)) / GetMovieTimeScale(movie);
                 GetTrackSourceDimensions(track, &facts.width, &facts.height);
             }
-            facts.soundTracks += GetTrackMediaType(track) == SoundMediaType;
+            if (GetTrackMediaType(track) == SoundMediaType) {
+                ++facts.soundTracks;
+                facts.soundSeconds = static_cast<double>(GetTrackDuration(track)) / GetMovieTimeScale(movie);
+            }
         }
         DisposeMovie(movie);
         return facts;
@@ -261,13 +265,15 @@ TEST_F(ExportSessionTest, AMovieIsWrittenAsItsAngleLaysItOut)
     EXPECT_FLOAT_EQ(session->progress(), 1.0f);
 }
 
-TEST_F(ExportSessionTest, WhereVideoPiecesOverlapTheEarlierShowsAndTheTimeLineKeepsItsLength)
+// Each sound piece gets a composition track of its own, and the tracks are heard mixed: overlapping
+// pieces make one sound stream of the whole length.
+TEST_F(ExportSessionTest, WhereVideoPiecesOverlapTheEarlierShowsAndTheSoundPiecesAreMixed)
 {
     Movie asset = NewMovie(0);
     addTrack(asset, VideoMediaType, {{0, 3}});
     addTrack(asset, VideoMediaType, {{1, 4}});
-    addTrack(asset, SoundMediaType, {{0, 2}});
-    addTrack(asset, SoundMediaType, {{3, 4}});
+    addTrack(asset, SoundMediaType, {{0, 3}});
+    addTrack(asset, SoundMediaType, {{1, 4}});
     auto session = KQExportSession::initWithAsset(asset);
     session->outputURL = path("overlapping.mov");
     session->frameDuration = QTZeroTime;
@@ -275,7 +281,8 @@ TEST_F(ExportSessionTest, WhereVideoPiecesOverlapTheEarlierShowsAndTheTimeLineKe
     const Written out = written(path("overlapping.mov"));
     EXPECT_NEAR(out.videoSeconds, 4.0, 0.1);
     EXPECT_EQ(out.videoTracks, 1);
-    EXPECT_EQ(out.soundTracks, 1) << "sound pieces apart share a track";
+    EXPECT_EQ(out.soundTracks, 1) << "the overlapping sound pieces are mixed into one stream";
+    EXPECT_NEAR(out.soundSeconds, 4.0, 0.1);
 }
 
 TEST_F(ExportSessionTest, ACancelEndsTheSessionOnceAndAtOnce)

@@ -1,6 +1,11 @@
 // The fast export's choices: first use, stored choices, the data-rate check that keeps the panel
-// open, the package extension, and the session built for a preset.
+// open, the package extension, the session built for a preset, and the exported movie's user data
+// reset and proportions taken over for the package's reference movie.
 #include "moviemaking/export/fast_export_view.h"
+
+#include "moviemaking/export/front_movie_export.h"
+#include "movie/user_data_text.h"
+#include "platform/media/movie_editing.h"
 
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
@@ -135,4 +140,39 @@ TEST_F(FastExportViewTest, SessionOfAPresetCarriesItsSettings)
     view.take_answer(answer(view, 5, true, "12000"));
     ASSERT_TRUE(view.panel_validateURL());
     EXPECT_EQ(view.selectedExportSession(qtMovie.get())->videoCompression->bitRate, 12000000);
+}
+
+// From the first track holding user data on, every track loses it and the video tracks are numbered
+// again from 1; a movie without user data is left alone. The proportions go over to the copy.
+TEST_F(FastExportViewTest, TheExportedMovieLosesItsTrackUserDataAndTakesTheProportions)
+{
+    constexpr OSType kPosition = 0x53505F50;   // 'SP_P'
+    constexpr OSType kZoom = 0x5A4F4F4D;       // 'ZOOM'
+    const auto movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+    Movie m = movie->quickTimeMovie();
+    const Track before = NewMovieTrackOfType(m, VideoMediaType, 160, 120, 0);
+    const Track sound = NewMovieTrackOfType(m, SoundMediaType, 0, 0, 0x0100);
+    const Track marked = NewMovieTrackOfType(m, VideoMediaType, 160, 120, 0);
+    const Track after = NewMovieTrackOfType(m, VideoMediaType, 160, 120, 0);
+    USER_DATA_TEXT__Set_Movie_Track_Text(sound, kZoom, 1);
+    USER_DATA_TEXT__Set_Movie_Track_Text(marked, kPosition, 5);
+    USER_DATA_TEXT__Set_Movie_Track_Text(marked, kZoom, 1);
+
+    EXPECT_TRUE(KQExportMovie::resetUserData(movie.get()));
+    EXPECT_EQ(GetNextUserDataType(GetTrackUserData(sound), 0), 0);
+    EXPECT_EQ(CountUserDataType(GetTrackUserData(marked), kZoom), 0);
+    EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(before), 0) << "before anything was removed";
+    EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(marked), 1);
+    EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(after), 2);
+
+    const auto plain = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+    const Track only = NewMovieTrackOfType(plain->quickTimeMovie(), VideoMediaType, 160, 120, 0);
+    EXPECT_FALSE(KQExportMovie::resetUserData(plain.get()));
+    EXPECT_EQ(GetNextUserDataType(GetTrackUserData(only), 0), 0);
+
+    USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(movie.get(), m, 16, 9);
+    KQExportMovie::transferMovieProportionsFromSourceMovie_destinationMovie(movie.get(), plain.get());
+    double width = 0, height = 0;
+    EXPECT_EQ(USER_DATA_TEXT__Get_Movie_Proportions_Info(plain->quickTimeMovie(), &width, &height), 0);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(16.0, 9.0));
 }

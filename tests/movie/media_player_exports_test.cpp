@@ -4,6 +4,8 @@
 #include "moviemaking/making/conversion_progress.h"
 #include "moviemaking/making/media_player_exports.h"
 
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 
@@ -92,6 +94,21 @@ TEST(MediaPlayerExportsTest, ProgressTextShowsPercentAndTimeRemaining)
     const std::string text = DELEGATE__qtMoive_PROGRESS::progressText(0.25, 10);   // 30 s to go
     EXPECT_EQ(text.substr(0, 17), "Percent done: 25 ");
     EXPECT_NE(text.find("Estimated time remaining: 00:00:30"), std::string::npos) << text;
+}
+
+// Holding Escape stops a save that reports its progress; released, the save goes on.
+TEST(MediaPlayerExportsTest, EscapeHeldDownStopsTheSave)
+{
+    constexpr UInt16 kEscape = 53;
+    auto* window = new NSWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskTitled);
+    window->makeKeyAndOrderFront();
+    const auto delegate = CFRef<DELEGATE__qtMoive_PROGRESS*>::adopt(new DELEGATE__qtMoive_PROGRESS(nullptr));
+    EXPECT_TRUE(delegate->movie_shouldContinueOperation_atPercent(nullptr, 0.5));
+    ASSERT_TRUE(platform::injectKey(kEscape, 0, true));
+    EXPECT_FALSE(delegate->movie_shouldContinueOperation_atPercent(nullptr, 0.5));
+    ASSERT_TRUE(platform::injectKey(kEscape, 0, false));
+    EXPECT_TRUE(delegate->movie_shouldContinueOperation_atPercent(nullptr, 0.6));
+    window->close();
 }
 
 TEST(MediaPlayerExportsTest, ScratchFolderLosesAtMostAHundredEntriesAndTreesGoWhole)

@@ -13,7 +13,9 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "platform/appkit/screen_service.h"
 #include "ui/best_screen.h"
+#include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +263,33 @@ TEST_F(MovieWindowSizesWindow, AMovieWindowResizedByTheWindowManagerLaysItsMovie
     ASSERT_EQ(contentSize(source), NSMakeSize(300, 200));
     // The room above the ribbon (20) and the bar (16) is 300 x 164: 218 x 164 of the movie, centred.
     EXPECT_EQ(object->movie_view->frame(), NSMakeRect(41, 20, 218, 164 + bar));
+}
+
+}  // namespace
+
+namespace {
+
+// The movie sizes of a sheet's placements, one state after the other on a 1440 x 900 screen: state
+// 2 at its natural height and then doubled to at least 460 high; state 3 halved towards half its
+// natural height (halving stops at 450 across), then doubled to at least 230 high; state 1 as it is.
+TEST_F(MovieWindowSizesWindow, SheetPlacementsSizeTheMovieByTheirState)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
+    platform::setScreenService(&screens);
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    const struct {
+        SInt32 state;
+        std::pair<SInt32, SInt32> box;
+    } steps[] = {{2, {1024, 768}}, {3, {512, 384}}, {1, {512, 384}}, {4, {1024, 768}}};
+    for (const auto& step : steps) {
+        MOVIE_RESIZE__Size_Movie_for_Sheet_Placement(display->window_Ref_MD, step.state, area);
+        EXPECT_EQ(boxOf(*display), step.box) << "state " << step.state;
+    }
+    EXPECT_EQ(KQReduceMovieSizeUntilASmallerProportionOfScreenRect(display->window_Ref_MD, area, 0.1), 256)
+        << "halving ends where it changes nothing";
+    platform::setScreenService(nullptr);
 }
 
 }  // namespace

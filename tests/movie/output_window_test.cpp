@@ -5,6 +5,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "moviemaking/outputs/frequency_report.h"
+#include "moviemaking/outputs/output_producers.h"
 #include "moviemaking/outputs/output_window.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/pasteboard.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <variant>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -237,6 +240,89 @@ TEST_F(FrequencyReport, ACancelledDialogOrNoTimelineWritesNothing)
     testsupport::scriptedPrompts().queueAnswer(0);
     EXPECT_EQ(DoMenu_Statistics_Frequency(allRows, toExcel), 2);
     EXPECT_EQ(Front_Window_Of_Type(OUTPUT_WINDOW), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The blank plot: three framed squares and two crossed lines of a 20-pixel pen, 300 x 300, given a
+// timeline window; the quick tips: the title and the eight headings, the window titled "Tips".
+TEST_F(FrequencyReport, TheBlankPlotAndTheQuickTipsRecordTheirSections)
+{
+    ASSERT_EQ(DoMenu_Output_Blank_Plot(), 0);
+    OUTPUT_Class__* output = OUTPUT_Class__::of(Front_Window_Of_Type(OUTPUT_WINDOW));
+    ASSERT_TRUE(output);
+    ASSERT_EQ(output->Section_Count(), 1);
+    const OutputSection& plot = *output->Section(1);
+    int frames = 0, wideLines = 0;
+    for (const auto& item : plot.picture.items) {
+        frames += std::holds_alternative<OutputPicture::Frame>(item);
+        if (const auto* line = std::get_if<OutputPicture::Line>(&item))
+            wideLines += line->penSize == 20;
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(wideLines, 2);
+    EXPECT_GE(plot.width(), 300);
+    EXPECT_GE(plot.height(), 300);
+
+    ASSERT_EQ(DoMenu_Output_Tips(), 0);
+    ASSERT_EQ(output->Section_Count(), 2);
+    std::vector<std::string> texts;
+    for (const auto& item : output->Section(2)->picture.items)
+        if (const auto* shown = std::get_if<OutputPicture::Text>(&item))
+            texts.push_back(CFStringToUTF8(shown->text.get()));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "              QUICK TIPS:");
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty() && t.back() == ':'; }), 9);
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString(output->window(), &title);
+    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "Tips");
+
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    testsupport::scriptedPrompts().reset();
+    EXPECT_EQ(Do_Blank_Plot(*output), -1);
+    EXPECT_EQ(output->Section_Count(), 2) << "no timeline window: nothing drawn";
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not find a Timeline window.");
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+}
+
+// The video capture device information: the device's name, and with a video channel its three
+// rectangles, each as sides then size, a failed reading marked before its rectangle.
+TEST_F(FrequencyReport, TheVideoCaptureDeviceInformationShowsTheNameAndTheChannelRectangles)
+{
+    const auto textsOfLastSection = [](OUTPUT_Class__& output) {
+        std::vector<std::string> texts;
+        for (const auto& item : output.Section(output.Section_Count())->picture.items)
+            if (const auto* shown = std::get_if<OutputPicture::Text>(&item))
+                texts.push_back(CFStringToUTF8(shown->text.get()));
+        return texts;
+    };
+    registerVideoCaptureDeviceReader(nullptr);
+    ASSERT_EQ(DoMenu_Output_Video_Card_Information(), 0);
+    OUTPUT_Class__* output = OUTPUT_Class__::of(Front_Window_Of_Type(OUTPUT_WINDOW));
+    ASSERT_TRUE(output);
+    EXPECT_EQ(textsOfLastSection(*output), (std::vector<std::string>{"Video capture device:  ", " (video device not found)"}));
+
+    registerVideoCaptureDeviceReader([] {
+        VideoCaptureDeviceFacts device;
+        device.name = "Card A";
+        device.hasChannel = true;
+        device.sourceBoundsError = -1;
+        device.sourceBounds = Rect{0, 0, 480, 720};
+        device.videoRect = Rect{10, 20, 250, 380};
+        device.channelBounds = Rect{0, 0, 240, 320};
+        return device;
+    });
+    ASSERT_EQ(DoMenu_Output_Video_Card_Information(), 0);
+    registerVideoCaptureDeviceReader(nullptr);
+    EXPECT_EQ(textsOfLastSection(*output),
+              (std::vector<std::string>{"Video capture device:  ", "Card A", "Video source bounds: ", "Error getting source bounds.",
+                                        "Left: 0   Right: 720   Top: 0   Bottom: 480", "Width: 720   Height: 480", "Video rect: ",
+                                        "Left: 20   Right: 380   Top: 10   Bottom: 250", "Width: 360   Height: 240",
+                                        "Video channel bounds: ", "Left: 0   Right: 320   Top: 0   Bottom: 240",
+                                        "Width: 320   Height: 240"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/opening.h"
+#include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_file.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
@@ -52,4 +53,5 @@ SInt32 openCompletely(const FSRef& file, WindowRef& opened)
 void registerTimelineDocumentOpeners()
 {
     registerTimelineFileOpeners(openQuietly, openCompletely);
+    registerTimelineWindowSaver(KQSaveTimelineInPlistFormat);
 }

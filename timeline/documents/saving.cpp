@@ -348,6 +348,11 @@ SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(WindowRef windowRef, long saveAs)
     return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, windowRef, saveAs, false);
 }
 
+SInt32 KQSaveTimelineInPlistFormat(WindowRef windowRef)
+{
+    return Nav_Serv__Save_As_Dialog_TIMELINE(windowRef, 0);
+}
+
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(long saveAs)
 {
     const WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW);

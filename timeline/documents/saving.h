@@ -34,6 +34,9 @@ extern SInt32 g_SKIP_the_SKIP;
 SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs, bool);
 SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef windowRef, long saveAs);
 SInt32 Nav_Serv__Save_As_Dialog_TIMELINE(WindowRef windowRef, long saveAs);
+// The plain save (no save panel) of the window's timeline, which writes its file in the XML
+// property-list form. As Nav_Serv__Save_As_Dialog_TIMELINE.
+SInt32 KQSaveTimelineInPlistFormat(WindowRef windowRef);
 // Writes the program's creator code (whatever creator is given) and the type code on the file. 0.
 SInt32 Reset_File_Creator_and_Type(const FSRef* file, OSType creator, OSType type);
 // The timeline's file becomes the file at path (it may not exist yet); the next save writes there

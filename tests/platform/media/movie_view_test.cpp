@@ -188,6 +188,49 @@ TEST_F(MovieViewTest, PlacesEachVideoTrackByItsMatrix)
     EXPECT_EQ(media_test::readFrameNumber(image.copy(kWidth, 0, kWidth, kHeight)), 13);
 }
 
+// A track blended at half weight in front of another shows the mean of the two pictures; copied, only
+// its own. The track in front plays the file ten frames later.
+TEST_F(MovieViewTest, ABlendedTrackShowsAtItsWeightOverTheTrackBehind)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    Movie model = movie.get()->quickTimeMovie();
+    auto front = std::make_unique<TrackRecord>(*model->tracks[0]);
+    Edit& edit = front->edits.at(0);
+    edit.mediaStart += 10 * edit.timeBase.den / (25 * edit.timeBase.num);
+    edit.duration -= 10 * 24;
+    Track over = front.get();
+    SetTrackLayer(over, -1);
+    model->tracks.push_back(std::move(front));
+
+    QTMovieView* view = addView({kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    const QRect area(0, 0, kWidth, kHeight);
+    SetTrackEnabled(over, false);
+    setFrame(movie.get(), 3);
+    const QImage behind = grab(view).copy(area);
+    setFrame(movie.get(), 13);
+    const QImage ahead = grab(view).copy(area);
+    SetTrackEnabled(over, true);
+    setFrame(movie.get(), 3);
+    EXPECT_EQ(media_test::readFrameNumber(grab(view).copy(area)), 13) << "copied: the front track alone";
+    const RGBColor half{0x8000, 0x8000, 0x8000};
+    SetTrackGraphicsMode(over, graphicsModeBlend, &half);
+    view->setNeedsDisplay(true);
+    const QImage blended = grab(view).copy(area);
+    int off = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb a = behind.pixel(x, y), b = ahead.pixel(x, y), c = blended.pixel(x, y);
+            for (int shift : {16, 8, 0}) {
+                const auto channel = [shift](QRgb p) { return static_cast<int>((p >> shift) & 0xFF); };
+                if (std::abs(2 * channel(c) - channel(a) - channel(b)) > 12)
+                    ++off;
+            }
+        }
+    EXPECT_LT(off, kWidth * kHeight / 100) << "the blend is the mean of both pictures";
+}
+
 // Whether two images of one size differ by at most two levels in any colour of any pixel.
 bool nearlyEqual(const QImage& a, const QImage& b)
 {
