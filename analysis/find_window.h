@@ -129,8 +129,8 @@ bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement,
 // (Return in a find field: starts a search unless one runs), "f_switchToInstanceMode:",
 // "f_saveCurrentSearch:",
 // "f_switchToReplaceMode:", "f_switchToTextMode:", "f_generateResults:", "f_resetSearchOptions:",
-// "f_clearSpreadsheetFormatting:", "f_instanceSourceDidChange:", "f_chooseSearchFolder:" (after
-// "Choose..." is picked in the folder picker), "f_resetOptions:", "f_performReplace:", "f_swapSearchAndReplaceText:",
+// "f_clearSpreadsheetFormatting:", "f_instanceSourceDidChange:", "f_resetOptions:", "f_performReplace:",
+// "f_swapSearchAndReplaceText:",
 // "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.
 bool Find_Window_Perform(const char* action);
 // The scope flags the check boxes show (0 when no find window is open).

@@ -5,6 +5,7 @@
 #include "analysis/search/search_results_view.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "ui/file_path_popup.h"
 #include "ui/front_windows.h"
 #include "analysis/search/on_disk_timelines.h"
 #include "objects/instance_label.h"
@@ -407,8 +408,7 @@ TEST_F(FolderSearch, TheFindWindowListsAClosedFileUnderItsNameAndOpensItOnReques
     Create_new_ns_FIND_Window();
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Closed", 2, 0, InstanceSearchSourceFolder));
     prompts.queueOpenPanelAnswer({true, root_.string()});
-    Find_Window_Folder_Picker()->selectItemAtIndex(1);
-    ASSERT_TRUE(Find_Window_Perform("f_chooseSearchFolder:"));
+    Find_Window_Folder_Picker()->f_choosePath(nullptr);
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     SearchResultsViewController_XB* results = Find_Window_Results();
@@ -446,8 +446,7 @@ TEST_F(FolderSearch, AMovieIsMadeFromTheResultsOfAFileThatIsNotOpen)
     Create_new_ns_FIND_Window();
     ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Clip", 2, 0, InstanceSearchSourceFolder));
     prompts.queueOpenPanelAnswer({true, root_.string()});
-    Find_Window_Folder_Picker()->selectItemAtIndex(1);
-    ASSERT_TRUE(Find_Window_Perform("f_chooseSearchFolder:"));
+    Find_Window_Folder_Picker()->f_choosePath(nullptr);
     ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     ASSERT_EQ(Find_Window_Results()->p_numResults(), 2u);
