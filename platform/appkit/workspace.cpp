@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kIconSide = 16;   // file icons are shown in menus, a line high
+constexpr int kIconSide = 64;
 
 // The program of an application folder "Name.app" is "Name.app/Name"; any other path is itself.
 std::string programOf(const std::string& applicationPath)

@@ -22,6 +22,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
+#include "ui/command_targets.h"
 #include "ui/front_windows.h"
 #include "ui/translation_support.h"
 #include "ui/window_registry.h"
@@ -297,6 +298,11 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // New Linked Output opens a linked output window.
     ASSERT_NE(Front_NSWindow_Of_Type(OUTPUT_LINKED_WINDOW), nullptr);
     Front_NSWindow_Of_Type(OUTPUT_LINKED_WINDOW)->close();
+    // Quick Tips opens an output window of tips.
+    ASSERT_NE(Front_NSWindow_Of_Type(OUTPUT_WINDOW), nullptr);
+    while (NSWindow* output = Front_NSWindow_Of_Type(OUTPUT_WINDOW))
+        output->close();
+    EXPECT_EQ(WINDOW__Count_Open_Visible_Windows(), 0);
 }
 
 TEST_F(CommandMenus, RemoveDrawingsRemovesThoseOfTheSelectedInstancesOfATimeline)
