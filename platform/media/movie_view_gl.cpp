@@ -181,7 +181,7 @@ private:
         program_.setUniformValue("opacity", GLfloat(opacity));
         if (opacity < 1) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);   // the picture stays opaque
         }
         program_.enableAttributeArray(0);
         program_.enableAttributeArray(1);

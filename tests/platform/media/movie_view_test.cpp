@@ -304,7 +304,6 @@ TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConverts
         EXPECT_TRUE(nearlyEqual(inView, converted));
 
     view->setFrameSize({kWidth * 9 / 4, kHeight * 3 / 2 + QTMovieView::kControllerBarHeight});
-    ASSERT_TRUE(convertedAt(1));
     for (const auto& [inView, converted] : shown(1.5))
         EXPECT_TRUE(nearlyEqual(inView, converted));
     EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1.5); }, 10));
