@@ -206,7 +206,8 @@ TEST_F(InstanceSequencerTest, DraggingRowThreeAboveRowOneReordersTheOrganiserRow
     Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = open();
     ASSERT_NE(sequencer, nullptr);
     const Rect first = sequencer->Get_Row_Rect(1);
-    input_.path = {global(first, -20), global(first, -20)};
+    const SInt16 aboveTheRows = static_cast<SInt16>(-(first.bottom - first.top) / 2 - 10);
+    input_.path = {global(first, aboveTheRows), global(first, aboveTheRows)};
     clickRow(sequencer, 3);
     EXPECT_EQ(starts(), (std::vector<double>{1.2, 0.0, 0.4}));
     for (SInt32 row = 1; row <= 3; ++row)
