@@ -233,6 +233,7 @@ public:
     }
 
     void detach() { owner_ = nullptr; }
+    NSWindow* owner() const { return owner_; }
     // Activation that the layer asks for; its activation event is then not taken for the user's.
     void requestActivation()
     {
@@ -471,6 +472,22 @@ struct NSWindow::Host {
         const NSPoint inside = keptOnScreen(outer.origin, outer.size);
         if (inside.x != outer.origin.x || inside.y != outer.origin.y)
             takeFrame(window, NSOffsetRect(window->frame_, inside.x - outer.origin.x, inside.y - outer.origin.y));
+    }
+    // A window hidden before the window manager has mapped it is hidden at the next turn of the
+    // event loop, and not at all when shown again by then: a map, unmap and map in quick succession
+    // can leave it unmapped by the window manager while the toolkit takes it for shown.
+    static void showNatively(NSWindow* window, bool shown)
+    {
+        HostWidget* widget = window->host_->widget;
+        QWindow* handle = widget->windowHandle();
+        if (shown || !widget->isVisible() || !handle || handle->isExposed()) {
+            widget->setVisible(shown);
+            return;
+        }
+        QTimer::singleShot(0, widget, [widget] {
+            if (widget->owner() && !widget->owner()->visible_)
+                widget->setVisible(false);
+        });
     }
     // A borderless child window in front of its parent is the parent's transient (a tool window)
     // for the window manager, which then keeps it in front of the parent also when the parent is
@@ -958,7 +975,7 @@ void NSWindow::setShown(bool shown)
     if (host_ && shown)
         Host::keepTransientParent(this);
     if (host_)
-        host_->widget->setVisible(shown);
+        Host::showNatively(this, shown);
     if (shown) {
         syncHostOrder();
         platform::showContentView(this);
