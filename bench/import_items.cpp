@@ -130,10 +130,13 @@ void BM_ImportItemsIntoTimeline(benchmark::State& state)
         state.ResumeTiming();
         list->Add_Instances_to_Timelines();
         state.PauseTiming();
-        if (!checked && !sameAsBarePass(*timeline))
-            state.SkipWithError("the import differs from the bare pass");
+        const bool differs = !checked && !sameAsBarePass(*timeline);
         checked = true;
         delete timeline;
+        if (differs) {
+            state.SkipWithError("the import differs from the bare pass");
+            break;
+        }
         state.ResumeTiming();
     }
 }
