@@ -326,7 +326,7 @@ private:
             if (!passes[n])
                 return;
             const PendingRecord& record = records[n];
-            entries.push_back({record.start, record.end, labels.subspan(record.first_label, record.labels)});
+            entries.push_back({record.start, record.end, labels.subspan(record.first_label, record.labels), false});
             entryRecords.push_back(n);
         };
         for (std::uint32_t k = 0; k < records.size(); ++k)

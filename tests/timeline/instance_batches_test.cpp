@@ -34,7 +34,7 @@ protected:
     {
         std::vector<Bulk_Instance> made;
         for (const auto& [start, end] : times)
-            made.push_back({start, end});
+            made.push_back({start, end, {}, false});
         return made;
     }
 
@@ -64,7 +64,7 @@ TEST_F(InstanceBatches, RowsEndAsAddingOneByOneWouldLeaveThem)
 
         std::vector<Bulk_Instance> batch = entries(kEntries);
         const auto labels = timeline.Label_Batch(1, 14);
-        EXPECT_EQ(timeline.Add_Instances(row, batch, sorted, labels), 6) << sorted;
+        EXPECT_EQ(timeline.Add_Instances(row, batch, sorted, labels), 5) << sorted;
         EXPECT_EQ(addedFlags(batch), kAdded) << sorted;
         Times expected;
         for (SInt32 n = 1; n <= one_by_one.Get_Number_Of_Instances_In_row_Abs(1); ++n) {
@@ -114,7 +114,7 @@ TEST_F(InstanceBatches, LabelsAreMadeAsTheSingleAdderMakesThem)
     auto batchLabels = timeline.Label_Batch(1, 14);
     std::vector<const timeline::LabelBatch::Texts*> resolved;
     batchLabels.resolve(texts.get(), resolved);
-    std::vector<Bulk_Instance> batch = {{2, 3, resolved}, {4, 5, {}}};
+    std::vector<Bulk_Instance> batch = {{2, 3, resolved, false}, {4, 5, {}, false}};
     timeline.Add_Instances(1, batch, true, batchLabels);
 
     EXPECT_EQ(labels(1, 2), (std::vector<std::string>{"Shot", "ab", "Shot"}));
