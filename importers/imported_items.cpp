@@ -312,7 +312,8 @@ private:
         return row;
     }
 
-    // Steps 4 to 7 for the row's waiting records, as if each were written in array order.
+    // Writes the row's waiting records as if each were written in array order: duplicates left
+    // out, instances with their labels added, the row coloured.
     void writeRow(ReachedTimeline& target, SInt32 row, bool more_to_come)
     {
         std::vector<PendingRecord>& records = target.pending[static_cast<std::size_t>(row - 1)];
@@ -402,8 +403,8 @@ private:
         return std::isfinite(record.start) && std::isfinite(record.end) && record.end - record.start >= kMinimumInstanceLength;
     }
 
-    // The colour the item gives its row (step 6): row_colour, else the colour of its code (only in
-    // the plain form); none when it leaves the colour alone.
+    // The colour the item gives its row when it is added: row_colour, else the colour of its code
+    // (only in the plain form); none when it leaves the colour alone.
     std::optional<RGBColor> rowColour(const generic_import_item_class& item) const
     {
         if (item.row_colour)
