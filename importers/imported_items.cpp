@@ -17,9 +17,12 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 RGBColor g_NHL_IMPORT__Import_Row_Color = {0, 0, 0};
@@ -63,23 +66,31 @@ constexpr ColourEntry kRowColours[] = {
     {411, 58082, 42148, 10023},
 };
 
-// The live instances of a timeline's rows, for the duplicate test of one walk: a table open by
-// address of (row, second of the start) to the chain of the times that start in it. A
-// row's instances come in when the walk first reaches the row; the walk adds instances and changes
-// no times until it ends, so the table stays true to the rows.
-class WalkTimes {
+// The times of a timeline's rows that a walk's records are compared with besides each other: the
+// live instances a row held when the walk first wrote to it, and those the walk wrote to it in
+// earlier batches. A table open by address of (row, second of the start) to the chain of the times
+// that start in it.
+class KnownTimes {
 public:
+    // Whether the row holds any known times (its live instances are read the first time).
+    bool any(const Time_Line__& timeline, SInt32 row)
+    {
+        const auto [counted, first] = counts_.try_emplace(row, 0);
+        if (first)
+            load(timeline, row);
+        return counted->second > 0;
+    }
+
     // As Is_There_an_Instance_with_these_start_and_end_Times with the tolerance: both times
     // strictly within it.
-    bool holds(const Time_Line__& timeline, SInt32 row, double start, double end)
+    bool holds(SInt32 row, double start, double end) const
     {
-        load(timeline, row);
+        if (keys_.empty())
+            return false;
         for (std::int64_t slot = slotOf(start - kDuplicateTolerance); slot <= slotOf(start + kDuplicateTolerance); ++slot) {
             const std::size_t at = find(row, slot);
             for (std::int32_t n = keys_[at].head; n >= 0; n = entries_[static_cast<std::size_t>(n)].next) {
-                const Entry& e = entries_[static_cast<std::size_t>(n)];
-                if (e.start > start - kDuplicateTolerance && e.start < start + kDuplicateTolerance &&
-                    e.end > end - kDuplicateTolerance && e.end < end + kDuplicateTolerance)
+                if (duplicates(entries_[static_cast<std::size_t>(n)], start, end))
                     return true;
             }
         }
@@ -98,6 +109,15 @@ public:
         }
         entries_.push_back({start, end, key.head});
         key.head = static_cast<std::int32_t>(entries_.size() - 1);
+        ++counts_[row];
+    }
+
+    // Whether a record of these times duplicates an instance of the times of e.
+    template <typename Times>
+    static bool duplicates(const Times& e, double start, double end)
+    {
+        return e.start > start - kDuplicateTolerance && e.start < start + kDuplicateTolerance &&
+               e.end > end - kDuplicateTolerance && e.end < end + kDuplicateTolerance;
     }
 
 private:
@@ -120,8 +140,6 @@ private:
 
     void load(const Time_Line__& timeline, SInt32 row)
     {
-        if (!loaded_.insert(row).second)
-            return;
         for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
             const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
             if (record && record->end_time < kInstanceDeletedTime)
@@ -151,27 +169,45 @@ private:
                 keys_[find(key.row, key.slot)] = key;
     }
 
-    std::vector<Key> keys_ = std::vector<Key>(64);
+    std::vector<Key> keys_;
     std::vector<Entry> entries_;
     std::size_t used_ = 0;
-    std::unordered_set<SInt32> loaded_;
+    std::unordered_map<SInt32, std::size_t> counts_;   // by row, once read
 };
 
-// What one walk knows of a timeline it reached: its rows by the names asked for, and their times.
+// A record waiting to be written: its times in order, its labels' place in the waiting labels and
+// the row colour it sets when it is added.
+struct PendingRecord {
+    double start;
+    double end;
+    std::uint32_t first_label;
+    std::uint32_t labels;
+    std::optional<RGBColor> colour;
+};
+
+// What one walk knows of a timeline it reached: its rows by the names asked for, the records
+// waiting for each row with their labels, and the known times.
 struct ReachedTimeline {
     Time_Line__* timeline = nullptr;
     UInt8 was_importing = 0;
     std::unordered_map<std::u16string, SInt32> rows;
-    WalkTimes times;
+    std::unique_ptr<timeline::LabelBatch> label_batch;
+    std::vector<std::vector<PendingRecord>> pending;   // row n at n - 1
+    std::vector<SInt32> pending_rows;                  // in the order they were first given a record
+    std::vector<const timeline::LabelBatch::Texts*> pending_labels;
+    KnownTimes known;
 };
 
 enum class WalkForm { plain, progress };
 
-// A walk writes its records in bulk: each timeline it reaches gathers the walk's changes into one
-// notice, posted when the walk ends, and takes its labels as a reader's, whatever the label mode.
+// A walk writes its records in batches: records wait in their row's list until the batch is
+// written, row by row in one step each (Time_Line__::Add_Instances), so that duplicates are found
+// among the row's records sorted by start and the row is sorted once. Each timeline it reaches
+// gathers the walk's changes into one notice, posted when the walk ends, and takes its labels as a
+// reader's, whatever the label mode.
 class ImportWalk {
 public:
-    explicit ImportWalk(WalkForm form) : form_(form) {}
+    ImportWalk(WalkForm form, bool keep_sorted) : form_(form), keep_sorted_(keep_sorted) {}
     ImportWalk(const ImportWalk&) = delete;
     ImportWalk& operator=(const ImportWalk&) = delete;
     ~ImportWalk()
@@ -189,20 +225,34 @@ public:
         ReachedTimeline* target = targetOf(item.timeline_number);
         if (!target)
             return;
-        Time_Line__& timeline = *target->timeline;
         const SInt32 row = rowOf(*target, item.row_name.get());
         const double start = std::min(item.start_time, item.end_time);
         const double end = std::max(item.start_time, item.end_time);
         if (row <= 0 || !(end > start))
             return;
-        if (target->times.holds(timeline, row, start, end))
-            return;
-        const SInt32 instance = timeline.Add_Instance(row, start, end, 0, 0);
-        if (instance <= 0)
-            return;
-        target->times.add(row, start, end);
-        colourRow(timeline, row, item);
-        addLabels(timeline, row, instance, item.labels.get());
+        if (target->pending.size() < static_cast<std::size_t>(row))
+            target->pending.resize(static_cast<std::size_t>(row));
+        std::vector<PendingRecord>& records = target->pending[static_cast<std::size_t>(row - 1)];
+        if (records.empty())
+            target->pending_rows.push_back(row);
+        // The labels' texts are read now, in array order, as the records lie in memory.
+        const auto first = static_cast<std::uint32_t>(target->pending_labels.size());
+        target->label_batch->resolve(item.labels.get(), target->pending_labels);
+        records.push_back({start, end, first, static_cast<std::uint32_t>(target->pending_labels.size()) - first, rowColour(item)});
+    }
+
+    // Writes the waiting records into their timelines. With more_to_come, what the batch wrote is
+    // known to the next batches' duplicate test.
+    void write(bool more_to_come)
+    {
+        for (auto& [window, target] : reached_) {
+            if (timelineOfWindow(window) != target.timeline)
+                continue;
+            for (const SInt32 row : target.pending_rows)
+                writeRow(target, row, more_to_come);
+            target.pending_rows.clear();
+            target.pending_labels.clear();
+        }
     }
 
     // After events were handled (a window may have closed): the windows are looked up again.
@@ -211,8 +261,10 @@ public:
     // Overlapping neighbours split once per reached timeline, after the last record.
     void separateOverlaps()
     {
-        for (auto& [window, target] : reached_)
-            target.timeline->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
+        for (auto& [window, target] : reached_) {
+            if (timelineOfWindow(window) == target.timeline)
+                target.timeline->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
+        }
     }
 
 private:
@@ -230,14 +282,16 @@ private:
         WindowRef window = Get_Nth_Window_of_Type(number < 0 ? 1 : number, TIMELINE_WINDOW);
         if (!window)
             return nullptr;
-        auto found = reached_.find(window);
-        if (found != reached_.end())
-            return &found->second;
         Time_Line__* timeline = timelineOfWindow(window);
+        auto found = reached_.find(window);
+        if (found != reached_.end() && found->second.timeline == timeline)
+            return &found->second;
         if (!timeline)
             return nullptr;
         ReachedTimeline& target = reached_[window];
+        target = ReachedTimeline{};
         target.timeline = timeline;
+        target.label_batch = std::make_unique<timeline::LabelBatch>(timeline->Label_Batch(1, 14));
         target.was_importing = timeline->is_importing_xml;
         timeline->is_importing_xml = 1;
         timeline->Begin_Change();
@@ -258,32 +312,111 @@ private:
         return row;
     }
 
-    void colourRow(Time_Line__& timeline, SInt32 row, const generic_import_item_class& item) const
+    // Writes the row's waiting records as if each were written in array order: duplicates left
+    // out, instances with their labels added, the row coloured.
+    void writeRow(ReachedTimeline& target, SInt32 row, bool more_to_come)
     {
-        RGBColor colour;
-        if (form_ == WalkForm::plain && Import_Row_Colour(item.colour_code, colour))
-            timeline.Set_Row_Colour_v2(row, colour);
-        if (item.row_colour)
-            timeline.Set_Row_Colour_v2(row, kq_RGBColor(item.row_colour));
+        std::vector<PendingRecord>& records = target.pending[static_cast<std::size_t>(row - 1)];
+        const std::vector<std::uint32_t> byStart = startOrder(records);
+        const std::vector<bool> passes = notDuplicates(target, row, records, byStart);
+
+        std::vector<Bulk_Instance> entries;
+        std::vector<std::uint32_t> entryRecords;
+        const std::span<const timeline::LabelBatch::Texts* const> labels(target.pending_labels);
+        const auto offer = [&](std::uint32_t n) {
+            if (!passes[n])
+                return;
+            const PendingRecord& record = records[n];
+            entries.push_back({record.start, record.end, labels.subspan(record.first_label, record.labels), false});
+            entryRecords.push_back(n);
+        };
+        for (std::uint32_t k = 0; k < records.size(); ++k)
+            offer(keep_sorted_ ? byStart[k] : k);
+        target.timeline->Add_Instances(row, entries, keep_sorted_, *target.label_batch);
+
+        std::vector<bool> added(records.size(), false);
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            added[entryRecords[e]] = entries[e].added;
+        for (std::uint32_t n = 0; n < records.size(); ++n) {
+            if (!added[n])
+                continue;
+            if (records[n].colour)
+                target.timeline->Set_Row_Colour_v2(row, *records[n].colour);
+            if (more_to_come)
+                target.known.add(row, records[n].start, records[n].end);
+        }
+        records.clear();
     }
 
-    void addLabels(Time_Line__& timeline, SInt32 row, SInt32 instance, CFArrayRef labels) const
+    // The records' numbers in order of start, those of equal starts in array order (no start is
+    // NaN: such records never wait).
+    static std::vector<std::uint32_t> startOrder(const std::vector<PendingRecord>& records)
     {
-        for (CFIndex i = 0; i < CFArrayGetCount(labels); ++i) {
-            const auto label = static_cast<CFStringRef>(CFArrayGetValueAtIndex(labels, i));
-            if (!label || CFGetTypeID(label) != CFStringGetTypeID() || CFStringGetLength(label) == 0)
-                continue;
-            if (form_ == WalkForm::progress) {
-                timeline.XLABEL__Add_CF_Array(row, instance, label, 1, 14, 0, nullptr);
-                continue;
+        std::vector<std::pair<double, std::uint32_t>> starts(records.size());
+        for (std::uint32_t n = 0; n < records.size(); ++n)
+            starts[n] = {records[n].start, n};
+        std::ranges::sort(starts);
+        std::vector<std::uint32_t> order(records.size());
+        std::ranges::transform(starts, order.begin(), &std::pair<double, std::uint32_t>::second);
+        return order;
+    }
+
+    // For each record, whether it is no duplicate of a known time nor of a record before it in
+    // array order that was added. Only records whose starts lie within the tolerance of each other
+    // can be duplicates: the sorted records are cut where two starts lie further apart (with room
+    // for rounding), and only the groups of more than one are looked at in array order.
+    static std::vector<bool> notDuplicates(ReachedTimeline& target, SInt32 row, const std::vector<PendingRecord>& records,
+                                           const std::vector<std::uint32_t>& byStart)
+    {
+        const bool anyKnown = target.known.any(*target.timeline, row);
+        const auto known = [&](const PendingRecord& record) {
+            return anyKnown && target.known.holds(row, record.start, record.end);
+        };
+        std::vector<bool> passes(records.size(), false);
+        std::vector<std::uint32_t> group;
+        for (std::size_t first = 0; first < byStart.size();) {
+            std::size_t last = first + 1;
+            while (last < byStart.size() &&
+                   records[byStart[last]].start - records[byStart[last - 1]].start <= 2 * kDuplicateTolerance)
+                ++last;
+            if (last - first == 1) {
+                passes[byStart[first]] = !known(records[byStart[first]]);
+            } else {
+                group.assign(byStart.begin() + static_cast<std::ptrdiff_t>(first), byStart.begin() + static_cast<std::ptrdiff_t>(last));
+                std::ranges::sort(group);
+                for (std::size_t k = 0; k < group.size(); ++k) {
+                    const PendingRecord& record = records[group[k]];
+                    const bool earlier = std::any_of(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(k), [&](std::uint32_t n) {
+                        return passes[n] && addable(records[n]) && KnownTimes::duplicates(records[n], record.start, record.end);
+                    });
+                    passes[group[k]] = !earlier && !known(record);
+                }
             }
-            const void* one[] = {label};
-            const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, one, 1, &kCFTypeArrayCallBacks));
-            timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
+            first = last;
         }
+        return passes;
+    }
+
+    // Whether the timeline takes an instance of the record's times (as Add_Instance does).
+    static bool addable(const PendingRecord& record)
+    {
+        return std::isfinite(record.start) && std::isfinite(record.end) && record.end - record.start >= kMinimumInstanceLength;
+    }
+
+    // The colour the item gives its row when it is added: row_colour, else the colour of its code
+    // (only in the plain form); none when it leaves the colour alone.
+    std::optional<RGBColor> rowColour(const generic_import_item_class& item) const
+    {
+        if (item.row_colour)
+            return kq_RGBColor(item.row_colour);
+        RGBColor colour;
+        if (form_ == WalkForm::plain && Import_Row_Colour(item.colour_code, colour))
+            return colour;
+        return std::nullopt;
     }
 
     WalkForm form_;
+    bool keep_sorted_;
     std::map<WindowRef, ReachedTimeline> reached_;
     std::unordered_map<SInt32, ReachedTimeline*> byNumber_;
 };
@@ -346,6 +479,8 @@ void generic_import_item_class::Add_Label(CFStringRef label)
 
 bool Import_Row_Colour(SInt32 code, RGBColor& colour)
 {
+    if (code == 0)
+        return false;
     if (code == 11) {
         colour = g_NHL_IMPORT__Import_Row_Color;
         return true;
@@ -382,23 +517,26 @@ generic_import_item_class* generic_IMPORT_class::Item(SInt32 index)
 
 SInt32 generic_IMPORT_class::Add_Instances_to_Timelines()
 {
-    ImportWalk walk(WalkForm::plain);
+    ImportWalk walk(WalkForm::plain, true);
     const SInt32 last = std::min(count, room_);
     for (SInt32 index = 0; index < last; ++index)
         walk.add(items_[static_cast<std::size_t>(index)]);
+    walk.write(false);
     walk.separateOverlaps();
     return 0;
 }
 
 SInt32 generic_IMPORT_class::Add_Instances_to_Timelines_with_progress_bar(SInt32, SInt32 separate_overlaps)
 {
-    ImportWalk walk(WalkForm::progress);
+    ImportWalk walk(WalkForm::progress, separate_overlaps != 0);
     const auto progress = importProgressWindow();
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
         nullptr, nullptr, CFSTR("%@ "), KQTranslate(CFSTR("Importing"), nullptr)));
     const SInt32 last = std::min(count, room_);
     for (SInt32 index = 0; index < last; ++index) {
         if (index > 0 && index % kProgressStep == 0) {
+            // The timelines hold every record so far before events are handled.
+            walk.write(true);
             if (ESC_Key() || progress->Handle_Progress_Event() == kProgressCancelled)
                 break;
             walk.forgetWindowNumbers();
@@ -406,6 +544,7 @@ SInt32 generic_IMPORT_class::Add_Instances_to_Timelines_with_progress_bar(SInt32
         }
         walk.add(items_[static_cast<std::size_t>(index)]);
     }
+    walk.write(false);
     if (separate_overlaps)
         walk.separateOverlaps();
     return 0;

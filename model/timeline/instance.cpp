@@ -85,26 +85,14 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
         std::swap(start, end);
     changed_since_save = 1;
     instances_changed = 1;
-    if (end - start < kMinimumInstanceLength) {
-        if (++sg_too_short_refusals <= kMostLoggedTooShortRefusals)
-            Bug(PSTR("Add Instance - instance too short"));
+    if (!longEnoughForInstance(start, end))
         return 0;
-    }
 
     row_struct& record_row = *rows_[row - 1];
-    std::unique_ptr<instance_STRUCT> record;
     try {
-        record.reset(new (std::nothrow) instance_STRUCT);
-        if (!record) {
-            Bug(PSTR("Cannot allocate instance."));
+        std::unique_ptr<instance_STRUCT> record = newInstanceRecord(start, end, undoable);
+        if (!record)
             return 0;
-        }
-        record->start_time = record->requested_start_time = start;
-        record->end_time = record->requested_end_time = end;
-        record->undo_start_time = undoable == 1 ? kInstanceDeletedTime : start;
-        record->undo_end_time = undoable == 1 ? kInstanceNewForUndoEndTime : end;
-        record->creation_time = creationStamp();
-        record->event_count = EVENT__Current_Event_Count();
         record_row.append(std::move(record));
     } catch (const std::bad_alloc&) {
         Bug(PSTR("Cannot allocate instance."));
@@ -113,6 +101,31 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
 
     Note_Change(kTimelineChangeInstances, row);
     return record_row.c_nu_instances();
+}
+
+bool Time_Line__::longEnoughForInstance(double start, double end)
+{
+    if (end - start >= kMinimumInstanceLength)
+        return true;
+    if (++sg_too_short_refusals <= kMostLoggedTooShortRefusals)
+        Bug(PSTR("Add Instance - instance too short"));
+    return false;
+}
+
+std::unique_ptr<instance_STRUCT> Time_Line__::newInstanceRecord(double start, double end, SInt32 undoable)
+{
+    std::unique_ptr<instance_STRUCT> record(new (std::nothrow) instance_STRUCT);
+    if (!record) {
+        Bug(PSTR("Cannot allocate instance."));
+        return record;
+    }
+    record->start_time = record->requested_start_time = start;
+    record->end_time = record->requested_end_time = end;
+    record->undo_start_time = undoable == 1 ? kInstanceDeletedTime : start;
+    record->undo_end_time = undoable == 1 ? kInstanceNewForUndoEndTime : end;
+    record->creation_time = creationStamp();
+    record->event_count = EVENT__Current_Event_Count();
+    return record;
 }
 
 instance_STRUCT* Time_Line__::Get_instance_struct_Handle(SInt32 row, SInt32 instance) const

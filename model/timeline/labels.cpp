@@ -112,10 +112,9 @@ bool asciiBytes(CFStringRef text, Str255 bytes)
 }
 
 // The byte form of the text: the longest start of it that fits 255 bytes of the interface encoding.
-void refreshByteText(xLabels_class__& label)
+std::string byteTextOf(CFStringRef text)
 {
     Str255 bytes = {0};
-    const CFStringRef text = label.c_label_cfMut.get();
     const CFStringEncoding encoding = TRANSLATE_v2__Get_ENCODING();
     const bool ascii = text && encoding == kCFStringEncodingMacRoman && asciiBytes(text, bytes);
     for (CFIndex length = ascii ? 0 : std::min<CFIndex>(CFStringGetLength(text), 255); length > 0; --length) {
@@ -123,7 +122,12 @@ void refreshByteText(xLabels_class__& label)
             break;
         bytes[0] = 0;
     }
-    label.c_label_Str.emplace(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+    return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+}
+
+void refreshByteText(xLabels_class__& label)
+{
+    label.c_label_Str.emplace(byteTextOf(label.c_label_cfMut.get()));
 }
 
 bool matchesVisibly(const xLabels_class__& label, CFArrayRef path)
@@ -298,6 +302,51 @@ std::size_t labelPathHash(CFArrayRef path)
     for (CFIndex n = 0; n < CFArrayGetCount(path); ++n)
         hash = hash * 31 + CFHash(CFArrayGetValueAtIndex(path, n));
     return hash;
+}
+
+void LabelBatch::resolve(CFArrayRef texts, std::vector<const Texts*>& labels)
+{
+    for (CFIndex i = 0; i < CFArrayGetCount(texts); ++i) {
+        const CFStringRef text = pathElement(texts, i);
+        if (!text || CFGetTypeID(text) != CFStringGetTypeID() || CFStringGetLength(text) == 0)
+            continue;
+        if (const Texts* found = made(text))
+            labels.push_back(found);
+        else
+            Bug(CFSTR("invalid label:"));
+    }
+}
+
+void LabelBatch::append(instance_STRUCT& record, std::span<const Texts* const> labels) const
+{
+    if (labels.empty())
+        return;
+    record.labels.reserve(record.labels.size() + labels.size());
+    for (const Texts* texts : labels) {
+        auto label = std::make_unique<xLabels_class__>();
+        label->label_type = type_;
+        label->label_code = code_;
+        label->c_label_cfMut = texts->text;
+        label->c_LABELS_mut_array = texts->path;
+        label->c_label_Str.emplace(texts->bytes);
+        record.labels.push_back(std::move(label));
+    }
+    record.changed();
+}
+
+const LabelBatch::Texts* LabelBatch::made(CFStringRef text)
+{
+    const std::u16string& characters = text->characters();
+    if (const auto found = made_.find(characters); found != made_.end())
+        return found->second.get();
+    std::unique_ptr<Texts> texts;
+    if (const Text clean = cleanedCopy(text); !isEmpty(clean)) {
+        auto path = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 1, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(path, clean.get());
+        const LabelTextPool::Texts& pooled = pool_.intern(std::move(path));
+        texts = std::make_unique<Texts>(Texts{pooled.text, pooled.path, byteTextOf(pooled.text.get())});
+    }
+    return made_.emplace(characters, std::move(texts)).first->second.get();
 }
 
 const LabelTextPool::Texts& LabelTextPool::intern(CFRef<CFMutableArrayRef> path)

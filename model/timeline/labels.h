@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,6 +104,41 @@ private:
     };
     std::unordered_map<CFArrayRef, Texts, Hash, Equal> texts_;   // keyed by the held path
     std::size_t kept_after_drop_ = 0;
+};
+
+// The labels of many new instances, made from their texts as XLABEL__Add_CF_Array makes them
+// (a one-string path of the text without carriage returns, line feeds and NULs, taken from the
+// timeline's pool): each distinct text is cleaned, pooled and given its byte form once. A batch
+// comes from its timeline (Time_Line__::Label_Batch) and serves only it. Main thread only.
+class LabelBatch {
+public:
+    // The texts of one label, as the batch made them.
+    struct Texts {
+        CFRef<CFMutableStringRef> text;
+        CFRef<CFMutableArrayRef> path;
+        std::string bytes;
+    };
+
+    LabelBatch(LabelTextPool& pool, SInt32 type, SInt32 code) : pool_(pool), type_(type), code_(code) {}
+    // Appends to labels the texts of one label for each string of texts that is not empty once
+    // cleaned, in order; other entries are skipped (a developer log line for a string that cleans
+    // to nothing). Throws std::bad_alloc when memory runs out.
+    void resolve(CFArrayRef texts, std::vector<const Texts*>& labels);
+    // Appends the labels to the record, in order. Throws std::bad_alloc when memory runs out.
+    void append(instance_STRUCT& record, std::span<const Texts* const> labels) const;
+
+private:
+    const Texts* made(CFStringRef text);
+
+    LabelTextPool& pool_;
+    SInt32 type_;
+    SInt32 code_;
+    // Hashed also when there are few: the standard hash of strings compares a few one by one.
+    struct CharactersHash {
+        std::size_t operator()(const std::u16string& text) const { return std::hash<std::u16string>{}(text); }
+    };
+    // By the characters of the texts given; null for a text that cleans to nothing.
+    std::unordered_map<std::u16string, std::unique_ptr<Texts>, CharactersHash> made_;
 };
 
 // Appends to target a copy of every visible label of source that has a path, in order: type,

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
+#include <utility>
 
 SInt32 g_MIN_TOTAL_COLOUR_FOR_BLACK_TEXT = 60000;
 
@@ -134,6 +136,58 @@ void row_struct::append(std::unique_ptr<instance_STRUCT> record)
     record->revision_ = revision_;
     record->selected.noteSet();
     instances_.push_back(std::move(record));
+}
+
+void timeline::sortRecordsByStart(std::vector<std::unique_ptr<instance_STRUCT>>& records)
+{
+    // The starts are read once into one array and sorted there, so that the sort does not read the
+    // records, which lie apart, at every comparison.
+    std::vector<std::pair<double, std::size_t>> starts;
+    std::vector<std::unique_ptr<instance_STRUCT>> sorted;
+    try {
+        starts.resize(records.size());
+        sorted.resize(records.size());
+    } catch (const std::bad_alloc&) {
+        std::ranges::stable_sort(records, {}, [](const auto& record) { return record->start_time; });
+        return;
+    }
+    for (std::size_t n = 0; n < records.size(); ++n)
+        starts[n] = {records[n]->start_time, n};
+    std::ranges::stable_sort(starts, {}, &std::pair<double, std::size_t>::first);
+    for (std::size_t n = 0; n < records.size(); ++n)
+        sorted[n] = std::move(records[starts[n].second]);
+    records = std::move(sorted);
+}
+
+void row_struct::appendAll(std::vector<std::unique_ptr<instance_STRUCT>> records, bool by_start)
+{
+    if (records.empty())
+        return;
+    const auto byStart = [](const auto& a, const auto& b) { return a->start_time < b->start_time; };
+    // The slots before the first new record keep their numbers.
+    const auto kept = by_start ? std::upper_bound(instances_.begin(), instances_.end(), records.front(), byStart) - instances_.begin()
+                               : static_cast<std::ptrdiff_t>(instances_.size());
+    std::vector<std::unique_ptr<instance_STRUCT>> slots;
+    slots.reserve(instances_.size() + records.size());
+    changed();
+    for (const auto& record : records) {
+        record->row_ = this;
+        record->revision_ = revision_;
+        record->selected.noteSet();
+    }
+    const auto own = std::make_move_iterator(instances_.begin());
+    const auto ownEnd = std::make_move_iterator(instances_.end());
+    const auto added = std::make_move_iterator(records.begin());
+    const auto addedEnd = std::make_move_iterator(records.end());
+    if (by_start) {
+        std::merge(own, ownEnd, added, addedEnd, std::back_inserter(slots), byStart);
+    } else {
+        slots.insert(slots.end(), own, ownEnd);
+        slots.insert(slots.end(), added, addedEnd);
+    }
+    instances_ = std::move(slots);
+    for (SInt32 slot = static_cast<SInt32>(kept) + 1; slot <= c_nu_instances(); ++slot)
+        instances_[slot - 1]->slot_ = slot;
 }
 
 void row_struct::setOrder(std::vector<std::unique_ptr<instance_STRUCT>> records)

@@ -19,6 +19,11 @@
 #include <memory>
 #include <vector>
 
+namespace timeline {
+// Orders the records by start, those of equal starts as they were.
+void sortRecordsByStart(std::vector<std::unique_ptr<instance_STRUCT>>& records);
+}  // namespace timeline
+
 inline constexpr SInt32 kRowNameMaximumBytes = 249;
 // The colour number of a row that has its own RGB value.
 inline constexpr SInt32 kRowOwnColourNumber = 19;
@@ -74,6 +79,10 @@ private:
     // Slot bookkeeping: every change of the slots goes through these, which keep each record's
     // row and slot number true.
     void append(std::unique_ptr<instance_STRUCT> record);
+    // Takes the records after the row's own; with by_start, the row's records and the new ones
+    // must each lie sorted by start, and the row ends sorted by start, its own records first
+    // among equal starts.
+    void appendAll(std::vector<std::unique_ptr<instance_STRUCT>> records, bool by_start);
     void setOrder(std::vector<std::unique_ptr<instance_STRUCT>> records);
     std::unique_ptr<instance_STRUCT> takeLast();
     // Moves the last record to the slot (from 1), the records from there on one slot later.

@@ -1,12 +1,15 @@
 // Blocks of slots for records made and freed in great numbers (instance records, labels). Taking
-// and giving a slot is one step on a list instead of a heap search, and records made one after
-// another lie together in address order, so a pass over them reads memory in order. Blocks are
-// never given back. Under AddressSanitizer a free slot is poisoned, so a record used after it was
-// freed is still caught. Any thread.
+// and giving a slot is one step on a stack of free slots instead of a heap search, and records
+// made one after another lie together in address order, so a pass over them reads memory in
+// order. The stack lies apart from the slots: taking one reads no freed record, so records freed
+// in any order are taken again without waiting on memory for each. Blocks are never given back.
+// Under AddressSanitizer a free slot is poisoned, so a record used after it was freed is still
+// caught. Any thread.
 #pragma once
 
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -22,14 +25,15 @@ public:
     void* take() noexcept
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (!free_)
+        if (free_.empty())
             grow();
-        Slot* slot = free_;
-        if (slot) {
-            free_ = slot->next;
-            ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
-            prefetchForWriting(free_);
-        }
+        if (free_.empty())
+            return nullptr;
+        Slot* slot = free_.back();
+        free_.pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+        if (!free_.empty())
+            prefetchForWriting(free_.back());
         return slot;
     }
 
@@ -41,17 +45,20 @@ public:
 
 private:
     static constexpr std::size_t kSlotsPerBlock = 1024;
-    union Slot {
-        Slot* next;
+    struct Slot {
         alignas(Record) unsigned char bytes[sizeof(Record)];
     };
 
-    // A new block whose free slots are listed lowest address first.
+    // A new block whose free slots are taken lowest address first. The stack has room for every
+    // slot of every block, so that giving a slot back never allocates.
     void grow() noexcept
     {
         try {
             if (blocks_.size() == blocks_.capacity())
                 blocks_.reserve(2 * blocks_.size() + 1);
+            const std::size_t slots = (blocks_.size() + 1) * kSlotsPerBlock;
+            if (free_.capacity() < slots)
+                free_.reserve(std::max(slots, 2 * free_.capacity()));
         } catch (const std::bad_alloc&) {
             return;
         }
@@ -66,23 +73,19 @@ private:
     // The next slot taken is filled soon after: its lines are asked for ahead, to be written.
     static void prefetchForWriting(const Slot* slot) noexcept
     {
-        if (!slot)
-            return;
         const auto* bytes = reinterpret_cast<const char*>(slot);
         for (std::size_t at = 0; at < sizeof(Slot); at += 64)
             __builtin_prefetch(bytes + at, 1);
     }
 
-    // Lists the slot as free; only its link stays readable.
     void release(Slot* slot) noexcept
     {
-        slot->next = free_;
-        free_ = slot;
-        ASAN_POISON_MEMORY_REGION(reinterpret_cast<unsigned char*>(slot) + sizeof(Slot*), sizeof(Slot) - sizeof(Slot*));
+        ASAN_POISON_MEMORY_REGION(slot, sizeof(Slot));
+        free_.push_back(slot);
     }
 
     std::mutex mutex_;
-    Slot* free_ = nullptr;
+    std::vector<Slot*> free_;   // the top is taken next
     std::vector<std::unique_ptr<Slot[]>> blocks_;
 };
 

@@ -188,7 +188,7 @@ void Time_Line__::Sort_Row_Instances_by_start_time(SInt32 row)
     if (record->c_nu_instances() < 2)
         return;
     auto slots = std::move(record->instances_);
-    std::ranges::stable_sort(slots, {}, [](const auto& instance) { return instance->start_time; });
+    timeline::sortRecordsByStart(slots);
     record->setOrder(std::move(slots));
 }
 

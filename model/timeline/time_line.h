@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,15 @@ using Movie = MovieRecord*;
 // The gap end that Time_Line__::INSTANCE_GAP__Get_Next_unoccupied_time_between_instances__905
 // gives when no instance starts after the gap.
 inline constexpr double kNoNextInstanceTime = -652'454'654.0;
+
+// One instance of Time_Line__::Add_Instances: its times, in either order, and its labels, made by
+// the timeline's label batch. added tells afterwards whether it was added.
+struct Bulk_Instance {
+    double start = 0;
+    double end = 0;
+    std::span<const timeline::LabelBatch::Texts* const> labels;
+    bool added = false;
+};
 
 // The operations of Time_Line__::Do_Combine_Row_Operation.
 enum : SInt32 {
@@ -257,6 +267,16 @@ public:
     // capture records). Marks the timeline changed even when the request is then refused;
     // announces the new instance (Note_Change).
     SInt32 Add_Instance(SInt32 row, double start, double end, SInt32 undoable, SInt32 limit_to_movie);
+    // A batch of labels for Add_Instances, of these kind values (XLABEL__Add_CF_Array's type and
+    // second value); it serves this timeline only and must not outlive it.
+    timeline::LabelBatch Label_Batch(SInt32 label_type, SInt32 label_code) { return {label_texts_, label_type, label_code}; }
+    // Adds the instances to the row in one step, each as Add_Instance (row, start, end, 0, 0) would,
+    // with its labels, in order, as XLABEL__Add_CF_Array (marker 0) adds them while a reader fills
+    // the timeline. With keep_sorted the row ends as Sort_Row_Instances_by_start_time leaves it
+    // after the instances were appended in the given order; else they are appended. One
+    // announcement (Note_Change) for them all. The number of instances added.
+    SInt32 Add_Instances(SInt32 row, std::span<Bulk_Instance> instances, bool keep_sorted,
+                         const timeline::LabelBatch& labels);
     // Adds an instance from coding, undoably: by making room among the row's instances, or else
     // overlapping them to be merged when the row is sorted out. While the older capture records,
     // a timeline without movie grows to the new instance's end. The new instance's number, or 0.
@@ -1365,6 +1385,12 @@ public:
     SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
 
 private:
+    // Whether a new instance may span start to end (in order): at least kMinimumInstanceLength,
+    // else a developer log line (the first few times).
+    static bool longEnoughForInstance(double start, double end);
+    // A new record of the times (in order), stamped with its creation; null (logged) when memory
+    // runs out.
+    static std::unique_ptr<instance_STRUCT> newInstanceRecord(double start, double end, SInt32 undoable);
     mutable std::unique_ptr<void, void (*)(void*)> window_state_{nullptr, nullptr};
     std::vector<std::unique_ptr<row_struct>> undo_rows_;   // the undo area, in the order rows came
     // Marks the instance's row and slot for ids; keeps the id index true.

@@ -77,6 +77,13 @@ TEST_F(ImportedItems, RowsTimesAndDuplicates)
         {"across", 51.000004, 52.000004},
         {"across", -0.000004, 3},
         {"across", 0.000004, 3.000004},
+        {"chain", 10, 20},
+        {"chain", 10.000008, 20.000008},   // a duplicate of the first
+        {"chain", 10.000016, 20.000016},   // no duplicate of the first, and the second was not added
+        {"first kept", 5.000008, 9},
+        {"first kept", 5, 9},              // the earlier record wins, though it starts later
+        {"too short", 10, 10.0000005},     // refused, so the next is no duplicate of it
+        {"too short", 10.000002, 10.000004},
         {nullptr, 1, 2},                  // no row name: nothing
     };
     importListOf(records)->Add_Instances_to_Timelines();
@@ -86,7 +93,11 @@ TEST_F(ImportedItems, RowsTimesAndDuplicates)
     EXPECT_DOUBLE_EQ(times(*timeline, "swapped")[0].first, 4);
     EXPECT_EQ(times(*timeline, "kept").size(), 1u);
     EXPECT_EQ(times(*timeline, "across").size(), 2u);
-    EXPECT_EQ(timeline->Number_Code_Rows(), 5);
+    EXPECT_EQ(times(*timeline, "chain").size(), 2u);
+    EXPECT_EQ(times(*timeline, "first kept"), (std::vector<std::pair<double, double>>{{5.000008, 9}}));
+    ASSERT_EQ(times(*timeline, "too short").size(), 1u);
+    EXPECT_DOUBLE_EQ(times(*timeline, "too short")[0].first, 10.000002);
+    EXPECT_EQ(timeline->Number_Code_Rows(), 8);
 
     importListOf(records)->Add_Instances_to_Timelines();   // a second import adds nothing
     EXPECT_EQ(times(*timeline, "kept").size(), 1u);
@@ -147,10 +158,22 @@ TEST_F(ImportedItems, TheProgressFormAddsEveryRecordAndSplitsOnlyWhenAsked)
     std::vector<ImportRecord> records;
     for (int i = 0; i < 250; ++i)
         records.push_back({"row", i * 2.0, i * 2.0 + 3, 0, 0, {"x"}});
+    records.push_back({"row", 20, 23});   // a duplicate of a record written in an earlier batch
+    records.push_back({"row", 0.5, 1});
     importListOf(records)->Add_Instances_to_Timelines_with_progress_bar(0, 0);
     const auto found = times(*timeline, "row");
-    ASSERT_EQ(found.size(), 250u);
+    ASSERT_EQ(found.size(), 251u);
     EXPECT_DOUBLE_EQ(found[0].second, 3);   // overlaps kept
+    EXPECT_DOUBLE_EQ(found.back().first, 0.5) << "rows keep the order of the records";
+
+    Time_Line__* split = makeTimeline();
+    records.pop_back();
+    importListOf(records)->Add_Instances_to_Timelines_with_progress_bar(0, 1);
+    const auto separated = times(*split, "row");
+    ASSERT_EQ(separated.size(), 250u);
+    EXPECT_NEAR(separated[0].second, 2.5, 1e-6);
+    for (std::size_t k = 0; k + 1 < separated.size(); ++k)
+        EXPECT_LT(separated[k].second, separated[k + 1].first) << k;
     EXPECT_EQ(labels(*timeline, "row", 250), std::vector<std::string>{"x"});
 }
 
