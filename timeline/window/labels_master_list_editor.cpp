@@ -62,23 +62,6 @@ std::string joinedList(const std::vector<std::string>& lines)
     return list;
 }
 
-// The editor shows one label a line with newlines; the list keeps carriage returns.
-CFRef<CFStringRef> editorText(const std::string& list)
-{
-    std::string shown = list;
-    std::replace(shown.begin(), shown.end(), '\r', '\n');
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown));
-}
-
-std::string listText(CFStringRef shown)
-{
-    std::string list = CFStringToUTF8(shown);
-    std::replace(list.begin(), list.end(), '\n', '\r');
-    if (!list.empty() && list.back() != '\r')
-        list += '\r';
-    return list;
-}
-
 // Where each line of the editor's text starts and ends (the end at its newline or the text's end),
 // in UTF-16 units.
 struct LineSpan {
@@ -249,7 +232,7 @@ SInt32 Edit_Instance_Labels_List_for_TIMELINE::Copy_Labels_Master_Menu_List_from
         Msg(translatedMessage(CFSTR("A Timeline window is required for this operation.")).get());
         return 1;
     }
-    textView()->setString(editorText(linked->menu_list_text).get());
+    textView()->setString(Menu_List_As_Editor_Text(linked->menu_list_text).get());
     c_modified = false;
     return 0;
 }
@@ -336,7 +319,7 @@ SInt32 Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(
         return -1;
     if (editor->c_modified) {
         editor->c_modified = false;
-        timeline.menu_list_text = listText(editor->textView()->string());
+        timeline.menu_list_text = Menu_List_From_Editor_Text(editor->textView()->string());
     }
     return 0;
 }
@@ -352,7 +335,7 @@ SInt32 Prepare_Undo_for_Edit_Labels_master_list(Time_Line__& timeline)
     const CFRange selection = editor->textView()->selectedRange();
     state.labels_master_list_undo_start = static_cast<SInt32>(selection.location);
     state.labels_master_list_undo_end = static_cast<SInt32>(selection.location + selection.length);
-    timeline.menu_list_text = listText(editor->textView()->string());
+    timeline.menu_list_text = Menu_List_From_Editor_Text(editor->textView()->string());
     state.labels_master_list_undo_text = timeline.menu_list_text;
     return 0;
 }
