@@ -92,6 +92,55 @@ private:
     std::optional<OpaqueEventRef> taken_;
 };
 
+// Swallows the input events of one kind while it lives, keeping the live input state in step with
+// them; the current event is the same afterwards.
+class InputDiscarder : public QObject {
+public:
+    explicit InputDiscarder(WaitingInput kind) : kind_(kind)
+    {
+        installInputRecording();
+        if (const EventRef current = GetCurrentEvent())
+            current_ = *current;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputDiscarder() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (current_)
+            restoreCurrentEvent(*current_);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!ofKind(event->type()))
+            return false;
+        recordTakenInputEvent(receiver, event);
+        return true;
+    }
+
+private:
+    bool ofKind(QEvent::Type type) const
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return kind_ == WaitingInput::mouse;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return kind_ == WaitingInput::keyboard;
+        default:
+            return false;
+        }
+    }
+
+    WaitingInput kind_;
+    std::optional<OpaqueEventRef> current_;
+};
+
 class SystemEventPump : public EventPump {
 public:
     void processPendingEvents() override
@@ -122,6 +171,14 @@ public:
         QTimer::singleShot(milliseconds(seconds), &loop, &QEventLoop::quit);
         loop.exec();
         return catcher.caught();
+    }
+
+    void discardWaitingInput(WaitingInput kind) override
+    {
+        if (!QCoreApplication::instance())
+            return;
+        const InputDiscarder discarder(kind);
+        QCoreApplication::processEvents();
     }
 
     UInt32 mouseButtons() override

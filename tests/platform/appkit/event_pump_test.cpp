@@ -213,3 +213,30 @@ TEST_F(PumpedWait, KeyCombinationTakenWhileWaitingIsNoShortcut)
 }
 
 }  // namespace
+
+namespace {
+
+// Waiting keys and clicks are dropped by kind: no window gets them, the current event stays, and
+// a key whose press is dropped is not left held.
+TEST_F(PumpedWait, DiscardedInputOfAKindReachesNoWindowAndTheOtherKindStays)
+{
+    ASSERT_NE(target(), nullptr);
+    countHookCalls();
+    postKeyPress(Qt::Key_K, QStringLiteral("k"));
+    QCoreApplication::postEvent(target(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QStringLiteral("k")));
+    postMousePress();
+    const int handledBefore = hookCalls_;
+
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::keyboard);
+    EXPECT_FALSE(CGEventSourceKeyState(0, *platform::macKeyCode(Qt::Key_K, false)));
+    EXPECT_EQ(hookCalls_, handledBefore + 1) << "only the click reached the application";
+    EXPECT_EQ(GetCurrentEvent()->eventKind, kEventMouseDown);
+
+    postMousePress();
+    const int afterClick = hookCalls_;
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::mouse);
+    EXPECT_EQ(hookCalls_, afterClick) << "the waiting click was dropped";
+    EXPECT_EQ(GetCurrentEvent()->eventKind, kEventMouseDown);
+}
+
+}  // namespace
