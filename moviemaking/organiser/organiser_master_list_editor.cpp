@@ -6,27 +6,19 @@
 #include "core/window_types.h"
 #include "organiser_model.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/graphics.h"
-#include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
-#include "ui/best_screen.h"
-#include "ui/floating_toolbar.h"
 #include "ui/front_windows.h"
+#include "ui/menu_list_editor_frame.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr SInt32 kRibbonHeight = 20;
-constexpr SInt16 kScreenInset = 40;
-constexpr SInt16 kBelowToolbar = 23;
-constexpr SInt16 kWidth = 300;
 
-// Grey, the two texts centred in the ribbon, a black line along the bottom.
+// The two texts centred in the ribbon.
 class RibbonView : public NSView {
 public:
     RibbonView(NSRect frame, const Edit_Instance_Labels_List_for_MOVIE_ORGANISER& editor) : NSView(frame), editor_(editor) {}
@@ -34,41 +26,15 @@ public:
     void drawRect(NSRect) override
     {
         NSGraphicsContext* current = NSGraphicsContext::currentContext();
-        CGContextRef context = current ? current->CGContext() : nullptr;
         const NSRect all = bounds();
-        CGContextSetRGBFillColor(context, 50000 / 65535.0, 50000 / 65535.0, 50000 / 65535.0, 1);
-        CGContextFillRect(context, all);
-        const CGTextStyle plain{9, false, false};
-        const CGTextStyle bold{9, false, true};
-        const auto label = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
-            nullptr, nullptr, CFSTR("%@: "), translatedMessage(CFSTR("Labels master list for")).get()));
         const auto title = CFRef<CFStringRef>::adopt(editor_.ribbonTitle());
-        const CGFloat textWidth = CGTextMeasure(label.get(), plain).width + CGTextMeasure(title.get(), bold).width;
-        CGFloat x = std::max<CGFloat>(5, (all.size.width - textWidth) / 2);
-        const CGFloat baseline = all.size.height - 13;
-        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
-        x += CGContextShowTextAtPoint(context, label.get(), plain, CGPointMake(x, baseline));
-        CGContextSetRGBFillColor(context, 0, 0, 1, 1);
-        CGContextShowTextAtPoint(context, title.get(), bold, CGPointMake(x, baseline));
-        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
-        CGContextFillRect(context, CGRectMake(0, 0, all.size.width, 1));
+        Draw_Menu_List_Editor_Ribbon(current ? current->CGContext() : nullptr, all, 0, 5, all.size.height - 13 - 2,
+                                     title.get());
     }
 
 private:
     const Edit_Instance_Labels_List_for_MOVIE_ORGANISER& editor_;
 };
-
-// 300 pixels wide from 40 right of the usable area's left edge, below the toolbar, down to 40
-// above the usable area's bottom.
-Rect editorBounds()
-{
-    const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
-    const auto left = static_cast<SInt16>(area.origin.x + kScreenInset);
-    const auto top = static_cast<SInt16>(Get_ToolBar_bottom_Global() + kBelowToolbar);
-    const auto bottom = static_cast<SInt16>(platform::mainScreenHeight() - area.origin.y - kScreenInset);
-    return Rect{top, left, std::max<SInt16>(bottom, static_cast<SInt16>(top + kRibbonHeight + 60)),
-                static_cast<SInt16>(left + kWidth)};
-}
 
 Edit_Instance_Labels_List_for_MOVIE_ORGANISER* editorOf(const Movie_Organiser_Class__& organiser)
 {
@@ -171,7 +137,7 @@ SInt32 Create_new_Menu_List_TEXT_Class_Window_for_MOVIE_ORGANISER()
         SelectWindow(open->window());
         return 0;
     }
-    auto* editor = new Edit_Instance_Labels_List_for_MOVIE_ORGANISER(*organiser, editorBounds());
+    auto* editor = new Edit_Instance_Labels_List_for_MOVIE_ORGANISER(*organiser, Menu_List_Editor_Bounds(kRibbonHeight));
     if (!editor->window()) {
         delete editor;
         return 0;

@@ -1,6 +1,7 @@
 // The system event pump over the Qt event loop of the main thread. Bounded waits arm a single-shot
 // timer that wakes the event dispatcher at the deadline.
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/event_pump_qt.h"
 
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
@@ -92,52 +93,45 @@ private:
     std::optional<OpaqueEventRef> taken_;
 };
 
-// Swallows the input events of one kind while it lives, keeping the live input state in step with
-// them; the current event is the same afterwards.
-class InputDiscarder : public QObject {
+// The kind of input being dropped, while a discard runs.
+std::optional<WaitingInput> tDiscarding;
+
+bool ofKind(QEvent::Type type, WaitingInput kind)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return kind == WaitingInput::mouse;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return kind == WaitingInput::keyboard;
+    default:
+        return false;
+    }
+}
+
+// Drops the input of one kind that arrives while it lives; the current event is the same afterwards.
+class InputDiscard {
 public:
-    explicit InputDiscarder(WaitingInput kind) : kind_(kind)
+    explicit InputDiscard(WaitingInput kind)
     {
-        installInputRecording();
         if (const EventRef current = GetCurrentEvent())
             current_ = *current;
-        QCoreApplication::instance()->installEventFilter(this);
+        tDiscarding = kind;
     }
-    ~InputDiscarder() override
+    ~InputDiscard()
     {
-        QCoreApplication::instance()->removeEventFilter(this);
+        tDiscarding.reset();
         if (current_)
             restoreCurrentEvent(*current_);
     }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (!ofKind(event->type()))
-            return false;
-        recordTakenInputEvent(receiver, event);
-        return true;
-    }
+    InputDiscard(const InputDiscard&) = delete;
+    InputDiscard& operator=(const InputDiscard&) = delete;
 
 private:
-    bool ofKind(QEvent::Type type) const
-    {
-        switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            return kind_ == WaitingInput::mouse;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-            return kind_ == WaitingInput::keyboard;
-        default:
-            return false;
-        }
-    }
-
-    WaitingInput kind_;
     std::optional<OpaqueEventRef> current_;
 };
 
@@ -177,7 +171,7 @@ public:
     {
         if (!QCoreApplication::instance())
             return;
-        const InputDiscarder discarder(kind);
+        const InputDiscard discard(kind);
         QCoreApplication::processEvents();
     }
 
@@ -220,6 +214,14 @@ SystemEventPump systemPump;
 std::atomic<EventPump*> installed{nullptr};
 
 }  // namespace
+
+bool discardsInputEvent(QObject* receiver, QEvent* event)
+{
+    if (!tDiscarding || !ofKind(event->type(), *tDiscarding))
+        return false;
+    recordTakenInputEvent(receiver, event);
+    return true;
+}
 
 EventPump& eventPump()
 {
