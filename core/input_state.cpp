@@ -2,6 +2,7 @@
 #include "core/input_state.h"
 
 #include "core/console.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
@@ -272,4 +273,14 @@ SInt32 GetMouse_Global__64(NSPoint& point)
     const CGPoint global = SCREEN__Get_Mouse_HIPoint_Global__64();
     point = NSMakePoint(global.x, platform::mainScreenHeight() - global.y);
     return 0;
+}
+
+void Flush_Mouse_Events()
+{
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::mouse);
+}
+
+void Flush_Keyboard_Events()
+{
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::keyboard);
 }

@@ -26,6 +26,11 @@ extern double sg_last_Event_Time;
 // Set while a hotkey button is armed: the keys go to it alone.
 extern SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application;
 
+// Drop the waiting mouse events (presses, moves, releases, drags) or keyboard events (presses,
+// releases, repeats): no window gets them; the keys and buttons held follow them.
+void Flush_Mouse_Events();
+void Flush_Keyboard_Events();
+
 // Keys held now: 1 while down, else 0.
 Boolean Key_Is_Down(UInt16 keyCode);
 Boolean ESC_Key();

@@ -11,7 +11,7 @@
 #include "core/window_types.h"
 #include "movie/movie_box.h"
 #include "movie/movie_frame_pictures.h"
-#include "moviemaking/organiser/organiser_popup.h"
+#include "ui/drawn_popup_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
@@ -531,7 +531,7 @@ SInt32 Instance_Monitor_class__::Handle_Click_in_ButtonV4_on_mouse_Down(SInt32 b
     if (Window_of_type_Exists(POPUP_MENU_WINDOW))
         return 0;
     std::vector<CFRef<CFStringRef>> titles;
-    std::vector<Organiser_Popup_Item> items;
+    std::vector<Drawn_Popup_Item> items;
     const auto add = [&](const char* item) {
         titles.push_back(utf8(item));
         items.push_back({titles.back().get(), true, false});
@@ -542,7 +542,7 @@ SInt32 Instance_Monitor_class__::Handle_Click_in_ButtonV4_on_mouse_Down(SInt32 b
         std::ranges::for_each(kSizeChoices, add);
     const WindowRef window = window_ref;
     Set_BUTTONv4_State(window, button, 2, Get_BUTTONv4_Pic_Stage(window, button), 1);
-    const SInt32 chosen = Organiser_Popup_Choice(items);
+    const SInt32 chosen = Drawn_Popup_Choice(items);
     if (!IsValidWindowPtr(window))
         return 0;
     Set_BUTTONv4_State(window, button, 1, Get_BUTTONv4_Pic_Stage(window, button), 1);

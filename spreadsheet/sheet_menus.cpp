@@ -8,6 +8,7 @@
 #include "moviemaking/organiser/organiser_popup.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "ui/drawn_popup_menu.h"
 #include "ui/front_windows.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
@@ -34,9 +35,12 @@ std::string Add_Label_Menu_Shown_Text(CFStringRef text)
     return shown;
 }
 
-// A menu being built: its items and what each one does.
+// A menu being built: its items and what each one does. The column-number menu is a platform
+// menu; the others are drawn.
 class ContextMenu {
 public:
+    enum class Kind { drawn, platform };
+    explicit ContextMenu(Kind kind = Kind::drawn) : kind_(kind) {}
     void add(CFRef<CFStringRef> title, std::function<void()> action, bool enabled = true, bool ticked = false)
     {
         titles_.push_back(std::move(title));
@@ -52,7 +56,7 @@ public:
     bool choose(SPREAD_SHEET_class__& sheet)
     {
         sheet.c_Menu_Open = 1;
-        const SInt32 chosen = Organiser_Popup_Choice(items_);
+        const SInt32 chosen = kind_ == Kind::drawn ? Drawn_Popup_Choice(items_) : platformChoice();
         sheet.c_Menu_Open = 0;
         if (chosen < 1 || chosen > static_cast<SInt32>(actions_.size()) || !actions_[chosen - 1])
             return false;
@@ -61,8 +65,17 @@ public:
     }
 
 private:
+    SInt32 platformChoice() const
+    {
+        std::vector<Organiser_Popup_Item> items;
+        for (const Drawn_Popup_Item& entry : items_)
+            items.push_back({entry.title, entry.enabled, entry.ticked});
+        return Organiser_Popup_Choice(items);
+    }
+
+    Kind kind_;
     std::vector<CFRef<CFStringRef>> titles_;
-    std::vector<Organiser_Popup_Item> items_;
+    std::vector<Drawn_Popup_Item> items_;
     std::vector<std::function<void()>> actions_;
 };
 
@@ -150,7 +163,7 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_in_Column_Number_v2__1007(SInt32 column)
     if (column < 1 || column > c_nu_Columns)
         return 0;
     SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
-    ContextMenu menu;
+    ContextMenu menu(ContextMenu::Kind::platform);
     menu.item("delete column", [this, column] {
         SInt32 purged = 0;
         for (SInt32 c = 1; c <= c_nu_Columns; ++c)

@@ -11,6 +11,7 @@
 #include "movie/front_movie_start.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/organiser/organiser_popup.h"
+#include "ui/drawn_popup_menu.h"
 #include "spreadsheet/printing.h"
 #include "spreadsheet/timeline_tab_strip.h"
 #include "core/window_types.h"
@@ -362,13 +363,13 @@ void SPREAD_SHEET_class__::Do_Lines_Popup()
 void SPREAD_SHEET_class__::Do_Text_Size_Popup()
 {
     std::vector<CFRef<CFStringRef>> titles;
-    std::vector<Organiser_Popup_Item> items;
+    std::vector<Drawn_Popup_Item> items;
     for (int size : kTextSizes) {
         titles.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(size))));
         items.push_back({titles.back().get(), true, false});
     }
     c_Menu_Open = 1;
-    const SInt32 chosen = Organiser_Popup_Choice(items);
+    const SInt32 chosen = Drawn_Popup_Choice(items);
     c_Menu_Open = 0;
     if (chosen < 1 || chosen > static_cast<SInt32>(kTextSizes.size()))
         return;

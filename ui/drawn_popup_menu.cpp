@@ -22,6 +22,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/cursors.h"
+#include "ui/front_windows.h"
 #include "ui/window_existence.h"
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"
@@ -588,8 +589,12 @@ void POPUP_MENU_class__::scrollUp(Point mouse)
 
 SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
 {
-    if (chooser())
-        return hovered_item = chooser()(*this);
+    if (chooser()) {
+        // As in the loop, a dim item or a separator is never the choice.
+        const SInt32 chosen = chooser()(*this);
+        const MENU_ITEM_class* entry = item(chosen);
+        return hovered_item = entry && !entry->dim && !entry->isSeparator() ? chosen : 0;
+    }
     SetPortWindowPort(window_ref_);
     Set_Arrow_Cursor(0);
     release_count = 0;
@@ -668,4 +673,27 @@ SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
         platform::eventPump().dispatchNextEvent(kScrollPause);
     }
     return hovered_item;
+}
+
+SInt32 Drawn_Popup_Choice(const std::vector<Drawn_Popup_Item>& items, SInt32 initialItem, SInt32 horizontalOffset,
+                          SInt32 textSize)
+{
+    if (Window_of_type_Exists(POPUP_MENU_WINDOW))
+        return 0;
+    POPUP_MENU_class__ menu;
+    menu.default_text_size = textSize;
+    for (const Drawn_Popup_Item& entry : items) {
+        // An empty title still takes its number, so that the caller's numbering holds.
+        const bool titled = entry.title && CFStringGetLength(entry.title) > 0;
+        menu.Add_Menu_Item_Class(titled ? entry.title : CFSTR(" "), entry.ticked ? kPopupTickPicture : 0, 0);
+        if (!entry.enabled)
+            menu.Set_Item_dim(menu.Nu_menu_Items(), 1);
+    }
+    menu.initial_item = initialItem >= 1 && initialItem <= menu.Nu_menu_Items() ? initialItem : 1;
+    menu.horizontal_offset = horizontalOffset;
+    menu.Calculate_menu_Dimensions_and_Set_Up(nullptr);
+    menu.Show_Menu();
+    const SInt32 chosen = menu.Handle_Menu_Choice();
+    g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
+    return chosen;
 }

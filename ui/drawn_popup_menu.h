@@ -154,3 +154,17 @@ private:
     WindowRef window_ref_ = nullptr;
     PopupMenuView* view_ = nullptr;
 };
+
+// A drawn menu of plain items at the mouse, for the windows whose menus are lists of texts: "--" a
+// separator, an item possibly dim or ticked (the check-mark picture 3005), the initial item (1 when
+// out of range) under the mouse, the left edge the horizontal offset right of the mouse (negative:
+// left), items of the text size. The chosen item, from 1 with separators counted; 0 for none, and
+// without showing anything while another drawn popup menu is shown.
+struct Drawn_Popup_Item {
+    CFStringRef title = nullptr;
+    bool enabled = true;
+    bool ticked = false;
+};
+inline constexpr long kPopupTickPicture = 3005;
+SInt32 Drawn_Popup_Choice(const std::vector<Drawn_Popup_Item>& items, SInt32 initialItem = 1,
+                          SInt32 horizontalOffset = 10, SInt32 textSize = 12);

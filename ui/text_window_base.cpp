@@ -3,6 +3,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/pasteboard.h"
+#include "platform/cf/string.h"
 #include "platform/appkit/view.h"
 #include "ui/window_registry.h"
 
@@ -105,4 +106,20 @@ void BASE_TEXT_Class::Do_Paste()
         return;
     }
     c_text_view->replaceRange(c_text_view->selectedRange(), pasted.get());
+}
+
+CFRef<CFStringRef> Menu_List_As_Editor_Text(const std::string& list)
+{
+    std::string shown = list;
+    std::replace(shown.begin(), shown.end(), '\r', '\n');
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown));
+}
+
+std::string Menu_List_From_Editor_Text(CFStringRef shown)
+{
+    std::string list = CFStringToUTF8(shown);
+    std::replace(list.begin(), list.end(), '\n', '\r');
+    if (!list.empty() && list.back() != '\r')
+        list += '\r';
+    return list;
 }

@@ -13,6 +13,7 @@
 #include "ui/window_object_type.h"
 
 #include <functional>
+#include <string>
 
 class BASE_TEXT_Class : public NSWindowDelegate {
 public:
@@ -55,6 +56,11 @@ private:
     CFRef<NSView*> c_ribbon;
     CFRef<NSTextView*> c_text_view;
 };
+
+// A labels menu list (one label a line, each line ending with a carriage return) as a text window
+// shows it, one label a line with newlines; and back, the last line ended too.
+CFRef<CFStringRef> Menu_List_As_Editor_Text(const std::string& list);
+std::string Menu_List_From_Editor_Text(CFStringRef shown);
 
 template <>
 struct WindowObjectType<BASE_TEXT_Class> : BaseWindowType<BASE_TEXT_WINDOW> {};

@@ -8,7 +8,7 @@
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "moviemaking/organiser/organiser_popup.h"
+#include "ui/drawn_popup_menu.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/events.h"
@@ -65,13 +65,13 @@ std::string translated(const char* english)
 SInt32 popupChoice(const std::vector<std::string>& texts, const std::string& current)
 {
     std::vector<CFRef<CFStringRef>> titles;
-    std::vector<Organiser_Popup_Item> items;
+    std::vector<Drawn_Popup_Item> items;
     titles.reserve(texts.size());
     for (const std::string& text : texts) {
         titles.push_back(cf(text));
         items.push_back({titles.back().get(), true, CFStringToUTF8(titles.back().get()) == current});
     }
-    return Organiser_Popup_Choice(items);
+    return Drawn_Popup_Choice(items);
 }
 
 }  // namespace

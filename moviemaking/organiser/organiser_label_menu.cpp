@@ -5,6 +5,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "organiser_master_list_editor.h"
 #include "organiser_window.h"
 #include "platform/toolbox/events.h"
 #include "ui/front_windows.h"
@@ -74,6 +75,10 @@ SInt32 Movie_Organiser_Window__::Respond_To_Custom_PopUpMenu_In_Instance(SInt32 
         return 0;
     }
     c_last_popup_choice = item;
+    if (item == 1) {
+        Create_new_Menu_List_TEXT_Class_Window_for_MOVIE_ORGANISER();
+        return 0;
+    }
     if (item <= g_num_menu_items_before_labels)
         return 0;
     Str255 text{};

@@ -1,5 +1,5 @@
-// A popup menu under the pointer that answers the item chosen: items in order, "--" a separator,
-// each possibly disabled or ticked. Main thread only.
+// A platform popup menu (Popup_Menu_YL) under the pointer that answers the item chosen: items in
+// order, "--" a separator, each possibly disabled or ticked. Main thread only.
 #pragma once
 
 #include "platform/cf/string.h"

@@ -7,6 +7,7 @@
 #include "instance_text_window.h"
 #include "organiser_layout.h"
 #include "organiser_popup.h"
+#include "ui/drawn_popup_menu.h"
 #include "organiser_window.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
@@ -316,17 +317,15 @@ SInt32 Movie_Organiser_Window__::Handle_Popup_menu_Time_Choice_for_pic_row(SInt3
     const CFRef<CFStringRef> now = withTime(CFSTR("current"), "  (", current);
     const CFRef<CFStringRef> standard = withTime(CFSTR("default"), "  (", preference);
     const CFRef<CFStringRef> all = withTime(CFSTR("set all ticked to"), ": ", current);
-    std::vector<Organiser_Popup_Item> items{{copy.get(), false}, {CFSTR("--")}, {now.get()}, {standard.get()},
-                                            {all.get()}, {CFSTR("--")}};
+    std::vector<Drawn_Popup_Item> items{{copy.get(), false}, {CFSTR("--")}, {now.get()}, {standard.get()},
+                                        {all.get()}, {CFSTR("--")}};
     static const CFStringRef kTimes[] = {CFSTR("0.10"), CFSTR("0.20"), CFSTR("0.30"), CFSTR("0.40"),
                                          CFSTR("0.50"), CFSTR("0.75"), CFSTR("1.00"), CFSTR("1.50"),
                                          CFSTR("2.00"), CFSTR("3.00"), CFSTR("5.00"), CFSTR("10.0"),
                                          CFSTR("15.0"), CFSTR("20.0"), CFSTR("30.0"), CFSTR("60.0")};
     for (CFStringRef time : kTimes)
         items.push_back({time});
-    if (gLastTimeChoice > 0 && gLastTimeChoice <= static_cast<SInt32>(items.size()))
-        items[static_cast<size_t>(gLastTimeChoice - 1)].ticked = true;
-    const SInt32 chosen = Organiser_Popup_Choice(items);
+    const SInt32 chosen = Drawn_Popup_Choice(items, gLastTimeChoice, -10);
     if (chosen == 0)
         return 0;
     gLastTimeChoice = chosen;

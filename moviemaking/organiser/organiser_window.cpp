@@ -18,7 +18,8 @@
 #include "instance_text_window.h"
 #include "organiser_file.h"
 #include "organiser_layout.h"
-#include "organiser_popup.h"
+#include "organiser_master_list_editor.h"
+#include "ui/drawn_popup_menu.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
@@ -116,8 +117,20 @@ Movie_Organiser_Window__::Movie_Organiser_Window__(const Rect& bounds)
     placeCheckBoxes();
 }
 
+namespace {
+
+// The labels master list editor closes with its organiser, its text going back to it first.
+void closeMenuListEditor(const Movie_Organiser_Class__& organiser)
+{
+    if (const auto* editor = Edit_Instance_Labels_List_for_MOVIE_ORGANISER::of(organiser.c_menu_list_editing_WPtr))
+        WINDOW__Close_Dispose_Window(editor->window());
+}
+
+}  // namespace
+
 Movie_Organiser_Window__::~Movie_Organiser_Window__()
 {
+    closeMenuListEditor(*this);
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
     Delete_All_BUTTONv4s(buttons);
     WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
@@ -130,6 +143,7 @@ bool Movie_Organiser_Window__::windowShouldClose(NSWindow*)
 
 void Movie_Organiser_Window__::windowWillClose(NSWindow* window)
 {
+    closeMenuListEditor(*this);
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
     for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
         if (const WindowRef sequencer = Get_Row(row)->c_linked_ROW_SORTER_WPtr; IsValidWindowPtr(sequencer))
@@ -137,6 +151,12 @@ void Movie_Organiser_Window__::windowWillClose(NSWindow* window)
     }
     WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
     delete this;
+}
+
+bool Movie_Organiser_Window__::Take_Edited_Menu_List_Text(std::string& text)
+{
+    auto* editor = Edit_Instance_Labels_List_for_MOVIE_ORGANISER::of(c_menu_list_editing_WPtr);
+    return editor && editor->Take_Edited_Text(text);
 }
 
 Movie_Organiser_Window__* Movie_Organiser_Window__::of(WindowRef window)
@@ -576,7 +596,7 @@ SInt32 Movie_Organiser_Window__::Handle_Click_In_Tick_Box(SInt32 row, UInt32 mod
     if (modifiers & controlKey) {
         const CFRef<CFStringRef> on = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("all ON")));
         const CFRef<CFStringRef> off = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("all OFF")));
-        const SInt32 choice = Organiser_Popup_Choice({{on.get()}, {off.get()}});
+        const SInt32 choice = Drawn_Popup_Choice({{on.get()}, {off.get()}});
         if (choice == 1 || choice == 2) {
             for (SInt32 n = 1; n <= Nu_Rows(); ++n)
                 Get_Row(n)->c_ticked = choice == 1 ? 1 : 0;

@@ -102,6 +102,7 @@ public:
     void Update_Window();
     void Draw_Row__(SInt32 row);
     void Draw_All_Instances_In_Row(SInt32 row) override;
+    bool Take_Edited_Menu_List_Text(std::string& text) override;
     SInt32 Draw_An_Instance(SInt32 row, SInt32 clip, SInt16 dh, SInt16 dv);
     SInt32 Draw_Common_Row_surrounds_and_content(const PortDrawing& drawing, SInt32 row);
     void Draw_Custom_Row_Content(const PortDrawing& drawing, SInt32 row);

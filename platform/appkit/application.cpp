@@ -1,6 +1,7 @@
 // The application over QApplication: the run loop, per-event autorelease pools, and the quit paths
 // (SIGTERM through a self-pipe read by a socket notifier, Ctrl+Q through the event notifier).
 #include "platform/appkit/application.h"
+#include "platform/appkit/event_pump_qt.h"
 
 #include "platform/appkit/accessibility.h"
 #include "platform/appkit/blocked_clicks_qt.h"
@@ -129,6 +130,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         EventPoolScope pool;
+        if (platform::discardsInputEvent(receiver, event))
+            return true;
         if (isQuitKey(event)) {
             NSResponder* delegate = NSMenu::actionResponder();
             if (!delegate || !delegate->tryToPerform_with(CFSTR("terminate:"), nullptr))

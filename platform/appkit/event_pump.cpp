@@ -1,6 +1,7 @@
 // The system event pump over the Qt event loop of the main thread. Bounded waits arm a single-shot
 // timer that wakes the event dispatcher at the deadline.
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/event_pump_qt.h"
 
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
@@ -92,6 +93,48 @@ private:
     std::optional<OpaqueEventRef> taken_;
 };
 
+// The kind of input being dropped, while a discard runs.
+std::optional<WaitingInput> tDiscarding;
+
+bool ofKind(QEvent::Type type, WaitingInput kind)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return kind == WaitingInput::mouse;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return kind == WaitingInput::keyboard;
+    default:
+        return false;
+    }
+}
+
+// Drops the input of one kind that arrives while it lives; the current event is the same afterwards.
+class InputDiscard {
+public:
+    explicit InputDiscard(WaitingInput kind)
+    {
+        if (const EventRef current = GetCurrentEvent())
+            current_ = *current;
+        tDiscarding = kind;
+    }
+    ~InputDiscard()
+    {
+        tDiscarding.reset();
+        if (current_)
+            restoreCurrentEvent(*current_);
+    }
+    InputDiscard(const InputDiscard&) = delete;
+    InputDiscard& operator=(const InputDiscard&) = delete;
+
+private:
+    std::optional<OpaqueEventRef> current_;
+};
+
 class SystemEventPump : public EventPump {
 public:
     void processPendingEvents() override
@@ -122,6 +165,14 @@ public:
         QTimer::singleShot(milliseconds(seconds), &loop, &QEventLoop::quit);
         loop.exec();
         return catcher.caught();
+    }
+
+    void discardWaitingInput(WaitingInput kind) override
+    {
+        if (!QCoreApplication::instance())
+            return;
+        const InputDiscard discard(kind);
+        QCoreApplication::processEvents();
     }
 
     UInt32 mouseButtons() override
@@ -163,6 +214,14 @@ SystemEventPump systemPump;
 std::atomic<EventPump*> installed{nullptr};
 
 }  // namespace
+
+bool discardsInputEvent(QObject* receiver, QEvent* event)
+{
+    if (!tDiscarding || !ofKind(event->type(), *tDiscarding))
+        return false;
+    recordTakenInputEvent(receiver, event);
+    return true;
+}
 
 EventPump& eventPump()
 {

@@ -18,6 +18,12 @@ enum : UInt32 {
     kMiddleMouseButton = 4,
 };
 
+// The kinds of waiting input that discardWaitingInput drops.
+enum class WaitingInput {
+    mouse,      // presses, releases, moves and drags of the mouse
+    keyboard,   // key presses, releases and repeats
+};
+
 class EventPump {
 public:
     virtual ~EventPump() = default;
@@ -37,6 +43,10 @@ public:
     virtual UInt32 mouseButtons() = 0;
     // Sleeps for `seconds` (nothing for zero or less) without dispatching anything.
     virtual void sleep(double seconds) = 0;
+    // Drops the waiting input events of the kind, without waiting: no window receives them, the
+    // live state of keys and buttons follows them, and the current event stays as it was. Other
+    // waiting events are dispatched meanwhile. A scripted pump has nothing waiting.
+    virtual void discardWaitingInput(WaitingInput) {}
 };
 
 // The process-wide pump; the system pump unless a test installed another.

@@ -8,6 +8,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "spreadsheet_fixture.h"
+#include "support/drawn_menus.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
 
@@ -24,10 +25,26 @@ struct MenuItemSeen {
 
 class SheetMenus : public SheetTest {
 protected:
-    ~SheetMenus() override { platform::setContextMenuPresenter({}); }
-    // The next menu is recorded and the item of that title chosen ("" chooses nothing).
+    ~SheetMenus() override
+    {
+        setDrawnPopupMenuChooser({});
+        platform::setContextMenuPresenter({});
+    }
+    // The next menu, drawn or of the platform, is recorded and the item of that title chosen (""
+    // chooses nothing).
     void choose(const std::string& title)
     {
+        setDrawnPopupMenuChooser([this, title](POPUP_MENU_class__& menu) {
+            seen_.clear();
+            SInt32 chosen = 0;
+            for (SInt32 n = 1; n <= menu.Nu_menu_Items(); ++n) {
+                const std::string text = testsupport::drawnItemText(menu, n);
+                seen_.push_back({text, !menu.Is_Item_dimmed(n), testsupport::drawnItemTicked(menu, n)});
+                if (!title.empty() && text == title && !chosen)
+                    chosen = n;
+            }
+            return chosen;
+        });
         platform::setContextMenuPresenter([this, title](NSMenu* menu) {
             seen_.clear();
             NSMenuItem* chosen = nullptr;

@@ -2,7 +2,7 @@
 // under their pictures, drawn into the window; adding columns and rows, nested sorting and
 // synchronising from its buttons.
 #include "spreadsheet_fixture.h"
-#include "platform/appkit/context_menu.h"
+#include "support/drawn_menus.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -119,16 +119,15 @@ TEST_F(SheetTest, TheSizeButtonSetsTheTextSizeOfTheSelectedCells)
     const SInt32 before = sheet.Get_CELL_Ptr(1, 1)->c_Height;
     sheet.Select_Cell(1, 1, false);
     std::vector<std::string> titles;
-    platform::setContextMenuPresenter([&titles](NSMenu* menu) {
-        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
-            titles.push_back(CFStringToUTF8(menu->itemAtIndex(i)->title()));
-        menu->itemAtIndex(14)->performAction();   // "40"
+    setDrawnPopupMenuChooser([&titles](POPUP_MENU_class__& menu) {
+        titles = testsupport::drawnItemTexts(menu);
+        return 15;   // "40"
     });
     const Rect size = Get_Button_Rect(sheet.window_ref, 10);
     sheet.Handle_Click_In_Ribbon(Point{static_cast<SInt16>((size.top + size.bottom) / 2),
                                        static_cast<SInt16>((size.left + size.right) / 2)},
                                  0);
-    platform::setContextMenuPresenter({});
+    setDrawnPopupMenuChooser({});
     EXPECT_EQ(titles, (std::vector<std::string>{"7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28",
                                                 "32", "36", "40", "48", "56"}));
     EXPECT_GT(sheet.Get_CELL_Ptr(1, 1)->c_Height, before + 20);

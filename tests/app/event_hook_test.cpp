@@ -6,6 +6,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
+#include "platform/toolbox/events.h"
 #include "settings/remotes/key_code_remote.h"
 #include "support/environment.h"
 
@@ -27,7 +28,8 @@ NSEvent* recorded(UInt32 eventClass, UInt32 kind, unsigned long cocoaType, doubl
 }
 
 // The repeat filter remembers the last event it saw for the whole run; each test starts with it
-// remembering no event, and with a fake clock and no start window.
+// remembering no event, and with a fake clock and no start window. The keys and buttons the tests
+// press are released afterwards, so that later tests do not see them held.
 class EventSending : public testing::Test {
 protected:
     EventSending()
@@ -36,6 +38,7 @@ protected:
         OpaqueEventRef none;
         EVENT_Is_this_a_repeat_event(&none);
     }
+    ~EventSending() override { platform::releaseAllInput(); }
     testsupport::ScopedFakeClock clock_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -22,10 +23,15 @@
 namespace {
 
 // Windows of a 1440 x 900 screen whose top 22 points hold the menu bar, and a toolbar from y 800 to
-// 860 for the rule that keeps windows below it.
+// 860 for the rule that keeps windows below it. A move is tidied once the mouse is up: no button is
+// held at the start.
 class MovedWindowTidy : public testing::Test {
 protected:
-    MovedWindowTidy() { platform::setScreenService(&screens_); }
+    MovedWindowTidy()
+    {
+        platform::releaseAllInput();
+        platform::setScreenService(&screens_);
+    }
     ~MovedWindowTidy() override
     {
         g_TOOLBAR_windPtr = nullptr;

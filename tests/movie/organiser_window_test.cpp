@@ -16,6 +16,7 @@
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/context_menu.h"
+#include "support/drawn_menus.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
@@ -287,9 +288,20 @@ TEST_F(OrganiserWindowTest, RibbonButtonsAddRowsAndItsBoxesSwitch)
 // Menus answer with the item of the given title, or are dismissed for an empty title.
 class OrganiserMenuTest : public OrganiserWindowTest {
 protected:
-    ~OrganiserMenuTest() override { platform::setContextMenuPresenter({}); }
+    ~OrganiserMenuTest() override
+    {
+        setDrawnPopupMenuChooser({});
+        platform::setContextMenuPresenter({});
+    }
+    // The next menu, drawn or of the platform, answers with the first item whose title starts so.
     void choose(const std::string& title)
     {
+        setDrawnPopupMenuChooser([title](POPUP_MENU_class__& menu) {
+            for (SInt32 n = 1; n <= menu.Nu_menu_Items(); ++n)
+                if (!title.empty() && testsupport::drawnItemText(menu, n).rfind(title, 0) == 0)
+                    return n;
+            return 0;
+        });
         platform::setContextMenuPresenter([title](NSMenu* menu) {
             for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
                 NSMenuItem* item = menu->itemAtIndex(i);

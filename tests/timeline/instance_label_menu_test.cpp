@@ -1,4 +1,5 @@
 // The labels tree as a menu on a timeline instance: ticks, adding, hiding and undo.
+#include "core/window_types.h"
 #include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/context_menu.h"
@@ -9,6 +10,7 @@
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/timeline_window.h"
 #include "platform/toolbox/events.h"
+#include "ui/front_windows.h"
 #include "ui/instance_popup_menu.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +297,29 @@ TEST_F(InstanceMenu, WithControlHeldLabelsAreToggledOneAfterAnotherWhileTheMenuS
     controlKey(false);
     fixed.hovered_item = 5;
     EXPECT_EQ(fixed.Handle_CUSTOM_Loop_More_Override_function(Point{5, 5}), 0) << "without control the menu ends";
+}
+
+// Tab ends the menu without a choice; the next spreadsheet comes forward and the menu shows again.
+TEST_F(InstanceMenu, TabShowsTheMenuAgainWithTheNextSpreadsheetInFront)
+{
+    openTree();
+    const WindowRef first = Front_Window_Of_Type(SPREAD_SHEET_WINDOW);
+    const WindowRef second =
+        LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window_);
+    ASSERT_NE(second, first);
+    SelectWindow(second);
+    std::vector<WindowRef> frontSheets;
+    setDrawnPopupMenuChooser([&](POPUP_MENU_class__&) {
+        frontSheets.push_back(Front_Window_Of_Type(SPREAD_SHEET_WINDOW));
+        if (frontSheets.size() == 1)
+            g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = kPopupMenuTabReentry;
+        return 0;
+    });
+    EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2), 0);
+    EXPECT_EQ(frontSheets, (std::vector<WindowRef>{second, first}));
+    EXPECT_EQ(g_POPUP_MENU_CUSTOM_reentry_PROCEDURE, 0);
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"Shot", "Shot", "Corner"})) << "nothing chosen";
+    DisposeWindow(second);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "movie/timecode.h"
 #include "moviewindow/source_movie_window.h"
-#include "platform/appkit/context_menu.h"
+#include "support/drawn_menus.h"
 #include "platform/media/movie_timecode.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timecode_sheet.h"
@@ -30,13 +30,8 @@ std::string timecodeAtStart(Movie movie)
     return MovieTimecodeText(start);
 }
 
-NSMenuItem* itemTitled(NSMenu* menu, const std::string& title)
-{
-    for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
-        if (NSMenuItem* item = menu->itemAtIndex(i); !item->isSeparatorItem() && CFStringToUTF8(item->title()) == title)
-            return item;
-    return nullptr;
-}
+using testsupport::drawnItemTitled;
+using testsupport::drawnItemTicked;
 
 }  // namespace
 
@@ -55,7 +50,7 @@ protected:
     }
     ~TimecodeSheet() override
     {
-        platform::setContextMenuPresenter({});
+        setDrawnPopupMenuChooser({});
         if (timeline_->window_state().c_timecode_sheet)
             Timecode_Sheet::of(timeline_->window_state().c_timecode_sheet)->button_cancel(nullptr);
         DisposeWindow(timeline_->source_movie_window);
@@ -72,9 +67,9 @@ protected:
         ASSERT_EQ(TIMECODE__Add_TimeCode_to_Movie(movie(), settings, hours, minutes, seconds, frames, 1), 0);
     }
     // Opens the time display's popup with a click in the row-name header; the presenter sees it.
-    void clickTimeDisplay(const std::function<void(NSMenu*)>& presenter)
+    void clickTimeDisplay(const DrawnPopupMenuChooser& chooser)
     {
-        platform::setContextMenuPresenter(presenter);
+        setDrawnPopupMenuChooser(chooser);
         Rect header{};
         Get_Category_List_Header_Rect(*timeline_, header);
         Rect content{};
@@ -85,10 +80,10 @@ protected:
     void choose(const std::string& title)
     {
         bool chosen = false;
-        clickTimeDisplay([&](NSMenu* menu) {
-            NSMenuItem* item = itemTitled(menu, title);
-            ASSERT_NE(item, nullptr) << title;
-            chosen = item->performAction();
+        clickTimeDisplay([&](POPUP_MENU_class__& menu) {
+            const SInt32 item = drawnItemTitled(menu, title);
+            chosen = item != 0 && menu.Is_Item_dimmed(item) == 0;
+            return item;
         });
         EXPECT_TRUE(chosen) << title;
     }
@@ -234,11 +229,12 @@ TEST_F(TimecodeSheet, CancelLeavesTheMovieAsItWas)
 TEST_F(TimecodeSheet, TheTimeDisplayPopupSetsTheDisplay)
 {
     // Without a timecode track the timecode items are dimmed.
-    clickTimeDisplay([](NSMenu* menu) {
-        EXPECT_FALSE(itemTitled(menu, "Use TimeCode")->isEnabled());
-        EXPECT_FALSE(itemTitled(menu, "Delete TimeCode track")->isEnabled());
-        EXPECT_FALSE(itemTitled(menu, "Use frames for TimeCode")->isEnabled());
-        EXPECT_EQ(itemTitled(menu, "Use movie time")->state(), NSOnState);
+    clickTimeDisplay([](POPUP_MENU_class__& menu) {
+        EXPECT_TRUE(menu.Is_Item_dimmed(drawnItemTitled(menu, "Use TimeCode")));
+        EXPECT_TRUE(menu.Is_Item_dimmed(drawnItemTitled(menu, "Delete TimeCode track")));
+        EXPECT_TRUE(menu.Is_Item_dimmed(drawnItemTitled(menu, "Use frames for TimeCode")));
+        EXPECT_TRUE(drawnItemTicked(menu, drawnItemTitled(menu, "Use movie time")));
+        return 0;
     });
     addTimecode(1, 0, 0, 0);
     struct Case {

@@ -242,3 +242,38 @@ TEST_F(DrawnPopupMenu, EscapeHeldEndsTheMenuWithoutAChoice)
 }
 
 }  // namespace
+
+TEST_F(DrawnPopupMenu, APlainItemListIsShownAsADrawnMenuAndNotOverAnother)
+{
+    const std::vector<Drawn_Popup_Item> items{
+        {CFSTR("Pass"), true, true}, {CFSTR("--")}, {CFSTR("Shot"), false}, {CFSTR("Goal")}};
+    struct Case {
+        SInt32 answered;
+        SInt32 chosen;
+    };
+    for (const Case c : {Case{4, 4}, Case{3, 0}, Case{2, 0}}) {
+        int shown = 0;
+        setDrawnPopupMenuChooser([&](POPUP_MENU_class__& menu) {
+            ++shown;
+            EXPECT_EQ(menu.Nu_menu_Items(), 4);
+            EXPECT_EQ(menu.item(1)->picture, kPopupTickPicture);
+            EXPECT_EQ(menu.item(4)->picture, 0);
+            EXPECT_TRUE(menu.item(2)->isSeparator());
+            EXPECT_EQ(menu.Is_Item_dimmed(3), 1);
+            EXPECT_EQ(menu.initial_item, 3);
+            EXPECT_EQ(menu.horizontal_offset, -10);
+            EXPECT_EQ(windowType_FB(menu.window()), POPUP_MENU_WINDOW);
+            return c.answered;
+        });
+        EXPECT_EQ(Drawn_Popup_Choice(items, 3, -10), c.chosen) << "answered " << c.answered;
+        EXPECT_EQ(shown, 1);
+        EXPECT_FALSE(Window_of_type_Exists(POPUP_MENU_WINDOW)) << "the menu window goes with the menu";
+    }
+
+    auto open = menuOf({"Pass"});
+    int shown = 0;
+    setDrawnPopupMenuChooser([&](POPUP_MENU_class__&) { return ++shown; });
+    EXPECT_EQ(Drawn_Popup_Choice(items), 0);
+    EXPECT_EQ(shown, 0) << "no menu opens while another is shown";
+    setDrawnPopupMenuChooser({});
+}

@@ -20,7 +20,9 @@
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/rows_on_screen.h"
 #include "analysis/matrix/live_code_signals.h"
+#include "core/window_types.h"
 #include "ui/alerts.h"
+#include "ui/front_windows.h"
 #include "ui/menu_list_text.h"
 #include "ui/carbon_menus.h"
 #include "ui/screen_updates.h"
@@ -231,14 +233,11 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Lin
     return 0;
 }
 
-SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance)
+namespace {
+
+// Shows the instance menu and applies the choice; true when Tab ended it.
+bool Show_Instance_Menu_Once(Time_Line__& timeline, SInt32 row, SInt32 instance)
 {
-    if (instance < 1)
-        return 0;
-    if (!LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0)) {
-        Msg_cf(KQTranslate(CFSTR("Please open or create a labels tree."), nullptr));
-        return -1;
-    }
     Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(timeline);
     Instance_POPUP_Derived_POPUP_MENU_Class menu;
     menu.owner_window = timeline.window_ref;
@@ -286,9 +285,29 @@ SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32
     Mark_Existing_Labels_In_Custom_Popup_Menu(timeline, row, instance, menu, g_num_menu_items_before_labels + 1);
     menu.Show_Menu();
     const SInt32 choice = menu.Handle_Menu_Choice();
-    g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
     const auto text = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(choice));
     Respond_To_Custom_PopUpMenu_In_Instance(timeline, row, instance, choice, text.get());
+    return g_POPUP_MENU_CUSTOM_reentry_PROCEDURE == kPopupMenuTabReentry;
+}
+
+}  // namespace
+
+SInt32 Do_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance)
+{
+    if (instance < 1)
+        return 0;
+    if (!LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0)) {
+        Msg_cf(KQTranslate(CFSTR("Please open or create a labels tree."), nullptr));
+        return -1;
+    }
+    // Tab ends the menu: the next spreadsheet comes forward and the menu shows again.
+    while (Show_Instance_Menu_Once(timeline, row, instance)) {
+        Flush_Keyboard_Events();
+        g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
+        if (const WindowRef next = Get_Next_Window_Of_Type(Front_Window_Of_Type(SPREAD_SHEET_WINDOW), SPREAD_SHEET_WINDOW))
+            SelectWindow(next);
+    }
+    g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
     // The live code matrices and organisers follow the labels at once, not one window per idle step.
     SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
     for (SInt32 pass = 0; pass < kMostIdleSteps && g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating; ++pass)

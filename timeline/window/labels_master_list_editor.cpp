@@ -8,15 +8,13 @@
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_text_window.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/best_screen.h"
-#include "ui/floating_toolbar.h"
 #include "ui/front_windows.h"
+#include "ui/menu_list_editor_frame.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_existence.h"
@@ -31,9 +29,6 @@
 namespace {
 
 constexpr SInt32 kRibbonHeight = 40;
-constexpr SInt16 kScreenInset = 40;
-constexpr SInt16 kBelowToolbar = 23;
-constexpr SInt16 kWidth = 300;
 constexpr CGFloat kButtonWidth = 64;
 constexpr CGFloat kButtonHeight = 28;
 
@@ -59,23 +54,6 @@ std::string joinedList(const std::vector<std::string>& lines)
     std::string list;
     for (const std::string& line : lines)
         list += line + '\r';
-    return list;
-}
-
-// The editor shows one label a line with newlines; the list keeps carriage returns.
-CFRef<CFStringRef> editorText(const std::string& list)
-{
-    std::string shown = list;
-    std::replace(shown.begin(), shown.end(), '\r', '\n');
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown));
-}
-
-std::string listText(CFStringRef shown)
-{
-    std::string list = CFStringToUTF8(shown);
-    std::replace(list.begin(), list.end(), '\n', '\r');
-    if (!list.empty() && list.back() != '\r')
-        list += '\r';
     return list;
 }
 
@@ -134,46 +112,20 @@ public:
         return true;
     }
 
-    // Grey, the two texts centred right of the buttons, a black line along the bottom.
+    // The two texts centred right of the buttons.
     void drawRect(NSRect) override
     {
         NSGraphicsContext* current = NSGraphicsContext::currentContext();
-        CGContextRef context = current ? current->CGContext() : nullptr;
         const NSRect all = bounds();
-        CGContextSetRGBFillColor(context, 50000 / 65535.0, 50000 / 65535.0, 50000 / 65535.0, 1);
-        CGContextFillRect(context, all);
-        const CGTextStyle plain{9, false, false};
-        const CGTextStyle bold{9, false, true};
-        const auto label = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
-            nullptr, nullptr, CFSTR("%@: "), translatedMessage(CFSTR("Labels master list for")).get()));
         const auto title = CFRef<CFStringRef>::adopt(editor_.ribbonTitle());
-        const CGFloat textWidth = CGTextMeasure(label.get(), plain).width + CGTextMeasure(title.get(), bold).width;
         const CGFloat left = 10 + 2 * (kButtonWidth + 10);
-        CGFloat x = std::max(left, left + (all.size.width - left - textWidth) / 2);
-        const CGFloat baseline = all.size.height - 13 - 9;
-        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
-        x += CGContextShowTextAtPoint(context, label.get(), plain, CGPointMake(x, baseline));
-        CGContextSetRGBFillColor(context, 0, 0, 1, 1);
-        CGContextShowTextAtPoint(context, title.get(), bold, CGPointMake(x, baseline));
-        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
-        CGContextFillRect(context, CGRectMake(0, 0, all.size.width, 1));
+        Draw_Menu_List_Editor_Ribbon(current ? current->CGContext() : nullptr, all, left, left,
+                                     all.size.height - 13 - 9, title.get());
     }
 
 private:
     Edit_Instance_Labels_List_for_TIMELINE& editor_;
 };
-
-// 300 pixels wide from 40 right of the usable area's left edge, below the toolbar, down to 40
-// above the usable area's bottom.
-Rect editorBounds()
-{
-    const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
-    const auto left = static_cast<SInt16>(area.origin.x + kScreenInset);
-    const auto top = static_cast<SInt16>(Get_ToolBar_bottom_Global() + kBelowToolbar);
-    const auto bottom = static_cast<SInt16>(platform::mainScreenHeight() - area.origin.y - kScreenInset);
-    return Rect{top, left, std::max<SInt16>(bottom, static_cast<SInt16>(top + kRibbonHeight + 60)),
-                static_cast<SInt16>(left + kWidth)};
-}
 
 // The editor's own undo: the last sort of its timeline's list, when that is the recorded undo.
 bool undoLastSort(Time_Line__& timeline)
@@ -249,7 +201,7 @@ SInt32 Edit_Instance_Labels_List_for_TIMELINE::Copy_Labels_Master_Menu_List_from
         Msg(translatedMessage(CFSTR("A Timeline window is required for this operation.")).get());
         return 1;
     }
-    textView()->setString(editorText(linked->menu_list_text).get());
+    textView()->setString(Menu_List_As_Editor_Text(linked->menu_list_text).get());
     c_modified = false;
     return 0;
 }
@@ -316,7 +268,7 @@ SInt32 Create_new_Menu_List_TEXT_Class_Window_for_TIMELINE()
         SelectWindow(open->window());
         return 0;
     }
-    auto* editor = new Edit_Instance_Labels_List_for_TIMELINE(*timeline, editorBounds());
+    auto* editor = new Edit_Instance_Labels_List_for_TIMELINE(*timeline, Menu_List_Editor_Bounds(kRibbonHeight));
     if (!editor->window()) {
         delete editor;
         return 0;
@@ -336,7 +288,7 @@ SInt32 Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(
         return -1;
     if (editor->c_modified) {
         editor->c_modified = false;
-        timeline.menu_list_text = listText(editor->textView()->string());
+        timeline.menu_list_text = Menu_List_From_Editor_Text(editor->textView()->string());
     }
     return 0;
 }
@@ -352,7 +304,7 @@ SInt32 Prepare_Undo_for_Edit_Labels_master_list(Time_Line__& timeline)
     const CFRange selection = editor->textView()->selectedRange();
     state.labels_master_list_undo_start = static_cast<SInt32>(selection.location);
     state.labels_master_list_undo_end = static_cast<SInt32>(selection.location + selection.length);
-    timeline.menu_list_text = listText(editor->textView()->string());
+    timeline.menu_list_text = Menu_List_From_Editor_Text(editor->textView()->string());
     state.labels_master_list_undo_text = timeline.menu_list_text;
     return 0;
 }

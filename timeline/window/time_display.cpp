@@ -5,7 +5,7 @@
 
 #include "core/numbers_text.h"
 #include "core/translation.h"
-#include "moviemaking/organiser/organiser_popup.h"
+#include "ui/drawn_popup_menu.h"
 #include "movie/timecode.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/cf/clock.h"
@@ -174,7 +174,7 @@ SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
     const double offset = timeline.movie_time_seconds_offset;
     const double timecodeStart = TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
 
-    const std::vector<Organiser_Popup_Item> items{
+    const std::vector<Drawn_Popup_Item> items{
         {translated(CFSTR("Use movie time")), true, !useTimecode},
         {translated(CFSTR("Use TimeCode")), hasTrack, hasTrack && useTimecode},
         {CFSTR("--")},
@@ -186,7 +186,7 @@ SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
         {translated(CFSTR("Use frames for TimeCode")), useTimecode != 0, useTimecode && inFrames},
         {translated(CFSTR("Use seconds for TimeCode")), useTimecode != 0, useTimecode && !inFrames},
     };
-    switch (Organiser_Popup_Choice(items)) {
+    switch (Drawn_Popup_Choice(items)) {
     case kUseMovieTime:
         timeline.timecode_draw_time_for_movie_time = 0;
         break;

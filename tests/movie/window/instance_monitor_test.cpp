@@ -6,7 +6,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "moviewindow/source_movie_window.h"
-#include "platform/appkit/context_menu.h"
+#include "support/drawn_menus.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/media/qtmovie.h"
@@ -63,7 +63,7 @@ protected:
     }
     ~InstanceMonitorTest() override
     {
-        platform::setContextMenuPresenter({});
+        setDrawnPopupMenuChooser({});
         while (WindowRef monitor = Front_Window_Of_Type(INSTANCE_MONITOR_WINDOW))
             WINDOW__Close_Dispose_Window(monitor);
         if (movie_) {
@@ -285,14 +285,9 @@ TEST_F(InstanceMonitorTest, RibbonMenusChooseFramesAndSize)
     ASSERT_NE(monitor, nullptr);
     std::string pick;
     std::vector<std::string> offered;
-    platform::setContextMenuPresenter([&](NSMenu* menu) {
-        offered.clear();
-        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
-            NSMenuItem* item = menu->itemAtIndex(i);
-            offered.push_back(CFStringToUTF8(item->title()));
-            if (offered.back() == pick)
-                item->performAction();
-        }
+    setDrawnPopupMenuChooser([&](POPUP_MENU_class__& menu) {
+        offered = testsupport::drawnItemTexts(menu);
+        return testsupport::drawnItemTitled(menu, pick);
     });
     pick = "12";
     EXPECT_EQ(monitor->Handle_Click_in_ButtonV4_on_mouse_Down(Instance_Monitor_class__::kButtonFrames), 0);

@@ -2,6 +2,7 @@
 // exactly once, whether or not the application's hook handles input; input that arrives with it
 // still reaches its window.
 #include "platform/appkit/application.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -210,6 +213,37 @@ TEST_F(PumpedWait, KeyCombinationTakenWhileWaitingIsNoShortcut)
     ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
     EXPECT_TRUE(overridden);
     expectCurrentKeyDown(Qt::Key_P, 'p');
+}
+
+}  // namespace
+
+namespace {
+
+// Waiting keys and clicks are dropped by kind: no window gets them, the current event stays, and
+// a key whose press is dropped is not left held.
+TEST_F(PumpedWait, DiscardedInputOfAKindReachesNoWindowAndTheOtherKindStays)
+{
+    ASSERT_NE(target(), nullptr);
+    std::vector<unsigned long> handled;
+    NSApplication::sharedApplication()->setSendEventHook([&](NSEvent* event, const std::function<void()>& send) {
+        handled.push_back(event->type());
+        send();
+    });
+    const auto keys = [&] { return std::ranges::count_if(handled, [](unsigned long t) { return t == NSEventTypeKeyDown || t == NSEventTypeKeyUp; }); };
+    const auto presses = [&] { return std::ranges::count(handled, static_cast<unsigned long>(NSEventTypeLeftMouseDown)); };
+    postKeyPress(Qt::Key_K, QStringLiteral("k"));
+    QCoreApplication::postEvent(target(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QStringLiteral("k")));
+    postMousePress();
+
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::keyboard);
+    EXPECT_EQ(keys(), 0) << "the keys were dropped";
+    EXPECT_EQ(presses(), 1) << "the click reached the application";
+    EXPECT_FALSE(CGEventSourceKeyState(0, *platform::macKeyCode(Qt::Key_K, false)));
+
+    postMousePress();
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::mouse);
+    EXPECT_EQ(presses(), 1) << "the waiting click was dropped";
+    EXPECT_EQ(GetCurrentEvent()->eventKind, kEventMouseDown);
 }
 
 }  // namespace
