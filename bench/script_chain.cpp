@@ -5,7 +5,9 @@
 // on its button, the program held to 4 processors; the window has painted once before the first
 // press. The reference is a bare loop of the same chain:
 // 200 blocks on 4 std::thread workers, each waiting for the one before it (the first counting the
-// same records), their results written on the calling thread.
+// same records), their results written on the calling thread and drawn as the window draws its
+// buttons: each button's picture made anew (filled, outlined, its name and result as text) and put
+// in the window's picture.
 #include "scripting/script_manager.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
@@ -23,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <atomic>
@@ -81,6 +85,9 @@ Time_Line__* makeTimeline()
     return timeline;
 }
 
+// Where the k-th button of the chain lies in the window.
+CGRect chainFrame(int k) { return CGRectMake(100 + 90 * (k % 10), 10 + 30 * (k / 10), 80, 24); }
+
 // A shown code window: "Row 5" to code, then B0 … B199 holding the chain of scripts.
 class ChainWindow {
 public:
@@ -91,7 +98,7 @@ public:
         NSDocumentController::sharedDocumentController()->addDocument(document_);
         coded_ = addButton("Row 5", CGRectMake(10, 10, 80, 24));
         for (int k = 0; k < kChain; ++k) {
-            CWButton* button = addButton("B" + std::to_string(k), CGRectMake(100 + 90 * (k % 10), 10 + 30 * (k / 10), 80, 24));
+            CWButton* button = addButton("B" + std::to_string(k), chainFrame(k));
             const std::string script = k == 0 ? "SHOW COUNT (INSTANCES)" : "SHOW ((CODE \"B" + std::to_string(k - 1) + "\") + 1)";
             button->p_scriptData()->setScript_code(cf(script).get());
             chain_.push_back(button);
@@ -193,12 +200,32 @@ void BM_ChainOfScriptsAfterOneCodePress(benchmark::State& state)
 // A press asks for a run and its release for one more, 2 s after the first: few iterations.
 BENCHMARK(BM_ChainOfScriptsAfterOneCodePress)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A button's picture: its fill, its outline, and its name over its result.
+void drawButton(QImage& picture, const QString& name, const QString& result)
+{
+    QPainter painter(&picture);
+    const QRect whole = picture.rect();
+    painter.fillRect(whole, QColor(70, 150, 230));
+    painter.setPen(Qt::black);
+    painter.drawRect(whole.adjusted(0, 0, -1, -1));
+    painter.drawText(whole.adjusted(4, 1, -4, -whole.height() / 2), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.drawText(whole.adjusted(4, whole.height() / 2, -4, -1), Qt::AlignLeft | Qt::AlignVCenter, result);
+}
+
 void BM_BareChainOnFourThreads(benchmark::State& state)
 {
     FourProcessors four;
     std::vector<double> records;
     for (SInt32 n = 0; n < kRows * kPerRow; ++n)
         records.push_back(2.0 * (n % kPerRow));
+    QImage windowPicture(1000, 640, QImage::Format_ARGB32_Premultiplied);
+    QPainter window(&windowPicture);
+    QImage buttonPicture(80, 24, QImage::Format_ARGB32_Premultiplied);
+    std::vector<QString> names;
+    for (int k = 0; k < kChain; ++k)
+        names.push_back(QStringLiteral("B") + QString::number(k));
+    // The first text drawn loads the fonts: once per process, not per press.
+    drawButton(buttonPicture, names[0], names[0]);
     for (auto _ : state) {
         std::vector<std::promise<double>> done(kChain);
         std::vector<std::shared_future<double>> results;
@@ -220,10 +247,13 @@ void BM_BareChainOnFourThreads(benchmark::State& state)
             });
         for (std::thread& worker : workers)
             worker.join();
-        std::vector<QString> shown;
-        for (const auto& result : results)
-            shown.push_back(QString::number(result.get()));
-        benchmark::DoNotOptimize(shown.data());
+        for (int k = 0; k < kChain; ++k) {
+            const CGRect frame = chainFrame(k);
+            drawButton(buttonPicture, names[static_cast<std::size_t>(k)],
+                       QString::number(results[static_cast<std::size_t>(k)].get()));
+            window.drawImage(QPointF(frame.origin.x, frame.origin.y), buttonPicture);
+        }
+        benchmark::DoNotOptimize(windowPicture.bits());
     }
 }
 BENCHMARK(BM_BareChainOnFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 #include "platform/cf/number.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,8 +42,11 @@ using ObservationPtr = std::shared_ptr<Observation>;
 struct Watch {
     ObservationPtr observation;
     std::size_t depth;
+    std::uint64_t serial = 0;   // the order watches were made in
     const std::u16string& key() const { return observation->keys[depth]; }
 };
+// An object's watches by key, each key's in the order they were made.
+using WatchesByKey = std::unordered_map<std::u16string, std::vector<Watch>>;
 
 // The change of the object's key has begun on this thread and not finished.
 bool isPendingChange(const NSObject* object, const std::u16string& key);
@@ -176,7 +180,11 @@ public:
             const std::lock_guard lock(mutex_);
             const auto found = watches_.find(object);
             if (found != watches_.end()) {
-                const std::vector<Watch> watches = found->second;
+                std::vector<Watch> watches;
+                for (const auto& [key, list] : found->second)
+                    watches.insert(watches.end(), list.begin(), list.end());
+                std::sort(watches.begin(), watches.end(),
+                          [](const Watch& a, const Watch& b) { return a.serial < b.serial; });
                 for (const Watch& watch : watches) {
                     Observation& o = *watch.observation;
                     if (o.removed)
@@ -192,8 +200,11 @@ public:
                 }
                 watches_.erase(object);
             }
-            for (auto it = forwarders_.begin(); it != forwarders_.end();)
-                it = it->first.first == object ? (retired_.push_back(std::move(it->second)), forwarders_.erase(it)) : ++it;
+            const auto first = forwarders_.lower_bound(ObjectKey{object, std::u16string()});
+            auto last = first;
+            for (; last != forwarders_.end() && last->first.first == object; ++last)
+                retired_.push_back(std::move(last->second));
+            forwarders_.erase(first, last);
         }
         for (const auto& [observer, observation] : told)
             if (!isObserverGone(observer))
@@ -211,11 +222,9 @@ public:
         PendingChange pending{object, key, 1, {}};
         {
             const std::lock_guard lock(mutex_);
-            const auto found = watches_.find(object);
-            if (found != watches_.end())
-                for (const Watch& watch : found->second)
-                    if (watch.key() == key)
-                        pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
+            if (const std::vector<Watch>* watches = watchesOf(object, key))
+                for (const Watch& watch : *watches)
+                    pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
         }
         for (auto& [watch, old] : pending.watches) {
             const Observation& o = *watch.observation;
@@ -364,38 +373,56 @@ private:
             byObserver_.erase(mine);
     }
 
+    const std::vector<Watch>* watchesOf(const NSObject* object, const std::u16string& key) const
+    {
+        const auto ofObject = watches_.find(object);
+        if (ofObject == watches_.end())
+            return nullptr;
+        const auto ofKey = ofObject->second.find(key);
+        return ofKey == ofObject->second.end() ? nullptr : &ofKey->second;
+    }
+
     void addWatch(const NSObject* node, Watch watch, std::vector<ObjectKey>& firstObserved)
     {
         node->markWatched();
-        std::vector<Watch>& list = watches_[node];
         const std::u16string& key = watch.key();
-        const bool first = std::none_of(list.begin(), list.end(), [&](const Watch& w) { return w.key() == key; });
-        list.push_back(std::move(watch));
-        if (first)
+        std::vector<Watch>& list = watches_[node][key];
+        if (list.empty())
             firstObserved.emplace_back(node, key);
+        watch.serial = nextSerial_++;
+        list.push_back(std::move(watch));
     }
 
+    // A key that loses a watch may be left to its forwarder alone: tidyUp looks at it.
     void removeWatch(const NSObject* node, const Observation* o, std::size_t depth)
     {
-        const auto found = watches_.find(node);
-        if (found == watches_.end())
+        const auto ofObject = watches_.find(node);
+        if (ofObject == watches_.end())
             return;
-        auto& list = found->second;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const Watch& w) { return w.observation.get() == o && w.depth == depth; }),
-                   list.end());
+        const std::u16string& key = o->keys[depth];
+        const auto ofKey = ofObject->second.find(key);
+        if (ofKey == ofObject->second.end())
+            return;
+        auto& list = ofKey->second;
+        const auto end = std::remove_if(list.begin(), list.end(),
+                                        [&](const Watch& w) { return w.observation.get() == o && w.depth == depth; });
+        if (end == list.end())
+            return;
+        list.erase(end, list.end());
+        if (forwarders_.count(ObjectKey{node, key}))
+            unwatchedCandidates_.emplace_back(node, key);
         if (list.empty())
-            watches_.erase(found);
+            ofObject->second.erase(ofKey);
+        if (ofObject->second.empty())
+            watches_.erase(ofObject);
     }
 
     bool isWatched(const ObjectKey& objectKey)
     {
-        const auto found = watches_.find(objectKey.first);
-        if (found == watches_.end())
-            return false;
-        return std::any_of(found->second.begin(), found->second.end(), [&](const Watch& w) {
-            return w.key() == objectKey.second && w.observation->observer != forwarderOf(objectKey);
-        });
+        const std::vector<Watch>* watches = watchesOf(objectKey.first, objectKey.second);
+        return watches && std::any_of(watches->begin(), watches->end(), [&](const Watch& w) {
+                   return w.observation->observer != forwarderOf(objectKey);
+               });
     }
 
     NSKeyValueObserver* forwarderOf(const ObjectKey& objectKey)
@@ -425,12 +452,15 @@ private:
                     continue;
                 slot = std::make_unique<DependencyForwarder>(node, key);
                 forwarder = slot.get();
+                // Its key may have lost its watches meanwhile.
+                unwatchedCandidates_.emplace_back(object, key);
             }
             forwarder->start(paths);
         }
     }
 
-    // Ends the forwarders of keys that nobody observes any more and releases the nodes left behind.
+    // Ends the forwarders of keys that nobody observes any more (only keys that lost a watch are
+    // looked at) and releases the nodes left behind.
     void tidyUp()
     {
         std::vector<std::unique_ptr<DependencyForwarder>> ending;
@@ -441,12 +471,13 @@ private:
             releasing_.clear();
             ending = std::move(retired_);
             retired_.clear();
-            for (auto it = forwarders_.begin(); it != forwarders_.end();) {
-                if (isWatched(it->first)) {
-                    ++it;
-                } else {
-                    ending.push_back(std::move(it->second));
-                    it = forwarders_.erase(it);
+            const std::vector<ObjectKey> candidates = std::move(unwatchedCandidates_);
+            unwatchedCandidates_.clear();
+            for (const ObjectKey& candidate : candidates) {
+                const auto found = forwarders_.find(candidate);
+                if (found != forwarders_.end() && !isWatched(candidate)) {
+                    ending.push_back(std::move(found->second));
+                    forwarders_.erase(found);
                 }
             }
         }
@@ -484,8 +515,10 @@ private:
     // through all of them.
     using ObservationsByRoot = std::unordered_map<const NSObject*, std::vector<ObservationPtr>>;
     std::unordered_map<NSKeyValueObserver*, ObservationsByRoot> byObserver_;
-    std::unordered_map<const NSObject*, std::vector<Watch>> watches_;
-    std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;
+    std::unordered_map<const NSObject*, WatchesByKey> watches_;
+    std::uint64_t nextSerial_ = 0;
+    std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;   // an object's lie together
+    std::vector<ObjectKey> unwatchedCandidates_;   // keys with a forwarder that lost a watch
     std::vector<std::unique_ptr<DependencyForwarder>> retired_;
     std::vector<CFRef<CFTypeRef>> releasing_;   // nodes left by paths, released with the registry unlocked
     std::set<NSKeyValueObserver*> goneObservers_;

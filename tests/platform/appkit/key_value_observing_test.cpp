@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using kvotest::Button;
@@ -360,4 +361,35 @@ TEST(KeyValueObserving, UserDefaultsKeysAreObservable)
                                                           "KQExportFastPlaceInPackageKey new=NO",
                                                           "KQExportFastPlaceInPackageKey new=null"}));
     removeObserver_forKeyPath(defaults, &recorder, CFSTR("KQExportFastPlaceInPackageKey"));
+}
+
+// A button that counts how often each key comes to be observed.
+class CountingButton : public Button {
+public:
+    void keyWillBeObserved(CFStringRef key) override { ++firstObserved[CFStringToUTF8(key)]; }
+    std::map<std::string, int> firstObserved;
+};
+
+TEST(KeyValueObserving, DependentKeysStopFollowingWithTheirLastObserver)
+{
+    const auto button = CFRef<CountingButton*>::adopt(new CountingButton);
+    Recorder first, second, plain;
+    addObserver_forKeyPath_options_context(button, &first, CFSTR("label"), 0, nullptr);
+    addObserver_forKeyPath_options_context(button, &second, CFSTR("label"), 0, nullptr);
+    EXPECT_EQ(button->firstObserved["title"], 1);   // followed for "label"
+
+    // While "label" keeps an observer, its title stays followed.
+    removeObserver_forKeyPath(button, &first, CFSTR("label"));
+    addObserver_forKeyPath_options_context(button, &plain, CFSTR("title"), 0, nullptr);
+    removeObserver_forKeyPath(button, &plain, CFSTR("title"));
+    EXPECT_EQ(button->firstObserved["title"], 1);
+    button->setTitle(CFSTR("Go"));
+    EXPECT_EQ(second.notices, (std::vector<std::string>{"label"}));
+
+    // Once "label" has none, nothing follows its title.
+    removeObserver_forKeyPath(button, &second, CFSTR("label"));
+    addObserver_forKeyPath_options_context(button, &plain, CFSTR("title"), 0, nullptr);
+    EXPECT_EQ(button->firstObserved["title"], 2);
+    removeObserver_forKeyPath(button, &plain, CFSTR("title"));
+    EXPECT_EQ(button->firstObserved["label"], 1);
 }
