@@ -105,6 +105,7 @@ void ImageWell_XB::keyDown(const NSEvent* event)
 void ImageWell_XB::f_browseForNewImage(NSObject*)
 {
     platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Choose Image"), nullptr));
     request.allowedExtensions = NSImage_imageFileTypes();
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (!answer.confirmed)
