@@ -12,6 +12,7 @@
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/number.h"
+#include "ui/image_well.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,8 @@ NSView* KQDrawingInspectorFillSection::makeView()
                                          [this](NSObject* sender) { propagateGradientEndColor(sender); });
     gradientDirectionPopup_ = addPopUp(view, NSMakeRect(112, 66, 130, 22), "propagateGradientDirection:",
                                        [this](NSObject* sender) { propagateGradientDirection(sender); });
-    fillImageView_ = add(view, core::cocoa::autoreleased(new NSImageView(NSMakeRect(8, 4, 80, 56))));
+    fillImageView_ = add(view, core::cocoa::autoreleased(new ImageWell_XB(NSMakeRect(8, 4, 80, 56))), "propagateFillImage:",
+                         [this](NSObject* sender) { propagateFillImage(sender); });
     imageFillTypePopup_ = addPopUp(view, NSMakeRect(96, 38, 146, 22), "propagateFillImageType:",
                                    [this](NSObject* sender) { propagateFillImageType(sender); });
     chooseImageButton_ = add(view, core::cocoa::autoreleased(new NSButton(NSMakeRect(96, 4, 146, 28))), "chooseFillImage:",
@@ -169,13 +171,13 @@ void KQDrawingInspectorFillSection::propagateFillImageType(NSObject*)
 
 void KQDrawingInspectorFillSection::chooseFillImage(NSObject*)
 {
-    platform::OpenPanelRequest request;
-    request.title = CFStringToUTF8(KQTranslate(CFSTR("Choose Image"), nullptr));
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    if (!answer.confirmed)
-        return;
-    const auto pixels = CFRef<CGImageRef>::adopt(platform::newImageFromFile(answer.path));
-    const auto image = CFRef<ZBImage*>::adopt(pixels ? ZBImage::imageWithImageObject(pixels.get()) : nullptr);
+    fillImageView_->f_browseForNewImage(chooseImageButton_);
+}
+
+void KQDrawingInspectorFillSection::propagateFillImage(NSObject*)
+{
+    CGImageRef pixels = fillImageView_->p_imagePixels();
+    const auto image = CFRef<ZBImage*>::adopt(pixels ? ZBImage::imageWithImageObject(pixels) : nullptr);
     KQWrite(dataSource(), &ZBFillObjectInterface::setUserFillImage, image.get());
 }
 

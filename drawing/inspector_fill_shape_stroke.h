@@ -6,7 +6,7 @@
 #include "drawing/inspector_controls.h"
 
 class NSImage;
-class NSImageView;
+class ImageWell_XB;
 class NSMatrix;
 class ZBStrokePattern;
 
@@ -33,13 +33,14 @@ public:
     void propagateFillImageType(NSObject* sender);
     // An open panel for one image file; cancelling changes nothing.
     void chooseFillImage(NSObject* sender);
+    void propagateFillImage(NSObject* sender);
 
     NSPopUpButton* fillTypePopup() const { return fillTypePopup_; }
     NSColorWell* solidColorWell() const { return solidColorWell_; }
     NSColorWell* gradientStartColorWell() const { return gradientStartColorWell_; }
     NSColorWell* gradientEndColorWell() const { return gradientEndColorWell_; }
     NSPopUpButton* gradientDirectionPopup() const { return gradientDirectionPopup_; }
-    NSImageView* fillImageView() const { return fillImageView_; }
+    ImageWell_XB* fillImageView() const { return fillImageView_; }
     NSPopUpButton* imageFillTypePopup() const { return imageFillTypePopup_; }
     NSButton* chooseImageButton() const { return chooseImageButton_; }
 
@@ -52,7 +53,7 @@ private:
     NSColorWell* gradientStartColorWell_ = nullptr;
     NSColorWell* gradientEndColorWell_ = nullptr;
     NSPopUpButton* gradientDirectionPopup_ = nullptr;
-    NSImageView* fillImageView_ = nullptr;
+    ImageWell_XB* fillImageView_ = nullptr;
     NSPopUpButton* imageFillTypePopup_ = nullptr;
     NSButton* chooseImageButton_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_frame_autosave.h"
+#include "ui/layout_views.h"
 
 #include <cstdio>
 #include <string>
@@ -96,6 +97,11 @@ void script_editor_WX::showWindow()
     window_->makeFirstResponder(script_view_);
 }
 
+const NSView* script_editor_WX::titleView() const
+{
+    return title_view_;
+}
+
 void script_editor_WX::prv_makeWindow()
 {
     if (window_)
@@ -110,14 +116,19 @@ void script_editor_WX::prv_makeWindow()
     NSWindow_setContentView(window_, content);
     content->release();
 
+    // The title row: the translated label as wide as its text, the field filling the rest.
+    title_view_ = new ExpandWidthAndPlaceSubviewContinuous_WX(NSMakeRect(kMargin, kHeight - kMargin - kRow, kWidth - 2 * kMargin, kRow));
+    title_view_->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
+    content->addSubview(title_view_);
+    title_view_->release();
     NSTextField* label = NSTextField::labelWithString(KQTranslate(CFSTR("Title:"), nullptr));
-    label->setFrame(NSMakeRect(kMargin, kHeight - kMargin - kRow, 50, kRow));
-    label->setAutoresizingMask(NSViewMinYMargin);
-    content->addSubview(label);
-    title_field_ = new ScriptTitleField(NSMakeRect(kMargin + 54, kHeight - kMargin - kRow, kWidth - 2 * kMargin - 54, kRow));
-    title_field_->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
-    content->addSubview(title_field_);
+    label->setFrameOrigin(NSMakePoint(0, (kRow - label->frame().size.height) / 2));
+    title_view_->addSubview(label);
+    title_field_ = new ScriptTitleField(NSMakeRect(54, 0, kWidth - 2 * kMargin - 54, kRow));
+    title_field_->setAutoresizingMask(NSViewWidthSizable);
+    title_view_->addSubview(title_field_);
     title_field_->release();
+    title_view_->update_size();
 
     const CGFloat scriptBottom = kMargin + kErrorHeight + 6;
     script_view_ = new NSTextView_script_WX(
@@ -147,7 +158,7 @@ void script_editor_WX::prv_makeWindow()
     content->addSubview(error_field_);
     error_field_->release();
 
-    window_->setContentMinSize(NSMakeSize(260, 200));
+    window_->setContentMinSize(NSMakeSize(title_view_->frame().size.width + 2 * kMargin, 200));
     NSWindow_center(window_);
     prv_showRecord();
 }

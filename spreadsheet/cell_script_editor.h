@@ -37,6 +37,8 @@ public:
     NSWindow* window() const { return window_; }
     // The Execute button, or null before the window is made.
     NSButton* executeButton() const { return execute_button_; }
+    // The row of the title's label and field, or null before the window is made.
+    const NSView* titleView() const;
     // The script's text view, or null before the window is made.
     NSTextView_script_WX* scriptView() const { return script_view_; }
 
@@ -55,6 +57,7 @@ private:
     CFRef<script_data_cell_WX*> script_data_;
     NSWindow* window_ = nullptr;   // retained
     NSTextField* title_field_ = nullptr;
+    class ExpandWidthAndPlaceSubviewContinuous_WX* title_view_ = nullptr;
     NSTextView_script_WX* script_view_ = nullptr;
     NSTextField* error_field_ = nullptr;
     NSButton* execute_button_ = nullptr;

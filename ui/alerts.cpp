@@ -82,3 +82,12 @@ SInt32 Msg_cf(SInt32 kind, CFMutableStringRef text)
     const int chosen = platform::prompts().runAlert(alert);
     return chosen >= 0 && chosen < static_cast<int>(alert.buttons.size()) ? chosen + 1 : -1;
 }
+
+platform::Alert f_alertWithShortText_longText_style(CFStringRef shortText, CFStringRef longText, platform::AlertStyle style)
+{
+    platform::Alert alert;
+    alert.messageText = shortText ? CFStringToUTF8(shortText) : std::string();
+    alert.informativeText = longText ? CFStringToUTF8(longText) : std::string();
+    alert.style = style;
+    return alert;
+}

@@ -14,6 +14,7 @@
 // Main thread.
 #pragma once
 
+#include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
@@ -39,3 +40,7 @@ SInt32 Msg_cf(SInt32 kind, CFStringRef text);
 // empty alert; a null text shows nothing, consumes nothing and answers -1.
 SInt32 Msg_cf(CFMutableStringRef text);
 SInt32 Msg_cf(SInt32 kind, CFMutableStringRef text);
+
+// An alert whose message is the short text and whose informative text the long text ("" for a
+// null text), in the style given; the caller shows it through the prompt service.
+platform::Alert f_alertWithShortText_longText_style(CFStringRef shortText, CFStringRef longText, platform::AlertStyle style);

@@ -114,6 +114,38 @@ SInt32 Dim_Menu_Item(MenuRef menu, ConstStr255Param text)
     return 1;
 }
 
+SInt32 Enable_Menu_Item(MenuRef menu, ConstStr255Param text)
+{
+    NSMenuItem* item = itemNumbered(menu, Get_Item_Number_of_String(menu, text));
+    if (!item)
+        return 0;
+    item->setEnabled(true);
+    return 1;
+}
+
+namespace {
+
+// The first answer other than 0 of the operation over the menus that the enabling by text searches.
+SInt32 inSearchedMenus(SInt32 (*operation)(MenuRef, ConstStr255Param), ConstStr255Param text)
+{
+    for (MenuRef menu : {g_FileMenu, g_WindowsMenu, g_EditMenu, g_RowMenu, g_CaptureMenu, g_AnalysisMenu})
+        if (const SInt32 answer = menu ? operation(menu, text) : 0)
+            return answer;
+    return 0;
+}
+
+}  // namespace
+
+SInt32 Enable_Menu_Item(ConstStr255Param text)
+{
+    return inSearchedMenus(Enable_Menu_Item, text);
+}
+
+SInt32 Dim_Menu_Item(ConstStr255Param text)
+{
+    return inSearchedMenus(Dim_Menu_Item, text);
+}
+
 void Disable_ALL_MENUS()
 {
     enableMainMenus(false);

@@ -33,6 +33,13 @@ SInt32 AppendMenu_No_format(MenuRef menu, ConstStr255Param text);
 SInt32 AppendMenu_No_format(MenuRef menu, CFStringRef text);
 // Disables the first item of the text (case and diacritics aside): 1, or 0 when none.
 SInt32 Dim_Menu_Item(MenuRef menu, ConstStr255Param text);
+// Enables the first item of the text (case and diacritics aside): 1, or 0 when none or for a null
+// menu.
+SInt32 Enable_Menu_Item(MenuRef menu, ConstStr255Param text);
+// The same in the first of the File, Windows, Edit, Row, Capture and Analysis menus (those that
+// exist, in this order) that has an item of the text: 1, or 0 when none has.
+SInt32 Enable_Menu_Item(ConstStr255Param text);
+SInt32 Dim_Menu_Item(ConstStr255Param text);
 // Disable or enable each existing main menu (File, Edit, Size, Windows, Row, Capture, Analysis).
 void Disable_ALL_MENUS();
 void Enable_ALL_MENUS();

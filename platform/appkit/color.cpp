@@ -79,6 +79,8 @@ NSColor* NSColor::whiteColor() { return colorWithDeviceRed_green_blue_alpha(1, 1
 
 NSColor* NSColor::selectedControlColor() { return colorWithDeviceRed_green_blue_alpha(0.71, 0.84, 1, 1); }
 
+NSColor* NSColor::disabledControlTextColor() { return colorWithDeviceWhite_alpha(0.5, 1); }
+
 void NSColor::set() const
 {
     setFill();

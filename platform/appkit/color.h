@@ -20,6 +20,8 @@ public:
     static NSColor* whiteColor();
     // The background of selected controls: a light blue.
     static NSColor* selectedControlColor();
+    // The text of disabled controls: a middle grey.
+    static NSColor* disabledControlTextColor();
 
     CGFloat redComponent() const { return red_; }
     CGFloat greenComponent() const { return green_; }

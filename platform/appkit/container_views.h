@@ -44,6 +44,8 @@ public:
     void setBorderColor(NSColor* color);
     CGFloat borderWidth() const { return borderWidth_; }
     void setBorderWidth(CGFloat width);
+    // The room between the border and the subviews: 5 points each way.
+    NSSize contentViewMargins() const { return NSMakeSize(5, 5); }
 
     void drawRect(NSRect dirtyRect) override;
 

@@ -161,6 +161,12 @@ TEST_F(SheetMenus, EditScriptShowsTheCellScriptCheckedAndWritesEditsIntoTheCell)
     script_editor_WX& editor = script_editor_WX::sharedManager();
     ASSERT_TRUE(NSWindow::isLive(editor.window()));
     EXPECT_TRUE(editor.window()->isVisible());
+    const NSView* titleRow = editor.titleView();
+    ASSERT_EQ(titleRow->subviews().size(), 2u);
+    const NSRect label = titleRow->subviews()[0]->frame();
+    const NSRect field = titleRow->subviews()[1]->frame();
+    EXPECT_EQ(field.origin.x, label.size.width + 5) << "the title field follows its label, as wide as its text";
+    EXPECT_EQ(field.origin.x + field.size.width, titleRow->frame().size.width);
     SPREADSHEET_CELL_class__* edited = sheet.Get_CELL_Ptr(1, 2);
     ASSERT_EQ(editor.script_data(), edited->c_Script_Data.get());
     EXPECT_EQ(CFStringToUTF8(editor.script_data()->scriptCode()), "SHOW 'x'");

@@ -13,8 +13,10 @@
 #include "drawing/sketchwork/visual_shaped_object.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/undo_manager.h"
 #include "support/environment.h"
+#include "ui/image_well.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,21 @@
 #include <string>
 
 namespace {
+
+// Drops a red 2 x 2 PNG image on the view.
+void dropRedSquareOn(NSView* view)
+{
+    const std::string rgba = std::string("\xFF\0\0\xFF", 4) + std::string("\xFF\0\0\xFF", 4) + std::string("\xFF\0\0\xFF", 4) +
+                             std::string("\xFF\0\0\xFF", 4);
+    const auto bytes = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(rgba.data()), 16));
+    const auto pixels = CFRef<CGImageRef>::adopt(platform::newImageWithPremultipliedRGBA(2, 2, bytes.get()));
+    const auto png = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(pixels.get()));
+    NSPasteboard* board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const void* types[] = {NSPasteboardTypePNG};
+    board->declareTypes_owner(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks)).get(), nullptr);
+    board->setData_forType(png.get(), NSPasteboardTypePNG);
+    platform::offerDrop(view, board, NSMakePoint(10, 10), NSDragOperationCopy, nullptr);
+}
 
 template <typename Object>
 CFRef<Object*> adopted(Object* object)
@@ -171,6 +188,9 @@ TEST_F(DrawingInspector, EachSectionEditsItsObjectWithUndo)
              s->propagateShape(s->shapePopUp());
          },
          [](const ZBShapedObject* o) { return o->shape() == ZBShapeEllipse; }},
+        {"fill image dropped on the well",
+         [](KQDrawingInspectorMode* m) { dropRedSquareOn(sectionOf<KQDrawingInspectorFillSection>(m)->fillImageView()); },
+         [](const ZBShapedObject* o) { return o->fillImage() != nullptr; }},
         {"stroke width",
          [](KQDrawingInspectorMode* m) {
              auto* s = sectionOf<KQDrawingInspectorStrokeSection>(m);

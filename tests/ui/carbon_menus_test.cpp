@@ -114,3 +114,27 @@ TEST(CarbonMenus, ThePathOfAnItemHoldsTheTitlesOfTheSubmenusAboveIt)
 }
 
 }  // namespace
+
+TEST(CarbonMenus, EnablingByTextTakesTheFirstSearchedMenuThatHasTheItem)
+{
+    const auto file = newMenu(CFSTR("File"));
+    const auto edit = newMenu(CFSTR("Edit"));
+    for (NSMenu* menu : {file.get(), edit.get()}) {
+        AppendMenu_No_format(menu, CFSTR("Undo"));
+        menu->itemAtIndex(0)->setEnabled(false);
+    }
+    EXPECT_EQ(Enable_Menu_Item(menuText("undo")), 0) << "no main menu is set";
+    g_FileMenu = file.get();
+    g_EditMenu = edit.get();
+    EXPECT_EQ(Enable_Menu_Item(menuText("undo")), 1);
+    EXPECT_TRUE(file->itemAtIndex(0)->isEnabled());
+    EXPECT_FALSE(edit->itemAtIndex(0)->isEnabled()) << "only the File menu's item";
+    EXPECT_EQ(Dim_Menu_Item(menuText("Undo")), 1);
+    EXPECT_FALSE(file->itemAtIndex(0)->isEnabled());
+    EXPECT_EQ(Enable_Menu_Item(edit.get(), menuText("UNDO")), 1);
+    EXPECT_TRUE(edit->itemAtIndex(0)->isEnabled());
+    EXPECT_EQ(Enable_Menu_Item(nullptr, menuText("Undo")), 0);
+    EXPECT_EQ(Enable_Menu_Item(menuText("Redo")), 0);
+    g_FileMenu = nullptr;
+    g_EditMenu = nullptr;
+}
