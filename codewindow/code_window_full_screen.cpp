@@ -120,6 +120,7 @@ void CodeWindowController_XB::prv_flashText_iconName(CFStringRef text, CFStringR
     const NSRect screen = fullScreenWindow_->frame();
     XBFlashWindow* flash = XBFlashWindow::initWithMessageAbove_icon_messageBelow_onScreen(nullptr, icon, text, &screen);
     flash->setReleasedWhenClosed(true);
+    fullScreenWindow_->addChildWindow_ordered(flash, NSWindowAbove);
     m_flashWindow = flash;
     flash->flash([this, flash] {
         if (m_flashWindow != flash)
