@@ -1,5 +1,6 @@
 // The organiser window: its creation, geometry, ribbon, clicks and keys.
 #include "organiser_window.h"
+#include "moviemaking/organiser/organiser_labels_list_editor.h"
 
 #include "core/console.h"
 #include "core/drawing_host.h"
@@ -118,9 +119,24 @@ Movie_Organiser_Window__::Movie_Organiser_Window__(const Rect& bounds)
 
 Movie_Organiser_Window__::~Movie_Organiser_Window__()
 {
+    Close_Labels_List_Editor();
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
     Delete_All_BUTTONv4s(buttons);
     WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
+}
+
+bool Movie_Organiser_Window__::Take_Edited_Menu_List_Text(std::string& text)
+{
+    Edit_Instance_Labels_List_for_MOVIE_ORGANISER* editor = Edit_Instance_Labels_List_for_MOVIE_ORGANISER::of(c_menu_list_editing_WPtr);
+    return editor && editor->Take_Edited_Text(text);
+}
+
+void Movie_Organiser_Window__::Close_Labels_List_Editor()
+{
+    WindowRef editor = c_menu_list_editing_WPtr;
+    c_menu_list_editing_WPtr = nullptr;
+    if (Edit_Instance_Labels_List_for_MOVIE_ORGANISER::of(editor))
+        NSWindow::fromWindowRef(editor)->close();
 }
 
 bool Movie_Organiser_Window__::windowShouldClose(NSWindow*)
@@ -130,6 +146,7 @@ bool Movie_Organiser_Window__::windowShouldClose(NSWindow*)
 
 void Movie_Organiser_Window__::windowWillClose(NSWindow* window)
 {
+    Close_Labels_List_Editor();
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
     for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
         if (const WindowRef sequencer = Get_Row(row)->c_linked_ROW_SORTER_WPtr; IsValidWindowPtr(sequencer))

@@ -52,6 +52,10 @@ public:
     // Asks about unsaved changes; false keeps the window open.
     bool windowShouldClose(NSWindow* window) override;
     void windowWillClose(NSWindow* window) override;
+    // The edited text of the labels list editor (organiser_labels_list_editor.h).
+    bool Take_Edited_Menu_List_Text(std::string& text) override;
+    // Closes the labels list editor, its edits dropped with the organiser.
+    void Close_Labels_List_Editor();
 
     // The window object of an organiser window; null for any other window.
     static Movie_Organiser_Window__* of(WindowRef window);

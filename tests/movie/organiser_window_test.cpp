@@ -9,6 +9,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_file.h"
+#include "moviemaking/organiser/organiser_labels_list_editor.h"
 #include "moviemaking/organiser/organiser_layout.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "movie/prep_items.h"
@@ -19,6 +20,7 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/text_view.h"
 #include "platform/media/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
@@ -28,6 +30,8 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
 #include "ui/front_windows.h"
+#include "ui/instance_popup_menu.h"
+#include "ui/window_existence.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/row_name_editing.h"
 #include "ui/undo_dispatcher.h"
@@ -815,3 +819,35 @@ TEST_F(OrganiserWindowTest, TheDatabaseButtonAppendsTheSelectedClipsOrSaysWhyNot
     if (movieWindow && IsValidWindowPtr(movieWindow))
         WINDOW__Close_Dispose_Window(movieWindow);
 }
+
+namespace {
+
+// "Edit master list" of a clip's label menu opens the organiser's labels list in a text window
+// (one window however often chosen); its edits become the list the menu offers; closing the
+// organiser closes it.
+TEST_F(OrganiserWindowTest, EditMasterListEditsTheLabelsMenuListInATextWindow)
+{
+    organiser_->c_popup_menu_list_STORAGE_Hnd = "Shot\rPass\r";
+    Instance_POPUP_Derived_POPUP_MENU_Class menu;
+    menu.owner_row = 1;
+    menu.owner_instance = 1;
+    ASSERT_EQ(organiser_->Respond_To_Custom_PopUpMenu_In_Instance(1, menu), 0);
+    WindowRef editorWindow = organiser_->c_menu_list_editing_WPtr;
+    Edit_Instance_Labels_List_for_MOVIE_ORGANISER* editor = Edit_Instance_Labels_List_for_MOVIE_ORGANISER::of(editorWindow);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(windowType_F(editorWindow), EDIT_LABELS_LIST_ORGANISER_WINDOW);
+    EXPECT_EQ(CFStringToUTF8(editor->textView()->string()), "Shot\nPass\n");
+    organiser_->Respond_To_Custom_PopUpMenu_In_Instance(1, menu);
+    EXPECT_EQ(organiser_->c_menu_list_editing_WPtr, editorWindow);
+
+    editor->textView()->setString(CFSTR("Shot\nPass\nGoal"));
+    editor->c_modified = true;
+    organiser_->Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu();
+    EXPECT_EQ(organiser_->c_popup_menu_list_STORAGE_Hnd, "Shot\rPass\rGoal\r");
+
+    organiser_->c_needs_saving = 0;
+    WINDOW__Close_Dispose_Window(window_);
+    EXPECT_FALSE(Exists(editorWindow));
+}
+
+}  // namespace
