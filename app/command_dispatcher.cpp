@@ -613,6 +613,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {323, nullptr, "blank plot", [] { DoMenu_Output_Blank_Plot(); }, false},
     {324, nullptr, "Quick Tips", [] { DoMenu_Output_Tips(); }, false},
     {325, nullptr, "Video capture device information...", [] { DoMenu_Output_Video_Card_Information(); }, false},
+    {326, nullptr, "Setup iPod synchronization folder...", [] { Setup_iPod_synchronization_folder(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

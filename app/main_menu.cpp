@@ -162,6 +162,7 @@ constexpr Entry kClipwrightItems[] = {
     {"Convert iPhone movie into iTunes"},
     {"Convert AppleTV movie to the Desktop"},
     {"Convert selected instances by row to iPhone movie into iTunes"},
+    {"Setup iPod synchronization folder..."},
     {"Convert movie package..."},
     {"Selected timeline instances..."},
 };

@@ -5,6 +5,9 @@
 #include "moviemaking/making/media_player_exports.h"
 
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/string.h"
+#include "support/environment.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
@@ -134,4 +137,33 @@ TEST(MediaPlayerExportsTest, ScratchFolderLosesAtMostAHundredEntriesAndTreesGoWh
     EXPECT_TRUE(fs::exists(outside / "kept")) << "a link is removed, not followed";
     EXPECT_EQ(KQ_Delete_Folder_and_contents_403((outside / "kept").string()), -1);
     fs::remove_all(outside);
+}
+
+// The synchronisation folder is kept as its file URL; a folder that is not there is refused with
+// the message and a cancel keeps the folder stored before.
+TEST(MediaPlayerExportsTest, TheSynchronisationFolderIsStoredAsItsFileURL)
+{
+    const fs::path folder = freshFolder("sync_folder");
+    const CFStringRef key = __CFStringMakeConstantString(kIPodSynchronizationFolderKey);
+    const auto stored = [key] {
+        const auto* value = static_cast<CFStringRef>(NSUserDefaults::standardUserDefaults()->objectForKey(key));
+        return value ? CFStringToUTF8(value) : std::string();
+    };
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueOpenPanelAnswer({true, folder.string()});
+    EXPECT_EQ(Setup_iPod_synchronization_folder(), 0);
+    EXPECT_EQ(stored(), "file://" + folder.string() + "/");
+    ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+    EXPECT_TRUE(prompts.shownOpenPanels()[0].request.chooseFolder);
+
+    prompts.queueOpenPanelAnswer({true, (folder / "gone").string()});
+    EXPECT_EQ(Setup_iPod_synchronization_folder(), -1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "Folder does not exist!");
+    prompts.queueOpenPanelAnswer({});
+    EXPECT_EQ(Setup_iPod_synchronization_folder(), 0);
+    EXPECT_EQ(stored(), "file://" + folder.string() + "/");
+    fs::remove_all(folder);
+    prompts.reset();
 }
