@@ -3,6 +3,7 @@
 // folders emptied.
 #include "moviemaking/making/conversion_progress.h"
 #include "moviemaking/making/media_player_exports.h"
+#include "moviemaking/making/stream_conversion.h"
 
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/user_defaults.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -166,4 +168,36 @@ TEST(MediaPlayerExportsTest, TheSynchronisationFolderIsStoredAsItsFileURL)
     EXPECT_EQ(stored(), "file://" + folder.string() + "/");
     fs::remove_all(folder);
     prompts.reset();
+}
+
+// The stream conversion's page: its five lines, sized from the movie with its minimum, the file
+// name kept from ending the markup; its folder beside the file takes the next free name.
+TEST(MediaPlayerExportsTest, TheStreamPageAndItsFolder)
+{
+    SInt32 width = 0, height = 0;
+    Stream_Page_Size(80, 60, width, height);
+    EXPECT_EQ(width, 140);
+    EXPECT_EQ(height, 115);
+    Stream_Page_Size(320, 240, width, height);
+    EXPECT_EQ(width, 360);
+
+    std::ostringstream page;
+    Write_html_file_for_QT_Movie("match \"1\".m4v", page, 360, 280);
+    const std::string text = page.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 5);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.rfind("<object classid=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" codebase=", 0), 0u);
+    EXPECT_NE(text.find("height=\"280\" width=\"360\">\r<param name=\"src\" value=\"match &quot;1&quot;.m4v\">\r"),
+              std::string::npos);
+    EXPECT_NE(text.find("src=\"match &quot;1&quot;.m4v\"pluginspage=\""), std::string::npos);
+    EXPECT_NE(text.find("type=\"video/quicktime\" controller=\"true\" autoplay=\"true\">\r"), std::string::npos);
+
+    const fs::path folder = freshFolder("stream_folder");
+    const std::string file = (folder / "a very long movie name for the web.m4v").string();
+    EXPECT_EQ(Stream_Web_Folder_For(file), (folder / "a very long movie name for the web").string());
+    fs::create_directory(folder / "a very long movie name for the web");
+    EXPECT_EQ(Stream_Web_Folder_For(file), (folder / "a very long movie name fo1").string());
+    fs::create_directory(folder / "a very long movie name fo1");
+    EXPECT_EQ(Stream_Web_Folder_For(file), (folder / "a very long movie name fo2").string());
+    fs::remove_all(folder);
 }
