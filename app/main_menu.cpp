@@ -159,11 +159,11 @@ constexpr Entry kClipwrightItems[] = {
     kSeparator,
     {"Convert movie..."},
     {"Convert movie fast...", Kind::menu, "E", "convertMovieFast:"},
-    {"Convert stream movie..."},
     {"Convert iPhone movie into iTunes"},
     {"Convert AppleTV movie to the Desktop"},
     {"Convert selected instances by row to iPhone movie into iTunes"},
     {"Setup iPod synchronization folder..."},
+    {"Convert stream movie..."},
     {"Convert movie package..."},
     {"Selected timeline instances..."},
 };

@@ -81,8 +81,8 @@ std::string titleOf(WindowRef window)
     return host && host->title() ? CFStringToUTF8(host->title()) : std::string();
 }
 
-// Writes the movie to the path with a progress window that the user can stop: 0, 10002 when
-// stopped, else the write's error.
+// Writes the movie (taken over) to the path with a progress window that the user can stop: 0,
+// 10002 when stopped, else the write's error.
 SInt32 writeStreamMovie(Movie copy, const std::string& path, const std::string& title)
 {
     const auto made = CFRef<QTMovie*>::adopt(new QTMovie(copy, ""));
@@ -161,6 +161,7 @@ SInt32 Convert_Movie_for_Stream()
         return -1;
     }
     platform::SavePanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Convert stream movie"), CFSTR("Save panel")));
     request.proposedName = CFStringToUTF8(KQTranslate(CFSTR("web"), CFSTR("Save panel"))) + ".m4v";
     request.requiredExtension = "m4v";
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
@@ -178,8 +179,7 @@ SInt32 Convert_Movie_for_Stream()
     Rect box{};
     GetMovieBox(movie, &box);
     SetMovieBox(copy, &box);
-    const SInt32 result = writeStreamMovie(copy, path, titleOf(window));
-    DisposeMovie(copy);
+    const SInt32 result = writeStreamMovie(copy, path, titleOf(window));   // the written movie owns the copy
     std::error_code error;
     if (result == 10002) {
         fs::remove(path, error);
