@@ -80,6 +80,7 @@
 #include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "moviemaking/making/media_player_exports.h"
+#include "moviemaking/making/stream_conversion.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "moviemaking/making/text_movie_dialog.h"
 #include "movie/movie_frame_pictures.h"
@@ -613,6 +614,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {323, nullptr, "blank plot", [] { DoMenu_Output_Blank_Plot(); }, false},
     {324, nullptr, "Quick Tips", [] { DoMenu_Output_Tips(); }, false},
     {325, nullptr, "Video capture device information...", [] { DoMenu_Output_Video_Card_Information(); }, false},
+    {326, nullptr, "Setup iPod synchronization folder...", [] { Setup_iPod_synchronization_folder(); }, false},
+    {327, nullptr, "Convert stream movie...", [] { Convert_Movie_for_Stream(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

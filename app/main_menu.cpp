@@ -162,6 +162,8 @@ constexpr Entry kClipwrightItems[] = {
     {"Convert iPhone movie into iTunes"},
     {"Convert AppleTV movie to the Desktop"},
     {"Convert selected instances by row to iPhone movie into iTunes"},
+    {"Setup iPod synchronization folder..."},
+    {"Convert stream movie..."},
     {"Convert movie package..."},
     {"Selected timeline instances..."},
 };

@@ -145,6 +145,7 @@ CodeWindowController_XB::CodeWindowController_XB()
 
 CodeWindowController_XB::~CodeWindowController_XB()
 {
+    exitFullScreen();
     if (isWindowLoaded() && window()->toolbar())
         for (const CFRef<NSToolbarItem*>& item : window()->toolbar()->items()) {
             item->setTarget(nullptr);
@@ -345,6 +346,7 @@ bool CodeWindowController_XB::windowShouldClose(NSWindow*)
 // Active buttons stay unentered: closing writes no instances.
 void CodeWindowController_XB::windowWillClose(NSWindow*)
 {
+    exitFullScreen();
     htmlExportController_.reset();
     prv_stopObservingRecorders();
     prv_stopObservingForValidation();
@@ -586,6 +588,10 @@ bool CodeWindowController_XB::handleKeyDownEvent(const NSEvent* event)
             return true;
         }
     }
+    if (key == kKeyEscape && isFullScreen() && !(isCoding() && (event->modifierFlags() & NSEventModifierFlagControl))) {
+        exitFullScreen();
+        return true;
+    }
     if (!isCoding())
         return false;
     if (key == kKeyEscape) {
@@ -650,6 +656,7 @@ bool CodeWindowController_XB::tryToPerform_with(CFStringRef action, NSObject* se
         {"prv_showInspector:", &CodeWindowController_XB::prv_showInspector},
         {"prv_showMatrix:", &CodeWindowController_XB::prv_showMatrix},
         {"prv_executeScripts:", &CodeWindowController_XB::prv_executeScripts},
+        {"prv_enterFullScreen:", &CodeWindowController_XB::prv_enterFullScreen},
     };
     if (performNamedAction<CodeWindowController_XB>(this, kActions, action, sender))
         return true;

@@ -43,6 +43,7 @@ class NSScrollView;
 class NSTextField;
 class Timeline_XB;
 class CWButton;
+class XBFlashWindow;
 
 // The modes of a code window, in its own numbering.
 using CodeWindowMode_XB = SInt32;
@@ -233,6 +234,20 @@ public:
     // Disables the item and asks the script manager to run every script now, or right after the
     // run in progress.
     void prv_executeScripts(NSObject* sender);
+    void prv_enterFullScreen(NSObject* sender);
+
+    // Full screen: the button area alone over the screen for full-screen output, in a window of
+    // type 173 that carries this controller, the code window ordered out. Left by Escape, by
+    // closing the window or when the application tries to quit. Each does nothing when already
+    // in the state asked for.
+    void becomeFullScreen();
+    void exitFullScreen();
+    bool isFullScreen() const { return fullScreenWindow_ != nullptr; }
+    NSWindow* fullScreenWindow() const { return fullScreenWindow_; }
+    // The flash notice on screen (full screen only); null when none.
+    XBFlashWindow* p_flashWindow() const { return m_flashWindow; }
+    // A flash notice of the text under the named icon (none for null); shown only in full screen.
+    void prv_flashText_iconName(CFStringRef text, CFStringRef iconName);
 
 private:
     bool prv_switchToMode(CodeWindowMode_XB mode);
@@ -289,4 +304,9 @@ private:
     CFRef<XBCodeWindowSettingsSheetController*> settingsSheet_;
     std::array<NSNotificationCenter::Token, 3> validationTokens_{};
     std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
+    NSWindow* fullScreenWindow_ = nullptr;         // held while full screen lasts
+    NSView* fullScreenFormerSuperview_ = nullptr;  // where the scroll view goes back to
+    NSRect fullScreenFormerFrame_{};
+    XBFlashWindow* m_flashWindow = nullptr;
+    NSNotificationCenter::Token quitToken_{};
 };

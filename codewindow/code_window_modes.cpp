@@ -113,7 +113,10 @@ bool CodeWindowController_XB::prv_switchToMode(CodeWindowMode_XB mode)
         return false;
     }
     prv_updateModesControl();
-    CODE_WINDOW__Flash_mode_change(window(), XBLegacyCodingModeForCodeWindowMode(mode));
+    if (isFullScreen())
+        prv_flashText_iconName(XBLocalizedNameForCodeWindowMode(mode), XBIconNameForCodeWindowMode(mode));
+    else
+        CODE_WINDOW__Flash_mode_change(window(), XBLegacyCodingModeForCodeWindowMode(mode));
     return true;
 }
 

@@ -53,6 +53,7 @@ constexpr ToolbarItem kItems[] = {
     {"codeReportExport", "Report", "playerReport", "prv_exportCodeReport:", 0},
     {"exportLabels", "Label Tree", "icon-labels", "prv_exportLabels:", 0},
     {"htmlExport", "Share", "icon-share-code", "prv_showHTMLExport:", 0},
+    {"fullScreen", "Full Screen", "NSEnterFullScreenTemplate", "prv_enterFullScreen:", 0},
 };
 
 CFRef<CFStringRef> cfString(const std::string& text)

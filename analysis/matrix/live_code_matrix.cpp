@@ -23,8 +23,6 @@
 
 using matrix::matrixLog;
 
-SInt32 g_a_LIVE_CODE_MATRIX_WINDOW_window_exists = 0;
-
 namespace {
 
 constexpr double kLcmAllTimeEnd = 35'999'999.0;

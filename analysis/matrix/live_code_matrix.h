@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/index_list.h"
+#include "model/timeline/live_matrix_flags.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
@@ -327,9 +328,6 @@ private:
 
 template <>
 struct WindowObjectType<Live_Code_Matrix_class__> : FullWindowType<LIVE_CODE_MATRIX_WINDOW> {};
-
-// The count of live code matrix windows made (the constructor adds one).
-extern SInt32 g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;
 
 // Registers the window kind that routes clicks and keys to live code matrix windows, and the page
 // printer through which the program's print command prints them (one page, scaled down to fit).

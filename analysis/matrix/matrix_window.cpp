@@ -23,6 +23,7 @@
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/url.h"
+#include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/best_screen.h"
@@ -418,6 +419,7 @@ WindowRef MATRIX__window(std::unique_ptr<MATRIX__View> matrix, CFStringRef title
         m.resize_headers_to_maximum();
     m.create_menus();
     m.update_continuous_GUI(false);
+    ++g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;
     window->makeKeyAndOrderFront();
     m.window_active = true;
     m.full_refresh();

@@ -1,8 +1,12 @@
 #include "live_matrix_flags.h"
 
 #include "core/error_log.h"
+#include "core/window_types.h"
 #include "labels.h"
+#include "platform/toolbox/windows/window.h"
 #include "time_line.h"
+#include "timeline_window_calls.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 
@@ -97,4 +101,36 @@ SInt32 Time_Line__::Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(SIn
         if (const instance_STRUCT* instance = record->instance(i); instance && instance->live_matrix_flag)
             Set_Instance_Selection(row, i, 1);
     return 0;
+}
+
+SInt32 g_a_LIVE_CODE_MATRIX_WINDOW_window_exists = 0;
+
+WindowRef Time_Line__::Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(double& start, double& end,
+                                                                                long& whole)
+{
+    if (is_closing)
+        return nullptr;
+    whole = 0;
+    start = end = -1;
+    if (g_a_LIVE_CODE_MATRIX_WINDOW_window_exists == 0)
+        return nullptr;
+    g_a_LIVE_CODE_MATRIX_WINDOW_window_exists = 0;
+    WindowRef found = nullptr;
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        const SInt32 type = windowType_F(window);
+        if (type != LIVE_CODE_MATRIX_WINDOW && type != LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER)
+            continue;
+        ++g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;
+        double from = -1, to = -1;
+        bool has_range = false;
+        if (found || !TIMELINE__window_calls().matrix_time_range(*this, window, from, to, has_range))
+            continue;
+        found = window;
+        if (!has_range)
+            continue;
+        start = std::min(from, to);
+        end = std::max(from, to);
+        whole = start == 0 && end == Get_Source_Movie_or_Fake_Duration_secs() ? 1 : 0;
+    }
+    return found;
 }

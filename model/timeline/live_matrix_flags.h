@@ -7,6 +7,10 @@
 
 #include <string_view>
 
+// The count of live code matrix and matrix windows: each window adds one when it opens; a
+// timeline's search for a linked matrix skips while it is 0 and counts the windows again.
+extern SInt32 g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;
+
 namespace timeline {
 
 // The text a search matches the label by: that of a visible label, not empty and at most 255 bytes;

@@ -877,6 +877,12 @@ public:
     SInt32 Is_Label_Str_In_Instance_V2(SInt32 row, SInt32 instance, std::string_view text) const;
     // Selects every flagged instance of the row. 0.
     SInt32 Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(SInt32 row);
+    // The first live code matrix window (type 123) or matrix window (type 142), front to back, that
+    // counts this timeline; null when none or while closing (the outputs then kept). start and end
+    // are its restricted range in seconds, sorted, -1 when it gives none; whole is 1 when the range
+    // is the whole time axis (0 to Get_Source_Movie_or_Fake_Duration_secs). Skips the search while
+    // g_a_LIVE_CODE_MATRIX_WINDOW_window_exists is 0, and counts the matrix windows again.
+    WindowRef Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(double& start, double& end, long& whole);
 
     // ---- Distinct-label list and older replace operations (label_lists.cpp) ----
 

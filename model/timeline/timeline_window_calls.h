@@ -8,6 +8,7 @@
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window_ref.h"
 
 #include <functional>
 #include <memory>
@@ -107,6 +108,11 @@ struct TimelineWindowCalls {
     std::function<OSErr(Time_Line__&, double needed)> update_recorded_movie_reference = [](Time_Line__&, double) {
         return OSErr(0);
     };
+    // A live code matrix or matrix window (a window of type 123 or 142): whether it counts the
+    // timeline; when it does and gives a restricted range, that range in seconds (unsorted) and
+    // has_range set.
+    std::function<bool(const Time_Line__&, WindowRef matrix, double& start, double& end, bool& has_range)>
+        matrix_time_range = [](const Time_Line__&, WindowRef, double&, double&, bool&) { return false; };
     // The labels tree and a row read from a timeline dictionary.
     std::function<SInt32(Time_Line__&)> add_new_labels_to_tree = [](Time_Line__&) { return -1; };
     std::function<SInt32(Time_Line__&, CFDictionaryRef entry)> add_row_from_dictionary =

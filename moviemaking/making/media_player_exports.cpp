@@ -16,7 +16,10 @@
 #include "movie/prep_items.h"
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/qtmovie_export.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/url.h"
 #include "platform/cf/clock.h"
 #include "platform/cf/number.h"
 #include "platform/media/export_settings.h"
@@ -289,4 +292,26 @@ SInt32 Movie_Export_as_APPLE_TV_to_Desktop()
     if (!confirmTimelineMovie(window))
         return 0;
     return Movie_Export_as_APPLE_TV_to_Desktop(qtMovie, window);
+}
+
+SInt32 Setup_iPod_synchronization_folder()
+{
+    platform::OpenPanelRequest request;
+    request.message = CFStringToUTF8(KQTranslate(CFSTR("Choose a directory to save Quickstart movie."), CFSTR("Open panel")));
+    request.chooseFolder = true;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    if (!answer.confirmed)
+        return 0;
+    std::error_code error;
+    if (!std::filesystem::is_directory(answer.path, error)) {
+        Msg_cf(KQTranslate(CFSTR("Folder does not exist!"), CFSTR("Alert")));
+        return -1;
+    }
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, true));
+    if (!url)
+        return -1;
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(CFURLGetString(url.get()),
+                                                             __CFStringMakeConstantString(kIPodSynchronizationFolderKey));
+    return 0;
 }

@@ -39,3 +39,9 @@ std::string APPLE_TV__Desktop_Name(const std::string& desktop, const std::string
 // "Convert AppleTV movie to the Desktop": queues the export of the movie of the window. 0.
 SInt32 Movie_Export_as_APPLE_TV_to_Desktop(QTMovie* movie, WindowRef window);
 SInt32 Movie_Export_as_APPLE_TV_to_Desktop();
+
+// The preference key of the media player's synchronisation folder (its file URL as a string).
+inline constexpr const char* kIPodSynchronizationFolderKey = "Current iPod synchronization folder";
+// "Setup iPod synchronization folder...": asks for a folder and stores its URL under the key. 0 when
+// stored or cancelled; -1 with "Folder does not exist!" for a folder that is not there.
+SInt32 Setup_iPod_synchronization_folder();

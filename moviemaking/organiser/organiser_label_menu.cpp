@@ -1,6 +1,8 @@
 // The labels popup menu of a clip in the drawn form: "Edit master list", then the labels of the
 // organiser's labels menu list, marked where the clip has them.
+#include "core/flags.h"
 #include "core/string_conversions.h"
+#include "moviemaking/organiser/organiser_master_list_editor.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -48,8 +50,10 @@ SInt32 Movie_Organiser_Window__::Do_Custom_PopUpMenu_In_Instance(SInt32 row, SIn
     menu.owner_instance = clip;
     const CFRef<CFStringRef> edit = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Edit master list")));
     menu.Add_Menu_Item_Class(edit ? edit.get() : CFSTR("Edit master list"), 0, 0);
-    menu.Set_Item_dim(1, windowType_F(FrontWindow_64_32()) == INSTANCE_SEQUENCER_WINDOW ? 1 : 0);
-    menu.Add_Menu_Item_Class(CFSTR("--"), 0, 0);
+    menu.Set_Menu_Item_Text_colour(1, RGBColor{0, 0, 60000});
+    menu.Set_Item_dim(1, windowType_F(FrontWindow_64_32()) == INSTANCE_SEQUENCER_WINDOW || g_CAPTURING_HD ? 1 : 0);
+    menu.Add_Menu_Item_Class(CFSTR("-----"), 0, 0);
+    menu.Set_Item_dim(2, g_CAPTURING_HD ? 1 : 0);
     // The labels follow the two items above: fewer fixed items than the timeline's menu has.
     const SInt32 fixedItems = g_num_menu_items_before_labels;
     g_num_menu_items_before_labels = fixedItems - 2;

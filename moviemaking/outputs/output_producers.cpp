@@ -45,9 +45,12 @@ void drawRectangle(OutputPen& pen, const Rect& r)
     line("Width: " + std::to_string(r.right - r.left) + "   Height: " + std::to_string(r.bottom - r.top));
 }
 
+constexpr SInt16 kSpeedControlPicture = 7010;
+
 struct Tip {
     const char* heading;
     std::vector<const char*> lines;
+    SInt16 picture = 0;   // drawn below the lines, 0 none
 };
 
 const std::vector<Tip>& tips()
@@ -67,7 +70,7 @@ const std::vector<Tip>& tips()
           "   more than one row at a time."}},
         {"Windows menu:",
          {"   At the bottom of the 'Windows' menu is a list of open windows.", "   The front window appears at the top of the list of windows."}},
-        {"Speed control:", {"   Double click on the speed control to reset it to zero."}},
+        {"Speed control:", {"   Double click on the speed control to reset it to zero."}, kSpeedControlPicture},
         {"KEYBOARD CONTROL OF MOVIES:",
          {"   Up arrow: - starts front movie.", "   Down arrow: - stops front movie.", "   Right arrow: - advances front movie.",
           "   Left arrow: - rewinds front movie.", "\t Return key: - starts or stops front movie."}},
@@ -133,6 +136,11 @@ SInt32 Do_Tips_Output(OUTPUT_Class__& output)
             pen.moveLines(1);
             pen.drawText(text(line).get());
             pen.updateExtent();
+        }
+        if (tip.picture) {
+            pen.moveLines(0.3);
+            pen.moveTo(static_cast<SInt16>(pen.pen().h + 9), pen.pen().v);
+            pen.drawPicture(tip.picture);
         }
     }
     output.FinishUp_Picture_in_last_section(pen);

@@ -1,5 +1,6 @@
 #include "output_sections.h"
 
+#include "core/resource_pictures.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>
@@ -40,6 +41,12 @@ struct Replay {
         setColour(context, item.colour);
         const Rect& r = item.rect;
         CGContextStrokeRect(context, CGRectMake(left + r.left + 0.5, top - r.bottom + 0.5, r.right - r.left - 1, r.bottom - r.top - 1));
+    }
+    void operator()(const OutputPicture::Picture& item) const
+    {
+        Rect box;
+        QDX_Draw_Picture(static_cast<SInt16>(std::lround(left + item.top_left.h)), item.top_left.v, item.id, context,
+                         top, box);
     }
 };
 
@@ -183,4 +190,15 @@ OutputPage Output_Page_Query(const std::vector<OutputSection>& sections, SInt32 
         s = e + 1;
     }
     return answer;
+}
+
+void OutputPen::drawPicture(SInt16 id)
+{
+    const Rect bounds = Get_Picture_Rect(id);
+    if (bounds.right <= bounds.left)
+        return;
+    section_.picture.items.emplace_back(OutputPicture::Picture{pen_, id});
+    pen_ = {static_cast<SInt16>(pen_.v + bounds.bottom - bounds.top), static_cast<SInt16>(pen_.h + bounds.right - bounds.left)};
+    section_.extent.bottom = std::max(section_.extent.bottom, pen_.v);
+    updateExtent();
 }

@@ -38,7 +38,11 @@ struct OutputPicture {
         Rect rect;
         RGBColor colour;
     };
-    std::vector<std::variant<Text, Line, Frame>> items;
+    struct Picture {
+        Point top_left;
+        SInt16 id;   // a numbered picture (core/resource_pictures.h)
+    };
+    std::vector<std::variant<Text, Line, Frame, Picture>> items;
 };
 
 // Replays the picture with the section's top-left corner at (left, top) of the context, whose y
@@ -82,6 +86,9 @@ public:
     // The text cut with "…" to at most width points, then drawn.
     void drawTextClipped(CFStringRef text, SInt16 width);
     void frameRect(const Rect& rect);
+    // The numbered picture with its top-left corner at the pen; the pen then at its bottom-right
+    // corner. Nothing when there is no such picture.
+    void drawPicture(SInt16 id);
     void lineTo(SInt16 h, SInt16 v, SInt16 penSize = 1);
     // The width of the text in the present style.
     SInt16 textWidth(CFStringRef text) const;

@@ -371,3 +371,42 @@ TEST_F(CodeWindowControllerTest, OwnPressesAndTabsGoToOtherCopiesAndRemoteOnesDo
     EXPECT_FALSE(controller_->p_codeArea()->p_codingTarget()->f_hasActivatedButtons());
     EXPECT_TRUE(connection.sent.empty());
 }
+
+namespace {
+
+// The Full Screen toolbar item puts the button area alone on a full-screen window of type 173 that
+// gives the controller; Control-Escape while coding clears, Escape leaves and puts it back.
+TEST_F(CodeWindowControllerTest, FullScreenShowsTheButtonAreaAloneUntilEscape)
+{
+    codeWindow_->orderFront();
+    NSToolbarItem* item = codeWindow_->toolbar()->itemWithIdentifier(CFSTR("CodeWindowController_XB.toolbar.fullScreen"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(controller_->tryToPerform_with(item->action(), item));
+    NSWindow* full = controller_->fullScreenWindow();
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(windowType_F(full), FULL_SCREEN_CODE_WINDOW);
+    EXPECT_EQ(KQCodeWindow2ControllerForWindow(full), controller_);
+    EXPECT_EQ(controller_->p_codeArea()->window(), full);
+    EXPECT_TRUE(full->isVisible());
+    EXPECT_FALSE(codeWindow_->isVisible());
+    EXPECT_NE(controller_->p_flashWindow(), nullptr) << "the hint to press Escape";
+    controller_->becomeFullScreen();
+    EXPECT_EQ(controller_->fullScreenWindow(), full) << "already full screen";
+
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    EXPECT_TRUE(controller_->handleKeyDownEvent(key(53, NSEventModifierFlagControl)));
+    EXPECT_TRUE(controller_->isFullScreen()) << "Control-Escape while coding clears the active buttons";
+    EXPECT_TRUE(controller_->handleKeyDownEvent(key(53)));
+    EXPECT_FALSE(controller_->isFullScreen());
+    EXPECT_EQ(controller_->p_flashWindow(), nullptr);
+    EXPECT_EQ(controller_->p_codeArea()->window(), codeWindow_);
+    EXPECT_TRUE(codeWindow_->isVisible());
+
+    // Closing the window in full screen leaves it too.
+    controller_->becomeFullScreen();
+    ASSERT_TRUE(controller_->isFullScreen());
+    codeWindow_->close();
+    EXPECT_FALSE(controller_->isFullScreen());
+}
+
+}  // namespace

@@ -3,8 +3,12 @@
 // folders emptied.
 #include "moviemaking/making/conversion_progress.h"
 #include "moviemaking/making/media_player_exports.h"
+#include "moviemaking/making/stream_conversion.h"
 
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/string.h"
+#include "support/environment.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
@@ -15,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -134,4 +139,65 @@ TEST(MediaPlayerExportsTest, ScratchFolderLosesAtMostAHundredEntriesAndTreesGoWh
     EXPECT_TRUE(fs::exists(outside / "kept")) << "a link is removed, not followed";
     EXPECT_EQ(KQ_Delete_Folder_and_contents_403((outside / "kept").string()), -1);
     fs::remove_all(outside);
+}
+
+// The synchronisation folder is kept as its file URL; a folder that is not there is refused with
+// the message and a cancel keeps the folder stored before.
+TEST(MediaPlayerExportsTest, TheSynchronisationFolderIsStoredAsItsFileURL)
+{
+    const fs::path folder = freshFolder("sync_folder");
+    const CFStringRef key = __CFStringMakeConstantString(kIPodSynchronizationFolderKey);
+    const auto stored = [key] {
+        const auto* value = static_cast<CFStringRef>(NSUserDefaults::standardUserDefaults()->objectForKey(key));
+        return value ? CFStringToUTF8(value) : std::string();
+    };
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueOpenPanelAnswer({true, folder.string()});
+    EXPECT_EQ(Setup_iPod_synchronization_folder(), 0);
+    EXPECT_EQ(stored(), "file://" + folder.string() + "/");
+    ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+    EXPECT_TRUE(prompts.shownOpenPanels()[0].request.chooseFolder);
+
+    prompts.queueOpenPanelAnswer({true, (folder / "gone").string()});
+    EXPECT_EQ(Setup_iPod_synchronization_folder(), -1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "Folder does not exist!");
+    prompts.queueOpenPanelAnswer({});
+    EXPECT_EQ(Setup_iPod_synchronization_folder(), 0);
+    EXPECT_EQ(stored(), "file://" + folder.string() + "/");
+    fs::remove_all(folder);
+    prompts.reset();
+}
+
+// The stream conversion's page: its five lines, sized from the movie with its minimum, the file
+// name kept from ending the markup; its folder beside the file takes the next free name.
+TEST(MediaPlayerExportsTest, TheStreamPageAndItsFolder)
+{
+    SInt32 width = 0, height = 0;
+    Stream_Page_Size(80, 60, width, height);
+    EXPECT_EQ(width, 140);
+    EXPECT_EQ(height, 115);
+    Stream_Page_Size(320, 240, width, height);
+    EXPECT_EQ(width, 360);
+
+    std::ostringstream page;
+    Write_html_file_for_QT_Movie("match \"1\".m4v", page, 360, 280);
+    const std::string text = page.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 5);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.rfind("<object classid=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" codebase=", 0), 0u);
+    EXPECT_NE(text.find("height=\"280\" width=\"360\">\r<param name=\"src\" value=\"match &quot;1&quot;.m4v\">\r"),
+              std::string::npos);
+    EXPECT_NE(text.find("src=\"match &quot;1&quot;.m4v\"pluginspage=\""), std::string::npos);
+    EXPECT_NE(text.find("type=\"video/quicktime\" controller=\"true\" autoplay=\"true\">\r"), std::string::npos);
+
+    const fs::path folder = freshFolder("stream_folder");
+    const std::string file = (folder / "a very long movie name for the web.m4v").string();
+    EXPECT_EQ(Stream_Web_Folder_For(file), (folder / "a very long movie name for the web").string());
+    fs::create_directory(folder / "a very long movie name for the web");
+    EXPECT_EQ(Stream_Web_Folder_For(file), (folder / "a very long movie name fo1").string());
+    fs::create_directory(folder / "a very long movie name fo1");
+    EXPECT_EQ(Stream_Web_Folder_For(file), (folder / "a very long movie name fo2").string());
+    fs::remove_all(folder);
 }

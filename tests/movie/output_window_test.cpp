@@ -1,5 +1,6 @@
 // The output window: its sections cut into printed pages, and the frequency statistics report of a
 // coded timeline as a section, as a file, and printed.
+#include "core/resource_pictures.h"
 #include "core/window_types.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
@@ -275,6 +276,20 @@ TEST_F(FrequencyReport, TheBlankPlotAndTheQuickTipsRecordTheirSections)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "              QUICK TIPS:");
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty() && t.back() == ':'; }), 9);
+    // The speed control's picture below its line, 9 pixels in; the next heading below the picture.
+    const auto& items = output->Section(2)->picture.items;
+    const auto picture = std::find_if(items.begin(), items.end(), [](const auto& item) {
+        return std::holds_alternative<OutputPicture::Picture>(item);
+    });
+    ASSERT_NE(picture, items.end());
+    const auto& speed = std::get<OutputPicture::Picture>(*picture);
+    EXPECT_EQ(speed.id, 7010);
+    EXPECT_EQ(speed.top_left.h, 9);
+    const auto& before = std::get<OutputPicture::Text>(*(picture - 1));
+    EXPECT_EQ(CFStringToUTF8(before.text.get()), "   Double click on the speed control to reset it to zero.");
+    EXPECT_GT(speed.top_left.v, before.baseline.v);
+    const auto& after = std::get<OutputPicture::Text>(*(picture + 1));
+    EXPECT_GT(after.baseline.v, speed.top_left.v + Get_Picture_Rect(7010).bottom);
     CFStringRef title = nullptr;
     CopyWindowTitleAsCFString(output->window(), &title);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "Tips");

@@ -1,5 +1,7 @@
 // The rows of a new timeline window as drawn into its port: each row's name cell (thumb, name) and
 // its line in the row's colour.
+#include "analysis/matrix/live_code_matrix.h"
+#include "analysis/matrix/live_code_signals.h"
 #include "core/row_colours.h"
 #include "core/pen_utilities.h"
 #include "platform/toolbox/quickdraw.h"
@@ -118,4 +120,49 @@ TEST_F(RowNameColumnTest, TheRowNumberColumnFollowsTheDigitsOfTheRowCount)
         }
         EXPECT_EQ(timeline_->window_state().c_row_name_indent, std::lround(zero * c.widths)) << c.rows;
     }
+}
+
+// A live code matrix that counts part of the timeline darkens each row line outside its markers;
+// markers over the whole time axis, or no matrix, leave the lines even.
+TEST_F(RowNameColumnTest, LinesAreDarkerOutsideTheRangeOfALinkedLiveCodeMatrix)
+{
+    timeline_->c_FAKE_Source_Movie_DURATION_secs = 600;
+    double start = 0, end = 0;
+    long whole = 0;
+    EXPECT_EQ(timeline_->Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(start, end, whole), nullptr);
+
+    WindowRef matrixWindow = Create_Live_Code_Matrix(window_, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(matrixWindow);
+    ASSERT_NE(matrix, nullptr);
+    matrix->marker_start = 0.5;
+    matrix->marker_end = 0.25;
+    EXPECT_EQ(timeline_->Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(start, end, whole), matrixWindow);
+    EXPECT_EQ(start, 150);
+    EXPECT_EQ(end, 300);
+    EXPECT_EQ(whole, 0);
+
+    const auto lineAt = [&](double time) {
+        Update_window(*timeline_);
+        Rect line;
+        Get_Line_Rect_Instances(*timeline_, 2, line);
+        double fraction = 0;
+        const auto x = static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(*timeline_, time, fraction));
+        return pixel(x, (line.top + line.bottom) / 2);
+    };
+    RGBColor darker;
+    Get_RGB_Darker_Colour_by_fraction(0.87, rowColour(2), darker);
+    EXPECT_TRUE(near(lineAt(100), darker));
+    EXPECT_TRUE(near(lineAt(200), rowColour(2)));
+    EXPECT_TRUE(near(lineAt(400), darker));
+
+    matrix->marker_start = 0;
+    matrix->marker_end = 1;
+    EXPECT_EQ(timeline_->Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(start, end, whole), matrixWindow);
+    EXPECT_EQ(whole, 1);
+    EXPECT_TRUE(near(lineAt(100), rowColour(2)));
+
+    matrix->marker_start = 0.5;
+    NSWindow::fromWindowRef(matrixWindow)->close();
+    EXPECT_EQ(timeline_->Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(start, end, whole), nullptr);
+    EXPECT_TRUE(near(lineAt(100), rowColour(2)));
 }

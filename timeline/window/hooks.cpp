@@ -20,6 +20,7 @@
 #include "timeline/window/instance_tabbing.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/linked_matrix_range.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/movie_request.h"
 #include "timeline/window/play_head.h"
@@ -222,6 +223,10 @@ void setTimelineMemberCalls()
     };
     calls.update_recorded_movie_reference = [](Time_Line__& timeline, double needed) {
         return CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(timeline, needed);
+    };
+    calls.matrix_time_range = [](const Time_Line__& timeline, WindowRef window, double& start, double& end,
+                                 bool& has_range) {
+        return Matrix_Time_Range_of_Timeline(timeline, window, start, end, has_range);
     };
     calls.add_new_labels_to_tree = [](Time_Line__& timeline) {
         return LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List(timeline);

@@ -42,6 +42,32 @@ void clipped(CGContextRef context, CGFloat H, Draw draw, const Rects&... rects)
     CGContextRestoreGState(context);
 }
 
+// The parts of an instance line outside the time range that a linked live code matrix or matrix
+// window counts, a shade darker.
+void darkenOutsideLinkedMatrixRange(Time_Line__& timeline, const Rect& line, const RGBColor& colour,
+                                    CGContextRef context, CGFloat H)
+{
+    double start = -1, end = -1;
+    long whole = 0;
+    if (!timeline.Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(start, end, whole) || whole || start < 0 ||
+        end < 0)
+        return;
+    RGBColor shade;
+    Get_RGB_Darker_Colour_by_fraction(0.87, colour, shade);
+    QDX_RGBForeColor(shade, context);
+    const auto xOf = [&](double time) {
+        double fraction = 0;
+        return static_cast<SInt16>(std::clamp<double>(Get_Timeline_Cursor_X_Position_given_Time(timeline, time, fraction),
+                                                      line.left, line.right));
+    };
+    const SInt16 startX = xOf(start);
+    const SInt16 endX = xOf(end);
+    if (startX > line.left)
+        QDX_PaintRect(Rect{line.top, line.left, line.bottom, startX}, context, H);
+    if (endX < line.right)
+        QDX_PaintRect(Rect{line.top, endX, line.bottom, line.right}, context, H);
+}
+
 }  // namespace
 
 SInt32 Draw_Category(Time_Line__& timeline, SInt32 row)
@@ -141,6 +167,8 @@ void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, c
             QDX_RGBForeColor(colour, context);
             QDX_PaintRect(cell, context, H);
         }
+        if (!name_cell)
+            darkenOutsideLinkedMatrixRange(timeline, cell, colour, context, H);
         if (name_cell) {
             const RGBColor edge{40000, 40000, 40000};
             drawLine(context, H, edge, cell.left, cell.top, cell.left, cell.bottom - 1);

@@ -1,0 +1,214 @@
+#include "moviemaking/making/stream_conversion.h"
+
+#include "conversion_progress.h"
+#include "core/translation.h"
+#include "movie/front_movie_start.h"
+#include "movie/movie_control.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/workspace.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/error.h"
+#include "platform/cf/number.h"
+#include "platform/media/export_settings.h"
+#include "platform/media/qtmovie.h"
+#include "ui/alerts.h"
+#include "ui/ns_progress_window.h"
+#include "ui/progress_window_controller.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr OSType kStreamExporter = 0x4D345620;   // 'M4V ': MPEG-4 for the web
+constexpr const char* kPlayerClassId = "clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B";
+constexpr const char* kPlayerCodebase = "https://www.quillmatch.example/player/plugin.cab";
+constexpr const char* kPlayerDownloadPage = "https://www.quillmatch.example/player/";
+
+std::string attributeText(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '"': escaped += "&quot;"; break;
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string attribute(const char* name, const std::string& value)
+{
+    return std::string(name) + "=\"" + value + "\"";
+}
+
+CFRef<CFStringRef> cfText(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+CFRef<CFStringRef> translatedFormat(CFStringRef english, const std::string& name)
+{
+    auto text = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(nullptr, 0, KQTranslate(english, CFSTR("Alert"))));
+    CFStringFindAndReplace(text.get(), CFSTR("**1**"), cfText(name).get(),
+                           CFRangeMake(0, CFStringGetLength(text.get())), 0);
+    return CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text.get()));
+}
+
+CFRef<CFDictionaryRef> streamAttributes()
+{
+    const std::vector<UInt8> atoms = platform::media::MovieExportSettingsToAtoms({});
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, atoms.data(), static_cast<CFIndex>(atoms.size())));
+    const SInt64 type = kStreamExporter;
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &type));
+    const void* keys[] = {QTMovieExport, QTMovieExportType, QTMovieExportSettings};
+    const void* values[] = {kCFBooleanTrue, number.get(), data.get()};
+    return CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 3, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+std::string titleOf(WindowRef window)
+{
+    NSWindow* host = window ? NSWindow::fromWindowRef(window) : nullptr;
+    return host && host->title() ? CFStringToUTF8(host->title()) : std::string();
+}
+
+// Writes the movie (taken over) to the path with a progress window that the user can stop: 0,
+// 10002 when stopped, else the write's error.
+SInt32 writeStreamMovie(Movie copy, const std::string& path, const std::string& title)
+{
+    const auto made = CFRef<QTMovie*>::adopt(new QTMovie(copy, ""));
+    NS_Progress_Window__ window;
+    if (Controller__NS_Progress_Window__* controller = window.controller()) {
+        const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+            nullptr, nullptr, CFSTR("%@ "), KQTranslate(CFSTR("Converting movie: "), CFSTR("Progress window"))));
+        controller->setCustomText(message.get());
+        controller->setCancellable(true);
+    }
+    if (NSWindow* shown = window.window()) {
+        const auto heading = CFRef<CFStringRef>::adopt(
+            CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ '%@' ..."),
+                                     KQTranslate(CFSTR("Converting"), CFSTR("Progress window")), cfText(title).get()));
+        shown->setTitle(heading.get());
+    }
+    DELEGATE__qtMoive_PROGRESS progress(&window);
+    made->setDelegate(&progress);
+    CFErrorRef error = nullptr;
+    const bool written = made->writeToFile_withAttributes_error(cfText(path).get(), streamAttributes().get(), &error);
+    made->setDelegate(nullptr);
+    const bool stopped = window.controller() && window.controller()->has_cancel_button_been_clicked();
+    const SInt32 status = written ? 0 : error ? static_cast<SInt32>(CFErrorGetCode(error)) : ioErr;
+    if (error)
+        CFRelease(error);
+    return stopped ? 10002 : status;
+}
+
+}  // namespace
+
+SInt32 Write_html_file_for_QT_Movie(const std::string& movie_file_name, std::ostream& page, SInt32 width, SInt32 height)
+{
+    const std::string src = attributeText(movie_file_name);
+    const std::string h = std::to_string(height);
+    const std::string w = std::to_string(width);
+    page << "<object " << attribute("classid", kPlayerClassId) << ' ' << attribute("codebase", kPlayerCodebase) << ' '
+         << attribute("height", h) << ' ' << attribute("width", w) << ">\r";
+    page << "<param name=\"src\" value=\"" << src << "\">\r";
+    page << "<param name=\"autoplay\" value=\"true\">\r";
+    page << "<param name=\"controller\" value=\"true\">\r";
+    page << "<embed " << attribute("height", h) << ' ' << attribute("width", w) << ' ' << attribute("src", src)
+         << attribute("pluginspage", kPlayerDownloadPage) << ' ' << attribute("type", "video/quicktime") << ' '
+         << attribute("controller", "true") << ' ' << attribute("autoplay", "true") << ">\r";
+    return 0;
+}
+
+void Stream_Page_Size(SInt32 source_width, SInt32 source_height, SInt32& width, SInt32& height)
+{
+    width = std::max<SInt32>(source_width, 100) + 40;
+    height = std::max<SInt32>(source_height, 75) + 40;
+}
+
+std::string Stream_Web_Folder_For(const std::string& file_path)
+{
+    const fs::path file(file_path);
+    const std::string stem = file.stem().string();
+    std::error_code error;
+    fs::path folder = file.parent_path() / stem;
+    if (!fs::exists(folder, error))
+        return folder.string();
+    const std::string cut = stem.substr(0, 25);
+    for (int n = 1; n < 9999; ++n) {
+        folder = file.parent_path() / (cut + std::to_string(n));
+        if (!fs::exists(folder, error))
+            return folder.string();
+    }
+    return {};
+}
+
+SInt32 Convert_Movie_for_Stream()
+{
+    WindowRef window = nullptr;
+    Movie movie = Get_next_Movie(nullptr, window);
+    if (!movie) {
+        Msg_cf(KQTranslate(CFSTR("Please open a movie to be converted."), CFSTR("Alert")));
+        return -1;
+    }
+    platform::SavePanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Convert stream movie"), CFSTR("Save panel")));
+    request.proposedName = CFStringToUTF8(KQTranslate(CFSTR("web"), CFSTR("Save panel"))) + ".m4v";
+    request.requiredExtension = "m4v";
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    if (!answer.confirmed)
+        return -128;
+    const std::string path = answer.path;
+    const std::string name = fs::path(path).filename().string();
+
+    Movie copy = NewMovie(0);
+    if (!copy || InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0) != noErr) {
+        DisposeMovie(copy);
+        Msg_cf(KQTranslate(CFSTR("Error:"), CFSTR("Alert")));
+        return -50;
+    }
+    Rect box{};
+    GetMovieBox(movie, &box);
+    SetMovieBox(copy, &box);
+    const SInt32 result = writeStreamMovie(copy, path, titleOf(window));   // the written movie owns the copy
+    std::error_code error;
+    if (result == 10002) {
+        fs::remove(path, error);
+        Msg_cf(translatedFormat(CFSTR("Movie conversion for '**1**' has been stopped."), name).get());
+        return -1;
+    }
+    if (result != 0) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+            nullptr, nullptr, CFSTR("%@ %d."), KQTranslate(CFSTR("Error:"), CFSTR("Alert")), static_cast<int>(result)));
+        Msg_cf(text.get());
+        return -1;
+    }
+
+    const std::string folder = Stream_Web_Folder_For(path);
+    if (folder.empty() || !fs::create_directory(folder, error))
+        return -1;
+    const fs::path moved = fs::path(folder) / name;
+    fs::rename(path, moved, error);
+    if (error)
+        return -1;
+    SInt32 width = 0, height = 0;
+    Stream_Page_Size(box.right - box.left, box.bottom - box.top, width, height);
+    const fs::path page_path = fs::path(folder) / "index.htm";
+    {
+        std::ofstream page(page_path, std::ios::binary);
+        if (!fs::exists(moved, error))
+            Msg_cf(KQTranslate(CFSTR("Movie not found."), CFSTR("Alert")));
+        Write_html_file_for_QT_Movie(name, page, width, height);
+    }
+    platform::openWithDefaultApplication(page_path.string());
+    return 0;
+}
