@@ -7,6 +7,7 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
 #include "ui/preference_store.h"
+#include "support/drawn_menus.h"
 
 #include <algorithm>
 #include <functional>
@@ -52,8 +53,17 @@ public:
             if (NSMenuItem* item = itemTitled(menu, choice))
                 item->performAction();
         });
+        setDrawnPopupMenuChooser([this](POPUP_MENU_class__& menu) {
+            ++shown;
+            root = testsupport::drawnItemTexts(menu);
+            return choice.empty() ? 0 : testsupport::drawnItemTitled(menu, choice);
+        });
     }
-    ~ChooseLabel() { platform::setContextMenuPresenter({}); }
+    ~ChooseLabel()
+    {
+        setDrawnPopupMenuChooser({});
+        platform::setContextMenuPresenter({});
+    }
     std::string choice;
     std::vector<std::string> root;
     int shown = 0;
