@@ -1,9 +1,8 @@
 // Coding over the companion link's loopback HTTP: append-instance requests, each answered with the
 // front timeline's JSON, into a shown timeline of 10,000 instances, one keep-alive connection from
 // a worker thread while the main thread serves. The reference is the bare loopback HTTP server (Qt
-// Network) answering a fixed JSON body of the same size on the same kind of connection in the same
-// run. Requests per
-// second are reported as items per second.
+// Network) answering a fixed JSON body of the same size, shared and not copied, on the same kind of
+// connection in the same run. Requests per second are reported as items per second.
 #include "app/companion_coding.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/event_pump.h"
@@ -22,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -140,10 +140,10 @@ BENCHMARK(BM_CodingOverHttpIntoTenThousandInstances)->Unit(benchmark::kMilliseco
 void BM_BareHttpServerFixedBody(benchmark::State& state)
 {
     const CFRef<CFStringRef> json = timelineOfInstances()->json();
-    const std::string body = CFStringToUTF8(json.get());
-    state.counters["body_bytes"] = static_cast<double>(body.size());
+    const auto body = std::make_shared<const std::string>(CFStringToUTF8(json.get()));
+    state.counters["body_bytes"] = static_cast<double>(body->size());
     platform::net::LoopbackHTTPServer server(
-        [&body](const platform::net::HTTPRequest&) { return platform::net::HTTPResponse{200, "application/json", body}; });
+        [&body](const platform::net::HTTPRequest&) { return platform::net::HTTPResponse{200, "application/json", {}, {body}}; });
     if (!server.start(0)) {
         state.SkipWithError("no bare server");
         return;

@@ -23,7 +23,14 @@ public:
         connect(&idle_, &QTimer::timeout, this, &Connection::finish);
         connect(socket_, &QTcpSocket::readyRead, this, &Connection::readAvailable);
         connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(socket_, &QTcpSocket::bytesWritten, this, &Connection::releaseWritten);
         idle_.start();
+    }
+    // The socket goes first: its buffer may still point into the held bytes.
+    ~Connection() override
+    {
+        socket_->disconnect(this);
+        delete socket_;
     }
 
 private:
@@ -50,13 +57,33 @@ private:
     void answer(const HTTPRequest& request)
     {
         QPointer<Connection> alive(this);
-        const HTTPResponse response = handler_(request);
+        HTTPResponse response = handler_(request);
         if (!alive)
             return;
         const bool keepAlive = request.keepAlive();
-        write(serializeHTTPResponse(response.status, response.contentType, response.body, keepAlive));
+        std::string head = serializeHTTPResponseHead(response.status, response.contentType, response.bodySize(), keepAlive);
+        head += response.body;
+        write(head);
+        for (HTTPSharedBytes& bytes : response.sharedBody)
+            writeShared(std::move(bytes));
         if (!keepAlive)
             finish();
+    }
+
+    // The socket's buffer refers to the bytes instead of copying them; they are held until it is
+    // empty.
+    void writeShared(HTTPSharedBytes bytes)
+    {
+        if (!bytes || bytes->empty())
+            return;
+        socket_->write(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
+        held_.push_back(std::move(bytes));
+    }
+
+    void releaseWritten()
+    {
+        if (socket_->bytesToWrite() == 0)
+            held_.clear();
     }
 
     void answerAndClose(int status)
@@ -82,6 +109,7 @@ private:
     QTcpSocket* socket_;
     const HTTPRequestHandler& handler_;
     std::string buffer_;
+    std::vector<HTTPSharedBytes> held_;
     QTimer idle_;
     bool closing_ = false;
 };
