@@ -2,7 +2,7 @@
 // front timeline's JSON, into a shown timeline of 10,000 instances, one keep-alive connection from
 // a worker thread while the main thread serves. The reference is the bare loopback HTTP server (Qt
 // Network) answering a fixed JSON body of the same size, shared and not copied, on the same kind of
-// connection in the same run. Requests per second are reported as items per second.
+// connection in the same run. Requests per second of wall-clock time are reported as items per second.
 #include "app/companion_coding.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/event_pump.h"
@@ -135,7 +135,7 @@ void BM_CodingOverHttpIntoTenThousandInstances(benchmark::State& state)
     if (!ok)
         state.SkipWithError("a coding request failed");
 }
-BENCHMARK(BM_CodingOverHttpIntoTenThousandInstances)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CodingOverHttpIntoTenThousandInstances)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_BareHttpServerFixedBody(benchmark::State& state)
 {
@@ -153,7 +153,7 @@ void BM_BareHttpServerFixedBody(benchmark::State& state)
     if (!serveRequests(state, port, [&](std::int64_t) { return post("/fixed", headers, R"({"rowName":"Row 1"})"); }))
         state.SkipWithError("a bare request failed");
 }
-BENCHMARK(BM_BareHttpServerFixedBody)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareHttpServerFixedBody)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

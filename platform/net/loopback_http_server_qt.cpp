@@ -7,10 +7,17 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 namespace platform::net {
 namespace {
 
 // The bytes a connection may hold before a request is complete.
+// Shared body bytes from this size on wait in the socket's buffer without a copy.
+constexpr std::size_t kSharedWriteBytes = 16 * 1024;
+// Pieces given to one gathered write.
+constexpr std::size_t kMaxGathered = 64;
 constexpr qsizetype kMaxBuffered = static_cast<qsizetype>(kMaxHTTPHeaderBytes + kMaxHTTPBodyBytes + 64 * 1024);
 
 class Connection : public QObject {
@@ -61,23 +68,54 @@ private:
         if (!alive)
             return;
         const bool keepAlive = request.keepAlive();
-        std::string head = serializeHTTPResponseHead(response.status, response.contentType, response.bodySize(), keepAlive);
-        head += response.body;
-        write(head);
+        auto head = std::make_shared<const std::string>(
+            serializeHTTPResponseHead(response.status, response.contentType, response.bodySize(), keepAlive) + response.body);
+        std::vector<HTTPSharedBytes> pieces{std::move(head)};
         for (HTTPSharedBytes& bytes : response.sharedBody)
-            writeShared(std::move(bytes));
+            if (bytes && !bytes->empty())
+                pieces.push_back(std::move(bytes));
+        writePieces(std::move(pieces));
         if (!keepAlive)
             finish();
     }
 
-    // The socket's buffer refers to the bytes instead of copying them; they are held until it is
-    // empty.
-    void writeShared(HTTPSharedBytes bytes)
+    // Writes the pieces in order. While nothing waits in the socket's buffer they go to the system
+    // in one gathered call, as far as it takes them; the rest waits in the buffer, large pieces by
+    // reference (held until the buffer is empty) and small ones copied.
+    void writePieces(std::vector<HTTPSharedBytes> pieces)
     {
-        if (!bytes || bytes->empty())
-            return;
-        socket_->write(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
-        held_.push_back(std::move(bytes));
+        std::size_t written = socket_->bytesToWrite() == 0 ? gatheredWrite(pieces) : 0;
+        for (HTTPSharedBytes& bytes : pieces) {
+            if (written >= bytes->size()) {
+                written -= bytes->size();
+                continue;
+            }
+            const char* rest = bytes->data() + written;
+            const auto size = static_cast<qsizetype>(bytes->size() - written);
+            written = 0;
+            if (static_cast<std::size_t>(size) < kSharedWriteBytes) {
+                socket_->write(rest, size);
+                continue;
+            }
+            socket_->write(QByteArray::fromRawData(rest, size));
+            held_.push_back(std::move(bytes));
+        }
+    }
+
+    // The bytes that one system call took from the front of the pieces; 0 when it took none.
+    std::size_t gatheredWrite(const std::vector<HTTPSharedBytes>& pieces)
+    {
+        std::vector<iovec> vectors;
+        for (const HTTPSharedBytes& bytes : pieces) {
+            if (vectors.size() == kMaxGathered)
+                break;
+            vectors.push_back({const_cast<char*>(bytes->data()), bytes->size()});
+        }
+        msghdr message{};
+        message.msg_iov = vectors.data();
+        message.msg_iovlen = vectors.size();
+        const ssize_t sent = ::sendmsg(static_cast<int>(socket_->socketDescriptor()), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        return sent > 0 ? static_cast<std::size_t>(sent) : 0;
     }
 
     void releaseWritten()
@@ -94,7 +132,8 @@ private:
 
     void write(const std::string& text)
     {
-        socket_->write(text.data(), static_cast<qint64>(text.size()));
+        if (!text.empty())
+            socket_->write(text.data(), static_cast<qint64>(text.size()));
     }
 
     void finish()
