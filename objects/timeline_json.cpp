@@ -145,6 +145,7 @@ struct InstanceText {
 struct InstanceText;
 struct RowText {
     std::uint64_t revision = 0;
+    std::string headKey;   // what the head was written from (see headKey)
     std::string head;
     std::vector<double> times;   // start, end and event time of each slot
     std::shared_ptr<const std::string> text;   // shared with the answers that still send it
@@ -273,17 +274,31 @@ bool appendRowMade(std::string& out, KQTimelineRowWrapper* row, const std::strin
 
 // Writes the row object's text in the document: kept whole while the row's head, revision and
 // slot times are as they were, else made again.
+// What a row's head is written from: its name, number and colour.
+std::string headKey(KQTimelineRowWrapper* row)
+{
+    const CFStringRef name = row->name();
+    std::string key = std::to_string(row->rowNum()) + ' ' + CFStringToUTF8(hexString(row->color()).get()) + ' ';
+    if (name)
+        key += CFStringToUTF8(name);
+    return key;
+}
+
 bool writeRowText(TimelineJSONPieceWriter& out, KQTimelineRowWrapper* row, TimelineTexts* texts)
 {
-    std::string head;
-    if (!appendAtDepth(head, rowObject(row, false).get(), kRowDepth))
-        return false;
     const row_struct* record = row->row();
     std::vector<InstanceText*> used;
-    if (!texts || !record)
-        return appendRowMade(out.text(), row, head, texts, &used);
+    if (!texts || !record) {
+        std::string head;
+        return appendAtDepth(head, rowObject(row, false).get(), kRowDepth) && appendRowMade(out.text(), row, head, texts, &used);
+    }
     RowText& kept = texts->rows[record];
-    if (kept.text && kept.revision == record->revision() && kept.head == head && sameSlotTimes(kept.times, *record)) {
+    std::string key = headKey(row);
+    const bool sameHead = kept.text && kept.headKey == key;
+    std::string head = sameHead ? kept.head : std::string();
+    if (!sameHead && !appendAtDepth(head, rowObject(row, false).get(), kRowDepth))
+        return false;
+    if (sameHead && kept.revision == record->revision() && sameSlotTimes(kept.times, *record)) {
         // Its instances' texts stay too.
         for (InstanceText* instance : kept.instances)
             instance->writtenIn = texts->document;
@@ -299,8 +314,8 @@ bool writeRowText(TimelineJSONPieceWriter& out, KQTimelineRowWrapper* row, Timel
         texts->rows.erase(record);
         return false;
     }
-    kept = {record->revision(), std::move(head), slotTimes(*record), std::make_shared<const std::string>(std::move(text)),
-            texts->document, std::move(used)};
+    kept = {record->revision(), std::move(key), std::move(head), slotTimes(*record),
+            std::make_shared<const std::string>(std::move(text)), texts->document, std::move(used)};
     out.shared(kept.text);
     return true;
 }
