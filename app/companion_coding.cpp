@@ -29,7 +29,8 @@ std::unique_ptr<HTTPResponseObject> status(int code)
 
 std::unique_ptr<HTTPResponseObject> timelineJSON(KQTimelineWrapper* timeline)
 {
-    return std::make_unique<HTTPJSONResponse>(timeline ? timeline->jsonText().value_or(std::string()) : std::string());
+    return std::make_unique<HTTPJSONResponse>(timeline ? timeline->jsonTextPieces().value_or(KQTimelineWrapper::TextPieces())
+                                                       : KQTimelineWrapper::TextPieces());
 }
 
 CFRef<CFStringRef> text(const std::string& value)

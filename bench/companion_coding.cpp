@@ -1,9 +1,8 @@
 // Coding over the companion link's loopback HTTP: append-instance requests, each answered with the
 // front timeline's JSON, into a shown timeline of 10,000 instances, one keep-alive connection from
 // a worker thread while the main thread serves. The reference is the bare loopback HTTP server (Qt
-// Network) answering a fixed JSON body of the same size on the same kind of connection in the same
-// run. Requests per
-// second are reported as items per second.
+// Network) answering a fixed JSON body of the same size, shared and not copied, on the same kind of
+// connection in the same run. Requests per second of wall-clock time are reported as items per second.
 #include "app/companion_coding.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/event_pump.h"
@@ -22,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -135,15 +135,15 @@ void BM_CodingOverHttpIntoTenThousandInstances(benchmark::State& state)
     if (!ok)
         state.SkipWithError("a coding request failed");
 }
-BENCHMARK(BM_CodingOverHttpIntoTenThousandInstances)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CodingOverHttpIntoTenThousandInstances)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_BareHttpServerFixedBody(benchmark::State& state)
 {
     const CFRef<CFStringRef> json = timelineOfInstances()->json();
-    const std::string body = CFStringToUTF8(json.get());
-    state.counters["body_bytes"] = static_cast<double>(body.size());
+    const auto body = std::make_shared<const std::string>(CFStringToUTF8(json.get()));
+    state.counters["body_bytes"] = static_cast<double>(body->size());
     platform::net::LoopbackHTTPServer server(
-        [&body](const platform::net::HTTPRequest&) { return platform::net::HTTPResponse{200, "application/json", body}; });
+        [&body](const platform::net::HTTPRequest&) { return platform::net::HTTPResponse{200, "application/json", {}, {body}}; });
     if (!server.start(0)) {
         state.SkipWithError("no bare server");
         return;
@@ -153,7 +153,7 @@ void BM_BareHttpServerFixedBody(benchmark::State& state)
     if (!serveRequests(state, port, [&](std::int64_t) { return post("/fixed", headers, R"({"rowName":"Row 1"})"); }))
         state.SkipWithError("a bare request failed");
 }
-BENCHMARK(BM_BareHttpServerFixedBody)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareHttpServerFixedBody)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,9 +128,75 @@ void BM_StreamReaderReference(benchmark::State& state)
             if (reader.readNext() == QXmlStreamReader::StartElement)
                 attributes += static_cast<std::size_t>(reader.attributes().size());
         }
+        if (reader.hasError()) {
+            state.SkipWithError("the reference did not read the whole file");
+            return;
+        }
         benchmark::DoNotOptimize(attributes);
     }
 }
 BENCHMARK(BM_StreamReaderReference)->Unit(benchmark::kMillisecond);
+
+// The importer's first step alone: the file read into its tree of dictionaries.
+void BM_NHLTreeRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ZBNodeRef tree = ZBXMLReader::dictionaryForXMLFile_error(gamePath(), nullptr);
+        if (!tree) {
+            state.SkipWithError("the game was not read");
+            return;
+        }
+        benchmark::DoNotOptimize(tree.get());
+    }
+}
+BENCHMARK(BM_NHLTreeRead)->Unit(benchmark::kMillisecond);
+
+// The least work that writing the import's timeline XML takes: every element of the converted
+// game's text, as (tag, value) pairs made beforehand, appended in the same layout into one text.
+void BM_OutputWriteFloor(benchmark::State& state)
+{
+    auto importer = ZBImporter::importerWithContentsOfFile_error<ZBNHLImporter>(gamePath(), nullptr);
+    const std::optional<std::string> xml = importer ? importer->larkfieldXMLStringForTimelineType_error(2, nullptr) : std::nullopt;
+    if (!xml) {
+        state.SkipWithError("the game was not converted");
+        return;
+    }
+    // Each line is a container's "<t>" or "</t>", or a leaf "<t>v</t>".
+    struct Line {
+        std::string tag, value;
+        bool leaf = false;
+    };
+    std::vector<Line> lines;
+    for (std::size_t at = 0; at < xml->size();) {
+        const std::size_t end = xml->find('\n', at);
+        const std::string line = xml->substr(at, end - at);
+        const std::size_t close = line.find('>');
+        const std::size_t valueEnd = line.rfind("</");
+        if (valueEnd != std::string::npos && valueEnd > close)
+            lines.push_back({line.substr(1, close - 1), line.substr(close + 1, valueEnd - close - 1), true});
+        else
+            lines.push_back({line, "", false});
+        at = end + 1;
+    }
+    const auto write = [&lines] {
+        std::string text;
+        for (const Line& line : lines) {
+            if (line.leaf)
+                text.append(1, '<').append(line.tag).append(1, '>').append(line.value).append("</").append(line.tag).append(1, '>');
+            else
+                text.append(line.tag);
+            text.append(1, '\n');
+        }
+        return text;
+    };
+    if (write() != *xml) {
+        state.SkipWithError("the floor does not write the same text");
+        return;
+    }
+    state.counters["output_bytes"] = static_cast<double>(xml->size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(write().size());
+}
+BENCHMARK(BM_OutputWriteFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

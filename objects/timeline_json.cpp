@@ -12,10 +12,38 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 #include <optional>
 #include <string>
+
+// A document written as pieces: texts of its own, and kept texts shared as they stand.
+class TimelineJSONPieceWriter {
+public:
+    std::string& text() { return pending_; }
+    void shared(std::shared_ptr<const std::string> piece)
+    {
+        flush();
+        pieces_.push_back(std::move(piece));
+    }
+    KQTimelineWrapper::TextPieces finish()
+    {
+        flush();
+        return std::move(pieces_);
+    }
+
+private:
+    void flush()
+    {
+        if (!pending_.empty())
+            pieces_.push_back(std::make_shared<const std::string>(std::move(pending_)));
+        pending_.clear();
+    }
+
+    KQTimelineWrapper::TextPieces pieces_;
+    std::string pending_;
+};
 
 namespace {
 
@@ -117,9 +145,10 @@ struct InstanceText {
 struct InstanceText;
 struct RowText {
     std::uint64_t revision = 0;
+    std::string headKey;   // what the head was written from (see headKey)
     std::string head;
     std::vector<double> times;   // start, end and event time of each slot
-    std::string text;
+    std::shared_ptr<const std::string> text;   // shared with the answers that still send it
     std::uint64_t writtenIn = 0;
     std::vector<InstanceText*> instances;   // the texts it holds, kept while it is
 };
@@ -129,7 +158,6 @@ struct TimelineTexts {
     std::unordered_map<const row_struct*, RowText> rows;
     std::uint64_t document = 0;
     std::size_t written = 0;   // texts the current document holds
-    std::size_t size = 0;      // the last document's length, to reserve the next
 };
 
 std::map<SInt32, TimelineTexts>& keptTexts()
@@ -244,36 +272,51 @@ bool appendRowMade(std::string& out, KQTimelineRowWrapper* row, const std::strin
     return !failed;
 }
 
-// Appends the row object's text in the document: kept whole while the row's head, revision and
+// Writes the row object's text in the document: kept whole while the row's head, revision and
 // slot times are as they were, else made again.
-bool appendRowText(std::string& out, KQTimelineRowWrapper* row, TimelineTexts* texts)
+// What a row's head is written from: its name, number and colour.
+std::string headKey(KQTimelineRowWrapper* row)
 {
-    std::string head;
-    if (!appendAtDepth(head, rowObject(row, false).get(), kRowDepth))
-        return false;
+    const CFStringRef name = row->name();
+    std::string key = std::to_string(row->rowNum()) + ' ' + CFStringToUTF8(hexString(row->color()).get()) + ' ';
+    if (name)
+        key += CFStringToUTF8(name);
+    return key;
+}
+
+bool writeRowText(TimelineJSONPieceWriter& out, KQTimelineRowWrapper* row, TimelineTexts* texts)
+{
     const row_struct* record = row->row();
     std::vector<InstanceText*> used;
-    if (!texts || !record)
-        return appendRowMade(out, row, head, texts, &used);
+    if (!texts || !record) {
+        std::string head;
+        return appendAtDepth(head, rowObject(row, false).get(), kRowDepth) && appendRowMade(out.text(), row, head, texts, &used);
+    }
     RowText& kept = texts->rows[record];
-    if (kept.writtenIn != 0 && kept.revision == record->revision() && kept.head == head && sameSlotTimes(kept.times, *record)) {
+    std::string key = headKey(row);
+    const bool sameHead = kept.text && kept.headKey == key;
+    std::string head = sameHead ? kept.head : std::string();
+    if (!sameHead && !appendAtDepth(head, rowObject(row, false).get(), kRowDepth))
+        return false;
+    if (sameHead && kept.revision == record->revision() && sameSlotTimes(kept.times, *record)) {
         // Its instances' texts stay too.
         for (InstanceText* instance : kept.instances)
             instance->writtenIn = texts->document;
         texts->written += kept.instances.size();
         kept.writtenIn = texts->document;
-        out += kept.text;
+        out.shared(kept.text);
         return true;
     }
     std::string text;
-    text.reserve(kept.text.size() + kept.text.size() / 64 + 4096);
+    text.reserve((kept.text ? kept.text->size() + kept.text->size() / 64 : 0) + 4096);
     used.reserve(kept.instances.size() + 16);
     if (!appendRowMade(text, row, head, texts, &used)) {
         texts->rows.erase(record);
         return false;
     }
-    kept = {record->revision(), std::move(head), slotTimes(*record), std::move(text), texts->document, std::move(used)};
-    out += kept.text;
+    kept = {record->revision(), std::move(key), std::move(head), slotTimes(*record),
+            std::make_shared<const std::string>(std::move(text)), texts->document, std::move(used)};
+    out.shared(kept.text);
     return true;
 }
 
@@ -316,7 +359,7 @@ CFRef<CFMutableArrayRef> KQTimelineWrapper::jsonRows() const
     return rows;
 }
 
-bool KQTimelineWrapper::appendJsonRowsMember(std::string& out) const
+bool KQTimelineWrapper::writeJsonRowsMember(TimelineJSONPieceWriter& out) const
 {
     // Only a timeline with a window keeps its texts; the oldest window's go past a few windows.
     TimelineTexts* texts = nullptr;
@@ -327,22 +370,19 @@ bool KQTimelineWrapper::appendJsonRowsMember(std::string& out) const
             all.erase(all.begin()->first == timeline_->window_unique_number ? std::next(all.begin()) : all.begin());
         ++texts->document;
         texts->written = 0;
-        out.reserve(out.size() + texts->size);
     }
-    const std::size_t from = out.size();
-    out += "    \"rows\": [\n";
+    out.text() += "    \"rows\": [\n";
     bool failed = false, first = true;
     eachRow([&](KQTimelineRowWrapper* row, bool& stop) {
         if (!first)
-            out += ",\n";
+            out.text() += ",\n";
         first = false;
-        failed = stop = !appendRowText(out, row, texts);
+        failed = stop = !writeRowText(out, row, texts);
     });
     if (!first)
-        out += '\n';
-    out += "    ]";
+        out.text() += '\n';
+    out.text() += "    ]";
     if (texts) {
-        texts->size = out.size() - from;
         if (texts->kept.size() > 2 * texts->written + 64)
             std::erase_if(texts->kept, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
         std::erase_if(texts->rows, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
@@ -350,22 +390,37 @@ bool KQTimelineWrapper::appendJsonRowsMember(std::string& out) const
     return !failed;
 }
 
-std::optional<std::string> KQTimelineWrapper::jsonText() const
+std::optional<KQTimelineWrapper::TextPieces> KQTimelineWrapper::jsonTextPieces() const
 {
     const std::optional<std::string> header = dataWithJSONObject(jsonHeader().get(), true);
     // "rows" goes in key order, before "systemUpTime".
     const std::size_t before = header ? header->find("\n    \"systemUpTime\"") : std::string::npos;
-    std::string text;
     if (before != std::string::npos) {
-        text.append(*header, 0, before + 1);
-        if (appendJsonRowsMember(text)) {
-            text += ",";
-            text.append(*header, before);
-            return text;
+        TimelineJSONPieceWriter out;
+        out.text().append(*header, 0, before + 1);
+        if (writeJsonRowsMember(out)) {
+            out.text() += ",";
+            out.text().append(*header, before);
+            return out.finish();
         }
     }
     platform::developerLog(platform::LogLevel::Error, "timeline", "JSON error: the timeline holds a value JSON cannot hold");
     return std::nullopt;
+}
+
+std::optional<std::string> KQTimelineWrapper::jsonText() const
+{
+    const std::optional<TextPieces> pieces = jsonTextPieces();
+    if (!pieces)
+        return std::nullopt;
+    std::size_t size = 0;
+    for (const auto& piece : *pieces)
+        size += piece->size();
+    std::string text;
+    text.reserve(size);
+    for (const auto& piece : *pieces)
+        text += *piece;
+    return text;
 }
 
 CFRef<CFDataRef> KQTimelineWrapper::jsonDataUTF8() const

@@ -39,13 +39,16 @@
 #include "model/timeline/timeline_xml.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class KQMovieBoard;
 class KQTimelineRowWrapper;
 class KQTimelineInstanceWrapper;
 class Time_Line__;
+class TimelineJSONPieceWriter;
 struct instance_STRUCT;
 struct row_struct;
 
@@ -115,6 +118,9 @@ public:
     CFRef<CFDataRef> jsonDataUTF8() const;
     // The same text; none when it cannot be written.
     std::optional<std::string> jsonText() const;
+    // The same text in pieces, in order; kept rows' texts are shared, not copied.
+    using TextPieces = std::vector<std::shared_ptr<const std::string>>;
+    std::optional<TextPieces> jsonTextPieces() const;
     // The same text; null when there is none.
     CFRef<CFStringRef> json() const;
     // After the companion application changed the timeline: every row's instances sorted by start
@@ -151,9 +157,9 @@ private:
     // The document without "rows", and its rows.
     CFRef<CFMutableDictionaryRef> jsonHeader() const;
     CFRef<CFMutableArrayRef> jsonRows() const;
-    // Appends the rows member of the indented document text, of instance texts kept per timeline
-    // window; false when it cannot be written.
-    bool appendJsonRowsMember(std::string& out) const;
+    // Writes the rows member of the indented document text, of row and instance texts kept per
+    // timeline window; false when it cannot be written.
+    bool writeJsonRowsMember(TimelineJSONPieceWriter& out) const;
 
     Time_Line__* timeline_;
 };

@@ -31,8 +31,8 @@ platform::net::HTTPResponse written(HTTPResponseObject& response)
     for (const auto& [name, value] : response.httpHeaders())
         if (strcasecmp(name.c_str(), "Content-Type") == 0)
             result.contentType = value;
-    if (std::optional<std::string> whole = response.takeBody()) {
-        result.body = std::move(*whole);
+    if (std::optional<std::vector<platform::net::HTTPSharedBytes>> whole = response.takeBody()) {
+        result.sharedBody = std::move(*whole);
         return result;
     }
     result.body.reserve(response.contentLength() - response.offset());
@@ -74,21 +74,51 @@ CFTypeRef valueOf(CFDictionaryRef body, CFStringRef key)
 
 }  // namespace
 
-HTTPJSONResponse::HTTPJSONResponse(CFStringRef json) : data_(json ? CFStringToUTF8(json) : std::string()) {}
+HTTPJSONResponse::HTTPJSONResponse(CFStringRef json) : HTTPJSONResponse(json ? CFStringToUTF8(json) : std::string()) {}
 
-std::optional<std::string> HTTPJSONResponse::takeBody()
+HTTPJSONResponse::HTTPJSONResponse(std::string json)
+    : HTTPJSONResponse(std::vector<platform::net::HTTPSharedBytes>{std::make_shared<const std::string>(std::move(json))})
 {
-    std::string rest = offset_ == 0 ? std::move(data_) : data_.substr(std::min<std::size_t>(offset_, data_.size()));
-    offset_ = contentLength();
+}
+
+HTTPJSONResponse::HTTPJSONResponse(std::vector<platform::net::HTTPSharedBytes> pieces) : pieces_(std::move(pieces))
+{
+    std::erase_if(pieces_, [](const platform::net::HTTPSharedBytes& piece) { return !piece || piece->empty(); });
+    for (const platform::net::HTTPSharedBytes& piece : pieces_)
+        length_ += piece->size();
+}
+
+const std::string& HTTPJSONResponse::joined()
+{
+    static const std::string empty;
+    if (pieces_.size() > 1) {
+        std::string whole;
+        whole.reserve(length_);
+        for (const platform::net::HTTPSharedBytes& piece : pieces_)
+            whole += *piece;
+        pieces_ = {std::make_shared<const std::string>(std::move(whole))};
+    }
+    return pieces_.empty() ? empty : *pieces_.front();
+}
+
+std::optional<std::vector<platform::net::HTTPSharedBytes>> HTTPJSONResponse::takeBody()
+{
+    std::vector<platform::net::HTTPSharedBytes> rest;
+    if (offset_ == 0)
+        rest = std::move(pieces_);
+    else if (offset_ < length_)
+        rest = {std::make_shared<const std::string>(joined().substr(offset_))};
+    pieces_.clear();
+    offset_ = length_;
     return rest;
 }
 
 std::string_view HTTPJSONResponse::readDataOfLength(std::size_t length)
 {
-    if (offset_ >= data_.size())
+    if (offset_ >= length_)
         return {};
-    const std::size_t count = std::min<std::size_t>(length, data_.size() - offset_);
-    const std::string_view chunk = std::string_view(data_).substr(offset_, count);
+    const std::size_t count = std::min<std::size_t>(length, length_ - offset_);
+    const std::string_view chunk = std::string_view(joined()).substr(offset_, count);
     offset_ += count;
     return chunk;
 }

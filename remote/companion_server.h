@@ -35,9 +35,9 @@ public:
     // Up to `length` bytes from the offset, which moves past them (a view of the response's own bytes).
     virtual std::string_view readDataOfLength(std::size_t length) = 0;
     bool isDone() const { return offset_ >= contentLength(); }
-    // The whole rest of the body handed over at once, when the response holds it as one text (the
-    // response is then done); none otherwise.
-    virtual std::optional<std::string> takeBody() { return std::nullopt; }
+    // The whole rest of the body handed over at once, in pieces, when the response holds it so
+    // (the response is then done); none otherwise.
+    virtual std::optional<std::vector<platform::net::HTTPSharedBytes>> takeBody() { return std::nullopt; }
     virtual std::vector<std::pair<std::string, std::string>> httpHeaders() const { return {}; }
     virtual int status() const { return 200; }
 
@@ -50,17 +50,23 @@ class HTTPJSONResponse : public HTTPResponseObject {
 public:
     // Null or empty: an empty body.
     explicit HTTPJSONResponse(CFStringRef json);
-    explicit HTTPJSONResponse(std::string json) : data_(std::move(json)) {}
-    std::uint64_t contentLength() const override { return data_.size(); }
+    explicit HTTPJSONResponse(std::string json);
+    // The text of the pieces in order, shared with their maker.
+    explicit HTTPJSONResponse(std::vector<platform::net::HTTPSharedBytes> pieces);
+    std::uint64_t contentLength() const override { return length_; }
     std::string_view readDataOfLength(std::size_t length) override;
-    std::optional<std::string> takeBody() override;
+    std::optional<std::vector<platform::net::HTTPSharedBytes>> takeBody() override;
     std::vector<std::pair<std::string, std::string>> httpHeaders() const override
     {
         return {{"Content-Type", "application/json"}};
     }
 
 private:
-    std::string data_;
+    // The pieces joined into one, for reads that span them.
+    const std::string& joined();
+
+    std::vector<platform::net::HTTPSharedBytes> pieces_;
+    std::uint64_t length_ = 0;
 };
 
 // A status without a body.

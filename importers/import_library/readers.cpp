@@ -33,6 +33,7 @@ public:
                          const std::vector<platform::xml::Attribute>& attributes) override
     {
         auto element = std::make_shared<ZBNode>();
+        element->entries.reserve(attributes.size() + 1);   // and a child or a text, as a rule
         for (const auto& attribute : attributes)
             element->set(attribute.name, attribute.value);
         ZBNode& parent = *stack_.back();

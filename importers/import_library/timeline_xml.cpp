@@ -8,12 +8,12 @@ const RGBColor ZBRGBInfoColor = {65535, 65535, 65535};
 
 namespace {
 
-std::string seconds(double milliseconds)
+// Milliseconds as seconds with three decimals, in the buffer; the text is a view of it.
+std::string_view seconds(double milliseconds, std::array<char, 64>& buffer)
 {
-    std::array<char, 64> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), milliseconds / 1000.0,
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), milliseconds / 1000.0,
                                        std::chars_format::fixed, 3);
-    return std::string(text.data(), written.ptr);
+    return std::string_view(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
 }
 
 const char* sortTypeName(long sortType)
@@ -87,7 +87,13 @@ std::string ZBXMLHelper::oneLineWithoutTrailingNLXMLStringWithTag_value(const st
 std::string ZBCacheableStringValue::wrappedStringValue() const
 {
     const char* tag = tagName();
-    return tag ? ZBXMLHelper::XMLStringWithTag_value(tag, unCachedStringValue()) : unCachedStringValue();
+    if (!tag)
+        return unCachedStringValue();
+    // The content is written in place, between its tags, not copied in.
+    std::string text = std::string("<") + tag + ">\n";
+    appendUnCachedStringValueTo(text);
+    text.append("</").append(tag).append(">\n");
+    return text;
 }
 
 const std::string& ZBCacheableStringValue::cachedStringValue()
@@ -230,9 +236,12 @@ std::string ZBLarkfieldXMLInstance::notCachedStringValueWithIndex(std::size_t in
 
 void ZBLarkfieldXMLInstance::appendNotCachedStringValueWithIndex(std::string& text, std::size_t index) const
 {
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "ID", std::to_string(index), false, true);
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "start", seconds(start_), false, true);
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "end", seconds(end_), false, true);
+    std::array<char, 64> buffer{};
+    const auto number = std::to_chars(buffer.data(), buffer.data() + buffer.size(), index);
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(
+        text, "ID", std::string_view(buffer.data(), static_cast<std::size_t>(number.ptr - buffer.data())), false, true);
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "start", seconds(start_, buffer), false, true);
+    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "end", seconds(end_, buffer), false, true);
     ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "code", code_, false, true);
     for (const auto& label : labels_) {
         text += "<label>\n";
@@ -300,13 +309,28 @@ void ZBLarkfieldXML::addRow(std::shared_ptr<ZBLarkfieldXMLRow> row)
 std::string ZBLarkfieldXML::unCachedStringValue() const
 {
     std::string text;
+    appendUnCachedStringValueTo(text);
+    return text;
+}
+
+void ZBLarkfieldXML::appendUnCachedStringValueTo(std::string& text) const
+{
     if (startTime) {
         text += ZBXMLHelper::oneLineXMLStringWithTag_value(
             "SESSION_INFO", ZBXMLHelper::oneLineWithoutTrailingNLXMLStringWithTag_value("start_time", *startTime));
     }
     if (const char* sort = sortTypeName(sortType))
         text += ZBXMLHelper::XMLStringWithTag_value("SORT_INFO", ZBXMLHelper::oneLineXMLStringWithTag_value("sort_type", sort));
-    // The instances go straight into the text: the whole list is not copied into its element.
+    // The instances go straight into the text: the whole list is not copied into its element. The
+    // text is made large enough for them once (tags and numbers of an instance and of a label take
+    // less than the room counted for them).
+    std::size_t room = text.size() + 64 * 1024;
+    for (const auto& instance : instances_) {
+        room += 96 + instance->code().size();
+        for (const auto& label : instance->labels())
+            room += 48 + label->text.size() + (label->group ? label->group->size() : 0);
+    }
+    text.reserve(room);
     text += "<ALL_INSTANCES>\n";
     for (std::size_t i = 0; i < instances_.size(); ++i) {
         text += "<instance>\n";
@@ -315,5 +339,4 @@ std::string ZBLarkfieldXML::unCachedStringValue() const
     }
     text += "</ALL_INSTANCES>\n";
     text += ZBXMLHelper::XMLStringWithTag_value("ROWS", concatenated(rows_));
-    return text;
 }

@@ -54,6 +54,8 @@ public:
     virtual ~ZBCacheableStringValue() = default;
     // The content computed afresh, unwrapped.
     virtual std::string unCachedStringValue() const { return {}; }
+    // The same content appended to the text.
+    virtual void appendUnCachedStringValueTo(std::string& text) const { text += unCachedStringValue(); }
     // The content in its element (the container layout), or as it is without a tag.
     std::string wrappedStringValue() const;
     const std::string& cachedStringValue();
@@ -156,6 +158,7 @@ public:
     ZBLarkfieldXML& operator=(const ZBLarkfieldXML&) = delete;
 
     std::string unCachedStringValue() const override;
+    void appendUnCachedStringValueTo(std::string& text) const override;
 
     const ZBInstances& instances() const { return instances_; }
     const ZBRows& rows() const { return rows_; }

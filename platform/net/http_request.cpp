@@ -239,13 +239,19 @@ std::string_view HTTPReasonPhrase(int status)
     }
 }
 
-std::string serializeHTTPResponse(int status, std::string_view contentType, std::string_view body, bool keepAlive)
+std::string serializeHTTPResponseHead(int status, std::string_view contentType, std::size_t contentLength, bool keepAlive)
 {
     std::string text = "HTTP/1.1 " + std::to_string(status) + " " + std::string(HTTPReasonPhrase(status)) + "\r\n";
     if (!contentType.empty())
         text += "Content-Type: " + std::string(contentType) + "\r\n";
-    text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    text += "Content-Length: " + std::to_string(contentLength) + "\r\n";
     text += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    return text;
+}
+
+std::string serializeHTTPResponse(int status, std::string_view contentType, std::string_view body, bool keepAlive)
+{
+    std::string text = serializeHTTPResponseHead(status, contentType, body.size(), keepAlive);
     text += body;
     return text;
 }

@@ -50,6 +50,8 @@ HTTPParseResult parseHTTPRequest(std::string_view buffer);
 
 // The text of a whole response with a body (Content-Length always set; Content-Type when given).
 std::string serializeHTTPResponse(int status, std::string_view contentType, std::string_view body, bool keepAlive);
+// The status line and headers of such a response, up to the blank line that ends them.
+std::string serializeHTTPResponseHead(int status, std::string_view contentType, std::size_t contentLength, bool keepAlive);
 // The reason phrase of a status ("OK", "Not Found"…); "Status" for one not known here.
 std::string_view HTTPReasonPhrase(int status);
 

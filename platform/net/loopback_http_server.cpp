@@ -9,6 +9,25 @@ using MakeListenerFunction = LoopbackHTTPListener* (*)(const HTTPRequestHandler*
 
 }  // namespace
 
+std::size_t HTTPResponse::bodySize() const
+{
+    std::size_t size = body.size();
+    for (const HTTPSharedBytes& bytes : sharedBody)
+        size += bytes ? bytes->size() : 0;
+    return size;
+}
+
+std::string HTTPResponse::bodyText() const
+{
+    std::string text;
+    text.reserve(bodySize());
+    text += body;
+    for (const HTTPSharedBytes& bytes : sharedBody)
+        if (bytes)
+            text += *bytes;
+    return text;
+}
+
 LoopbackHTTPServer::LoopbackHTTPServer(HTTPRequestHandler handler) : handler_(std::move(handler)) {}
 
 LoopbackHTTPServer::~LoopbackHTTPServer() = default;

@@ -12,16 +12,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::net {
 
 inline constexpr int kMaxLoopbackConnections = 32;
 inline constexpr int kLoopbackIdleSeconds = 30;
 
+// Bytes shared with whoever made them, sent as they stand and held until the socket took them.
+using HTTPSharedBytes = std::shared_ptr<const std::string>;
+
 struct HTTPResponse {
     int status = 200;
     std::string contentType;   // none when empty
     std::string body;
+    std::vector<HTTPSharedBytes> sharedBody;   // the rest of the body, after `body`
+
+    std::size_t bodySize() const;
+    // The whole body in one text.
+    std::string bodyText() const;
 };
 
 using HTTPRequestHandler = std::function<HTTPResponse(const HTTPRequest& request)>;

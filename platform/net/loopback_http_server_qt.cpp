@@ -7,10 +7,17 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 namespace platform::net {
 namespace {
 
 // The bytes a connection may hold before a request is complete.
+// Shared body bytes from this size on wait in the socket's buffer without a copy.
+constexpr std::size_t kSharedWriteBytes = 16 * 1024;
+// Pieces given to one gathered write.
+constexpr std::size_t kMaxGathered = 64;
 constexpr qsizetype kMaxBuffered = static_cast<qsizetype>(kMaxHTTPHeaderBytes + kMaxHTTPBodyBytes + 64 * 1024);
 
 class Connection : public QObject {
@@ -23,7 +30,14 @@ public:
         connect(&idle_, &QTimer::timeout, this, &Connection::finish);
         connect(socket_, &QTcpSocket::readyRead, this, &Connection::readAvailable);
         connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(socket_, &QTcpSocket::bytesWritten, this, &Connection::releaseWritten);
         idle_.start();
+    }
+    // The socket goes first: its buffer may still point into the held bytes.
+    ~Connection() override
+    {
+        socket_->disconnect(this);
+        delete socket_;
     }
 
 private:
@@ -50,13 +64,64 @@ private:
     void answer(const HTTPRequest& request)
     {
         QPointer<Connection> alive(this);
-        const HTTPResponse response = handler_(request);
+        HTTPResponse response = handler_(request);
         if (!alive)
             return;
         const bool keepAlive = request.keepAlive();
-        write(serializeHTTPResponse(response.status, response.contentType, response.body, keepAlive));
+        auto head = std::make_shared<const std::string>(
+            serializeHTTPResponseHead(response.status, response.contentType, response.bodySize(), keepAlive) + response.body);
+        std::vector<HTTPSharedBytes> pieces{std::move(head)};
+        for (HTTPSharedBytes& bytes : response.sharedBody)
+            if (bytes && !bytes->empty())
+                pieces.push_back(std::move(bytes));
+        writePieces(std::move(pieces));
         if (!keepAlive)
             finish();
+    }
+
+    // Writes the pieces in order. While nothing waits in the socket's buffer they go to the system
+    // in one gathered call, as far as it takes them; the rest waits in the buffer, large pieces by
+    // reference (held until the buffer is empty) and small ones copied.
+    void writePieces(std::vector<HTTPSharedBytes> pieces)
+    {
+        std::size_t written = socket_->bytesToWrite() == 0 ? gatheredWrite(pieces) : 0;
+        for (HTTPSharedBytes& bytes : pieces) {
+            if (written >= bytes->size()) {
+                written -= bytes->size();
+                continue;
+            }
+            const char* rest = bytes->data() + written;
+            const auto size = static_cast<qsizetype>(bytes->size() - written);
+            written = 0;
+            if (static_cast<std::size_t>(size) < kSharedWriteBytes) {
+                socket_->write(rest, size);
+                continue;
+            }
+            socket_->write(QByteArray::fromRawData(rest, size));
+            held_.push_back(std::move(bytes));
+        }
+    }
+
+    // The bytes that one system call took from the front of the pieces; 0 when it took none.
+    std::size_t gatheredWrite(const std::vector<HTTPSharedBytes>& pieces)
+    {
+        std::vector<iovec> vectors;
+        for (const HTTPSharedBytes& bytes : pieces) {
+            if (vectors.size() == kMaxGathered)
+                break;
+            vectors.push_back({const_cast<char*>(bytes->data()), bytes->size()});
+        }
+        msghdr message{};
+        message.msg_iov = vectors.data();
+        message.msg_iovlen = vectors.size();
+        const ssize_t sent = ::sendmsg(static_cast<int>(socket_->socketDescriptor()), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        return sent > 0 ? static_cast<std::size_t>(sent) : 0;
+    }
+
+    void releaseWritten()
+    {
+        if (socket_->bytesToWrite() == 0)
+            held_.clear();
     }
 
     void answerAndClose(int status)
@@ -67,7 +132,8 @@ private:
 
     void write(const std::string& text)
     {
-        socket_->write(text.data(), static_cast<qint64>(text.size()));
+        if (!text.empty())
+            socket_->write(text.data(), static_cast<qint64>(text.size()));
     }
 
     void finish()
@@ -82,6 +148,7 @@ private:
     QTcpSocket* socket_;
     const HTTPRequestHandler& handler_;
     std::string buffer_;
+    std::vector<HTTPSharedBytes> held_;
     QTimer idle_;
     bool closing_ = false;
 };

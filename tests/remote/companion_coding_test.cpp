@@ -38,7 +38,7 @@ TEST_F(CompanionCoding, WithoutAVisibleTimelineNothingChanges)
 {
     const auto appended = send("/gz32/coding/append-row", R"({"name":"Pass","color":"#00FF00"})");
     EXPECT_EQ(appended.status, 200);
-    EXPECT_EQ(appended.body, "");
+    EXPECT_EQ(appended.bodyText(), "");
     EXPECT_EQ(wrapper_->rowCount(), 3u);
     EXPECT_EQ(send("/gz32/coding/prepare-undo", "{}").status, 200);
 }
@@ -52,7 +52,7 @@ TEST_F(CompanionCoding, RowsAndInstancesAreAddedAndAnsweredWithTheTimeline)
     ASSERT_EQ(wrapper_->rowCount(), 4u);
     EXPECT_EQ(codingText(this->row(4)->name()), "Pass");
     EXPECT_NEAR(this->row(4)->color()->greenComponent(), 128.0 / 255, 1e-6);
-    EXPECT_NE(row.body.find("\"Pass\""), std::string::npos);
+    EXPECT_NE(row.bodyText().find("\"Pass\""), std::string::npos);
 
     const auto added = send("/gz32/coding/append-instance",
                             R"({"rowName":"Shot","startTime":10,"endTime":12.5,"eventTime":11,"mergeOverlapping":false})");
@@ -61,7 +61,7 @@ TEST_F(CompanionCoding, RowsAndInstancesAreAddedAndAnsweredWithTheTimeline)
     EXPECT_DOUBLE_EQ(instance(2, 0)->startTime(), 10);
     EXPECT_DOUBLE_EQ(instance(2, 0)->endTime(), 12.5);
     EXPECT_DOUBLE_EQ(instance(2, 0)->eventTime(), 11);
-    EXPECT_NE(added.body.find(codingText(instance(2, 0)->uniqueId())), std::string::npos);
+    EXPECT_NE(added.bodyText().find(codingText(instance(2, 0)->uniqueId())), std::string::npos);
 
     // A row name that no row has changes nothing.
     EXPECT_EQ(send("/gz32/coding/append-instance", R"({"rowName":"None","startTime":1,"endTime":2})").status, 200);
@@ -111,7 +111,7 @@ TEST_F(CompanionCoding, LabelsNotesAndDeletionReachTheNamedInstance)
     const auto missing = send("/gz32/coding/append-label",
                               R"({"rowName":"Goal","instanceUniqueId":")" + id + R"(","name":"Left","group":"Side"})");
     EXPECT_EQ(missing.status, 200);
-    EXPECT_EQ(missing.body, "");
+    EXPECT_EQ(missing.bodyText(), "");
     EXPECT_EQ(send("/gz32/coding/append-label",
                    R"({"rowName":"Shot","instanceUniqueId":")" + id + R"(","name":"Left","group":"Side","eventTime":1.5})")
                   .status,

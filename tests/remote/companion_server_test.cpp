@@ -104,6 +104,16 @@ TEST(CompanionResponses, JSONResponsesAreReadInChunks)
     text.setOffset(5);
     EXPECT_EQ(text.readDataOfLength(100), "1}");
 
+    // Pieces read as one text, and the rest past an offset handed over whole.
+    const auto piece = [](const char* bytes) { return std::make_shared<const std::string>(bytes); };
+    HTTPJSONResponse pieces({piece("{\"a\""), piece(""), piece(":1}")});
+    EXPECT_EQ(pieces.contentLength(), 7u);
+    EXPECT_EQ(pieces.readDataOfLength(5), "{\"a\":");
+    const auto rest = pieces.takeBody();
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_EQ((platform::net::HTTPResponse{200, "", "", *rest}.bodyText()), "1}");
+    EXPECT_TRUE(pieces.isDone());
+
     HTTPStatusCodeResponse refused(403);
     EXPECT_EQ(refused.status(), 403);
     EXPECT_TRUE(refused.isDone());
@@ -139,6 +149,29 @@ TEST(CompanionServer, ServesOnLoopbackWithItsTokenOnly)
     server.shutdown();
     EXPECT_FALSE(server.isRunning());
     EXPECT_EQ(server.listeningPort(), 0);
+}
+
+// Shared body bytes that only the answer holds outlive the handler until the socket has sent them,
+// also when they are far more than the socket takes at once and requests follow on the connection.
+TEST(CompanionServer, SharedBodyBytesAreSentWhole)
+{
+    int answered = 0;
+    platform::net::LoopbackHTTPServer server([&answered](const platform::net::HTTPRequest&) {
+        const char mark = static_cast<char>('a' + answered++);
+        return platform::net::HTTPResponse{200, "application/json", "[",
+                                           {std::make_shared<const std::string>(6 * 1024 * 1024, mark),
+                                            std::make_shared<const std::string>("]")}};
+    });
+    ASSERT_TRUE(server.start(0));
+    const std::string keptOpen = "POST /a HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}";
+    const std::string reply = roundTrip(server.listeningPort(), keptOpen + post("/b", "", "{}"));
+    const std::string first = "[" + std::string(6 * 1024 * 1024, 'a') + "]";
+    const std::string second = "[" + std::string(6 * 1024 * 1024, 'b') + "]";
+    const std::size_t secondAt = reply.find("HTTP/1.1 200", 12);
+    ASSERT_NE(secondAt, std::string::npos);
+    EXPECT_TRUE(bodyOf(reply.substr(0, secondAt)) == first);
+    EXPECT_TRUE(bodyOf(reply.substr(secondAt)) == second);
+    EXPECT_NE(reply.find("Content-Length: " + std::to_string(first.size()) + "\r\n"), std::string::npos);
 }
 
 }  // namespace
