@@ -239,7 +239,9 @@ GpsCheck Gpsport::gps_import_recalculate_all_values(GpsColumns& columns, double 
         if (gpsWholeOf(c[kGpsHeartLowPercent][k]) >= gpsWholeOf(c[kGpsHeartHighPercent][k]))
             flag(kGpsHeartLowPercent, kGpsHeartHighPercent, k);
         const auto beats = [&](GpsColumn percent) {
-            return static_cast<long>(static_cast<double>(gpsWholeOf(c[percent][k])) * highest_heart_rate / 100);
+            constexpr double kMostBeats = 1e9;   // a damaged file's figures stay within a long
+            const double beats = static_cast<double>(gpsWholeOf(c[percent][k])) * highest_heart_rate / 100;
+            return static_cast<long>(std::clamp(std::isfinite(beats) ? beats : 0.0, -kMostBeats, kMostBeats));
         };
         c[kGpsHeartLowBeats][k] = std::to_string(k == kGpsFirstBand ? beats(kGpsHeartLowPercent)
                                                                    : gpsWholeOf(c[kGpsHeartHighBeats][k - 1]) + 1);

@@ -222,10 +222,10 @@ bool splitRecord(const Text& line, Text& left, Text& right, bool& needsSide)
 {
     if (std::ranges::count(line, u'(') >= 2) {
         const std::size_t close = line.find(u')');
-        if (close == Text::npos)
-            return false;
+        if (close == Text::npos || close + 2 >= line.size())
+            return false;   // nothing follows the first record: splitting it would give itself again
         left = line.substr(0, close + 1);
-        right = close + 2 < line.size() ? line.substr(close + 2) : Text();
+        right = line.substr(close + 2);
         needsSide = false;
         return true;
     }
@@ -252,31 +252,41 @@ bool splitRecord(const Text& line, Text& left, Text& right, bool& needsSide)
     return true;
 }
 
-// Lines holding two records become two records, each beside its own copy of the time.
+// Lines holding two records become two records, each beside its own copy of the time. The walk
+// goes on at the second line of each replacement, as when the lines are replaced in place; the
+// lines are moved once, into a new list, so that many such lines take linear time.
 void twoRecordPass(Lines& lines)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    Lines done;
+    done.reserve(lines.size());
+    Lines todo(std::make_move_iterator(lines.rbegin()), std::make_move_iterator(lines.rend()));
+    while (!todo.empty()) {
+        Text line = std::move(todo.back());
+        todo.pop_back();
         Text left;
         Text right;
         bool needsSide = false;
-        if (!splitRecord(lines[i], left, right, needsSide))
+        const bool timeBefore = !done.empty() && isTime(done.back());
+        const bool timeAfter = !todo.empty() && isTime(todo.back());
+        const int side = timeBefore ? -1 : timeAfter ? 1 : 0;
+        if (!splitRecord(line, left, right, needsSide) || (needsSide && side == 0)) {
+            done.push_back(std::move(line));
             continue;
-        const int side = sideOfTime(lines, i);
-        if (needsSide && side == 0)
-            continue;
+        }
         Lines replacement;
         if (side == -1) {
-            const Text time = lines[i - 1];
+            const Text time = done.back();
             replacement = {time, left, Text(), right, time, Text()};
         } else if (side == 1) {
-            const Text time = lines[i + 1];
+            const Text time = todo.back();
             replacement = {left, time, Text(), time, right, Text()};
         } else {
             replacement = {left, Text(), right, Text()};
         }
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), replacement.begin(), replacement.end());
+        done.push_back(std::move(replacement.front()));
+        todo.insert(todo.end(), std::make_move_iterator(replacement.rbegin()), std::make_move_iterator(replacement.rend() - 1));
     }
+    lines = std::move(done);
 }
 
 // An assist line gets a copy of its shot's time on its own side.

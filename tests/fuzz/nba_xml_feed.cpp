@@ -4,6 +4,7 @@
 #include "importers/sportsdata/nba_xml_settings.h"
 #include "platform/cf/cf.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const KQNBAXMLSettings settings{CFRef<CFDictionaryRef>()};
     for (const auto& play : plays.plays()) {
         std::string event, action;
-        settings.translateTypeNumber(static_cast<int>(play->time), 0, &event, &action);
+        settings.translateTypeNumber(static_cast<int>(std::clamp(play->time, -1e9, 1e9)), 0, &event, &action);
         const auto x = play->attribute("LocationX"), y = play->attribute("LocationY");
         if (x && y)
             settings.shotRangeLabelForShotCoord(static_cast<float>(x->size()), static_cast<float>(y->size()));

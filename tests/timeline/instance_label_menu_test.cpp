@@ -319,7 +319,11 @@ TEST_F(InstanceMenu, TabShowsTheMenuAgainWithTheNextSpreadsheetInFront)
     EXPECT_EQ(frontSheets, (std::vector<WindowRef>{second, first}));
     EXPECT_EQ(g_POPUP_MENU_CUSTOM_reentry_PROCEDURE, 0);
     EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"Shot", "Shot", "Corner"})) << "nothing chosen";
-    DisposeWindow(second);
+    // Both lists go, so that no later test finds one in front.
+    for (WindowRef sheet : {second, first})
+        if (IsValidWindowPtr(sheet))
+            DisposeWindow(sheet);
+    timeline_->labels_tree_window = nullptr;
 }
 
 }  // namespace
