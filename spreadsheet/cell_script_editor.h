@@ -13,6 +13,7 @@ class NSButton;
 class NSTextField;
 class NSTextView;
 class NSTextView_script_WX;
+class NSView;
 class NSWindow;
 class SPREADSHEET_CELL_class__;
 class script_data_cell_WX;
