@@ -210,7 +210,9 @@ void Gpsport::gpsport_read_facts()
         date_text = pieces[0];
         start_time_text = pieces[1];
     } else {
-        const double serial = gpsNumberOf(first);
+        constexpr double kLatestSerialDay = 2958465;   // 31/12/9999: a damaged file's number stays a date
+        const double number = gpsNumberOf(first);
+        const double serial = std::isfinite(number) ? std::clamp(number, 0.0, kLatestSerialDay) : 0.0;
         SInt32 day = 0, month = 0, year = 0;
         ExcelSerialDateToDMY(static_cast<long>(std::floor(serial)), day, month, year);
         date_text = std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year);

@@ -3,6 +3,7 @@
 #include "importers/imported_items.h"
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
+#include "platform/appkit/prompt.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>
@@ -13,6 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NSAutoreleasePool pool;
+    static platform::ScriptedPrompts prompts;   // a paste too short once cleaned is told so
+    platform::setPrompts(&prompts);
+    prompts.reset();
     const auto text = CFRef<CFStringRef>::adopt(
         CFStringCreateWithUTF8(std::string_view(reinterpret_cast<const char*>(data), size)));
     const auto pasted = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text.get()));
