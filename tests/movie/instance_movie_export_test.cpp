@@ -6,6 +6,7 @@
 #include "moviemaking/export/export_queue.h"
 #include "quiet_export_environment.h"
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
@@ -147,6 +148,8 @@ protected:
         fs::create_directories(folder_);
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("InstanceMovieExport.overwriteExistingFiles"));
     }
+    // An export's end message is posted to the run loop: it is shown here, never in the next test.
+    ~InstanceMovieExportTest() override { platform::eventPump().processPendingEvents(); }
 
     CFRef<QTMovie*> source()
     {
