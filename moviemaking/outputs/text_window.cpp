@@ -331,8 +331,12 @@ void registerTextWindowClosing()
 {
     WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, [](WindowRef window) -> SInt32 {
         const MLTE_Base_class__* editor = MLTE_Base_class__::of(window);
-        if (!editor || editor->c_variation != kLogWindowVariation || !IsWindowVisible(window))
+        if (!editor || editor->c_variation != kLogWindowVariation)
             return -1;
+        if (!IsWindowVisible(window)) {
+            NSWindow::fromWindowRef(window)->close();   // a log has no file: nothing to ask
+            return 1;
+        }
         HideWindow(window);
         SendBehind(window, nullptr);
         return 0;

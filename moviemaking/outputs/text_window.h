@@ -75,5 +75,6 @@ SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& pa
 WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width, SInt32 height, CFStringRef title);
 
 // Makes closing a shown log window hide it and send it behind the others, keeping its text; a
-// hidden log window and every other text window close as usual. At start-up.
+// hidden log window closes without asking to save, and every other text window closes as usual.
+// At start-up.
 void registerTextWindowClosing();

@@ -184,7 +184,13 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->pauseButton()->title()) == "Pause"; }, 60));
     const SInt64 resumedAt = manager.recordedDuration();
     ASSERT_TRUE(testsupport::runUntil([&] { return manager.recordedDuration() > resumedAt; }, 60));
+    // A new part is started at the next picture: a stop before that picture ends the first part only.
+    const auto finishedParts = [&] {
+        return std::count_if(window->recorderLog()->logs().begin(), window->recorderLog()->logs().end(),
+                             [](const KQRecorderLogEntry& entry) { return entry.description.starts_with("Movie part "); });
+    };
     window->updateMoviePart(nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return finishedParts() >= 1; }, 60));
     window->toggleRecording(nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Record"; }, 60));
     EXPECT_TRUE(window->recordButton()->isEnabled());

@@ -36,8 +36,9 @@ TEST(LogWindow, ATextWindowMarkedAsALogBehindTheOthersAndHiddenWhenAsked)
     NSWindow::fromWindowRef(front)->close();
 }
 
-// Closing a shown log window hides it with its text and asks nothing; closed again while hidden,
-// it goes. A plain text window with unsaved text still asks.
+// Closing a shown log window hides it with its text and asks nothing; closed again while hidden
+// (a second click on a close box the window manager still shows), it goes without asking. A plain
+// text window with unsaved text still asks.
 TEST(LogWindow, ClosingAShownLogHidesItWithoutAskingToSave)
 {
     registerTextWindowClosing();
@@ -51,8 +52,9 @@ TEST(LogWindow, ClosingAShownLogHidesItWithoutAskingToSave)
     EXPECT_FALSE(IsWindowVisible(log));
     EXPECT_EQ(CFStringToUTF8(text->string()), "ACK packet not received");
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
-    EXPECT_EQ(WINDOW__Close_Dispose_Window(log), 0);
+    EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(host), 1);
     EXPECT_FALSE(NSWindow::isLive(host));
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 
     WindowRef plain = MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Notes"));
     ASSERT_NE(plain, nullptr);
