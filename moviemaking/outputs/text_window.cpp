@@ -204,8 +204,20 @@ void MLTE_Base_class__::noteTextSaved()
     c_saved_text = CFRef<CFStringRef>::adopt(now ? CFStringCreateCopy(nullptr, now) : nullptr);
 }
 
+bool MLTE_Base_class__::hideShownLog() const
+{
+    if (c_variation != kLogWindowVariation || !IsWindowVisible(c_window))
+        return false;
+    HideWindow(c_window);
+    SendBehind(c_window, nullptr);
+    return true;
+}
+
+// A log has no file: a shown one is hidden, a hidden one closes without a question.
 bool MLTE_Base_class__::windowShouldClose(NSWindow* window)
 {
+    if (c_variation == kLogWindowVariation)
+        return !hideShownLog();
     if (!hasUnsavedText())
         return true;
     g_MSG_position_centre_in_this_Window = c_window;
@@ -331,14 +343,6 @@ void registerTextWindowClosing()
 {
     WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, [](WindowRef window) -> SInt32 {
         const MLTE_Base_class__* editor = MLTE_Base_class__::of(window);
-        if (!editor || editor->c_variation != kLogWindowVariation)
-            return -1;
-        if (!IsWindowVisible(window)) {
-            NSWindow::fromWindowRef(window)->close();   // a log has no file: nothing to ask
-            return 1;
-        }
-        HideWindow(window);
-        SendBehind(window, nullptr);
-        return 0;
+        return editor && editor->hideShownLog() ? 0 : -1;
     });
 }

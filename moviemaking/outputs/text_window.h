@@ -31,8 +31,12 @@ public:
 
     // A text changed since it was last read or saved is offered for saving first ("Do you wish to
     // save changes to '<title>'?"): Yes saves (a cancelled or failed save keeps the window and stops
-    // a quit in progress), No closes, Cancel keeps the window.
+    // a quit in progress), No closes, Cancel keeps the window. A shown log window is hidden instead,
+    // and a hidden one closes without a question.
     bool windowShouldClose(NSWindow* window) override;
+    // Hides a shown log window and sends it behind the others, keeping its text; false for a
+    // hidden log window and any other text window.
+    bool hideShownLog() const;
     void windowWillClose(NSWindow* window) override;
 
     // The window object of a text window; null for any other window.
@@ -75,6 +79,5 @@ SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& pa
 WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width, SInt32 height, CFStringRef title);
 
 // Makes closing a shown log window hide it and send it behind the others, keeping its text; a
-// hidden log window closes without asking to save, and every other text window closes as usual.
-// At start-up.
+// hidden log window and every other text window close as usual. At start-up.
 void registerTextWindowClosing();

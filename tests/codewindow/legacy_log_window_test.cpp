@@ -56,6 +56,18 @@ TEST(LogWindow, ClosingAShownLogHidesItWithoutAskingToSave)
     EXPECT_FALSE(NSWindow::isLive(host));
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 
+    // The window manager's close box asks the window itself.
+    log = Create_LOG_Window_with_Name_and_txObject(CFSTR("Errors"), false, text);
+    ASSERT_NE(log, nullptr);
+    text->setString(CFSTR("Possible timeout"));
+    host = NSWindow::fromWindowRef(log);
+    host->performClose();
+    EXPECT_TRUE(NSWindow::isLive(host));
+    EXPECT_FALSE(IsWindowVisible(log));
+    host->performClose();
+    EXPECT_FALSE(NSWindow::isLive(host));
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+
     WindowRef plain = MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Notes"));
     ASSERT_NE(plain, nullptr);
     MLTE_Base_class__::of(plain)->textView()->setString(CFSTR("unsaved"));
