@@ -123,14 +123,17 @@ TEST_F(CapturePackagePlays, ThePackagesMovieOpensAndDecodesWholeInTheFFmpegTools
     const auto partFiles = fs::directory_iterator(package / "MOVIE DATA folder");
     const auto partCount = static_cast<std::size_t>(std::distance(fs::begin(partFiles), fs::end(partFiles)));
     ASSERT_GE(partCount, 6u) << "five parts and the one the stop ended";
+    // A busy machine drops camera pictures: the parts' lengths are their times, not their pictures.
     long partPictures = 0;
+    double partSeconds = 0;
     for (std::size_t index = 0; index < partCount; ++index) {
         char name[48];
         std::snprintf(name, sizeof name, "captured movie part %06zu.mov", index + 1);
         const long pictures = decodedPictures(package / "MOVIE DATA folder" / name);
         ASSERT_GT(pictures, 0) << name;
         partPictures += pictures;
-        const double seconds = static_cast<double>(pictures) / kFramesPerSecond;
+        const double seconds = probedSeconds(package / "MOVIE DATA folder" / name);
+        partSeconds += seconds;
         std::printf("part %zu: %.2f s\n", index + 1, seconds);
         if (index >= 2 && index + 1 < partCount)
             EXPECT_NEAR(seconds, kPartSeconds, kKeyFrameSeconds) << name;
@@ -142,7 +145,7 @@ TEST_F(CapturePackagePlays, ThePackagesMovieOpensAndDecodesWholeInTheFFmpegTools
     const std::string errors = testsupport::commandOutput("ffmpeg -nostdin -v error -xerror -i " + quoted(playable) +
                                                           " -map 0:v -map 0:a -f null - 2>&1 || echo failed");
     EXPECT_EQ(errors, "") << "the sound and pictures decode without an error";
-    EXPECT_NEAR(probedSeconds(playable), static_cast<double>(partPictures) / kFramesPerSecond, kKeyFrameSeconds);
+    EXPECT_NEAR(probedSeconds(playable), partSeconds, kKeyFrameSeconds);
     // mpv, where it is installed, plays it to its end without a complaint from its decoders.
     if (std::system("command -v mpv >/dev/null 2>&1") == 0) {
         const std::string played = testsupport::commandOutput(

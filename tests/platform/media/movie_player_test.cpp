@@ -211,22 +211,27 @@ TEST_F(MoviePlayerTest, APlayingMovieAnnouncesItsPicturesAsTheClockMoves)
 }
 
 // A paint that lasts into the next frame is followed at once by that frame, rather than skipping it
-// for the one after. Here the observer of frame 6 lasts until three quarters into frame 7, on the
-// system clock at an eighth of the speed (320 ms a frame): 80 ms before frame 8.
+// for the one after. Here the observer of frame 6 lasts until three quarters into frame 7, at an
+// eighth of the speed (320 ms a frame): 80 ms before frame 8. The clock is the test's, so that a
+// busy machine cannot move the movie on to frame 8 meanwhile.
 TEST_F(MoviePlayerTest, AFrameThatBecameCurrentDuringASlowPaintIsStillShown)
 {
+    testsupport::ScopedFakeClock clock;
     MoviePointer movie = open("pattern.mov");
     std::vector<int> announced;
-    addMovieObserver(*movie, [&announced, &movie](MovieChange change) {
+    addMovieObserver(*movie, [&announced, &movie, &clock](MovieChange change) {
         if (change != MovieChange::pictures || moviePictures(movie.get()).empty())
             return;
         announced.push_back(media_test::readFrameNumber(toImage(*moviePictures(movie.get()).front().frame)));
-        while (announced.back() == 6 && GetMovieTime(movie.get(), nullptr) < 7 * 24 + 18)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (announced.back() == 6 && std::count(announced.begin(), announced.end(), 6) == 1)
+            clock.advance(0.32 * 1.75);
     });
     SetMovieTimeValue(movie.get(), 5 * 24);
     ASSERT_TRUE(waitForMoviePictures(movie.get(), 20));
     SetMovieRate(movie.get(), X2Fix(0.125));
+    clock.advance(0.33);
+    EXPECT_TRUE(testsupport::runUntil([&announced] { return !announced.empty() && announced.back() >= 7; })) << announced.back();
+    clock.advance(0.1);
     EXPECT_TRUE(testsupport::runUntil([&announced] { return !announced.empty() && announced.back() >= 8; }));
     StopMovie(movie.get());
     EXPECT_NE(std::find(announced.begin(), announced.end(), 6), announced.end());
