@@ -1,6 +1,7 @@
 #include "ui/image_set.h"
 
 #include "platform/appkit/bundle.h"
+#include "ui/custom_views.h"
 #include "ui/icon_registry.h"
 
 #include <cstdio>
@@ -153,4 +154,5 @@ void GUI__read_resource_images()
         g_IMAG_images.add_Image(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get());
     for (const StartupIcon& icon : kStartupIcons)
         GUI__RegisterIcon(kIconCreator, icon.type, icon.file);
+    IMAG__RegisterClasses(g_IMAG_images);
 }
