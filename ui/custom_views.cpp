@@ -4,6 +4,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "ui/custom_sliders.h"
 #include "ui/dialog_helpers.h"
 #include "ui/image_set.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr SInt16 kTestedSpotAbovePointer = 4;
 constexpr CGFloat kListRowHeight = 32;
 constexpr CGFloat kListRowWidth = 300;
 constexpr CGFloat kListTitleHeight = 16;
@@ -23,10 +23,14 @@ constexpr CGFloat kDisabledLookAlpha = 0.45;
 constexpr const char* kButtonClass = "Ostrell.Edric.Button";
 constexpr const char* kBackgroundClass = "QuillMatch.Edric.HICustomBackground";
 constexpr const char* kListClass = "QuillMatch.Edric.HICustomList";
+constexpr const char* kSliderClass = "QuillMatch.Edric.HICustomSlider";
+constexpr const char* kRadialSliderClass = "QuillMatch.Edric.HICustomRadialSlider";
 
 const MyImages* sRegisteredImages = nullptr;
 
-std::optional<std::string> textParameter(const IMAG__Parameters& parameters, const char* code)
+}  // namespace
+
+std::optional<std::string> IMAG__text(const IMAG__Parameters& parameters, const char* code)
 {
     const auto found = parameters.find(code);
     if (found == parameters.end() || !std::holds_alternative<std::string>(found->second))
@@ -34,25 +38,30 @@ std::optional<std::string> textParameter(const IMAG__Parameters& parameters, con
     return std::get<std::string>(found->second);
 }
 
-long numberParameter(const IMAG__Parameters& parameters, const char* code, long fallback)
+long IMAG__number(const IMAG__Parameters& parameters, const char* code, long fallback)
 {
     const auto found = parameters.find(code);
     return found != parameters.end() && std::holds_alternative<long>(found->second) ? std::get<long>(found->second) : fallback;
 }
 
-bool booleanParameter(const IMAG__Parameters& parameters, const char* code, bool fallback)
+bool IMAG__boolean(const IMAG__Parameters& parameters, const char* code, bool fallback)
 {
     const auto found = parameters.find(code);
     return found != parameters.end() && std::holds_alternative<bool>(found->second) ? std::get<bool>(found->second) : fallback;
 }
 
-SInt32 imageNumber(const MyImages& images, const std::string& name)
+SInt32 IMAG__image_number(const MyImages& images, const std::string& name)
 {
     return images.find_Image(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name)).get());
 }
 
-// The stop alert of a view whose description names an image the set does not hold.
-void reportMissingImage(const char* alert, const char* line, const std::string& name)
+bool IMAG__rect_contains(CGRect rect, CGPoint point)
+{
+    return point.x >= rect.origin.x && point.x < rect.origin.x + rect.size.width && point.y >= rect.origin.y &&
+           point.y < rect.origin.y + rect.size.height;
+}
+
+void IMAG__report_missing_image(const char* alert, const char* line, const std::string& name)
 {
     std::fprintf(stderr, "%s%s\n", line, name.c_str());
     platform::Alert shown;
@@ -60,6 +69,8 @@ void reportMissingImage(const char* alert, const char* line, const std::string& 
     shown.style = platform::AlertStyle::critical;
     platform::prompts().runAlert(shown);
 }
+
+namespace {
 
 CGSize imageSize(CGImageRef image)
 {
@@ -79,11 +90,6 @@ bool shapeMeetsSquare(RgnHandle shape, CGPoint centre, SInt32 side)
     return meets;
 }
 
-bool rectContains(CGRect rect, CGPoint point)
-{
-    return point.x >= rect.origin.x && point.x < rect.origin.x + rect.size.width && point.y >= rect.origin.y &&
-           point.y < rect.origin.y + rect.size.height;
-}
 
 CGContextRef currentCGContext()
 {
@@ -136,24 +142,42 @@ void IMAG__View::drawImage(CGContextRef context, CGImageRef image, CGRect rect, 
     CGContextRestoreGState(context);
 }
 
+CGRect IMAG__View::centredImageRect(SInt32 number, CGPoint centre) const
+{
+    const CGSize size = imageSize(number >= 0 ? images_.get_Image(number) : nullptr);
+    return CGRectMake(std::floor(centre.x) - std::floor(size.width / 2), std::floor(centre.y) - std::floor(size.height / 2), size.width,
+                      size.height);
+}
+
+bool IMAG__View::hitsShape(SInt32 image, CGRect imageRect, CGPoint point, SInt32 sensitivity) const
+{
+    RgnHandle shape = image >= 0 ? images_.get_Shape(image) : nullptr;
+    if (!shape || sensitivity < 0)
+        return false;
+    const CGPoint relative = CGPointMake(point.x - imageRect.origin.x, point.y - imageRect.origin.y - kIMAG_TestedSpotAbovePointer);
+    if (sensitivity == 0)
+        return PtInRgn(Point{static_cast<SInt16>(std::floor(relative.y)), static_cast<SInt16>(std::floor(relative.x))}, shape);
+    return shapeMeetsSquare(shape, relative, sensitivity);
+}
+
 // ---------------------------------------------------------------- the button
 
 MyButton::MyButton(NSRect frame, const MyImages& images, const IMAG__Parameters& parameters) : IMAG__View(frame, images)
 {
-    const std::optional<std::string> on = textParameter(parameters, "OnIm");
-    first_image = on ? imageNumber(images, *on) : -1;
+    const std::optional<std::string> on = IMAG__text(parameters, "OnIm");
+    first_image = on ? IMAG__image_number(images, *on) : -1;
     if (first_image < 0)
-        reportMissingImage("Resource picture is missing", "Missing image ", on.value_or(""));
-    if (const std::optional<std::string> off = textParameter(parameters, "OffI")) {
-        second_image = imageNumber(images, *off);
+        IMAG__report_missing_image("Resource picture is missing", "Missing image ", on.value_or(""));
+    if (const std::optional<std::string> off = IMAG__text(parameters, "OffI")) {
+        second_image = IMAG__image_number(images, *off);
         if (second_image < 0)
-            reportMissingImage("Resource picture is missing", "Missing image ", *off);
+            IMAG__report_missing_image("Resource picture is missing", "Missing image ", *off);
     }
     kind = second_image >= 0 ? 1 : 2;
-    toggle_state = booleanParameter(parameters, "Stat", true) ? 0 : 1;
-    on_command = static_cast<UInt32>(numberParameter(parameters, "OnEv", 0));
-    off_command = static_cast<UInt32>(numberParameter(parameters, "OffE", 0));
-    sensitivity = static_cast<SInt32>(numberParameter(parameters, "Sens", 0));
+    toggle_state = IMAG__boolean(parameters, "Stat", true) ? 0 : 1;
+    on_command = static_cast<UInt32>(IMAG__number(parameters, "OnEv", 0));
+    off_command = static_cast<UInt32>(IMAG__number(parameters, "OffE", 0));
+    sensitivity = static_cast<SInt32>(IMAG__number(parameters, "Sens", 0));
 }
 
 SInt32 MyButton::shownImage() const
@@ -181,19 +205,11 @@ void MyButton::pressed()
 
 bool MyButton::hiPoint_in_Button_Shape(CGPoint point) const
 {
-    const CGPoint relative = CGPointMake(point.x - image_rect.origin.x, point.y - image_rect.origin.y - kTestedSpotAbovePointer);
-    RgnHandle shape = get_Shape();
-    if (sensitivity == 0) {
-        const Point spot = {static_cast<SInt16>(std::floor(relative.y)), static_cast<SInt16>(std::floor(relative.x))};
-        return shape && PtInRgn(spot, shape);
-    }
     if (sensitivity == -1)
-        return rectContains(image_rect, point);
+        return IMAG__rect_contains(image_rect, point);
     if (sensitivity == -2)
-        return rectContains(viewBounds(), point);
-    if (sensitivity > 0)
-        return shape && shapeMeetsSquare(shape, relative, sensitivity);
-    return false;
+        return IMAG__rect_contains(viewBounds(), point);
+    return hitsShape(shownImage(), image_rect, point, sensitivity);
 }
 
 void MyButton::trackPress(CGPoint point)
@@ -281,12 +297,12 @@ void MyButton::mouseUp(const NSEvent* event)
 
 MyBackground::MyBackground(NSRect frame, const MyImages& images, const IMAG__Parameters& parameters) : IMAG__View(frame, images)
 {
-    if (const std::optional<std::string> name = textParameter(parameters, "Back"))
+    if (const std::optional<std::string> name = IMAG__text(parameters, "Back"))
         nine_slice_name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(*name));
-    width = static_cast<UInt32>(numberParameter(parameters, "Widt", 0));
-    height = static_cast<UInt32>(numberParameter(parameters, "Heig", 0));
-    if (const std::optional<std::string> name = textParameter(parameters, "Imag"))
-        image = imageNumber(images, *name);
+    width = static_cast<UInt32>(IMAG__number(parameters, "Widt", 0));
+    height = static_cast<UInt32>(IMAG__number(parameters, "Heig", 0));
+    if (const std::optional<std::string> name = IMAG__text(parameters, "Imag"))
+        image = IMAG__image_number(images, *name);
 }
 
 namespace {
@@ -301,7 +317,7 @@ std::vector<CGRect> MyBackground::pieceCells() const
         return {};
     std::vector<CGImageRef> pieces;
     for (const char* suffix : kPieceSuffixes) {
-        CGImageRef piece = images_.get_Image(imageNumber(images_, CFStringToUTF8(nine_slice_name.get()) + suffix));
+        CGImageRef piece = images_.get_Image(IMAG__image_number(images_, CFStringToUTF8(nine_slice_name.get()) + suffix));
         if (!piece)
             return {};
         pieces.push_back(piece);
@@ -324,7 +340,7 @@ void MyBackground::draw(CGContextRef context)
 {
     const std::vector<CGRect> cells = pieceCells();
     for (std::size_t i = 0; i < cells.size(); ++i)
-        drawImage(context, images_.get_Image(imageNumber(images_, CFStringToUTF8(nine_slice_name.get()) + kPieceSuffixes[i])), cells[i], 1);
+        drawImage(context, images_.get_Image(IMAG__image_number(images_, CFStringToUTF8(nine_slice_name.get()) + kPieceSuffixes[i])), cells[i], 1);
     if (image < 0)
         return;
     CGImageRef single = images_.get_Image(image);
@@ -342,9 +358,9 @@ void MyBackground::drawRect(NSRect)
 
 IMAG__List::IMAG__List(NSRect frame, const MyImages& images, const IMAG__Parameters& parameters) : IMAG__View(frame, images)
 {
-    red = static_cast<float>(numberParameter(parameters, "BRed", 217)) / 255.0f;
-    green = static_cast<float>(numberParameter(parameters, "BGre", 224)) / 255.0f;
-    blue = static_cast<float>(numberParameter(parameters, "BBlu", 232)) / 255.0f;
+    red = static_cast<float>(IMAG__number(parameters, "BRed", 217)) / 255.0f;
+    green = static_cast<float>(IMAG__number(parameters, "BGre", 224)) / 255.0f;
+    blue = static_cast<float>(IMAG__number(parameters, "BBlu", 232)) / 255.0f;
 }
 
 void IMAG__List::hitTestRow(CGPoint point)
@@ -418,6 +434,10 @@ IMAG__View* IMAG__CreateView(CFStringRef classIdentifier, NSRect frame, const IM
         return new MyBackground(frame, *sRegisteredImages, parameters);
     if (name == kListClass)
         return new IMAG__List(frame, *sRegisteredImages, parameters);
+    if (name == kSliderClass)
+        return new MySlider(frame, *sRegisteredImages, parameters);
+    if (name == kRadialSliderClass)
+        return new MyRadialSlider(frame, *sRegisteredImages, parameters);
     std::fprintf(stderr, "No custom view class %s\n", name.c_str());
     return nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,6 +32,19 @@ struct IMAG__Command {
 using IMAG__CommandTarget = std::function<void(const IMAG__Command&)>;
 
 inline constexpr UInt32 kIMAG_ChooseCommand = 0x43484F49;   // 'CHOI'
+// The spot that the views test lies this many pixels above the pointer.
+inline constexpr SInt16 kIMAG_TestedSpotAbovePointer = 4;
+
+// A parameter of the description; nothing (or the fallback) when missing or of another type.
+std::optional<std::string> IMAG__text(const IMAG__Parameters& parameters, const char* code);
+long IMAG__number(const IMAG__Parameters& parameters, const char* code, long fallback);
+bool IMAG__boolean(const IMAG__Parameters& parameters, const char* code, bool fallback);
+// The number of the named image in the set; -1 for none.
+SInt32 IMAG__image_number(const MyImages& images, const std::string& name);
+// Whether the rectangle holds the point (its left and top edges included).
+bool IMAG__rect_contains(CGRect rect, CGPoint point);
+// Tells of an image that the set does not hold: a line on standard error and a stop alert.
+void IMAG__report_missing_image(const char* alert, const char* line, const std::string& name);
 
 // The base of the custom views: the parameters, the command target and the y-down geometry.
 class IMAG__View : public NSView {
@@ -46,7 +60,14 @@ protected:
     CGPoint pointOf(const NSEvent* event) const;
     // The rectangle (y down) as the context, whose y grows upwards, draws it.
     CGRect drawn(CGRect rect) const;
+    // Draws the image in the rectangle: pressed (2) with the selected look, disabled (3) faded.
     void drawImage(CGContextRef context, CGImageRef image, CGRect rect, SInt32 trackState) const;
+    // The image of the number at its own size with its centre at the point, in whole pixels.
+    CGRect centredImageRect(SInt32 number, CGPoint centre) const;
+    // The shape hit of the custom views: the point, 4 pixels higher and relative to the image's
+    // top-left corner, inside the image's shape (sensitivity 0) or its square of side 2 × the
+    // sensitivity meeting the shape (above 0).
+    bool hitsShape(SInt32 image, CGRect imageRect, CGPoint point, SInt32 sensitivity) const;
     const MyImages& images_;
 
 private:
