@@ -149,6 +149,7 @@ public:
     NSWindow* window() const { return window_; }
     void refresh();
     void choose(int choice);
+    SInt32 errorLightImage() const { return errorLight_->first_image; }
     int rows() const { return static_cast<int>(choice_ == 0 ? COMM__client_connections().num_connections() : receivingIds_.size()); }
     std::string cell(int row, const std::string& column) const;
 
@@ -161,6 +162,7 @@ public:
 private:
     NSTableView* makeList(NSView* content, const CommColumn* columns, std::size_t count);
     void makeCommandList(NSView* content);
+    void makeErrorLight(NSView* content);
     std::vector<IMAG__ListRow> commandRows() const;
     NSButton* makeButton(NSView* content, const char* title, const char* action, CGFloat x, CGFloat y, CGFloat width = 96);
     std::string sendingCell(int row, const std::string& column) const;
@@ -176,6 +178,7 @@ private:
     NSTableView* receiving_ = nullptr;
     NSTextField* summary_ = nullptr;
     IMAG__List* commands_ = nullptr;
+    MyButton* errorLight_ = nullptr;
     NSButton* suspend_ = nullptr;
     NSButton* remove_ = nullptr;
     NSButton* capture_ = nullptr;
@@ -201,8 +204,9 @@ CommunicationWindow::CommunicationWindow()
     NSWindow_setContentView(window_, content);
     content->release();
     makeCommandList(content);
+    makeErrorLight(content);
     summary_ = NSTextField::labelWithString(CFSTR(""));
-    summary_->setFrame(NSMakeRect(10, kCommHeight - 30, kCommWidth - 230, 20));
+    summary_->setFrame(NSMakeRect(10, kCommHeight - 30, kCommWidth - 260, 20));
     content->addSubview(summary_);
     add_ = makeButton(content, "Add", "add:", kCommWidth - 206, kCommHeight - 32);
     edit_ = makeButton(content, "Edit", "edit:", kCommWidth - 106, kCommHeight - 32);
@@ -260,6 +264,21 @@ void CommunicationWindow::makeCommandList(NSView* content)
     });
     content->addSubview(commands_);
     commands_->release();
+}
+
+// The error light at the end of the top strip: red while an error is new, grey otherwise; a click
+// shows the errors.
+void CommunicationWindow::makeErrorLight(NSView* content)
+{
+    constexpr long kShowErrors = 0x65727273;   // 'errs'
+    errorLight_ = new MyButton(NSMakeRect(kCommWidth - 244, kCommHeight - 38, 36, 36), g_IMAG_images,
+                               {{"OnIm", std::string("error-gray.png")}, {"OnEv", kShowErrors}});
+    errorLight_->setCommandTarget([this](const IMAG__Command& command) {
+        if (command.code == kShowErrors)
+            tryToPerform_with(CFSTR("errors:"), nullptr);
+    });
+    content->addSubview(errorLight_);
+    errorLight_->release();
 }
 
 std::vector<IMAG__ListRow> CommunicationWindow::commandRows() const
@@ -401,6 +420,8 @@ void CommunicationWindow::updateButtons()
     pause_->setTitle(commText(commTr(g_COMM_paused ? "Resume" : "Pause")).get());
     pause_->setEnabled(choice_ == 0 && g_COMM_recording);
     errors_->setTitle(commText(commTr(g_COMM_new_error ? "Errors (new)" : "Errors")).get());
+    errorLight_->first_image = g_COMM_new_error ? kIMAG_error : kIMAG_error_gray;
+    errorLight_->setNeedsDisplay(true);
     const bool controlSystem = commPreference("use_amx");
     camera_->setTitle(commText(controlSystem ? commTr("AMX Camera") : std::string()).get());
     camera_->setEnabled(controlSystem);
@@ -541,6 +562,11 @@ void COMM__choose_list(int choice)
 {
     if (sOpen)
         sOpen->choose(choice);
+}
+
+SInt32 COMM__error_light_image()
+{
+    return sOpen ? sOpen->errorLightImage() : -1;
 }
 
 int COMM__communication_rows()

@@ -170,6 +170,18 @@ CFRef<CFStringRef> decimal(SInt32 n)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(n)));
 }
 
+
+// A shown log window is hidden and sent behind instead of closing, keeping its text.
+bool hideIfShownLog(WindowRef window)
+{
+    const MLTE_Base_class__* editor = MLTE_Base_class__::of(window);
+    if (!editor || editor->c_variation != kLogWindowVariation || !IsWindowVisible(window))
+        return false;
+    HideWindow(window);
+    SendBehind(window, nullptr);
+    return true;
+}
+
 }  // namespace
 
 MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title, long fullType)
@@ -206,6 +218,8 @@ void MLTE_Base_class__::noteTextSaved()
 
 bool MLTE_Base_class__::windowShouldClose(NSWindow* window)
 {
+    if (hideIfShownLog(c_window))
+        return false;
     if (!hasUnsavedText())
         return true;
     g_MSG_position_centre_in_this_Window = c_window;
@@ -329,12 +343,5 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
 
 void registerTextWindowClosing()
 {
-    WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, [](WindowRef window) -> SInt32 {
-        const MLTE_Base_class__* editor = MLTE_Base_class__::of(window);
-        if (!editor || editor->c_variation != kLogWindowVariation || !IsWindowVisible(window))
-            return -1;
-        HideWindow(window);
-        SendBehind(window, nullptr);
-        return 0;
-    });
+    WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, [](WindowRef window) -> SInt32 { return hideIfShownLog(window) ? 0 : -1; });
 }
