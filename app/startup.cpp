@@ -49,6 +49,7 @@
 #include "settings/remotes/usb_watcher.h"
 #include "timeline/documents/movie_packages.h"
 #include "ui/screen_updates.h"
+#include "ui/image_set.h"
 #include "ui/translation.h"
 #include "ui/window_layouts.h"
 #include "ui/messages.h"
@@ -216,6 +217,7 @@ SInt32 Initialise__Event_handlers__Palisade_()
 
 SInt32 Initialise_Procedures_1()
 {
+    GUI__read_resource_images();
     return 0;
 }
 

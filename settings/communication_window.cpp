@@ -22,6 +22,8 @@
 #include "settings/connection_editor.h"
 #include "settings/preferences_window.h"
 #include "ui/alerts.h"
+#include "ui/custom_views.h"
+#include "ui/image_set.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -38,6 +40,8 @@ constexpr int kClosedCheckSeconds = 60;
 constexpr CGFloat kCommWidth = 760;
 constexpr CGFloat kCommHeight = 340;
 constexpr CGFloat kCommStrip = 40;
+constexpr CGFloat kCommListWidth = 160;
+constexpr CGFloat kCommListsLeft = kCommListWidth + 20;
 
 struct CommColumn {
     const char* id;
@@ -45,9 +49,9 @@ struct CommColumn {
     CGFloat width;
 };
 constexpr CommColumn kSendingColumns[] = {
-    {"NAME", "Name", 110}, {"IP  ", "IP", 140}, {"PORT", "Port", 60}, {"INFO", "Info", 260}, {"RECO", "Capture", 60}};
+    {"NAME", "Name", 110}, {"IP  ", "IP", 140}, {"PORT", "Port", 60}, {"INFO", "Info", 200}, {"RECO", "Capture", 60}};
 constexpr CommColumn kReceivingColumns[] = {
-    {"IP  ", "IP", 140}, {"INFO", "Info", 250}, {"IDLE", "Idle", 110}, {"BONJ", "Auto", 60}, {"RECO", "Capture", 60}};
+    {"IP  ", "IP", 140}, {"INFO", "Info", 190}, {"IDLE", "Idle", 110}, {"BONJ", "Auto", 60}, {"RECO", "Capture", 60}};
 
 CFRef<CFStringRef> commText(const std::string& text)
 {
@@ -145,6 +149,7 @@ public:
     NSWindow* window() const { return window_; }
     void refresh();
     void choose(int choice);
+    SInt32 errorLightImage() const { return errorLight_->first_image; }
     int rows() const { return static_cast<int>(choice_ == 0 ? COMM__client_connections().num_connections() : receivingIds_.size()); }
     std::string cell(int row, const std::string& column) const;
 
@@ -156,6 +161,9 @@ public:
 
 private:
     NSTableView* makeList(NSView* content, const CommColumn* columns, std::size_t count);
+    void makeCommandList(NSView* content);
+    void makeErrorLight(NSView* content);
+    std::vector<IMAG__ListRow> commandRows() const;
     NSButton* makeButton(NSView* content, const char* title, const char* action, CGFloat x, CGFloat y, CGFloat width = 96);
     std::string sendingCell(int row, const std::string& column) const;
     std::string receivingCell(int row, const std::string& column) const;
@@ -169,6 +177,8 @@ private:
     NSTableView* sending_ = nullptr;
     NSTableView* receiving_ = nullptr;
     NSTextField* summary_ = nullptr;
+    IMAG__List* commands_ = nullptr;
+    MyButton* errorLight_ = nullptr;
     NSButton* suspend_ = nullptr;
     NSButton* remove_ = nullptr;
     NSButton* capture_ = nullptr;
@@ -193,10 +203,10 @@ CommunicationWindow::CommunicationWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kCommWidth, kCommHeight));
     NSWindow_setContentView(window_, content);
     content->release();
-    makeButton(content, "Clients", "showClients:", 10, kCommHeight - 32);
-    makeButton(content, "Servers", "showServers:", 110, kCommHeight - 32);
+    makeCommandList(content);
+    makeErrorLight(content);
     summary_ = NSTextField::labelWithString(CFSTR(""));
-    summary_->setFrame(NSMakeRect(220, kCommHeight - 30, kCommWidth - 430, 20));
+    summary_->setFrame(NSMakeRect(10, kCommHeight - 30, kCommWidth - 260, 20));
     content->addSubview(summary_);
     add_ = makeButton(content, "Add", "add:", kCommWidth - 206, kCommHeight - 32);
     edit_ = makeButton(content, "Edit", "edit:", kCommWidth - 106, kCommHeight - 32);
@@ -216,7 +226,7 @@ CommunicationWindow::CommunicationWindow()
 
 NSTableView* CommunicationWindow::makeList(NSView* content, const CommColumn* columns, std::size_t count)
 {
-    auto* table = new NSTableView(NSMakeRect(10, kCommStrip + 4, kCommWidth - 20, kCommHeight - kCommStrip - 44));
+    auto* table = new NSTableView(NSMakeRect(kCommListsLeft, kCommStrip + 4, kCommWidth - kCommListsLeft - 10, kCommHeight - kCommStrip - 44));
     for (std::size_t i = 0; i < count; ++i) {
         auto* column = new NSTableColumn(commText(columns[i].id).get());
         column->headerCell()->setTitle(commText(commTr(columns[i].title)).get());
@@ -241,6 +251,44 @@ NSButton* CommunicationWindow::makeButton(NSView* content, const char* title, co
     content->addSubview(button);
     button->release();
     return button;
+}
+
+// The command list beside the lists: the sending side ("Clients") and the receiving side ("Servers").
+void CommunicationWindow::makeCommandList(NSView* content)
+{
+    commands_ = new IMAG__List(NSMakeRect(10, kCommStrip + 4, kCommListWidth, kCommHeight - kCommStrip - 44), g_IMAG_images, {});
+    commands_->setRows([this] { return commandRows(); });
+    commands_->setCommandTarget([this](const IMAG__Command& command) {
+        if (command.code == kIMAG_ChooseCommand)
+            choose(command.number);
+    });
+    content->addSubview(commands_);
+    commands_->release();
+}
+
+// The error light at the end of the top strip: red while an error is new, grey otherwise; a click
+// shows the errors.
+void CommunicationWindow::makeErrorLight(NSView* content)
+{
+    constexpr long kShowErrors = 0x65727273;   // 'errs'
+    errorLight_ = new MyButton(NSMakeRect(kCommWidth - 244, kCommHeight - 38, 36, 36), g_IMAG_images,
+                               {{"OnIm", std::string("error-gray.png")}, {"OnEv", kShowErrors}});
+    errorLight_->setCommandTarget([this](const IMAG__Command& command) {
+        if (command.code == kShowErrors)
+            tryToPerform_with(CFSTR("errors:"), nullptr);
+    });
+    content->addSubview(errorLight_);
+    errorLight_->release();
+}
+
+std::vector<IMAG__ListRow> CommunicationWindow::commandRows() const
+{
+    const bool killAll = commPreference("kill_all");
+    const double now = commCalendarNow();
+    const std::string clients = killAll || commPreference("disable_outbound") ? commTr("disabled") : commCountText(COMM__client_connections().num_connections());
+    const std::string servers = killAll || commPreference("disable_inbound") ? commTr("disabled")
+                                                                              : commCountText(COMM__contact_log().number_contacts_with_max_idle(kCommMaxIdle, now));
+    return {{kIMAG_sending, commTr("Clients"), clients}, {kIMAG_receiving, commTr("Servers"), servers}};
 }
 
 std::string CommunicationWindow::sendingCell(int row, const std::string& column) const
@@ -327,12 +375,15 @@ void CommunicationWindow::refresh()
     receiving_->setHidden(choice_ != 1);
     sending_->reloadData();
     receiving_->reloadData();
+    commands_->setNeedsDisplay(true);
     updateButtons();
 }
 
 void CommunicationWindow::choose(int choice)
 {
     choice_ = choice;
+    commands_->selected_row = choice;
+    commands_->setNeedsDisplay(true);
     refresh();
 }
 
@@ -369,6 +420,8 @@ void CommunicationWindow::updateButtons()
     pause_->setTitle(commText(commTr(g_COMM_paused ? "Resume" : "Pause")).get());
     pause_->setEnabled(choice_ == 0 && g_COMM_recording);
     errors_->setTitle(commText(commTr(g_COMM_new_error ? "Errors (new)" : "Errors")).get());
+    errorLight_->first_image = g_COMM_new_error ? kIMAG_error : kIMAG_error_gray;
+    errorLight_->setNeedsDisplay(true);
     const bool controlSystem = commPreference("use_amx");
     camera_->setTitle(commText(controlSystem ? commTr("AMX Camera") : std::string()).get());
     camera_->setEnabled(controlSystem);
@@ -405,9 +458,7 @@ bool CommunicationWindow::tryToPerform_with(CFStringRef action, NSObject*)
 {
     const std::string name = CFStringToUTF8(action);
     COMM__connections& list = COMM__client_connections();
-    if (name == "showClients:" || name == "showServers:") {
-        choose(name == "showServers:" ? 1 : 0);
-    } else if (name == "suspend:") {
+    if (name == "suspend:") {
         const bool suspended = CFStringToUTF8(suspend_->title()) == commTr("Resume");
         suspendSelected(!suspended);
         if (!suspended)
@@ -511,6 +562,11 @@ void COMM__choose_list(int choice)
 {
     if (sOpen)
         sOpen->choose(choice);
+}
+
+SInt32 COMM__error_light_image()
+{
+    return sOpen ? sOpen->errorLightImage() : -1;
 }
 
 int COMM__communication_rows()

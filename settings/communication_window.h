@@ -26,5 +26,7 @@ void COMM__show_errors(const std::string& text);
 // The text of a cell of the shown list by its column id ("IP  ", "INFO", ...), for tests.
 std::string COMM__communication_cell(int row, const char* column);
 int COMM__communication_rows();
+// The image number of the open window's error light (-1 when closed), for tests.
+SInt32 COMM__error_light_image();
 // Shows the sending list (0) or the receiving list (1).
 void COMM__choose_list(int choice);

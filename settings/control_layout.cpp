@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
+#include "ui/dialog_helpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +15,9 @@ constexpr double kNeverWrappingWidth = 1000;
 constexpr double kEmptyCheckBoxWidth = 15;
 constexpr double kBevelMinimumWidth = 140;
 constexpr double kBevelMinimumHeight = 16;
-constexpr SInt16 kBackspace = 8;
-constexpr SInt16 kFirstArrow = 28;
-constexpr SInt16 kLastArrow = 31;
+constexpr SInt16 kUpArrow = 30;
+constexpr SInt16 kDownArrow = 31;
+constexpr SInt16 kDeleteCharacter = 127;
 
 bool isNone(ControlID id)
 {
@@ -167,13 +168,15 @@ OSStatus ResizeViewToSingleLine(HIViewRef control)
     return noErr;
 }
 
-bool Preferences_numbersOnlyKeyFilter(HIViewRef, SInt16, SInt16 charCode, UInt32)
+bool Preferences_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers)
 {
-    const bool passes = (charCode >= '0' && charCode <= '9') || charCode == kBackspace ||
-                        (charCode >= kFirstArrow && charCode <= kLastArrow);
-    if (!passes)
+    if (charCode == kUpArrow || charCode == kDownArrow)
+        return true;
+    if (charCode == kDeleteCharacter) {
         NSBeep();
-    return passes;
+        return false;
+    }
+    return GUI__MyNumberKeyFilter(control, keyCode, charCode, modifiers);
 }
 
 OSStatus translate_and_resize_HIViewRef(HIViewRef view)

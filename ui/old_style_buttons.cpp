@@ -9,8 +9,8 @@
 #include "platform/toolbox/windows/window_updates.h"
 #include "ui/drawn_button_pictures.h"
 #include "ui/port_accessors.h"
-#include "ui/port_drawing.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/window_drawing.h"
 
 #include <algorithm>
 #include <string>
@@ -63,10 +63,12 @@ void drawButtonPicture(WindowRef window, SInt32 picture, SInt32 x, SInt32 y)
 {
     if (Draw_Drawn_Button_Picture(window, picture, x, y, 1) || picture <= 0 || picture > 32767)
         return;
-    PortDrawing drawing(window);
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPortWindowPort(window);
     Rect box{};
-    if (drawing.context())
-        QDX_Draw_Picture(buttonCoord(x), buttonCoord(y), static_cast<SInt16>(picture), drawing.context(), drawing.height(), box);
+    Draw_Picture_OffScreen(buttonCoord(x), buttonCoord(y), static_cast<SInt16>(picture), box);
+    SetPort(saved);
 }
 
 }  // namespace

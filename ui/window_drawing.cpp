@@ -1,10 +1,12 @@
 // The ribbon background, active-window highlighting, message windows and redisplay of all windows.
 #include "ui/window_drawing.h"
 
+#include "core/resource_pictures.h"
 #include "core/string_conversions.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/string.h"
 #include "ui/command_targets.h"
@@ -96,6 +98,14 @@ void Draw_on_Message_window(WindowRef window, ConstStr255Param text)
     drawing.paint(content, kWhite);
     drawing.frame(content, kBlack);
     drawing.text(pStr_to_cfString(text).get(), 10, 25, kBlack, kMessageFontSize, false);
+}
+
+SInt32 Draw_Picture_OffScreen(SInt16 h, SInt16 v, SInt16 pictureId, Rect& covered)
+{
+    if (Draw_Picture(h, v, pictureId, covered) == 1)
+        return 0;
+    NSBeep();
+    return -1;
 }
 
 void WINDOW_LIST__Invalidate_all_windows()

@@ -20,5 +20,9 @@ WindowRef Auto_dispose_message(ConstStr255Param text, WindowRef window);
 // Paints the message window white, frames it in black and draws the text at (10, 25).
 void Draw_on_Message_window(WindowRef window, ConstStr255Param text);
 
+// Draws the picture resource into the current port with its top-left at (h, v) and sets covered to
+// the rectangle it took: 0; -1 after a beep when there is no such picture.
+SInt32 Draw_Picture_OffScreen(SInt16 h, SInt16 v, SInt16 pictureId, Rect& covered);
+
 // Every window of the application redisplays itself at once (after the application font changed).
 void WINDOW_LIST__Invalidate_all_windows();

@@ -27,6 +27,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/best_screen.h"
+#include "ui/dialog_helpers.h"
 #include "ui/front_windows.h"
 #include "ui/window_bases.h"
 #include "ui/window_registry.h"
@@ -226,12 +227,9 @@ public:
         MATRIX__View* m = matrix();
         if (!m || m->change_count <= 0)
             return true;
-        platform::Alert alert;
-        alert.messageText = translated("Save changes to matrix");
-        alert.buttons = {translated("Save"), translated("Don't Save"), translated("Cancel")};
-        switch (platform::prompts().runAlert(alert)) {
-        case 0: return MATRIX__save(windowRef_(), false);
-        case 1: return true;
+        switch (GUI__Alert_Save_Cancel_DontSave_Sheet_Wait(windowRef_(), CFSTR("Save changes to matrix"), nullptr, nullptr)) {
+        case kHICommandOK: return MATRIX__save(windowRef_(), false);
+        case kHICommandOther: return true;
         default: return false;
         }
     }

@@ -8,7 +8,7 @@
 #include "platform/appkit/view.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
-#include <QBitmap>
+#include <QRegion>
 #include <QBuffer>
 #include <QImageReader>
 #include <QWidget>
@@ -188,16 +188,22 @@ RgnHandle newRegionOfOpaquePixels(CGImageRef image)
     RgnHandle region = NewRgn();
     if (!image || image->image.isNull())
         return region;
-    const QImage& pixels = image->image;
-    QImage mask(pixels.size(), QImage::Format_MonoLSB);
-    mask.fill(0);
+    const QImage pixels = image->image.convertToFormat(QImage::Format_ARGB32);
+    QRegion shape;
     for (int y = 0; y < pixels.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            if (qAlpha(row[x]) > 0)
-                mask.setPixel(x, y, 1);
+        for (int x = 0; x < pixels.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < pixels.width() && qAlpha(row[x]) > 0)
+                ++x;
+            shape += QRect(start, y, x - start, 1);
+        }
     }
-    region->region = QRegion(QBitmap::fromImage(mask));
+    region->region = shape;
     return region;
 }
 

@@ -77,4 +77,21 @@ TEST(LogWindow, ClosingAShownLogHidesItWithoutAskingToSave)
     WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, nullptr);
 }
 
+// The close button of the window's frame hides a shown log the same way.
+TEST(LogWindow, TheFramesCloseButtonHidesAShownLogWithoutAskingToSave)
+{
+    testsupport::scriptedPrompts().reset();
+    NSTextView* text = nullptr;
+    WindowRef log = Create_LOG_Window_with_Name_and_txObject(CFSTR("Communication Error"), false, text);
+    ASSERT_NE(log, nullptr);
+    text->setString(CFSTR("ACK packet not received"));
+    NSWindow* host = NSWindow::fromWindowRef(log);
+    host->performClose();
+    EXPECT_TRUE(NSWindow::isLive(host));
+    EXPECT_FALSE(IsWindowVisible(log));
+    EXPECT_EQ(CFStringToUTF8(text->string()), "ACK packet not received");
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    host->close();
+}
+
 }  // namespace

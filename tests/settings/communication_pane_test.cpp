@@ -20,6 +20,7 @@
 #include "settings/preferences_window.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "ui/image_set.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,8 @@ protected:
     void SetUp() override
     {
         platform::setKeychain(&keychain_);
+        if (g_IMAG_images.count() == 0)
+            GUI__read_resource_images();   // as start-up does, for the communication window's images
         NSUserDefaults::standardUserDefaults()->removePersistentDomain();
         Prefs::discardShared();
     }

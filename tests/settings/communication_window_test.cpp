@@ -12,6 +12,7 @@
 #include "remote/service_discovery.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "ui/image_set.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ class CommunicationWindowTest : public testing::Test {
 protected:
     CommunicationWindowTest()
     {
+        if (g_IMAG_images.count() == 0)
+            GUI__read_resource_images();
         COMM__connections& list = COMM__client_connections();
         list.add_connection("10.0.0.2", 9093, "", 1, true, false);
         list.add_connection("bench.local", 9100, "", 1, false, false);
@@ -89,6 +92,17 @@ TEST_F(CommunicationWindowTest, ListsConnectionsAndContactsWithTheirState)
     window->close();
     EXPECT_EQ(COMM__communication_window_if_open(), nullptr);
     EXPECT_EQ(g_COMM_update_sending_time, 60);
+}
+
+TEST_F(CommunicationWindowTest, TheErrorLightTurnsRedForANewErrorUntilTheErrorsAreShown)
+{
+    const ScopedPreference quiet(CFSTR("Communication"), CFSTR("do_not_show_errors"), true);
+    ASSERT_EQ(COMM__Communication_window(), 0);
+    EXPECT_EQ(COMM__error_light_image(), kIMAG_error_gray);
+    COMM__show_errors("Connection refused");
+    EXPECT_EQ(COMM__error_light_image(), kIMAG_error);
+    COMM__show_errors({});
+    EXPECT_EQ(COMM__error_light_image(), kIMAG_error_gray);
 }
 
 TEST_F(CommunicationWindowTest, RemovingAndSuspendingActOnTheSelectedRow)

@@ -127,11 +127,13 @@ TEST_F(RibbonButtons, ShapeScaleWidensTheShapeToTheRight)
     Rect where{20, 40, 0, 0};
     BUTTONv4_Class* button = define(1, where);
     ASSERT_NE(button, nullptr);
-    button->shape_scale = 1.5;   // the shape is 26 wide: widened by trunc(6.5) x 2 = 12 pixels
+    // The image's painted pixels are 20 wide (a transparent edge of 2), the grown shape 22 wide:
+    // widened by trunc(5.5) x 2 = 10 pixels, to column 72.
+    button->shape_scale = 1.5;
     ASSERT_EQ(Draw_Button_v4(window_, 1), 0);
     const int ribbon = 30000 >> 8;
-    EXPECT_EQ(grey(40 + 24 + 10, 20 + 10), ribbon);
-    EXPECT_EQ(grey(40 + 24 + 13, 20 + 10), 255);
+    EXPECT_EQ(grey(40 + 24 + 8, 20 + 10), ribbon);
+    EXPECT_EQ(grey(40 + 24 + 10, 20 + 10), 255);
     EXPECT_EQ(G_Draw_Button_Graphic_X(0, 0, 0, 1), 0);
     EXPECT_EQ(G_Draw_Button_Graphic_X(200, 0, 0, 1), -1);
 }

@@ -91,3 +91,21 @@ TEST_F(WindowDrawing, OnlyTheFrontDocumentWindowIsHighlighted)
 }
 
 }  // namespace
+
+TEST_F(WindowDrawing, PicturesAreDrawnAtTheirCornerAndAMissingOneIsRefused)
+{
+    NSWindow* window = shown(SEARCH_WINDOW);
+    SetPortWindowPort(window->windowRef_());
+    Rect covered{};
+    ASSERT_EQ(Draw_Picture_OffScreen(5, 7, 3005, covered), 0);   // the 12 x 12 label mark
+    EXPECT_EQ(covered.top, 7);
+    EXPECT_EQ(covered.left, 5);
+    EXPECT_EQ(covered.bottom, 19);
+    EXPECT_EQ(covered.right, 17);
+    const RGBColor mark = pixel(window->windowRef_(), 5 + 5, 7 + 9);   // on the check's stroke
+    EXPECT_FALSE(near(mark.red, 65535) && near(mark.green, 65535) && near(mark.blue, 65535));
+    const RGBColor clear = pixel(window->windowRef_(), 5 + 11, 7 + 11);   // a transparent corner
+    EXPECT_TRUE(near(clear.red, 65535) && near(clear.green, 65535) && near(clear.blue, 65535));
+    SetPortWindowPort(window->windowRef_());
+    EXPECT_EQ(Draw_Picture_OffScreen(5, 7, 31999, covered), -1);
+}

@@ -1,0 +1,169 @@
+#include "ui/dialog_helpers.h"
+
+#include "platform/appkit/image.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
+#include "tests/support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr OSType kSig = 0x74657374;   // 'test'
+constexpr SInt32 kTwelvePoints = 12 << 16;
+
+CFRef<CFStringRef> cf(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+class DialogHelpers : public ::testing::Test {
+protected:
+    HIViewRef field(const std::string& text)
+    {
+        HIViewRef made = root_.addSubview(HIViewKind::editText, {kSig, ++fields_}, {});
+        made->setText(cf(text).get());
+        return made;
+    }
+
+    HIView root_{HIViewKind::userPane, {}, {0, 0, 200, 100}};
+    SInt32 fields_ = 0;
+};
+
+// The pixels of one line drawn by GUI__draw_text into a y-down bitmap.
+std::vector<UInt8> drawnPixels(const std::string& text, double maxWidth, bool truncate)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(400, 30);
+    CGContextTranslateCTM(bitmap, 0, 30);
+    CGContextScaleCTM(bitmap, 1, -1);
+    GUI__draw_text(cf(text).get(), bitmap, 2, 4, kTwelvePoints, maxWidth, 0, 0, 0, 0, truncate);
+    CGImageRef image = CGBitmapContextCreateImage(bitmap);
+    const auto data = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image));
+    CGImageRelease(image);
+    CGContextRelease(bitmap);
+    const UInt8* bytes = CFDataGetBytePtr(data.get());
+    return {bytes, bytes + CFDataGetLength(data.get())};
+}
+
+bool anyInk(const std::vector<UInt8>& pixels)
+{
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        if (pixels[i] != 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(DialogHelpers, NumbersAreReadFromTheFieldsText)
+{
+    struct Case {
+        std::string text;
+        SInt32 result;
+        SInt32 value;
+    };
+    const Case cases[] = {
+        {"  42abc", 0, 42},
+        {"abc", -1, 0},
+        {"", 1, 0},
+        {std::string(28, '0') + "5" + std::string(11, '9'), 0, 5},   // only the first 29 bytes
+    };
+    for (const Case& c : cases) {
+        SInt32 value = 77;
+        EXPECT_EQ(GUI__getNumber(field(c.text), &value), c.result) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    double decimal = 0;
+    EXPECT_EQ(GUI__getDouble(field("3.5"), &decimal), 0);
+    EXPECT_EQ(decimal, 3.5);
+    SInt32 untouched = 9;
+    EXPECT_EQ(GUI__getNumber(nullptr, &untouched), -2);
+    EXPECT_EQ(untouched, 9);
+    EXPECT_EQ(GUI__getNumber(root_.addSubview(HIViewKind::pushButton, {kSig, 99}, {}), &untouched), -3);
+}
+
+TEST_F(DialogHelpers, ValuesAreSetByControlIdAndUnknownIdsChangeNothing)
+{
+    HIViewRef text = field("old");
+    HIViewRef tick = root_.addSubview(HIViewKind::checkBox, {kSig, 50}, {});
+    GUI__setTextBox(&root_, kSig, text->controlID().id, 2.0);
+    EXPECT_EQ(CFStringToUTF8(text->text()), "2.00");
+    GUI__setTextBox(&root_, kSig, text->controlID().id, SInt32{-5});
+    EXPECT_EQ(CFStringToUTF8(text->text()), "-5");
+    GUI__setTextBox(&root_, kSig, 404, CFSTR("lost"));
+    EXPECT_EQ(CFStringToUTF8(text->text()), "-5");
+    GUI__setTickBox(&root_, kSig, 50, 1);
+    EXPECT_TRUE(GUI__get_Tick(&root_, {kSig, 50}));
+    EXPECT_FALSE(GUI__get_Tick(nullptr, {kSig, 50}));
+    GUI__dehilite_control(&root_, kSig, 50);
+    EXPECT_FALSE(tick->isEnabled());
+    GUI__hilite_control(&root_, kSig, 50);
+    EXPECT_TRUE(tick->isEnabled());
+}
+
+TEST(DialogHelperKeyFilters, NumberFieldsPassDigitsAndEditingKeysOnly)
+{
+    for (SInt16 c : std::initializer_list<SInt16>{'0', '9', 8, 28, 29, 127})
+        EXPECT_TRUE(GUI__MyNumberKeyFilter(nullptr, 0, c, 0)) << c;
+    for (SInt16 c : std::initializer_list<SInt16>{'.', '-', 'a', 30, 13})
+        EXPECT_FALSE(GUI__MyNumberKeyFilter(nullptr, 0, c, 0)) << c;
+    EXPECT_TRUE(GUI__MyDoubleKeyFilter(nullptr, 0, '.', 0));
+    EXPECT_FALSE(GUI__MyDoubleKeyFilter(nullptr, 0, '-', 0));
+}
+
+TEST(DialogHelperText, ATooWideTextIsCutByItsMeasuredShareAndEndsInDots)
+{
+    const std::string text = "ABCDEFGHIJKLMNOPQRST";
+    const double width = GUI__get_length_of_string(cf(text).get(), kTwelvePoints);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(GUI__draw_text(cf(text).get(), nullptr, 0, 0, kTwelvePoints, width / 2, 0, 0, 0, 0, true), width);
+    // n = 20 × (w / 2) ÷ w = 10 characters fit; 7 are kept before the dots.
+    EXPECT_EQ(drawnPixels(text, width / 2, true), drawnPixels("ABCDEFG...", 390, false));
+    EXPECT_NE(drawnPixels(text, 390, false), drawnPixels("ABCDEFG...", 390, false));
+    EXPECT_EQ(GUI__draw_text(nullptr, nullptr, 0, 0, kTwelvePoints, 10, 0, 0, 0, 0, true), 0);
+}
+
+TEST(DialogHelperText, AFlagMarkBeforeATextShowsTheFlagCharacter)
+{
+    EXPECT_EQ(drawnPixels("<flag>Goal", 390, false), drawnPixels("\u2691 Goal", 390, false));
+    EXPECT_EQ(GUI__get_length_of_string(CFSTR("<flag>"), kTwelvePoints),
+              GUI__draw_text(CFSTR("<flag>"), nullptr, 0, 0, kTwelvePoints, 390, 0, 0, 0, 0, false));
+    EXPECT_TRUE(anyInk(drawnPixels("<flag>", 390, false)));
+}
+
+TEST(DialogHelperPreferences, ValuesOfTheWrongTypeAreRefused)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const SInt32 three = 3;
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &three));
+    defaults->setObject_forKey(number.get(), CFSTR("dialog_helpers_number"));
+    bool flag = true;
+    EXPECT_FALSE(PREF__getBooleanPrefValue(CFSTR("dialog_helpers_number"), &flag, "not a boolean"));
+    EXPECT_TRUE(flag);
+    SInt32 value = 0;
+    EXPECT_TRUE(PREF__getIntPrefValue(CFSTR("dialog_helpers_number"), &value, "not a number"));
+    EXPECT_EQ(value, 3);
+    double missing = 1.5;
+    EXPECT_FALSE(PREF__getDoublePrefValue(CFSTR("dialog_helpers_missing"), &missing, "missing"));
+    EXPECT_EQ(missing, 1.5);
+    defaults->removeObjectForKey(CFSTR("dialog_helpers_number"));
+}
+
+TEST(DialogHelperAlerts, TheSaveAlertAnswersCommandCodes)
+{
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    const std::pair<int, UInt32> cases[] = {{0, kHICommandOK}, {1, kHICommandOther}, {2, kHICommandCancel}};
+    for (const auto& [button, command] : cases) {
+        prompts.queueAnswer(button);
+        EXPECT_EQ(GUI__Alert_Save_Cancel_DontSave_Sheet_Wait(nullptr, CFSTR("Save changes"), nullptr, nullptr), command);
+    }
+    EXPECT_EQ(prompts.shown().back().alert.buttons, (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+    prompts.queueAnswer(2);
+    EXPECT_EQ(GUI__Alert_Save_Cancel_wait(CFSTR("Save?"), nullptr), 3);
+    prompts.queueAnswer(1);
+    EXPECT_FALSE(GUI__Alert_OK_Cancel_wait(CFSTR("Sure?"), nullptr));
+    prompts.reset();
+}
