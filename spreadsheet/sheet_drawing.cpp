@@ -1,6 +1,7 @@
 // Drawing the sheet into its window's backing image: ribbon, column numbers, titles, row numbers
 // and cells with their grid. Text objects draw themselves inside their view rectangles.
 #include "movie_reference.h"
+#include "movie/timecode.h"
 #include "core/rectangles.h"
 #include "spread_sheet.h"
 #include "ui/ribbon_buttons.h"
@@ -122,6 +123,16 @@ void SPREAD_SHEET_class__::Draw_Column_Icons(const PortDrawing& drawing, SInt32 
     const double space = type.left - search.right;
     if (space - width > 5.0)
         drawing.text(number.get(), search.right + (space - width) / 2, box.bottom - 7, kBlack, 10, false);
+}
+
+void SPREAD_SHEET_class__::Draw_Total_Time_Title(const PortDrawing& drawing, const SPREADSHEET_COLUMN_class__& column,
+                                                 const Rect& title)
+{
+    CFStringRef text = nullptr;
+    if (Get_Formatted_Time_from_Seconds_cf__805(std::max(column.c_Total_Time, 0.0), text, false) != 0 || !text)
+        return;
+    const auto owned = CFRef<CFStringRef>::adopt(text);
+    drawing.text(owned.get(), title.left + 1 + 2 + 4, title.top + 1 + 2 + 12, kBlack, 12, false);
 }
 
 SInt32 SPREAD_SHEET_class__::Ribbon_Buttons_Right() const
@@ -279,7 +290,9 @@ void SPREAD_SHEET_class__::Draw_Grid()
             TXNObject object = col->c_Title_Text[static_cast<std::size_t>(level)];
             drawing.paint(title, col->c_Title_Background);
             const Rect view = TXNGetViewRect(object);
-            if (!isEmpty(view))
+            if (level == 0 && col->c_Header_Shows_Total_Time)
+                Draw_Total_Time_Title(drawing, *col, title);
+            else if (!isEmpty(view))
                 TXNDrawObject(object, context, drawing.cgRect(view));
             drawing.frame(title, c_Grid_Colour);
         }
