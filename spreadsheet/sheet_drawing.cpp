@@ -29,6 +29,7 @@ constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kIconColour{20000, 20000, 20000};
 constexpr RGBColor kStrokeColour{60000, 0, 0};
 constexpr RGBColor kTypeTileColour{16000, 32000, 52000};
+constexpr RGBColor kScriptMarkerColour{0, 52000, 0};
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
@@ -241,6 +242,8 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         TXNDrawObject(cell->c_Text, context, box(view));
         TXNSetBackground(cell->c_Text, background);
     }
+    if (!cell->c_Movie_Reference && !cell->c_Error_Flag)
+        Draw_Cell_SCRIPT_Marker(context, height, column, row);
     CGContextSetRGBStrokeColor(context, c_Grid_Colour.red / 65535.0, c_Grid_Colour.green / 65535.0,
                                c_Grid_Colour.blue / 65535.0, 1);
     CGContextSetLineWidth(context, 1);
@@ -250,6 +253,20 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         CGContextSetLineWidth(context, 2);
         CGContextStrokeRect(context, CGRectInset(box(r), 1.5, 1.5));
     }
+}
+
+void SPREAD_SHEET_class__::Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
+{
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell || cell->c_Script_Text.empty())
+        return;
+    const Rect r = Get_Cell_Rect(column, row);
+    CGContextSetRGBFillColor(context, kScriptMarkerColour.red / 65535.0, kScriptMarkerColour.green / 65535.0,
+                             kScriptMarkerColour.blue / 65535.0, 1);
+    // The lines from (left + 1, top + 1 + i) to (left + 1 + i, top + 1), i = 0 to 3, pixel by pixel.
+    for (SInt32 i = 0; i < 4; ++i)
+        for (SInt32 j = 0; j <= i; ++j)
+            CGContextFillRect(context, CGRectMake(r.left + 1 + j, height - (r.top + 1 + i - j) - 1, 1, 1));
 }
 
 void SPREAD_SHEET_class__::Draw_Content_()

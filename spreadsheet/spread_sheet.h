@@ -522,6 +522,8 @@ public:
     void Draw_Content_();
     void Draw_Ribbon();
     void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // The small green triangle in the top-left corner of a text cell that has a script.
+    void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The lock, search and type icons of a column number box, crossed out where switched off, and
     // the column number when it fits between them.
     void Draw_Column_Icons(const PortDrawing& drawing, SInt32 column);
