@@ -80,6 +80,7 @@
 #include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "moviemaking/making/media_player_exports.h"
+#include "moviemaking/making/movie_diagnostics.h"
 #include "moviemaking/making/stream_conversion.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "moviemaking/making/text_movie_dialog.h"
@@ -616,6 +617,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {325, nullptr, "Video capture device information...", [] { DoMenu_Output_Video_Card_Information(); }, false},
     {326, nullptr, "Setup iPod synchronization folder...", [] { Setup_iPod_synchronization_folder(); }, false},
     {327, nullptr, "Convert stream movie...", [] { Convert_Movie_for_Stream(); }, false},
+    {328, nullptr, "TIMECODE Profile", [] { TIMECODE_Profile(); }, false},
+    {329, nullptr, "Test QTKit", [] { QTKit_test(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -74,6 +74,8 @@ constexpr Entry kApplicationItems[] = {
     {"MENU_8"},
     {"MENU_9"},
     {"Test GetMoviePict_", Kind::text, "", "testGetMoviePict:"},
+    {"TIMECODE Profile"},
+    {"Test QTKit"},
     {"End user license agreement..."},
     kSeparator,
 };

@@ -1,5 +1,6 @@
 // The code window's full-screen mode and its flash notices.
 #include "codewindow/code_area_control.h"
+#include "codewindow/code_button_info_mode.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_keys.h"
 #include "core/translation.h"
@@ -59,6 +60,8 @@ void CodeWindowController_XB::becomeFullScreen()
     scrollView_->setNextResponder(fullScreenFormerSuperview_);
 
     fullScreenWindow_->setLevel(NSFloatingWindowLevel);
+    if (CodeButtonInspectorMode_XB* inspector = m_codeArea ? m_codeArea->inspectorMode() : nullptr)
+        inspector->setWindowLevel(NSFloatingWindowLevel + 1);
     fullScreenWindow_->setAcceptsMouseMovedEvents(true);
     fullScreenWindow_->makeKeyAndOrderFront();
     if (m_codeArea)
@@ -97,6 +100,8 @@ void CodeWindowController_XB::exitFullScreen()
     }
     fullScreenFormerSuperview_ = nullptr;
     full->close();
+    if (CodeButtonInspectorMode_XB* inspector = m_codeArea ? m_codeArea->inspectorMode() : nullptr)
+        inspector->setWindowLevel(KQInspectorWindow::defaultWindowLevel());
     full->release();
     if (NSWindow* codeWindow = window(); codeWindow && NSWindow::isLive(codeWindow)) {
         codeWindow->makeKeyAndOrderFront();

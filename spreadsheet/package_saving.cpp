@@ -407,6 +407,11 @@ SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out
     for (SInt32 c = 1; c <= sheet->c_nu_Columns; ++c)
         for (SInt32 r = 1; r <= sheet->c_nu_Rows; ++r)
             sheet->Set_Text_Colour_for_Cell(c, r);
+    sheet->Update_Time_Reference_Column_Titles_with_total_movie_reference_time();
+    for (SInt32 c = 1; c <= sheet->c_nu_Columns; ++c) {
+        if (const SPREADSHEET_COLUMN_class__* col = sheet->Get_COLUMN_Ptr(c); col->c_Header_Shows_Total_Time)
+            TXNSetReadOnly(col->c_Title_Text[0], true);
+    }
     ShowWindow(window);
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     if (window_out)

@@ -1,6 +1,7 @@
 // Drawing the sheet into its window's backing image: ribbon, column numbers, titles, row numbers
 // and cells with their grid. Text objects draw themselves inside their view rectangles.
 #include "movie_reference.h"
+#include "movie/timecode.h"
 #include "core/rectangles.h"
 #include "spread_sheet.h"
 #include "ui/ribbon_buttons.h"
@@ -28,6 +29,7 @@ constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kIconColour{20000, 20000, 20000};
 constexpr RGBColor kStrokeColour{60000, 0, 0};
 constexpr RGBColor kTypeTileColour{16000, 32000, 52000};
+constexpr RGBColor kScriptMarkerColour{0, 52000, 0};
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
@@ -122,6 +124,16 @@ void SPREAD_SHEET_class__::Draw_Column_Icons(const PortDrawing& drawing, SInt32 
     const double space = type.left - search.right;
     if (space - width > 5.0)
         drawing.text(number.get(), search.right + (space - width) / 2, box.bottom - 7, kBlack, 10, false);
+}
+
+void SPREAD_SHEET_class__::Draw_Total_Time_Title(const PortDrawing& drawing, const SPREADSHEET_COLUMN_class__& column,
+                                                 const Rect& title)
+{
+    CFStringRef text = nullptr;
+    if (Get_Formatted_Time_from_Seconds_cf__805(std::max(column.c_Total_Time, 0.0), text, false) != 0 || !text)
+        return;
+    const auto owned = CFRef<CFStringRef>::adopt(text);
+    drawing.text(owned.get(), title.left + 1 + 2 + 4, title.top + 1 + 2 + 12, kBlack, 12, false);
 }
 
 SInt32 SPREAD_SHEET_class__::Ribbon_Buttons_Right() const
@@ -230,6 +242,8 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         TXNDrawObject(cell->c_Text, context, box(view));
         TXNSetBackground(cell->c_Text, background);
     }
+    if (!cell->c_Movie_Reference && !cell->c_Error_Flag)
+        Draw_Cell_SCRIPT_Marker(context, height, column, row);
     CGContextSetRGBStrokeColor(context, c_Grid_Colour.red / 65535.0, c_Grid_Colour.green / 65535.0,
                                c_Grid_Colour.blue / 65535.0, 1);
     CGContextSetLineWidth(context, 1);
@@ -239,6 +253,20 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         CGContextSetLineWidth(context, 2);
         CGContextStrokeRect(context, CGRectInset(box(r), 1.5, 1.5));
     }
+}
+
+void SPREAD_SHEET_class__::Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
+{
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell || cell->c_Script_Text.empty())
+        return;
+    const Rect r = Get_Cell_Rect(column, row);
+    CGContextSetRGBFillColor(context, kScriptMarkerColour.red / 65535.0, kScriptMarkerColour.green / 65535.0,
+                             kScriptMarkerColour.blue / 65535.0, 1);
+    // The lines from (left + 1, top + 1 + i) to (left + 1 + i, top + 1), i = 0 to 3, pixel by pixel.
+    for (SInt32 i = 0; i < 4; ++i)
+        for (SInt32 j = 0; j <= i; ++j)
+            CGContextFillRect(context, CGRectMake(r.left + 1 + j, height - (r.top + 1 + i - j) - 1, 1, 1));
 }
 
 void SPREAD_SHEET_class__::Draw_Content_()
@@ -279,7 +307,9 @@ void SPREAD_SHEET_class__::Draw_Grid()
             TXNObject object = col->c_Title_Text[static_cast<std::size_t>(level)];
             drawing.paint(title, col->c_Title_Background);
             const Rect view = TXNGetViewRect(object);
-            if (!isEmpty(view))
+            if (level == 0 && col->c_Header_Shows_Total_Time)
+                Draw_Total_Time_Title(drawing, *col, title);
+            else if (!isEmpty(view))
                 TXNDrawObject(object, context, drawing.cgRect(view));
             drawing.frame(title, c_Grid_Colour);
         }

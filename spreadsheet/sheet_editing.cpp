@@ -168,7 +168,11 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     }
     if (row == 0) {
         Deselect_All_Cells();
-        Set_Focus(column, 0);
+        const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+        if (col && col->c_Header_Shows_Total_Time)
+            Focus_Off();
+        else
+            Set_Focus(column, 0);
     } else {
         Select_Cell(column, row, add);
         Set_Focus(column, row);

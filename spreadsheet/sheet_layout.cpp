@@ -314,6 +314,25 @@ bool SPREAD_SHEET_class__::Get_Column_and_Row_at(Point where, SInt32& column, SI
     return false;
 }
 
+void SPREAD_SHEET_class__::Update_Time_Reference_Column_Titles_with_total_movie_reference_time(SInt32 column)
+{
+    SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col || col->c_Type != kColumnTimeReference || !col->c_Header_Shows_Total_Time)
+        return;
+    double total = 0;
+    for (const auto& cell : col->c_Cells) {
+        if (cell->c_Movie_Reference && cell->c_Height > 0)
+            total += cell->c_Movie_End - cell->c_Movie_Start;
+    }
+    col->c_Total_Time = total;
+}
+
+void SPREAD_SHEET_class__::Update_Time_Reference_Column_Titles_with_total_movie_reference_time()
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+        Update_Time_Reference_Column_Titles_with_total_movie_reference_time(column);
+}
+
 void SPREAD_SHEET_class__::WheelResponder::scrollWheel(const NSEvent* event)
 {
     if (!event)

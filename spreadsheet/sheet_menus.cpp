@@ -235,6 +235,7 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
                      }
                      Clear_Cell(column, row);
                      Insert_Movie_reference(*this, column, row, timeline_window, std::min(a, b), std::max(a, b));
+                     Update_Time_Reference_Column_Titles_with_total_movie_reference_time();
                      Scroll_Cell_into_View_if_Necessary(column, row);
                  },
                  timeline && !col->c_Locked);

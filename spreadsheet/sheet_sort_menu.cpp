@@ -19,6 +19,8 @@ enum MenuItem : SInt32 {
     kFrequencyDescending,
     kMovieTime,
     kUsingTemplate,
+    kTotalDurationSeparator,
+    kTotalDuration,
 };
 
 CFRef<CFStringRef> sortItemTitle(const char* english)
@@ -27,7 +29,9 @@ CFRef<CFStringRef> sortItemTitle(const char* english)
     return CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(text.get()));
 }
 
-SInt32 chooseSort()
+// A time reference column's menu ends with a separator and "display as total duration", ticked
+// while the column shows its total.
+SInt32 chooseSort(const SPREADSHEET_COLUMN_class__& column)
 {
     const CFRef<CFStringRef> titles[] = {
         sortItemTitle("sort ascending"),           sortItemTitle("sort descending"),
@@ -38,10 +42,30 @@ SInt32 chooseSort()
     for (const auto& title : titles)
         items.push_back({title.get(), true, false});
     items.back().enabled = false;
+    const CFRef<CFStringRef> total = sortItemTitle("display as total duration");
+    if (column.c_Type == kColumnTimeReference) {
+        items.push_back({CFSTR("--"), true, false});
+        items.push_back({total.get(), true, column.c_Header_Shows_Total_Time != 0});
+    }
     return Organiser_Popup_Choice(items);
 }
 
 }  // namespace
+
+void SPREAD_SHEET_class__::Toggle_Header_Shows_Total_Time(SInt32 column)
+{
+    SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col || col->c_Type != kColumnTimeReference)
+        return;
+    col->c_Header_Shows_Total_Time = col->c_Header_Shows_Total_Time ? 0 : 1;
+    TXNObject title = col->c_Title_Text[0];
+    if (col->c_Header_Shows_Total_Time && title == c_Focused_Text)
+        Focus_Off();
+    TXNSetReadOnly(title, col->c_Header_Shows_Total_Time || col->c_Locked);
+    Update_Time_Reference_Column_Titles_with_total_movie_reference_time(column);
+    c_Dirty = 1;
+    Draw_Content_();
+}
 
 SInt32 SPREAD_SHEET_class__::Handle_Right_Click_in_Column_Level(Point, SInt32 column)
 {
@@ -50,8 +74,12 @@ SInt32 SPREAD_SHEET_class__::Handle_Right_Click_in_Column_Level(Point, SInt32 co
         return -1;
     const double before = get_simple_check_sum_for_column_cell_IDs_to_check_for_change(column);
     c_Menu_Open = 1;
-    const SInt32 choice = chooseSort();
+    const SInt32 choice = chooseSort(*col);
     c_Menu_Open = 0;
+    if (choice == kTotalDuration) {
+        Toggle_Header_Shows_Total_Time(column);
+        return 0;
+    }
     if (choice && !Is_Nested_sort_ON())
         Clear_All_remembered_Column_Searches();
     col->c_Sort_Time = Secs();

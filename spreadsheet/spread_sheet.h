@@ -337,6 +337,14 @@ public:
     // The first row whose column-1 cell holds y, borders included (so the upper row on a shared
     // border); the row count + 1 below the last row; 0 above the first row or without rows.
     SInt32 Get_ROW_bounding_Y(SInt32 y) const;
+    // A time reference column set to show its total time gets as c_Total_Time the sum of the
+    // lengths of its movie reference cells in rows that are not hidden; other columns are left
+    // alone. Without a column: every column.
+    void Update_Time_Reference_Column_Titles_with_total_movie_reference_time(SInt32 column);
+    void Update_Time_Reference_Column_Titles_with_total_movie_reference_time();
+    // Turns the showing of its total time in the first title level of a time reference column on
+    // or off (that title is then read only), with the totals and the sheet redrawn.
+    void Toggle_Header_Shows_Total_Time(SInt32 column);
     // The lock, search and movie-text (column type) icons of a column number box; empty for a
     // column out of range, zero-sized at its place for a type without icon.
     Rect Get_little_Lock_Rect(SInt32 column) const;
@@ -514,9 +522,14 @@ public:
     void Draw_Content_();
     void Draw_Ribbon();
     void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // The small green triangle in the top-left corner of a text cell that has a script.
+    void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The lock, search and type icons of a column number box, crossed out where switched off, and
     // the column number when it fits between them.
     void Draw_Column_Icons(const PortDrawing& drawing, SInt32 column);
+    // The column's total time (0 when negative) as hh:mm:ss.cc in the title cell, in place of the
+    // title text.
+    void Draw_Total_Time_Title(const PortDrawing& drawing, const SPREADSHEET_COLUMN_class__& column, const Rect& title);
 
     // ---- Selection and focus ----
     void Deselect_All_Cells();

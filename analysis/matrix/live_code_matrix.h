@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class NSTextField;
@@ -273,7 +274,10 @@ private:
     // else.
     void drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset, SInt32 only_row = kAllRows);
     DrawnLayout drawn_layout_;
-    double drawn_duration_ = -1;   // the timeline length the restricted times were drawn for
+    // The restricted times in seconds, start and end, as the markers and the timeline length give
+    // them; and the ones last drawn.
+    std::pair<double, double> restrictedTimes() const;
+    std::pair<double, double> drawn_times_{-1, -1};
     Rect titleBox() const;
     void drawSourceLine(const FlippedCanvas& canvas);
     // The title field over the ribbon's title box, made the first time.

@@ -553,7 +553,7 @@ void Live_Code_Matrix_class__::Draw_Content_()
         canvas.fill(content.left, content.top, content.right, content.bottom, kLcmWhite);
         drawTable(canvas, content.top + top_offset + v_scroll, h_scroll);
         drawn_layout_ = drawnLayout();
-        drawn_duration_ = last_duration;
+        drawn_times_ = restrictedTimes();
         if (drag_rect.right > drag_rect.left) {
             const double l = drag_rect.left + h_scroll, t = drag_rect.top + v_scroll;
             const double r = drag_rect.right + h_scroll, b = drag_rect.bottom + v_scroll;
@@ -590,12 +590,13 @@ void Live_Code_Matrix_class__::Draw_Content_Rows(const std::vector<char>& recoun
         drawTable(canvas, top, h_scroll, only_row);
         CGContextRestoreGState(drawing.context());
     };
-    // The restricted times follow the timeline's length; they stand above the column titles.
-    if (last_duration != drawn_duration_) {
+    // The restricted times follow the markers and the timeline's length; they stand above the
+    // column titles.
+    if (restrictedTimes() != drawn_times_) {
         const CGTextMetrics font = lcmMetrics(CFSTR("0"), font_size);
         const double line = font.ascent - font.descender;
         redraw(top, top + 30 + static_cast<SInt32>((title_shown ? 2 : 0) * line - font.descender) + 1, kTimesBand);
-        drawn_duration_ = last_duration;
+        drawn_times_ = restrictedTimes();
     }
     // Each recounted row, then the column totals below the last row.
     for (SInt32 r = 0; r <= row_count(); ++r)
@@ -610,6 +611,11 @@ void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Draw_full_sliding_bar(
     PortDrawing drawing(window_ref);
     if (drawing.context())
         drawSlidingBar(FlippedCanvas{drawing.context(), drawing.height()});
+}
+
+std::pair<double, double> Live_Code_Matrix_class__::restrictedTimes() const
+{
+    return {std::min(marker_start, marker_end) * last_duration, std::max(marker_start, marker_end) * last_duration};
 }
 
 Live_Code_Matrix_class__::DrawnLayout Live_Code_Matrix_class__::drawnLayout() const
@@ -643,8 +649,7 @@ void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top
     if (times && sliding_bar_shown) {
         if (Time_Line__* linked = timeline())
             last_duration = Timeline_Duration(*linked);
-        const double start = std::min(marker_start, marker_end) * last_duration;
-        const double end = std::max(marker_start, marker_end) * last_duration;
+        const auto [start, end] = restrictedTimes();
         const double x = 20 + canvas.text(lcmText(lcmClockText(start) + " - " + lcmClockText(end) + "     ").get(), 20, baseline, kLcmBlack, size);
         canvas.text(lcmText(lcmClockText(end - start)).get(), x, baseline, kLcmBlack, size, true);
     }

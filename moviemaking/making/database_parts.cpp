@@ -7,7 +7,7 @@
 #include "core/file_paths.h"
 #include "core/package_movie.h"
 #include "core/words_lines.h"
-#include "moviemaking/export/saved_export_settings.h"
+#include "exporter_settings.h"
 #include "movie/movie_box.h"
 #include "movie/movie_info.h"
 #include "movie/movie_resize.h"
@@ -71,7 +71,7 @@ private:
 CFRef<CFDictionaryRef> writeAttributes(SInt32 kind)
 {
     if (kind == kDatabaseExportCompressed) {
-        const std::vector<UInt8> settings = savedMovieExportSettings().value_or(std::vector<UInt8>{});
+        const std::vector<UInt8> settings = Convert_Movie__Stored_Exporter_Settings();
         const auto type = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &kMovieExportType));
         const auto maker = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &kAppleManufacturer));
         const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, settings.data(), static_cast<CFIndex>(settings.size())));

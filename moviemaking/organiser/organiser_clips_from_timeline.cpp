@@ -221,6 +221,7 @@ SInt32 MOVIE_ORGANIZER__Update_MO____for___N_E_W___INSTANCES___copied_from_Timel
         return -1;
     organiser->Calculate_maximum_time_for_all_instances_in_a_row();
     organiser->Update_Content_and_scrollbars_after_rows_modified();
+    organiser->Update_Menu_list_To_Include_All_XLabels();
     return 0;
 }
 

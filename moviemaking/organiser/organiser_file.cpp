@@ -765,9 +765,7 @@ Section readMutableArrayLabels(Reader& in, Movie_Organiser_Class__& organiser)
     organiser.c_labels_loaded_from_mutable_arrays = 0;
     if (!in.seekLine("<mutable array labels>"))
         return Section::absent;
-    forEachClip(organiser, [](SInt32, SInt32, const INSTANCE_class_Movie_Organiser& clip) {
-        const_cast<INSTANCE_class_Movie_Organiser&>(clip).Xlabels_index_MvOg.clear();
-    });
+    organiser.Delete_All_XLabels_in_Window();
     for (SInt32 entries = 0; !in.atLine("</mutable array labels>"); ++entries) {
         bool stop = false;
         INSTANCE_class_Movie_Organiser* clip = entryClip(in, organiser, &stop);

@@ -3,6 +3,8 @@
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/string_conversions.h"
+#include "model/timeline/label_lists.h"
+#include "platform/cf/string.h"
 #include "organiser_model.h"
 #include "ui/undo_dispatcher.h"
 
@@ -45,8 +47,40 @@ SInt32 Movie_Organiser_Class__::LABELS__remove_contents_from_selected_instances(
 {
     c_needs_saving = 1;
     Prepare_Undo(kUndoOrganiserContentsRemoved, c_window);
+    UNDO__Copy_all_Free_text_into_backup();
+    LABELS__Remove_Free_text_from_selected_instances();
+    UNDO__Hide_Labels_in_Selected_instances();
+    Draw_Content_();
+    return 0;
+}
+
+void Movie_Organiser_Class__::UNDO__Copy_all_Free_text_into_backup()
+{
     forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
         clip.c_free_text_backup_cfStr = copyOrNone(clip.c_intance_free_text_cfStr.get());
+    });
+}
+
+void Movie_Organiser_Class__::UNDO__Restore_all_Free_text_from_backup()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
+        clip.c_intance_free_text_cfStr = copyOrNone(clip.c_free_text_backup_cfStr.get());
+    });
+}
+
+void Movie_Organiser_Class__::LABELS__Remove_Free_text_from_selected_instances()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
+        if (clip.c_selected)
+            clip.c_intance_free_text_cfStr = {};
+    });
+}
+
+// Labels hidden before keep undo state 2 also in a selected clip, so that the undo leaves them
+// hidden.
+void Movie_Organiser_Class__::UNDO__Hide_Labels_in_Selected_instances()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
         for (const auto& label : clip.Xlabels_index_MvOg) {
             if (!label->visible)
                 label->undo_state = kHiddenBefore;
@@ -55,18 +89,14 @@ SInt32 Movie_Organiser_Class__::LABELS__remove_contents_from_selected_instances(
             if (clip.c_selected)
                 label->visible = 0;
         }
-        if (clip.c_selected)
-            clip.c_intance_free_text_cfStr = {};
     });
-    Draw_Content_();
-    return 0;
 }
 
 SInt32 Movie_Organiser_Class__::UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS()
 {
     c_needs_saving = 1;
+    UNDO__Restore_all_Free_text_from_backup();
     forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
-        clip.c_intance_free_text_cfStr = copyOrNone(clip.c_free_text_backup_cfStr.get());
         if (!clip.c_active)
             return;
         for (const auto& label : clip.Xlabels_index_MvOg) {
@@ -83,6 +113,26 @@ void Movie_Organiser_Class__::Permanently_Delete_Invisible_XLabels_in_Window()
     forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
         std::erase_if(clip.Xlabels_index_MvOg, [](const auto& label) { return !label->visible; });
     });
+}
+
+SInt32 Movie_Organiser_Class__::Delete_All_XLabels_in_Window()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) { clip.Xlabels_index_MvOg.clear(); });
+    return 0;
+}
+
+SInt32 Movie_Organiser_Class__::Update_Menu_list_To_Include_All_XLabels()
+{
+    Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu();
+    forEachClip(*this, [this](INSTANCE_class_Movie_Organiser& clip) {
+        if (!clip.c_active)
+            return;
+        for (const auto& label : clip.Xlabels_index_MvOg) {
+            if (label->visible && label->c_label_cfMut)
+                Add_string_to_Menu_list_text_if_unique(c_popup_menu_list_STORAGE_Hnd, CFStringToUTF8(label->c_label_cfMut.get()));
+        }
+    });
+    return 0;
 }
 
 SInt32 Movie_Organiser_Class__::Count_number_of_Matching_Visible_String_Labels_in_Instance(SInt32 row, SInt32 clip,

@@ -239,9 +239,20 @@ public:
     // changed and redraw. 0.
     SInt32 LABELS__remove_contents_from_selected_instances();
     SInt32 UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS();
+    // Its steps: every clip's backup becomes a copy of its free text (none without one), and back;
+    // the selected clips, active or not, lose their free text; their labels are hidden.
+    void UNDO__Copy_all_Free_text_into_backup();
+    void UNDO__Restore_all_Free_text_from_backup();
+    void LABELS__Remove_Free_text_from_selected_instances();
+    void UNDO__Hide_Labels_in_Selected_instances();
 
     // Removes every hidden label of every clip for good.
     void Permanently_Delete_Invisible_XLabels_in_Window();
+    // Gives every clip of every row an empty label list. 0.
+    SInt32 Delete_All_XLabels_in_Window();
+    // The text of every visible label of every active clip becomes a line of the labels menu list
+    // unless a line holds it already. 0.
+    SInt32 Update_Menu_list_To_Include_All_XLabels();
 
     // Labels from the clip popup menu (organiser_labels.cpp).
     // The visible labels of the clip whose text equals the text exactly; 0 for an empty text or a

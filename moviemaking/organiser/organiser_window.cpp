@@ -853,10 +853,9 @@ void registerOrganiserWindows()
         if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
             organiser->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);
     });
-    UNDO__Set_Kind_Handlers(kUndoOrganiserContentsRemoved, {nullptr, [](WindowRef window) -> SInt32 {
-        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
-        return organiser ? organiser->UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS() : -1;
-    }});
+    UNDO__Set_Kind_Handlers(
+        kUndoOrganiserContentsRemoved,
+        {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS>});
     UNDO__Set_Kind_Handlers(kUndoOrganiserClipSplit, {nullptr, [](WindowRef window) -> SInt32 {
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
         return organiser ? organiser->UNDO_split_clip() : -1;

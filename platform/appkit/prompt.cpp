@@ -190,6 +190,16 @@ private:
             form.addRow(QString(), box);
             return;
         }
+        case AccessoryControl::Kind::button: {
+            auto* button = new QPushButton(qText(control.label), this);
+            connect(button, &QPushButton::clicked, this, [action = control.action] {
+                if (action)
+                    action();
+            });
+            widgets_.push_back(button);
+            form.addRow(QString(), button);
+            return;
+        }
         case AccessoryControl::Kind::note: {
             auto* note = new QLabel(qText(control.text), this);
             note->setObjectName("note");
@@ -736,8 +746,25 @@ int ScriptedPrompts::runAlert(const Alert& alert)
     return answer;
 }
 
+namespace {
+
+// The buttons of the shown view pressed as often as the scripted values say.
+void pressScriptedButtons(const AccessoryView& shown, const AccessoryView& values)
+{
+    for (std::size_t i = 0; i < shown.size() && i < values.size(); ++i) {
+        if (shown[i].kind != AccessoryControl::Kind::button || !shown[i].action || !shown[i].enabledIn(shown))
+            continue;
+        for (int press = 0; press < values[i].choice; ++press)
+            shown[i].action();
+    }
+}
+
+}  // namespace
+
 AlertAnswer ScriptedPrompts::runAlertWithAccessory(const Alert& alert)
 {
+    if (!accessoryAnswers_.empty())
+        pressScriptedButtons(alert.accessory, accessoryAnswers_.front());
     AlertAnswer answer{runAlert(alert), alert.accessory};
     if (!accessoryAnswers_.empty()) {
         answer.accessory = AnsweredAccessory(alert.accessory, accessoryAnswers_.front());
@@ -754,6 +781,7 @@ SavePanelAnswer ScriptedPrompts::runSavePanel(const SavePanelRequest& request)
         answer = std::move(panelAnswers_.front());
         panelAnswers_.pop_front();
     }
+    pressScriptedButtons(request.accessory, answer.accessory);
     answer.accessory = AnsweredAccessory(request.accessory, answer.accessory);
     if (answer.directory.empty())
         answer.directory = request.directory;
@@ -769,6 +797,7 @@ OpenPanelAnswer ScriptedPrompts::runOpenPanel(const OpenPanelRequest& request)
         answer = std::move(openPanelAnswers_.front());
         openPanelAnswers_.pop_front();
     }
+    pressScriptedButtons(request.accessory, answer.accessory);
     answer.accessory = AnsweredAccessory(request.accessory, answer.accessory);
     if (answer.directory.empty())
         answer.directory = request.directory;

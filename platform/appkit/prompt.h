@@ -27,9 +27,10 @@ enum class AlertStyle { warning, informational, critical };
 
 // One control of an accessory view.
 struct AccessoryControl {
-    enum class Kind { popUp, radioGroup, checkBox, textField, note };   // note: its text, wrapped, read only
+    // note: its text, wrapped, read only; button: runs action when pressed, the panel staying open
+    enum class Kind { popUp, radioGroup, checkBox, textField, note, button };
     Kind kind = Kind::checkBox;
-    std::string label;                    // shown before a pop-up, radio group or text field; a check box's title
+    std::string label;                    // shown before a pop-up, radio group or text field; a check box's or button's title
     std::vector<std::string> items;       // the entries of a pop-up or radio group
     int choice = 0;                       // the chosen entry; a check box: 1 ticked, 0 not
     std::string text;                     // a text field's text
@@ -39,6 +40,7 @@ struct AccessoryControl {
     int enabledBy = -1;                   // another control's index: this one is enabled only while
     int enabledByChoice = 0;              // that control's choice is enabledByChoice
     bool enabled = true;                  // false: never enabled
+    std::function<void()> action;         // a button's; in a scripted answer, choice is how often it is pressed
     bool enabledIn(const std::vector<AccessoryControl>& view) const;
 };
 

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -328,6 +329,38 @@ TEST_F(LiveCodeMatrixTest, CommandDraggingAMarkerMovesThePlayHead)
     EXPECT_DOUBLE_EQ(times.play, 45);
     EXPECT_DOUBLE_EQ(matrix->marker_end, 0.5);
     calls = kept;
+}
+
+// A dragged marker changes the restricted times above the table as a full redraw draws them, also
+// when the timeline's length stays and only the recounted rows are drawn again.
+TEST_F(LiveCodeMatrixTest, TheRestrictedTimesFollowADraggedMarker)
+{
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_TRUE(matrix->sliding_bar_shown);
+    const Rect content = matrix->Get_Content_Rect();
+    const SInt32 baseline = content.top + matrix->top_offset + 30 + (matrix->title_shown ? 26 : 0);
+    auto band = [&] {
+        SetPortWindowPort(window);
+        std::vector<UInt16> reds;
+        for (SInt16 y = static_cast<SInt16>(baseline - 12); y < baseline + 4; ++y)
+            for (SInt16 x = 20; x < 300; ++x) {
+                RGBColor colour{};
+                GetCPixel(x, y, &colour);
+                reds.push_back(colour.red);
+            }
+        return reds;
+    };
+    const auto whole = band();
+    ASSERT_TRUE(std::any_of(whole.begin(), whole.end(), [](UInt16 red) { return red < 20000; })) << "the times are drawn";
+    const Live_Code_Matrix_class__::DrawnLayout drawn = matrix->lastDrawnLayout();
+    matrix->DYNAMIC_LIVE_code_matrix___Move_marker(2, 0.999, 0);
+    EXPECT_TRUE(matrix->lastDrawnLayout() == drawn) << "the counts keep the layout";
+    const auto dragged = band();
+    EXPECT_NE(dragged, whole);
+    matrix->Draw_Content_();
+    EXPECT_EQ(band(), dragged);
 }
 
 TEST_F(LiveCodeMatrixTest, CopiesTheDraggedAreaAsAPicture)

@@ -12,6 +12,7 @@
 #include "ui/window_registry.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,6 +172,27 @@ TEST_F(SheetTest, RowsGrowWithTheirTextAndTheGridIsDrawn)
         for (SInt16 v = filled.top + 3; v < filled.bottom - 3; ++v)
             dark += pixel(h, v).red < 20000;
     EXPECT_GT(dark, 20);
+}
+
+// A text cell with a script carries a green triangle in its top-left corner; one without does not.
+TEST_F(SheetTest, CellsWithScriptsShowTheScriptMarker)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 1);
+    sheet.Set_CELL_Script(1, 1, u"1 + 1");
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const auto corner = [&](SInt32 column, SInt16 dh, SInt16 dv) {
+        const Rect r = sheet.Get_Cell_Rect(column, 1);
+        SetPortWindowPort(sheet.window_ref);
+        RGBColor colour{};
+        GetCPixel(static_cast<SInt16>(r.left + dh), static_cast<SInt16>(r.top + dv), &colour);
+        return colour.green > 40000 && colour.red < 10000 && colour.blue < 10000;
+    };
+    for (const auto& [dh, dv] : {std::pair<SInt16, SInt16>{1, 1}, {4, 1}, {1, 4}, {2, 3}}) {
+        EXPECT_TRUE(corner(1, dh, dv)) << dh << "," << dv;
+        EXPECT_FALSE(corner(2, dh, dv)) << dh << "," << dv;
+    }
+    EXPECT_FALSE(corner(1, 4, 4)) << "a triangle, not a square";
 }
 
 TEST_F(SheetTest, DeletedRowsAndColumnsComeBackWithUndo)

@@ -356,4 +356,52 @@ TEST_F(SheetSort, TheTitleMenuSortsRemembersAndUndoes)
     EXPECT_EQ(sheet.Get_COLUMN_Ptr(1)->c_Sort_Kind, 34577);
 }
 
+// The title menu of a time reference column shows its total duration in place of the title: the
+// lengths of its movie references in rows that are not hidden. The title then takes no typing;
+// other columns have no such item.
+TEST_F(SheetSort, ATimeReferenceTitleShowsItsTotalDuration)
+{
+    SPREAD_SHEET_class__& sheet = sheetOf({"x", "y", "z"});
+    sheet.Set_Column_Type(1, kColumnTimeReference);
+    const double times[][2] = {{10, 12.5}, {20, 24}, {30, 100}};
+    for (SInt32 row = 1; row <= 3; ++row) {
+        SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(1, row);
+        cell->c_Movie_Reference = 1;
+        cell->c_Movie_Start = times[row - 1][0];
+        cell->c_Movie_End = times[row - 1][1];
+    }
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    std::vector<NSInteger> items;
+    std::vector<NSControlStateValue> states;
+    const auto menuOf = [&](SInt32 c, NSInteger item) {
+        platform::setContextMenuPresenter([&, item](NSMenu* menu) {
+            items.push_back(menu->numberOfItems());
+            states.push_back(menu->itemAtIndex(menu->numberOfItems() - 1)->state());
+            if (item)
+                menu->itemAtIndex(item - 1)->performAction();
+        });
+        const Rect title = sheet.Get_Title_Rect(c, 0);
+        sheet.Handle_Click_In_Content({static_cast<SInt16>(title.top + 3), static_cast<SInt16>(title.left + 5)},
+                                      controlKey, 1);
+    };
+    menuOf(2, 0);
+    sheet.Get_CELL_Ptr(1, 3)->c_Height = 0;   // hidden
+    menuOf(1, 8);
+    const SPREADSHEET_COLUMN_class__* col = sheet.Get_COLUMN_Ptr(1);
+    EXPECT_EQ(items, (std::vector<NSInteger>{6, 8}));
+    EXPECT_EQ(col->c_Header_Shows_Total_Time, 1);
+    EXPECT_DOUBLE_EQ(col->c_Total_Time, 6.5);
+    EXPECT_EQ(column(sheet, 1), (Texts{"x", "y", "z"})) << "no sort";
+    const Rect title = sheet.Get_Title_Rect(1, 0);
+    sheet.Handle_Click_In_Content({static_cast<SInt16>(title.top + 3), static_cast<SInt16>(title.left + 5)}, 0, 1);
+    EXPECT_EQ(sheet.c_Focused_Text, nullptr);
+
+    menuOf(1, 8);
+    EXPECT_EQ(states.back(), NSOnState);
+    EXPECT_EQ(col->c_Header_Shows_Total_Time, 0);
+    sheet.Handle_Click_In_Content({static_cast<SInt16>(title.top + 3), static_cast<SInt16>(title.left + 5)}, 0, 1);
+    EXPECT_EQ(sheet.c_Focused_Text, col->c_Title_Text[0]);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_button.h"
+#include "codewindow/code_button_info_mode.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/segmented_control.h"
@@ -12,6 +13,7 @@
 #include "core/window_types.h"
 #include "support/recording_connection.h"
 #include "support/scoped_preference.h"
+#include "objects/info_panel_window.h"
 #include "objects/older_timeline.h"
 #include "objects/self_disposing_notice.h"
 #include "objects/timeline_fixture.h"
@@ -390,6 +392,10 @@ TEST_F(CodeWindowControllerTest, FullScreenShowsTheButtonAreaAloneUntilEscape)
     EXPECT_TRUE(full->isVisible());
     EXPECT_FALSE(codeWindow_->isVisible());
     EXPECT_NE(controller_->p_flashWindow(), nullptr) << "the hint to press Escape";
+    // The button inspector floats above the full-screen window, and back at its own level after.
+    KQInspectorWindow* inspector = KQInspectorWindow::sharedInspectorWindow();
+    inspector->setMode(controller_->p_codeArea()->inspectorMode());
+    EXPECT_EQ(inspector->level(), full->level() + 1);
     controller_->becomeFullScreen();
     EXPECT_EQ(controller_->fullScreenWindow(), full) << "already full screen";
 
@@ -401,6 +407,8 @@ TEST_F(CodeWindowControllerTest, FullScreenShowsTheButtonAreaAloneUntilEscape)
     EXPECT_EQ(controller_->p_flashWindow(), nullptr);
     EXPECT_EQ(controller_->p_codeArea()->window(), codeWindow_);
     EXPECT_TRUE(codeWindow_->isVisible());
+    EXPECT_EQ(inspector->level(), KQInspectorWindow::defaultWindowLevel());
+    inspector->setMode(nullptr);
 
     // Closing the window in full screen leaves it too.
     controller_->becomeFullScreen();

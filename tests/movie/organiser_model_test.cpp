@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -311,4 +313,32 @@ TEST(OrganiserModel, RemovingContentsOfSelectedClipsAndItsUndo)
         EXPECT_EQ(visibleLabels(c.clip), c.labels) << c.clip;
         EXPECT_EQ(freeText(c.clip), "note " + std::to_string(c.clip)) << c.clip;
     }
+}
+
+// The labels menu list takes the text of every visible label of the active clips once; deleting
+// every label leaves every clip without any.
+TEST(OrganiserModel, TheMenuListTakesTheVisibleLabelsOfActiveClipsOnce)
+{
+    Movie_Organiser_Class__ organiser;
+    fill(organiser, {2, 2});
+    const auto add = [&](SInt32 row, SInt32 clip, const char* text) {
+        Str255 label{};
+        label[0] = static_cast<UInt8>(std::strlen(text));
+        std::memcpy(label + 1, text, label[0]);
+        return organiser.Add_XLabel_DEP(row, clip, label, 1);
+    };
+    add(1, 1, "Goal");
+    add(1, 2, "Miss");
+    add(2, 1, "Goal");
+    organiser.Get_Instance(2, 1)->Xlabels_index_MvOg[static_cast<size_t>(add(2, 1, "Hidden") - 1)]->visible = 0;
+    add(2, 2, "Gone");
+    organiser.Get_Instance(2, 2)->c_active = 0;
+    organiser.c_popup_menu_list_STORAGE_Hnd = "Miss\r";
+    EXPECT_EQ(organiser.Update_Menu_list_To_Include_All_XLabels(), 0);
+    EXPECT_EQ(organiser.c_popup_menu_list_STORAGE_Hnd, "Miss\rGoal\r");
+
+    EXPECT_EQ(organiser.Delete_All_XLabels_in_Window(), 0);
+    for (SInt32 row = 1; row <= 2; ++row)
+        for (SInt32 clip = 1; clip <= 2; ++clip)
+            EXPECT_TRUE(organiser.Get_Instance(row, clip)->Xlabels_index_MvOg.empty()) << row << clip;
 }

@@ -11,6 +11,7 @@
 #include "core/window_types.h"
 #include "moviemaking/making/database_extras.h"
 #include "moviemaking/making/database_parts.h"
+#include "moviemaking/making/exporter_settings.h"
 #include "movie/media_info.h"
 #include "movie/movie_info.h"
 #include "movie/movie_resize.h"
@@ -283,7 +284,11 @@ platform::OpenPanelRequest databasePanel(CFStringRef title, CFStringRef message,
     creation.kind = platform::AccessoryControl::Kind::popUp;
     creation.label = translated(CFSTR("New"));
     creation.items = {"", translated(CFSTR("New standalone database")), translated(CFSTR("New reference database"))};
-    request.accessory = {kinds, creation};
+    platform::AccessoryControl settings;
+    settings.kind = platform::AccessoryControl::Kind::button;
+    settings.label = translated(CFSTR("Settings"));
+    settings.action = [] { Set_Movie_Export_Settings(); };
+    request.accessory = {kinds, creation, settings};
     return request;
 }
 

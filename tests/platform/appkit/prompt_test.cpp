@@ -241,6 +241,45 @@ TEST(AccessoryView, AlertShowsTheControlsAndAnswersTheirValues)
     EXPECT_EQ(answer.accessory[2].text, "abc");
 }
 
+// A button of the accessory runs its action each time it is pressed, the alert staying up; in a
+// scripted answer its choice is how often it is pressed.
+TEST(AccessoryView, AButtonRunsItsActionWhilePressed)
+{
+    int pressed = 0;
+    Alert alert{"Export", "", {"OK", "Cancel"}};
+    alert.accessory.resize(1);
+    alert.accessory[0].kind = platform::AccessoryControl::Kind::button;
+    alert.accessory[0].label = "Settings";
+    alert.accessory[0].action = [&pressed] { ++pressed; };
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QPushButton* settings = nullptr;
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == "Settings")
+                settings = button;
+            if (button->text() == "OK")
+                ok = button;
+        }
+        ASSERT_TRUE(settings && ok);
+        settings->click();
+        settings->click();
+        EXPECT_TRUE(dialog->isVisible());
+        ok->click();
+    });
+    EXPECT_EQ(platform::systemPrompts().runAlertWithAccessory(alert).button, 0);
+    EXPECT_EQ(pressed, 2);
+
+    platform::ScriptedPrompts scripted;
+    scripted.queueAnswer(0);
+    platform::AccessoryView values(1);
+    values[0].choice = 3;
+    scripted.queueAccessoryValues(values);
+    EXPECT_EQ(scripted.runAlertWithAccessory(alert).accessory[0].choice, 0);
+    EXPECT_EQ(pressed, 5);
+}
+
 // An accessory of many fields scrolls inside the alert, which then fits the screen with its buttons.
 TEST(AccessoryView, ATallAccessoryScrollsSoThatTheAlertFitsTheScreen)
 {
