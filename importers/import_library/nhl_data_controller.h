@@ -66,4 +66,5 @@ private:
     std::map<std::string, std::string> penaltyKillingPerEventNumber_;
     double previousEventTimestamp_ = 0;
     std::optional<std::map<std::string, std::string>> playerNames_;   // ID to name, first player of each ID
+    mutable std::optional<std::string> zoneName_;   // the zone named by the file's abbreviation, found once
 };
