@@ -157,6 +157,19 @@ private:
         return labels;
     }
 
+    // The players-on-ice labels of the event's list of players on, made once for the events that
+    // share the list (consecutive ones, as a rule).
+    const ZBLabels& playersOnIceLabels(const ZBEvent& event, const std::string& teamID)
+    {
+        const ZBEvent::PlayersOnList* list = &event.playersOn();
+        if (list != onIceList_ || teamID != onIceTeam_) {
+            onIceLabels_ = playersOnIceLabels(*list, teamID);
+            onIceList_ = list;
+            onIceTeam_ = teamID;
+        }
+        return onIceLabels_;
+    }
+
     void addPlayerLabel(const ZBEvent& event, const char* keyPath, const char* group, ZBLabels& labels)
     {
         if (const std::string* player = event.text(keyPath))
@@ -205,8 +218,8 @@ private:
             const std::string kind = event.value("ID");
             ZBLabels labels;
             labels << label("Period", event.value("Period"));
-            for (auto& player : playersOnIceLabels(event.playersOn(), teamID))
-                labels << player;
+            const ZBLabels& onIce = playersOnIceLabels(event, teamID);
+            labels.insert(labels.end(), onIce.begin(), onIce.end());
             const std::string strength = ZBNHLImporter::strengthWithPlayersOn(event, teamID);
             const std::string outcome = ZBNHLImporter::shotOutcomeWithEventID(kind);
             auto withOutcome = [&](ZBLabels list) {
@@ -441,6 +454,10 @@ private:
     ZBInstances playerInstances_;
     ZBRows developmentRows_;
     ZBInstances developmentInstances_;
+    // The last players-on-ice labels made, with the list and team they were made for.
+    const ZBEvent::PlayersOnList* onIceList_ = nullptr;
+    std::string onIceTeam_;
+    ZBLabels onIceLabels_;
 };
 
 }  // namespace
