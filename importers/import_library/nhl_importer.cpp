@@ -214,7 +214,9 @@ private:
 
     void addTeamEvents(const std::string& teamID, const std::string& teamName, RGBColor color)
     {
-        for (const ZBEvent& event : dc_.teamEvents()) {
+        if (!teamEvents_)
+            teamEvents_ = dc_.teamEvents();
+        for (const ZBEvent& event : *teamEvents_) {
             const std::string kind = event.value("ID");
             ZBLabels labels;
             labels << label("Period", event.value("Period"));
@@ -360,7 +362,9 @@ private:
             return aLast != bLast ? aLast < bLast : a->stringForKeyPath("FName") < b->stringForKeyPath("FName");
         });
         const std::string teamID = team.stringForKeyPath("ID");
-        const ZBEvents substitutions = dc_.substitutions();
+        if (!substitutions_)
+            substitutions_ = dc_.substitutions();
+        const ZBEvents& substitutions = *substitutions_;
         for (const ZBNodeRef& player : players) {
             const std::string id = player->stringForKeyPath("ID");
             const std::string code = dc_.playerNameWithPlayerID(id);
@@ -454,6 +458,9 @@ private:
     ZBInstances playerInstances_;
     ZBRows developmentRows_;
     ZBInstances developmentInstances_;
+    // The team events and line changes of the game, gathered once for both teams.
+    std::optional<ZBEvents> teamEvents_;
+    std::optional<ZBEvents> substitutions_;
     // The last players-on-ice labels made, with the list and team they were made for.
     const ZBEvent::PlayersOnList* onIceList_ = nullptr;
     std::string onIceTeam_;
