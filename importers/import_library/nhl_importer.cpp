@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 
 const RGBColor ZBRGBSyncColor = {65535, 65535, 65535};
 const RGBColor ZBRGBPeriodColor = {65535, 65535, 65535};
@@ -82,6 +83,17 @@ private:
     }
 
     double timeOf(const ZBEvent& event) const { return dc_.timelineTimeWithTimestampedEvent(event); }
+
+    // The label of the group and text: one label object for each pair, which the instances that
+    // carry it share.
+    std::shared_ptr<ZBLarkfieldXMLLabel> label(const char* group, std::string text)
+    {
+        labelKey_.assign(group).append(1, '\0').append(text);
+        auto [kept, made] = labels_.try_emplace(labelKey_);
+        if (made)
+            kept->second = ::label(group, std::move(text));
+        return kept->second;
+    }
 
     std::shared_ptr<ZBLarkfieldXMLInstance> at(const std::string& codeTemplate, const ZBLarkfieldXMLInstance::TemplateValues& values,
                                                double time, ZBLabels labels) const
@@ -176,7 +188,7 @@ private:
             labels << label(group, dc_.playerNameWithPlayerID(*player));
     }
 
-    static void addZoneLabel(const ZBEvent& event, const char* keyPath, bool against, ZBLabels& labels)
+    void addZoneLabel(const ZBEvent& event, const char* keyPath, bool against, ZBLabels& labels)
     {
         const std::string zone = event.value(keyPath);
         if (zone == "N")
@@ -458,6 +470,8 @@ private:
     ZBInstances playerInstances_;
     ZBRows developmentRows_;
     ZBInstances developmentInstances_;
+    std::unordered_map<std::string, std::shared_ptr<ZBLarkfieldXMLLabel>> labels_;   // by group, NUL and text
+    std::string labelKey_;
     // The team events and line changes of the game, gathered once for both teams.
     std::optional<ZBEvents> teamEvents_;
     std::optional<ZBEvents> substitutions_;
