@@ -614,12 +614,14 @@ bool EventParser::parse()
                 error_ = "aborted";
                 target.parseErrorOccurred(*this, error_);
                 return false;
-            case Pass::malformed:
+            case Pass::malformed: {
                 // Qt's reading of the same bytes says what is wrong, and where.
+                const std::int64_t line = lineNumber();
                 if (streamPass(none))
-                    error_ = "line " + std::to_string(lineNumber()) + ": the document is not well formed";
+                    error_ = "line " + std::to_string(line) + ": the document is not well formed";
                 target.parseErrorOccurred(*this, error_);
                 return false;
+            }
             }
         }
     }
