@@ -77,7 +77,9 @@ std::string ZBNHLDataController::teamB()
 
 std::string ZBNHLDataController::localTimeZone() const
 {
-    return rawData() ? CFTimeZoneNameWithAbbreviation(rawData()->stringForKeyPath("Msg.LocalTimeZone")) : std::string();
+    if (!zoneName_)
+        zoneName_ = rawData() ? CFTimeZoneNameWithAbbreviation(rawData()->stringForKeyPath("Msg.LocalTimeZone")) : std::string();
+    return *zoneName_;
 }
 
 std::optional<double> ZBNHLDataController::date()

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ZBNHLDataController : public ZBLarkfieldDataController {
@@ -60,10 +61,11 @@ public:
 private:
     using PlayersOn = std::vector<std::pair<std::string, std::vector<std::string>>>;
     using Strength = std::vector<std::pair<std::string, long>>;
-    std::map<std::string, std::shared_ptr<const PlayersOn>> playersOnIcePerEventNumber_;
-    std::map<std::string, Strength> strengthPerEventNumber_;
-    std::map<std::string, std::string> powerPlayPerEventNumber_;
-    std::map<std::string, std::string> penaltyKillingPerEventNumber_;
+    std::unordered_map<std::string, std::shared_ptr<const PlayersOn>> playersOnIcePerEventNumber_;
+    std::unordered_map<std::string, Strength> strengthPerEventNumber_;
+    std::unordered_map<std::string, std::string> powerPlayPerEventNumber_;
+    std::unordered_map<std::string, std::string> penaltyKillingPerEventNumber_;
     double previousEventTimestamp_ = 0;
     std::optional<std::map<std::string, std::string>> playerNames_;   // ID to name, first player of each ID
+    mutable std::optional<std::string> zoneName_;   // the zone named by the file's abbreviation, found once
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 
 const RGBColor ZBRGBSyncColor = {65535, 65535, 65535};
 const RGBColor ZBRGBPeriodColor = {65535, 65535, 65535};
@@ -83,6 +84,17 @@ private:
 
     double timeOf(const ZBEvent& event) const { return dc_.timelineTimeWithTimestampedEvent(event); }
 
+    // The label of the group and text: one label object for each pair, which the instances that
+    // carry it share.
+    std::shared_ptr<ZBLarkfieldXMLLabel> label(const char* group, std::string text)
+    {
+        labelKey_.assign(group).append(1, '\0').append(text);
+        auto [kept, made] = labels_.try_emplace(labelKey_);
+        if (made)
+            kept->second = ::label(group, std::move(text));
+        return kept->second;
+    }
+
     std::shared_ptr<ZBLarkfieldXMLInstance> at(const std::string& codeTemplate, const ZBLarkfieldXMLInstance::TemplateValues& values,
                                                double time, ZBLabels labels) const
     {
@@ -157,13 +169,26 @@ private:
         return labels;
     }
 
+    // The players-on-ice labels of the event's list of players on, made once for the events that
+    // share the list (consecutive ones, as a rule).
+    const ZBLabels& playersOnIceLabels(const ZBEvent& event, const std::string& teamID)
+    {
+        const ZBEvent::PlayersOnList* list = &event.playersOn();
+        if (list != onIceList_ || teamID != onIceTeam_) {
+            onIceLabels_ = playersOnIceLabels(*list, teamID);
+            onIceList_ = list;
+            onIceTeam_ = teamID;
+        }
+        return onIceLabels_;
+    }
+
     void addPlayerLabel(const ZBEvent& event, const char* keyPath, const char* group, ZBLabels& labels)
     {
         if (const std::string* player = event.text(keyPath))
             labels << label(group, dc_.playerNameWithPlayerID(*player));
     }
 
-    static void addZoneLabel(const ZBEvent& event, const char* keyPath, bool against, ZBLabels& labels)
+    void addZoneLabel(const ZBEvent& event, const char* keyPath, bool against, ZBLabels& labels)
     {
         const std::string zone = event.value(keyPath);
         if (zone == "N")
@@ -201,12 +226,14 @@ private:
 
     void addTeamEvents(const std::string& teamID, const std::string& teamName, RGBColor color)
     {
-        for (const ZBEvent& event : dc_.teamEvents()) {
+        if (!teamEvents_)
+            teamEvents_ = dc_.teamEvents();
+        for (const ZBEvent& event : *teamEvents_) {
             const std::string kind = event.value("ID");
             ZBLabels labels;
             labels << label("Period", event.value("Period"));
-            for (auto& player : playersOnIceLabels(event.playersOn(), teamID))
-                labels << player;
+            const ZBLabels& onIce = playersOnIceLabels(event, teamID);
+            labels.insert(labels.end(), onIce.begin(), onIce.end());
             const std::string strength = ZBNHLImporter::strengthWithPlayersOn(event, teamID);
             const std::string outcome = ZBNHLImporter::shotOutcomeWithEventID(kind);
             auto withOutcome = [&](ZBLabels list) {
@@ -347,7 +374,9 @@ private:
             return aLast != bLast ? aLast < bLast : a->stringForKeyPath("FName") < b->stringForKeyPath("FName");
         });
         const std::string teamID = team.stringForKeyPath("ID");
-        const ZBEvents substitutions = dc_.substitutions();
+        if (!substitutions_)
+            substitutions_ = dc_.substitutions();
+        const ZBEvents& substitutions = *substitutions_;
         for (const ZBNodeRef& player : players) {
             const std::string id = player->stringForKeyPath("ID");
             const std::string code = dc_.playerNameWithPlayerID(id);
@@ -441,6 +470,15 @@ private:
     ZBInstances playerInstances_;
     ZBRows developmentRows_;
     ZBInstances developmentInstances_;
+    std::unordered_map<std::string, std::shared_ptr<ZBLarkfieldXMLLabel>> labels_;   // by group, NUL and text
+    std::string labelKey_;
+    // The team events and line changes of the game, gathered once for both teams.
+    std::optional<ZBEvents> teamEvents_;
+    std::optional<ZBEvents> substitutions_;
+    // The last players-on-ice labels made, with the list and team they were made for.
+    const ZBEvent::PlayersOnList* onIceList_ = nullptr;
+    std::string onIceTeam_;
+    ZBLabels onIceLabels_;
 };
 
 }  // namespace

@@ -99,8 +99,9 @@ const ZBValue* ZBNode::find(std::string_view key) const
         const auto found = positions_->find(key);
         return found == positions_->end() ? nullptr : &entries[found->second].second;
     }
+    // Names of one node mostly differ in length or first letter: those are compared before the rest.
     for (const auto& [name, value] : entries)
-        if (name == key)
+        if (name.size() == key.size() && (key.empty() || (name[0] == key[0] && name == key)))
             return &value;
     return nullptr;
 }

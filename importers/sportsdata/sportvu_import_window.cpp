@@ -3,6 +3,7 @@
 #include "importers/import_window_parts.h"
 
 #include "core/cocoa_support.h"
+#include "core/host_pictures.h"
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <tuple>
 
 namespace {
 
@@ -23,6 +25,7 @@ const CFStringRef kDoubleClickAction = CFSTR("matchDoubleClicked:");
 const CFStringRef kCancelImportAction = CFSTR("cancelMatchImport:");
 constexpr CGFloat kWidth = 640;
 constexpr CGFloat kHeight = 420;
+constexpr CGFloat kLogoSide = 32;
 
 KQSportVUImportWindowController* sharedController = nullptr;
 
@@ -135,17 +138,19 @@ NSView* KQSportVUImportWindowController::makeMatchesView(NSRect frame)
            NSMakeRect(kWidth - 90, kHeight - 36, 80, 24), this);
 
     matchTable_ = added(view, new NSTableView(NSMakeRect(10, 10, kWidth - 20, kHeight - 56)));
-    const std::pair<CFStringRef, CFStringRef> columns[] = {{CFSTR("date"), CFSTR("Date")},
-                                                          {CFSTR("home"), CFSTR("Home")},
-                                                          {CFSTR("homeScore"), CFSTR("Score")},
-                                                          {CFSTR("visiting"), CFSTR("Visiting")},
-                                                          {CFSTR("visitingScore"), CFSTR("Score")}};
-    for (const auto& [identifier, title] : columns) {
+    const std::tuple<CFStringRef, CFStringRef, CGFloat> columns[] = {{CFSTR("date"), CFSTR("Date"), 90},
+                                                                    {CFSTR("home"), CFSTR("Home"), 200},
+                                                                    {CFSTR("homeScore"), CFSTR("Score"), 55},
+                                                                    {CFSTR("visiting"), CFSTR("Visiting"), 200},
+                                                                    {CFSTR("visitingScore"), CFSTR("Score"), 55}};
+    for (const auto& [identifier, title, width] : columns) {
         auto* column = new NSTableColumn(identifier);
         column->headerCell()->setStringValue(title);
+        column->setWidth(width);
         matchTable_->addTableColumn(column);
         column->release();
     }
+    matchTable_->setRowHeight(kLogoSide + 2);
     matchTable_->setDataSource(this);
     matchTable_->setTarget(this);
     matchTable_->setDoubleAction(kDoubleClickAction);
@@ -301,6 +306,31 @@ CFTypeRef KQSportVUImportWindowController::tableView_objectValueForTableColumn_r
         text = score(match.visitingTeamResults);
     cellText_ = windowText(text);
     return cellText_.get();
+}
+
+CGImageRef KQSportVUImportWindowController::tableView_imageForTableColumn_row(NSTableView*, NSTableColumn* column,
+                                                                           NSInteger row)
+{
+    if (row < 0 || row >= static_cast<NSInteger>(matches_.size()))
+        return nullptr;
+    const KQSportVUMatch& match = *matches_[static_cast<std::size_t>(row)];
+    const std::string identifier = CFStringToUTF8(column->identifier());
+    if (identifier == "home")
+        return teamLogo(match.homeTeamResults);
+    if (identifier == "visiting")
+        return teamLogo(match.visitingTeamResults);
+    return nullptr;
+}
+
+CGImageRef KQSportVUImportWindowController::teamLogo(const std::shared_ptr<KQSportVUTeamResults>& results)
+{
+    if (!results || !results->team || !results->team->alias || results->team->alias->empty())
+        return nullptr;
+    const std::string& alias = *results->team->alias;
+    auto [kept, made] = logos_.try_emplace(alias);
+    if (made)
+        kept->second = CFRef<CGImageRef>::adopt(Copy_PNG_Resource_Image(windowText("NBA-" + alias + ".png").get()));
+    return kept->second.get();
 }
 
 bool KQSportVUImportWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)

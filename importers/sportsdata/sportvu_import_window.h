@@ -3,7 +3,8 @@
 // match to import it into a new timeline while a progress sheet runs. One shared window, made
 // afresh after it closes. The last user who signed in with "Stay signed in" is remembered in the
 // user defaults and the password kept in the keychain; forgetting or signing out deletes both.
-// The match grid is a table of matches here: date, teams and final scores. Main thread.
+// The match grid is a table of matches here: date, teams with their logos, and final scores. Main
+// thread.
 #pragma once
 
 #include "importers/sportsdata/sportvu_match_importer.h"
@@ -15,6 +16,7 @@
 #include "ui/window_bases.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,11 @@ public:
 
     NSInteger numberOfRowsInTableView(NSTableView*) override;
     CFTypeRef tableView_objectValueForTableColumn_row(NSTableView*, NSTableColumn* column, NSInteger row) override;
+    // The team logo before the home and visiting team's names.
+    CGImageRef tableView_imageForTableColumn_row(NSTableView*, NSTableColumn* column, NSInteger row) override;
+    // The application image "NBA-" followed by the team's alias; null without an alias or image.
+    // Not owned by the caller: kept while the controller lives.
+    CGImageRef teamLogo(const std::shared_ptr<KQSportVUTeamResults>& results);
 
     void sportVUImporterChangedProgressMessage(KQSportVUMatchImporter&, const std::string& message) override;
     void sportVUImporterChangedPercentDone(KQSportVUMatchImporter&, double fraction) override;
@@ -74,5 +81,6 @@ private:
     CFRef<ProgressWindowController_XB*> progressSheet_;
     std::shared_ptr<KQSportVUMatchImporter> matchImporter_;
     CFRef<CFStringRef> cellText_;
+    std::map<std::string, CFRef<CGImageRef>> logos_;   // by alias, null for an alias without an image
     bool fetching_ = false;
 };

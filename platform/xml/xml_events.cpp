@@ -1,10 +1,14 @@
-// The event-driven XML reader over QXmlStreamReader.
+// The event-driven XML reader. UTF-8 documents without a document type declaration or processing
+// instructions are read over their bytes in place; every other document, and every malformed one
+// (for its message), goes through QXmlStreamReader, whose events the byte reader delivers alike.
 #include "platform/xml/xml_events.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace platform::xml {
@@ -27,6 +31,164 @@ void assignUtf8(std::string& target, QStringView text)
     }
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether every byte is UTF-8 of a character that XML allows: no control other than tab, line
+// feed and carriage return, no surrogate, neither U+FFFE nor U+FFFF.
+bool isCleanUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            ++p;
+            continue;
+        }
+        if (c < 0x20) {
+            if (c != '\t' && c != '\n' && c != '\r')
+                return false;
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view ascii)
+{
+    return text.size() == ascii.size() && std::equal(text.begin(), text.end(), ascii.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? a | 0x20 : a) == b;
+           });
+}
+
+// The end of a declaration that the byte reader takes (version 1.0, UTF-8 if an encoding is named,
+// standalone yes or no) at the start of the text; 0 for none; npos for one it leaves to Qt.
+std::size_t declarationEnd(std::string_view text)
+{
+    if (text.size() < 6 || text.substr(0, 5) != "<?xml" || !isBlank(text[5]))
+        return 0;
+    std::size_t at = 5;
+    const auto pseudoAttribute = [&](std::string_view name, std::string_view& value) {
+        const std::size_t start = at;
+        while (at < text.size() && isBlank(text[at]))
+            ++at;
+        if (at == start || text.substr(at, name.size()) != name)
+            return at = start, false;
+        at += name.size();
+        while (at < text.size() && isBlank(text[at]))
+            ++at;
+        if (at >= text.size() || text[at] != '=')
+            return at = start, false;
+        ++at;
+        while (at < text.size() && isBlank(text[at]))
+            ++at;
+        if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
+            return at = start, false;
+        const std::size_t close = text.find(text[at], at + 1);
+        if (close == std::string_view::npos)
+            return at = start, false;
+        value = text.substr(at + 1, close - at - 1);
+        at = close + 1;
+        return true;
+    };
+    std::string_view value;
+    if (!pseudoAttribute("version", value) || value != "1.0")
+        return std::string_view::npos;
+    if (pseudoAttribute("encoding", value) && !equalsIgnoringCase(value, "utf-8"))
+        return std::string_view::npos;
+    if (pseudoAttribute("standalone", value) && value != "yes" && value != "no")
+        return std::string_view::npos;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return text.substr(at, 2) == "?>" ? at + 2 : std::string_view::npos;
+}
+
+void appendUtf8(std::string& target, unsigned code)
+{
+    if (code < 0x80) {
+        target.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        target.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        target.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        target.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        target.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        target.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        target.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        target.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        target.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        target.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+bool isAsciiLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiNameChar(unsigned char c)
+{
+    return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+}
+
+// Whether a byte can end a name: markup, a quote or a blank.
+bool endsName(unsigned char c)
+{
+    return isBlank(static_cast<char>(c)) || std::strchr("/>=<\"'?&;!", c) != nullptr;
+}
+
+enum class NameKind { element, attribute };
+
+// Whether Qt's reader takes the text as a name of that kind: asked for names that are not plain
+// ASCII ones (or are prefixed).
+bool isNameForQt(std::string_view name, NameKind kind)
+{
+    const QByteArray text(name.data(), static_cast<qsizetype>(name.size()));
+    const QByteArray document = kind == NameKind::element ? "<" + text + "/>" : "<a " + text + "=''/>";
+    QXmlStreamReader reader(document);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (kind == NameKind::element)
+            return reader.qualifiedName().toUtf8() == text;
+        return reader.attributes().size() == 1 && reader.attributes()[0].qualifiedName().toUtf8() == text;
+    }
+    return false;
+}
+
+enum class Pass { done, malformed, aborted };
+
 }  // namespace
 
 struct EventParser::State {
@@ -38,7 +200,377 @@ struct EventParser::State {
     std::string text;
     std::string extra;
     std::vector<Attribute> attributes;
+    // The byte reader's place, for its line number.
+    const char* place = nullptr;
 };
+
+namespace {
+
+// One pass of the byte reader over clean UTF-8 (see isCleanUtf8) that has no document type
+// declaration and no processing instruction after its declaration, delivering the events as
+// QXmlStreamReader does.
+class ByteReader {
+public:
+    ByteReader(EventParser& parser, EventDelegate& target, const bool& aborted, std::string_view text,
+               std::vector<Attribute>& attributes, std::string& scratch, const char*& place, std::size_t maxDepth)
+        : parser_(parser), target_(target), aborted_(aborted), p_(place), end_(text.data() + text.size()),
+          attributes_(attributes), scratch_(scratch), maxDepth_(maxDepth)
+    {
+        p_ = text.data();
+    }
+
+    Pass run(std::size_t declarationLength)
+    {
+        p_ += declarationLength;
+        target_.parserDidStartDocument(parser_);
+        if (aborted_)
+            return Pass::aborted;
+        if (Pass pass = misc(true); pass != Pass::done)
+            return pass;
+        if (Pass pass = content(); pass != Pass::done)
+            return pass;
+        if (Pass pass = misc(false); pass != Pass::done)
+            return pass;
+        target_.parserDidEndDocument(parser_);
+        return Pass::done;
+    }
+
+private:
+    bool at(const char* literal) const
+    {
+        const std::size_t n = std::strlen(literal);
+        return static_cast<std::size_t>(end_ - p_) >= n && std::memcmp(p_, literal, n) == 0;
+    }
+
+    bool skipBlanks()
+    {
+        const char* start = p_;
+        while (p_ < end_ && isBlank(*p_))
+            ++p_;
+        return p_ != start;
+    }
+
+    // The name at the reader's place, passed over; empty when there is none.
+    std::string_view name(NameKind kind)
+    {
+        const char* start = p_;
+        bool plain = p_ < end_ && isAsciiLetter(static_cast<unsigned char>(*p_));
+        while (p_ < end_ && !endsName(static_cast<unsigned char>(*p_))) {
+            plain = plain && isAsciiNameChar(static_cast<unsigned char>(*p_));
+            ++p_;
+        }
+        const std::string_view found(start, static_cast<std::size_t>(p_ - start));
+        if (plain || found.empty() || isNameForQt(found, kind))
+            return found;
+        p_ = start;
+        return {};
+    }
+
+    // The text with line ends made line feeds: in place when it has no carriage return.
+    std::string_view withLineFeeds(std::string_view text)
+    {
+        if (text.find('\r') == std::string_view::npos)
+            return text;
+        scratch_.clear();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r') {
+                scratch_.push_back(text[i]);
+                continue;
+            }
+            scratch_.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        }
+        return scratch_;
+    }
+
+    // A reference after its "&", appended as UTF-8; false when it is malformed or undeclared.
+    bool reference(std::string& target)
+    {
+        const char* const semicolon = static_cast<const char*>(std::memchr(p_, ';', static_cast<std::size_t>(end_ - p_)));
+        if (!semicolon)
+            return false;
+        const std::string_view body(p_, static_cast<std::size_t>(semicolon - p_));
+        p_ = semicolon + 1;
+        if (body.size() > 1 && body[0] == '#') {
+            const bool hex = body[1] == 'x';
+            const std::string_view digits = body.substr(hex ? 2 : 1);
+            if (digits.empty() || digits.size() > 8)
+                return false;
+            unsigned code = 0;
+            for (const char c : digits) {
+                unsigned digit = 0;
+                if (c >= '0' && c <= '9')
+                    digit = static_cast<unsigned>(c - '0');
+                else if (hex && c >= 'a' && c <= 'f')
+                    digit = static_cast<unsigned>(c - 'a' + 10);
+                else if (hex && c >= 'A' && c <= 'F')
+                    digit = static_cast<unsigned>(c - 'A' + 10);
+                else
+                    return false;
+                code = code * (hex ? 16 : 10) + digit;
+            }
+            const bool allowed = code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code <= 0xD7FF) ||
+                                 (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+            if (!allowed)
+                return false;
+            appendUtf8(target, code);
+            return true;
+        }
+        static constexpr std::pair<std::string_view, char> kPredefined[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
+        for (const auto& [entity, character] : kPredefined) {
+            if (body == entity) {
+                target.push_back(character);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Comments between blanks, before or after the document element.
+    Pass misc(bool beforeElement)
+    {
+        for (;;) {
+            skipBlanks();
+            if (p_ == end_)
+                return beforeElement ? Pass::malformed : Pass::done;
+            if (*p_ != '<')
+                return Pass::malformed;
+            Pass pass = Pass::done;
+            if (at("<!--"))
+                pass = comment();
+            else if (beforeElement && p_ + 1 < end_ && p_[1] != '!' && p_[1] != '/')
+                return Pass::done;
+            else
+                return Pass::malformed;
+            if (pass != Pass::done)
+                return pass;
+        }
+    }
+
+    Pass comment()
+    {
+        p_ += 4;
+        const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+        const std::size_t dashes = rest.find("--");
+        if (dashes == std::string_view::npos || dashes + 2 >= rest.size() || rest[dashes + 2] != '>')
+            return Pass::malformed;
+        p_ += dashes + 3;
+        target_.foundComment(parser_, withLineFeeds(rest.substr(0, dashes)));
+        return aborted_ ? Pass::aborted : Pass::done;
+    }
+
+    Pass cdata()
+    {
+        p_ += 9;
+        const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+        const std::size_t close = rest.find("]]>");
+        if (close == std::string_view::npos)
+            return Pass::malformed;
+        p_ += close + 3;
+        target_.foundCDATA(parser_, withLineFeeds(rest.substr(0, close)));
+        return aborted_ ? Pass::aborted : Pass::done;
+    }
+
+    // Characters up to the next markup.
+    Pass characters()
+    {
+        const char* const start = p_;
+        const char* const markup = static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
+        if (!markup)
+            return Pass::malformed;
+        const char* special = start;
+        while (special < markup && *special != '&' && *special != '\r' && *special != ']')
+            ++special;
+        if (special == markup) {
+            p_ = markup;
+            target_.foundCharacters(parser_, {start, static_cast<std::size_t>(markup - start)});
+            return aborted_ ? Pass::aborted : Pass::done;
+        }
+        scratch_.assign(start, special);
+        p_ = special;
+        while (p_ < markup) {
+            const char c = *p_;
+            if (c == '&') {
+                ++p_;
+                if (!reference(scratch_) || p_ > markup)
+                    return Pass::malformed;
+                continue;
+            }
+            if (c == ']' && markup - p_ >= 3 && p_[1] == ']' && p_[2] == '>')
+                return Pass::malformed;
+            if (c == '\r') {
+                scratch_.push_back('\n');
+                if (++p_ < markup && *p_ == '\n')
+                    ++p_;
+                continue;
+            }
+            scratch_.push_back(c);
+            ++p_;
+        }
+        target_.foundCharacters(parser_, scratch_);
+        return aborted_ ? Pass::aborted : Pass::done;
+    }
+
+    // An attribute value after its opening quote, normalised into the string.
+    bool attributeValue(char quote, std::string& value)
+    {
+        value.clear();
+        const char* run = p_;
+        for (;;) {
+            if (p_ == end_)
+                return false;
+            const char c = *p_;
+            if (c == quote) {
+                value.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c == '<')
+                return false;
+            if (c == '&' || c == '\t' || c == '\n' || c == '\r') {
+                value.append(run, p_);
+                ++p_;
+                if (c == '&') {
+                    if (!reference(value))
+                        return false;
+                } else {
+                    value.push_back(' ');
+                    if (c == '\r' && p_ < end_ && *p_ == '\n')
+                        ++p_;
+                }
+                run = p_;
+                continue;
+            }
+            ++p_;
+        }
+    }
+
+    // A start tag after its "<"; the name of an element left open, or empty when it closed itself.
+    Pass startTag(std::string_view& open)
+    {
+        ++p_;
+        const std::string_view element = name(NameKind::element);
+        if (element.empty())
+            return Pass::malformed;
+        std::size_t count = 0;
+        bool closed = false;
+        for (;;) {
+            const bool blank = skipBlanks();
+            if (p_ == end_)
+                return Pass::malformed;
+            if (*p_ == '>') {
+                ++p_;
+                break;
+            }
+            if (*p_ == '/') {
+                if (!at("/>"))
+                    return Pass::malformed;
+                p_ += 2;
+                closed = true;
+                break;
+            }
+            if (!blank)
+                return Pass::malformed;
+            const std::string_view attributeName = name(NameKind::attribute);
+            if (attributeName.empty())
+                return Pass::malformed;
+            skipBlanks();
+            if (p_ == end_ || *p_ != '=')
+                return Pass::malformed;
+            ++p_;
+            skipBlanks();
+            if (p_ == end_ || (*p_ != '"' && *p_ != '\''))
+                return Pass::malformed;
+            const char quote = *p_++;
+            if (count == attributes_.size())
+                attributes_.emplace_back();
+            Attribute& attribute = attributes_[count];
+            if (!attributeValue(quote, attribute.value))
+                return Pass::malformed;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (attributes_[i].name == attributeName)
+                    return Pass::malformed;
+            }
+            attribute.name.assign(attributeName);
+            ++count;
+        }
+        attributes_.resize(count);
+        if (++depth_ > maxDepth_)
+            return Pass::malformed;
+        target_.didStartElement(parser_, element, {}, element, attributes_);
+        if (aborted_)
+            return Pass::aborted;
+        if (closed) {
+            --depth_;
+            target_.didEndElement(parser_, element, {}, element);
+            open = {};
+            return aborted_ ? Pass::aborted : Pass::done;
+        }
+        open = element;
+        return Pass::done;
+    }
+
+    Pass endTag(std::string_view open)
+    {
+        p_ += 2;
+        const std::string_view element = name(NameKind::element);
+        skipBlanks();
+        if (element != open || p_ == end_ || *p_ != '>')
+            return Pass::malformed;
+        ++p_;
+        --depth_;
+        target_.didEndElement(parser_, element, {}, element);
+        return aborted_ ? Pass::aborted : Pass::done;
+    }
+
+    // The document element and everything inside it.
+    Pass content()
+    {
+        std::vector<std::string_view> open;
+        do {
+            Pass pass = Pass::done;
+            if (*p_ != '<') {
+                pass = characters();
+            } else if (p_ + 1 < end_ && p_[1] == '/') {
+                pass = endTag(open.back());
+                if (pass == Pass::done)
+                    open.pop_back();
+            } else if (at("<!--")) {
+                pass = comment();
+            } else if (at("<![CDATA[")) {
+                pass = cdata();
+            } else if (p_ + 1 < end_ && p_[1] == '!') {
+                pass = Pass::malformed;
+            } else {
+                std::string_view element;
+                pass = startTag(element);
+                if (pass == Pass::done && !element.empty())
+                    open.push_back(element);
+                else if (pass == Pass::done && open.empty())
+                    return Pass::done;   // a document element that closed itself
+            }
+            if (pass != Pass::done)
+                return pass;
+            if (p_ == end_ && !open.empty())
+                return Pass::malformed;
+        } while (!open.empty());
+        return Pass::done;
+    }
+
+    EventParser& parser_;
+    EventDelegate& target_;
+    const bool& aborted_;
+    const char*& p_;
+    const char* const end_;
+    std::vector<Attribute>& attributes_;
+    std::string& scratch_;
+    const std::size_t maxDepth_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace
 
 EventParser::EventParser(std::string bytes, const EventLimits& limits)
     : state_(std::make_unique<State>())
@@ -51,8 +583,11 @@ EventParser::~EventParser() = default;
 
 std::int64_t EventParser::lineNumber() const
 {
-    const QXmlStreamReader* reader = state_->reader.get();
-    return reader && reader->lineNumber() > 0 ? reader->lineNumber() : 1;
+    if (const QXmlStreamReader* reader = state_->reader.get())
+        return reader->lineNumber() > 0 ? reader->lineNumber() : 1;
+    if (const char* place = state_->place)
+        return 1 + std::count(static_cast<const char*>(state_->bytes.data()), place, '\n');
+    return 1;
 }
 
 bool EventParser::parse()
@@ -60,14 +595,52 @@ bool EventParser::parse()
     State& s = *state_;
     error_.clear();
     aborted_ = false;
+    s.reader.reset();
+    s.place = nullptr;
     EventDelegate none;
-    auto target = [&]() -> EventDelegate& { return delegate_ ? *delegate_ : none; };
-    auto fail = [&](std::string message) {
-        error_ = std::move(message);
-        target().parseErrorOccurred(*this, error_);
+    EventDelegate& target = delegate_ ? *delegate_ : none;
+    if (s.bytes.size() <= s.limits.maxBytes && s.bytes.find("<!DOCTYPE") == std::string::npos) {
+        std::string_view text(s.bytes);
+        if (text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        const std::size_t declaration = declarationEnd(text);
+        if (declaration != std::string_view::npos && text.find("<?", declaration) == std::string_view::npos &&
+            text.find('<') != std::string_view::npos && isCleanUtf8(text)) {
+            ByteReader reader(*this, target, aborted_, text, s.attributes, s.text, s.place, s.limits.maxDepth);
+            switch (reader.run(declaration)) {
+            case Pass::done:
+                return true;
+            case Pass::aborted:
+                error_ = "aborted";
+                target.parseErrorOccurred(*this, error_);
+                return false;
+            case Pass::malformed: {
+                // Qt's reading of the same bytes says what is wrong, and where.
+                const std::int64_t line = lineNumber();
+                if (streamPass(none))
+                    error_ = "line " + std::to_string(line) + ": the document is not well formed";
+                target.parseErrorOccurred(*this, error_);
+                return false;
+            }
+            }
+        }
+    }
+    if (streamPass(target))
+        return true;
+    target.parseErrorOccurred(*this, error_);
+    return false;
+}
+
+bool EventParser::streamPass(EventDelegate& target)
+{
+    State& s = *state_;
+    error_.clear();
+    aborted_ = false;
+    auto refuse = [&](const char* why) {
+        error_ = "line " + std::to_string(lineNumber()) + ": " + why;
         return false;
     };
-    auto refuse = [&](const char* why) { return fail("line " + std::to_string(lineNumber()) + ": " + why); };
+    s.reader.reset();
     if (s.bytes.size() > s.limits.maxBytes)
         return refuse("the document is too large");
     s.reader = std::make_unique<QXmlStreamReader>(
@@ -77,14 +650,16 @@ bool EventParser::parse()
     reader.setEntityExpansionLimit(0);
     s.depth = 0;
     while (!reader.atEnd()) {
-        if (aborted_)
-            return fail("aborted");
+        if (aborted_) {
+            error_ = "aborted";
+            return false;
+        }
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
-            target().parserDidStartDocument(*this);
+            target.parserDidStartDocument(*this);
             break;
         case QXmlStreamReader::EndDocument:
-            target().parserDidEndDocument(*this);
+            target.parserDidEndDocument(*this);
             break;
         case QXmlStreamReader::StartElement: {
             if (++s.depth > s.limits.maxDepth)
@@ -96,29 +671,29 @@ bool EventParser::parse()
                 assignUtf8(s.attributes[i].name, attributes[i].qualifiedName());
                 assignUtf8(s.attributes[i].value, attributes[i].value());
             }
-            target().didStartElement(*this, s.name, {}, s.name, s.attributes);
+            target.didStartElement(*this, s.name, {}, s.name, s.attributes);
             break;
         }
         case QXmlStreamReader::EndElement:
             --s.depth;
             assignUtf8(s.name, reader.qualifiedName());
-            target().didEndElement(*this, s.name, {}, s.name);
+            target.didEndElement(*this, s.name, {}, s.name);
             break;
         case QXmlStreamReader::Characters:
             assignUtf8(s.text, reader.text());
             if (reader.isCDATA())
-                target().foundCDATA(*this, s.text);
+                target.foundCDATA(*this, s.text);
             else
-                target().foundCharacters(*this, s.text);
+                target.foundCharacters(*this, s.text);
             break;
         case QXmlStreamReader::Comment:
             assignUtf8(s.text, reader.text());
-            target().foundComment(*this, s.text);
+            target.foundComment(*this, s.text);
             break;
         case QXmlStreamReader::ProcessingInstruction:
             assignUtf8(s.name, reader.processingInstructionTarget());
             assignUtf8(s.extra, reader.processingInstructionData());
-            target().foundProcessingInstruction(*this, s.name, s.extra);
+            target.foundProcessingInstruction(*this, s.name, s.extra);
             break;
         case QXmlStreamReader::DTD:
             return refuse("a document type declaration is not accepted");
@@ -128,10 +703,14 @@ bool EventParser::parse()
             break;
         }
     }
-    if (aborted_)
-        return fail("aborted");
-    if (reader.hasError())
-        return fail("line " + std::to_string(lineNumber()) + ": " + reader.errorString().toStdString());
+    if (aborted_) {
+        error_ = "aborted";
+        return false;
+    }
+    if (reader.hasError()) {
+        error_ = "line " + std::to_string(lineNumber()) + ": " + reader.errorString().toStdString();
+        return false;
+    }
     return true;
 }
 

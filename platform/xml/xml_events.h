@@ -65,6 +65,10 @@ public:
     std::int64_t lineNumber() const;
 
 private:
+    // The pass through Qt's stream reader: true when the document was well formed, else false with
+    // error_ set; no parse error is delivered.
+    bool streamPass(EventDelegate& target);
+
     struct State;
     std::unique_ptr<State> state_;
     EventDelegate* delegate_ = nullptr;

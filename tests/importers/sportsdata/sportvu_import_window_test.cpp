@@ -3,12 +3,15 @@
 #include "importers/sportsdata/sportvu_import_window.h"
 
 #include "../import_timelines_fixture.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "support/environment.h"
 #include "support/loopback_http_server.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -144,4 +147,30 @@ TEST_F(SportVUImportWindowTest, DoubleClickedMatchIsImported)
     ASSERT_TRUE(testsupport::runUntil([&] { return !controller->progressSheet(); }));
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 0u);
     EXPECT_TRUE(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW));
+}
+
+TEST_F(SportVUImportWindowTest, KnownTeamsShowTheirLogoBeforeTheirName)
+{
+    auto* controller = open();
+    typeCredentials(controller, false);
+    ASSERT_TRUE(listed(controller));
+    NSTableView* table = controller->matchTable();
+    ASSERT_EQ(controller->numberOfRowsInTableView(table), 1);
+    const auto logoIn = [&](const char* identifier) -> CGImageRef {
+        for (const auto& column : table->tableColumns())
+            if (CFStringToUTF8(column->identifier()) == identifier)
+                return controller->tableView_imageForTableColumn_row(table, column.get(), 0);
+        return nullptr;
+    };
+    // SA is the table's SAS, whose logo is a disc in its colour; QQ is not in the table.
+    CGImageRef home = logoIn("home");
+    ASSERT_TRUE(home);
+    EXPECT_EQ(CGImageGetWidth(home), 32u);
+    const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(home));
+    const UInt8* rgba = CFDataGetBytePtr(pixels.get()) + (5 * 32 + 16) * 4;
+    EXPECT_EQ((std::array<int, 4>{rgba[0], rgba[1], rgba[2], rgba[3]}), (std::array<int, 4>{0xC4, 0xCE, 0xD4, 255}));
+    EXPECT_EQ(logoIn("home"), home);
+    EXPECT_FALSE(logoIn("visiting"));
+    EXPECT_FALSE(logoIn("date"));
+    EXPECT_GE(table->rowHeight(), 32);
 }

@@ -33,6 +33,10 @@ public:
     void foundCharacters(EventParser&, std::string_view text) override { lines.push_back("text " + std::string(text)); }
     void foundCDATA(EventParser&, std::string_view text) override { lines.push_back("cdata " + std::string(text)); }
     void foundComment(EventParser&, std::string_view text) override { lines.push_back("comment " + std::string(text)); }
+    void foundProcessingInstruction(EventParser&, std::string_view target, std::string_view data) override
+    {
+        lines.push_back("pi " + std::string(target) + "|" + std::string(data));
+    }
     void parseErrorOccurred(EventParser&, const std::string& message) override { lines.push_back("error " + message); }
 
     std::vector<std::string> lines;
@@ -88,4 +92,56 @@ TEST(XmlEvents, AbortStopsThePass)
     EXPECT_FALSE(parser.parse());
     EXPECT_EQ(parser.error(), "aborted");
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "<c>"), 0);
+}
+
+TEST(XmlEvents, LineEndsBlanksReferencesAndEncodings)
+{
+    struct Case {
+        std::string xml;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"<a>x\r\ny\rz</a>", {"<a>", "text x\ny\nz", "</a>"}},
+        {"<a b=\"1\t2\r\n3&#10;4\" c='q\"&lt;&#x41;'/>", {"<a b=1 2 3\n4 c=q\"<A>", "</a>"}},
+        {"<a><![CDATA[x]]>y<![CDATA[]]><!--c\r\n--></a>", {"<a>", "cdata x", "text y", "cdata ", "comment c\n", "</a>"}},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' ?>\n<a> <b/>\n</a>\n<!--e-->\n",
+         {"<a>", "text  ", "<b>", "</b>", "text \n", "</a>", "comment e"}},
+        {"<\xC3\xA9 \xC3\xBC=\"1\"/>", {"<\xC3\xA9 \xC3\xBC=1>", "</\xC3\xA9>"}},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", {"<a>", "text \xC3\xA9", "</a>"}},
+        {"<a><?mark here ?></a>", {"<a>", "pi mark|here ", "</a>"}},
+    };
+    for (const Case& c : cases) {
+        EventParser parser(c.xml);
+        Log log;
+        parser.setDelegate(&log);
+        ASSERT_TRUE(parser.parse()) << c.xml << ": " << parser.error();
+        std::vector<std::string> expected{"start"};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        expected.push_back("end");
+        EXPECT_EQ(log.lines, expected) << c.xml;
+    }
+}
+
+TEST(XmlEvents, MalformedInputSaysWhatAndWhere)
+{
+    struct Case {
+        std::string xml;
+        const char* error;
+    } const cases[] = {
+        {"<a>x]]>y</a>", "line 1: Sequence ']]>' not allowed in content."},
+        {"<a>\n<b c=\"1\" c=\"2\"/></a>", "line 2: Attribute 'c' redefined."},
+        {"<a>&#0;</a>", "line 1: Invalid character reference."},
+        {"<a>&foo;</a>", "line 1: Entity 'foo' not declared."},
+        {"<a/><b/>", "line 1: Extra content at end of document."},
+        {"<a>\n\n</b>", "line 3: Opening and ending tag mismatch."},
+        {"<\xEF\xBB\xBF" "a/>", "line 1: Invalid XML name."},
+        {"<a>\xFF</a>", "line 1: Encountered incorrectly encoded content."},
+    };
+    for (const Case& c : cases) {
+        EventParser parser(c.xml);
+        Log log;
+        parser.setDelegate(&log);
+        EXPECT_FALSE(parser.parse()) << c.xml;
+        EXPECT_EQ(parser.error(), c.error) << c.xml;
+        EXPECT_EQ(log.lines.back(), "error " + parser.error());
+    }
 }
