@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <unordered_map>
 
 namespace matrix {
@@ -130,17 +131,19 @@ private:
     {
         row_->instance_labels.push_back(label);
         ++row_->instances.back().label_count;
-        if (label >= seen_.size())
-            seen_.resize(label + 1, 0);
-        if (!seen_[label]) {
-            seen_[label] = 1;
+        if (label >= heldBy_.size())
+            heldBy_.resize(label + 1, 0);
+        const auto holder = static_cast<std::uint32_t>(row_->instances.size());
+        if (!heldBy_[label])
             row_->distinct_labels.push_back(label);
-        }
+        else if (heldBy_[label] == holder)
+            row_->labels_repeat = true;
+        heldBy_[label] = holder;
     }
 
     LabelInterner& interner_;
     std::shared_ptr<FlatRowInstances> row_;
-    std::vector<std::uint8_t> seen_;   // per label index
+    std::vector<std::uint32_t> heldBy_;   // per label index: the number from 1 of the last instance holding it
 };
 
 // The last reading of a row: its instances not changed since (instance_STRUCT::revision) are
@@ -630,7 +633,7 @@ enum LabelFlags : std::uint8_t { kCountable = 1, kMarked = 2, kShared = 4, kGene
 
 struct RowLabelTally {
     SInt32 count = 0;   // instances (or labels) of the row that hold it
-    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();   // the last instance that held it
+    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();   // the last instance that held it, in rows whose labels repeat
     std::uint8_t flags = 0;
 };
 
@@ -671,20 +674,8 @@ private:
         prepareRow(row, targets);
         const bool rowMarked = !input_.total_labels && std::any_of(targets.begin(), targets.end(),
                                                                     [&](std::uint32_t r) { return input_.marked_rows[r] != 0; });
-        SInt32 inRangeCount = 0;
-        SInt32 countedCount = 0;
-        for (std::uint32_t k = 0; k < row.instance_count(); ++k) {
-            const FlatInstance& instance = row.content->instances[k];
-            if (!inRange(instance, input_.start, input_.end))
-                continue;
-            const std::uint32_t i = row.first_instance + k;
-            ++inRangeCount;
-            bool marked = rowMarked;
-            const bool counted = countInstance(row.content->labels_of(instance), instance.label_count, i, marked);
-            out_.counted[i] = counted;
-            out_.marked[i] = marked;
-            countedCount += counted;
-        }
+        const auto [inRangeCount, countedCount] =
+            row.content->labels_repeat ? countInstances<true>(row, rowMarked) : countInstances<false>(row, rowMarked);
         finishRow(row, targets);
         for (std::uint32_t r : targets)
             out_.row_totals[r] += input_.total_labels ? countedCount : inRangeCount;
@@ -713,30 +704,67 @@ private:
         }
     }
 
-    // Whether the instance counted in some cell; marked becomes true when it lies in a marked cell.
-    bool countInstance(const std::uint32_t* labels, std::uint32_t count, std::uint32_t i, bool& marked)
+    // Counts the row's instances in the range by their labels: how many lie in the range, and how
+    // many of those counted in some cell. Only in a row whose labels repeat can an instance hold
+    // one label twice.
+    template <bool LabelsRepeat>
+    std::pair<SInt32, SInt32> countInstances(const FlatRow& row, bool rowMarked)
     {
-        std::uint8_t flags = 0;
-        bool repeated = false;
-        for (std::uint32_t l = 0; l < count; ++l) {
-            RowLabelTally& tally = labels_[labels[l]];
-            flags |= tally.flags;
-            repeated |= tally.seen == i;
-            tally.seen = i;
-            ++tally.count;
+        const FlatInstance* instances = row.content->instances.data();
+        const std::uint32_t* instanceLabels = row.content->instance_labels.data();
+        const std::uint32_t n = row.instance_count();
+        const std::uint32_t first = row.first_instance;
+        std::uint8_t* counted = out_.counted.data() + first;
+        std::uint8_t* marked = out_.marked.data() + first;
+        RowLabelTally* tallies = labels_.data();
+        const double start = input_.start;
+        const double end = input_.end;
+        // What makes an instance need more than its label tallies.
+        const std::uint8_t beyondTallies = (input_.count_instance ? kShared : 0) | kGeneral;
+        const bool beyondAlways = !rules_.alwaysEvaluated.empty();
+        SInt32 inRangeCount = 0;
+        SInt32 countedCount = 0;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const FlatInstance& instance = instances[k];
+            if (!inRange(instance, start, end))
+                continue;
+            ++inRangeCount;
+            const std::uint32_t* labels = instanceLabels + instance.first_label;
+            std::uint8_t flags = 0;
+            bool repeated = false;
+            for (std::uint32_t l = 0; l < instance.label_count; ++l) {
+                RowLabelTally& tally = tallies[labels[l]];
+                flags |= tally.flags;
+                if constexpr (LabelsRepeat) {
+                    repeated |= tally.seen == first + k;
+                    tally.seen = first + k;
+                }
+                ++tally.count;
+            }
+            bool isCounted = flags & kCountable;
+            bool isMarked = rowMarked || (flags & kMarked);
+            if ((flags & beyondTallies) || (repeated && input_.count_instance) || beyondAlways)
+                countBeyondTallies(labels, instance.label_count, first + k, flags, repeated, isCounted, isMarked);
+            counted[k] = isCounted;
+            marked[k] = isMarked;
+            countedCount += isCounted;
         }
-        // Counted once per column instead.
+        return {inRangeCount, countedCount};
+    }
+
+    // An instance that a column could count twice by its label tallies is counted once per column
+    // instead; columns evaluated term by term count it too.
+    void countBeyondTallies(const std::uint32_t* labels, std::uint32_t count, std::uint32_t i, std::uint8_t flags,
+                            bool repeated, bool& counted, bool& marked)
+    {
         if (input_.count_instance && ((flags & kShared) || repeated)) {
             for (std::uint32_t l = 0; l < count; ++l) {
                 --labels_[labels[l]].count;
                 rules_.byLabelsAlone.forEach(labels[l], [&](std::uint32_t c) { countOnce(c, i); });
             }
         }
-        bool counted = flags & kCountable;
-        marked |= (flags & kMarked) != 0;
         if ((flags & kGeneral) || !rules_.alwaysEvaluated.empty())
             countTermByTerm(labels, count, i, counted, marked);
-        return counted;
     }
 
     void countOnce(std::uint32_t c, std::uint32_t i)

@@ -56,6 +56,7 @@ struct FlatRowInstances {
     std::vector<FlatInstance> instances;
     std::vector<std::uint32_t> instance_labels;
     std::vector<std::uint32_t> distinct_labels;   // the row's labels, each once, in the order first met
+    bool labels_repeat = false;   // some instance holds one label twice
     std::string ids;
 
     const std::uint32_t* labels_of(const FlatInstance& instance) const

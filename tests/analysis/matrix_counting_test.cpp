@@ -2,9 +2,11 @@
 #include "analysis/matrix/matrix_counting.h"
 #include "matrix_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <random>
 
 namespace matrixtest {
@@ -361,10 +363,14 @@ TEST_F(Counting, CompiledCountAgreesWithTheGeneralEvaluator)
         const SInt32 row = SInt32(random() % 5) + 1;
         const double start = double(random() % 1000);
         const SInt32 n = add(row, start, start + 5, {});
+        // Row 2 holds no label twice in one instance.
+        std::vector<std::size_t> order(std::size(labels));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
         for (auto count = random() % 5; count > 0; --count) {
             auto label = std::make_unique<xLabels_class__>();
             label->label_type = 1;
-            label->c_LABELS_mut_array = path(labels[random() % std::size(labels)]);
+            label->c_LABELS_mut_array = path(labels[row == 2 ? order[count] : random() % std::size(labels)]);
             timeline.Get_instance_struct_Handle(row, n)->labels.push_back(std::move(label));
         }
     }
@@ -383,6 +389,8 @@ TEST_F(Counting, CompiledCountAgreesWithTheGeneralEvaluator)
 
     CountInput input;
     input.timeline = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
+    ASSERT_TRUE(input.timeline->rows[0].content->labels_repeat);
+    ASSERT_FALSE(input.timeline->rows[1].content->labels_repeat);
     compileColumns(input, matrix.columns.get());
     compileRows(input, matrix.rows.get());
     compileMarks(input, matrix.select.entries());
