@@ -5,8 +5,11 @@
 #include "core/id_text.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
+#include "platform/appkit/machine_facts.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <limits>
 #include <utility>
 #include <unordered_map>
@@ -640,33 +643,44 @@ struct RowLabelTally {
 // Counts row by row. Within a row, an instance counts by its labels (label tallies, added to
 // their columns when the row ends) unless one column could then count it twice; columns evaluated
 // term by term count per instance.
+// The raw rows of each row name.
+using RowsByName = std::unordered_map<std::u16string, std::vector<std::uint32_t>>;
+
+RowsByName rowsByNameOf(const CountInput& input)
+{
+    RowsByName rows;
+    for (std::size_t r = 0; r < input.row_names.size(); ++r) {
+        if (input.row_names[r])
+            rows[*input.row_names[r]].push_back(static_cast<std::uint32_t>(r));
+    }
+    return rows;
+}
+
 class MatrixCounter {
 public:
-    explicit MatrixCounter(const CountInput& input)
-        : input_(input), rows_(input.row_names.size()), rules_(compileRules(input)), columns_(input.columns.size()),
-          sharing_(input.columns.size(), 0), labels_(input.timeline->labels().size())
+    // Its values and row totals are its own; the per-instance marks of output are shared with the
+    // counters of other timeline rows.
+    MatrixCounter(const CountInput& input, CountOutput& output)
+        : input_(input), rows_(input.row_names.size()), rules_(compileRules(input)), out_(output),
+          columns_(input.columns.size()), sharing_(input.columns.size(), 0), labels_(input.timeline->labels().size())
     {
-        const FlatTimeline& timeline = *input.timeline;
-        out_.values.assign(input.columns.size() * rows_, 0);
-        out_.row_totals.assign(rows_, 0);
-        out_.counted.assign(timeline.instance_count, 0);
-        out_.marked.assign(timeline.instance_count, 0);
+        values_.assign(input.columns.size() * rows_, 0);
+        row_totals_.assign(rows_, 0);
     }
 
-    CountOutput count()
+    // Counts the timeline rows [first, last).
+    void countRows(const RowsByName& rowsByName, std::size_t first, std::size_t last)
     {
-        std::unordered_map<std::u16string, std::vector<std::uint32_t>> rowsByName;
-        for (std::size_t r = 0; r < rows_; ++r) {
-            if (input_.row_names[r])
-                rowsByName[*input_.row_names[r]].push_back(static_cast<std::uint32_t>(r));
-        }
-        for (const FlatRow& row : input_.timeline->rows) {
+        for (std::size_t k = first; k < last; ++k) {
+            const FlatRow& row = input_.timeline->rows[k];
             const auto targets = row.name ? rowsByName.find(*row.name) : rowsByName.end();
             if (targets != rowsByName.end())
                 countRow(row, targets->second);
         }
-        return std::move(out_);
     }
+
+    std::vector<SInt32>& values() { return values_; }
+    std::vector<SInt32>& rowTotals() { return row_totals_; }
 
 private:
     void countRow(const FlatRow& row, const std::vector<std::uint32_t>& targets)
@@ -678,7 +692,7 @@ private:
             row.content->labels_repeat ? countInstances<true>(row, rowMarked) : countInstances<false>(row, rowMarked);
         finishRow(row, targets);
         for (std::uint32_t r : targets)
-            out_.row_totals[r] += input_.total_labels ? countedCount : inRangeCount;
+            row_totals_[r] += input_.total_labels ? countedCount : inRangeCount;
     }
 
     void prepareRow(const FlatRow& row, const std::vector<std::uint32_t>& targets)
@@ -812,7 +826,7 @@ private:
             for (std::uint32_t r : targets) {
                 const std::size_t cell = c * rows_ + r;
                 if (!input_.marked_cells_only || input_.marked_cells[cell])
-                    out_.values[cell] += columns_[c].count;
+                    values_[cell] += columns_[c].count;
             }
         }
     }
@@ -820,7 +834,9 @@ private:
     const CountInput& input_;
     const std::size_t rows_;
     const CompiledRules rules_;
-    CountOutput out_;
+    CountOutput& out_;
+    std::vector<SInt32> values_;
+    std::vector<SInt32> row_totals_;
     std::vector<ColumnTally> columns_;
     std::vector<std::uint32_t> sharing_;   // per column: the distinct labels of the row that it counts by
     std::vector<RowLabelTally> labels_;
@@ -829,9 +845,59 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Below this many instances a count runs on the calling thread alone.
+constexpr std::uint32_t kInstancesCountedInParts = 200'000;
+constexpr int kMostCountingThreads = 4;
+
+// Where each part of the timeline rows starts, the parts holding about as many instances each,
+// then the row count.
+std::vector<std::size_t> partsOfRows(const FlatTimeline& timeline)
+{
+    const int parts = timeline.instance_count < kInstancesCountedInParts
+                          ? 1
+                          : std::clamp(platform::usableProcessorCount(), 1, kMostCountingThreads);
+    std::vector<std::size_t> starts{0};
+    std::uint64_t before = 0;
+    for (std::size_t k = 0; k < timeline.rows.size(); ++k) {
+        // A part ends once it holds its share of the instances.
+        if (starts.size() < std::size_t(parts) && k > starts.back() &&
+            before * parts >= std::uint64_t(timeline.instance_count) * starts.size())
+            starts.push_back(k);
+        before += timeline.rows[k].instance_count();
+    }
+    starts.push_back(timeline.rows.size());
+    return starts;
+}
+
+}  // namespace
+
 CountOutput countMatrix(const CountInput& input)
 {
-    return MatrixCounter(input).count();
+    CountOutput out;
+    out.counted.assign(input.timeline->instance_count, 0);
+    out.marked.assign(input.timeline->instance_count, 0);
+    const RowsByName rowsByName = rowsByNameOf(input);
+    const std::vector<std::size_t> starts = partsOfRows(*input.timeline);
+    // The parts after the first on threads of their own; each marks only its own instances.
+    std::vector<std::future<std::pair<std::vector<SInt32>, std::vector<SInt32>>>> others;
+    for (std::size_t part = 1; part + 1 < starts.size(); ++part)
+        others.push_back(std::async(std::launch::async, [&, part] {
+            MatrixCounter counter(input, out);
+            counter.countRows(rowsByName, starts[part], starts[part + 1]);
+            return std::make_pair(std::move(counter.values()), std::move(counter.rowTotals()));
+        }));
+    MatrixCounter counter(input, out);
+    counter.countRows(rowsByName, starts[0], starts[1]);
+    out.values = std::move(counter.values());
+    out.row_totals = std::move(counter.rowTotals());
+    for (auto& other : others) {
+        const auto [values, totals] = other.get();
+        std::transform(values.begin(), values.end(), out.values.begin(), out.values.begin(), std::plus<>());
+        std::transform(totals.begin(), totals.end(), out.row_totals.begin(), out.row_totals.begin(), std::plus<>());
+    }
+    return out;
 }
 
 }  // namespace matrix
