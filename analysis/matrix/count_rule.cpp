@@ -8,6 +8,7 @@
 #include "platform/appkit/machine_facts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <limits>
@@ -668,14 +669,14 @@ public:
         row_totals_.assign(rows_, 0);
     }
 
-    // Counts the timeline rows [first, last).
-    void countRows(const RowsByName& rowsByName, std::size_t first, std::size_t last)
+    // Counts timeline rows, each the next one that no counter sharing next has taken.
+    void countRows(const RowsByName& rowsByName, std::atomic<std::size_t>& next)
     {
-        for (std::size_t k = first; k < last; ++k) {
-            const FlatRow& row = input_.timeline->rows[k];
-            const auto targets = row.name ? rowsByName.find(*row.name) : rowsByName.end();
+        const std::vector<FlatRow>& rows = input_.timeline->rows;
+        for (std::size_t k = next++; k < rows.size(); k = next++) {
+            const auto targets = rows[k].name ? rowsByName.find(*rows[k].name) : rowsByName.end();
             if (targets != rowsByName.end())
-                countRow(row, targets->second);
+                countRow(rows[k], targets->second);
         }
     }
 
@@ -851,24 +852,13 @@ namespace {
 constexpr std::uint32_t kInstancesCountedInParts = 200'000;
 constexpr int kMostCountingThreads = 4;
 
-// Where each part of the timeline rows starts, the parts holding about as many instances each,
-// then the row count.
-std::vector<std::size_t> partsOfRows(const FlatTimeline& timeline)
+// The threads that count: the calling one, and more for a large timeline.
+std::size_t countingThreads(const FlatTimeline& timeline)
 {
-    const int parts = timeline.instance_count < kInstancesCountedInParts
-                          ? 1
-                          : std::clamp(platform::usableProcessorCount(), 1, kMostCountingThreads);
-    std::vector<std::size_t> starts{0};
-    std::uint64_t before = 0;
-    for (std::size_t k = 0; k < timeline.rows.size(); ++k) {
-        // A part ends once it holds its share of the instances.
-        if (starts.size() < std::size_t(parts) && k > starts.back() &&
-            before * parts >= std::uint64_t(timeline.instance_count) * starts.size())
-            starts.push_back(k);
-        before += timeline.rows[k].instance_count();
-    }
-    starts.push_back(timeline.rows.size());
-    return starts;
+    if (timeline.instance_count < kInstancesCountedInParts)
+        return 1;
+    return std::min(timeline.rows.size(),
+                    std::size_t(std::clamp(platform::usableProcessorCount(), 1, kMostCountingThreads)));
 }
 
 }  // namespace
@@ -879,17 +869,19 @@ CountOutput countMatrix(const CountInput& input)
     out.counted.assign(input.timeline->instance_count, 0);
     out.marked.assign(input.timeline->instance_count, 0);
     const RowsByName rowsByName = rowsByNameOf(input);
-    const std::vector<std::size_t> starts = partsOfRows(*input.timeline);
-    // The parts after the first on threads of their own; each marks only its own instances.
+    // The rows are taken one at a time, so that a thread held up leaves the rest to the others.
+    std::atomic<std::size_t> next{0};
+    // Each counter marks only the instances of its own rows.
     std::vector<std::future<std::pair<std::vector<SInt32>, std::vector<SInt32>>>> others;
-    for (std::size_t part = 1; part + 1 < starts.size(); ++part)
-        others.push_back(std::async(std::launch::async, [&, part] {
+    const std::size_t threads = countingThreads(*input.timeline);
+    for (std::size_t k = 1; k < threads; ++k)
+        others.push_back(std::async(std::launch::async, [&] {
             MatrixCounter counter(input, out);
-            counter.countRows(rowsByName, starts[part], starts[part + 1]);
+            counter.countRows(rowsByName, next);
             return std::make_pair(std::move(counter.values()), std::move(counter.rowTotals()));
         }));
     MatrixCounter counter(input, out);
-    counter.countRows(rowsByName, starts[0], starts[1]);
+    counter.countRows(rowsByName, next);
     out.values = std::move(counter.values());
     out.row_totals = std::move(counter.rowTotals());
     for (auto& other : others) {
