@@ -147,7 +147,7 @@ private:
 
     LabelInterner& interner_;
     std::shared_ptr<FlatRowInstances> row_;
-    std::vector<std::uint32_t> heldBy_;   // per label index: the number from 1 of the last instance holding it
+    std::vector<std::uint32_t> heldBy_;   // per label index: the last instance holding it, from 1
 };
 
 // The last reading of a row: its instances not changed since (instance_STRUCT::revision) are
@@ -637,13 +637,11 @@ enum LabelFlags : std::uint8_t { kCountable = 1, kMarked = 2, kShared = 4, kGene
 
 struct RowLabelTally {
     SInt32 count = 0;   // instances (or labels) of the row that hold it
-    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();   // the last instance that held it, in rows whose labels repeat
+    // The last instance that held it, kept in rows whose labels repeat.
+    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();
     std::uint8_t flags = 0;
 };
 
-// Counts row by row. Within a row, an instance counts by its labels (label tallies, added to
-// their columns when the row ends) unless one column could then count it twice; columns evaluated
-// term by term count per instance.
 // The raw rows of each row name.
 using RowsByName = std::unordered_map<std::u16string, std::vector<std::uint32_t>>;
 
@@ -657,6 +655,9 @@ RowsByName rowsByNameOf(const CountInput& input)
     return rows;
 }
 
+// Counts row by row. Within a row, an instance counts by its labels (label tallies, added to
+// their columns when the row ends) unless one column could then count it twice; columns evaluated
+// term by term count per instance.
 class MatrixCounter {
 public:
     // Its values and row totals are its own; the per-instance marks of output are shared with the
