@@ -2,6 +2,7 @@
 
 #include "core/main_thread.h"
 #include "diagnostics/file_logger.h"
+#include "platform/appkit/machine_facts.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/user_defaults.h"
@@ -205,7 +206,9 @@ void script_controller_WX::execute_scripts()
         if (!record->script_code().empty())
             runnable.push_back(record.get());
     auto order = std::make_shared<KQScriptRunOrder>(lastInputsOf(runnable));
-    const std::size_t workers = std::min<std::size_t>(kScriptSimultaneousRuns, runnable.size());
+    // Workers beyond the processors the program may use only add threads to start and wake.
+    const std::size_t workers = std::min({static_cast<std::size_t>(kScriptSimultaneousRuns), runnable.size(),
+                                          static_cast<std::size_t>(platform::usableProcessorCount())});
     for (std::size_t k = 0; k < workers; ++k)
         scriptDispatchManager_->execute([order, runnable] {
             while (const std::optional<std::size_t> place = order->next()) {

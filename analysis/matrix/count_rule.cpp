@@ -5,9 +5,14 @@
 #include "core/id_text.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
+#include "platform/appkit/machine_facts.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <future>
 #include <limits>
+#include <utility>
 #include <unordered_map>
 
 namespace matrix {
@@ -130,17 +135,19 @@ private:
     {
         row_->instance_labels.push_back(label);
         ++row_->instances.back().label_count;
-        if (label >= seen_.size())
-            seen_.resize(label + 1, 0);
-        if (!seen_[label]) {
-            seen_[label] = 1;
+        if (label >= heldBy_.size())
+            heldBy_.resize(label + 1, 0);
+        const auto holder = static_cast<std::uint32_t>(row_->instances.size());
+        if (!heldBy_[label])
             row_->distinct_labels.push_back(label);
-        }
+        else if (heldBy_[label] == holder)
+            row_->labels_repeat = true;
+        heldBy_[label] = holder;
     }
 
     LabelInterner& interner_;
     std::shared_ptr<FlatRowInstances> row_;
-    std::vector<std::uint8_t> seen_;   // per label index
+    std::vector<std::uint32_t> heldBy_;   // per label index: the last instance holding it, from 1
 };
 
 // The last reading of a row: its instances not changed since (instance_STRUCT::revision) are
@@ -630,40 +637,52 @@ enum LabelFlags : std::uint8_t { kCountable = 1, kMarked = 2, kShared = 4, kGene
 
 struct RowLabelTally {
     SInt32 count = 0;   // instances (or labels) of the row that hold it
-    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();   // the last instance that held it
+    // The last instance that held it, kept in rows whose labels repeat.
+    std::uint32_t seen = std::numeric_limits<std::uint32_t>::max();
     std::uint8_t flags = 0;
 };
+
+// The raw rows of each row name.
+using RowsByName = std::unordered_map<std::u16string, std::vector<std::uint32_t>>;
+
+RowsByName rowsByNameOf(const CountInput& input)
+{
+    RowsByName rows;
+    for (std::size_t r = 0; r < input.row_names.size(); ++r) {
+        if (input.row_names[r])
+            rows[*input.row_names[r]].push_back(static_cast<std::uint32_t>(r));
+    }
+    return rows;
+}
 
 // Counts row by row. Within a row, an instance counts by its labels (label tallies, added to
 // their columns when the row ends) unless one column could then count it twice; columns evaluated
 // term by term count per instance.
 class MatrixCounter {
 public:
-    explicit MatrixCounter(const CountInput& input)
-        : input_(input), rows_(input.row_names.size()), rules_(compileRules(input)), columns_(input.columns.size()),
-          sharing_(input.columns.size(), 0), labels_(input.timeline->labels().size())
+    // Its values and row totals are its own; the per-instance marks of output are shared with the
+    // counters of other timeline rows.
+    MatrixCounter(const CountInput& input, CountOutput& output)
+        : input_(input), rows_(input.row_names.size()), rules_(compileRules(input)), out_(output),
+          columns_(input.columns.size()), sharing_(input.columns.size(), 0), labels_(input.timeline->labels().size())
     {
-        const FlatTimeline& timeline = *input.timeline;
-        out_.values.assign(input.columns.size() * rows_, 0);
-        out_.row_totals.assign(rows_, 0);
-        out_.counted.assign(timeline.instance_count, 0);
-        out_.marked.assign(timeline.instance_count, 0);
+        values_.assign(input.columns.size() * rows_, 0);
+        row_totals_.assign(rows_, 0);
     }
 
-    CountOutput count()
+    // Counts timeline rows, each the next one that no counter sharing next has taken.
+    void countRows(const RowsByName& rowsByName, std::atomic<std::size_t>& next)
     {
-        std::unordered_map<std::u16string, std::vector<std::uint32_t>> rowsByName;
-        for (std::size_t r = 0; r < rows_; ++r) {
-            if (input_.row_names[r])
-                rowsByName[*input_.row_names[r]].push_back(static_cast<std::uint32_t>(r));
-        }
-        for (const FlatRow& row : input_.timeline->rows) {
-            const auto targets = row.name ? rowsByName.find(*row.name) : rowsByName.end();
+        const std::vector<FlatRow>& rows = input_.timeline->rows;
+        for (std::size_t k = next++; k < rows.size(); k = next++) {
+            const auto targets = rows[k].name ? rowsByName.find(*rows[k].name) : rowsByName.end();
             if (targets != rowsByName.end())
-                countRow(row, targets->second);
+                countRow(rows[k], targets->second);
         }
-        return std::move(out_);
     }
+
+    std::vector<SInt32>& values() { return values_; }
+    std::vector<SInt32>& rowTotals() { return row_totals_; }
 
 private:
     void countRow(const FlatRow& row, const std::vector<std::uint32_t>& targets)
@@ -671,23 +690,11 @@ private:
         prepareRow(row, targets);
         const bool rowMarked = !input_.total_labels && std::any_of(targets.begin(), targets.end(),
                                                                     [&](std::uint32_t r) { return input_.marked_rows[r] != 0; });
-        SInt32 inRangeCount = 0;
-        SInt32 countedCount = 0;
-        for (std::uint32_t k = 0; k < row.instance_count(); ++k) {
-            const FlatInstance& instance = row.content->instances[k];
-            if (!inRange(instance, input_.start, input_.end))
-                continue;
-            const std::uint32_t i = row.first_instance + k;
-            ++inRangeCount;
-            bool marked = rowMarked;
-            const bool counted = countInstance(row.content->labels_of(instance), instance.label_count, i, marked);
-            out_.counted[i] = counted;
-            out_.marked[i] = marked;
-            countedCount += counted;
-        }
+        const auto [inRangeCount, countedCount] =
+            row.content->labels_repeat ? countInstances<true>(row, rowMarked) : countInstances<false>(row, rowMarked);
         finishRow(row, targets);
         for (std::uint32_t r : targets)
-            out_.row_totals[r] += input_.total_labels ? countedCount : inRangeCount;
+            row_totals_[r] += input_.total_labels ? countedCount : inRangeCount;
     }
 
     void prepareRow(const FlatRow& row, const std::vector<std::uint32_t>& targets)
@@ -713,30 +720,67 @@ private:
         }
     }
 
-    // Whether the instance counted in some cell; marked becomes true when it lies in a marked cell.
-    bool countInstance(const std::uint32_t* labels, std::uint32_t count, std::uint32_t i, bool& marked)
+    // Counts the row's instances in the range by their labels: how many lie in the range, and how
+    // many of those counted in some cell. Only in a row whose labels repeat can an instance hold
+    // one label twice.
+    template <bool LabelsRepeat>
+    std::pair<SInt32, SInt32> countInstances(const FlatRow& row, bool rowMarked)
     {
-        std::uint8_t flags = 0;
-        bool repeated = false;
-        for (std::uint32_t l = 0; l < count; ++l) {
-            RowLabelTally& tally = labels_[labels[l]];
-            flags |= tally.flags;
-            repeated |= tally.seen == i;
-            tally.seen = i;
-            ++tally.count;
+        const FlatInstance* instances = row.content->instances.data();
+        const std::uint32_t* instanceLabels = row.content->instance_labels.data();
+        const std::uint32_t n = row.instance_count();
+        const std::uint32_t first = row.first_instance;
+        std::uint8_t* counted = out_.counted.data() + first;
+        std::uint8_t* marked = out_.marked.data() + first;
+        RowLabelTally* tallies = labels_.data();
+        const double start = input_.start;
+        const double end = input_.end;
+        // What makes an instance need more than its label tallies.
+        const std::uint8_t beyondTallies = (input_.count_instance ? kShared : 0) | kGeneral;
+        const bool beyondAlways = !rules_.alwaysEvaluated.empty();
+        SInt32 inRangeCount = 0;
+        SInt32 countedCount = 0;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const FlatInstance& instance = instances[k];
+            if (!inRange(instance, start, end))
+                continue;
+            ++inRangeCount;
+            const std::uint32_t* labels = instanceLabels + instance.first_label;
+            std::uint8_t flags = 0;
+            bool repeated = false;
+            for (std::uint32_t l = 0; l < instance.label_count; ++l) {
+                RowLabelTally& tally = tallies[labels[l]];
+                flags |= tally.flags;
+                if constexpr (LabelsRepeat) {
+                    repeated |= tally.seen == first + k;
+                    tally.seen = first + k;
+                }
+                ++tally.count;
+            }
+            bool isCounted = flags & kCountable;
+            bool isMarked = rowMarked || (flags & kMarked);
+            if ((flags & beyondTallies) || (repeated && input_.count_instance) || beyondAlways)
+                countBeyondTallies(labels, instance.label_count, first + k, flags, repeated, isCounted, isMarked);
+            counted[k] = isCounted;
+            marked[k] = isMarked;
+            countedCount += isCounted;
         }
-        // Counted once per column instead.
+        return {inRangeCount, countedCount};
+    }
+
+    // An instance that a column could count twice by its label tallies is counted once per column
+    // instead; columns evaluated term by term count it too.
+    void countBeyondTallies(const std::uint32_t* labels, std::uint32_t count, std::uint32_t i, std::uint8_t flags,
+                            bool repeated, bool& counted, bool& marked)
+    {
         if (input_.count_instance && ((flags & kShared) || repeated)) {
             for (std::uint32_t l = 0; l < count; ++l) {
                 --labels_[labels[l]].count;
                 rules_.byLabelsAlone.forEach(labels[l], [&](std::uint32_t c) { countOnce(c, i); });
             }
         }
-        bool counted = flags & kCountable;
-        marked |= (flags & kMarked) != 0;
         if ((flags & kGeneral) || !rules_.alwaysEvaluated.empty())
             countTermByTerm(labels, count, i, counted, marked);
-        return counted;
     }
 
     void countOnce(std::uint32_t c, std::uint32_t i)
@@ -784,7 +828,7 @@ private:
             for (std::uint32_t r : targets) {
                 const std::size_t cell = c * rows_ + r;
                 if (!input_.marked_cells_only || input_.marked_cells[cell])
-                    out_.values[cell] += columns_[c].count;
+                    values_[cell] += columns_[c].count;
             }
         }
     }
@@ -792,7 +836,9 @@ private:
     const CountInput& input_;
     const std::size_t rows_;
     const CompiledRules rules_;
-    CountOutput out_;
+    CountOutput& out_;
+    std::vector<SInt32> values_;
+    std::vector<SInt32> row_totals_;
     std::vector<ColumnTally> columns_;
     std::vector<std::uint32_t> sharing_;   // per column: the distinct labels of the row that it counts by
     std::vector<RowLabelTally> labels_;
@@ -801,9 +847,50 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Below this many instances a count runs on the calling thread alone.
+constexpr std::uint32_t kInstancesCountedInParts = 200'000;
+constexpr int kMostCountingThreads = 4;
+
+// The threads that count: the calling one, and more for a large timeline.
+std::size_t countingThreads(const FlatTimeline& timeline)
+{
+    if (timeline.instance_count < kInstancesCountedInParts)
+        return 1;
+    return std::min(timeline.rows.size(),
+                    std::size_t(std::clamp(platform::usableProcessorCount(), 1, kMostCountingThreads)));
+}
+
+}  // namespace
+
 CountOutput countMatrix(const CountInput& input)
 {
-    return MatrixCounter(input).count();
+    CountOutput out;
+    out.counted.assign(input.timeline->instance_count, 0);
+    out.marked.assign(input.timeline->instance_count, 0);
+    const RowsByName rowsByName = rowsByNameOf(input);
+    // The rows are taken one at a time, so that a thread held up leaves the rest to the others.
+    std::atomic<std::size_t> next{0};
+    // Each counter marks only the instances of its own rows.
+    std::vector<std::future<std::pair<std::vector<SInt32>, std::vector<SInt32>>>> others;
+    const std::size_t threads = countingThreads(*input.timeline);
+    for (std::size_t k = 1; k < threads; ++k)
+        others.push_back(std::async(std::launch::async, [&] {
+            MatrixCounter counter(input, out);
+            counter.countRows(rowsByName, next);
+            return std::make_pair(std::move(counter.values()), std::move(counter.rowTotals()));
+        }));
+    MatrixCounter counter(input, out);
+    counter.countRows(rowsByName, next);
+    out.values = std::move(counter.values());
+    out.row_totals = std::move(counter.rowTotals());
+    for (auto& other : others) {
+        const auto [values, totals] = other.get();
+        std::transform(values.begin(), values.end(), out.values.begin(), out.values.begin(), std::plus<>());
+        std::transform(totals.begin(), totals.end(), out.row_totals.begin(), out.row_totals.begin(), std::plus<>());
+    }
+    return out;
 }
 
 }  // namespace matrix

@@ -56,6 +56,7 @@ struct FlatRowInstances {
     std::vector<FlatInstance> instances;
     std::vector<std::uint32_t> instance_labels;
     std::vector<std::uint32_t> distinct_labels;   // the row's labels, each once, in the order first met
+    bool labels_repeat = false;   // some instance holds one label twice
     std::string ids;
 
     const std::uint32_t* labels_of(const FlatInstance& instance) const
@@ -193,7 +194,8 @@ void compileRows(CountInput& input, CFArrayRef rows);
 // Marks the cells and whole rows that the selection list covers.
 void compileMarks(CountInput& input, const MATRIX__Select_Entries& entries);
 
-// The count. Throws std::bad_alloc when memory runs out.
+// The count; a large timeline's rows are shared out among a few threads. Throws std::bad_alloc
+// when memory runs out.
 CountOutput countMatrix(const CountInput& input);
 
 }  // namespace matrix

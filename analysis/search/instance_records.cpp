@@ -129,6 +129,8 @@ void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 fir
     CFStringRef rowName = timeline.Get_Row_Name_cfStr_Ptr(modelRow);
     // The code keeps its characters as they stand: only label texts drop control characters.
     const UInt32 code = rowName ? numberOf(std::u16string_view(rowName->characters())) : kInstanceRecordNoText;
+    // Labels of equal paths mostly share one path array: each array is read once.
+    std::unordered_map<CFArrayRef, std::pair<UInt32, UInt32>> pathNumbers;
     for (UInt32 index = firstInstance; index < count; ++index) {
         const instance_STRUCT* instance = timeline.Get_instance_struct_Handle(modelRow, static_cast<SInt32>(index + 1));
         if (!instance)
@@ -141,10 +143,12 @@ void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 fir
             CFArrayRef path = label ? label->c_LABELS_mut_array.get() : nullptr;
             if (!path || CFArrayGetCount(path) == 0)
                 continue;
-            const UInt32 name = numberOf(stringAt(path, 0));
-            const UInt32 group = CFArrayGetCount(path) >= 2 ? numberOf(stringAt(path, 1)) : kInstanceRecordNoText;
-            names_.push_back(name);
-            groups_.push_back(group);
+            auto [numbers, fresh] = pathNumbers.try_emplace(path);
+            if (fresh)
+                numbers->second = {numberOf(stringAt(path, 0)),
+                                   CFArrayGetCount(path) >= 2 ? numberOf(stringAt(path, 1)) : kInstanceRecordNoText};
+            names_.push_back(numbers->second.first);
+            groups_.push_back(numbers->second.second);
             ++record.labelCount;
         }
         records_.push_back(record);
@@ -239,13 +243,15 @@ size_t InstanceRecordFilter_XB::compile(NSPredicate* predicate)
     return nodes_.size() - 1;
 }
 
-bool InstanceRecordFilter_XB::textResult(Node& node, const InstanceRecords_XB& records, UInt32 text, bool inArray)
+bool InstanceRecordFilter_XB::textResult(size_t index, const InstanceRecords_XB& records, UInt32 text, bool inArray)
 {
-    int8_t* known = &node.absent;
+    const Node& node = nodes_[index];
+    int8_t* known = &nodes_[index].absent;
     if (text != kInstanceRecordNoText) {
-        if (node.results.size() <= text)
-            node.results.resize(records.textCount(), -1);
-        known = &node.results[text];
+        std::vector<int8_t>& results = (*results_)[index];
+        if (results.size() <= text)
+            results.resize(records.textCount(), -1);
+        known = &results[text];
     }
     if (*known < 0) {
         auto values = CFRef<CFMutableDictionaryRef>::adopt(newDictionary());
@@ -275,41 +281,56 @@ inline bool InstanceRecordFilter_XB::numbersHold(const Node& node, const Instanc
     return any ? one : all;
 }
 
+inline bool InstanceRecordFilter_XB::labelsHold(size_t index, const InstanceRecords_XB& records,
+                                                const InstanceRecord_XB& record)
+{
+    const Node& node = nodes_[index];
+    const bool any = node.kind == Kind::LabelsAny;
+    const std::vector<UInt32>& texts = node.groups ? records.groups() : records.names();
+    const std::vector<int8_t>& results = (*results_)[index];
+    for (UInt32 i = 0; i < record.labelCount; ++i) {
+        const UInt32 text = texts[record.firstLabel + i];
+        // Most texts are known after the first records: their result is read in place.
+        const int8_t known = text < results.size() ? results[text] : -1;
+        if ((known < 0 ? textResult(index, records, text, true) : known == 1) == any)
+            return any;
+    }
+    return !any;
+}
+
+inline bool InstanceRecordFilter_XB::holds(size_t index, const InstanceRecords_XB& records,
+                                           const InstanceRecord_XB& record)
+{
+    const Kind kind = nodes_[index].kind;
+    return kind == Kind::LabelsAny || kind == Kind::LabelsAll ? labelsHold(index, records, record)
+                                                              : evaluate(index, records, record);
+}
+
 bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& records, const InstanceRecord_XB& record)
 {
-    Node& node = nodes_[index];
+    const Node& node = nodes_[index];
     switch (node.kind) {
     case Kind::Not:
-        return node.children.size() == 1 && !evaluate(node.children.front(), records, record);
+        return node.children.size() == 1 && !holds(node.children.front(), records, record);
     case Kind::All:
         if (!numbersHold(node, record, false))
             return false;
         for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
-            if (!evaluate(node.children[k], records, record))
+            if (!holds(node.children[k], records, record))
                 return false;
         return true;
     case Kind::Any:
         if (!node.numberTests.empty() && numbersHold(node, record, true))
             return true;
         for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
-            if (evaluate(node.children[k], records, record))
+            if (holds(node.children[k], records, record))
                 return true;
         return false;
     case Kind::TextKey:
-        return textResult(node, records, node.code ? record.code : record.note, false);
+        return textResult(index, records, node.code ? record.code : record.note, false);
     case Kind::LabelsAny:
-    case Kind::LabelsAll: {
-        const bool any = node.kind == Kind::LabelsAny;
-        const std::vector<UInt32>& texts = node.groups ? records.groups() : records.names();
-        for (UInt32 i = 0; i < record.labelCount; ++i) {
-            const UInt32 text = texts[record.firstLabel + i];
-            // Most texts are known after the first records: their result is read in place.
-            const int8_t known = text < node.results.size() ? node.results[text] : -1;
-            if ((known < 0 ? textResult(node, records, text, true) : known == 1) == any)
-                return any;
-        }
-        return !any;
-    }
+    case Kind::LabelsAll:
+        return labelsHold(index, records, record);
     case Kind::NumberGreater:
         return node.numberTest.holds(record);
     case Kind::Values: {
@@ -327,12 +348,33 @@ bool InstanceRecordFilter_XB::readsNotes() const
     });
 }
 
+void InstanceRecordFilter_XB::useResultsOf(const InstanceRecords_XB& records)
+{
+    // Records made again take new serials: the results of those gone are dropped now and then.
+    constexpr size_t kKeptRecordObjects = 4096;
+    if (resultsBySerial_.size() >= kKeptRecordObjects)
+        resultsBySerial_.clear();
+    textsSerial_ = records.textsSerial();
+    results_ = &resultsBySerial_[textsSerial_];
+    results_->resize(nodes_.size());
+}
+
 bool InstanceRecordFilter_XB::matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record)
 {
-    if (records.textsSerial() != textsSerial_) {
-        textsSerial_ = records.textsSerial();
-        for (Node& node : nodes_)
-            node.results.clear();
-    }
-    return predicate_ && evaluate(root_, records, record);
+    if (!predicate_)
+        return false;
+    if (!results_ || records.textsSerial() != textsSerial_)
+        useResultsOf(records);
+    return evaluate(root_, records, record);
+}
+
+size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, size_t first)
+{
+    const std::vector<InstanceRecord_XB>& list = records.records();
+    if (!predicate_)
+        return list.size();
+    useResultsOf(records);
+    while (first < list.size() && !evaluate(root_, records, list[first]))
+        ++first;
+    return first;
 }

@@ -88,9 +88,12 @@ public:
 
     // Whether the predicate may read an instance's note.
     bool readsNotes() const;
-    // Whether the record meets the predicate. Remembers results per text of the records object
-    // last asked about: one thread at a time.
+    // Whether the record meets the predicate. Remembers results per text of each records object
+    // asked about: one thread at a time.
     bool matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    // The index of the first of the records from first on that meets the predicate; their count
+    // when none does. As matches.
+    size_t nextMatch(const InstanceRecords_XB& records, size_t first);
 
 private:
     enum class Kind : uint8_t { All, Any, Not, TextKey, LabelsAny, LabelsAll, NumberGreater, Values };
@@ -116,20 +119,29 @@ private:
         bool groups = false;                 // label groups instead of names (Labels*)
         bool code = false;                   // the code instead of the note (TextKey)
         NumberTest numberTest;               // NumberGreater
-        std::vector<int8_t> results;         // per text number: -1 unknown, 0, 1
-        int8_t absent = -1;                  // the same without a text
+        int8_t absent = -1;                  // the result without a text: -1 unknown, 0, 1
     };
+    // Per node, the result of each text number of one records object: -1 unknown, 0, 1.
+    using TextResults = std::vector<std::vector<int8_t>>;
 
     static int cost(Kind kind);
     size_t compile(NSPredicate* predicate);
+    // Points results_ at those of the records' texts.
+    void useResultsOf(const InstanceRecords_XB& records);
     bool evaluate(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    // A child of a compound: label tests in place, others through evaluate.
+    bool holds(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    bool labelsHold(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
     // Whether the number comparisons among the node's children hold: all of them or (any) one.
     // Each is compared without a branch: they are cheap and their results hard to foresee.
     static bool numbersHold(const Node& node, const InstanceRecord_XB& record, bool any);
-    bool textResult(Node& node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
+    bool textResult(size_t node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
 
     CFRef<NSPredicate*> predicate_;
     std::vector<Node> nodes_;
     size_t root_ = 0;
-    UInt64 textsSerial_ = 0;   // of the records whose texts the results are for
+    // By the records' texts serial: a search walks one records object per row, search after search.
+    std::unordered_map<UInt64, TextResults> resultsBySerial_;
+    UInt64 textsSerial_ = 0;   // of the records last asked about
+    TextResults* results_ = nullptr;   // theirs
 };

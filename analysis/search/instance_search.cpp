@@ -539,7 +539,6 @@ void InstanceSearch_XB::f_rewind()
     nextValues_ = {};
     records_ = {};
     nextRecord_ = 0;
-    recordFilter_.reset();
 }
 
 std::unique_ptr<InstanceSearchableWindow_XB> InstanceSearch_XB::f_searchableWindowForWindowRef(WindowRef window) const
@@ -640,10 +639,10 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
     while (!(onlyFound && p_cancelled())) {
         const size_t count = records_ ? records_->records().size() : 0;
         while (nextRecord_ < count) {
+            if (onlyFound && (nextRecord_ = recordFilter_->nextMatch(*records_, nextRecord_)) == count)
+                break;
             const InstanceRecord_XB& record = records_->records()[nextRecord_++];
-            const bool matched = recordFilter_->matches(*records_, record);
-            if (onlyFound && !matched)
-                continue;
+            const bool matched = onlyFound || recordFilter_->matches(*records_, record);
             bool gone = false;
             onMain([&] {
                 NSAutoreleasePool pool;

@@ -1595,31 +1595,55 @@ CGSize CGAttributedTextMeasure(CFStringRef text, CFDictionaryRef attributes, CGF
     return size;
 }
 
+namespace {
+
+// A text laid out in lines to a box's width, centred in it: the outlines of its glyphs and the
+// rectangles of its lines, from the box's top left, y down.
+struct LaidOutBox {
+    QPainterPath glyphs;
+    QPainterPath backgrounds;
+};
+
+// Each thread keeps the last 4,096 texts it laid out, by font, width and text: a code button draws
+// its texts again at every redraw, mostly unchanged. The paths are shared, not copied.
+LaidOutBox laidOutInBox(const QFont& font, const QString& text, CGFloat width)
+{
+    constexpr int kKeptTexts = 4096;
+    thread_local QCache<TextKey, LaidOutBox> kept(kKeptTexts);
+    const TextKey key{font, text, width};
+    if (const LaidOutBox* known = kept.object(key))
+        return *known;
+    const AttributedLayout laid = layOut(text, font, width);
+    const qreal boxWidth = std::max<CGFloat>(width, 0);
+    auto* made = new LaidOutBox;
+    for (int i = 0; i < laid.layout->lineCount(); ++i) {
+        const QTextLine line = laid.layout->lineAt(i);
+        const qreal x = (boxWidth - line.naturalTextWidth()) / 2;
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (part.endsWith(QLatin1Char('\n')) || part.endsWith(QChar::LineSeparator))
+            part.chop(1);
+        platform::addTextLine(made->glyphs, QPointF(x, line.y() + line.ascent()), font, part);
+        made->backgrounds.addRect(QRectF(x, line.y(), line.naturalTextWidth(), line.height()));
+    }
+    kept.insert(key, made);
+    return *kept.object(key);
+}
+
+}  // namespace
+
 void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, CFDictionaryRef attributes, CGRect rect)
 {
     if (!context || !text || CFStringGetLength(text) == 0 || !hasGuiApplication())
         return;
     const TextStyle style = textStyleOf(attributes);
     const QString string = platform::toQString(text);
-    const AttributedLayout laid = layOut(string, style.font, rect.size.width);
     // Laid out in target coordinates, so that the text stays upright whatever the flip.
     const QTransform toTarget = context->userToTarget();
     const QPointF topLeft = toTarget.map(QPointF(rect.origin.x, rect.origin.y + rect.size.height));
     const QPointF topRight = toTarget.map(QPointF(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
     const qreal scale = std::hypot(topRight.x() - topLeft.x(), topRight.y() - topLeft.y()) /
                         std::max<CGFloat>(rect.size.width, 1e-9);
-    const qreal boxWidth = std::max<CGFloat>(rect.size.width, 0);
-    QPainterPath glyphs;
-    QPainterPath backgrounds;
-    for (int i = 0; i < laid.layout->lineCount(); ++i) {
-        const QTextLine line = laid.layout->lineAt(i);
-        const qreal x = (boxWidth - line.naturalTextWidth()) / 2;
-        QString part = string.mid(line.textStart(), line.textLength());
-        while (part.endsWith(QLatin1Char('\n')) || part.endsWith(QChar::LineSeparator))
-            part.chop(1);
-        platform::addTextLine(glyphs, QPointF(x, line.y() + line.ascent()), style.font, part);
-        backgrounds.addRect(QRectF(x, line.y(), line.naturalTextWidth(), line.height()));
-    }
+    const auto [glyphs, backgrounds] = laidOutInBox(style.font, string, rect.size.width);
     const QTransform placement = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(topLeft.x(), topLeft.y());
     const qreal strokeWidth = std::abs(style.strokePercent) / 100 * style.font.pixelSize();
     const QPainterPath placed = placement.map(glyphs);

@@ -3,6 +3,7 @@
 #include "platform/appkit/host_names.h"
 
 #include <pwd.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,4 +165,13 @@ std::string platform::currentProcessName()
     std::string name;
     std::getline(comm, name);
     return name;
+}
+
+int platform::usableProcessorCount()
+{
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) != 0)
+        return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    return std::max(1, CPU_COUNT(&usable));
 }

@@ -27,5 +27,7 @@ std::string operatingSystemVersion(const std::string& root = "/");
 std::string userFullName();
 // The name of this process (its command name, as the system lists it); empty when unknown.
 std::string currentProcessName();
+// The processors this process may run on, at least 1.
+int usableProcessorCount();
 
 }  // namespace platform

@@ -133,6 +133,39 @@ TEST_F(InstanceRecords, TheFilterAgreesWithThePredicateOnTheLiveValues)
     }
 }
 
+// One filter walks the records of each row apart, search after search, as the search does: each
+// records object numbers its texts its own way, and the results remembered for one are never read
+// for another.
+TEST_F(InstanceRecords, OneFilterOverEachRowsOwnRecordsFindsWhatThePredicateFinds)
+{
+    add(2, 20, 21, {{"Left", nullptr}}, nullptr);   // row 2 numbers its texts unlike row 0
+    auto names = keyPath(CFSTR("p_allLabels.name"));
+    std::vector<InstanceRecords_XB> rows(3);
+    for (UInt32 row = 0; row < 3; ++row)
+        rows[row].appendRow(*timeline_, row, 0);
+    for (const char* name : {"Long pass", "Left", "  Right "}) {
+        SCOPED_TRACE(name);
+        auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+        auto predicate = compare(names.get(), text.get(), NSAnyPredicateModifier, NSEqualToPredicateOperatorType);
+        InstanceRecordFilter_XB filter(predicate.get());
+        for (int search = 0; search < 2; ++search)
+            for (const InstanceRecords_XB& records : rows) {
+                std::vector<size_t> expected, found;
+                for (size_t k = 0; k < records.records().size(); ++k) {
+                    const InstanceRecord_XB& record = records.records()[k];
+                    auto* instance = older_->f_rowAtIndex(record.row)->f_instanceAtIndex(record.instance);
+                    auto values = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
+                    if (predicate->evaluateWithObject(values.get()))
+                        expected.push_back(k);
+                }
+                for (size_t k = filter.nextMatch(records, 0); k < records.records().size();
+                     k = filter.nextMatch(records, k + 1))
+                    found.push_back(k);
+                EXPECT_EQ(found, expected) << "row " << records.records().front().row;
+            }
+    }
+}
+
 // A row is copied from the instance asked for; instances added after a copy are copied by the
 // next one, and a row's records can be dropped while the texts keep their numbers.
 TEST_F(InstanceRecords, RowsAreCopiedFromAnInstanceOnAndTextsKeepTheirNumbers)

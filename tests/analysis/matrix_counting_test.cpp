@@ -2,9 +2,12 @@
 #include "analysis/matrix/matrix_counting.h"
 #include "matrix_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
+#include <utility>
 #include <random>
 
 namespace matrixtest {
@@ -361,10 +364,14 @@ TEST_F(Counting, CompiledCountAgreesWithTheGeneralEvaluator)
         const SInt32 row = SInt32(random() % 5) + 1;
         const double start = double(random() % 1000);
         const SInt32 n = add(row, start, start + 5, {});
+        // Row 2 holds no label twice in one instance.
+        std::vector<std::size_t> order(std::size(labels));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
         for (auto count = random() % 5; count > 0; --count) {
             auto label = std::make_unique<xLabels_class__>();
             label->label_type = 1;
-            label->c_LABELS_mut_array = path(labels[random() % std::size(labels)]);
+            label->c_LABELS_mut_array = path(labels[row == 2 ? order[count] : random() % std::size(labels)]);
             timeline.Get_instance_struct_Handle(row, n)->labels.push_back(std::move(label));
         }
     }
@@ -383,6 +390,8 @@ TEST_F(Counting, CompiledCountAgreesWithTheGeneralEvaluator)
 
     CountInput input;
     input.timeline = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
+    ASSERT_TRUE(input.timeline->rows[0].content->labels_repeat);
+    ASSERT_FALSE(input.timeline->rows[1].content->labels_repeat);
     compileColumns(input, matrix.columns.get());
     compileRows(input, matrix.rows.get());
     compileMarks(input, matrix.select.entries());
@@ -408,6 +417,65 @@ TEST_F(Counting, CompiledCountAgreesWithTheGeneralEvaluator)
         EXPECT_EQ(compiledCount.row_totals, general.row_totals);
         EXPECT_EQ(compiledCount.counted, general.counted);
         EXPECT_EQ(compiledCount.marked, general.marked);
+    }
+}
+
+// A timeline large enough to be counted in parts on several threads: the count gives what the
+// general evaluator gives, each part's instances marked and every part's cells added up. Made flat
+// at once: rows of 60,000 instances with up to 3 labels, repeated within an instance in row 3 only.
+TEST_F(Counting, ACountInPartsAgreesWithTheGeneralEvaluator)
+{
+    auto table = std::make_shared<std::vector<matrix::LabelPath>>();
+    for (const Path& p : {GO, GP, MO, S})
+        table->push_back(matrix::labelPathOf(path(p).get()));
+    matrix::FlatTimeline flat;
+    flat.label_table = table;
+    flat.labels_in_order = {0, 1, 2, 3};
+    std::mt19937 random(9);
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        auto content = std::make_shared<matrix::FlatRowInstances>();
+        std::vector<std::uint8_t> met(table->size(), 0);
+        for (int j = 0; j < 60'000; ++j) {
+            FlatInstance instance{double(j), j + 0.5, std::uint32_t(content->instance_labels.size()), 0, 0, 0};
+            std::vector<std::uint32_t> order = {0, 1, 2, 3};
+            std::shuffle(order.begin(), order.end(), random);
+            for (auto count = random() % 4; count > 0; --count) {
+                const std::uint32_t label = r == 2 ? std::uint32_t(random() % 4) : order[count];
+                const auto held = content->instance_labels.begin() + instance.first_label;
+                content->labels_repeat |= std::find(held, content->instance_labels.end(), label) != content->instance_labels.end();
+                content->instance_labels.push_back(label);
+                ++instance.label_count;
+                if (!std::exchange(met[label], 1))
+                    content->distinct_labels.push_back(label);
+            }
+            content->instances.push_back(instance);
+        }
+        flat.rows.push_back({r == 1 ? u"Defence" : u"Attack", content, flat.instance_count});
+        flat.instance_count += flat.rows.back().instance_count();
+    }
+    ASSERT_TRUE(flat.rows[2].content->labels_repeat);
+    MATRIX__View matrix;
+    link(matrix, {"Attack", "Defence"});
+    for (const auto& c : {column({{GO, 0}}), column({{S, 0}, {GO, 1}}), column({{{"Goal"}, 0x20}}), column({{S, 7}})})
+        CFArrayAppendValue(matrix.columns.get(), c.get());
+    CountInput input;
+    input.timeline = std::make_shared<const matrix::FlatTimeline>(std::move(flat));
+    compileColumns(input, matrix.columns.get());
+    compileRows(input, matrix.rows.get());
+    compileMarks(input, matrix.select.entries());
+    input.marked_cells = {0, 1, 0, 0, 1, 0, 0, 0};
+    input.marked_rows = {0, 1};
+    input.start = 1'000;
+    input.end = 59'000;
+    for (const bool countInstance : {true, false}) {
+        SCOPED_TRACE(countInstance ? "per instance" : "per label");
+        input.count_instance = countInstance;
+        const CountOutput inParts = countMatrix(input);
+        const CountOutput general = countByGeneralEvaluator(input);
+        EXPECT_EQ(inParts.values, general.values);
+        EXPECT_EQ(inParts.row_totals, general.row_totals);
+        EXPECT_EQ(inParts.counted, general.counted);
+        EXPECT_EQ(inParts.marked, general.marked);
     }
 }
 
