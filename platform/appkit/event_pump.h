@@ -21,8 +21,8 @@ enum : UInt32 {
 // The kinds of waiting input that discardWaitingInput drops.
 enum class WaitingInput {
     mouse,      // presses, releases, moves and drags of the mouse
-    mouseDowns, // presses of any mouse button only
     keyboard,   // key presses, releases and repeats
+    mouseDowns, // presses of any mouse button only
 };
 
 class EventPump {
