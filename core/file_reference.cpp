@@ -8,6 +8,7 @@
 #include "core/string_conversions.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -200,6 +201,25 @@ SInt32 File_Reference__::FILE__Is_Parent_path_a_Movie_Package()
 
 SInt32 File_Reference__::Show_File_Reference(ConstStr255Param)
 {
+    return 0;
+}
+
+SInt32 FILE__Fill_in_File_Reference_from_Path(File_Reference__& reference, const std::string& path)
+{
+    const std::filesystem::path chosen(path);
+    if (chosen.filename().empty() || chosen.parent_path().empty())
+        return -1;
+    const auto parentPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen.parent_path().string()));
+    const auto parentURL =
+        CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, parentPath.get(), kCFURLPOSIXPathStyle, true));
+    if (!parentURL)
+        return -1;
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen.filename().string()));
+    if (reference.url_parent_PATH_cf)
+        CFRelease(reference.url_parent_PATH_cf);
+    reference.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parentURL.get()));
+    Copy_CFString_to_HFSUniStr255(name.get(), reference.file_or_folder_name_HFSUni);
+    reference.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name();
     return 0;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 
+#include <string>
+
 class File_Reference__ {
 public:
     HFSUniStr255 file_or_folder_name_HFSUni{};      // the name, without any path
@@ -45,6 +47,9 @@ public:
     SInt32 Show_File_Reference(ConstStr255Param label);
 };
 
+// Names the item at the POSIX path, which need not exist: its parent URL, name and item URL.
+// 0; -1 for a path without a folder or name (the reference unchanged).
+SInt32 FILE__Fill_in_File_Reference_from_Path(File_Reference__& reference, const std::string& path);
 // Fills *reference from the item of an FSSpec: the conversion's error, else 0.
 SInt32 FILE__Fill_in_File_Reference_class_using__fsspec(const FSSpec* fss, File_Reference__** reference);
 // Sets the item's hidden-extension flag, creating the item empty when it is missing. 0 for a null

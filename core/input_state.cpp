@@ -284,3 +284,8 @@ void Flush_Keyboard_Events()
 {
     platform::eventPump().discardWaitingInput(platform::WaitingInput::keyboard);
 }
+
+void EVENT__Flush_Mouse()
+{
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::mouseDowns);
+}

@@ -30,6 +30,8 @@ extern SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application;
 // releases, repeats): no window gets them; the keys and buttons held follow them.
 void Flush_Mouse_Events();
 void Flush_Keyboard_Events();
+// Drop the waiting presses of every mouse button; releases and moves still arrive.
+void EVENT__Flush_Mouse();
 
 // Keys held now: 1 while down, else 0.
 Boolean Key_Is_Down(UInt16 keyCode);

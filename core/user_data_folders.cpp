@@ -3,6 +3,7 @@
 #include "core/error_log.h"
 #include "core/file_existence.h"
 #include "core/file_paths.h"
+#include "core/file_support.h"
 #include "core/scripts_urls.h"
 #include "core/string_conversions.h"
 #include "platform/appkit/bundle.h"
@@ -15,6 +16,7 @@
 namespace {
 
 const CFStringRef kMovieDataFolderName = CFSTR("QuillMatch Movie Data");
+const CFStringRef kUserDataFolderName = CFSTR("QuillMatch User Data");
 constexpr CFIndex kShortestFolderName = 2;
 
 OSType locationFolderType(OSType location)
@@ -77,6 +79,43 @@ OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_SHARED_USER_FOLDER__DEP(FSSpe
     if (error != noErr)
         return error;
     return FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, folder, nullptr);
+}
+
+OSErr Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(FSSpec* location)
+{
+    *location = FSSpec{};
+    FSRef parent{};
+    if (const OSErr error = FSFindFolder(kOnAppropriateDisk, kApplicationSupportFolderType, kCreateFolder, &parent); error != noErr)
+        return error;
+    HFSUniStr255 name{};
+    Copy_CFString_to_HFSUniStr255(kUserDataFolderName, name);
+    FSRef folder{};
+    if (FSMakeFSRefUnicode(&parent, name.length, name.unicode, kTextEncodingUnicodeDefault, &folder) != noErr) {
+        if (const OSErr error = FSCreateDirectoryUnicode(&parent, name.length, name.unicode, kFSCatInfoNone, nullptr,
+                                                         &folder, nullptr, nullptr);
+            error != noErr)
+            return error;
+    }
+    FSCatalogInfo info{};
+    if (const OSErr error = FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, location, nullptr); error != noErr)
+        return error;
+    location->parID = static_cast<SInt32>(info.nodeID);
+    return noErr;
+}
+
+std::string QUILLMATCH__User_Data_Folder_Path()
+{
+    FSSpec inside{};
+    FSSpec folder{};
+    const Str255 itself{};
+    if (Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(&inside) == noErr)
+        FSMakeFSSpec(inside.vRefNum, inside.parID, itself, &folder);
+    else if (Create_or_Get_QUILLMATCH_User_Data_folder_in_SHARED_USER_FOLDER__DEP(&folder) != noErr)
+        return {};
+    FSRef ref{};
+    if (FSpMakeFSRef(&folder, &ref) != noErr)
+        return {};
+    return core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&ref))).value_or(std::string());
 }
 
 SInt32 Get_Application_Bundle_FSRef(FSRef* bundle)

@@ -9,6 +9,8 @@
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
 
+#include <string>
+
 inline constexpr OSType kSharedUserDataFolderType = 0x73646174;   // 'sdat'
 
 // *folder = "QuillMatch Movie Data" in the well-known folder of the type, made when missing, with
@@ -19,6 +21,15 @@ OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__807(FSRef* folder, 
 // The movie data folder of the shared user data folder as an FSSpec of the folder itself (its
 // volume, its folder id, its name): 0 when it exists, else the status of making it.
 OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_SHARED_USER_FOLDER__DEP(FSSpec* folder);
+
+// The program's user data folder, "QuillMatch User Data": it is kept in the user's own data folder,
+// where no other user may write, and made when missing with the user's own permissions (never
+// opened to everyone). *location then names a file inside it: the folder's volume and id, and the
+// folder's name as its name, for the caller to replace. 0, or the error of finding or making it.
+OSErr Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(FSSpec* location);
+// The path of that folder, else of the movie data folder of the shared user data folder; empty
+// when neither can be had.
+std::string QUILLMATCH__User_Data_Folder_Path();
 
 // The application bundle: the folder that holds the program's resource folder. 0; -1 without a
 // main bundle or resource folder; -2 when no reference can be made. The FSSpec form clears *spec

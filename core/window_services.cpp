@@ -2,6 +2,10 @@
 #include "core/window_services.h"
 
 #include "core/hooks.h"
+#include "core/window_types.h"
+#include "platform/appkit/carbon_toolbar.h"
+
+#include <cstdio>
 
 #include <map>
 
@@ -16,9 +20,24 @@ bool isPlainCarbon(WindowRef window)
            size == sizeof marker && marker == kPlainCarbonPropertyValue;
 }
 
+// The windows of these types carry their own close handling (their delegate's).
+SInt32 closeByOwnHandling(WindowRef window)
+{
+    close_Window_Event(window);
+    if (IsValidWindowPtr(window))
+        return 0;
+    coreHooks().WINDOW_LIST_PRV__Remove_Window(window);
+    return 1;
+}
+
 std::map<SInt32, WINDOW__Type_Closer>& typeClosers()
 {
-    static std::map<SInt32, WINDOW__Type_Closer> closers;
+    static std::map<SInt32, WINDOW__Type_Closer> closers = [] {
+        std::map<SInt32, WINDOW__Type_Closer> own;
+        for (SInt32 type = COMMUNICATION_WINDOW; type <= LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER; ++type)
+            own[type] = closeByOwnHandling;
+        return own;
+    }();
     return closers;
 }
 
@@ -110,6 +129,23 @@ SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window)
         return NSWindow::isLive(window) ? 0 : 1;
     window->close();
     return 1;
+}
+
+OSStatus close_Window_Event(WindowRef window)
+{
+    if (!window) {
+        std::fputs("Invalid parameter for close_window_Event\n", stderr);
+        return paramErr;
+    }
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host) {
+        std::fprintf(stderr, "Error sending event - %d\n", static_cast<int>(eventNotHandledErr));
+        return eventNotHandledErr;
+    }
+    if (NSWindowDelegate* delegate = host->delegate(); delegate && !delegate->windowShouldClose(host))
+        return noErr;
+    host->close();
+    return noErr;
 }
 
 SInt32 DisposeWindow_Safely(WindowRef& window)

@@ -44,6 +44,11 @@ void WINDOW__Set_Type_Closer(SInt32 type, WINDOW__Type_Closer closer);
 // asked (windowShouldClose, where the window's owner asks its own questions) and the window
 // closed. 1 when it closed, 0 when it stays (it may have hidden itself), -1 when it is not live.
 SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window);
+// The close of a window that carries its own close handling (types 138 to 142, their closer): its
+// delegate is asked, as its close box asks, and the window closed unless it refuses. noErr when the
+// close was handled (kept or closed); paramErr for null and eventNotHandledErr for a window that
+// no longer exists, each with a line on standard error.
+OSStatus close_Window_Event(WindowRef window);
 // Disposes of the window when it still exists and clears the variable: 0; -1 when it does not exist.
 SInt32 DisposeWindow_Safely(WindowRef& window);
 

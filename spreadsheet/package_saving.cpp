@@ -226,6 +226,12 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
     return 0;
 }
 
+std::function<std::string(CFStringRef proposedName)>& SPREADSHEET__Package_Save_Panel()
+{
+    static std::function<std::string(CFStringRef)> panel;
+    return panel;
+}
+
 SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
 {
     if (g_save_running)
@@ -236,22 +242,16 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
     if (!ask && sheet.c_Opened_In_Part && !target.empty() && !Ask_Replace_File_Opened_In_Part(target))
         ask = 1;
     if (ask || target.empty() || !fs::is_directory(target, error)) {
-        platform::SavePanelRequest request;
-        request.title = "Save statistical window";
-        request.message = "Save ";
         CFStringRef title = nullptr;
         if (sheet.window_ref)
             CopyWindowTitleAsCFString(sheet.window_ref, &title);
-        request.proposedName = CFStringToUTF8(title);
-        if (title)
-            CFRelease(title);
-        request.requiredExtension = "MCtxt";
-        const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
-        if (!answer.confirmed || answer.path.empty()) {
+        const auto proposed = CFRef<CFStringRef>::adopt(title);
+        const auto& panel = SPREADSHEET__Package_Save_Panel();
+        target = panel ? panel(proposed.get()) : std::string();
+        if (target.empty()) {
             g_save_running = false;
             return kSaveCancelled;
         }
-        target = answer.path;
         if (!SPREADSHEET__Is_Package_Path(target))
             target += ".MCtxt";
     }

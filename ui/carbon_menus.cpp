@@ -2,6 +2,7 @@
 
 #include "core/error_log.h"
 #include "core/string_conversions.h"
+#include "platform/appkit/image.h"
 
 MenuRef g_FileMenu = nullptr;
 MenuRef g_EditMenu = nullptr;
@@ -102,6 +103,35 @@ SInt32 AppendMenu_No_format(MenuRef menu, CFStringRef text)
         return -1;
     if (menu)
         menu->addItemWithTitle_action_keyEquivalent(text, nullptr, CFSTR(""));
+    return 0;
+}
+
+SInt32 SetItemIcon_v3(MenuRef menu, SInt32 item, CFStringRef pngName)
+{
+    if (!menu || item < 1)
+        return 0;
+    NSMenuItem* entry = itemNumbered(menu, item);
+    if (!entry)
+        return -1;
+    if (NSImage* image = pngName ? NSImage::imageNamed(pngName) : nullptr)
+        entry->setImage(image);
+    return 0;
+}
+
+SInt32 Underline_path_to_menu_item(CFArrayRef menus, CFArrayRef items, long count)
+{
+    if (!menus || !items)
+        return 0;
+    const CFIndex length = CFArrayGetCount(menus);
+    if (CFArrayGetCount(items) != length) {
+        Debug_(CFSTR("Underline_path_to_menu_item: the menus and items differ in length"), 0);
+        return -1;
+    }
+    for (CFIndex i = 0; i < length; ++i) {
+        auto* menu = static_cast<MenuRef>(const_cast<void*>(CFArrayGetValueAtIndex(menus, i)));
+        const auto item = static_cast<SInt32>(CFStringGetIntValue(static_cast<CFStringRef>(CFArrayGetValueAtIndex(items, i))));
+        SetItemIcon_v3(menu, item, i < length - count ? CFSTR("triangle_green.png") : CFSTR("triangle_red.png"));
+    }
     return 0;
 }
 

@@ -43,6 +43,15 @@ SInt32 Dim_Menu_Item(ConstStr255Param text);
 // Disable or enable each existing main menu (File, Edit, Size, Windows, Row, Capture, Analysis).
 void Disable_ALL_MENUS();
 void Enable_ALL_MENUS();
+// Gives item `item` the bundle's PNG image of that name as its icon, in place of the one it had.
+// 0, also for a null menu, an item below 1 or a missing image (nothing changes); -1 for an item
+// beyond the menu.
+SInt32 SetItemIcon_v3(MenuRef menu, SInt32 item, CFStringRef pngName);
+// Marks the way to an item of a submenu: entry i of `menus` (the menus, root side first) gets item
+// `items`[i] (a decimal string) the icon "triangle_green.png", and the last `count` entries
+// "triangle_red.png" instead. 0, also for a null array; -1 with a console line when the arrays
+// differ in length.
+SInt32 Underline_path_to_menu_item(CFArrayRef menus, CFArrayRef items, long count);
 // Does nothing. 0.
 SInt32 Invalidate_all_menu_items_that_match_text(MenuRef menu, CFArrayRef texts);
 

@@ -2,6 +2,7 @@
 
 #include "core/file_paths.h"
 #include "core/file_support.h"
+#include "core/user_data_folders.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/reference_movie.h"
@@ -57,16 +58,14 @@ Movie writeEmptyMovie(Movie source, const std::string& path)
     return opened;
 }
 
-// Beside the source, else in the program's data folder; null (told) when neither can be written.
+// Beside the source, else in the program's user data folder; null (told) when neither can be
+// written.
 Movie createBesideOrInDataFolder(Movie source, const fs::path& sourcePath, const std::string& name, std::string& made)
 {
     made = EmptyTextMovie_Free_Path_Beside(sourcePath.parent_path().string(), name);
     if (Movie movie = writeEmptyMovie(source, made))
         return movie;
-    const std::string data = PREP_ITEM__Program_Data_Folder();
-    std::error_code error;
-    if (!data.empty())
-        fs::create_directories(data, error);
+    const std::string data = QUILLMATCH__User_Data_Folder_Path();
     made = data.empty() ? std::string() : EmptyTextMovie_Free_Numbered_Path(data, sourcePath.filename().string());
     if (Movie movie = made.empty() ? nullptr : writeEmptyMovie(source, made))
         return movie;

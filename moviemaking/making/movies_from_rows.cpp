@@ -1,6 +1,7 @@
 #include "movies_from_rows.h"
 
 #include "core/file_extensions.h"
+#include "core/user_data_folders.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/flags.h"
@@ -477,6 +478,7 @@ OSErr Make_Text_Movie_From_Instances(Time_Line__& timeline, Movie made, WindowRe
                              static_cast<SInt16>(request.sourceBox.right - request.sourceBox.left)};
     request.sourceFolder = fs::path(sourcePath).parent_path().string();
     request.sourceTitle = fs::path(sourcePath).filename().string();
+    request.userDataFolder = QUILLMATCH__User_Data_Folder_Path();
     request.stillSeconds = Quillmatch_Preferences::double_forPane_withKey(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances"));
     request.progress = textMovieProgress;
     const double factor = slowMotionFactor(timeline);

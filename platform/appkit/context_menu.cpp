@@ -1,7 +1,8 @@
 // The toolkit shows a context menu as a new popup menu that mirrors the menu's items (titles,
-// states, enabled flags, separators, submenus) and chooses an item by performing its action.
+// states, icons, enabled flags, separators, submenus) and chooses an item by performing its action.
 #include "platform/appkit/context_menu.h"
 
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/string_qt.h"
 
@@ -46,11 +47,15 @@ void mirror(NSMenu* menu, QMenu* into, const platform::MenuHighlightHandler& hig
         if (NSMenu* submenu = item->submenu()) {
             QMenu* cascade = into->addMenu(title);
             cascade->setEnabled(item->isEnabled());
+            if (item->image())
+                cascade->setIcon(platform::iconOfImage(item->image()));
             mirror(submenu, cascade, highlighted);
             continue;
         }
         QAction* action = into->addAction(title);
         action->setEnabled(item->isEnabled());
+        if (item->image())
+            action->setIcon(platform::iconOfImage(item->image()));
         action->setCheckable(menu->showsStateColumn() && item->state() != NSOffState);
         action->setChecked(item->state() == NSOnState);
         const CFRef<NSMenuItem*> kept = CFRef<NSMenuItem*>::retain(item);

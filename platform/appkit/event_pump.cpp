@@ -100,8 +100,9 @@ bool ofKind(QEvent::Type type, WaitingInput kind)
 {
     switch (type) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+        return kind == WaitingInput::mouse || kind == WaitingInput::mouseDowns;
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
         return kind == WaitingInput::mouse;
     case QEvent::KeyPress:

@@ -22,6 +22,7 @@ enum : UInt32 {
 enum class WaitingInput {
     mouse,      // presses, releases, moves and drags of the mouse
     keyboard,   // key presses, releases and repeats
+    mouseDowns, // presses of any mouse button only
 };
 
 class EventPump {

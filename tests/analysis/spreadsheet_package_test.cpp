@@ -502,6 +502,34 @@ TEST_F(PackageTest, AKillAtAnyStepOfASaveLeavesThePreviousPackageOrTheNewOneWhol
     EXPECT_EQ(backups.size(), 1u);
 }
 
+// Save as over an existing package: the panel names it, and a kill at any step of the save that
+// follows leaves the old package or the new one whole, never an emptied or missing one.
+TEST_F(PackageTest, SaveAsOverAnExistingPackageKeepsItWholeAfterAKillAtAnyStep)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path package = folder_ / "Chosen.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    const auto previous = packageFiles(package);
+    sheet.Set_Cell_To_CFString(7, 1, CFSTR("changed"));
+
+    std::vector<std::map<std::string, std::string>> afterKills;
+    testsupport::killAtEveryStep(
+        [&] {
+            testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Chosen").string()});
+            return Save_As(sheet, 1) == 0;
+        },
+        [&](unsigned killedAt) {
+            if (killedAt != 0)
+                afterKills.push_back(packageFiles(package));
+        });
+    const auto saved = packageFiles(package);
+    ASSERT_NE(saved, previous);
+    ASSERT_FALSE(afterKills.empty());
+    for (std::size_t step = 0; step < afterKills.size(); ++step)
+        EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
+    EXPECT_EQ(afterKills.front(), previous) << "the panel emptied the package before the save";
+}
+
 TEST_F(PackageTest, PruningRemovesOnlyTheOldestBackupFolders)
 {
     const fs::path package = folder_ / "Game.MCtxt";

@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using namespace files_test;
@@ -115,3 +118,31 @@ TEST(UserDataFolders, FilesOfTheBundleAreFoundByFolderAndNameInAnyCase)
 }
 
 }  // namespace
+
+// The user data folder lies in the user's own data folder, open to its owner alone; a location
+// inside it names files there, and the folder is found again.
+TEST(UserDataFolders, TheUserDataFolderIsTheUsersOwnAndNamesFilesInside)
+{
+    const mode_t saved = umask(022);
+    FSSpec inside{};
+    ASSERT_EQ(Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(&inside), noErr);
+    umask(saved);
+    const fs::path folder = QUILLMATCH__User_Data_Folder_Path();
+    EXPECT_EQ(folder.filename(), "QuillMatch User Data");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(folder.parent_path().string().rfind(data, 0), 0u) << folder;
+    EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_write | fs::perms::others_write), fs::perms::none);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(inside.name + 1), inside.name[0]), "QuillMatch User Data");
+
+    FSSpec file{};
+    EXPECT_EQ(FSMakeFSSpec(inside.vRefNum, inside.parID, PSTR("clip.mov"), &file), fnfErr);
+    std::ofstream(folder / "clip.mov") << "x";
+    FSRef ref{};
+    ASSERT_EQ(FSpMakeFSRef(&file, &ref), noErr);
+    EXPECT_EQ(fs::path(pathOf(ref)), folder / "clip.mov");
+    FSSpec again{};
+    ASSERT_EQ(Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(&again), noErr);
+    EXPECT_EQ(again.parID, inside.parID);
+    fs::remove(folder / "clip.mov");
+}

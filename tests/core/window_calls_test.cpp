@@ -231,3 +231,27 @@ TEST_F(WindowCalls, PlainCarbonWindowsAndFullScreenChecks)
     EXPECT_EQ(WINDOW__Does_Full_Screen_Window_Exist(), 1);
     g_FULL_SCREEN__MOVIES_ON = 0;
 }
+
+// The windows with their own close handling close as their close box asks: their delegate may
+// keep them, and a closed one leaves the registry.
+TEST_F(WindowCalls, OwnCloseHandlingAsksTheDelegate)
+{
+    for (const SInt32 type : {COMMUNICATION_WINDOW, PREFERENCES_WINDOW_CARBON, LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER}) {
+        RefusingDelegate refusing;
+        NSWindow* window = cocoaWindow(NSMakeRect(0, 0, 100, 100), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+        const WindowRef ref = window->windowRef_();
+        WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
+        window->setDelegate(&refusing);
+        EXPECT_EQ(WINDOW__Close_Dispose_Window(ref), 0);
+        EXPECT_TRUE(NSWindow::isLive(window)) << type;
+        EXPECT_EQ(windowType_F(ref), type);
+
+        window->setDelegate(nullptr);
+        EXPECT_EQ(WINDOW__Close_Dispose_Window(ref), 0);
+        EXPECT_FALSE(NSWindow::isLive(window)) << type;
+        EXPECT_EQ(windowType_F(ref), 0);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(close_Window_Event(nullptr), paramErr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Invalid parameter for close_window_Event\n");
+}

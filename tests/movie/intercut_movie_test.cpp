@@ -2,6 +2,7 @@
 // the refusals of the command, and the timeline left as it was.
 #include "making_timeline_fixture.h"
 
+#include "core/user_data_folders.h"
 #include "core/window_types.h"
 #include "moviemaking/making/empty_text_movie.h"
 #include "model/timeline/intercut_scores.h"
@@ -258,7 +259,7 @@ TEST_F(EmptyTextMovieFolder, AReadOnlyFolderSendsItToTheDataFolderAndAMissingSou
     DisposeMovie(movie);
     const std::string made = EmptyTextMovie_Path_of(&file);
     EXPECT_EQ(fs::path(made).filename().string(), "clip.mov 1");
-    EXPECT_EQ(fs::path(made).parent_path().string(), PREP_ITEM__Program_Data_Folder());
+    EXPECT_EQ(fs::path(made).parent_path().string(), QUILLMATCH__User_Data_Folder_Path());
     fs::remove(made);
 
     FSSpec gone = file;

@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -477,6 +478,16 @@ const Refusal kRefusals[] = {
      },
      Refusal::Target::database, 0,
      "'DB' is already open with unsaved changes.  Please save changes or close this file before continuing."},
+    {"LegacyTargetWithoutItsMovie",
+     [](DatabaseExport&, const fs::path& package) {
+         std::string text = files_test::contentsOf(fs::path(QUILL_FIXTURES_DIR) / "legacy_timelines" / "version_10_full.txt");
+         const std::string unlinked = "0\tno movie attached\t\r";
+         const std::size_t at = text.find(unlinked);
+         ASSERT_NE(at, std::string::npos);
+         text.replace(at, unlinked.size(), "1\tDB.TLcodes\t10\t20\r170\t140\rgone.mov\t-1\t2\t0\t0\t0\t0\t\r");
+         std::ofstream(package / "DB.TLcodes", std::ios::binary | std::ios::trunc) << text;
+     },
+     Refusal::Target::database, 0, "Cannot find the movie for the database."},
     {"Declined", [](DatabaseExport&, const fs::path&) {}, Refusal::Target::database, 0,
      "Do you wish to append the selected instances from 'Match' to 'DB'?  This requires about ", 1},
 };

@@ -3,6 +3,7 @@
 #include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,27 @@ NSMenuItem* menuItemTitled(NSMenu* menu, const std::string& title)
     return nullptr;
 }
 
+// The item whose submenu holds the item of the title, directly.
+NSMenuItem* groupItemOf(NSMenu* menu, const std::string& title)
+{
+    for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+        NSMenu* submenu = menu->itemAtIndex(i)->submenu();
+        if (!submenu)
+            continue;
+        for (NSInteger j = 0; j < submenu->numberOfItems(); ++j)
+            if (!submenu->itemAtIndex(j)->submenu() && CFStringToUTF8(submenu->itemAtIndex(j)->title()) == title)
+                return menu->itemAtIndex(i);
+        if (NSMenuItem* found = groupItemOf(submenu, title))
+            return found;
+    }
+    return nullptr;
+}
+
+bool shows(const NSMenuItem* item, const char* image)
+{
+    return item && item->image() == NSImage::imageNamed(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(image)).get());
+}
+
 class InstanceLabelMenu : public testing::Test {
 protected:
     InstanceLabelMenu()
@@ -57,7 +80,14 @@ protected:
         timeline_->XLABEL__Add_CF_Array(1, 1, nullptr, 1, 0, 0, menuPath({"Tackle", "Defence"}).get());
         platform::setContextMenuPresenter([this](NSMenu* menu) {
             NSMenuItem* item = menuItemTitled(menu, choice_);
-            ticked_ = item && item->state() == NSOnState;
+            ticked_ = shows(item, "dot_blue.png");
+            EXPECT_TRUE(!item || ticked_ || shows(item, "dot_blank.png"));
+            NSMenuItem* group = groupItemOf(menu, choice_);
+            groupMark_ = !group                             ? "none"
+                         : shows(group, "triangle_red.png")   ? "red"
+                         : shows(group, "triangle_green.png") ? "green"
+                         : shows(group, "dot_blank.png")      ? "blank"
+                                                              : "other";
             if (item)
                 item->performAction();
         });
@@ -92,6 +122,7 @@ protected:
     Time_Line__* timeline_ = nullptr;
     std::string choice_;
     bool ticked_ = false;
+    std::string groupMark_;
 };
 
 TEST_F(InstanceLabelMenu, ChoosingALabelAddsItWithItsGroupThenHidesItAndEachStepUndoes)
@@ -100,19 +131,22 @@ TEST_F(InstanceLabelMenu, ChoosingALabelAddsItWithItsGroupThenHidesItAndEachStep
     struct Case {
         const char* choice;
         bool tickedBefore;
+        const char* groupBefore;   // the mark of the label's group item as the menu showed
         Paths after;
     };
+    ASSERT_NE(NSImage::imageNamed(CFSTR("dot_blue.png")), nullptr);
     const Case cases[] = {
-        {"Shot", false, {"Shot/Attack"}},
-        {"Tackle", false, {"Shot/Attack", "Tackle/Defence"}},
-        {"Shot", true, {"Tackle/Defence"}},
-        {"Nothing of the tree", false, {"Tackle/Defence"}},
+        {"Shot", false, "blank", {"Shot/Attack"}},
+        {"Tackle", false, "blank", {"Shot/Attack", "Tackle/Defence"}},
+        {"Shot", true, "red", {"Tackle/Defence"}},
+        {"Nothing of the tree", false, "none", {"Tackle/Defence"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
         choice_ = c.choice;
         EXPECT_EQ(LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(*timeline_, 1, 2), 0);
         EXPECT_EQ(ticked_, c.tickedBefore);
+        EXPECT_EQ(groupMark_, c.groupBefore);
         EXPECT_EQ(visiblePaths(), c.after);
     }
     EXPECT_NE(timeline_->labels_tree_window, nullptr) << "the tree was made from the timeline's labels";
@@ -234,6 +268,21 @@ TEST_F(InstanceMenu, OffersTheListAndTheInstancesOtherLabelsWithTheirMarks)
     };
     EXPECT_EQ(shown_, expected);
     EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 0), 0);
+}
+
+// The labels tree's menu marks the instance's text labels, which carry no groups, by their text.
+TEST_F(InstanceMenu, TheLabelsTreeMenuMarksTextLabelsWithoutGroups)
+{
+    timeline_->XLABEL__Add_CF_Array(1, 1, CFSTR("Pass"), 1, 1, 0, nullptr);   // another instance's
+    openTree();
+    std::map<std::string, bool> marked;
+    platform::setContextMenuPresenter([&](NSMenu* menu) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            if (!menu->itemAtIndex(i)->submenu())
+                marked[CFStringToUTF8(menu->itemAtIndex(i)->title())] = shows(menu->itemAtIndex(i), "dot_blue.png");
+    });
+    EXPECT_EQ(LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(*timeline_, 1, 2), 0);
+    EXPECT_EQ(marked, (std::map<std::string, bool>{{"Corner", true}, {"Pass", false}, {"Shot", true}}));
 }
 
 TEST_F(InstanceMenu, ALabelChosenIsAddedOrItsFirstVisibleCopyHidden)

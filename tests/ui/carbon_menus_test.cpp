@@ -3,6 +3,8 @@
 // titles down to an item.
 #include "ui/carbon_menus.h"
 
+#include "platform/appkit/image.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,3 +140,44 @@ TEST(CarbonMenus, EnablingByTextTakesTheFirstSearchedMenuThatHasTheItem)
     g_FileMenu = nullptr;
     g_EditMenu = nullptr;
 }
+
+namespace {
+
+NSImage* named(const char* name)
+{
+    return NSImage::imageNamed(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name)).get());
+}
+
+// Three menus on the way to an item, the last level counted: green triangles above it, a red one on
+// it; item icons are set by name, an unknown name leaving the icon as it was.
+TEST(CarbonMenus, ThePathToAnItemIsMarkedGreenAboveItsCountedLevels)
+{
+    ASSERT_NE(named("triangle_green.png"), nullptr);
+    std::vector<CFRef<NSMenu*>> menus;
+    const auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    const auto numbers = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (int level = 0; level < 3; ++level) {
+        menus.push_back(newMenu(CFSTR("Level")));
+        for (const char* text : {"First", "Second"})
+            AppendMenu_No_format(menus.back().get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+        CFArrayAppendValue(path.get(), menus.back().get());
+        CFArrayAppendValue(numbers.get(), CFSTR("2"));
+    }
+    EXPECT_EQ(Underline_path_to_menu_item(path.get(), numbers.get(), 1), 0);
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_EQ(menus[level]->itemAtIndex(1)->image(), named(level < 2 ? "triangle_green.png" : "triangle_red.png"));
+        EXPECT_EQ(menus[level]->itemAtIndex(0)->image(), nullptr);
+    }
+    CFArrayRemoveValueAtIndex(numbers.get(), 0);
+    EXPECT_EQ(Underline_path_to_menu_item(path.get(), numbers.get(), 1), -1);
+    EXPECT_EQ(Underline_path_to_menu_item(nullptr, numbers.get(), 1), 0);
+
+    NSMenu* menu = menus[0].get();
+    EXPECT_EQ(SetItemIcon_v3(menu, 2, CFSTR("no such image.png")), 0);
+    EXPECT_EQ(menu->itemAtIndex(1)->image(), named("triangle_green.png"));
+    EXPECT_EQ(SetItemIcon_v3(menu, 3, CFSTR("dot_blue.png")), -1);
+    EXPECT_EQ(SetItemIcon_v3(menu, 0, CFSTR("dot_blue.png")), 0);
+    EXPECT_EQ(SetItemIcon_v3(nullptr, 1, CFSTR("dot_blue.png")), 0);
+}
+
+}  // namespace

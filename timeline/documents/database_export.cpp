@@ -4,6 +4,7 @@
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
+#include "core/text_file_primitives.h"
 #include "core/capture_package.h"
 #include "core/package_movie.h"
 #include "core/translation.h"
@@ -26,6 +27,8 @@
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
 #include "timeline/documents/complete_opening.h"
+#include "timeline/documents/legacy_movie_information.h"
+#include "timeline/documents/legacy_timeline_text.h"
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_backup.h"
@@ -159,6 +162,25 @@ bool openTargetRefuses(const Time_Line__& exporting, const FSRef* target)
     }
     WINDOW__Close_Dispose_Window(open);
     return false;
+}
+
+// Whether a target in the legacy text layout stops the export: its linked movie cannot be found or
+// opened beside it, or the file cannot be read (each told by the reading). A target of the current
+// layout is read when it opens.
+bool legacyTargetRefuses(const FSRef* target)
+{
+    CFStringRef path = FILE__Copy_FSRef_to_NSString(target);
+    FSIORefNum file = 0;
+    if (!path || FS_Open_File(CFStringToUTF8(path).c_str(), false, file) != noErr)
+        return false;
+    std::string header;
+    const bool legacy = FS_Read_Field(header, file) == noErr && Is_Legacy_Timeline_Header(header);
+    FS_Close_File(file);
+    FSSpec spec{};
+    if (!legacy || FSGetCatalogInfo(target, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr) != noErr)
+        return false;
+    SInt32 hasMovie = 0;
+    return Get_Info_about_Movie_in_Time_Line_Window_data(&spec, &hasMovie, nullptr, nullptr, nullptr) != 0;
 }
 
 // The footage of the duplicate in MB. Its in-memory movie holds no media of its own, so the size
@@ -497,7 +519,7 @@ SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(Time_Line__&
         tellOver(timeline.window_ref, CFSTR("No instances have been selected for export."));
         return -1;
     }
-    if (openTargetRefuses(timeline, target))
+    if (openTargetRefuses(timeline, target) || legacyTargetRefuses(target))
         return -1;
 
     const WindowRef targetWindow = openTarget(target);

@@ -1,6 +1,10 @@
 #include "timeline/documents/hooks.h"
 
+#include "core/file_reference.h"
+#include "core/file_support.h"
 #include "importers/link_movie_request.h"
+#include "spreadsheet/package_saving.h"
+#include "timeline/documents/save_panels.h"
 #include "moviewindow/source_movie_storing.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/documents/auto_save.h"
@@ -50,6 +54,18 @@ void registerTimelineDocumentHooks()
         long skipPackage = 0;
         SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(NSWindow::fromWindowRef(window),
                                                                                  skipPackage, true);
+    };
+    SPREADSHEET__Package_Save_Panel() = [](CFStringRef proposedName) {
+        Str255 name{};
+        if (proposedName)
+            CFStringGetPascalString(proposedName, name, sizeof name, kCFStringEncodingUTF8);
+        File_Reference__ chosen;
+        if (Nav_Serv__Create_Folder_Package_V2(name, PSTR("Save statistical window"), PSTR("Save "), nullptr, nullptr,
+                                               PSTR(".MCtxt"), &chosen) != 0)
+            return std::string();
+        const auto url = CFRef<CFURLRef>::adopt(chosen.url_path_cf ? CFURLCreateWithString(nullptr, chosen.url_path_cf, nullptr)
+                                                                   : nullptr);
+        return url ? core::files::utf8Path(url.get()).value_or(std::string()) : std::string();
     };
     TimelineWindowCalls& calls = TIMELINE__window_calls();
     calls.duplicate_selection = [](Time_Line__& timeline) { return createADuplicateTimelineFromSelectedInstances(timeline); };

@@ -498,3 +498,7 @@ void Look_for_Named_Marker_File()
     inform("Documents: " + answer(Does_DOCUMENTS_File_Exist(name)) + ", Desktop: " + answer(Does_Desktop_File_Exist(name)) +
            ", Preferences: " + answer(Does_Preferences_File_Exist(name)) + ".");
 }
+
+void Create_Custom_Icon_File(const FSSpec*) {}
+
+void DoMenu_Import_Codes() {}

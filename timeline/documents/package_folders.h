@@ -58,6 +58,10 @@ SInt32 Does_DOCUMENTS_File_Exist(ConstStr255Param name);
 SInt32 Does_Desktop_File_Exist(ConstStr255Param name);
 SInt32 Does_Preferences_File_Exist(ConstStr255Param name);
 
+// Kept for the older callers; both do nothing.
+void Create_Custom_Icon_File(const FSSpec* location);
+void DoMenu_Import_Codes();
+
 // "_____GZ_folder__", "_____Date_" year_month_day and "_____Time_" hour_minute_second, the
 // numbers without leading zeros.
 std::vector<std::string> Support_Folder_Marker_Names(const std::tm& local);

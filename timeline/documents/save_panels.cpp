@@ -2,10 +2,12 @@
 #include "timeline/documents/save_panels.h"
 
 #include "core/file_paths.h"
+#include "core/file_reference.h"
 #include "core/translation.h"
 #include "moviemaking/organiser/organiser_file.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "platform/appkit/cursor.h"
 
 #include <filesystem>
 
@@ -89,6 +91,37 @@ std::string FILE__SAVE_PANEL__Generic__1103(CFStringRef name, CFStringRef title,
 {
     platform::SavePanelRequest panel;
     return KQRunSavePanel(panel, name, title, message, fileType, confirmed);
+}
+
+SInt32 Nav_Serv__Create_Folder_Package_V2(ConstStr255Param name, ConstStr255Param title, ConstStr255Param message,
+                                          FSRef* package, SInt32* flag, ConstStr255Param extension,
+                                          File_Reference__* reference)
+{
+    if (flag)
+        *flag = 1;
+    if (package)
+        *package = FSRef{};
+    const auto text = [](ConstStr255Param bytes) {
+        return CFRef<CFStringRef>::adopt(bytes ? CFStringCreateWithPascalString(nullptr, bytes, kCFStringEncodingUTF8)
+                                               : nullptr);
+    };
+    std::string type = extension ? std::string(reinterpret_cast<const char*>(extension + 1), extension[0]) : std::string();
+    std::erase(type, '.');
+    const auto typeText = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(type));
+    const std::string chosen = FILE__SAVE_PANEL__Generic__1103(text(name).get(), text(title).get(), text(message).get(),
+                                                               type.empty() ? nullptr : typeText.get(), nullptr);
+    if (chosen.empty())
+        return -1;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(chosen, error));
+    if (reference) {
+        FILE__Fill_in_File_Reference_from_Path(*reference, chosen);
+        reference->replacing = exists ? 1 : 0;
+    }
+    if (exists && package)
+        FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen)).get(), package);
+    NSCursor::arrowCursor()->set();
+    return 0;
 }
 
 void KQSaveAsTimelineAccessory::addTo(platform::SavePanelRequest& panel) const

@@ -9,7 +9,9 @@
 
 #include <string>
 
+class File_Reference__;
 class NSWindow;
+struct FSRef;
 
 // Runs the panel with the proposed name (null keeps the panel's) until it is cancelled or confirmed
 // with an acceptable name; each refused name is told to the user, and the panel opens again on it,
@@ -22,6 +24,16 @@ SInt32 KQSaveRunModal(platform::SavePanelRequest& panel, CFStringRef proposedNam
 // null). The chosen path, or empty when cancelled; *confirmed (may be null) is 1 only with a path.
 std::string FILE__SAVE_PANEL__Generic__1103(CFStringRef name, CFStringRef title, CFStringRef message,
                                             CFStringRef fileType, SInt32* confirmed);
+
+// The save panel of a package: the generic panel with the name, title and message (UTF-8), its
+// extension the given one without any ".". *reference (when given) is filled with the chosen item, its
+// `replacing` set when something is there already. Nothing on disk is touched: the package save
+// writes the new package beside an existing one and switches the two, so a failed write keeps it;
+// *package is then that existing package (zero otherwise). *flag is 1. 0 when a package was
+// chosen; -1 when the panel was cancelled.
+SInt32 Nav_Serv__Create_Folder_Package_V2(ConstStr255Param name, ConstStr255Param title, ConstStr255Param message,
+                                          FSRef* package, SInt32* flag, ConstStr255Param extension,
+                                          File_Reference__* reference);
 
 // Gives the panel the title, message and required file type (each may be null), then runs it with
 // the proposed name as KQSaveRunModal does. The chosen path, or empty when cancelled; *confirmed

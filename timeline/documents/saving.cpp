@@ -5,6 +5,7 @@
 #include "core/file_extensions.h"
 #include "core/file_name_rules.h"
 #include "core/file_paths.h"
+#include "core/file_reference.h"
 #include "core/flags.h"
 #include "core/string_conversions.h"
 #include "core/window_types.h"
@@ -90,19 +91,8 @@ bool targetKnown(const Time_Line__& timeline)
 
 void TIMELINE__Set_File_Path(Time_Line__& timeline, const std::string& path)
 {
-    const std::filesystem::path chosen(path);
-    const auto parentPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen.parent_path().string()));
-    const auto parentURL =
-        CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, parentPath.get(), kCFURLPOSIXPathStyle, true));
-    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen.filename().string()));
-    if (!parentURL)
+    if (FILE__Fill_in_File_Reference_from_Path(timeline.timeline_file, path) != 0)
         return;
-    File_Reference__& file = timeline.timeline_file;
-    if (file.url_parent_PATH_cf)
-        CFRelease(file.url_parent_PATH_cf);
-    file.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parentURL.get()));
-    Copy_CFString_to_HFSUniStr255(name.get(), file.file_or_folder_name_HFSUni);
-    file.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name();
     timeline.file_ref = FSRef{};
     timeline.file_spec = FSSpec{};
     timeline.file_spec.vRefNum = 1;   // the file's location is known from now on

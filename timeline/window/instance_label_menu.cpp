@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,75 @@ bool hasText(const SPREAD_SHEET_class__& tree)
     return false;
 }
 
+// The way down to the menu being scanned: the titles of the items whose submenus were entered, those
+// menus and the items' numbers (decimal strings), root side first.
+CFMutableArrayRef sg__Recursive_Hiearchical_MENU_PATH__Menu_ID__arrayRef = nullptr;
+CFMutableArrayRef sg__Recursive_Hiearchical_MENU_PATH__Item_num__arrayRef = nullptr;
+
+void popLast(CFMutableArrayRef array)
+{
+    if (const CFIndex count = CFArrayGetCount(array))
+        CFArrayRemoveValueAtIndex(array, count - 1);
+}
+
+// Whether the instance has a visible label without groups whose text is the text.
+bool hasUngroupedLabel(Time_Line__& timeline, SInt32 row, SInt32 instance, CFStringRef text)
+{
+    const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
+    for (SInt32 position : visibleLabelsWithText(timeline, row, instance, text)) {
+        const CFArrayRef groups = record->labels[static_cast<std::size_t>(position - 1)]->c_LABELS_mut_array.get();
+        if (!groups || CFArrayGetCount(groups) <= 1)
+            return true;
+    }
+    return false;
+}
+
+// Whether the instance has a visible label of the label path ([label, innermost group, ...],
+// limited to the active groups; a label of the text alone for a path without groups), and how many
+// of the path's groups that comparison holds.
+std::pair<bool, long> visibleLabelOfPath(Time_Line__& timeline, SInt32 row, SInt32 instance, CFArrayRef path)
+{
+    const auto reduced = Path::adopt(XLABELS__Create_Copy_of_Array_limited_by_active_GROUPS(path));
+    bool has = timeline.XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, instance, reduced.get()) > 0;
+    if (!has && CFArrayGetCount(path) == 1)
+        has = hasUngroupedLabel(timeline, row, instance, static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 0)));
+    return {has, reduced ? std::max<long>(CFArrayGetCount(reduced.get()) - 1, 0) : 0};
+}
+
+void Recursively_Scan_through_Menu_and_mark_items_matching_labels(NSMenu* menu, WindowRef window, SInt32 row,
+                                                                 SInt32 instance)
+{
+    CFMutableArrayRef titles = sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef;
+    CFMutableArrayRef menus = sg__Recursive_Hiearchical_MENU_PATH__Menu_ID__arrayRef;
+    CFMutableArrayRef numbers = sg__Recursive_Hiearchical_MENU_PATH__Item_num__arrayRef;
+    Time_Line__* timeline = Class_TiLi(window);
+    for (NSInteger i = 0; timeline && i < menu->numberOfItems(); ++i) {
+        NSMenuItem* item = menu->itemAtIndex(i);
+        const auto number = static_cast<SInt32>(i + 1);
+        if (NSMenu* submenu = item->submenu()) {
+            SetItemIcon_v3(menu, number, CFSTR("dot_blank.png"));
+            CFArrayAppendValue(titles, item->title());
+            CFArrayAppendValue(menus, menu);
+            CFArrayAppendValue(numbers, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(number))).get());
+            Recursively_Scan_through_Menu_and_mark_items_matching_labels(submenu, window, row, instance);
+            continue;
+        }
+        if (!item->title() || isLineText(item->title()))
+            continue;
+        const Path path = Path::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(path.get(), item->title());
+        for (CFIndex n = CFArrayGetCount(titles); n > 0; --n)
+            CFArrayAppendValue(path.get(), CFArrayGetValueAtIndex(titles, n - 1));
+        const auto [has, groups] = visibleLabelOfPath(*timeline, row, instance, path.get());
+        SetItemIcon_v3(menu, number, has ? CFSTR("dot_blue.png") : CFSTR("dot_blank.png"));
+        if (has)
+            Underline_path_to_menu_item(menus, numbers, std::min<long>(groups, CFArrayGetCount(menus)));
+    }
+    popLast(titles);
+    popLast(menus);
+    popLast(numbers);
+}
+
 constexpr double kPopupTimerInterval = 0.001;
 constexpr UInt16 kQKeyCode = 12;
 
@@ -128,10 +198,7 @@ void toggleHighlightedLabel(Popup_Menus_Timer_Record& record)
     XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702(record.window, record.row, record.instance,
                                                                               path.get());
     if (Time_Line__* timeline = Class_TiLi(record.window)) {
-        const auto reduced = Path::adopt(XLABELS__Create_Copy_of_Array_limited_by_active_GROUPS(path.get()));
-        const bool has =
-            timeline->XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(record.row, record.instance, reduced.get()) > 0;
-        item->setState(has ? NSOnState : NSOffState);
+        Mark_Labels_Tree_Menu(record.root, record.window, record.row, record.instance);
         Draw_Visible_Code_Rows_and_Categories_row_First(*timeline, record.row);
         XLABELS__Switch_Front_Edit_Window_To(timeline->ns_window, record.row, record.instance);
     }
@@ -139,6 +206,23 @@ void toggleHighlightedLabel(Popup_Menus_Timer_Record& record)
 }
 
 }  // namespace
+
+void Mark_Labels_Tree_Menu(NSMenu* root, WindowRef window, SInt32 row, SInt32 instance)
+{
+    CFMutableArrayRef* paths[] = {&sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef,
+                                  &sg__Recursive_Hiearchical_MENU_PATH__Menu_ID__arrayRef,
+                                  &sg__Recursive_Hiearchical_MENU_PATH__Item_num__arrayRef};
+    for (CFMutableArrayRef* path : paths) {
+        if (*path)
+            CFRelease(*path);
+        *path = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    }
+    Recursively_Scan_through_Menu_and_mark_items_matching_labels(root, window, row, instance);
+    for (CFMutableArrayRef* path : paths) {
+        CFRelease(*path);
+        *path = nullptr;
+    }
+}
 
 SInt32 g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 0;
 
@@ -194,12 +278,7 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(WindowRe
     const auto target = CFRef<ChosenItem*>::adopt(new ChosenItem);
     std::map<const NSMenuItem*, Path> leaves;
     collectLeaves(root.get(), root.get(), target.get(), leaves);
-    for (const auto& [item, path] : leaves) {
-        const auto reduced = Path::adopt(XLABELS__Create_Copy_of_Array_limited_by_active_GROUPS(path.get()));
-        const bool has =
-            timeline->XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, instance, reduced.get()) > 0;
-        const_cast<NSMenuItem*>(item)->setState(has ? NSOnState : NSOffState);
-    }
+    Mark_Labels_Tree_Menu(root.get(), timeline_window, row, instance);
     Popup_Menus_Timer_Record record{timeline_window, row, instance, root.get()};
     g_POPUP_MENU_CUSTOM_first_time_Timer_is_called = 1;
     const auto timer = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(

@@ -12,8 +12,8 @@ class POPUP_MENU_class__;
 class Time_Line__;
 
 // Shows the menu of the labels tree window for the instance of the timeline window and applies
-// the choice (XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702). Labels
-// the instance has are ticked. While the menu is open a timer (TimerAction__popUp_Menus) lets a
+// the choice (XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702), marked
+// as Mark_Labels_Tree_Menu says. While the menu is open a timer (TimerAction__popUp_Menus) lets a
 // press of Command add or hide the label under the pointer at once, one label per press, Escape
 // close the menu, Tab close it (g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 82653) and Command-Q close
 // it and quit. A tree without text brings the timeline's labels tree forward instead; "Could not
@@ -33,6 +33,10 @@ struct Popup_Menus_Timer_Record {
 extern SInt32 g_POPUP_MENU_CUSTOM_first_time_Timer_is_called;
 // One firing of the timer.
 void TimerAction__popUp_Menus(Popup_Menus_Timer_Record& record);
+// Marks the labels tree menu for the instance of the timeline window: a label the instance has
+// visibly gets "dot_blue.png", any other label and every group "dot_blank.png", and the groups on
+// the way to a label it has get triangles (red on the label's own active groups, green above).
+void Mark_Labels_Tree_Menu(NSMenu* root, WindowRef window, SInt32 row, SInt32 instance);
 // The same with the front labels tree, else the timeline's own (made from its labels when it has
 // none); the timeline is redrawn after. 0; -1 when no labels tree can be had.
 SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Line__& timeline, SInt32 row,

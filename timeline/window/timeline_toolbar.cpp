@@ -101,9 +101,11 @@ bool g_open_last_matrix_running = false;
 bool g_open_matrix_running = false;
 
 // Runs the work on the main queue after the click handling, with the timeline of the window when
-// it still has one (deferred work holds the window, never the timeline).
+// it still has one (deferred work holds the window, never the timeline). Clicks already waiting
+// are dropped, so that a repeated click does not queue the work again.
 void later(WindowRef window, std::function<void(Time_Line__&)> work)
 {
+    EVENT__Flush_Mouse();
     dispatch_async_main([window, work = std::move(work)] {
         if (Time_Line__* timeline = timelineOfWindow(window))
             work(*timeline);

@@ -247,3 +247,28 @@ TEST_F(PumpedWait, DiscardedInputOfAKindReachesNoWindowAndTheOtherKindStays)
 }
 
 }  // namespace
+
+namespace {
+
+// A discard of mouse-downs drops the presses of every button and lets the releases through.
+TEST_F(PumpedWait, DiscardedMouseDownsLeaveTheReleases)
+{
+    ASSERT_NE(target(), nullptr);
+    std::vector<unsigned long> handled;
+    NSApplication::sharedApplication()->setSendEventHook([&](NSEvent* event, const std::function<void()>& send) {
+        handled.push_back(event->type());
+        send();
+    });
+    const QPointF global(middle());
+    const QPointF local = target()->mapFromGlobal(global);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        QCoreApplication::postEvent(target(), mousePress(button));
+    QCoreApplication::postEvent(target(), new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                          Qt::NoButton, Qt::NoModifier));
+
+    platform::eventPump().discardWaitingInput(platform::WaitingInput::mouseDowns);
+    const std::vector<unsigned long> releases{NSEventTypeLeftMouseUp};
+    EXPECT_EQ(handled, releases);
+}
+
+}  // namespace
