@@ -2,6 +2,7 @@
 #include "ui/simple_toolbar.h"
 
 #include "platform/appkit/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>
 
