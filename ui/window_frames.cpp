@@ -1,5 +1,6 @@
 #include "ui/window_frames.h"
 
+#include "platform/appkit/view.h"
 #include "ui/best_screen.h"
 #include "ui/cocoa_translation.h"
 #include "ui/relayout.h"
