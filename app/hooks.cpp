@@ -62,7 +62,6 @@
 #include "objects/fenwy_window_export.h"
 #include "objects/presentation_export.h"
 #include "platform/appkit/notification_center.h"
-#include "settings/control_layout.h"
 #include "settings/remotes/keypad_link.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/hooks.h"
@@ -72,7 +71,6 @@
 #include "timeline/window/window_miniaturising.h"
 #include "ui/front_window_closing.h"
 #include "ui/hooks.h"
-#include "ui/interface_helpers.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
@@ -120,7 +118,6 @@ void registerAnalyticsLookups()
 void registerHooks()
 {
     registerUiHooks();
-    GUI__set_view_tree_translator(translate_and_resize_HIViewRef);
     registerTimelineHooks();
     registerTimelineDocumentHooks();
     // While a grabber recording runs, the timeline it records into stays open: its close box and

@@ -103,9 +103,9 @@ bool clickInContent(WindowRef window, Point where, bool wasFront)
         return false;
     if (!wasFront && bringForward(shown, window, type)) {
         Handle_Event_Click_between_Windows();
-        return WINDOW__Kind(type).contentClick(window, where, g_TheEvent.modifiers);
+        return Handle_Click_in_the_content_of_any_window(window, where, g_TheEvent.modifiers);
     }
-    const bool handled = WINDOW__Kind(type).contentClick(window, where, g_TheEvent.modifiers);
+    const bool handled = Handle_Click_in_the_content_of_any_window(window, where, g_TheEvent.modifiers);
     if (Window_Exists(window))
         keepBelowToolbar(shown, window, type);
     return handled;

@@ -7,27 +7,13 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
+#include "ui/image_utilities.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr CFTypeID kCreatingButtonTypeID = 0x43424342;   // 'CBCB'
-
-// The image at half opacity (the caller releases it); null for none.
-CGImageRef halfTransparent(CGImageRef image)
-{
-    const std::size_t width = CGImageGetWidth(image);
-    const std::size_t height = CGImageGetHeight(image);
-    CGContextRef context = width && height ? CGBitmapContextCreate(width, height) : nullptr;
-    if (!context)
-        return nullptr;
-    CGContextSetAlpha(context, 0.5);
-    CGContextDrawImage(context, NSMakeRect(0, 0, CGFloat(width), CGFloat(height)), image);
-    CGImageRef result = CGBitmapContextCreateImage(context);
-    CGContextRelease(context);
-    return result;
-}
 
 }  // namespace
 
@@ -114,7 +100,7 @@ void CodeButtonCreatingButton_XB::dragNewButton(const NSEvent* event)
 {
     const auto button = CFRef<CWButton*>::adopt(prv_buttonToDrag());
     const auto bitmap = CFRef<CGImageRef>::adopt(CodeButtonCell_XB::f_imageForCodeButton(button.get()));
-    const auto image = CFRef<CGImageRef>::adopt(halfTransparent(bitmap.get()));
+    const auto image = CFRef<CGImageRef>::adopt(q_IMAGE_transparent_image_from_image(bitmap.get(), 0.5));
     const CGFloat width = CGFloat(CGImageGetWidth(image.get()));
     const CGFloat height = CGFloat(CGImageGetHeight(image.get()));
 

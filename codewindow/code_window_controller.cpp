@@ -258,6 +258,7 @@ void CodeWindowController_XB::loadWindow()
     setP_codeArea(area);
     area->release();
     prv_makeToolbar();
+    window->awakeFromNib();
 }
 
 void CodeWindowController_XB::windowDidLoad()

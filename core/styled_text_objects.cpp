@@ -77,7 +77,7 @@ TXNObject TXN_Create_Simple_Single_Line_Object(WindowRef, CGRect rect, SInt32 in
     Rect view{};
     Copy_HIRect_to_Rect(view, rect);
     TXNSetViewRect(object, view);
-    TXNSetFocus(object, false);
+    TXNFocus_(object, false);
     TXNSetBackground(object, RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
     return object;
 }
@@ -144,6 +144,13 @@ SInt32 Get_pStr_from_TXNObject(TXNObject object, StringPtr out)
         out[0] = 0;
         return -1;
     }
+    return 0;
+}
+
+SInt32 TXNFocus_(TXNObject object, bool focused)
+{
+    if (object && TXNHasFocus(object) != focused)
+        TXNSetFocus(object, focused);
     return 0;
 }
 

@@ -19,6 +19,10 @@ inline constexpr UInt8 kTXNStyleUnderline = 4;
 // A new single-line object placed in the rectangle inset by 2 × inset across and inset down, its
 // focus off and its background white; null past the live-object limit.
 TXNObject TXN_Create_Simple_Single_Line_Object(WindowRef window, CGRect rect, SInt32 inset);
+// Gives the object the keyboard focus (true) or takes it away; only a change of the object's focus
+// state reaches the text engine. Nothing for a null object. 0.
+SInt32 TXNFocus_(TXNObject object, bool focused);
+
 // Appends the source's units start..end to the destination with their styles and pictures. A
 // negative start or end starts at 0; an end of 0 or past the text ends at the text's end, a
 // negative one copies nothing. Nothing for a null object. 0.

@@ -1,11 +1,10 @@
 #include "control_layout.h"
 
-#include "core/translation.h"
 #include "platform/appkit/beep.h"
+#include "ui/carbon_window_translation.h"
 #include "ui/dialog_helpers.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -27,13 +26,6 @@ bool isNone(ControlID id)
 bool isEmpty(CFStringRef text)
 {
     return !text || CFStringGetLength(text) == 0;
-}
-
-// The translation of a text; null when it has none different from the text.
-CFStringRef translationOf(CFStringRef text)
-{
-    CFStringRef translated = TRANSLATE_NSString(text);
-    return translated && CFStringCompare(translated, text, 0) != kCFCompareEqualTo ? translated : nullptr;
 }
 
 double heightAtWidth(HIViewRef control, double width)
@@ -130,8 +122,8 @@ OSStatus Initialize_HIView_Element(ControlID element, ControlID leftNeighbour, C
         control->setValue(value);
     applyOptions(control, options);
     if (!isEmpty(text)) {
-        const CFStringRef translated = translationOf(text);
-        const CFStringRef shown = translated ? translated : text;
+        const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(control, text));
+        const CFStringRef shown = translated ? translated.get() : text;
         if (control->kind() == HIViewKind::staticText || control->kind() == HIViewKind::editText) {
             if (const OSStatus status = control->setText(shown); status != noErr)
                 return status;
@@ -177,34 +169,4 @@ bool Preferences_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 
         return false;
     }
     return GUI__MyNumberKeyFilter(control, keyCode, charCode, modifiers);
-}
-
-OSStatus translate_and_resize_HIViewRef(HIViewRef view)
-{
-    const HIViewRef parent = view ? view->parent() : nullptr;
-    std::size_t next = 0;
-    if (parent)
-        while (parent->subviews()[next].get() != view)
-            ++next;
-    for (HIViewRef current = view; current;) {
-        if (current->kind() == HIViewKind::popupButton)
-            for (SInt32 item = 1; item <= current->maximum(); ++item)
-                if (const CFStringRef text = current->menuItem(item); !isEmpty(text))
-                    if (const CFStringRef translated = translationOf(text))
-                        current->setMenuItem(item, translated);
-        if (!isEmpty(current->text())) {
-            if (const CFStringRef translated = translationOf(current->text()))
-                if (const OSStatus status = current->setText(translated); status != noErr) {
-                    std::fprintf(stderr, "Cannot translate as unable to set control data err=%d\n", static_cast<int>(status));
-                    return status;
-                }
-        } else if (!isEmpty(current->title())) {
-            if (const CFStringRef translated = translationOf(current->title()))
-                current->setTitle(translated);
-        }
-        if (!current->subviews().empty())
-            translate_and_resize_HIViewRef(current->subviews().front().get());
-        current = parent && ++next < parent->subviews().size() ? parent->subviews()[next].get() : nullptr;
-    }
-    return noErr;
 }

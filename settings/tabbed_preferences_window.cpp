@@ -18,7 +18,7 @@
 #include "settings/preferences_layout.h"
 #include "settings/preferences_tabs.h"
 #include "settings/remote_button_tabs.h"
-#include "ui/interface_helpers.h"
+#include "ui/carbon_window_translation.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -193,8 +193,7 @@ void Preferences_Window::build()
     window_->setReleasedWhenClosed(true);
     window_->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(window_, PREFERENCES_WINDOW_CARBON, this, PREFERENCES_WINDOW_CARBON);
-    if (GUI__translate_and_resize(window_->windowRef_()) != noErr)
-        Show_cStr("Could not translate and resize the preferences window", 1);
+    GUI__translate_and_reorganise(window_->windowRef_());
     auto* content = new NSView(NSMakeRect(0, 0, kPreferencesContentWidth, kPreferencesContentHeight));
     NSWindow_setContentView(window_, content);
     content->release();

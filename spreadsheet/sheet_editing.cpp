@@ -3,6 +3,7 @@
 #include "movie_reference.h"
 #include "spread_sheet.h"
 
+#include "core/styled_text_objects.h"
 #include "core/time.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
@@ -76,7 +77,7 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
         object = cell->c_Text;
     if (!object)
         return;
-    TXNSetFocus(object, true);
+    TXNFocus_(object, true);
     c_Focused_Text = object;
     c_Focused_Column = column;
     c_Focused_Row = row;
@@ -86,7 +87,7 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
 
 void SPREAD_SHEET_class__::Focus_Off()
 {
-    TXNSetFocus(c_Focused_Text, false);
+    TXNFocus_(c_Focused_Text, false);
     c_Focused_Text = nullptr;
     c_Focused_Column = c_Focused_Row = 0;
 }

@@ -6,6 +6,7 @@
 
 #include "core/drawing_host.h"
 #include "core/string_conversions.h"
+#include "core/styled_text_objects.h"
 #include "core/translation.h"
 #include "movie/instance_edit_hooks.h"
 #include "movie/front_movie_start.h"
@@ -315,7 +316,7 @@ bool SPREAD_SHEET_class__::Handle_Click_in_Time_Gap(Point local)
         const std::string digits = std::to_string(c_Time_Gap);
         TXNSetTextUTF16(c_Time_Gap_Text, std::u16string(digits.begin(), digits.end()));
         Focus_Off();
-        TXNSetFocus(c_Time_Gap_Text, true);
+        TXNFocus_(c_Time_Gap_Text, true);
         c_Focused_Text = c_Time_Gap_Text;
         Draw_Content_();
     }

@@ -1,8 +1,51 @@
 #include "ui/list_organiser.h"
 
+#include "core/drawing_host.h"
+#include "core/window_calls.h"
+#include "core/window_services.h"
+#include "platform/appkit/event_pump.h"
+#include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
+#include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr SInt16 kDragThreshold = 6;
+constexpr SInt16 kBottomMargin = 15;
+constexpr SInt16 kOffScreen = -30000;
+constexpr float kImageAlpha = 0.8f;
+constexpr double kTick = 1.0 / 60;
+constexpr WindowAttributes kDragImageAttributes = 0x40000;
+
+Point localMouse(WindowRef window)
+{
+    Point where{};
+    GetMouse_(where, window);
+    return where;
+}
+
+Point toGlobal(WindowRef window, Point local)
+{
+    QDX_LocalToGlobal(local, NSWindow::fromWindowRef(window), window);
+    return local;
+}
+
+// The image window fades out one tick a step, then goes.
+void fadeAndDispose(WindowRef image)
+{
+    for (int step = 8; step >= 0; --step) {
+        SetWindowAlpha_(image, step ? step / 10.0f : 0.001f);
+        platform::eventPump().dispatchNextEvent(kTick);
+    }
+    DisposeWindow(image);
+}
+
+}  // namespace
 
 ROW_Base_class* BASE_LIST_Organiser_Class__::Get_Row_Base(SInt32 row) const
 {
@@ -202,5 +245,87 @@ SInt32 BASE_LIST_Organiser_Class__::Select_ROWS_given_Modifiers(SInt32 row, UInt
         Deselect_All_Rows();
         Set_Row_Selection(row, 1);
     }
+    return 0;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Drag_Selected_Rows_v2(SInt32 row, Point where)
+{
+    const WindowRef window = List_Window();
+    if (row == 0 || !window || !Button_OSX())
+        return 0;
+    Point now = where;
+    while (std::abs(now.v - where.v) < kDragThreshold && Button_OSX() && IsValidWindowPtr(window))
+        now = localMouse(window);
+    if (!IsValidWindowPtr(window) || std::abs(now.v - where.v) < kDragThreshold)
+        return 0;
+    Permanently_delete_Invisible_Rows();
+
+    SInt32 total = 0;
+    for (SInt32 r = 1; r <= Nu_Rows(); ++r)
+        if (Get_Row_Selection(r))
+            total += Get_Row_Height(r);
+    const Rect rowRect = Get_Row_Rect(row);
+    const Point topLeft = toGlobal(window, {rowRect.top, rowRect.left});
+    const Rect bounds{topLeft.v, topLeft.h, static_cast<SInt16>(topLeft.v + std::max<SInt32>(total, 1)),
+                      static_cast<SInt16>(topLeft.h + std::max(rowRect.right - rowRect.left, 1))};
+    WindowRef image = nullptr;
+    if (WINDOW__Create_New_CARBON_Window(kOverlayWindowClass, kDragImageAttributes, bounds, image) != noErr || !image)
+        return -1;
+    const SInt32 offset = rowRect.top - where.v;
+
+    SendBehind(image, window);
+    SetWindowAlpha_(image, kImageAlpha);
+    MoveWindow(image, kOffScreen, bounds.top, false);
+    ShowWindow(image);
+    BringToFront(image);
+    {
+        PortDrawing drawing(image);
+        c_drag_image_window = image;
+        c_drag_image_top = 0;
+        for (SInt32 r = 1; r <= Nu_Rows(); ++r) {
+            if (!Get_Row_Selection(r))
+                continue;
+            if (Is_Row_Visible(r) && drawing.context())
+                Draw_Row_Into(drawing, r);
+            c_drag_image_top += Get_Row_Height(r);
+        }
+        c_drag_image_top = -1;
+        c_drag_image_window = nullptr;
+    }
+
+    const SInt32 ribbon = List_Ribbon_Height();
+    const SInt32 lowest = Port_Rect(window).bottom - kBottomMargin;
+    const auto imageTopFor = [&](SInt32 v) { return static_cast<SInt16>(std::min(std::max(v + offset, ribbon - 2), lowest)); };
+    SInt32 last = INT_MIN;
+    SInt16 imageTop = imageTopFor(now.v);
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        const SInt32 v = localMouse(window).v;
+        if (v > lowest) {
+            c_scroll_step_factor = (v - lowest) / 100.0;
+            Scroll_One_Step(true);
+        }
+        if (v < ribbon - 5) {
+            c_scroll_step_factor = (ribbon - 5 - v) / 100.0;
+            Scroll_One_Step(false);
+        }
+        if (v != last) {
+            imageTop = imageTopFor(v);
+            const Point global = toGlobal(window, {imageTop, 0});
+            MoveWindow(image, global.h, global.v, false);
+            last = v;
+        }
+    }
+    c_scroll_step_factor = 1.0;
+    if (!IsValidWindowPtr(window)) {
+        DisposeWindow(image);
+        return 0;
+    }
+    SInt32 drop = Get_Row_Point_is_In({imageTop, 1});
+    if (drop == 0 && imageTop >= ribbon)
+        drop = Nu_Rows();
+    fadeAndDispose(image);
+    Move_All_SELECTED_ROWs_after_Row(drop);
+    Draw_Content_();
+    Drag_Selected_Rows_Custom_End_Function(true);
     return 0;
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/cf/types.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 #include <memory>
@@ -25,6 +27,8 @@ public:
     virtual ~ROW_Base_class() = default;
 };
 
+class PortDrawing;
+
 class BASE_LIST_Organiser_Class__ {
 public:
     BASE_LIST_Organiser_Class__() = default;
@@ -36,6 +40,12 @@ public:
     SInt32 c_purge_suspended = 0;       // while set, Permanently_delete_Invisible_Rows does nothing
     SInt32 c_delete_in_progress = 0;    // likewise
     SInt32 c_vertical_scroll_offset = 0;
+    // While the drag image is drawn: the window the rows are drawn into, and the top (from 0) at
+    // which the next row is drawn; null and -1 otherwise.
+    WindowRef c_drag_image_window = nullptr;
+    SInt32 c_drag_image_top = -1;
+    // Multiplies the vertical scroll step; 0.1 and more while a drag scrolls the list.
+    double c_scroll_step_factor = 1.0;
 
     // The number of rows, hidden ones included.
     SInt32 Nu_Rows() const { return static_cast<SInt32>(c_index_of_row_classes.size()); }
@@ -80,7 +90,25 @@ public:
     // Shows every hidden row and recomputes the tops.
     virtual void Make_Invisible_Rows_Visible();
 
+    // Lets the user drag the selected rows from row r, pressed at the local point p: once the mouse
+    // has moved 6 pixels vertically, an image of the selected rows follows it (kept between the
+    // ribbon and 15 pixels above the bottom), the list scrolls while the mouse is beyond those
+    // limits, faster the further it is, and on release the image fades out and the rows move after
+    // the row under the image's top (above every row: to the top; below: to the end). 0; -1 when
+    // the image window cannot be made.
+    SInt32 Drag_Selected_Rows_v2(SInt32 row, Point where);
+
     // Screen work of the window class.
+    virtual WindowRef List_Window() const { return nullptr; }
+    virtual SInt32 List_Ribbon_Height() const { return 0; }
+    // Row geometry in the window's local coordinates; while the drag image is drawn, a row starts
+    // at the drag image top.
+    virtual Rect Get_Row_Rect(SInt32 /*row*/) const { return {}; }
+    virtual SInt32 Get_Row_Point_is_In(Point /*where*/) const { return 0; }
+    virtual void Draw_Row_Into(const PortDrawing& /*drawing*/, SInt32 /*row*/) {}
+    // One step of c_scroll_step_factor up or down, redrawn.
+    virtual void Scroll_One_Step(bool /*down*/) {}
+    virtual void Drag_Selected_Rows_Custom_End_Function(bool /*moved*/) {}
     virtual void Draw_Content_() {}
     virtual void Update_Content_and_scrollbars_after_rows_modified() {}
     virtual void Scroll_Row_into_view_if_Necessary(SInt32 /*row*/, SInt32 /*noRedraw*/) {}

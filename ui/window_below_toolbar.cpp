@@ -98,6 +98,13 @@ SInt32 WINDOW__Move_Window_below_TOOLBAR_If_Necessary(NSWindow* window)
     return WINDOW__Move_Window_below_TOOLBAR_If_Necessary__v2(window, nullptr);
 }
 
+SInt32 GUI__move_window_to_allow_for_toolbar(WindowRef window)
+{
+    if (!window || !g_TOOLBAR_windPtr || g_TOOLBAR_is_floating)
+        return 0;
+    return WINDOW__Move_Window_below_TOOLBAR_If_Necessary__v2(NSWindow___from_ANY_WindowRef(window), window);
+}
+
 NSRect WINDOW__Move_Window_below_TOOLBAR_get_NEW_FRAME_if_overlapping__1107(NSRect frame, bool& moved)
 {
     moved = lowered(frame);

@@ -26,6 +26,9 @@ SInt32 Move_Window_below_TOOLBAR_If_Necessary(WindowRef window);
 // movie display windows in full screen and small dummy windows stay. 1 when it moved, else 0.
 SInt32 WINDOW__Move_Window_below_TOOLBAR_If_Necessary__v2(NSWindow* window, WindowRef windowRef);
 SInt32 WINDOW__Move_Window_below_TOOLBAR_If_Necessary(NSWindow* window);
+// The allowance the older Carbon windows ask for after a drag or resize: only while the toolbar is
+// docked (it has a window and does not float), the Cocoa form. 1 when it moved the window, else 0.
+SInt32 GUI__move_window_to_allow_for_toolbar(WindowRef window);
 // The frame the Cocoa form would give; moved tells whether it differs. Nothing is moved.
 NSRect WINDOW__Move_Window_below_TOOLBAR_get_NEW_FRAME_if_overlapping__1107(NSRect frame, bool& moved);
 // The Cocoa form for every window of the application registered with a type other than the

@@ -1,6 +1,9 @@
 #include "ui/window_frames.h"
 
+#include "platform/appkit/view.h"
 #include "ui/best_screen.h"
+#include "ui/cocoa_translation.h"
+#include "ui/relayout.h"
 
 #include <vector>
 
@@ -34,6 +37,29 @@ NSRect ConstrainFrameRectToScreen_XB(NSRect frame, const platform::ScreenFrames*
 NSRect NSWindow_XB::constrainFrameRect_toScreen(NSRect frame, const platform::ScreenFrames* screen) const
 {
     return ConstrainFrameRectToScreen_XB(frame, screen, false);
+}
+
+bool NSWindow_XB::f_getDelegateSetting_withDefault(DelegateSetting setting, bool fallback) const
+{
+    auto* settings = dynamic_cast<NSWindow_XB_DelegateSettings*>(delegate());
+    if (!settings)
+        return fallback;
+    return setting == DelegateSetting::shouldAutoTranslate ? settings->f_shouldAutoTranslate()
+                                                           : settings->f_shouldRelayoutAfterTranslation();
+}
+
+void NSWindow_XB::awakeFromNib()
+{
+    if (f_getDelegateSetting_withDefault(DelegateSetting::shouldAutoTranslate, true))
+        f_translate();
+}
+
+void NSWindow_XB::f_translate()
+{
+    ::f_translate(this);
+    if (f_getDelegateSetting_withDefault(DelegateSetting::shouldRelayoutAfterTranslation, true))
+        if (NSView* content = NSWindow_contentView(this))
+            f_relayout(content);
 }
 
 void NSWindow_XB::orderFront()

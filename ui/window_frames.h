@@ -12,7 +12,19 @@
 // then left so that its right edge lies inside (the width is never cut). Nothing fails.
 NSRect ConstrainFrameRectToScreen_XB(NSRect frame, const platform::ScreenFrames* screen, bool all);
 
-// The base of the newer Cocoa windows: as it is ordered onto the screen its frame is constrained
+// The settings a delegate of an NSWindow_XB may answer; a delegate that is not one answers the
+// defaults (both YES).
+class NSWindow_XB_DelegateSettings {
+public:
+    virtual ~NSWindow_XB_DelegateSettings() = default;
+    // Translate the window when its interface is loaded.
+    virtual bool f_shouldAutoTranslate() { return true; }
+    // Relayout the content view after the window is translated.
+    virtual bool f_shouldRelayoutAfterTranslation() { return true; }
+};
+
+// The base of the newer Cocoa windows: once its interface is built (awakeFromNib) it translates
+// itself unless its delegate says otherwise; as it is ordered onto the screen its frame is constrained
 // (constrainFrameRect_toScreen) on the screen that suits it best, so that its top edge lies inside
 // that screen's visible area.
 class NSWindow_XB : public KQWindow {
@@ -22,6 +34,16 @@ public:
     // The frame with its top edge moved into the screen's visible area (ConstrainFrameRectToScreen_XB
     // without all sides).
     virtual NSRect constrainFrameRect_toScreen(NSRect frame, const platform::ScreenFrames* screen) const;
+
+    enum class DelegateSetting { shouldAutoTranslate, shouldRelayoutAfterTranslation };
+    // The delegate's answer to the setting; the default when the delegate gives no settings.
+    bool f_getDelegateSetting_withDefault(DelegateSetting setting, bool fallback) const;
+    // Called once the window's views are built: translates the window (f_translate) when the
+    // delegate's f_shouldAutoTranslate is on.
+    void awakeFromNib();
+    // Translates the window and everything in it, then relayouts its content view when the
+    // delegate's f_shouldRelayoutAfterTranslation is on.
+    void f_translate();
 
     void orderFront() override;
     void orderWindow_relativeTo(NSWindowOrderingMode place, NSInteger otherWindowNumber) override;

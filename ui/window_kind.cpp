@@ -2,10 +2,13 @@
 
 #include "core/drawing_host.h"
 #include "core/error_log.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
+#include "ui/keyboard_focus.h"
+#include "ui/window_registry.h"
 
 #include <map>
 #include <set>
@@ -126,6 +129,16 @@ WindowKindClick WINDOW__Local_Click(WindowRef window, Point where, UInt16 modifi
     const EventRef event = GetCurrentEvent();
     const bool secondary = event && event->mouseButton == kSecondaryButtonNumber;
     return {where, modifiers | (secondary ? UInt32{controlKey} : UInt32{0}), event ? event->clickCount : 1};
+}
+
+bool Handle_Click_in_the_content_of_any_window(WindowRef window, Point where, UInt16 modifiers)
+{
+    if (!window || windowType_BASE(window) == LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER)
+        return false;
+    WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(window);
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    const SInt32 hostType = host ? windowType_F(host) : 0;
+    return WINDOW__Kind(hostType ? hostType : windowType_F(window)).contentClick(window, where, modifiers);
 }
 
 std::unique_ptr<WindowKind> WINDOW__Register_Kind(SInt32 fullType, std::unique_ptr<WindowKind> kind)

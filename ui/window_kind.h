@@ -77,6 +77,11 @@ struct WindowKindClick {
 };
 WindowKindClick WINDOW__Local_Click(WindowRef window, Point where, UInt16 modifiers);
 
+// A click in the content of one of the older windows at a global point: windows of base type 142
+// (the matrices) take none; the window first becomes the keyboard focus window, then the kind of
+// its full type (of its Cocoa face first) takes the click. False when nothing took it.
+bool Handle_Click_in_the_content_of_any_window(WindowRef window, Point where, UInt16 modifiers);
+
 // Registers (null: removes) the kind of a full window type; answers the kind it replaces.
 std::unique_ptr<WindowKind> WINDOW__Register_Kind(SInt32 fullType, std::unique_ptr<WindowKind> kind);
 // The kind of a full window type; the default kind when none is registered.

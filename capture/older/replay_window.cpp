@@ -12,6 +12,9 @@
 #include "platform/media/capture_preview.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/alerts.h"
+#include "ui/carbon_window_translation.h"
+#include "ui/simple_toolbar.h"
+#include "ui/window_below_toolbar.h"
 #include "ui/window_registry.h"
 #include "ui/window_sizes.h"
 
@@ -61,7 +64,7 @@ constexpr SInt32 kDefaultHeight = 360;
 constexpr double kIdleSeconds = 1.0 / 60;
 // The window opens at the size it was last saved with.
 constexpr const char* kSizeName = "Preview";
-const CFStringRef kCommandAction = CFSTR("f_replayCommand:");
+const CFStringRef kToolbarIdentifier = CFSTR("com.ostrell.capture.toolbar");
 
 // The toolbar: the play/pause item, then winding and jumping.
 struct ReplayToolbarItem {
@@ -94,21 +97,32 @@ NSString* translated(const char* english)
     return KQTranslate(cfText(english).get(), CFSTR("capture window"));
 }
 
-// Sends the toolbar items' commands (their tags) to the window's record.
-class ReplayCommands : public NSResponder {
-public:
-    explicit ReplayCommands(CaptureReplay& replay) : replay_(replay) {}
-    CFTypeID typeID() const override { return 0x52504C43; }   // 'RPLC'
-    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
-    {
-        auto* item = dynamic_cast<NSToolbarItem*>(sender);
-        return action && CFEqual(action, kCommandAction) && item && replay_.command(static_cast<UInt32>(item->tag()));
+// The toolbar's items, in order, each labelled and with its command.
+OSStatus replayToolbarHandler(void*, HIToolbarEvent* event, void*)
+{
+    if (event && event->kind == kEventToolbarGetDefaultIdentifiers && event->identifiers) {
+        for (const ReplayToolbarItem& entry : kToolbarItems)
+            CFArrayAppendValue(event->identifiers, cfText(entry.identifier).get());
+        return noErr;
     }
+    if (!event || event->kind != kEventToolbarCreateItemWithIdentifier || !event->identifier)
+        return eventNotHandledErr;
+    for (const ReplayToolbarItem& entry : kToolbarItems) {
+        if (!CFEqual(event->identifier, cfText(entry.identifier).get()))
+            continue;
+        HIToolbarItemRef made = nullptr;
+        if (const OSStatus status = HIToolbarItemCreate(event->identifier, kHIToolbarItemNoAttributes, &made); status != noErr)
+            return status;
+        const auto item = CFRef<NSToolbarItem*>::adopt(made);
+        HIToolbarItemSetLabel_translate(made, translated(entry.label));
+        HIToolbarItemSetHelpText_translate(made, translated(entry.label), nullptr);
+        HIToolbarItemSetCommandID(made, entry.command);
+        return SetToolbarEventItem(event, made);
+    }
+    return eventNotHandledErr;
+}
 
-private:
-    CaptureReplay& replay_;
-};
-
+// Sends the toolbar items' commands (their tags) to the window's record.
 // The grabber's data callback: sound is ignored; a video sample is converted here, on the
 // session's thread, and shown on the main thread while the window lives.
 void mungGrabDataProc(const platform::media::CaptureSample& sample, const std::weak_ptr<CaptureReplay*>& alive)
@@ -211,22 +225,15 @@ void CaptureReplay::buildViews()
 
 void CaptureReplay::buildToolbar()
 {
-    commands_ = CFRef<NSResponder*>::adopt(new ReplayCommands(*this));
-    toolbar_ = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("com.ostrell.capture.toolbar")));
-    std::vector<CFStringRef> allowed;
-    for (const ReplayToolbarItem& entry : kToolbarItems) {
-        const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(cfText(entry.identifier).get()));
-        item->setLabel(translated(entry.label));
-        item->setPaletteLabel(item->label());
-        item->setToolTip(item->label());
-        item->setTag(entry.command);
-        item->setTarget(commands_.get());
-        item->setAction(kCommandAction);
-        toolbar_->addItem(item.get());
-        allowed.push_back(item->itemIdentifier());
-    }
-    toolbar_->setAllowedItemIdentifiers(allowed);
-    NSWindow::fromWindowRef(window_)->setToolbar(toolbar_.get());
+    GUI__InstallSimpleToolbar(window_, replayToolbarHandler, kToolbarIdentifier, nullptr);
+    HIToolbarRef toolbar = nullptr;
+    if (GetWindowToolbar(window_, &toolbar) != noErr)
+        return;
+    toolbar_ = CFRef<NSToolbar*>::retain(toolbar);
+    HIToolbarSetCommandHandler(toolbar, [alive = std::weak_ptr<CaptureReplay*>(alive_)](MenuCommand command) {
+        if (const auto replay = alive.lock())
+            (*replay)->command(command);
+    });
     update_Toolbar_items();
 }
 
@@ -236,10 +243,10 @@ void CaptureReplay::update_Toolbar_items()
     if (!item)
         return;
     const bool playing = playback_.playing;
-    item->setTag(playing ? kReplayPause : kReplayPlay);
-    item->setImage(NSImage::imageNamed(playing ? CFSTR("icon-capture-record-pause") : CFSTR("icon-capture-record-resume")));
-    item->setLabel(translated(playing ? "Pause" : "Play"));
-    item->setToolTip(item->label());
+    HIToolbarItemSetCommandID(item, playing ? kReplayPause : kReplayPlay);
+    HIToolbarItemSetImage(item, NSImage::imageNamed(playing ? CFSTR("icon-capture-record-pause") : CFSTR("icon-capture-record-resume")));
+    HIToolbarItemSetLabel_translate(item, translated(playing ? "Pause" : "Play"));
+    HIToolbarItemSetHelpText_translate(item, translated(playing ? "Pause" : "Play"), nullptr);
 }
 
 bool CaptureReplay::command(UInt32 id)
@@ -356,7 +363,8 @@ CaptureReplay* CAPT__capture()
         host->close();
         return nullptr;
     }
-    SetWindowTitleWithCFString(window, translated("Capture"));
+    SetWindowTitleWithCFString(window, CFSTR("Capture"));
+    GUI__translate(window);
     replay->buildToolbar();
     GUI__setWindowSize(kSizeName, window);
     auto& centre = *NSNotificationCenter::defaultCenter();
@@ -365,6 +373,7 @@ CaptureReplay* CAPT__capture()
         GUI__saveWindowSize(kSizeName, replay->window_);
     }));
     replay->observers_.push_back(centre.addObserver(NSWindowDidMoveNotification, host, [replay](const NSNotification&) {
+        GUI__move_window_to_allow_for_toolbar(replay->window_);
         GUI__saveWindowSize(kSizeName, replay->window_);
     }));
     ShowWindow(window);

@@ -71,7 +71,6 @@ private:
     ReplayPictureView* picture_ = nullptr;   // held by the content view
     PreviewInfo* timeline_ = nullptr;        // likewise
     CFRef<NSToolbar*> toolbar_;
-    CFRef<NSResponder*> commands_;           // the toolbar items' target
     std::vector<UInt64> observers_;
     std::shared_ptr<CaptureReplay*> alive_;  // frames in flight hold it weakly
 };

@@ -43,6 +43,7 @@ constexpr UInt8 kSequencerCloseKey = 'w';
 constexpr UInt8 kSequencerUndoKey = 'z';
 constexpr CGFloat kSequencerTextSize = 10;
 constexpr UInt32 kTicksBetweenStills = 2;
+constexpr double kSequencerScrollStep = 5;
 const RGBColor kSequencerBlack{0, 0, 0};
 const RGBColor kSequencerCaption{10000, 10000, 50000};
 const RGBColor kSequencerCross{30000, 20000, 20000};
@@ -70,14 +71,6 @@ CFRef<CFStringRef> sequencerTime(double seconds)
     Str255 text{};
     Get_Time_pString_from_seconds(seconds, text, 0);
     return CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, text, kCFStringEncodingMacRoman));
-}
-
-Point sequencerMouse(WindowRef window)
-{
-    Point where{};
-    GetGlobalMouse(&where);
-    GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
-    return where;
 }
 
 }  // namespace
@@ -314,7 +307,8 @@ Rect Movie_Organiser_INSTANCE_SEQUENCER_Class_::Get_Row_Rect(SInt32 row) const
     if (!r || !r->visible)
         return {0, 0, 0, 0};
     const Rect content = Get_Content_Display_Rect();
-    const auto top = static_cast<SInt16>(content.top + r->top + c_vertical_scroll_offset);
+    const auto top = static_cast<SInt16>(c_drag_image_top >= 0 ? c_drag_image_top
+                                                                : content.top + r->top + c_vertical_scroll_offset);
     return {top, content.left, static_cast<SInt16>(top + r->height), content.right};
 }
 
@@ -489,6 +483,20 @@ void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Scroll_Row_into_view_if_Necessar
         Draw_Content_();
 }
 
+void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Scroll_One_Step(bool down)
+{
+    const SInt32 step = std::max<SInt32>(1, static_cast<SInt32>(kSequencerScrollStep * c_scroll_step_factor));
+    const Rect content = Get_Content_Display_Rect();
+    SInt32 listHeight = 0;
+    for (SInt32 row = 1; row <= Nu_Rows(); ++row)
+        if (Is_Row_Visible(row))
+            listHeight += Get_Row_Height(row);
+    const SInt32 hiddenBelow = std::max(0, listHeight + c_vertical_scroll_offset - (content.bottom - content.top));
+    c_vertical_scroll_offset = down ? c_vertical_scroll_offset - std::min(step, hiddenBelow)
+                                    : std::min(0, c_vertical_scroll_offset + step);
+    Draw_Content_();
+}
+
 // ---- Thumbnails ----
 
 SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Set_PicHandle_for_thumb_pic_for_ROW_in_ROW_SORTER_for_movie_organiser(SInt32 row)
@@ -609,8 +617,7 @@ void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Handle_Click_in_Display_Area(Poi
         Select_ROWS_given_Modifiers(row, modifiers);
         Scroll_Row_into_view_if_Necessary(row, 1);
         Draw_Content_();
-        if (Drag_Selected_Rows(where))
-            Drag_Selected_Rows_Custom_End_Function(true);
+        Drag_Selected_Rows_v2(row, where);
         if (!IsValidWindowPtr(window))
             return;
     } else {
@@ -660,24 +667,6 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Handle_Custom_Row_click(Point 
             instanceEditHooks().openOrganiserClip(*organiser, c_linked_row, Clip_of_Row(row));
     }
     return 0;
-}
-
-bool Movie_Organiser_INSTANCE_SEQUENCER_Class_::Drag_Selected_Rows(Point where)
-{
-    const WindowRef window = c_window;
-    Point now = where;
-    while (Button_OSX() && IsValidWindowPtr(window))
-        now = sequencerMouse(window);
-    if (!IsValidWindowPtr(window) || std::abs(now.v - where.v) < 3)
-        return false;
-    // The selected rows go, in their order, after the row under the release (above the rows: to
-    // the top; below them: to the end). Hidden rows are deleted for good first.
-    SInt32 drop = Get_Row_Point_is_In(now);
-    if (drop == 0)
-        drop = now.v < Get_Content_Display_Rect().top ? 0 : Nu_Rows();
-    Permanently_delete_Invisible_Rows();
-    Move_All_SELECTED_ROWs_after_Row(drop);
-    return true;
 }
 
 SInt32 Delete_ALL_references_to_this_ROW_SORTER_windowPtr_in_all_rows_in_Movie_organiser_windows(WindowRef window)

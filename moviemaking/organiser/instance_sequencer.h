@@ -73,7 +73,7 @@ public:
     // a clip is missing.
     SInt32 Sort_Linked_Movie_Organizer_INSTANCES_in_linked_row_to_same_order_as_in_row_sorter_window();
     // After a drag of rows: the organiser row follows (marked changed when moved), rows renumbered.
-    void Drag_Selected_Rows_Custom_End_Function(bool moved);
+    void Drag_Selected_Rows_Custom_End_Function(bool moved) override;
     // The linked row's clips take the selection of the sequencer rows. 0.
     SInt32 selectInstancesInTheMovieOrganizerToMatchSelectedInstancesInTheInstanceSequencer();
     // Hides the selected rows and parks their clips in the organiser, undoably (kind 24). 0.
@@ -84,8 +84,8 @@ public:
     // ---- Geometry (window-local) ----
     Rect Get_Rect_Ribbon() const;
     Rect Get_Content_Display_Rect() const;
-    Rect Get_Row_Rect(SInt32 row) const;   // empty for a bad or hidden row
-    SInt32 Get_Row_Point_is_In(Point where) const;
+    Rect Get_Row_Rect(SInt32 row) const override;   // empty for a bad or hidden row
+    SInt32 Get_Row_Point_is_In(Point where) const override;
     // The thumbnail rectangle of a row; empty (with a console line) for a bad row.
     Rect Get_preview_movie_R(SInt32 row) const;
     void Get_Rect_Vertical_scroll_bar(Rect& r) const;
@@ -96,6 +96,11 @@ public:
     void Draw_Row__(SInt32 row);
     SInt32 Draw_Custom_Row_Content(const PortDrawing& drawing, SInt32 row);
     void Scroll_Row_into_view_if_Necessary(SInt32 row, SInt32 noRedraw) override;
+    // One step of 5 pixels times the step factor, never past the top or the last row.
+    void Scroll_One_Step(bool down) override;
+    WindowRef List_Window() const override { return c_window; }
+    SInt32 List_Ribbon_Height() const override { return c_ribbon_height; }
+    void Draw_Row_Into(const PortDrawing& drawing, SInt32 row) override { Draw_Custom_Row_Content(drawing, row); }
 
     // ---- Thumbnails ----
     // The still of row i: 0 made, 1 already there, -1 none can be made (the row is marked when its
@@ -110,8 +115,6 @@ public:
     void Handle_Click_in_Display_Area(Point where, UInt32 modifiers, UInt32 clicks);
     // The right-click and double-click on a row; 1 when handled.
     SInt32 Handle_Custom_Row_click(Point where, UInt32 modifiers, UInt32 clicks);
-    // Lets the user drag the selected rows to the place under the mouse; true when they moved.
-    bool Drag_Selected_Rows(Point where);
 
 private:
     bool c_handling_row_click = false;

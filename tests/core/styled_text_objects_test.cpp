@@ -112,6 +112,15 @@ TEST_F(StyledTextFunctions, OutputTextsEndWithASeparatorBar)
     EXPECT_EQ(TXN_ALLOWED_Data_Type(0x6A706567), 0);
 }
 
+TEST_F(StyledTextFunctions, FocusFollowsTheWantedStateAndANullObjectIsIgnored)
+{
+    for (const bool focused : {true, true, false, false, true}) {
+        EXPECT_EQ(TXNFocus_(object_, focused), 0);
+        EXPECT_EQ(TXNHasFocus(object_), focused);
+    }
+    EXPECT_EQ(TXNFocus_(nullptr, true), 0);
+}
+
 TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
 {
     const long live = TXNLiveObjectCount();

@@ -217,6 +217,29 @@ TEST_F(InstanceSequencerTest, DraggingRowThreeAboveRowOneReordersTheOrganiserRow
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{1}));   // the dragged clip, now first
 }
 
+TEST_F(InstanceSequencerTest, HeldBelowTheListTheDragScrollsToTheLastRowAndDropsThereLeavingNoImage)
+{
+    Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = open();
+    ASSERT_NE(sequencer, nullptr);
+    const Rect first = sequencer->Get_Row_Rect(1);
+    const SInt32 rowHeight = first.bottom - first.top;
+    Rect content{};
+    GetWindowBounds(window_, kWindowContentRgn, &content);
+    SizeWindow(window_, content.right - content.left, static_cast<SInt16>(sequencer->c_ribbon_height + 2 * rowHeight), false);
+    const std::size_t windows = NSWindow::windows().size();
+    const Rect second = sequencer->Get_Row_Rect(2);
+    const Point below = global(second, static_cast<SInt16>(2 * rowHeight));   // far beyond the lower limit
+    input_.path = {global(second)};
+    for (int poll = 0; poll < 40; ++poll)
+        input_.path.push_back(below);
+    clickRow(sequencer, 2);
+    EXPECT_EQ(sequencer->c_vertical_scroll_offset, -rowHeight);   // scrolled to the last row, no further
+    EXPECT_EQ(sequencer->c_scroll_step_factor, 1.0);
+    EXPECT_EQ(starts(), (std::vector<double>{0.0, 1.2, 0.4}));
+    EXPECT_EQ(NSWindow::windows().size(), windows);   // the drag image is gone
+    SizeWindow(window_, content.right - content.left, content.bottom - content.top, false);   // the place is remembered
+}
+
 TEST_F(InstanceSequencerTest, ClicksMirrorTheSelectionAndDeleteIsUndoneByCommandZUntilTheNextClick)
 {
     Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = open();

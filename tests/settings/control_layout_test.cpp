@@ -1,6 +1,5 @@
 // Preparing the controls of the Carbon-style windows: options, translated texts, one-line sizes,
-// placement beside neighbours and across the window, the digits-only filter, and the translation
-// walk over a view tree (in the test language, where every text without a table entry is marked).
+// placement beside neighbours and across the window and the digits-only filter.
 #include "core/translation.h"
 #include "settings/control_layout.h"
 
@@ -108,29 +107,4 @@ TEST_F(ControlLayout, DigitsBackspaceAndArrowsPassTheNumbersOnlyFilter)
         EXPECT_TRUE(Preferences_numbersOnlyKeyFilter(nullptr, 0, c, 0)) << c;
     for (SInt16 c : std::initializer_list<SInt16>{'a', '-', '.', 27, 32})
         EXPECT_FALSE(Preferences_numbersOnlyKeyFilter(nullptr, 0, c, 0)) << c;
-}
-
-TEST_F(ControlLayout, TranslationWalksTheTreeAndStopsAtATextThatCannotBeSet)
-{
-    HIViewRef popup = add(HIViewKind::popupButton, 1);
-    popup->setMenuItems({CFSTR("Small"), CFSTR("Large")});
-    HIViewRef group = add(HIViewKind::userPane, 2);
-    HIViewRef inner = group->addSubview(HIViewKind::pushButton, {kSig, 3}, {});
-    inner->setTitle(CFSTR("Apply"));
-    HIViewRef narrow = add(HIViewKind::editText, 4);
-    narrow->setText(CFSTR("Name"));
-    narrow->setMaximumTextLength(6);
-    HIViewRef after = add(HIViewKind::staticText, 5);
-    after->setText(CFSTR("Later"));
-
-    // English: nothing has a different translation, so nothing changes.
-    EXPECT_EQ(translate_and_resize_HIViewRef(root_->subviews().front().get()), noErr);
-    EXPECT_EQ(utf8(popup->menuItem(1)), "Small");
-
-    gLANGUAGE = kLanguageAustralian;
-    EXPECT_EQ(translate_and_resize_HIViewRef(root_->subviews().front().get()), errDataSizeMismatch);
-    EXPECT_EQ(utf8(popup->menuItem(2)), "Large---?-?-?---");
-    EXPECT_EQ(utf8(inner->title()), "Apply---?-?-?---");
-    EXPECT_EQ(utf8(narrow->text()), "Name");
-    EXPECT_EQ(utf8(after->text()), "Later");
 }

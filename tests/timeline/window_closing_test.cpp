@@ -116,6 +116,20 @@ TEST_F(TimelineClosing, AtQuitACancelledQuestionStopsTheClosing)
 // A timeline opened from its file: its window shows the edited mark once it changes, and File >
 // Revert, offered only then, asks and on Yes opens the saved file again in its place; No keeps the
 // changes.
+TEST_F(TimelineClosing, AtQuitAPanelShownAsASheetIsEndedAndItsWindowStays)
+{
+    auto* panel = new NSWindow(NSMakeRect(0, 0, 200, 80), NSWindowStyleMaskTitled);
+    host_->beginSheet(panel);
+    WINDOW_LIST_PRV__Add_Window(panel, RECORDER_PANEL_WINDOW, nullptr, RECORDER_PANEL_WINDOW);
+    g_Done_so_QUIT = 1;
+    EXPECT_EQ(NSApp_terminate___Close_Window(panel), 0);   // the quit goes on
+    EXPECT_EQ(host_->attachedSheet(), nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(timelineAlive());
+    WINDOW_LIST_PRV__Remove_Window(panel);
+    panel->close();
+}
+
 TEST(TimelineRevert, AnEditedTimelineShowsItAndRevertsToItsFile)
 {
     platform::FixedScreens screens{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};

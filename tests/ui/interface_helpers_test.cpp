@@ -13,24 +13,6 @@ using namespace translation_test;
 
 namespace {
 
-std::vector<HIViewRef> g_translated;
-
-OSStatus recordTranslation(HIViewRef first)
-{
-    g_translated.push_back(first);
-    return noErr;
-}
-
-struct TitledWindow {
-    NSWindow* window = new NSWindow(200, 100);
-    TitledWindow() { window->setTitle(CFSTR("Cancel")); }
-    ~TitledWindow()
-    {
-        HIViewDisposeRoot(window->windowRef_());
-        window->close();
-    }
-};
-
 }  // namespace
 
 TEST(ScrollBarThumb, TheThumbSitsAlongTheTrackByValueAndIsSizedByTheViewSize)
@@ -58,37 +40,6 @@ TEST(ScrollBarThumb, TheThumbSitsAlongTheTrackByValueAndIsSizedByTheViewSize)
     EXPECT_EQ((std::vector<SInt16>{thumb.top, thumb.left, thumb.bottom, thumb.right}),
               (std::vector<SInt16>{184, 108, 200, 200}));   // a horizontal bar runs left to right
     EXPECT_EQ(Get_Control_Scrolling_Indicator_Rect({0, 0, 20, 16}, {1, 1001, 1, 1000}).bottom, 0);   // no track
-}
-
-TEST(InterfaceHelpers, WindowTranslationTranslatesTheControlsAndTheTitle)
-{
-    ResourceFolder resources;
-    resources.writeTable("TRANS_MAIN_Aus_English.plist", {{"Cancel", "Cancel, mate"}});
-    BundleScope bundle(resources.path());
-    LanguageScope language(kLanguageAustralian);
-    GUI__set_view_tree_translator(recordTranslation);
-    g_translated.clear();
-
-    EXPECT_EQ(GUI__translate_and_resize(nullptr), 0);
-
-    TitledWindow plain;   // no controls: only the title, and no root view is made for it
-    EXPECT_EQ(GUI__translate_and_resize(plain.window->windowRef_()), 0);
-    EXPECT_EQ(utf8(plain.window->title()), "Cancel, mate");
-    EXPECT_TRUE(g_translated.empty());
-    EXPECT_EQ(HIViewExistingRoot(plain.window->windowRef_()), nullptr);
-
-    TitledWindow carbon;
-    const HIViewRef first = HIViewGetRoot(carbon.window->windowRef_())->addSubview(HIViewKind::pushButton, {}, {});
-    EXPECT_EQ(GUI__translate_and_resize(carbon.window->windowRef_()), 0);
-    EXPECT_EQ(g_translated, std::vector<HIViewRef>{first});
-
-    NSWindow* closed = new NSWindow(10, 10);
-    closed->setReleasedWhenClosed(false);
-    const WindowRef gone = closed->windowRef_();
-    closed->close();
-    EXPECT_NE(GUI__translate_and_resize(gone), 0);   // the title cannot be read
-    closed->release();
-    GUI__set_view_tree_translator(nullptr);
 }
 
 TEST(InterfaceHelpers, NumbersForExportsKeepSevenDecimalsAndNoTrailingZeros)

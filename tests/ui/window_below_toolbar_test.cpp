@@ -202,3 +202,20 @@ TEST_F(BelowToolbar, TheDelayedMoveBringsAWindowOntoItsScreenUnlessItClosedMeanw
     EXPECT_TRUE(testsupport::runUntil([&] { return staying->frame().origin.y != 850; }, 3));
     EXPECT_LE(staying->frame().origin.y + 200, 878);
 }
+
+TEST_F(BelowToolbar, TheCarbonAllowanceMovesAWindowOnlyUnderADockedToolbar)
+{
+    WindowRef window = carbon(SPREAD_SHEET_WINDOW);
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    const NSRect under = NSMakeRect(100, 700, 300, 200);
+    host->setFrame_display(under, false);
+    EXPECT_EQ(GUI__move_window_to_allow_for_toolbar(window), 0);   // no toolbar
+    cocoaToolbar();
+    g_TOOLBAR_is_floating = 1;
+    EXPECT_EQ(GUI__move_window_to_allow_for_toolbar(window), 0);
+    EXPECT_EQ(host->frame().origin.y, 700);
+    g_TOOLBAR_is_floating = 0;
+    EXPECT_EQ(GUI__move_window_to_allow_for_toolbar(window), 1);
+    EXPECT_EQ(host->frame().origin.y + host->frame().size.height, kToolbarFrame.origin.y);
+    EXPECT_EQ(GUI__move_window_to_allow_for_toolbar(window), 0);   // already clear
+}

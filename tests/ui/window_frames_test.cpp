@@ -1,6 +1,9 @@
 #include "ui/window_frames.h"
 
 #include "fake_windows.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/view.h"
+#include "tests/ui/translation_support.h"
 
 #include <gtest/gtest.h>
 
@@ -56,3 +59,44 @@ TEST_F(CocoaWindowFrames, AWindowShownWithItsTopAboveTheScreenComesDownAndOneIns
     }
 }
 
+
+namespace {
+
+class SettingsDelegate : public NSWindowDelegate, public NSWindow_XB_DelegateSettings {
+public:
+    explicit SettingsDelegate(bool translate) : translate_(translate) {}
+    bool f_shouldAutoTranslate() override { return translate_; }
+
+private:
+    bool translate_;
+};
+
+}  // namespace
+
+TEST(NSWindowXB, ItTranslatesItselfOnceBuiltUnlessItsDelegateSaysNo)
+{
+    translation_test::ResourceFolder resources;
+    resources.writeTable("TRANS_MAIN_Aus_English.plist", {{"Cancel", "Cancel, mate"}, {"Match", "Game"}});
+    translation_test::BundleScope bundle(resources.path());
+    translation_test::LanguageScope language(kLanguageAustralian);
+    SettingsDelegate refusing(false);
+    NSWindowDelegate plain;
+    for (NSWindowDelegate* delegate : {static_cast<NSWindowDelegate*>(&refusing), &plain, static_cast<NSWindowDelegate*>(nullptr)}) {
+        auto* window = new NSWindow_XB(NSMakeRect(0, 0, 300, 180), NSWindowStyleMaskTitled);
+        window->setTitle(CFSTR("Match"));
+        auto* content = new NSView(NSMakeRect(0, 0, 300, 180));
+        NSWindow_setContentView(window, content);
+        content->release();
+        auto* button = new NSButton(NSMakeRect(10, 10, 100, 24));
+        button->setTitle(CFSTR("Cancel"));
+        content->addSubview(button);
+        button->release();
+        window->setDelegate(delegate);
+        window->awakeFromNib();
+        const bool translated = delegate != &refusing;
+        EXPECT_EQ(translation_test::utf8(button->title()), translated ? "Cancel, mate" : "Cancel");
+        EXPECT_EQ(translation_test::utf8(window->title()), translated ? "Game" : "Match");
+        window->setDelegate(nullptr);
+        window->close();
+    }
+}

@@ -16,6 +16,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/xml/xml_stream.h"
+#include "ui/image_utilities.h"
 #include "ui/logging.h"
 
 #include <cmath>
@@ -307,6 +308,7 @@ bool FinalCutExporter_XB::f_exportTimeline_toURL_error(Time_Line__* timeline, CF
         putError(error, alertText(CFSTR("The file could not be written.")));
         return false;
     }
+    q_URL_make_writable_by_all(exportURL);
     return true;
 }
 

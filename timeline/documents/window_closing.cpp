@@ -20,6 +20,7 @@
 #include "timeline/window/row_name_panel.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
+#include "ui/sheet_closing.h"
 #include "ui/window_registry.h"
 #include "ui/window_type_lookups.h"
 
@@ -153,6 +154,9 @@ SInt32 NSApp_terminate___Close_Window(NSWindow* window)
         }
         break;
     case RTC_BUTTON_CODE_WINDOW:
+        break;
+    case RECORDER_PANEL_WINDOW:
+        COCOA__sheet_close(ref);
         break;
     case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
         if (WINDOW__is_a_Matrix_window(ref)) {

@@ -1,0 +1,58 @@
+// An image drawn again at an opacity, and a file opened to every user within the creation mask.
+#include "ui/image_utilities.h"
+
+#include "platform/appkit/graphics.h"
+#include "platform/cf/data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+CGImageRef opaqueRed(std::size_t width, std::size_t height)
+{
+    CGContextRef context = CGBitmapContextCreate(width, height);
+    CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, CGFloat(width), CGFloat(height)));
+    CGImageRef image = CGBitmapContextCreateImage(context);
+    CGContextRelease(context);
+    return image;
+}
+
+}  // namespace
+
+TEST(ImageUtilities, AnImageDrawnAtAnOpacityKeepsItsSizeAndTakesThatAlpha)
+{
+    const auto red = CFRef<CGImageRef>::adopt(opaqueRed(3, 2));
+    for (const CGFloat opacity : {0.5, 1.0, 0.0}) {
+        const auto faded = CFRef<CGImageRef>::adopt(q_IMAGE_transparent_image_from_image(red.get(), opacity));
+        ASSERT_TRUE(faded);
+        EXPECT_EQ(CGImageGetWidth(faded.get()), 3u);
+        EXPECT_EQ(CGImageGetHeight(faded.get()), 2u);
+        const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(faded.get()));
+        const UInt8* bytes = CFDataGetBytePtr(pixels.get());
+        EXPECT_NEAR(bytes[3], 255 * opacity, 1) << opacity;   // alpha
+        EXPECT_NEAR(bytes[0], 255 * opacity, 1) << opacity;   // red, premultiplied
+        EXPECT_EQ(bytes[1], 0);
+    }
+    EXPECT_EQ(q_IMAGE_transparent_image_from_image(nullptr, 0.5), nullptr);
+}
+
+TEST(ImageUtilities, AFileIsOpenedToEveryoneOnlyAsFarAsTheCreationMaskAllows)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "quill-writable-test.xml";
+    std::ofstream(path) << "<xmeml/>";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const mode_t mask = umask(022);
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string())).get(), kCFURLPOSIXPathStyle, false));
+    q_URL_make_writable_by_all(url.get());
+    umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(path).permissions()), 0644u);
+    std::filesystem::remove(path);
+    q_URL_make_writable_by_all(url.get());   // gone: nothing
+    q_URL_make_writable_by_all(nullptr);
+}

@@ -1,0 +1,19 @@
+// A sheet given by its Carbon reference is ended on the window it hangs from.
+#include "ui/sheet_closing.h"
+
+#include "fake_windows.h"
+
+class SheetClosing : public FakeWindows {};
+
+TEST_F(SheetClosing, TheSheetIsEndedOnItsParentAndAnUnknownWindowAnswers0)
+{
+    NSWindow* parent = shown(0);
+    NSWindow* sheet = cocoa(0);
+    parent->beginSheet(sheet);
+    ASSERT_EQ(parent->attachedSheet(), sheet);
+    EXPECT_EQ(COCOA__sheet_close(sheet->windowRef_()), 1);
+    EXPECT_EQ(parent->attachedSheet(), nullptr);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(COCOA__sheet_close(sheet->windowRef_()), 1);   // no longer a sheet: left alone
+    EXPECT_EQ(COCOA__sheet_close(nullptr), 0);
+}

@@ -1,0 +1,14 @@
+#include "ui/sheet_closing.h"
+
+#include "platform/appkit/window.h"
+
+SInt32 COCOA__sheet_close(WindowRef window)
+{
+    NSWindow* sheet = window ? NSWindow::fromWindowRef(window) : nullptr;
+    if (!sheet)
+        return 0;
+    for (NSWindow* parent : NSWindow::windows())
+        if (parent->attachedSheet() == sheet)
+            parent->endSheet(sheet);
+    return 1;
+}

@@ -1,0 +1,11 @@
+// Ending a sheet given by its Carbon window reference, as quitting does for the panels that a
+// window shows as sheets. Main thread only.
+#pragma once
+
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
+
+// Finds the application's window whose Carbon reference is the one given and ends it as the sheet
+// of the window it hangs from (the sheet is ordered out). 1, or 0 when no window matches; a
+// matching window that is not attached as a sheet is left alone.
+SInt32 COCOA__sheet_close(WindowRef window);
