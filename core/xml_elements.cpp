@@ -64,6 +64,16 @@ void appendCharacter(std::u16string& text, char32_t c)
     text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
+// The tag's name between the opening text and ">".
+CFRef<CFStringRef> tagText(const char* opening, CFStringRef tag)
+{
+    const CFMutableStringRef text = CFStringCreateMutable(nullptr, 0);
+    CFStringAppendCString(text, opening, kCFStringEncodingASCII);
+    CFStringAppend(text, tag);
+    CFStringAppendCString(text, ">", kCFStringEncodingASCII);
+    return CFRef<CFStringRef>::adopt(text);
+}
+
 // Where every occurrence of sought starts and ends, in order.
 std::vector<CFRange> occurrences(CFStringRef xml, CFStringRef sought)
 {
@@ -107,10 +117,8 @@ CFStringRef XML__Get_data(CFStringRef tag, CFStringRef xml, CFOptionFlags option
 {
     if (!tag || !xml)
         return nullptr;
-    const CFRef<CFStringRef> opening =
-        CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("<%@>"), tag));
-    const CFRef<CFStringRef> closing =
-        CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("</%@>"), tag));
+    const CFRef<CFStringRef> opening = tagText("<", tag);
+    const CFRef<CFStringRef> closing = tagText("</", tag);
     const CFRange open = CFStringFind(xml, opening.get(), options);
     if (open.location == kCFNotFound)
         return nullptr;
