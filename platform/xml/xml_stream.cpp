@@ -1,6 +1,7 @@
 // Element texts over QXmlStreamWriter and QXmlStreamReader.
 #include "platform/xml/xml_stream.h"
 
+#include "platform/cf/encoding.h"
 #include "platform/cf/string_qt.h"
 
 #include <QByteArray>
@@ -364,6 +365,15 @@ CFStringRef StreamReader::createText()
     if (!state_->readText(text))
         return nullptr;
     return state_->share(text);
+}
+
+bool StreamReader::readUTF8(std::string& utf8)
+{
+    QStringView read;
+    if (!state_->readText(read))
+        return false;
+    utf8 = text::encodeUTF8KeepingBytes(std::u16string_view(reinterpret_cast<const char16_t*>(read.utf16()), static_cast<std::size_t>(read.size())));
+    return true;
 }
 
 bool StreamReader::readNumber(double& value)

@@ -13,19 +13,27 @@ namespace {
 
 using platform::xml::StreamReader;
 
-// The root's children as "name=text" lines, or "failed" when the reader failed.
-std::string childrenOf(const std::string& document)
+// The root's children as "name=text" lines, or "failed" when the reader failed; the texts read as
+// strings, or as UTF-8.
+std::string childrenOf(const std::string& document, bool asUTF8 = false)
 {
     StreamReader reader(document);
     std::string lines;
     if (!reader.nextChild())
         return "failed";
     while (reader.nextChild()) {
-        const CFStringRef text = reader.createText();
-        if (!text)
-            break;
-        lines += std::string(reader.name()) + "=" + CFStringToUTF8(text) + ";";
-        CFRelease(text);
+        std::string utf8;
+        if (asUTF8) {
+            if (!reader.readUTF8(utf8))
+                break;
+        } else {
+            const CFStringRef text = reader.createText();
+            if (!text)
+                break;
+            utf8 = CFStringToUTF8(text);
+            CFRelease(text);
+        }
+        lines += std::string(reader.name()) + "=" + utf8 + ";";
     }
     return reader.failed() ? "failed" : lines;
 }
@@ -45,10 +53,13 @@ TEST(StreamReader, EachDocumentReadsAsIfItWereTheFirst)
         // Read up to the root's end: what follows it is not read.
         {"<r><a>1</a></r>trailing", "a=1;"},
         {"<r><a>4</a></r>", "a=4;"},
+        {"<r><a>\xc3\xa9 &#x1F600; \xf0\x9f\x98\x80</a></r>", "a=\xc3\xa9 \xf0\x9f\x98\x80 \xf0\x9f\x98\x80;"},
     };
     for (int round = 0; round < 2; ++round)
-        for (const auto& step : sequence)
+        for (const auto& step : sequence) {
             EXPECT_EQ(childrenOf(step.document), step.children) << step.document;
+            EXPECT_EQ(childrenOf(step.document, true), step.children) << step.document << " as UTF-8";
+        }
 }
 
 TEST(StreamReader, ReadersAliveTogetherReadTheirOwnDocuments)
