@@ -209,10 +209,27 @@ bool appendAtDepth(std::string& out, CFTypeRef object, std::size_t depth)
     return true;
 }
 
-bool sameState(const InstanceText& kept, const instance_STRUCT& record, SInt32 slot)
+bool sameRecordState(const InstanceText& kept, const instance_STRUCT& record)
 {
-    return kept.revision == record.revision() && kept.slot == slot && kept.start == record.start_time
-           && kept.end == record.end_time && kept.event == record.event_time;
+    return kept.revision == record.revision() && kept.start == record.start_time && kept.end == record.end_time
+           && kept.event == record.event_time;
+}
+
+// Writes the slot number into the kept text of a record that only moved slots. The members go in
+// the order of their keys and only numbers come before it, so the first match is its key.
+bool renumber(InstanceText& kept, SInt32 slot)
+{
+    constexpr std::string_view kKey = "\"instanceNum\": ";
+    const std::size_t at = kept.text.find(kKey);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t from = at + kKey.size();
+    const std::size_t to = kept.text.find_first_not_of("0123456789", from);
+    if (to == std::string::npos || to == from)
+        return false;
+    kept.text.replace(from, to - from, std::to_string(slot));
+    kept.slot = slot;
+    return true;
 }
 
 // Appends the instance's text: the kept one while the record is as it was, else written afresh
@@ -225,7 +242,8 @@ bool appendInstanceText(std::string& out, KQTimelineInstanceWrapper* instance, T
         return appendAtDepth(out, instanceObject(instance).get(), kInstanceDepth);
     InstanceText& kept = texts->kept[record];
     ++texts->written;
-    if (kept.writtenIn == 0 || !sameState(kept, *record, instance->instanceNum())) {
+    const bool sameRecord = kept.writtenIn != 0 && sameRecordState(kept, *record);
+    if (!sameRecord || (kept.slot != instance->instanceNum() && !renumber(kept, instance->instanceNum()))) {
         std::string text;
         if (!appendAtDepth(text, instanceObject(instance).get(), kInstanceDepth)) {
             texts->kept.erase(record);
