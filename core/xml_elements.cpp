@@ -64,6 +64,18 @@ void appendCharacter(std::u16string& text, char32_t c)
     text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
 }
 
+// The tag's name between "<" (or "</" when closing) and ">".
+CFRef<CFStringRef> tagText(bool closing, CFStringRef tag)
+{
+    static constexpr UniChar kOpen[] = {'<', '/'};
+    static constexpr UniChar kEnd = '>';
+    const CFMutableStringRef text = CFStringCreateMutable(nullptr, 0);
+    CFStringAppendCharacters(text, kOpen, closing ? 2 : 1);
+    CFStringAppend(text, tag);
+    CFStringAppendCharacters(text, &kEnd, 1);
+    return CFRef<CFStringRef>::adopt(text);
+}
+
 // Where every occurrence of sought starts and ends, in order.
 std::vector<CFRange> occurrences(CFStringRef xml, CFStringRef sought)
 {
@@ -107,10 +119,8 @@ CFStringRef XML__Get_data(CFStringRef tag, CFStringRef xml, CFOptionFlags option
 {
     if (!tag || !xml)
         return nullptr;
-    const CFRef<CFStringRef> opening =
-        CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("<%@>"), tag));
-    const CFRef<CFStringRef> closing =
-        CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("</%@>"), tag));
+    const CFRef<CFStringRef> opening = tagText(false, tag);
+    const CFRef<CFStringRef> closing = tagText(true, tag);
     const CFRange open = CFStringFind(xml, opening.get(), options);
     if (open.location == kCFNotFound)
         return nullptr;

@@ -10,6 +10,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -134,23 +135,41 @@ struct InstanceText {
     SInt32 slot = 0;
     double start = 0, end = 0, event = 0;
     std::string text;
-    std::uint64_t writtenIn = 0;   // the last document that held it
+    std::uint64_t writtenIn = 0;   // the last document that wrote it, or that found it held when collecting
 };
 
 // The instance texts of one timeline, kept from one document to the next: a document costs the
 // instances that changed since the last, not every instance written again. Texts of records that
 // a document no longer held are dropped once they are as many as those it held.
-// A row's text with what it was written from: its head (name, number, colour), its revision and
-// the times of every slot.
 struct InstanceText;
+
+// What a slot held when its text was written: the record, its revision and its times.
+struct SlotState {
+    const instance_STRUCT* record = nullptr;
+    std::uint64_t revision = 0;
+    double start = 0, end = 0, event = 0;
+};
+
+// The text of a run of a row's slots: the texts of its live instances, joined, and led by the
+// separator when a live instance comes before it. A row that changes writes again only the runs
+// whose slots changed.
+struct ChunkText {
+    std::vector<SlotState> slots;
+    bool leads = false;
+    std::shared_ptr<const std::string> text;   // null while the run holds no live instance
+    std::vector<InstanceText*> instances;      // the texts it holds, kept while it is
+};
+
+// A row's text: its head (name, number, colour) around the runs of its slots, joined into one
+// text, so that an answer sends a few large pieces.
 struct RowText {
     std::uint64_t revision = 0;
     std::string headKey;   // what the head was written from (see headKey)
     std::string head;
-    std::vector<double> times;   // start, end and event time of each slot
+    std::size_t instancesAt = 0;   // where the instances go in the head
+    std::vector<ChunkText> chunks;
     std::shared_ptr<const std::string> text;   // shared with the answers that still send it
     std::uint64_t writtenIn = 0;
-    std::vector<InstanceText*> instances;   // the texts it holds, kept while it is
 };
 
 struct TimelineTexts {
@@ -190,10 +209,27 @@ bool appendAtDepth(std::string& out, CFTypeRef object, std::size_t depth)
     return true;
 }
 
-bool sameState(const InstanceText& kept, const instance_STRUCT& record, SInt32 slot)
+bool sameRecordState(const InstanceText& kept, const instance_STRUCT& record)
 {
-    return kept.revision == record.revision() && kept.slot == slot && kept.start == record.start_time
-           && kept.end == record.end_time && kept.event == record.event_time;
+    return kept.revision == record.revision() && kept.start == record.start_time && kept.end == record.end_time
+           && kept.event == record.event_time;
+}
+
+// Writes the slot number into the kept text of a record that only moved slots. The members go in
+// the order of their keys and only numbers come before it, so the first match is its key.
+bool renumber(InstanceText& kept, SInt32 slot)
+{
+    constexpr std::string_view kKey = "\"instanceNum\": ";
+    const std::size_t at = kept.text.find(kKey);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t from = at + kKey.size();
+    const std::size_t to = kept.text.find_first_not_of("0123456789", from);
+    if (to == std::string::npos || to == from)
+        return false;
+    kept.text.replace(from, to - from, std::to_string(slot));
+    kept.slot = slot;
+    return true;
 }
 
 // Appends the instance's text: the kept one while the record is as it was, else written afresh
@@ -206,7 +242,8 @@ bool appendInstanceText(std::string& out, KQTimelineInstanceWrapper* instance, T
         return appendAtDepth(out, instanceObject(instance).get(), kInstanceDepth);
     InstanceText& kept = texts->kept[record];
     ++texts->written;
-    if (kept.writtenIn == 0 || !sameState(kept, *record, instance->instanceNum())) {
+    const bool sameRecord = kept.writtenIn != 0 && sameRecordState(kept, *record);
+    if (!sameRecord || (kept.slot != instance->instanceNum() && !renumber(kept, instance->instanceNum()))) {
         std::string text;
         if (!appendAtDepth(text, instanceObject(instance).get(), kInstanceDepth)) {
             texts->kept.erase(record);
@@ -222,41 +259,24 @@ bool appendInstanceText(std::string& out, KQTimelineInstanceWrapper* instance, T
     return true;
 }
 
-// Whether the row's slots hold the times kept, slot by slot.
-bool sameSlotTimes(const std::vector<double>& kept, const row_struct& row)
+// Where a row's instances go in its head: just after the opening of its "instances"; npos when it
+// has none.
+std::size_t instancesAt(const std::string& head)
 {
-    if (kept.size() != 3 * static_cast<std::size_t>(row.c_nu_instances()))
-        return false;
-    for (SInt32 n = 1; n <= row.c_nu_instances(); ++n) {
-        const instance_STRUCT* record = row.instance(n);
-        const double* times = &kept[3 * static_cast<std::size_t>(n - 1)];
-        if (times[0] != record->start_time || times[1] != record->end_time || times[2] != record->event_time)
-            return false;
-    }
-    return true;
-}
-
-std::vector<double> slotTimes(const row_struct& row)
-{
-    std::vector<double> times;
-    times.reserve(3 * static_cast<std::size_t>(row.c_nu_instances()));
-    for (SInt32 n = 1; n <= row.c_nu_instances(); ++n) {
-        const instance_STRUCT* record = row.instance(n);
-        times.insert(times.end(), {record->start_time, record->end_time, record->event_time});
-    }
-    return times;
+    const std::string indent(4 * (kRowDepth + 1), ' ');
+    const std::string opening = indent + "\"instances\": [\n";
+    const std::size_t at = head.find(opening + indent + "]");
+    return at == std::string::npos ? at : at + opening.size();
 }
 
 // Appends the row's text made afresh from its head and the texts of its live instances.
 bool appendRowMade(std::string& out, KQTimelineRowWrapper* row, const std::string& head, TimelineTexts* texts,
                    std::vector<InstanceText*>* used)
 {
-    const std::string indent(4 * (kRowDepth + 1), ' ');
-    const std::string opening = indent + "\"instances\": [\n";
-    const std::size_t at = head.find(opening + indent + "]");
+    const std::size_t at = instancesAt(head);
     if (at == std::string::npos)
         return false;
-    out.append(head, 0, at + opening.size());
+    out.append(head, 0, at);
     bool failed = false, first = true;
     row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool& stop) {
         if (!isLive(instance))
@@ -268,12 +288,10 @@ bool appendRowMade(std::string& out, KQTimelineRowWrapper* row, const std::strin
     });
     if (!first)
         out += '\n';
-    out.append(head, at + opening.size());
+    out.append(head, at);
     return !failed;
 }
 
-// Writes the row object's text in the document: kept whole while the row's head, revision and
-// slot times are as they were, else made again.
 // What a row's head is written from: its name, number and colour.
 std::string headKey(KQTimelineRowWrapper* row)
 {
@@ -284,38 +302,125 @@ std::string headKey(KQTimelineRowWrapper* row)
     return key;
 }
 
+constexpr SInt32 kChunkSlots = 64;
+
+SlotState slotState(const instance_STRUCT& record)
+{
+    return {&record, record.revision(), record.start_time, record.end_time, record.event_time};
+}
+
+// Whether the run's slots first..last hold what its text was written from. While the row's
+// revision is as it was, no record's labels or id changed: the records and their times are
+// compared, since moving a record or setting its event time leaves the revision as it was.
+bool sameSlots(const ChunkText& chunk, const row_struct& row, SInt32 first, SInt32 last, bool sameRevision)
+{
+    if (chunk.slots.size() != static_cast<std::size_t>(last - first + 1))
+        return false;
+    const SlotState* kept = chunk.slots.data();
+    for (SInt32 n = first; n <= last; ++n, ++kept) {
+        const instance_STRUCT* record = row.instance(n);
+        if (kept->record != record || kept->start != record->start_time || kept->end != record->end_time
+            || kept->event != record->event_time || (!sameRevision && kept->revision != record->revision()))
+            return false;
+    }
+    return true;
+}
+
+// Writes the run of the slots first..last again from its instances' texts.
+bool writeChunk(ChunkText& chunk, KQTimelineRowWrapper* row, SInt32 first, SInt32 last, bool leads, TimelineTexts* texts)
+{
+    std::string text;
+    std::vector<InstanceText*> used;
+    std::vector<SlotState> slots;
+    slots.reserve(static_cast<std::size_t>(last - first + 1));
+    KQTimelineInstanceWrapper* instance = row->instanceAtIndex(static_cast<NSUInteger>(first - 1));
+    for (SInt32 n = first; n <= last; ++n) {
+        instance->bindToInstanceNum_rowNum_row_timeline(n, row->rowNum(), row->row(), row->timeline());
+        if (isLive(instance)) {
+            if (leads || !text.empty())
+                text += ",\n";
+            if (!appendInstanceText(text, instance, texts, &used))
+                return false;
+        }
+        // Read after the text: writing it may stamp the id.
+        slots.push_back(slotState(*row->row()->instance(n)));
+    }
+    chunk = {std::move(slots), leads, text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text)), std::move(used)};
+    return true;
+}
+
+// The row's text joined from its head and its runs.
+std::shared_ptr<const std::string> joinedText(const RowText& row)
+{
+    std::size_t size = row.head.size() + 1;
+    for (const ChunkText& chunk : row.chunks)
+        size += chunk.text ? chunk.text->size() : 0;
+    std::string text;
+    text.reserve(size);
+    text.append(row.head, 0, row.instancesAt);
+    bool any = false;
+    for (const ChunkText& chunk : row.chunks)
+        if (chunk.text) {
+            text += *chunk.text;
+            any = true;
+        }
+    if (any)
+        text += '\n';
+    text.append(row.head, row.instancesAt);
+    return std::make_shared<const std::string>(std::move(text));
+}
+
+// Writes the row object's text in the document: its head made again when its name, number or
+// colour changed, each run of its slots kept while the run's slots are as they were, and the
+// text joined again when either was made again.
 bool writeRowText(TimelineJSONPieceWriter& out, KQTimelineRowWrapper* row, TimelineTexts* texts)
 {
     const row_struct* record = row->row();
-    std::vector<InstanceText*> used;
     if (!texts || !record) {
         std::string head;
+        std::vector<InstanceText*> used;
         return appendAtDepth(head, rowObject(row, false).get(), kRowDepth) && appendRowMade(out.text(), row, head, texts, &used);
     }
     RowText& kept = texts->rows[record];
     std::string key = headKey(row);
-    const bool sameHead = kept.text && kept.headKey == key;
-    std::string head = sameHead ? kept.head : std::string();
-    if (!sameHead && !appendAtDepth(head, rowObject(row, false).get(), kRowDepth))
-        return false;
-    if (sameHead && kept.revision == record->revision() && sameSlotTimes(kept.times, *record)) {
-        // Its instances' texts stay too.
-        for (InstanceText* instance : kept.instances)
-            instance->writtenIn = texts->document;
-        texts->written += kept.instances.size();
-        kept.writtenIn = texts->document;
-        out.shared(kept.text);
-        return true;
+    const bool sameRevision = kept.text && kept.revision == record->revision();
+    bool remade = !kept.text || kept.headKey != key;
+    if (remade) {
+        std::string head;
+        const std::size_t at = appendAtDepth(head, rowObject(row, false).get(), kRowDepth) ? instancesAt(head) : std::string::npos;
+        if (at == std::string::npos) {
+            texts->rows.erase(record);
+            return false;
+        }
+        kept.headKey = std::move(key);
+        kept.head = std::move(head);
+        kept.instancesAt = at;
     }
-    std::string text;
-    text.reserve((kept.text ? kept.text->size() + kept.text->size() / 64 : 0) + 4096);
-    used.reserve(kept.instances.size() + 16);
-    if (!appendRowMade(text, row, head, texts, &used)) {
-        texts->rows.erase(record);
-        return false;
+    const SInt32 slots = record->c_nu_instances();
+    const std::size_t chunks = static_cast<std::size_t>((slots + kChunkSlots - 1) / kChunkSlots);
+    remade = remade || chunks != kept.chunks.size();
+    kept.chunks.resize(chunks);
+    bool anyBefore = false;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        ChunkText& chunk = kept.chunks[c];
+        const SInt32 first = static_cast<SInt32>(c) * kChunkSlots + 1;
+        const SInt32 last = std::min(slots, first + kChunkSlots - 1);
+        if (chunk.leads == anyBefore && sameSlots(chunk, *record, first, last, sameRevision)) {
+            // Its instances' texts stay too.
+            texts->written += chunk.instances.size();
+        } else if (writeChunk(chunk, row, first, last, anyBefore, texts)) {
+            remade = true;
+        } else {
+            texts->rows.erase(record);
+            return false;
+        }
+        anyBefore = anyBefore || chunk.text;
     }
-    kept = {record->revision(), std::move(key), std::move(head), slotTimes(*record),
-            std::make_shared<const std::string>(std::move(text)), texts->document, std::move(used)};
+    if (remade)
+        kept.text = joinedText(kept);
+    // Read after the texts: writing them may stamp ids.
+    kept.revision = record->revision();
+    kept.writtenIn = texts->document;
     out.shared(kept.text);
     return true;
 }
@@ -383,9 +488,15 @@ bool KQTimelineWrapper::writeJsonRowsMember(TimelineJSONPieceWriter& out) const
         out.text() += '\n';
     out.text() += "    ]";
     if (texts) {
-        if (texts->kept.size() > 2 * texts->written + 64)
-            std::erase_if(texts->kept, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
         std::erase_if(texts->rows, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
+        if (texts->kept.size() > 2 * texts->written + 64) {
+            // The texts that the kept runs hold stay.
+            for (auto& [record, row] : texts->rows)
+                for (ChunkText& chunk : row.chunks)
+                    for (InstanceText* instance : chunk.instances)
+                        instance->writtenIn = texts->document;
+            std::erase_if(texts->kept, [texts](const auto& entry) { return entry.second.writtenIn != texts->document; });
+        }
     }
     return !failed;
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <strings.h>
 
 namespace {
@@ -99,8 +100,16 @@ std::string COMM__server_password_digest()
         CFStringToUTF8(Quillmatch_Preferences::string_forPane_withKey(CFSTR("Communication"), CFSTR("server_password")));
     if (stored.empty())
         return {};
-    const std::string deciphered = STR__CFdecrypt(stored);
-    return isDigest(deciphered) ? deciphered : COMM__MD5(stored);
+    // Worked out again only when the stored text changes: every request asks for it.
+    static std::mutex mutex;
+    static std::string lastStored, lastDigest;
+    const std::lock_guard lock(mutex);
+    if (stored != lastStored) {
+        const std::string deciphered = STR__CFdecrypt(stored);
+        lastDigest = isDigest(deciphered) ? deciphered : COMM__MD5(stored);
+        lastStored = stored;
+    }
+    return lastDigest;
 }
 
 std::optional<std::string> COMM__recording_permission(int command, std::function<void()>* action)

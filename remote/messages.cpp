@@ -101,11 +101,11 @@ COMM__parse_result COMM__parse_request(std::string_view text, COMM__received_req
     if (!reader.nameIs("ostrell"))
         return COMM__parse_result::wrongRoot;
     while (reader.nextChild()) {
-        const std::string name = lowerCase(reader.name());
-        const CFRef<CFStringRef> value = CFRef<CFStringRef>::adopt(reader.createText());
-        if (!value)
+        std::string name = lowerCase(reader.name());
+        std::string value;
+        if (!reader.readUTF8(value))
             break;
-        request.elements.emplace(name, CFStringToUTF8(value.get()));
+        request.elements.emplace(std::move(name), std::move(value));
     }
     if (reader.failed()) {
         if (error)

@@ -1,6 +1,7 @@
 // Element texts over QXmlStreamWriter and QXmlStreamReader.
 #include "platform/xml/xml_stream.h"
 
+#include "platform/cf/encoding.h"
 #include "platform/cf/string_qt.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -183,14 +185,43 @@ CFMutableStringRef StreamWriter::createString() const
     return made;
 }
 
+namespace {
+
+// A parser costs more to make than a short document costs to read: the parsers of short documents
+// (messages, replies) that were read without a failure are kept, a few per thread, and cleared for
+// the next. One that failed may hold what its document declared, so it is never kept.
+constexpr std::size_t kLongestKeptDocument = 65536;
+constexpr std::size_t kMostKeptParsers = 4;
+
+std::vector<std::unique_ptr<QXmlStreamReader>>& keptParsers()
+{
+    thread_local std::vector<std::unique_ptr<QXmlStreamReader>> kept;
+    return kept;
+}
+
+std::unique_ptr<QXmlStreamReader> parserFor(const QByteArray& bytes)
+{
+    std::vector<std::unique_ptr<QXmlStreamReader>>& kept = keptParsers();
+    if (kept.empty() || static_cast<std::size_t>(bytes.size()) > kLongestKeptDocument)
+        return std::make_unique<QXmlStreamReader>(bytes);
+    std::unique_ptr<QXmlStreamReader> parser = std::move(kept.back());
+    kept.pop_back();
+    parser->clear();
+    parser->addData(bytes);
+    return parser;
+}
+
+}  // namespace
+
 struct StreamReader::State {
     QByteArray bytes;
-    QXmlStreamReader reader;
+    std::unique_ptr<QXmlStreamReader> parser;
+    QXmlStreamReader& reader;
     std::string failure;
     std::int64_t failureLine = 0;
 
     explicit State(std::string_view data)
-        : bytes(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()))), reader(bytes)
+        : bytes(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()))), parser(parserFor(bytes)), reader(*parser)
     {
         reader.setNamespaceProcessing(false);
     }
@@ -256,6 +287,10 @@ struct StreamReader::State {
     {
         for (const auto& [key, text] : shared)
             CFRelease(text);
+        std::vector<std::unique_ptr<QXmlStreamReader>>& kept = keptParsers();
+        if (failure.empty() && !reader.hasError() && static_cast<std::size_t>(bytes.size()) <= kLongestKeptDocument
+            && kept.size() < kMostKeptParsers)
+            kept.push_back(std::move(parser));
     }
 
     static constexpr qsizetype kLongestShared = 64;
@@ -330,6 +365,15 @@ CFStringRef StreamReader::createText()
     if (!state_->readText(text))
         return nullptr;
     return state_->share(text);
+}
+
+bool StreamReader::readUTF8(std::string& utf8)
+{
+    QStringView read;
+    if (!state_->readText(read))
+        return false;
+    utf8 = text::encodeUTF8KeepingBytes(std::u16string_view(reinterpret_cast<const char16_t*>(read.utf16()), static_cast<std::size_t>(read.size())));
+    return true;
 }
 
 bool StreamReader::readNumber(double& value)

@@ -131,6 +131,45 @@ TEST_F(TimelineJson, TheKeptRowsTextFollowsEveryChange)
     }
 }
 
+// A long row's text is kept in runs of slots: a change rewrites the runs it reaches, and a run
+// left without live instances, or with none before it, is joined as a fresh one would be.
+TEST_F(TimelineJson, ALongRowsKeptTextFollowsChangesInAnyOfItsRuns)
+{
+    const testsupport::ScopedFakeClock clock;
+    const auto fresh = [this] { return *dataWithJSONObject(wrapper_->jsonDictionary().get(), true); };
+    const auto answered = [this] { return CFStringToUTF8(wrapper_->json().get()); };
+    for (int i = 0; i < 150; ++i)
+        row(1)->addInstanceWithStartTime_endTime_makeRoom(10.0 * i, 10.0 * i + 5, false);
+    row(2)->addInstanceWithStartTime_endTime_makeRoom(3, 4, false);
+    EXPECT_EQ(answered(), fresh());
+
+    const auto deleteSlots = [this](int from, int to) {
+        for (int n = from; n < to; ++n)
+            row(1)->instanceAtIndex(static_cast<NSUInteger>(n))->makeDeleted();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"appended at the end", [this] { row(1)->addInstanceWithStartTime_endTime_makeRoom(2000, 2001, false); }},
+        {"event time in a middle run", [this] { row(1)->instanceAtIndex(70)->setEventTime(702.5); }},
+        {"label in the first run", [this] { row(1)->instanceAtIndex(3)->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Left"))); }},
+        {"inserted at the start", [this] {
+             row(1)->addInstanceWithStartTime_endTime_makeRoom(-5, -4, false);
+             wrapper_->timelineDidUpdateFrom64();
+         }},
+        {"first run emptied", [&] { deleteSlots(0, 64); }},
+        {"a middle run emptied", [&] { deleteSlots(64, 128); }},
+        {"the first live one in the last run", [this] { row(1)->instanceAtIndex(140)->setEventTime(1400.25); }},
+        {"renamed", [this] { row(1)->setName(CFSTR("Corner")); }},
+        {"first run lives again", [this] {
+             row(1)->addInstanceWithStartTime_endTime_makeRoom(-10, -9, false);
+             wrapper_->timelineDidUpdateFrom64();
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_EQ(answered(), fresh()) << name;
+    }
+}
+
 TEST_F(TimelineJson, ColourStringsTruncateEachComponent)
 {
     const struct {

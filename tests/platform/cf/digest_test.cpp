@@ -16,4 +16,29 @@ TEST(KeyDerivation, PBKDF2MatchesThePublishedVectors)
     EXPECT_EQ(PBKDF2SHA256("passwd", "salt", 1, 10), PBKDF2SHA256("passwd", "salt", 1, 64).substr(0, 10));
 }
 
+// Published test vectors of HMAC-SHA256 (RFC 4231, cases 1, 2 and 6: a key longer than a block), and
+// the empty key; twice round, so that each key follows another.
+TEST(MessageAuthentication, HMACMatchesThePublishedVectors)
+{
+    const struct {
+        std::string key, message, mac;
+    } cases[] = {
+        {std::string(20, '\x0b'), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {"Jefe", "what do ya want for nothing?", "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+        {"", "", "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& test : cases)
+            EXPECT_EQ(HexText(HMACSHA256(test.key, test.message)), test.mac) << test.message;
+}
+
+TEST(SecureRandom, GivesTheCountAskedForAndDiffersEachTime)
+{
+    for (const std::size_t count : {0u, 1u, 5u, 12u, 33u})
+        EXPECT_EQ(SecureRandomBytes(count).size(), count);
+    EXPECT_NE(SecureRandomBytes(12), SecureRandomBytes(12));
+}
+
 }  // namespace
