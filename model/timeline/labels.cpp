@@ -326,6 +326,7 @@ void LabelBatch::append(instance_STRUCT& record, std::span<const Texts* const> l
         auto label = std::make_unique<xLabels_class__>();
         label->label_type = type_;
         label->label_code = code_;
+        label->undo_state = undo_;
         label->c_label_cfMut = texts->text;
         label->c_LABELS_mut_array = texts->path;
         label->c_label_Str.emplace(texts->bytes);
@@ -338,15 +339,30 @@ const LabelBatch::Texts* LabelBatch::made(CFStringRef text)
 {
     const std::u16string& characters = text->characters();
     if (const auto found = made_.find(characters); found != made_.end())
-        return found->second.get();
-    std::unique_ptr<Texts> texts;
+        return found->second;
+    const Texts* texts = nullptr;
     if (const Text clean = cleanedCopy(text); !isEmpty(clean)) {
         auto path = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 1, &kCFTypeArrayCallBacks));
         CFArrayAppendValue(path, clean.get());
-        const LabelTextPool::Texts& pooled = pool_.intern(std::move(path));
-        texts = std::make_unique<Texts>(Texts{pooled.text, pooled.path, byteTextOf(pooled.text.get())});
+        texts = withBytes(pool_.intern(std::move(path)));
     }
-    return made_.emplace(characters, std::move(texts)).first->second.get();
+    return made_.emplace(characters, texts).first->second;
+}
+
+const LabelBatch::Texts* LabelBatch::resolvePath(CFArrayRef path)
+{
+    if (const LabelTextPool::Texts* found = pool_.find(path))
+        return withBytes(*found);
+    MutablePath clean = cleanedPath(path);
+    return clean ? withBytes(pool_.intern(std::move(clean))) : nullptr;
+}
+
+const LabelBatch::Texts* LabelBatch::withBytes(const LabelTextPool::Texts& pooled)
+{
+    std::unique_ptr<Texts>& texts = by_pooled_path_[pooled.path.get()];
+    if (!texts)
+        texts = std::make_unique<Texts>(Texts{pooled.text, pooled.path, byteTextOf(pooled.text.get())});
+    return texts.get();
 }
 
 const LabelTextPool::Texts& LabelTextPool::intern(CFRef<CFMutableArrayRef> path)

@@ -106,10 +106,11 @@ private:
     std::size_t kept_after_drop_ = 0;
 };
 
-// The labels of many new instances, made from their texts as XLABEL__Add_CF_Array makes them
-// (a one-string path of the text without carriage returns, line feeds and NULs, taken from the
-// timeline's pool): each distinct text is cleaned, pooled and given its byte form once. A batch
-// comes from its timeline (Time_Line__::Label_Batch) and serves only it. Main thread only.
+// The labels of many new instances, made from their texts or paths as XLABEL__Add_CF_Array makes
+// them (a one-string path of the text, or the path's strings, without carriage returns, line feeds
+// and NULs and without the strings left empty, taken from the timeline's pool): each distinct text
+// or path is cleaned, pooled and given its byte form once. A batch comes from its timeline
+// (Time_Line__::Label_Batch) and serves only it. Main thread only.
 class LabelBatch {
 public:
     // The texts of one label, as the batch made them.
@@ -119,26 +120,36 @@ public:
         std::string bytes;
     };
 
-    LabelBatch(LabelTextPool& pool, SInt32 type, SInt32 code) : pool_(pool), type_(type), code_(code) {}
+    LabelBatch(LabelTextPool& pool, SInt32 type, SInt32 code, SInt32 undo)
+        : pool_(pool), type_(type), code_(code), undo_(undo)
+    {
+    }
     // Appends to labels the texts of one label for each string of texts that is not empty once
     // cleaned, in order; other entries are skipped (a developer log line for a string that cleans
     // to nothing). Throws std::bad_alloc when memory runs out.
     void resolve(CFArrayRef texts, std::vector<const Texts*>& labels);
+    // The texts of a label of the path (not empty); null when its strings clean to nothing.
+    // Throws std::bad_alloc when memory runs out.
+    const Texts* resolvePath(CFArrayRef path);
     // Appends the labels to the record, in order. Throws std::bad_alloc when memory runs out.
     void append(instance_STRUCT& record, std::span<const Texts* const> labels) const;
 
 private:
     const Texts* made(CFStringRef text);
+    const Texts* withBytes(const LabelTextPool::Texts& pooled);
 
     LabelTextPool& pool_;
     SInt32 type_;
     SInt32 code_;
+    SInt32 undo_;
     // Hashed also when there are few: the standard hash of strings compares a few one by one.
     struct CharactersHash {
         std::size_t operator()(const std::u16string& text) const { return std::hash<std::u16string>{}(text); }
     };
     // By the characters of the texts given; null for a text that cleans to nothing.
-    std::unordered_map<std::u16string, std::unique_ptr<Texts>, CharactersHash> made_;
+    std::unordered_map<std::u16string, const Texts*, CharactersHash> made_;
+    // The texts made, by the pool's path (which they hold, so that the pool keeps it).
+    std::unordered_map<CFArrayRef, std::unique_ptr<Texts>> by_pooled_path_;
 };
 
 // Appends to target a copy of every visible label of source that has a path, in order: type,
