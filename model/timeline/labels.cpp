@@ -125,9 +125,15 @@ std::string byteTextOf(CFStringRef text)
     return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
 }
 
-void refreshByteText(xLabels_class__& label)
+// The byte form of the pooled text in the interface encoding, made once per encoding.
+const LabelByteText& byteTextOf(const timeline::LabelTextPool::Texts& texts)
 {
-    label.c_label_Str.emplace(byteTextOf(label.c_label_cfMut.get()));
+    const CFStringEncoding encoding = TRANSLATE_v2__Get_ENCODING();
+    if (!texts.bytes || texts.bytes_encoding != encoding) {
+        texts.bytes = byteTextOf(texts.text.get());
+        texts.bytes_encoding = encoding;
+    }
+    return texts.bytes;
 }
 
 bool matchesVisibly(const xLabels_class__& label, CFArrayRef path)
@@ -215,6 +221,27 @@ bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
 }
 
 }  // namespace
+
+LabelByteText::LabelByteText(std::string_view bytes) : shared_(new Shared{{1}, std::string(bytes)}) {}
+
+LabelByteText::LabelByteText(const LabelByteText& other) noexcept : shared_(other.shared_)
+{
+    if (shared_)
+        shared_->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+LabelByteText& LabelByteText::operator=(const LabelByteText& other) noexcept
+{
+    LabelByteText held(other);
+    std::swap(shared_, held.shared_);
+    return *this;
+}
+
+LabelByteText::~LabelByteText()
+{
+    if (shared_ && shared_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete shared_;
+}
 
 void* xLabels_class__::operator new(std::size_t size)
 {
@@ -329,7 +356,7 @@ void LabelBatch::append(instance_STRUCT& record, std::span<const Texts* const> l
         label->undo_state = undo_;
         label->c_label_cfMut = texts->text;
         label->c_LABELS_mut_array = texts->path;
-        label->c_label_Str.emplace(texts->bytes);
+        label->c_label_Str = texts->bytes;
         record.labels.push_back(std::move(label));
     }
     record.changed();
@@ -361,7 +388,7 @@ const LabelBatch::Texts* LabelBatch::withBytes(const LabelTextPool::Texts& poole
 {
     std::unique_ptr<Texts>& texts = by_pooled_path_[pooled.path.get()];
     if (!texts)
-        texts = std::make_unique<Texts>(Texts{pooled.text, pooled.path, byteTextOf(pooled.text.get())});
+        texts = std::make_unique<Texts>(Texts{pooled.text, pooled.path, byteTextOf(pooled)});
     return texts.get();
 }
 
@@ -446,7 +473,7 @@ std::string_view labelByteText(const xLabels_class__& label)
 {
     if (!label.c_label_Str)
         return {};
-    const std::string_view all(*label.c_label_Str);
+    const std::string_view all = *label.c_label_Str;
     return all.substr(0, all.find('\0'));
 }
 
@@ -504,7 +531,7 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
         texts = &label_texts_.intern(std::move(cleanPath));
     label->c_label_cfMut = texts->text;
     label->c_LABELS_mut_array = texts->path;
-    refreshByteText(*label);
+    label->c_label_Str = byteTextOf(*texts);
     record->labels.push_back(std::move(label));
     record->changed();
     const auto position = static_cast<SInt32>(record->labels.size());

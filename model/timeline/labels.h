@@ -15,6 +15,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/window_ref.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -27,15 +28,42 @@
 class NSWindow;
 struct instance_STRUCT;
 
-// One label of an instance. It holds its byte text (short texts inside the record itself, so a
-// copy of the label allocates nothing for them). Its string and its path (and the path's strings)
-// may be shared with copies of the label: once stored they are replaced, never changed in place
+// A label's byte text: none until set, then bytes that are replaced, never changed in place, so
+// that copies of a label (and the labels a batch makes of one text) share them. Any thread may
+// copy one; one object is not changed from two threads at once.
+class LabelByteText {
+public:
+    LabelByteText() = default;
+    LabelByteText(std::string_view bytes);   // NOLINT: set from any string
+    LabelByteText(const char* bytes) : LabelByteText(std::string_view(bytes)) {}   // NOLINT
+    LabelByteText(const std::string& bytes) : LabelByteText(std::string_view(bytes)) {}   // NOLINT
+    LabelByteText(const LabelByteText& other) noexcept;
+    LabelByteText& operator=(const LabelByteText& other) noexcept;
+    ~LabelByteText();
+
+    void emplace(std::string_view bytes) { *this = LabelByteText(bytes); }
+    void emplace(const char* bytes, std::size_t length) { emplace(std::string_view(bytes, length)); }
+    explicit operator bool() const { return shared_ != nullptr; }
+    // The bytes; only when set.
+    std::string_view operator*() const { return shared_->bytes; }
+    friend bool operator==(const LabelByteText& text, std::string_view bytes) { return text && *text == bytes; }
+
+private:
+    struct Shared {
+        std::atomic<std::size_t> holders{1};
+        std::string bytes;
+    };
+    Shared* shared_ = nullptr;
+};
+
+// One label of an instance. Its byte text, its string and its path (and the path's strings) may
+// be shared with copies of the label: once stored they are replaced, never changed in place
 // (timeline::pathForEdit gives a path of its own to change).
 class xLabels_class__ {
 public:
     SInt32 label_type = 0;                            // 1: a text label
     SInt32 label_code = 0;                            // stored and copied, never interpreted
-    std::optional<std::string> c_label_Str;           // the text in the interface encoding, up to a 0; none until set
+    LabelByteText c_label_Str;                        // the text in the interface encoding, up to a 0; none until set
     CFRef<CFMutableStringRef> c_label_cfMut;          // the text; shared, never changed in place
     CFRef<CFMutableArrayRef> c_LABELS_mut_array;      // the path: label name, then its groups outwards; shared
     SInt32 visible = 1;                               // 0 while hidden
@@ -85,6 +113,9 @@ public:
     struct Texts {
         CFRef<CFMutableStringRef> text;
         CFRef<CFMutableArrayRef> path;
+        // The text's byte form, made when first asked for, and the encoding it was made in.
+        mutable LabelByteText bytes;
+        mutable CFStringEncoding bytes_encoding = 0;
     };
     // The pool's texts for the path (not empty), which the pool keeps the first time.
     const Texts& intern(CFRef<CFMutableArrayRef> path);
@@ -117,7 +148,7 @@ public:
     struct Texts {
         CFRef<CFMutableStringRef> text;
         CFRef<CFMutableArrayRef> path;
-        std::string bytes;
+        LabelByteText bytes;
     };
 
     LabelBatch(LabelTextPool& pool, SInt32 type, SInt32 code, SInt32 undo)
