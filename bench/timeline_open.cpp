@@ -280,6 +280,7 @@ void BM_ReadDictionary(benchmark::State& state, const std::string& (*file)())
 }
 BENCHMARK_CAPTURE(BM_ReadDictionary, xml, timelineFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadDictionary, binary, binaryTimelineFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadDictionary, four_million_labels, fourMillionLabelsFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The reference: the same file read and parsed by libplist, and its nodes freed.
 void BM_BareLibplistParse(benchmark::State& state, const std::string& (*file)())

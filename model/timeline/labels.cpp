@@ -125,9 +125,15 @@ std::string byteTextOf(CFStringRef text)
     return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
 }
 
-void refreshByteText(xLabels_class__& label)
+// The byte form of the pooled text in the interface encoding, made once per encoding.
+const LabelByteText& byteTextOf(const timeline::LabelTextPool::Texts& texts)
 {
-    label.c_label_Str.emplace(byteTextOf(label.c_label_cfMut.get()));
+    const CFStringEncoding encoding = TRANSLATE_v2__Get_ENCODING();
+    if (!texts.bytes || texts.bytes_encoding != encoding) {
+        texts.bytes = byteTextOf(texts.text.get());
+        texts.bytes_encoding = encoding;
+    }
+    return texts.bytes;
 }
 
 bool matchesVisibly(const xLabels_class__& label, CFArrayRef path)
@@ -215,6 +221,27 @@ bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
 }
 
 }  // namespace
+
+LabelByteText::LabelByteText(std::string_view bytes) : shared_(new Shared{{1}, std::string(bytes)}) {}
+
+LabelByteText::LabelByteText(const LabelByteText& other) noexcept : shared_(other.shared_)
+{
+    if (shared_)
+        shared_->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+LabelByteText& LabelByteText::operator=(const LabelByteText& other) noexcept
+{
+    LabelByteText held(other);
+    std::swap(shared_, held.shared_);
+    return *this;
+}
+
+LabelByteText::~LabelByteText()
+{
+    if (shared_ && shared_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete shared_;
+}
 
 void* xLabels_class__::operator new(std::size_t size)
 {
@@ -326,9 +353,10 @@ void LabelBatch::append(instance_STRUCT& record, std::span<const Texts* const> l
         auto label = std::make_unique<xLabels_class__>();
         label->label_type = type_;
         label->label_code = code_;
+        label->undo_state = undo_;
         label->c_label_cfMut = texts->text;
         label->c_LABELS_mut_array = texts->path;
-        label->c_label_Str.emplace(texts->bytes);
+        label->c_label_Str = texts->bytes;
         record.labels.push_back(std::move(label));
     }
     record.changed();
@@ -338,15 +366,30 @@ const LabelBatch::Texts* LabelBatch::made(CFStringRef text)
 {
     const std::u16string& characters = text->characters();
     if (const auto found = made_.find(characters); found != made_.end())
-        return found->second.get();
-    std::unique_ptr<Texts> texts;
+        return found->second;
+    const Texts* texts = nullptr;
     if (const Text clean = cleanedCopy(text); !isEmpty(clean)) {
         auto path = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 1, &kCFTypeArrayCallBacks));
         CFArrayAppendValue(path, clean.get());
-        const LabelTextPool::Texts& pooled = pool_.intern(std::move(path));
-        texts = std::make_unique<Texts>(Texts{pooled.text, pooled.path, byteTextOf(pooled.text.get())});
+        texts = withBytes(pool_.intern(std::move(path)));
     }
-    return made_.emplace(characters, std::move(texts)).first->second.get();
+    return made_.emplace(characters, texts).first->second;
+}
+
+const LabelBatch::Texts* LabelBatch::resolvePath(CFArrayRef path)
+{
+    if (const LabelTextPool::Texts* found = pool_.find(path))
+        return withBytes(*found);
+    MutablePath clean = cleanedPath(path);
+    return clean ? withBytes(pool_.intern(std::move(clean))) : nullptr;
+}
+
+const LabelBatch::Texts* LabelBatch::withBytes(const LabelTextPool::Texts& pooled)
+{
+    std::unique_ptr<Texts>& texts = by_pooled_path_[pooled.path.get()];
+    if (!texts)
+        texts = std::make_unique<Texts>(Texts{pooled.text, pooled.path, byteTextOf(pooled)});
+    return texts.get();
 }
 
 const LabelTextPool::Texts& LabelTextPool::intern(CFRef<CFMutableArrayRef> path)
@@ -430,7 +473,7 @@ std::string_view labelByteText(const xLabels_class__& label)
 {
     if (!label.c_label_Str)
         return {};
-    const std::string_view all(*label.c_label_Str);
+    const std::string_view all = *label.c_label_Str;
     return all.substr(0, all.find('\0'));
 }
 
@@ -488,7 +531,7 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
         texts = &label_texts_.intern(std::move(cleanPath));
     label->c_label_cfMut = texts->text;
     label->c_LABELS_mut_array = texts->path;
-    refreshByteText(*label);
+    label->c_label_Str = byteTextOf(*texts);
     record->labels.push_back(std::move(label));
     record->changed();
     const auto position = static_cast<SInt32>(record->labels.size());

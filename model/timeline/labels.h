@@ -15,6 +15,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/window_ref.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -27,15 +28,42 @@
 class NSWindow;
 struct instance_STRUCT;
 
-// One label of an instance. It holds its byte text (short texts inside the record itself, so a
-// copy of the label allocates nothing for them). Its string and its path (and the path's strings)
-// may be shared with copies of the label: once stored they are replaced, never changed in place
+// A label's byte text: none until set, then bytes that are replaced, never changed in place, so
+// that copies of a label (and the labels a batch makes of one text) share them. Any thread may
+// copy one; one object is not changed from two threads at once.
+class LabelByteText {
+public:
+    LabelByteText() = default;
+    LabelByteText(std::string_view bytes);   // NOLINT: set from any string
+    LabelByteText(const char* bytes) : LabelByteText(std::string_view(bytes)) {}   // NOLINT
+    LabelByteText(const std::string& bytes) : LabelByteText(std::string_view(bytes)) {}   // NOLINT
+    LabelByteText(const LabelByteText& other) noexcept;
+    LabelByteText& operator=(const LabelByteText& other) noexcept;
+    ~LabelByteText();
+
+    void emplace(std::string_view bytes) { *this = LabelByteText(bytes); }
+    void emplace(const char* bytes, std::size_t length) { emplace(std::string_view(bytes, length)); }
+    explicit operator bool() const { return shared_ != nullptr; }
+    // The bytes; only when set.
+    std::string_view operator*() const { return shared_->bytes; }
+    friend bool operator==(const LabelByteText& text, std::string_view bytes) { return text && *text == bytes; }
+
+private:
+    struct Shared {
+        std::atomic<std::size_t> holders{1};
+        std::string bytes;
+    };
+    Shared* shared_ = nullptr;
+};
+
+// One label of an instance. Its byte text, its string and its path (and the path's strings) may
+// be shared with copies of the label: once stored they are replaced, never changed in place
 // (timeline::pathForEdit gives a path of its own to change).
 class xLabels_class__ {
 public:
     SInt32 label_type = 0;                            // 1: a text label
     SInt32 label_code = 0;                            // stored and copied, never interpreted
-    std::optional<std::string> c_label_Str;           // the text in the interface encoding, up to a 0; none until set
+    LabelByteText c_label_Str;                        // the text in the interface encoding, up to a 0; none until set
     CFRef<CFMutableStringRef> c_label_cfMut;          // the text; shared, never changed in place
     CFRef<CFMutableArrayRef> c_LABELS_mut_array;      // the path: label name, then its groups outwards; shared
     SInt32 visible = 1;                               // 0 while hidden
@@ -85,6 +113,9 @@ public:
     struct Texts {
         CFRef<CFMutableStringRef> text;
         CFRef<CFMutableArrayRef> path;
+        // The text's byte form, made when first asked for, and the encoding it was made in.
+        mutable LabelByteText bytes;
+        mutable CFStringEncoding bytes_encoding = 0;
     };
     // The pool's texts for the path (not empty), which the pool keeps the first time.
     const Texts& intern(CFRef<CFMutableArrayRef> path);
@@ -106,39 +137,50 @@ private:
     std::size_t kept_after_drop_ = 0;
 };
 
-// The labels of many new instances, made from their texts as XLABEL__Add_CF_Array makes them
-// (a one-string path of the text without carriage returns, line feeds and NULs, taken from the
-// timeline's pool): each distinct text is cleaned, pooled and given its byte form once. A batch
-// comes from its timeline (Time_Line__::Label_Batch) and serves only it. Main thread only.
+// The labels of many new instances, made from their texts or paths as XLABEL__Add_CF_Array makes
+// them (a one-string path of the text, or the path's strings, without carriage returns, line feeds
+// and NULs and without the strings left empty, taken from the timeline's pool): each distinct text
+// or path is cleaned, pooled and given its byte form once. A batch comes from its timeline
+// (Time_Line__::Label_Batch) and serves only it. Main thread only.
 class LabelBatch {
 public:
     // The texts of one label, as the batch made them.
     struct Texts {
         CFRef<CFMutableStringRef> text;
         CFRef<CFMutableArrayRef> path;
-        std::string bytes;
+        LabelByteText bytes;
     };
 
-    LabelBatch(LabelTextPool& pool, SInt32 type, SInt32 code) : pool_(pool), type_(type), code_(code) {}
+    LabelBatch(LabelTextPool& pool, SInt32 type, SInt32 code, SInt32 undo)
+        : pool_(pool), type_(type), code_(code), undo_(undo)
+    {
+    }
     // Appends to labels the texts of one label for each string of texts that is not empty once
     // cleaned, in order; other entries are skipped (a developer log line for a string that cleans
     // to nothing). Throws std::bad_alloc when memory runs out.
     void resolve(CFArrayRef texts, std::vector<const Texts*>& labels);
+    // The texts of a label of the path (not empty); null when its strings clean to nothing.
+    // Throws std::bad_alloc when memory runs out.
+    const Texts* resolvePath(CFArrayRef path);
     // Appends the labels to the record, in order. Throws std::bad_alloc when memory runs out.
     void append(instance_STRUCT& record, std::span<const Texts* const> labels) const;
 
 private:
     const Texts* made(CFStringRef text);
+    const Texts* withBytes(const LabelTextPool::Texts& pooled);
 
     LabelTextPool& pool_;
     SInt32 type_;
     SInt32 code_;
+    SInt32 undo_;
     // Hashed also when there are few: the standard hash of strings compares a few one by one.
     struct CharactersHash {
         std::size_t operator()(const std::u16string& text) const { return std::hash<std::u16string>{}(text); }
     };
     // By the characters of the texts given; null for a text that cleans to nothing.
-    std::unordered_map<std::u16string, std::unique_ptr<Texts>, CharactersHash> made_;
+    std::unordered_map<std::u16string, const Texts*, CharactersHash> made_;
+    // The texts made, by the pool's path (which they hold, so that the pool keeps it).
+    std::unordered_map<CFArrayRef, std::unique_ptr<Texts>> by_pooled_path_;
 };
 
 // Appends to target a copy of every visible label of source that has a path, in order: type,

@@ -267,9 +267,12 @@ public:
     // capture records). Marks the timeline changed even when the request is then refused;
     // announces the new instance (Note_Change).
     SInt32 Add_Instance(SInt32 row, double start, double end, SInt32 undoable, SInt32 limit_to_movie);
-    // A batch of labels for Add_Instances, of these kind values (XLABEL__Add_CF_Array's type and
-    // second value); it serves this timeline only and must not outlive it.
-    timeline::LabelBatch Label_Batch(SInt32 label_type, SInt32 label_code) { return {label_texts_, label_type, label_code}; }
+    // A batch of labels for Add_Instances, of these kind values (XLABEL__Add_CF_Array's type,
+    // second value and undo value); it serves this timeline only and must not outlive it.
+    timeline::LabelBatch Label_Batch(SInt32 label_type, SInt32 label_code, SInt32 undo_value = 0)
+    {
+        return {label_texts_, label_type, label_code, undo_value};
+    }
     // Adds the instances to the row in one step, each as Add_Instance (row, start, end, 0, 0) would,
     // with its labels, in order, as XLABEL__Add_CF_Array (marker 0) adds them while a reader fills
     // the timeline. With keep_sorted the row ends as Sort_Row_Instances_by_start_time leaves it

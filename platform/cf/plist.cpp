@@ -875,6 +875,8 @@ public:
             CFRelease(entry.second.object);
         for (auto& entry : arrays_)
             CFRelease(entry.second.object);
+        for (auto& entry : arraysOfShared_)
+            CFRelease(entry.second);
     }
 
     // The immutable property list of the file, or null with the problem.
@@ -936,6 +938,12 @@ private:
     static constexpr UInt64 kMaxSharedArrayRefs = 16;
     static constexpr size_t kMaxKnownArrays = size_t(1) << 16;
     std::pmr::unordered_map<std::string_view, Made> arrays_{&arena_};
+    // Small arrays whose elements are all objects the reader shares, by the elements' addresses
+    // (keys copied into the arena), the first made of each: an array of the same elements is equal
+    // to it and shares it (the label lists of instances, whose label paths are shared). Bounded.
+    std::pmr::unordered_map<std::string_view, CFTypeRef> arraysOfShared_{&arena_};
+    // Whether the object last answered is held by the reader's tables, so shared by whatever asks for it.
+    bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
     std::vector<UInt8> references_;
     bool allShared_ = false;
@@ -1075,7 +1083,32 @@ private:
         if (!spell(made.objects, made.leafBytes, depth + made.height))
             return nullptr;
         CFRetain(made.object);
+        lastShared_ = true;
         return made.object;
+    }
+
+    // An immutable array of the values (references taken over), the one made before of the same
+    // values when they are all shared.
+    CFTypeRef arrayOf(std::vector<const void*>& values, bool valuesShared)
+    {
+        if (!valuesShared || values.empty() || values.size() > kMaxSharedArrayRefs)
+            return makeArray(values, false);
+        const std::string_view elements(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(void*));
+        if (const auto known = arraysOfShared_.find(elements); known != arraysOfShared_.end()) {
+            releaseAll(values);
+            CFRetain(known->second);
+            lastShared_ = true;
+            return known->second;
+        }
+        CFTypeRef array = makeArray(values, false);
+        if (arraysOfShared_.size() < kMaxKnownArrays) {
+            auto* key = static_cast<char*>(arena_.allocate(elements.size(), alignof(void*)));
+            std::memcpy(key, elements.data(), elements.size());
+            arraysOfShared_.emplace(std::string_view(key, elements.size()), array);
+            CFRetain(array);
+            lastShared_ = true;
+        }
+        return array;
     }
 
     // The object of the number, made at its first reference and shared at the others.
@@ -1090,22 +1123,29 @@ private:
         const size_t objectsBefore = objects_;
         const size_t leafBytesBefore = leafBytes_;
         const CFIndex deepestBefore = std::exchange(deepest_, depth);
+        lastShared_ = false;
         CFTypeRef result = spell(1, 0, depth) ? make(number, depth) : nullptr;
         const Made made{result, objects_ - objectsBefore, leafBytes_ - leafBytesBefore, deepest_ - depth};
+        bool kept = false;
         if (result && shared) {
             CFRetain(result);
             made_.emplace(number, made);
+            kept = true;
         }
         if (result && !references.empty() && arrays_.size() < kMaxKnownArrays) {
             CFRetain(result);
             arrays_.emplace(references, made);
+            kept = true;
         }
+        lastShared_ = lastShared_ || kept;
         deepest_ = std::max(deepest_, deepestBefore);
         return result;
     }
 
+    // The object of the number made anew; lastShared_ tells whether the reader's tables hold it.
     CFTypeRef make(UInt64 number, CFIndex depth)
     {
+        lastShared_ = false;
         UInt64 offset = offsetOf(number);
         if (offset < 8 || offset >= tableOffset_)
             return fail("object offset out of range");
@@ -1204,6 +1244,7 @@ private:
                 return fail("truncated container");
             const UInt64 count = type == 0xD ? refs / 2 : refs;
             auto& [keys, values] = entriesAt_[static_cast<size_t>(depth)];
+            bool valuesShared = true;
             for (UInt64 i = 0; i < count; ++i) {
                 UInt64 ref;
                 if (type == 0xD) {
@@ -1235,8 +1276,10 @@ private:
                     return nullptr;
                 }
                 values.push_back(value);
+                valuesShared = valuesShared && lastShared_;
             }
-            result = type == 0xA ? makeArray(values, false) : makeDictionary(keys, values, false);
+            lastShared_ = false;
+            result = type == 0xA ? arrayOf(values, valuesShared) : makeDictionary(keys, values, false);
             break;
         }
         default:

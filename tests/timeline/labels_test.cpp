@@ -1,6 +1,7 @@
 // Labels of instances: adding, group queries, duplicates and their removal command.
 #include "timeline_fixture.h"
 
+#include "core/translation.h"
 #include "platform/toolbox/events.h"
 
 #include <functional>
@@ -97,6 +98,26 @@ TEST_F(LabelsTest, AddingOutsideTheTimeline)
     EXPECT_EQ(addLabel(3, 1, "Pass"), 0);
     EXPECT_EQ(addLabel(1, 0, "Pass"), 0);
     EXPECT_EQ(addLabel(2, 2, "Pass"), -1);
+}
+
+// A label's byte text is in the interface language's encoding at the time it is added: labels of
+// one text added before and after the language changes each carry their own encoding's bytes.
+TEST_F(LabelsTest, ByteTextsFollowTheInterfaceEncoding)
+{
+    const SInt32 saved = gLANGUAGE;
+    const auto bytes = [&](SInt32 row, SInt32 instance, SInt32 position) {
+        return std::string(timeline::labelByteText(*record(row, instance).labels[position - 1]));
+    };
+    ASSERT_EQ(addLabel(1, 1, "Да"), 1);
+    gLANGUAGE = kLanguageRussian;
+    ASSERT_EQ(addLabel(1, 2, "Да"), 1);
+    ASSERT_EQ(addLabel(1, 1, "Да"), 2);
+    gLANGUAGE = saved;
+    ASSERT_EQ(addLabel(2, 1, "Да"), 1);
+    EXPECT_EQ(bytes(1, 1, 1), "");
+    EXPECT_EQ(bytes(1, 2, 1), "\x84\xE0");
+    EXPECT_EQ(bytes(1, 1, 2), "\x84\xE0");
+    EXPECT_EQ(bytes(2, 1, 1), "");
 }
 
 // Labels of one path share their texts; renaming one leaves every other label of that path as it was.

@@ -10,6 +10,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/documents/saving.h"
+#include "model/timeline/labels.h"
 #include "model/timeline/time_transform.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline_fixture.h"
@@ -442,6 +443,81 @@ TEST_F(OpeningTest, AHandedOverDictionaryIsFreedAsItsRowsAreBuilt)
     EXPECT_EQ(CFGetRetainCount(watchedKept.get()), 2);
     EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(kept.get(), CFSTR("rows")))), 2);
     EXPECT_EQ(again.Number_Code_Rows(), 2);
+}
+
+// Label entries met again by address (shared paths, as readers share them) or not (one path per
+// label, more than the reader keeps in view at once), with strings to clean, strings that are not
+// texts, entries that make no label and entries that are not paths, open to the labels the adder
+// makes: in order, of type 1, second value 14, undo value 1, with their byte texts, and labels of
+// one name share one path and one text, across rows too.
+TEST_F(OpeningTest, LabelEntriesOpenToTheLabelsTheAdderMakes)
+{
+    const auto array = [](std::initializer_list<CFTypeRef> values) {
+        auto made = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (CFTypeRef value : values)
+            CFArrayAppendValue(made.get(), value);
+        return made;
+    };
+    const auto text = [](const std::string& value) { return cf(value); };
+    const double seven = 7;
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &seven));
+    const auto won = text("Won"), outcome = text("Outcome"), broken = text("A\nB"), newline = text("\n"),
+               empty = text(""), x = text("X"), kept = text("Kept");
+    const auto shared = array({won.get(), outcome.get()}), cleaned = array({broken.get()}),
+               nothing = array({newline.get()}), numbered = array({number.get(), x.get()}),
+               emptyFirst = array({empty.get(), kept.get()}), sameAsShared = array({won.get(), outcome.get()});
+    const auto instance = [](double start, CFArrayRef labels) {
+        auto entry = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        const double end = start + 0.5;
+        CFDictionarySetValue(entry.get(), CFSTR("start_time"), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &start)).get());
+        CFDictionarySetValue(entry.get(), CFSTR("end_time"), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &end)).get());
+        CFDictionarySetValue(entry.get(), CFSTR("labels"), labels);
+        return entry;
+    };
+    using Paths = std::vector<std::vector<std::string>>;
+    constexpr int kOwnPaths = 600;
+    auto first = array({}), second = array({});
+    std::vector<Paths> expected;
+    for (int n = 0; n < kOwnPaths; ++n) {
+        const auto own = text("Player " + std::to_string(n));
+        const auto labels = array({shared.get(), array({own.get()}).get(), cleaned.get(), nothing.get(), numbered.get(),
+                                   shared.get(), emptyFirst.get(), won.get()});
+        CFArrayAppendValue(first.get(), instance(n, labels.get()).get());
+        expected.push_back({{"Won", "Outcome"}, {"Player " + std::to_string(n)}, {"AB"}, {"X"}, {"Won", "Outcome"}, {"Kept"}});
+    }
+    CFArrayAppendValue(second.get(), instance(1, array({sameAsShared.get(), shared.get()}).get()).get());
+    const auto row = [&](CFArrayRef instances) {
+        auto entry = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(entry.get(), CFSTR("instances"), instances);
+        return entry;
+    };
+    auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(dictionary.get(), CFSTR("rows"), array({row(first.get()).get(), row(second.get()).get()}).get());
+
+    Time_Line__ opened;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(opened, dictionary.get()), 1);
+    ASSERT_EQ(opened.Get_Number_Of_Instances_In_row_Abs(1), kOwnPaths);
+    const xLabels_class__& reference = *opened.Get_instance_struct_Handle(1, 1)->labels[0];
+    for (SInt32 n = 1; n <= kOwnPaths; ++n) {
+        const instance_STRUCT& record = *opened.Get_instance_struct_Handle(1, n);
+        ASSERT_EQ(labelPaths(record), expected[n - 1]) << n;
+        for (const auto& label : record.labels) {
+            EXPECT_EQ(label->label_type, 1);
+            EXPECT_EQ(label->label_code, 14);
+            EXPECT_EQ(label->undo_state, 1);
+            EXPECT_EQ(label->c_label_Str, CFStringToUTF8(timeline::labelName(*label)));
+            EXPECT_EQ(CFStringToUTF8(label->c_label_cfMut.get()), CFStringToUTF8(timeline::labelName(*label)));
+        }
+        EXPECT_EQ(record.labels[0]->c_LABELS_mut_array.get(), reference.c_LABELS_mut_array.get());
+        EXPECT_EQ(record.labels[4]->c_label_cfMut.get(), reference.c_label_cfMut.get());
+    }
+    const instance_STRUCT& other = *opened.Get_instance_struct_Handle(2, 1);
+    ASSERT_EQ(labelPaths(other), (Paths{{"Won", "Outcome"}, {"Won", "Outcome"}}));
+    for (const auto& label : other.labels)
+        EXPECT_EQ(label->c_LABELS_mut_array.get(), reference.c_LABELS_mut_array.get());
 }
 
 TEST_F(OpeningTest, ATimelineOpenedInPartIsNotSavedOverItsFileUnasked)

@@ -3,6 +3,7 @@
 #include "timeline/window/timeline_toolbar.h"
 
 #include "spreadsheet/labels_tree.h"
+#include "core/error_log.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
@@ -20,9 +21,11 @@
 #include "platform/cf/plist.h"
 #include "timeline/documents/source_movie.h"
 #include "model/timeline/dictionary_values.h"
+#include "model/timeline/labels.h"
 #include "model/timeline/row_instances_copy.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/time_transform.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -292,14 +296,64 @@ instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, double start, do
     return record;
 }
 
-void addLabelFromEntry(Time_Line__& timeline, SInt32 row, SInt32 slot, const void* entry)
-{
-    if (const auto path = labelPath(entry))
-        timeline.XLABEL__Add_CF_Array(row, slot, nullptr, 1, 14, 1, path.get(), false);
-}
+// The labels of the instances of one row, made from their label entries as
+// XLABEL__Add_CF_Array (type 1, second value 14, undo value 1, no overlap marks) makes them from
+// each entry's path. The entries of a document share their label paths, so an entry met before is
+// known by its address: the row being read holds every entry, unchanged, until it is built, and a
+// reader serves that one row.
+class RowLabelReader {
+public:
+    RowLabelReader(Time_Line__& timeline, SInt32 row) : timeline_(timeline), row_(row), batch_(timeline.Label_Batch(1, 14, 1)) {}
+
+    // Appends to the record of the slot a label for each entry that makes one, in order.
+    template <typename Entries>
+    void add(instance_STRUCT& record, SInt32 slot, const Entries& entries)
+    {
+        pending_.clear();
+        for (const auto& entry : entries)
+            take(entry);
+        if (pending_.empty())
+            return;
+        batch_.append(record, pending_);
+        if (!announced_)
+            TIMELINE__window_calls().update_linked_label_windows(timeline_, row_, slot);
+        announced_ = true;
+    }
+
+private:
+    struct Known {
+        const void* entry = nullptr;
+        const timeline::LabelBatch::Texts* texts = nullptr;
+        bool invalid = false;   // a path whose strings clean to nothing
+    };
+    static constexpr int kKnownBits = 8;
+
+    void take(const CFRef<CFArrayRef>& entry) { take(entry.get()); }
+    void take(const void* entry)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(entry);
+        Known& known = known_[(address >> 4) * 0x9E3779B97F4A7C15ULL >> (64 - kKnownBits)];
+        if (known.entry != entry) {
+            const auto path = labelPath(entry);
+            known = {entry, path ? batch_.resolvePath(path.get()) : nullptr, false};
+            known.invalid = path && !known.texts;
+        }
+        if (known.texts)
+            pending_.push_back(known.texts);
+        else if (known.invalid)
+            Bug(CFSTR("invalid label:"));
+    }
+
+    Time_Line__& timeline_;
+    SInt32 row_;
+    timeline::LabelBatch batch_;
+    std::array<Known, std::size_t(1) << kKnownBits> known_{};
+    std::vector<const timeline::LabelBatch::Texts*> pending_;
+    bool announced_ = false;
+};
 
 // Adds the entry's instance with its note and labels; its id is the caller's. The record, or null.
-instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFields& entry)
+instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFields& entry, RowLabelReader& rowLabels)
 {
     const SInt32 selector = timeline.time_transform_selector;
     const double start = KQWobLoad(realOf(entry.start) + timeline.load_time_offset, selector);
@@ -310,26 +364,21 @@ instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFi
     if (record)
         record->setDrawing(static_cast<CFDataRef>(ofType(entry.drawing, CFDataGetTypeID())));
     const auto labels = static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID()));
-    if (!record || !labels)
-        return record;
-    record->labels.reserve(record->labels.size() + static_cast<std::size_t>(CFArrayGetCount(labels)));
-    for (CFIndex l = 0; l < CFArrayGetCount(labels); ++l)
-        addLabelFromEntry(timeline, row, slot, CFArrayGetValueAtIndex(labels, l));
+    if (record && labels)
+        rowLabels.add(*record, slot, labels->values());
     return record;
 }
 
 // Adds the copied instance with its note and labels; its id is the caller's. The record, or null.
 instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const RowInstancesCopy& copy,
-                             const RowInstancesCopy::Instance& instance)
+                             const RowInstancesCopy::Instance& instance, RowLabelReader& labels)
 {
     SInt32 slot = 0;
     instance_STRUCT* record = addInstance(timeline, row, instance.start, instance.end, instance.note.get(), slot);
     if (!record)
         return nullptr;
     record->setDrawing(instance.drawing.get());
-    record->labels.reserve(record->labels.size() + instance.labelCount);
-    for (const CFRef<CFArrayRef>& path : copy.labels(instance))
-        addLabelFromEntry(timeline, row, slot, path.get());
+    labels.add(*record, slot, copy.labels(instance));
     return record;
 }
 
@@ -673,6 +722,7 @@ SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& ti
         copyUniqueID(id, timeline.Get_Handle_to_row_struct(row)->unique_ID);
     timeline.Set_Row_Colour_v2(row, rowColour(dictionaryValue(entry, CFSTR("color"))));
     std::vector<instance_STRUCT*> identified;
+    RowLabelReader labels(timeline, row);
     const auto identify = [&identified](instance_STRUCT* record, ConstStr255Param id) {
         if (!record || id[0] == 0)
             return;
@@ -683,7 +733,7 @@ SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& ti
     if (const RowInstancesCopy* copy = RowInstancesCopy::of(CFDictionaryGetValue(entry, CFSTR("instances")))) {
         identified.reserve(copy->instances().size());
         for (const RowInstancesCopy::Instance& instance : copy->instances())
-            identify(addInstance(timeline, row, *copy, instance), copy->uniqueID(instance));
+            identify(addInstance(timeline, row, *copy, instance, labels), copy->uniqueID(instance));
     } else {
         CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
         const CFIndex count = instances ? CFArrayGetCount(instances) : 0;
@@ -694,7 +744,7 @@ SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& ti
             if (!instance)
                 continue;
             const InstanceFields fields = reader.read(instance);
-            instance_STRUCT* record = addInstance(timeline, row, fields);
+            instance_STRUCT* record = addInstance(timeline, row, fields, labels);
             const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
             Str255 bytes{};
             if (id)

@@ -427,6 +427,27 @@ TEST(CFPropertyList, ArraysOfTheSameReferencesReadEqualAndCountEachTime)
     expectRefused(binaryPlist(twins), "twin arrays doubling at each level");
 }
 
+// Arrays whose elements are all shared objects (label lists of shared label paths) read as one
+// array when their elements are the same; an array holding an object of its own stays its own.
+TEST(CFPropertyList, ArraysOfTheSameSharedElementsReadAsOne)
+{
+    const std::string won = "\x53Won", net = "\x53Net", seven = "\x10\x07";
+    // 0: the root; 1, 2: lists of paths 5 and 6 (each named once, the same references); 3, 4: the
+    // same with a number of their own; 5, 6: paths of texts 7 and 8; 9, 10: numbers.
+    const auto plist = read(bytesData(binaryPlist({arrayNaming({1, 2, 3, 4}), arrayNaming({5}), arrayNaming({6}),
+                                                   arrayNaming({5, 9}), arrayNaming({6, 10}), arrayNaming({7, 8}),
+                                                   arrayNaming({7, 8}), won, net, seven, seven})));
+    ASSERT_TRUE(plist);
+    const auto root = static_cast<CFArrayRef>(plist.get());
+    const auto list = [&](CFIndex index) { return CFArrayGetValueAtIndex(root, index); };
+    EXPECT_EQ(list(0), list(1));
+    EXPECT_NE(list(2), list(3));
+    EXPECT_TRUE(CFEqual(list(2), list(3)));
+    const auto path = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(list(0)), 0));
+    ASSERT_EQ(CFArrayGetCount(path), 2);
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 1))), "Net");
+}
+
 // A shared object is made once; the tree that the references spell out stays within what the
 // file's size allows, whether the result is mutable or not.
 TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
