@@ -15,7 +15,7 @@ namespace {
 constexpr OSType kSig = 0x74657374;   // 'test'
 constexpr SInt32 kTwelvePoints = 12 << 16;
 
-CFRef<CFStringRef> cf(const std::string& text)
+CFRef<CFStringRef> cfText(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
@@ -25,7 +25,7 @@ protected:
     HIViewRef field(const std::string& text)
     {
         HIViewRef made = root_.addSubview(HIViewKind::editText, {kSig, ++fields_}, {});
-        made->setText(cf(text).get());
+        made->setText(cfText(text).get());
         return made;
     }
 
@@ -39,7 +39,7 @@ std::vector<UInt8> drawnPixels(const std::string& text, double maxWidth, bool tr
     CGContextRef bitmap = CGBitmapContextCreate(400, 30);
     CGContextTranslateCTM(bitmap, 0, 30);
     CGContextScaleCTM(bitmap, 1, -1);
-    GUI__draw_text(cf(text).get(), bitmap, 2, 4, kTwelvePoints, maxWidth, 0, 0, 0, 0, truncate);
+    GUI__draw_text(cfText(text).get(), bitmap, 2, 4, kTwelvePoints, maxWidth, 0, 0, 0, 0, truncate);
     CGImageRef image = CGBitmapContextCreateImage(bitmap);
     const auto data = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image));
     CGImageRelease(image);
@@ -117,9 +117,9 @@ TEST(DialogHelperKeyFilters, NumberFieldsPassDigitsAndEditingKeysOnly)
 TEST(DialogHelperText, ATooWideTextIsCutByItsMeasuredShareAndEndsInDots)
 {
     const std::string text = "ABCDEFGHIJKLMNOPQRST";
-    const double width = GUI__get_length_of_string(cf(text).get(), kTwelvePoints);
+    const double width = GUI__get_length_of_string(cfText(text).get(), kTwelvePoints);
     ASSERT_GT(width, 0);
-    EXPECT_EQ(GUI__draw_text(cf(text).get(), nullptr, 0, 0, kTwelvePoints, width / 2, 0, 0, 0, 0, true), width);
+    EXPECT_EQ(GUI__draw_text(cfText(text).get(), nullptr, 0, 0, kTwelvePoints, width / 2, 0, 0, 0, 0, true), width);
     // n = 20 × (w / 2) ÷ w = 10 characters fit; 7 are kept before the dots.
     EXPECT_EQ(drawnPixels(text, width / 2, true), drawnPixels("ABCDEFG...", 390, false));
     EXPECT_NE(drawnPixels(text, 390, false), drawnPixels("ABCDEFG...", 390, false));

@@ -7,6 +7,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/data.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
