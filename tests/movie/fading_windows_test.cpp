@@ -64,4 +64,19 @@ TEST_F(FadingWindows, SpeedWindowsFadeFromTheirLastScrollAndThenGo)
     EXPECT_EQ(g_PROCESS_a_FADING_window, 0) << "with no fade left the passes stop";
 }
 
+TEST_F(FadingWindows, ASpeedWindowGoesWithItsMovieWindow)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    NSWindow* sourceWindow = showInSourceMovieWindow(movie.get(), CFSTR("match"));
+    auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(sourceWindow, SOURCE_MOVIE_WINDOW));
+    ASSERT_TRUE(display && source);
+    WindowRef displaySpeed = display->speed_Window_Ref = speedWindow();
+    WindowRef sourceSpeed = source->speed_Window_Ref = speedWindow();
+    display->c_ns_Window_MD->close();
+    sourceWindow->close();
+    EXPECT_FALSE(IsValidWindowPtr(displaySpeed));
+    EXPECT_FALSE(IsValidWindowPtr(sourceSpeed));
+}
+
 }  // namespace
