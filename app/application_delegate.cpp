@@ -21,6 +21,7 @@
 #include "platform/appkit/timer.h"
 #include "settings/remotes/keypad_link.h"
 #include "model/timeline/time_line.h"
+#include "moviewindow/fading_windows.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/floating_objects.h"
 #include "ui/keyboard_focus.h"
@@ -81,6 +82,7 @@ void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
 {
     KQTrackDrags();
     PALISADE_XL__Process_Next_event_from_QUE();
+    Process_FADING_Windows();
     if (last_secs_ < 0)
         last_secs_ = Secs();
     if (g_do_fast_EVENTS_for_a_while > 0)

@@ -14,6 +14,7 @@
 #include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/label_edit_window.h"
 #include "moviewindow/window_groups.h"
 #include "ui/command_targets.h"
 #include "ui/cursors.h"
@@ -169,6 +170,8 @@ void Handle_Event_Click_between_Windows()
     if (!core::isMainThread())
         return;
     g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
+    Invalidate_Sliding_Part_Zoom_Control_for_all_Time_Line_Windows();
+    Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
     Clear_Double_Click_Flag();
     DELAYED_EVENT__SEND__Hilite_Dim_Menus();
     Update_Find_and_Replace_Dialog_for_window_changes();

@@ -26,6 +26,7 @@ void Do_program_switch_IN()
     g_current_cursor_shape = -1;
     InitCursor_();
     g_application_switch_in = 1;
+    Invalidate_TiLi_All_Time_Bars();
     Set_Arrow_Cursor(0);
     Draw_All_Floating_Objects();
     g_just_switched_in = 1;
@@ -47,5 +48,6 @@ void Do_program_switch_out()
     g_application_switch_in = 0;
     FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(1, 0);
     g_current_cursor_shape = -1;
+    Invalidate_TiLi_All_Time_Bars();
     Set_Arrow_Cursor(0);
 }

@@ -6,6 +6,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/windows/window_hilite.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
@@ -57,12 +58,14 @@ void observe(CFStringRef name, SInt32 (*handler)(WindowRef))
 SInt32 EVENT_HANDLER__Do_window_Focus_Acquired(WindowRef window)
 {
     focusChanged(window);
+    HiliteWindow(window, true);
     return 0;
 }
 
 SInt32 EVENT_HANDLER__Do_window_Focus_Relinquish(WindowRef window)
 {
     focusChanged(window);
+    HiliteWindow(window, false);
     return 0;
 }
 

@@ -6,9 +6,9 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
-// The focus moved into the window. 0.
+// The focus moved into the window, which is hilited. 0.
 SInt32 EVENT_HANDLER__Do_window_Focus_Acquired(WindowRef window);
-// The focus left the window; nothing for a window that is not registered. 0.
+// The focus left the window, which is unhilited; nothing else for a window that is not registered. 0.
 SInt32 EVENT_HANDLER__Do_window_Focus_Relinquish(WindowRef window);
 // Sends the platform's focus notices of the older windows to the two handlers above; once.
 void EVENT_HANDLER__Observe_Focus_Events();

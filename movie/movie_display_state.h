@@ -97,6 +97,7 @@ public:
     SInt32 overlay_Text_Blocked = 0;
     SInt32 overlay_Initialised = 0;
     double last_Scroll_Time = 0;
+    WindowRef speed_Window_Ref = nullptr;   // fades out from last_Scroll_Time (fading_windows.h)
     double overlay_Last_Time_1 = -997.0;
     double overlay_Last_Time_2 = -998.0;
     NSWindow* c_overlay_Child_Window = nullptr;   // closed at destruction

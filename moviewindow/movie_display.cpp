@@ -185,6 +185,9 @@ Movie_Display_Class__::~Movie_Display_Class__()
         c_controller_Overlay_Window = nullptr;
     }
     KQMovieOverlayWindowController::dismiss(c_movie_Overlay, c_ns_Window_MD);   // the host may be closing
+    if (speed_Window_Ref)
+        DisposeWindow(speed_Window_Ref);
+    speed_Window_Ref = nullptr;
     g_OVERLAY_TEXT_block_access = 1;
     overlay_Text_Off = 1;
     if (qt_Movie_MD)

@@ -228,7 +228,11 @@ Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique
     registerSourceMovieLookup([](WindowRef window) -> Source_Movie* { return sourceMovie(window); });
 }
 
-Source_Movie_Class__::~Source_Movie_Class__() = default;
+Source_Movie_Class__::~Source_Movie_Class__()
+{
+    if (speed_Window_Ref)
+        DisposeWindow(speed_Window_Ref);
+}
 
 void Source_Movie_Class__::makeMovieOverlay()
 {

@@ -37,6 +37,10 @@ public:
     SInt32 c_bottom_ribbon_height = 20;
     SInt32 c_zoom_extra_height = 0;   // no ribbon frame line is drawn above the bar
     SInt32 c_min_window_width = 50;
+    // The speed window over the movie and the uptime of the last scroll it fades out from
+    // (fading_windows.h).
+    WindowRef speed_Window_Ref = nullptr;
+    double last_Scroll_Time = 0;
 
     // Removes the movie's text tracks and empty tracks (in memory; its file is never written) and
     // holds the movie (quickTimeMovie() of qtMovie), titles the window and shows the movie in a

@@ -4,6 +4,7 @@
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "platform/appkit/view.h"
+#include "ui/window_drawing.h"
 #include "ui/window_registry.h"
 
 SInt32 WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(WindowRef window)
@@ -53,7 +54,7 @@ void SetUserFocusWindow_(WindowRef window)
     SetUserFocusWindow(window);
 }
 
-SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long)
+SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long force)
 {
     if (!Window_Exists(window))
         return 0;
@@ -64,10 +65,17 @@ SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long)
     if (type == 0 || type == RECORDER_PANEL_WINDOW || type == CAPTURE_INFO_HUD_WINDOW || type == IGNORED_WINDOW_159)
         return 0;
     SetUserFocusWindow(window->windowRef_());
-    if (!window->isMainWindow() && window->canBecomeMainWindow())
+    bool changed = false;
+    if (!window->isMainWindow() && window->canBecomeMainWindow()) {
         window->makeMainWindow();
-    if (!window->isKeyWindow() && window->canBecomeKeyWindow())
+        changed = true;
+    }
+    if (!window->isKeyWindow() && window->canBecomeKeyWindow()) {
         window->makeKeyWindow();
+        changed = true;
+    }
+    if (force != 0 || changed)
+        Set_Window_Hilites_for_WPt_to_on_others_off(nullptr);
     return 0;
 }
 

@@ -9,10 +9,12 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/windows/window_hilite.h"
 #include "ui/command_targets.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/screen_updates.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -49,6 +51,16 @@ SInt32 RIBBON__Draw_Ribbon_Background(NSWindow* nswindow, WindowRef window, cons
         return 0;
     drawing.clip(r);
     drawing.paint(r, kLightGrey);
+    return 0;
+}
+
+SInt32 Set_Window_Hilites_for_WPt_to_on_others_off(WindowRef window)
+{
+    for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w)) {
+        if (IsWindowVisible(w) && windowType_F(w) != 0)
+            HiliteWindow(w, w == window);
+    }
+    HiliteWindow(window, true);
     return 0;
 }
 

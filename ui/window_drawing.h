@@ -11,6 +11,9 @@
 // Fills the rectangle of the window (local coordinates) with light grey, clipped to it; nothing
 // when the window has no port. The style is not used. 0.
 SInt32 RIBBON__Draw_Ribbon_Background(NSWindow* nswindow, WindowRef window, const Rect& r, SInt32 style);
+// Among the visible registered windows, the window is hilited and every other one unhilited (all
+// of them with null). 0.
+SInt32 Set_Window_Hilites_for_WPt_to_on_others_off(WindowRef window);
 // Whether the window is the front document window while the application is active.
 bool Use_window_highlighting(WindowRef window);
 

@@ -298,16 +298,6 @@ SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(Window
     Point start{};
     GetGlobalMouse(&start);
     WindowRef over = nullptr;
-    const auto frameOrganisers = [&over] {
-        for (WindowRef w = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW); w; w = Get_Next_Window_Of_Type(w, MOVIE_ORGANISER_WINDOW))
-            if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(w)) {
-                const SInt32 on = w == over ? 1 : 0;
-                if (organiser->c_Draw_drag_hilite != on) {
-                    organiser->c_Draw_drag_hilite = on;
-                    organiser->Draw_Content_();
-                }
-            }
-    };
     while (Button_OSX()) {
         Point now{};
         GetGlobalMouse(&now);
@@ -317,14 +307,26 @@ SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(Window
         const WindowRef under = Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows();
         if (under != over) {
             over = under;
-            frameOrganisers();
+            Draw_Window_Selection_if_necessary(over);
         }
     }
     if (overlay)
         DisposeWindow(overlay);
     if (IsValidWindowPtr(window) && over && over != window && Movie_Organiser_Window__::of(over))
         MOVIE_ORGANISER__Copy_selected_instances_between_Windows(window, over);
-    over = nullptr;
-    frameOrganisers();
+    Draw_Window_Selection_if_necessary(nullptr);
+    return 0;
+}
+
+SInt32 Draw_Window_Selection_if_necessary(WindowRef window)
+{
+    for (WindowRef w = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW); w; w = Get_Next_Window_Of_Type(w, MOVIE_ORGANISER_WINDOW))
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(w)) {
+            const SInt32 on = w == window ? 1 : 0;
+            if (organiser->c_Draw_drag_hilite != on) {
+                organiser->c_Draw_drag_hilite = on;
+                organiser->Draw_Content_();
+            }
+        }
     return 0;
 }

@@ -235,6 +235,9 @@ bool KQWindowIsImmediatelyBehind_or_in_front_of(WindowRef first, WindowRef secon
 // copied into it (nothing over the window itself or over no organiser). -1 for a window that is no
 // organiser, else 0.
 SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(WindowRef window);
+// Every organiser window is drawn as the selected one exactly when it is the given window (none
+// with null); those whose state changed redraw. 0.
+SInt32 Draw_Window_Selection_if_necessary(WindowRef window);
 // Draws each selected clip of the organiser window into the overlay window where the organiser
 // shows it: black, filled inside with its row's colour. -1 for a window that is no organiser.
 SInt32 MOVIE_ORGANISER__Draw_Selected_Instances_in_overlay_drag_Window(WindowRef window, WindowRef overlay);

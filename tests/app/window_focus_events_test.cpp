@@ -1,10 +1,12 @@
 // The user focus moving between the older windows runs the work of a change between windows,
-// except for text windows, panels that ignore focus and windows that are not registered.
+// except for text windows, panels that ignore focus and windows that are not registered; the
+// window that takes the focus is hilited and the one that gives it up is not.
 #include "app/window_focus_events.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/windows/window.h"
+#include "platform/toolbox/windows/window_hilite.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,8 @@ TEST(WindowFocusEvents, AChangeOfFocusIsAChangeBetweenWindowsOnlyForRegisteredOl
         g_KEYBOARD_CONTROL_preferred_movie_windowPtr = from;
         SetUserFocusWindow(to);
         EXPECT_EQ(g_KEYBOARD_CONTROL_preferred_movie_windowPtr == nullptr, c.changed) << c.name;
+        EXPECT_TRUE(IsWindowHilited(to)) << c.name;
+        EXPECT_FALSE(IsWindowHilited(from)) << c.name;
         g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
         SetUserFocusWindow(nullptr);
         dispose(to);

@@ -2,6 +2,9 @@
 #include "shown_timeline_fixture.h"
 
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include "moviewindow/source_movie_window.h"
 #include "support/environment.h"
@@ -106,4 +109,48 @@ TEST_F(AllTimelines, OnlyAChangedTimelineWithAMovieAndALiveInstanceMustBeSavedFi
     }
     timeline_->source_movie_window = nullptr;
     DisposeWindow(movieWindow);
+}
+
+TEST_F(AllTimelines, TimeBarsAndZoomControlsOfEveryTimelineAreRedrawn)
+{
+    const RGBColor magenta{65535, 0, 65535};
+    struct Area {
+        const char* name;
+        Rect (*rect)(Time_Line__&);
+        void (*redraw)();
+    };
+    const Area areas[] = {
+        {"time bar",
+         [](Time_Line__& t) {
+             Rect r;
+             Get_Time_Bar_Rect(t, r);
+             return r;
+         },
+         Invalidate_TiLi_All_Time_Bars},
+        {"zoom control",
+         [](Time_Line__& t) {
+             Set_Zoom_Control_Rect(t);
+             return t.window_state().c_zoom_control_rect;
+         },
+         Invalidate_Sliding_Part_Zoom_Control_for_all_Time_Line_Windows},
+    };
+    ShowWindow(second_->window_ref);
+    for (const Area& area : areas) {
+        for (Time_Line__* t : {timeline_, second_}) {
+            const Rect r = area.rect(*t);
+            ASSERT_LT(r.left, r.right) << area.name;
+            SetPortWindowPort(t->window_ref);
+            RGBForeColor(&magenta);
+            PaintRect(&r);
+        }
+        area.redraw();
+        for (Time_Line__* t : {timeline_, second_}) {
+            const Rect r = area.rect(*t);
+            SetPortWindowPort(t->window_ref);
+            RGBColor colour{};
+            GetCPixel(static_cast<SInt16>((r.left + r.right) / 2), static_cast<SInt16>((r.top + r.bottom) / 2), &colour);
+            EXPECT_FALSE(colour.red == magenta.red && colour.green == magenta.green && colour.blue == magenta.blue)
+                << area.name;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "fake_windows.h"
+#include "platform/toolbox/windows/window_hilite.h"
 #include "ui/window_bases.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,29 @@ TEST_F(KeyboardFocus, AClickInACocoaWindowMovesTheCarbonFocus)
     EXPECT_EQ(GetUserFocusWindow(), timeline->windowRef_());
     EXPECT_EQ(NSWindow::mainWindow(), timeline);
     EXPECT_EQ(NSWindow::keyWindow(), timeline);
+}
+
+TEST_F(KeyboardFocus, AClickThatMovesTheKeyWindowOrIsForcedClearsTheHilites)
+{
+    NSWindow* timeline = shown(TIMELINE_WINDOW);
+    NSWindow* movie = shown(SOURCE_MOVIE_WINDOW);
+    WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(timeline, 0);
+    struct Case {
+        const char* name;
+        NSWindow* clicked;
+        long force;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"the key window again", timeline, 0, false},
+        {"the key window, forced", timeline, 1, true},
+        {"another window", movie, 0, true},
+    };
+    for (const Case& c : cases) {
+        HiliteWindow(timeline->windowRef_(), true);
+        WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(c.clicked, c.force);
+        EXPECT_EQ(IsWindowHilited(timeline->windowRef_()), !c.cleared) << c.name;
+    }
 }
 
 // Recognised by the class name in its description.

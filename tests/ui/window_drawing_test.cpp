@@ -3,6 +3,7 @@
 #include "core/window_services.h"
 #include "fake_windows.h"
 #include "platform/appkit/application.h"
+#include "platform/toolbox/windows/window_hilite.h"
 #include "ui/port_accessors.h"
 #include "ui/window_existence.h"
 
@@ -88,6 +89,26 @@ TEST_F(WindowDrawing, OnlyTheFrontDocumentWindowIsHighlighted)
     ASSERT_TRUE(NSApp);
     NSApp->activateIgnoringOtherApps(true);
     EXPECT_TRUE(Use_window_highlighting(front->windowRef_()));
+}
+
+TEST_F(WindowDrawing, OnlyTheGivenVisibleRegisteredWindowStaysHilited)
+{
+    WindowRef first = shown(TIMELINE_WINDOW)->windowRef_();
+    WindowRef second = shown(SOURCE_MOVIE_WINDOW)->windowRef_();
+    WindowRef hidden = cocoa(TIMELINE_WINDOW)->windowRef_();
+    WindowRef unregistered = shown(0)->windowRef_();
+    for (WindowRef w : {first, second, hidden, unregistered})
+        HiliteWindow(w, true);
+
+    Set_Window_Hilites_for_WPt_to_on_others_off(second);
+    EXPECT_FALSE(IsWindowHilited(first));
+    EXPECT_TRUE(IsWindowHilited(second));
+    EXPECT_TRUE(IsWindowHilited(hidden));          // hidden windows are left alone
+    EXPECT_TRUE(IsWindowHilited(unregistered));    // so are windows without a type
+
+    Set_Window_Hilites_for_WPt_to_on_others_off(nullptr);
+    EXPECT_FALSE(IsWindowHilited(second));
+    EXPECT_FALSE(IsWindowHilited(nullptr));
 }
 
 }  // namespace

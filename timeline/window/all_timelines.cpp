@@ -11,7 +11,9 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/label_lists.h"
 #include "timeline/window/rows_on_screen.h"
+#include "timeline/window/scrollers.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/time_bar_drawing.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -136,6 +138,16 @@ SInt32 Invalidate_Code_Area_of_ALL_Timelines()
 {
     For_Each_Timeline([](Time_Line__& timeline) { Draw_Visible_Code_Rows_and_Categories(timeline); });
     return 0;
+}
+
+void Invalidate_TiLi_All_Time_Bars()
+{
+    For_Each_Timeline([](Time_Line__& timeline) { PLAY_HEAD__Draw_TIME_bar_with_Times(timeline); });
+}
+
+void Invalidate_Sliding_Part_Zoom_Control_for_all_Time_Line_Windows()
+{
+    For_Each_Timeline([](Time_Line__& timeline) { Draw_Sliding_Part_Zoom_Control(timeline); });
 }
 
 void KQUpdateFrontTimelineTabStripWhenSpreadSheetIsCreated()

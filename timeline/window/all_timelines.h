@@ -26,6 +26,10 @@ SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 t
 void Show_Edited_State_of_ALL_Timelines();
 // Redraws the rows area of every timeline window. 0.
 SInt32 Invalidate_Code_Area_of_ALL_Timelines();
+// Redraws the time bar, with its times, of every timeline window, front to back.
+void Invalidate_TiLi_All_Time_Bars();
+// Redraws the sliding part of the zoom control of every timeline window, front to back.
+void Invalidate_Sliding_Part_Zoom_Control_for_all_Time_Line_Windows();
 // A sheet window was made and shown: the front timeline redraws its tab strip and sends its movie
 // back into the loop when it played past it.
 void KQUpdateFrontTimelineTabStripWhenSpreadSheetIsCreated();
