@@ -29,11 +29,28 @@ constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kIconColour{20000, 20000, 20000};
 constexpr RGBColor kStrokeColour{60000, 0, 0};
 constexpr RGBColor kTypeTileColour{16000, 32000, 52000};
-constexpr RGBColor kScriptMarkerColour{0, 52000, 0};
+constexpr RGBColor kGreen{0, 52000, 0};   // the script marker and the focused title frames
+constexpr RGBColor kFocusBlue{0, 0, 65535};
+constexpr RGBColor kFramedGrey{30000, 30000, 30000};
+constexpr SInt16 kRibbonTextInset = 3;
+constexpr SInt32 kTimeGapLabelsWidth = 30;
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+RGBColor darker(const RGBColor& colour, double fraction)
+{
+    RGBColor out{};
+    Get_RGB_Darker_Colour_by_fraction(fraction, colour, out);
+    return out;
+}
+
+Rect inset(const Rect& r, SInt32 by)
+{
+    return {static_cast<SInt16>(r.top + by), static_cast<SInt16>(r.left + by), static_cast<SInt16>(r.bottom - by),
+            static_cast<SInt16>(r.right - by)};
 }
 
 bool isEmpty(const Rect& r)
@@ -163,6 +180,26 @@ Rect SPREAD_SHEET_class__::Get_Time_Gap_Rect() const
     return {28, static_cast<SInt16>(left), 48, static_cast<SInt16>(left + width)};
 }
 
+void SPREAD_SHEET_class__::Draw_RED_LOOP_marker_default_Time(const PortDrawing& drawing, const Rect& gap)
+{
+    drawing.paint(gap, {65535, 65535, 65535});
+    drawing.frame(gap, c_Focused_Text && c_Focused_Text == c_Time_Gap_Text ? kBlack : c_Grid_Colour);
+    const std::string digits = std::to_string(c_Time_Gap);
+    const std::u16string shown = c_Time_Gap_Text ? TXNText(c_Time_Gap_Text) : std::u16string(digits.begin(), digits.end());
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(shown.data()), static_cast<CFIndex>(shown.size())));
+    drawing.text(text.get(), gap.left + 3, gap.bottom - 6, kBlack, 11, false);
+    drawing.frame(inset(gap, -kRibbonTextInset), darker(c_Ribbon_Colour, 0.7));
+    // "loop" ends, and "secs" starts, one width of "." away from the box.
+    const CGTextStyle style{10, false, false};
+    const double dot = CGTextMeasure(CFSTR("."), style).width;
+    const auto loop = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("loop")));
+    const auto secs = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("secs")));
+    const double baseline = (gap.top + gap.bottom) / 2 + 4;
+    drawing.text(loop.get(), gap.left - CGTextMeasure(loop.get(), style).width - dot, baseline, kBlack, 10, false);
+    drawing.text(secs.get(), gap.right + dot, baseline, kBlack, 10, false);
+}
+
 void SPREAD_SHEET_class__::Draw_Ribbon()
 {
     if (!window_ref || c_Drawing_Suspended || c_Print_Context)
@@ -186,14 +223,8 @@ void SPREAD_SHEET_class__::Draw_Ribbon()
             right = lines.right;
         }
         if (const Rect gap = Get_Time_Gap_Rect(); !isEmpty(gap)) {
-            drawing.paint(gap, {65535, 65535, 65535});
-            drawing.frame(gap, c_Focused_Text && c_Focused_Text == c_Time_Gap_Text ? kBlack : c_Grid_Colour);
-            const std::string digits = std::to_string(c_Time_Gap);
-            const std::u16string shown = c_Time_Gap_Text ? TXNText(c_Time_Gap_Text) : std::u16string(digits.begin(), digits.end());
-            const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-                nullptr, reinterpret_cast<const UniChar*>(shown.data()), static_cast<CFIndex>(shown.size())));
-            drawing.text(text.get(), gap.left + 3, gap.bottom - 6, kBlack, 11, false);
-            right = std::max<SInt32>(right, gap.right);
+            Draw_RED_LOOP_marker_default_Time(drawing, gap);
+            right = std::max<SInt32>(right, gap.right + kTimeGapLabelsWidth);
         }
         const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
         std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +
@@ -248,11 +279,37 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
                                c_Grid_Colour.blue / 65535.0, 1);
     CGContextSetLineWidth(context, 1);
     CGContextStrokeRect(context, CGRectMake(r.left - 0.5, height - r.bottom + 0.5, r.right - r.left, r.bottom - r.top));
-    if (cell->c_Text == c_Focused_Text) {
-        CGContextSetRGBStrokeColor(context, 0.1, 0.3, 0.9, 1);
-        CGContextSetLineWidth(context, 2);
-        CGContextStrokeRect(context, CGRectInset(box(r), 1.5, 1.5));
-    }
+    Draw_Cell_HIGHLIGHT_Frame_if_necessary(context, height, column, row);
+}
+
+void SPREAD_SHEET_class__::Draw_Cell_HIGHLIGHT_Frame_if_necessary(CGContextRef context, CGFloat height, SInt32 column,
+                                                                  SInt32 row)
+{
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell || !cell->c_Text || (cell->c_Text != c_Focused_Text && cell->c_Text != c_Framed_Text))
+        return;
+    const RGBColor& colour = cell->c_Text == c_Focused_Text ? kFocusBlue : kFramedGrey;
+    // The cell's rectangle shares its right and bottom lines with its neighbours: inset by one, the
+    // frame lies just inside the grid lines.
+    const Rect r = Get_Cell_Rect(column, row);
+    CGContextSetRGBStrokeColor(context, colour.red / 65535.0, colour.green / 65535.0, colour.blue / 65535.0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, CGRectMake(r.left + 1.5, height - r.bottom + 0.5, r.right - r.left - 2, r.bottom - r.top - 2));
+}
+
+void SPREAD_SHEET_class__::Draw_Column_Header_HIGHLIGHT_if_necessary(const PortDrawing& drawing, SInt32 column,
+                                                                     SInt32 level)
+{
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col || level < 0 || level >= kMaximumTitleLevels)
+        return;
+    TXNObject title = col->c_Title_Text[static_cast<std::size_t>(level)];
+    if (!title || (title != c_Focused_Text && title != c_Framed_Text))
+        return;
+    const RGBColor& colour = title == c_Focused_Text ? kGreen : kFramedGrey;
+    const Rect r = Get_Title_Rect(column, level);
+    drawing.frame(inset(r, 1), colour);
+    drawing.frame(inset(r, 2), colour);
 }
 
 void SPREAD_SHEET_class__::Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
@@ -261,8 +318,8 @@ void SPREAD_SHEET_class__::Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat
     if (!cell || cell->c_Script_Text.empty())
         return;
     const Rect r = Get_Cell_Rect(column, row);
-    CGContextSetRGBFillColor(context, kScriptMarkerColour.red / 65535.0, kScriptMarkerColour.green / 65535.0,
-                             kScriptMarkerColour.blue / 65535.0, 1);
+    CGContextSetRGBFillColor(context, kGreen.red / 65535.0, kGreen.green / 65535.0,
+                             kGreen.blue / 65535.0, 1);
     // The lines from (left + 1, top + 1 + i) to (left + 1 + i, top + 1), i = 0 to 3, pixel by pixel.
     for (SInt32 i = 0; i < 4; ++i)
         for (SInt32 j = 0; j <= i; ++j)
@@ -312,6 +369,7 @@ void SPREAD_SHEET_class__::Draw_Grid()
             else if (!isEmpty(view))
                 TXNDrawObject(object, context, drawing.cgRect(view));
             drawing.frame(title, c_Grid_Colour);
+            Draw_Column_Header_HIGHLIGHT_if_necessary(drawing, column, level);
         }
     }
     CGContextRestoreGState(context);

@@ -77,7 +77,7 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
     if (!object)
         return;
     TXNSetFocus(object, true);
-    c_Focused_Text = object;
+    c_Focused_Text = c_Framed_Text = object;
     c_Focused_Column = column;
     c_Focused_Row = row;
     if (row > 0)
@@ -87,7 +87,7 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
 void SPREAD_SHEET_class__::Focus_Off()
 {
     TXNSetFocus(c_Focused_Text, false);
-    c_Focused_Text = nullptr;
+    c_Focused_Text = c_Framed_Text = nullptr;
     c_Focused_Column = c_Focused_Row = 0;
 }
 

@@ -521,9 +521,15 @@ public:
     // ---- Drawing ----
     void Draw_Content_();
     void Draw_Ribbon();
+    // The loop-time entry with its frame and its "loop" and "secs" labels either side.
+    void Draw_RED_LOOP_marker_default_Time(const PortDrawing& drawing, const Rect& gap);
     void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The small green triangle in the top-left corner of a text cell that has a script.
     void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // The frame just inside the cell: blue for the focused text, grey for the framed one.
+    void Draw_Cell_HIGHLIGHT_Frame_if_necessary(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // Two frames inside the title cell: green for the focused title, grey for the framed one.
+    void Draw_Column_Header_HIGHLIGHT_if_necessary(const PortDrawing& drawing, SInt32 column, SInt32 level);
     // The lock, search and type icons of a column number box, crossed out where switched off, and
     // the column number when it fits between them.
     void Draw_Column_Icons(const PortDrawing& drawing, SInt32 column);
@@ -853,6 +859,7 @@ public:
     SInt32 c_Dragged_Header_Level = 0;    // y of the separator below the titles while dragged, else 0
     double c_Row_Drag_Scroll_Speed = 1;   // the speed factor of a row drag's scrolling down
     TXNObject c_Focused_Text = nullptr;
+    TXNObject c_Framed_Text = nullptr;   // drawn with the focus frame; set and cleared with the focus
     SInt32 c_Focused_Column = 0;
     SInt32 c_Focused_Row = 0;
     SInt32 c_Undo_Deleted_Column = 0;

@@ -1,0 +1,95 @@
+// How the sheet draws its looks: the loop-time box of the ribbon and the focus frames of cells and
+// titles, read back from the window's pixels.
+#include "spreadsheet_fixture.h"
+#include "platform/appkit/window.h"
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
+namespace {
+
+bool closeColour(const RGBColor& a, const RGBColor& b, int tolerance = 600)
+{
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+bool darkInk(const RGBColor& c)
+{
+    return c.red < 30000 && c.green < 30000 && c.blue < 30000;
+}
+
+// Whether any pixel of the rectangle passes the test.
+bool anyPixelIn(WindowRef window, const Rect& r, const std::function<bool(const RGBColor&)>& test,
+              RGBColor (*pixel)(WindowRef, SInt16, SInt16))
+{
+    for (SInt16 v = r.top; v < r.bottom; ++v)
+        for (SInt16 h = r.left; h < r.right; ++h)
+            if (test(pixel(window, h, v)))
+                return true;
+    return false;
+}
+
+// The loop-time box of a transcription sheet is framed three pixels out in the ribbon's colour
+// darkened to 70 %, with "loop" written left of it and "secs" right of it.
+TEST_F(SheetTest, TheLoopTimeBoxIsFramedAndLabelled)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Transcription, 2, 2);
+    ShowWindow(sheet.window_ref);
+    sheet.Draw_Ribbon();
+    const Rect gap = sheet.Get_Time_Gap_Rect();
+    ASSERT_GT(gap.right, gap.left);
+    const RGBColor frame{41556, 41556, 41556};
+    const SInt16 middle = static_cast<SInt16>((gap.top + gap.bottom) / 2);
+    for (const auto& [h, v] : {std::pair<SInt16, SInt16>{static_cast<SInt16>(gap.left - 3), middle},
+                               {static_cast<SInt16>(gap.right + 2), middle},
+                               {static_cast<SInt16>((gap.left + gap.right) / 2), static_cast<SInt16>(gap.top - 3)},
+                               {static_cast<SInt16>((gap.left + gap.right) / 2), static_cast<SInt16>(gap.bottom + 2)}})
+        EXPECT_TRUE(closeColour(pixel(sheet.window_ref, h, v), frame)) << h << "," << v;
+    const Rect left{gap.top, static_cast<SInt16>(gap.left - 30), gap.bottom, static_cast<SInt16>(gap.left - 4)};
+    const Rect right{gap.top, static_cast<SInt16>(gap.right + 3), gap.bottom, static_cast<SInt16>(gap.right + 30)};
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, left, darkInk, &SheetTest::pixel)) << "loop";
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, right, darkInk, &SheetTest::pixel)) << "secs";
+}
+
+// A focused title carries two green frames inside its cell, a focused cell one blue frame; with
+// the focus off neither is drawn.
+TEST_F(SheetTest, FocusedTitlesAndCellsAreFramed)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const auto green = [](const RGBColor& c) { return c.green > 40000 && c.red < 10000 && c.blue < 10000; };
+    const auto blue = [](const RGBColor& c) { return c.blue > 60000 && c.red < 10000 && c.green < 10000; };
+    const auto titleFramed = [&](SInt32 column) {
+        const Rect r = sheet.Get_Title_Rect(column, 0);
+        const SInt16 h = static_cast<SInt16>((r.left + r.right) / 2);
+        return green(pixel(sheet.window_ref, h, static_cast<SInt16>(r.top + 1))) &&
+               green(pixel(sheet.window_ref, h, static_cast<SInt16>(r.top + 2))) &&
+               green(pixel(sheet.window_ref, static_cast<SInt16>(r.left + 1), static_cast<SInt16>(r.top + 5)));
+    };
+    const auto cellFramed = [&](SInt32 column, SInt32 row) {
+        const Rect r = sheet.Get_Cell_Rect(column, row);
+        return blue(pixel(sheet.window_ref, static_cast<SInt16>((r.left + r.right) / 2), static_cast<SInt16>(r.top + 1))) &&
+               blue(pixel(sheet.window_ref, static_cast<SInt16>(r.left + 1), static_cast<SInt16>((r.top + r.bottom) / 2)));
+    };
+
+    sheet.Set_Focus(2, 0);
+    sheet.Draw_Content_();
+    EXPECT_TRUE(titleFramed(2));
+    EXPECT_FALSE(titleFramed(1));
+    EXPECT_FALSE(cellFramed(2, 1));
+
+    sheet.Set_Focus(1, 2);
+    sheet.Draw_Content_();
+    EXPECT_TRUE(cellFramed(1, 2));
+    EXPECT_FALSE(cellFramed(1, 1));
+    EXPECT_FALSE(titleFramed(2));
+
+    sheet.Focus_Off();
+    sheet.Draw_Content_();
+    EXPECT_FALSE(cellFramed(1, 2));
+}
+
+}  // namespace
