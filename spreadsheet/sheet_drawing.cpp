@@ -7,6 +7,7 @@
 #include "ui/ribbon_buttons.h"
 
 #include "core/cf_strings.h"
+#include "core/host_pictures.h"
 #include "core/pen_utilities.h"
 #include "core/window_services.h"
 #include "platform/appkit/graphics.h"
@@ -15,6 +16,7 @@
 #include "ui/translation.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ranges>
 #include <string>
 
@@ -38,6 +40,11 @@ constexpr SInt32 kTimeGapLabelsWidth = 30;
 CFRef<CFStringRef> utf8(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+bool Cell_Script_Has_Errors(const SPREADSHEET_CELL_class__& cell)
+{
+    return cell.c_Script_Data && !cell.c_Script_Data->script_errors().empty();
 }
 
 RGBColor darker(const RGBColor& colour, double fraction)
@@ -259,7 +266,9 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
                                  kErrorColour.blue / 65535.0, 1);
     CGContextFillRect(context, box(r));
     const Rect view = TXNGetViewRect(cell->c_Text);
-    if (cell->c_Movie_Reference) {
+    if (Cell_Script_Has_Errors(*cell)) {
+        Draw_Cell__as_Error(context, height, column, row);
+    } else if (cell->c_Movie_Reference) {
         const auto text = utf8(SPREADSHEET__Movie_Reference_Text(*cell));
         CGContextSetRGBFillColor(context, 0.1, 0.1, 0.3, 1);
         CGContextShowTextAtPoint(context, text.get(), CGTextStyle{11, false, false},
@@ -273,13 +282,35 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         TXNDrawObject(cell->c_Text, context, box(view));
         TXNSetBackground(cell->c_Text, background);
     }
-    if (!cell->c_Movie_Reference && !cell->c_Error_Flag)
+    if (!cell->c_Movie_Reference && !cell->c_Error_Flag && !Cell_Script_Has_Errors(*cell))
         Draw_Cell_SCRIPT_Marker(context, height, column, row);
     CGContextSetRGBStrokeColor(context, c_Grid_Colour.red / 65535.0, c_Grid_Colour.green / 65535.0,
                                c_Grid_Colour.blue / 65535.0, 1);
     CGContextSetLineWidth(context, 1);
     CGContextStrokeRect(context, CGRectMake(r.left - 0.5, height - r.bottom + 0.5, r.right - r.left, r.bottom - r.top));
     Draw_Cell_HIGHLIGHT_Frame_if_necessary(context, height, column, row);
+}
+
+SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Error(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
+{
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell)
+        return 0;
+    if (!Cell_Script_Has_Errors(*cell))
+        return -1;
+    const Rect r = inset(Get_Cell_Rect(column, row), 1);
+    const SInt32 width = r.right - r.left;
+    const SInt32 tall = r.bottom - r.top;
+    const SInt32 side = std::min({width, tall, SInt32{16}});
+    const CFRef<CGImageRef> icon = CFRef<CGImageRef>::adopt(Copy_PNG_Resource_Image(CFSTR("caution.png")));
+    if (!icon) {
+        std::fprintf(stderr, "Unable to get icon in Draw_Cell__as_Error\n");
+    } else if (side > 0) {
+        const SInt32 left = r.left + (width - side) / 2;
+        const SInt32 top = r.top + (tall - side) / 2;
+        CGContextDrawImage(context, CGRectMake(left, height - top - side, side, side), icon.get());
+    }
+    return 0;
 }
 
 void SPREAD_SHEET_class__::Draw_Cell_HIGHLIGHT_Frame_if_necessary(CGContextRef context, CGFloat height, SInt32 column,

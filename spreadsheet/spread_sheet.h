@@ -526,6 +526,9 @@ public:
     void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The small green triangle in the top-left corner of a text cell that has a script.
     void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // A cell whose script has errors: the caution sign centred in it, at most 16 pixels square.
+    // -1 when the script reports none.
+    SInt32 Draw_Cell__as_Error(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The frame just inside the cell: blue for the focused text, grey for the framed one.
     void Draw_Cell_HIGHLIGHT_Frame_if_necessary(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // Two frames inside the title cell: green for the focused title, grey for the framed one.

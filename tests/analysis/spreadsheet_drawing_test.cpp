@@ -92,4 +92,39 @@ TEST_F(SheetTest, FocusedTitlesAndCellsAreFramed)
     EXPECT_FALSE(cellFramed(1, 2));
 }
 
+// A cell whose script reported errors shows the yellow caution sign centred in it, in place of its
+// text and script marker; once the errors are gone the text cell comes back.
+TEST_F(SheetTest, CellsWhoseScriptsFailShowTheCautionSign)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 1);
+    sheet.Set_Column_Width_to(1, 80);
+    sheet.Set_CELL_Script(1, 1, u"1 +");
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const auto yellow = [](const RGBColor& c) { return c.red > 50000 && c.green > 40000 && c.blue < 25000; };
+    const auto centre = [&] {
+        const Rect r = sheet.Get_Cell_Rect(1, 1);
+        const SInt16 h = static_cast<SInt16>((r.left + r.right) / 2);
+        const SInt16 v = static_cast<SInt16>((r.top + r.bottom) / 2);
+        return Rect{static_cast<SInt16>(v - 8), static_cast<SInt16>(h - 8), static_cast<SInt16>(v + 8),
+                    static_cast<SInt16>(h + 8)};
+    };
+    EXPECT_FALSE(anyPixelIn(sheet.window_ref, centre(), yellow, &SheetTest::pixel)) << "no errors yet";
+
+    sheet.Get_CELL_Script_Data(1, 1)->setScript_errors({KQScriptError{1, 2, 1, u"missing operand", u""}});
+    sheet.Draw_Content_();
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, centre(), yellow, &SheetTest::pixel));
+    const Rect r = sheet.Get_Cell_Rect(1, 1);
+    const Rect leftEdge{static_cast<SInt16>(r.top + 1), static_cast<SInt16>(r.left + 1), static_cast<SInt16>(r.bottom - 1),
+                        static_cast<SInt16>(r.left + 20)};
+    EXPECT_FALSE(anyPixelIn(sheet.window_ref, leftEdge, yellow, &SheetTest::pixel)) << "at most 16 pixels, centred";
+    const auto green = [](const RGBColor& c) { return c.green > 40000 && c.red < 10000 && c.blue < 10000; };
+    EXPECT_FALSE(green(pixel(sheet.window_ref, static_cast<SInt16>(r.left + 1), static_cast<SInt16>(r.top + 1))))
+        << "no script marker over an error";
+
+    sheet.Get_CELL_Script_Data(1, 1)->setScript_errors({});
+    sheet.Draw_Content_();
+    EXPECT_FALSE(anyPixelIn(sheet.window_ref, centre(), yellow, &SheetTest::pixel));
+}
+
 }  // namespace
