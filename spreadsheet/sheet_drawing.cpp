@@ -8,6 +8,7 @@
 
 #include "core/cf_strings.h"
 #include "core/host_pictures.h"
+#include "core/resource_pictures.h"
 #include "core/pen_utilities.h"
 #include "core/window_services.h"
 #include "platform/appkit/graphics.h"
@@ -40,6 +41,26 @@ constexpr SInt32 kTimeGapLabelsWidth = 30;
 CFRef<CFStringRef> utf8(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+RGBColor lighter(const RGBColor& colour, double fraction)
+{
+    RGBColor out{};
+    Get_RGB_Lighter_Colour_by_fraction(fraction, colour, out);
+    return out;
+}
+
+// The picture in the box above the row numbers; 0 (none) for the kinds without one.
+SInt16 Corner_Picture_for_Variation(SInt32 variation)
+{
+    switch (variation) {
+    case KQSpreadsheetType_Statistical: return 8138;
+    case KQSpreadsheetType_LabelsList: return 8135;
+    case KQSpreadsheetType_Sorter: return 8136;
+    case KQSpreadsheetType_SorterTemplate: return 8140;
+    case KQSpreadsheetType_Transcription: return 8137;
+    default: return 0;
+    }
 }
 
 bool Cell_Script_Has_Errors(const SPREADSHEET_CELL_class__& cell)
@@ -449,4 +470,16 @@ void SPREAD_SHEET_class__::Draw_Grid()
     CGContextRestoreGState(context);
     drawing.paint({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, kNumberColour);
     drawing.frame({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, c_Grid_Colour);
+    Draw_Rect_Above_Row_Numbers(drawing);
+}
+
+void SPREAD_SHEET_class__::Draw_Rect_Above_Row_Numbers(const PortDrawing& drawing)
+{
+    const Rect box{static_cast<SInt16>(c_Ribbon_Height), 0, static_cast<SInt16>(c_Ribbon_Height + c_Column_Number_Height + 1),
+                   static_cast<SInt16>(c_Row_Number_Width + 1)};
+    drawing.frame(box, darker(c_Grid_Colour, 0.6));
+    drawing.paint(inset(box, 1), lighter(c_Grid_Colour, 0.95));
+    Rect drawn{};
+    QDX_Draw_Picture_centered(static_cast<SInt16>(box.right / 2), static_cast<SInt16>((box.top + box.bottom) / 2),
+                              Corner_Picture_for_Variation(c_Variation), drawing.context(), drawn, drawing.height());
 }

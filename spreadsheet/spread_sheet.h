@@ -526,6 +526,8 @@ public:
     void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The small green triangle in the top-left corner of a text cell that has a script.
     void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // The corner box above the row numbers with the picture of the sheet's kind.
+    void Draw_Rect_Above_Row_Numbers(const PortDrawing& drawing);
     // A cell whose script has errors: the caution sign centred in it, at most 16 pixels square.
     // -1 when the script reports none.
     SInt32 Draw_Cell__as_Error(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);

@@ -127,4 +127,30 @@ TEST_F(SheetTest, CellsWhoseScriptsFailShowTheCautionSign)
     EXPECT_FALSE(anyPixelIn(sheet.window_ref, centre(), yellow, &SheetTest::pixel));
 }
 
+// The box above the row numbers is filled in the grid colour lightened to 95 % and carries the
+// picture of the sheet's kind; kinds without a picture show the fill alone.
+TEST_F(SheetTest, TheCornerBoxShowsThePictureOfTheSheetsKind)
+{
+    const RGBColor fill{36526, 36526, 36526};
+    for (const auto& [variation, picture] : {std::pair{KQSpreadsheetType_Statistical, true},
+                                             {KQSpreadsheetType_LabelsList, true},
+                                             {KQSpreadsheetType_Sorter, true},
+                                             {KQSpreadsheetType_SorterTemplate, true},
+                                             {KQSpreadsheetType_Transcription, true},
+                                             {KQSpreadsheetType_ImportPreferences, false}}) {
+        SPREAD_SHEET_class__& sheet = make(variation, 1, 1);
+        ShowWindow(sheet.window_ref);
+        sheet.Draw_Content_();
+        const Rect box{static_cast<SInt16>(sheet.c_Ribbon_Height), 0,
+                       static_cast<SInt16>(sheet.c_Ribbon_Height + sheet.c_Column_Number_Height + 1),
+                       static_cast<SInt16>(sheet.c_Row_Number_Width + 1)};
+        EXPECT_TRUE(closeColour(pixel(sheet.window_ref, 1, static_cast<SInt16>(box.top + 1)), fill)) << variation;
+        const Rect inside{static_cast<SInt16>(box.top + 1), 1, static_cast<SInt16>(box.bottom - 1),
+                          static_cast<SInt16>(box.right - 1)};
+        const auto drawn = [&](const RGBColor& c) { return !closeColour(c, fill, 3000); };
+        EXPECT_EQ(anyPixelIn(sheet.window_ref, inside, drawn, &SheetTest::pixel), picture) << variation;
+        delete &sheet;
+    }
+}
+
 }  // namespace
