@@ -17,6 +17,7 @@
 #include "ui/translation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ranges>
 #include <string>
@@ -34,6 +35,9 @@ constexpr RGBColor kStrokeColour{60000, 0, 0};
 constexpr RGBColor kTypeTileColour{16000, 32000, 52000};
 constexpr RGBColor kGreen{0, 52000, 0};   // the script marker and the focused title frames
 constexpr RGBColor kFocusBlue{0, 0, 65535};
+constexpr RGBColor kRed{65535, 0, 0};
+constexpr RGBColor kMovieReferenceBackground{60000, 60000, 65535};
+constexpr SInt16 kMovieIcon = 8102, kMovieIconHighlighted = 8103;
 constexpr RGBColor kFramedGrey{30000, 30000, 30000};
 constexpr SInt16 kRibbonTextInset = 3;
 constexpr SInt32 kTimeGapLabelsWidth = 30;
@@ -290,12 +294,7 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
     if (Cell_Script_Has_Errors(*cell)) {
         Draw_Cell__as_Error(context, height, column, row);
     } else if (cell->c_Movie_Reference) {
-        const auto text = utf8(SPREADSHEET__Movie_Reference_Text(*cell));
-        CGContextSetRGBFillColor(context, 0.1, 0.1, 0.3, 1);
-        CGContextShowTextAtPoint(context, text.get(), CGTextStyle{11, false, false},
-                                 CGPointMake(view.left + 14, height - (r.top + c_Text_Inset_V + 12)));
-        CGContextSetRGBFillColor(context, 0.2, 0.55, 0.2, 1);
-        CGContextFillRect(context, CGRectMake(view.left, height - (r.top + c_Text_Inset_V + 12), 8, 9));
+        Draw_Cell__as_Movie_Reference(context, height, column, row);
     } else if (!isEmpty(view)) {
         const RGBColor background = TXNGetBackground(cell->c_Text);
         if (selected || cell->c_Error_Flag)
@@ -310,6 +309,73 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
     CGContextSetLineWidth(context, 1);
     CGContextStrokeRect(context, CGRectMake(r.left - 0.5, height - r.bottom + 0.5, r.right - r.left, r.bottom - r.top));
     Draw_Cell_HIGHLIGHT_Frame_if_necessary(context, height, column, row);
+}
+
+SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Movie_Reference(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
+{
+    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell)
+        return 0;
+    if (!cell->c_Movie_Reference)
+        return -1;
+    const Rect r = inset(Get_Cell_Rect(column, row), 1);
+    const RGBColor& own = cell->c_Background_Colour;
+    // A selected or cut cell keeps the shade Draw_Cell gave it.
+    if (!(cell->c_Selected && !c_Row_Colour_Popup_Open) && !cell->c_Error_Flag) {
+        const bool white = own.red == 65535 && own.green == 65535 && own.blue == 65535;
+        const RGBColor background = white ? kMovieReferenceBackground : own;
+        CGContextSetRGBFillColor(context, background.red / 65535.0, background.green / 65535.0,
+                                 background.blue / 65535.0, 1);
+        CGContextFillRect(context, CGRectMake(r.left, height - r.bottom, r.right - r.left, r.bottom - r.top));
+    }
+    const RGBColor ink = long{own.red} + own.green + own.blue < 60000 ? RGBColor{65535, 65535, 65535} : kBlack;
+    const CGTextStyle style{10, false, false};
+    const auto show = [&](CFStringRef text, double x, double baseline, const RGBColor& colour) {
+        CGContextSetRGBFillColor(context, colour.red / 65535.0, colour.green / 65535.0, colour.blue / 65535.0, 1);
+        return CGContextShowTextAtPoint(context, text, style, CGPointMake(x, height - baseline));
+    };
+    const CGTextMetrics font = CGTextMeasure(CFSTR("0"), style);
+    const double lineHeight = std::ceil(font.ascent - font.descender);
+    const bool compact = c_Compact_Movie_References;
+    const double x = r.left + (compact ? 5 : 32);
+    double baseline = r.top + 3 + lineHeight;
+    if (!compact) {
+        Rect drawn{};
+        QDX_Draw_Picture(static_cast<SInt16>(r.left + 5), static_cast<SInt16>(r.top + 7),
+                         cell->c_Movie_Link_Focus ? kMovieIconHighlighted : kMovieIcon, context, height, drawn);
+    }
+    if (cell->c_Movie_Times && CFArrayGetCount(cell->c_Movie_Times.get()) > 0) {
+        if (cell->c_Text && !TXNIsReadOnly(cell->c_Text))
+            TXNSetReadOnly(cell->c_Text, true);
+        const auto count = utf8(std::to_string(CFArrayGetCount(cell->c_Movie_Times.get())) + " instances");
+        show(count.get(), x, baseline, ink);
+        return 0;
+    }
+    const std::string duration = SPREADSHEET__Time_Text(cell->c_Movie_End - cell->c_Movie_Start);
+    const auto first = utf8(SPREADSHEET__Time_Text(cell->c_Movie_Start) + "   " +
+                            (compact ? duration : SPREADSHEET__Time_Text(cell->c_Movie_End)));
+    const double width = show(first.get(), x, baseline, ink);
+    double titleX = x + width + CGTextMeasure(CFSTR("0--"), style).width;
+    if (!compact) {
+        baseline += lineHeight;
+        show(utf8(duration).get(), x, baseline, ink);
+        baseline += lineHeight;
+        titleX = x;
+    }
+    if (cell->c_Linked_Timeline_ID.empty())
+        return 0;
+    if (WindowRef timeline = SPREADSHEET__Timeline_Window_from_ID(cell->c_Linked_Timeline_ID)) {
+        CFStringRef title = nullptr;
+        if (CopyWindowTitleAsCFString(timeline, &title) == noErr && title) {
+            const auto owned = CFRef<CFStringRef>::adopt(title);
+            show(owned.get(), titleX, baseline, ink);
+            if (CFStringGetLength(owned.get()) > 0)
+                cell->c_Linked_Timeline_Name = CFStringToUTF8(owned.get());
+        }
+    } else if (!cell->c_Linked_Timeline_Name.empty()) {
+        show(utf8(cell->c_Linked_Timeline_Name).get(), titleX, baseline, cell->c_Movie_Path.empty() ? kRed : kFramedGrey);
+    }
+    return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Error(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)

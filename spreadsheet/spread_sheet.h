@@ -528,6 +528,10 @@ public:
     void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The corner box above the row numbers with the picture of the sheet's kind.
     void Draw_Rect_Above_Row_Numbers(const PortDrawing& drawing);
+    // A movie reference cell: its times (or, with movie times, their count) and the title of its
+    // timeline, on its own background; the full form adds the movie icon and a line per item.
+    // -1 when the cell is no movie reference.
+    SInt32 Draw_Cell__as_Movie_Reference(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // A cell whose script has errors: the caution sign centred in it, at most 16 pixels square.
     // -1 when the script reports none.
     SInt32 Draw_Cell__as_Error(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);

@@ -153,4 +153,74 @@ TEST_F(SheetTest, TheCornerBoxShowsThePictureOfTheSheetsKind)
     }
 }
 
+// A movie reference cell is drawn on its light blue default background with its times in black;
+// the remembered title of a timeline that is no longer open follows in grey while the cell knows
+// its movie and in red when it does not. A cell with movie times shows their count, read only.
+TEST_F(SheetTest, MovieReferenceCellsShowTimesAndTheirTimelinesTitle)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 1, 3);
+    sheet.Set_Column_Width_to(1, 400);
+    for (SInt32 row = 1; row <= 3; ++row) {
+        SPREADSHEET_CELL_class__& cell = *sheet.Get_CELL_Ptr(1, row);
+        cell.c_Movie_Reference = 1;
+        cell.c_Movie_Start = 12.5;
+        cell.c_Movie_End = 20;
+        cell.c_Linked_Timeline_ID = "timeline-that-is-closed";
+        cell.c_Linked_Timeline_Name = "Second half";
+    }
+    sheet.Get_CELL_Ptr(1, 1)->c_Movie_Path = "/movies/match.mov";
+    SPREADSHEET_CELL_class__& counted = *sheet.Get_CELL_Ptr(1, 3);
+    counted.c_Movie_Times = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (int i = 0; i < 2; ++i)
+        CFArrayAppendValue(counted.c_Movie_Times.get(), CFSTR("times"));
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+
+    const auto red = [](const RGBColor& c) { return c.red > 50000 && c.green < 15000 && c.blue < 15000; };
+    const auto grey = [](const RGBColor& c) {
+        return c.red < 45000 && c.red > 20000 && std::abs(c.red - c.blue) < 3000 && std::abs(c.red - c.green) < 3000;
+    };
+    const auto part = [&](SInt32 row, SInt16 from, SInt16 to) {
+        const Rect r = sheet.Get_Cell_Rect(1, row);
+        return Rect{static_cast<SInt16>(r.top + 2), static_cast<SInt16>(r.left + from), static_cast<SInt16>(r.bottom - 2),
+                    static_cast<SInt16>(r.left + to)};
+    };
+    const Rect first = sheet.Get_Cell_Rect(1, 1);
+    EXPECT_TRUE(closeColour(pixel(sheet.window_ref, static_cast<SInt16>(first.right - 5), static_cast<SInt16>(first.top + 3)),
+                            {60000, 60000, 65535}));
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, part(1, 5, 60), darkInk, &SheetTest::pixel)) << "the times";
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, part(1, 150, 260), grey, &SheetTest::pixel));
+    EXPECT_FALSE(anyPixelIn(sheet.window_ref, part(1, 150, 260), red, &SheetTest::pixel));
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, part(2, 150, 260), red, &SheetTest::pixel)) << "no movie";
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, part(3, 5, 60), darkInk, &SheetTest::pixel));
+    EXPECT_FALSE(anyPixelIn(sheet.window_ref, part(3, 150, 260), red, &SheetTest::pixel)) << "a count, no title";
+    EXPECT_TRUE(TXNIsReadOnly(counted.c_Text));
+}
+
+// In the full form a movie reference cell starts with the movie icon, highlighted while the cell
+// has the movie link's focus.
+TEST_F(SheetTest, FullMovieReferencesShowTheMovieIcon)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 1, 2);
+    sheet.c_Compact_Movie_References = 0;
+    sheet.c_Movie_Reference_Row_Height = 38;
+    sheet.Set_Column_Width_to(1, 300);
+    for (SInt32 row = 1; row <= 2; ++row) {
+        sheet.Get_CELL_Ptr(1, row)->c_Movie_Reference = 1;
+        sheet.Get_CELL_Ptr(1, row)->c_Movie_End = 4;
+    }
+    sheet.Get_CELL_Ptr(1, 2)->c_Movie_Link_Focus = 1;
+    ShowWindow(sheet.window_ref);
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    const auto yellow = [](const RGBColor& c) { return c.red > 50000 && c.green > 40000 && c.blue < 25000; };
+    const auto icon = [&](SInt32 row) {
+        const Rect r = sheet.Get_Cell_Rect(1, row);
+        return Rect{static_cast<SInt16>(r.top + 8), static_cast<SInt16>(r.left + 6), static_cast<SInt16>(r.top + 28),
+                    static_cast<SInt16>(r.left + 26)};
+    };
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, icon(1), darkInk, &SheetTest::pixel));
+    EXPECT_FALSE(anyPixelIn(sheet.window_ref, icon(1), yellow, &SheetTest::pixel));
+    EXPECT_TRUE(anyPixelIn(sheet.window_ref, icon(2), yellow, &SheetTest::pixel));
+}
+
 }  // namespace
