@@ -191,13 +191,15 @@ void SPREAD_SHEET_class__::Drag_Copy(SInt32 column)
         return;
     Point where{};
     GetGlobalMouse(&where);
-    WindowRef target = SPREADSHEET__Window_at_Global_Point(where);
+    WindowRef target = nullptr;
+    SInt32 position = 0;
+    Get_Column_bounding_X_Global(where, target, position);
     if (!target)
         return;
     Rect content{};
     GetWindowBounds(target, kWindowContentRgn, &content);
     if (column)
-        SPREADSHEET__Drop_Column_on_Sheet(window, column, target, static_cast<SInt16>(where.h - content.left));
+        SPREADSHEET__Copy_Column_from_to__810(window, column, target, std::max<SInt32>(position, 1));
     else
         SPREADSHEET__Drop_Selected_Rows_on_Sheet(window, target, static_cast<SInt16>(where.v - content.top));
     if (IsValidWindowPtr(window))

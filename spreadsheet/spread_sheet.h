@@ -337,6 +337,17 @@ public:
     // The first row whose column-1 cell holds y, borders included (so the upper row on a shared
     // border); the row count + 1 below the last row; 0 above the first row or without rows.
     SInt32 Get_ROW_bounding_Y(SInt32 y) const;
+    // The first column whose span (both edges included) holds the local x; the column count + 1
+    // right of the last column, 0 left of the first or without columns.
+    SInt32 Get_Column_bounding_X(SInt32 x) const;
+    // For a screen point: the sheet window under it (null when none) and its column there, as
+    // above. 0.
+    static SInt32 Get_Column_bounding_X_Global(Point global, WindowRef& window, SInt32& column);
+    // What moves when a row is dragged: the row's cell in the last column from x 0, ending at the
+    // content's right at most; empty for a row out of range or a sheet without columns.
+    Rect Get_ROW_Rect_for_Drag(SInt32 row) const;
+    // Every column gets the width; the running right edges follow.
+    void Set_All_Column_Widths_to(SInt32 width);
     // A time reference column set to show its total time gets as c_Total_Time the sum of the
     // lengths of its movie reference cells in rows that are not hidden; other columns are left
     // alone. Without a column: every column.
@@ -992,9 +1003,6 @@ SInt32 SPREADSHEET__Copy_Column_from_to__810(WindowRef source, SInt32 column, Wi
 // whole are appended to the target (an empty target first loses its columns), selected there and
 // moved after the row under y (the end when below the last row, the top when above the first). 0.
 SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef target, SInt16 local_v);
-// The end of an Option-drag of a column number onto a sheet at a local x: the column is copied in
-// at the column under x (after the last when right of it). 0; -1 as the copy.
-SInt32 SPREADSHEET__Drop_Column_on_Sheet(WindowRef source, SInt32 column, WindowRef target, SInt16 local_h);
 // The word separators: tab, line feed, vertical tab, return, space and comma. 1 or 0.
 SInt32 Is_Char_a_Valid_Word_Separator(UInt8 character);
 // Whether text[start, end) stands as a whole word (a full stop ends a word unless a digit follows).

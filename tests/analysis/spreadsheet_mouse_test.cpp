@@ -84,6 +84,26 @@ TEST_F(SheetTest, RowBoundingYPrefersTheUpperRowOnABorder)
     EXPECT_EQ(sheet.Get_ROW_bounding_Y(last.bottom + 1), 4);
 }
 
+// A dragged row is its cell of the last column from the window's left edge, cut at the content's
+// right; rows out of range and sheets without columns give nothing.
+TEST_F(SheetTest, TheRowDragRectangleRunsFromTheLeftEdgeToTheLastColumn)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const Rect cell = sheet.Get_Cell_Rect(2, 2);
+    const Rect drag = sheet.Get_ROW_Rect_for_Drag(2);
+    EXPECT_EQ(drag.top, cell.top);
+    EXPECT_EQ(drag.bottom, cell.bottom);
+    EXPECT_EQ(drag.left, 0);
+    EXPECT_EQ(drag.right, cell.right);
+    sheet.Set_All_Column_Widths_to(3000);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(2)->c_Right, 6000);
+    EXPECT_EQ(sheet.Get_ROW_Rect_for_Drag(2).right, sheet.Get_Content_Display_Rect().right);
+    for (SInt32 row : {0, 4})
+        EXPECT_EQ(sheet.Get_ROW_Rect_for_Drag(row).bottom, 0) << row;
+    EXPECT_EQ(make(KQSpreadsheetType_Statistical, 0, 0, 1).Get_ROW_Rect_for_Drag(1).bottom, 0);
+}
+
 TEST_F(SheetTest, RowNumberPressesSelectByModifier)
 {
     SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 12);
