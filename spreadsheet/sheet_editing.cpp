@@ -7,6 +7,7 @@
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
 #include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 
@@ -20,6 +21,15 @@ enum : SInt32 {
     kUndoSelectedRowsDeleted = 27,
     kUndoRowsMovedOrSorted = 28,
 };
+
+constexpr RGBColor kDragOutlineColour{0, 20000, 65000};
+
+Point globalMouse()
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    return where;
+}
 
 }  // namespace
 
@@ -185,12 +195,24 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
 void SPREAD_SHEET_class__::Drag_Copy(SInt32 column)
 {
     const WindowRef window = window_ref;
+    // A dragged column shows its outline following the mouse across the sheet.
+    const Rect dragged = Get_Full_Column_Rect_for_Drag(column);
+    const Point press = globalMouse();
+    SInt16 shown = 0;
     while (Button_OSX() && IsValidWindowPtr(window)) {
+        const SInt16 dx = static_cast<SInt16>(globalMouse().h - press.h);
+        if (!column || dragged.right <= dragged.left || dx == shown)
+            continue;
+        shown = dx;
+        Draw_Content_();
+        PortDrawing drawing(window);
+        drawing.frame({dragged.top, static_cast<SInt16>(dragged.left + dx), dragged.bottom,
+                       static_cast<SInt16>(dragged.right + dx)}, kDragOutlineColour);
+        Flush_Window_Port(window);
     }
     if (!IsValidWindowPtr(window))
         return;
-    Point where{};
-    GetGlobalMouse(&where);
+    const Point where = globalMouse();
     WindowRef target = nullptr;
     SInt32 position = 0;
     Get_Column_bounding_X_Global(where, target, position);

@@ -124,6 +124,19 @@ SInt32 SPREAD_SHEET_class__::Get_Column_bounding_X_Global(Point global, WindowRe
     return 0;
 }
 
+Rect SPREAD_SHEET_class__::Get_Full_Column_Rect_for_Drag(SInt32 column) const
+{
+    const SPREADSHEET_CELL_class__* last = Get_CELL_Ptr(column, c_nu_Rows);
+    if (!last)
+        return {0, 0, 0, 0};
+    const Rect title = Get_Title_Rect(column, 0);
+    const SInt32 contentBottom = Get_Content_Display_Rect().bottom;
+    SInt32 bottom = std::min<SInt32>(Header_Bottom() + c_Vertical_Offset + last->c_Bottom, contentBottom);
+    if (bottom <= 29)
+        bottom = contentBottom;
+    return {static_cast<SInt16>(c_Ribbon_Height), title.left, static_cast<SInt16>(bottom), static_cast<SInt16>(title.right + 1)};
+}
+
 Rect SPREAD_SHEET_class__::Get_ROW_Rect_for_Drag(SInt32 row) const
 {
     if (row < 1 || row > c_nu_Rows || c_nu_Columns < 1)

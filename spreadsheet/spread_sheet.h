@@ -343,6 +343,9 @@ public:
     // For a screen point: the sheet window under it (null when none) and its column there, as
     // above. 0.
     static SInt32 Get_Column_bounding_X_Global(Point global, WindowRef& window, SInt32& column);
+    // What moves when a column is dragged: from the ribbon's bottom down to the column's last row
+    // (the content's bottom at most), across its title; empty without rows or for no column.
+    Rect Get_Full_Column_Rect_for_Drag(SInt32 column) const;
     // What moves when a row is dragged: the row's cell in the last column from x 0, ending at the
     // content's right at most; empty for a row out of range or a sheet without columns.
     Rect Get_ROW_Rect_for_Drag(SInt32 row) const;
