@@ -327,14 +327,7 @@ SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef targ
     }
     to->Delete_PERMANENTLY_Zero_Width_Columns();
     to->Delete_PERMANENTLY_Zero_Height_ROWs();
-    SInt32 drop = 0;
-    for (SInt32 r = 1; r <= to->c_nu_Rows && !drop; ++r) {
-        const Rect box = to->Get_Cell_Rect(1, r);
-        if (local_v >= box.top && local_v <= box.bottom)
-            drop = r;
-    }
-    if (!drop && to->c_nu_Rows > 0 && local_v > to->Get_Cell_Rect(1, to->c_nu_Rows).bottom)
-        drop = to->c_nu_Rows + 1;
+    const SInt32 drop = to->Get_ROW_bounding_Y(local_v);
     const SInt32 before = to->c_nu_Rows;
     const SInt32 rows = from->c_nu_Rows;
     for (SInt32 r = 1; r <= rows; ++r) {
@@ -354,20 +347,4 @@ SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef targ
     to->Move_All_SELECTED_ROWs_after_Row(drop);
     to->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return 0;
-}
-
-SInt32 SPREADSHEET__Drop_Column_on_Sheet(WindowRef source, SInt32 column, WindowRef target, SInt16 local_h)
-{
-    const SPREAD_SHEET_class__* to = SPREAD_SHEET_class__::of(target);
-    if (!to)
-        return 0;
-    SInt32 position = to->c_nu_Columns + 1;
-    for (SInt32 c = 1; c <= to->c_nu_Columns; ++c) {
-        const Rect box = to->Get_Column_Number_Rect(c);
-        if (local_h < box.right) {
-            position = c;
-            break;
-        }
-    }
-    return SPREADSHEET__Copy_Column_from_to__810(source, column, target, position);
 }

@@ -7,6 +7,8 @@
 #include "ui/ribbon_buttons.h"
 
 #include "core/cf_strings.h"
+#include "core/host_pictures.h"
+#include "core/resource_pictures.h"
 #include "core/pen_utilities.h"
 #include "core/window_services.h"
 #include "platform/appkit/graphics.h"
@@ -15,6 +17,8 @@
 #include "ui/translation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <ranges>
 #include <string>
 
@@ -29,11 +33,56 @@ constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kIconColour{20000, 20000, 20000};
 constexpr RGBColor kStrokeColour{60000, 0, 0};
 constexpr RGBColor kTypeTileColour{16000, 32000, 52000};
-constexpr RGBColor kScriptMarkerColour{0, 52000, 0};
+constexpr RGBColor kGreen{0, 52000, 0};   // the script marker and the focused title frames
+constexpr RGBColor kFocusBlue{0, 0, 65535};
+constexpr RGBColor kRed{65535, 0, 0};
+constexpr RGBColor kMovieReferenceBackground{60000, 60000, 65535};
+constexpr SInt16 kMovieIcon = 8102, kMovieIconHighlighted = 8103;
+constexpr RGBColor kFramedGrey{30000, 30000, 30000};
+constexpr SInt16 kRibbonTextInset = 3;
+constexpr SInt32 kTimeGapLabelsWidth = 30;
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+RGBColor lighter(const RGBColor& colour, double fraction)
+{
+    RGBColor out{};
+    Get_RGB_Lighter_Colour_by_fraction(fraction, colour, out);
+    return out;
+}
+
+// The picture in the box above the row numbers; 0 (none) for the kinds without one.
+SInt16 Corner_Picture_for_Variation(SInt32 variation)
+{
+    switch (variation) {
+    case KQSpreadsheetType_Statistical: return 8138;
+    case KQSpreadsheetType_LabelsList: return 8135;
+    case KQSpreadsheetType_Sorter: return 8136;
+    case KQSpreadsheetType_SorterTemplate: return 8140;
+    case KQSpreadsheetType_Transcription: return 8137;
+    default: return 0;
+    }
+}
+
+bool Cell_Script_Has_Errors(const SPREADSHEET_CELL_class__& cell)
+{
+    return cell.c_Script_Data && !cell.c_Script_Data->script_errors().empty();
+}
+
+RGBColor darker(const RGBColor& colour, double fraction)
+{
+    RGBColor out{};
+    Get_RGB_Darker_Colour_by_fraction(fraction, colour, out);
+    return out;
+}
+
+Rect inset(const Rect& r, SInt32 by)
+{
+    return {static_cast<SInt16>(r.top + by), static_cast<SInt16>(r.left + by), static_cast<SInt16>(r.bottom - by),
+            static_cast<SInt16>(r.right - by)};
 }
 
 bool isEmpty(const Rect& r)
@@ -163,6 +212,26 @@ Rect SPREAD_SHEET_class__::Get_Time_Gap_Rect() const
     return {28, static_cast<SInt16>(left), 48, static_cast<SInt16>(left + width)};
 }
 
+void SPREAD_SHEET_class__::Draw_RED_LOOP_marker_default_Time(const PortDrawing& drawing, const Rect& gap)
+{
+    drawing.paint(gap, {65535, 65535, 65535});
+    drawing.frame(gap, c_Focused_Text && c_Focused_Text == c_Time_Gap_Text ? kBlack : c_Grid_Colour);
+    const std::string digits = std::to_string(c_Time_Gap);
+    const std::u16string shown = c_Time_Gap_Text ? TXNText(c_Time_Gap_Text) : std::u16string(digits.begin(), digits.end());
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(shown.data()), static_cast<CFIndex>(shown.size())));
+    drawing.text(text.get(), gap.left + 3, gap.bottom - 6, kBlack, 11, false);
+    drawing.frame(inset(gap, -kRibbonTextInset), darker(c_Ribbon_Colour, 0.7));
+    // "loop" ends, and "secs" starts, one width of "." away from the box.
+    const CGTextStyle style{10, false, false};
+    const double dot = CGTextMeasure(CFSTR("."), style).width;
+    const auto loop = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("loop")));
+    const auto secs = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("secs")));
+    const double baseline = (gap.top + gap.bottom) / 2 + 4;
+    drawing.text(loop.get(), gap.left - CGTextMeasure(loop.get(), style).width - dot, baseline, kBlack, 10, false);
+    drawing.text(secs.get(), gap.right + dot, baseline, kBlack, 10, false);
+}
+
 void SPREAD_SHEET_class__::Draw_Ribbon()
 {
     if (!window_ref || c_Drawing_Suspended || c_Print_Context)
@@ -186,14 +255,8 @@ void SPREAD_SHEET_class__::Draw_Ribbon()
             right = lines.right;
         }
         if (const Rect gap = Get_Time_Gap_Rect(); !isEmpty(gap)) {
-            drawing.paint(gap, {65535, 65535, 65535});
-            drawing.frame(gap, c_Focused_Text && c_Focused_Text == c_Time_Gap_Text ? kBlack : c_Grid_Colour);
-            const std::string digits = std::to_string(c_Time_Gap);
-            const std::u16string shown = c_Time_Gap_Text ? TXNText(c_Time_Gap_Text) : std::u16string(digits.begin(), digits.end());
-            const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-                nullptr, reinterpret_cast<const UniChar*>(shown.data()), static_cast<CFIndex>(shown.size())));
-            drawing.text(text.get(), gap.left + 3, gap.bottom - 6, kBlack, 11, false);
-            right = std::max<SInt32>(right, gap.right);
+            Draw_RED_LOOP_marker_default_Time(drawing, gap);
+            right = std::max<SInt32>(right, gap.right + kTimeGapLabelsWidth);
         }
         const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
         std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +
@@ -228,13 +291,10 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
                                  kErrorColour.blue / 65535.0, 1);
     CGContextFillRect(context, box(r));
     const Rect view = TXNGetViewRect(cell->c_Text);
-    if (cell->c_Movie_Reference) {
-        const auto text = utf8(SPREADSHEET__Movie_Reference_Text(*cell));
-        CGContextSetRGBFillColor(context, 0.1, 0.1, 0.3, 1);
-        CGContextShowTextAtPoint(context, text.get(), CGTextStyle{11, false, false},
-                                 CGPointMake(view.left + 14, height - (r.top + c_Text_Inset_V + 12)));
-        CGContextSetRGBFillColor(context, 0.2, 0.55, 0.2, 1);
-        CGContextFillRect(context, CGRectMake(view.left, height - (r.top + c_Text_Inset_V + 12), 8, 9));
+    if (Cell_Script_Has_Errors(*cell)) {
+        Draw_Cell__as_Error(context, height, column, row);
+    } else if (cell->c_Movie_Reference) {
+        Draw_Cell__as_Movie_Reference(context, height, column, row);
     } else if (!isEmpty(view)) {
         const RGBColor background = TXNGetBackground(cell->c_Text);
         if (selected || cell->c_Error_Flag)
@@ -242,17 +302,132 @@ void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt3
         TXNDrawObject(cell->c_Text, context, box(view));
         TXNSetBackground(cell->c_Text, background);
     }
-    if (!cell->c_Movie_Reference && !cell->c_Error_Flag)
+    if (!cell->c_Movie_Reference && !cell->c_Error_Flag && !Cell_Script_Has_Errors(*cell))
         Draw_Cell_SCRIPT_Marker(context, height, column, row);
     CGContextSetRGBStrokeColor(context, c_Grid_Colour.red / 65535.0, c_Grid_Colour.green / 65535.0,
                                c_Grid_Colour.blue / 65535.0, 1);
     CGContextSetLineWidth(context, 1);
     CGContextStrokeRect(context, CGRectMake(r.left - 0.5, height - r.bottom + 0.5, r.right - r.left, r.bottom - r.top));
-    if (cell->c_Text == c_Focused_Text) {
-        CGContextSetRGBStrokeColor(context, 0.1, 0.3, 0.9, 1);
-        CGContextSetLineWidth(context, 2);
-        CGContextStrokeRect(context, CGRectInset(box(r), 1.5, 1.5));
+    Draw_Cell_HIGHLIGHT_Frame_if_necessary(context, height, column, row);
+}
+
+SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Movie_Reference(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
+{
+    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell)
+        return 0;
+    if (!cell->c_Movie_Reference)
+        return -1;
+    const Rect r = inset(Get_Cell_Rect(column, row), 1);
+    const RGBColor& own = cell->c_Background_Colour;
+    // A selected or cut cell keeps the shade Draw_Cell gave it.
+    if (!(cell->c_Selected && !c_Row_Colour_Popup_Open) && !cell->c_Error_Flag) {
+        const bool white = own.red == 65535 && own.green == 65535 && own.blue == 65535;
+        const RGBColor background = white ? kMovieReferenceBackground : own;
+        CGContextSetRGBFillColor(context, background.red / 65535.0, background.green / 65535.0,
+                                 background.blue / 65535.0, 1);
+        CGContextFillRect(context, CGRectMake(r.left, height - r.bottom, r.right - r.left, r.bottom - r.top));
     }
+    const RGBColor ink = long{own.red} + own.green + own.blue < 60000 ? RGBColor{65535, 65535, 65535} : kBlack;
+    const CGTextStyle style{10, false, false};
+    const auto show = [&](CFStringRef text, double x, double baseline, const RGBColor& colour) {
+        CGContextSetRGBFillColor(context, colour.red / 65535.0, colour.green / 65535.0, colour.blue / 65535.0, 1);
+        return CGContextShowTextAtPoint(context, text, style, CGPointMake(x, height - baseline));
+    };
+    const CGTextMetrics font = CGTextMeasure(CFSTR("0"), style);
+    const double lineHeight = std::ceil(font.ascent - font.descender);
+    const bool compact = c_Compact_Movie_References;
+    const double x = r.left + (compact ? 5 : 32);
+    double baseline = r.top + 3 + lineHeight;
+    if (!compact) {
+        Rect drawn{};
+        QDX_Draw_Picture(static_cast<SInt16>(r.left + 5), static_cast<SInt16>(r.top + 7),
+                         cell->c_Movie_Link_Focus ? kMovieIconHighlighted : kMovieIcon, context, height, drawn);
+    }
+    if (cell->c_Movie_Times && CFArrayGetCount(cell->c_Movie_Times.get()) > 0) {
+        if (cell->c_Text && !TXNIsReadOnly(cell->c_Text))
+            TXNSetReadOnly(cell->c_Text, true);
+        const auto count = utf8(std::to_string(CFArrayGetCount(cell->c_Movie_Times.get())) + " instances");
+        show(count.get(), x, baseline, ink);
+        return 0;
+    }
+    const std::string duration = SPREADSHEET__Time_Text(cell->c_Movie_End - cell->c_Movie_Start);
+    const auto first = utf8(SPREADSHEET__Time_Text(cell->c_Movie_Start) + "   " +
+                            (compact ? duration : SPREADSHEET__Time_Text(cell->c_Movie_End)));
+    const double width = show(first.get(), x, baseline, ink);
+    double titleX = x + width + CGTextMeasure(CFSTR("0--"), style).width;
+    if (!compact) {
+        baseline += lineHeight;
+        show(utf8(duration).get(), x, baseline, ink);
+        baseline += lineHeight;
+        titleX = x;
+    }
+    if (cell->c_Linked_Timeline_ID.empty())
+        return 0;
+    if (WindowRef timeline = SPREADSHEET__Timeline_Window_from_ID(cell->c_Linked_Timeline_ID)) {
+        CFStringRef title = nullptr;
+        if (CopyWindowTitleAsCFString(timeline, &title) == noErr && title) {
+            const auto owned = CFRef<CFStringRef>::adopt(title);
+            show(owned.get(), titleX, baseline, ink);
+            if (CFStringGetLength(owned.get()) > 0)
+                cell->c_Linked_Timeline_Name = CFStringToUTF8(owned.get());
+        }
+    } else if (!cell->c_Linked_Timeline_Name.empty()) {
+        show(utf8(cell->c_Linked_Timeline_Name).get(), titleX, baseline, cell->c_Movie_Path.empty() ? kRed : kFramedGrey);
+    }
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Error(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
+{
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell)
+        return 0;
+    if (!Cell_Script_Has_Errors(*cell))
+        return -1;
+    const Rect r = inset(Get_Cell_Rect(column, row), 1);
+    const SInt32 width = r.right - r.left;
+    const SInt32 tall = r.bottom - r.top;
+    const SInt32 side = std::min({width, tall, SInt32{16}});
+    const CFRef<CGImageRef> icon = CFRef<CGImageRef>::adopt(Copy_PNG_Resource_Image(CFSTR("caution.png")));
+    if (!icon) {
+        std::fprintf(stderr, "Unable to get icon in Draw_Cell__as_Error\n");
+    } else if (side > 0) {
+        const SInt32 left = r.left + (width - side) / 2;
+        const SInt32 top = r.top + (tall - side) / 2;
+        CGContextDrawImage(context, CGRectMake(left, height - top - side, side, side), icon.get());
+    }
+    return 0;
+}
+
+void SPREAD_SHEET_class__::Draw_Cell_HIGHLIGHT_Frame_if_necessary(CGContextRef context, CGFloat height, SInt32 column,
+                                                                  SInt32 row)
+{
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell || !cell->c_Text || (cell->c_Text != c_Focused_Text && cell->c_Text != c_Framed_Text))
+        return;
+    const RGBColor& colour = cell->c_Text == c_Focused_Text ? kFocusBlue : kFramedGrey;
+    // The cell's rectangle shares its right and bottom lines with its neighbours: inset by one, the
+    // frame lies just inside the grid lines.
+    const Rect r = Get_Cell_Rect(column, row);
+    CGContextSetRGBStrokeColor(context, colour.red / 65535.0, colour.green / 65535.0, colour.blue / 65535.0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, CGRectMake(r.left + 1.5, height - r.bottom + 0.5, r.right - r.left - 2, r.bottom - r.top - 2));
+}
+
+void SPREAD_SHEET_class__::Draw_Column_Header_HIGHLIGHT_if_necessary(const PortDrawing& drawing, SInt32 column,
+                                                                     SInt32 level)
+{
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col || level < 0 || level >= kMaximumTitleLevels)
+        return;
+    TXNObject title = col->c_Title_Text[static_cast<std::size_t>(level)];
+    if (!title || (title != c_Focused_Text && title != c_Framed_Text))
+        return;
+    const RGBColor& colour = title == c_Focused_Text ? kGreen : kFramedGrey;
+    const Rect r = Get_Title_Rect(column, level);
+    drawing.frame(inset(r, 1), colour);
+    drawing.frame(inset(r, 2), colour);
 }
 
 void SPREAD_SHEET_class__::Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
@@ -261,8 +436,8 @@ void SPREAD_SHEET_class__::Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat
     if (!cell || cell->c_Script_Text.empty())
         return;
     const Rect r = Get_Cell_Rect(column, row);
-    CGContextSetRGBFillColor(context, kScriptMarkerColour.red / 65535.0, kScriptMarkerColour.green / 65535.0,
-                             kScriptMarkerColour.blue / 65535.0, 1);
+    CGContextSetRGBFillColor(context, kGreen.red / 65535.0, kGreen.green / 65535.0,
+                             kGreen.blue / 65535.0, 1);
     // The lines from (left + 1, top + 1 + i) to (left + 1 + i, top + 1), i = 0 to 3, pixel by pixel.
     for (SInt32 i = 0; i < 4; ++i)
         for (SInt32 j = 0; j <= i; ++j)
@@ -312,6 +487,7 @@ void SPREAD_SHEET_class__::Draw_Grid()
             else if (!isEmpty(view))
                 TXNDrawObject(object, context, drawing.cgRect(view));
             drawing.frame(title, c_Grid_Colour);
+            Draw_Column_Header_HIGHLIGHT_if_necessary(drawing, column, level);
         }
     }
     CGContextRestoreGState(context);
@@ -360,4 +536,16 @@ void SPREAD_SHEET_class__::Draw_Grid()
     CGContextRestoreGState(context);
     drawing.paint({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, kNumberColour);
     drawing.frame({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, c_Grid_Colour);
+    Draw_Rect_Above_Row_Numbers(drawing);
+}
+
+void SPREAD_SHEET_class__::Draw_Rect_Above_Row_Numbers(const PortDrawing& drawing)
+{
+    const Rect box{static_cast<SInt16>(c_Ribbon_Height), 0, static_cast<SInt16>(c_Ribbon_Height + c_Column_Number_Height + 1),
+                   static_cast<SInt16>(c_Row_Number_Width + 1)};
+    drawing.frame(box, darker(c_Grid_Colour, 0.6));
+    drawing.paint(inset(box, 1), lighter(c_Grid_Colour, 0.95));
+    Rect drawn{};
+    QDX_Draw_Picture_centered(static_cast<SInt16>(box.right / 2), static_cast<SInt16>((box.top + box.bottom) / 2),
+                              Corner_Picture_for_Variation(c_Variation), drawing.context(), drawn, drawing.height());
 }

@@ -8,6 +8,7 @@
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
 #include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 
@@ -21,6 +22,15 @@ enum : SInt32 {
     kUndoSelectedRowsDeleted = 27,
     kUndoRowsMovedOrSorted = 28,
 };
+
+constexpr RGBColor kDragOutlineColour{0, 20000, 65000};
+
+Point globalMouse()
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    return where;
+}
 
 }  // namespace
 
@@ -78,7 +88,7 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
     if (!object)
         return;
     TXNFocus_(object, true);
-    c_Focused_Text = object;
+    c_Focused_Text = c_Framed_Text = object;
     c_Focused_Column = column;
     c_Focused_Row = row;
     if (row > 0)
@@ -88,7 +98,7 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
 void SPREAD_SHEET_class__::Focus_Off()
 {
     TXNFocus_(c_Focused_Text, false);
-    c_Focused_Text = nullptr;
+    c_Focused_Text = c_Framed_Text = nullptr;
     c_Focused_Column = c_Focused_Row = 0;
 }
 
@@ -186,19 +196,33 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
 void SPREAD_SHEET_class__::Drag_Copy(SInt32 column)
 {
     const WindowRef window = window_ref;
+    // A dragged column shows its outline following the mouse across the sheet.
+    const Rect dragged = Get_Full_Column_Rect_for_Drag(column);
+    const Point press = globalMouse();
+    SInt16 shown = 0;
     while (Button_OSX() && IsValidWindowPtr(window)) {
+        const SInt16 dx = static_cast<SInt16>(globalMouse().h - press.h);
+        if (!column || dragged.right <= dragged.left || dx == shown)
+            continue;
+        shown = dx;
+        Draw_Content_();
+        PortDrawing drawing(window);
+        drawing.frame({dragged.top, static_cast<SInt16>(dragged.left + dx), dragged.bottom,
+                       static_cast<SInt16>(dragged.right + dx)}, kDragOutlineColour);
+        Flush_Window_Port(window);
     }
     if (!IsValidWindowPtr(window))
         return;
-    Point where{};
-    GetGlobalMouse(&where);
-    WindowRef target = SPREADSHEET__Window_at_Global_Point(where);
+    const Point where = globalMouse();
+    WindowRef target = nullptr;
+    SInt32 position = 0;
+    Get_Column_bounding_X_Global(where, target, position);
     if (!target)
         return;
     Rect content{};
     GetWindowBounds(target, kWindowContentRgn, &content);
     if (column)
-        SPREADSHEET__Drop_Column_on_Sheet(window, column, target, static_cast<SInt16>(where.h - content.left));
+        SPREADSHEET__Copy_Column_from_to__810(window, column, target, std::max<SInt32>(position, 1));
     else
         SPREADSHEET__Drop_Selected_Rows_on_Sheet(window, target, static_cast<SInt16>(where.v - content.top));
     if (IsValidWindowPtr(window))

@@ -93,6 +93,13 @@ SInt32 SPREAD_SHEET_class__::Get_Overall_Width_of_Output_Display() const
     return (last ? last->c_Right : 0) + c_Row_Number_Width + c_Content_Margin;
 }
 
+void SPREAD_SHEET_class__::Set_All_Column_Widths_to(SInt32 width)
+{
+    for (auto& column : c_Columns)
+        column->c_Width = width;
+    Recalculate_Running_Sums();
+}
+
 void SPREAD_SHEET_class__::Set_Row_Number_Width()
 {
     // The width of the row count written with "000" after it, at the row numbers' size (about 6

@@ -100,6 +100,51 @@ SInt32 SPREAD_SHEET_class__::Get_ROW_bounding_Y(SInt32 y) const
     return y > Get_Cell_Rect(1, c_nu_Rows).bottom ? c_nu_Rows + 1 : 0;
 }
 
+SInt32 SPREAD_SHEET_class__::Get_Column_bounding_X(SInt32 x) const
+{
+    if (c_nu_Columns < 1)
+        return 0;
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        const Rect r = Get_Column_Number_Rect(column);
+        if (x >= r.left && x <= r.right)
+            return column;
+    }
+    return x > Get_Column_Number_Rect(c_nu_Columns).right ? c_nu_Columns + 1 : 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Get_Column_bounding_X_Global(Point global, WindowRef& window, SInt32& column)
+{
+    window = SPREADSHEET__Window_at_Global_Point(global);
+    column = 0;
+    if (!window)
+        return 0;
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    column = SPREAD_SHEET_class__::of(window)->Get_Column_bounding_X(global.h - content.left);
+    return 0;
+}
+
+Rect SPREAD_SHEET_class__::Get_Full_Column_Rect_for_Drag(SInt32 column) const
+{
+    const SPREADSHEET_CELL_class__* last = Get_CELL_Ptr(column, c_nu_Rows);
+    if (!last)
+        return {0, 0, 0, 0};
+    const Rect title = Get_Title_Rect(column, 0);
+    const SInt32 contentBottom = Get_Content_Display_Rect().bottom;
+    SInt32 bottom = std::min<SInt32>(Header_Bottom() + c_Vertical_Offset + last->c_Bottom, contentBottom);
+    if (bottom <= 29)
+        bottom = contentBottom;
+    return {static_cast<SInt16>(c_Ribbon_Height), title.left, static_cast<SInt16>(bottom), static_cast<SInt16>(title.right + 1)};
+}
+
+Rect SPREAD_SHEET_class__::Get_ROW_Rect_for_Drag(SInt32 row) const
+{
+    if (row < 1 || row > c_nu_Rows || c_nu_Columns < 1)
+        return {0, 0, 0, 0};
+    const Rect cell = Get_Cell_Rect(c_nu_Columns, row);
+    return {cell.top, 0, cell.bottom, std::min(cell.right, Get_Content_Display_Rect().right)};
+}
+
 Rect SPREAD_SHEET_class__::Get_little_Lock_Rect(SInt32 column) const
 {
     if (!Get_COLUMN_Ptr(column))
@@ -148,10 +193,7 @@ SInt32 SPREAD_SHEET_class__::Drag_Column_Divider_to(SInt32 column, SInt32 mouse_
         col = Get_COLUMN_Ptr(column);
         if (!col)
             return -1;
-        const SInt32 share = col->c_Right / column;
-        for (auto& each : c_Columns)
-            each->c_Width = share;
-        Recalculate_Running_Sums();
+        Set_All_Column_Widths_to(col->c_Right / column);
     }
     COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
     return 0;
@@ -327,7 +369,7 @@ void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, U
         return;
     }
     const WindowRef window = window_ref;
-    const SInt32 rowTop = Get_Cell_Rect(c_nu_Columns, row).top;
+    const SInt32 rowTop = Get_ROW_Rect_for_Drag(row).top;
     bool dragging = false;
     SInt32 top = rowTop;
     while (Button_OSX() && IsValidWindowPtr(window)) {

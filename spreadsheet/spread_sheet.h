@@ -337,6 +337,20 @@ public:
     // The first row whose column-1 cell holds y, borders included (so the upper row on a shared
     // border); the row count + 1 below the last row; 0 above the first row or without rows.
     SInt32 Get_ROW_bounding_Y(SInt32 y) const;
+    // The first column whose span (both edges included) holds the local x; the column count + 1
+    // right of the last column, 0 left of the first or without columns.
+    SInt32 Get_Column_bounding_X(SInt32 x) const;
+    // For a screen point: the sheet window under it (null when none) and its column there, as
+    // above. 0.
+    static SInt32 Get_Column_bounding_X_Global(Point global, WindowRef& window, SInt32& column);
+    // What moves when a column is dragged: from the ribbon's bottom down to the column's last row
+    // (the content's bottom at most), across its title; empty without rows or for no column.
+    Rect Get_Full_Column_Rect_for_Drag(SInt32 column) const;
+    // What moves when a row is dragged: the row's cell in the last column from x 0, ending at the
+    // content's right at most; empty for a row out of range or a sheet without columns.
+    Rect Get_ROW_Rect_for_Drag(SInt32 row) const;
+    // Every column gets the width; the running right edges follow.
+    void Set_All_Column_Widths_to(SInt32 width);
     // A time reference column set to show its total time gets as c_Total_Time the sum of the
     // lengths of its movie reference cells in rows that are not hidden; other columns are left
     // alone. Without a column: every column.
@@ -521,9 +535,24 @@ public:
     // ---- Drawing ----
     void Draw_Content_();
     void Draw_Ribbon();
+    // The loop-time entry with its frame and its "loop" and "secs" labels either side.
+    void Draw_RED_LOOP_marker_default_Time(const PortDrawing& drawing, const Rect& gap);
     void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The small green triangle in the top-left corner of a text cell that has a script.
     void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // The corner box above the row numbers with the picture of the sheet's kind.
+    void Draw_Rect_Above_Row_Numbers(const PortDrawing& drawing);
+    // A movie reference cell: its times (or, with movie times, their count) and the title of its
+    // timeline, on its own background; the full form adds the movie icon and a line per item.
+    // -1 when the cell is no movie reference.
+    SInt32 Draw_Cell__as_Movie_Reference(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // A cell whose script has errors: the caution sign centred in it, at most 16 pixels square.
+    // -1 when the script reports none.
+    SInt32 Draw_Cell__as_Error(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // The frame just inside the cell: blue for the focused text, grey for the framed one.
+    void Draw_Cell_HIGHLIGHT_Frame_if_necessary(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // Two frames inside the title cell: green for the focused title, grey for the framed one.
+    void Draw_Column_Header_HIGHLIGHT_if_necessary(const PortDrawing& drawing, SInt32 column, SInt32 level);
     // The lock, search and type icons of a column number box, crossed out where switched off, and
     // the column number when it fits between them.
     void Draw_Column_Icons(const PortDrawing& drawing, SInt32 column);
@@ -853,6 +882,7 @@ public:
     SInt32 c_Dragged_Header_Level = 0;    // y of the separator below the titles while dragged, else 0
     double c_Row_Drag_Scroll_Speed = 1;   // the speed factor of a row drag's scrolling down
     TXNObject c_Focused_Text = nullptr;
+    TXNObject c_Framed_Text = nullptr;   // drawn with the focus frame; set and cleared with the focus
     SInt32 c_Focused_Column = 0;
     SInt32 c_Focused_Row = 0;
     SInt32 c_Undo_Deleted_Column = 0;
@@ -976,9 +1006,6 @@ SInt32 SPREADSHEET__Copy_Column_from_to__810(WindowRef source, SInt32 column, Wi
 // whole are appended to the target (an empty target first loses its columns), selected there and
 // moved after the row under y (the end when below the last row, the top when above the first). 0.
 SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef target, SInt16 local_v);
-// The end of an Option-drag of a column number onto a sheet at a local x: the column is copied in
-// at the column under x (after the last when right of it). 0; -1 as the copy.
-SInt32 SPREADSHEET__Drop_Column_on_Sheet(WindowRef source, SInt32 column, WindowRef target, SInt16 local_h);
 // The word separators: tab, line feed, vertical tab, return, space and comma. 1 or 0.
 SInt32 Is_Char_a_Valid_Word_Separator(UInt8 character);
 // Whether text[start, end) stands as a whole word (a full stop ends a word unless a digit follows).

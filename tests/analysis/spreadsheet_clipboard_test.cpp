@@ -368,17 +368,41 @@ TEST_F(SheetClipboard, RowsDroppedOnASheetAreAppendedSelectedAndMovedToTheDropRo
     EXPECT_EQ(cell(empty, 2, 2), "23");
 }
 
+// The sheet and column under a screen point: a column's span holds both its edges, right of the
+// last column is one past it, outside every sheet no window.
 TEST_F(SheetClipboard, AColumnDroppedOnASheetGoesInAtTheColumnUnderTheDrop)
 {
     SPREAD_SHEET_class__& source = grid(2, 2);
     source.Set_Cell_To_CFString(2, 1, text("dropped").get());
     SPREAD_SHEET_class__& target = grid(3, 2);
+    ShowWindow(target.window_ref);
+    Rect content{};
+    GetWindowBounds(target.window_ref, kWindowContentRgn, &content);
     const Rect second = target.Get_Column_Number_Rect(2);
-    SPREADSHEET__Drop_Column_on_Sheet(source.window_ref, 2, target.window_ref, static_cast<SInt16>(second.left + 2));
+    const SInt16 v = static_cast<SInt16>(content.top + 70);
+    for (const auto& [h, expected] : {std::pair<SInt32, SInt32>{second.left + 2, 2},
+                                      {second.right, 2},
+                                      {second.right + 1, 3},
+                                      {target.Get_Column_Number_Rect(3).right + 5, 4},
+                                      {2, 0}}) {
+        WindowRef window = nullptr;
+        SInt32 column = -1;
+        SPREAD_SHEET_class__::Get_Column_bounding_X_Global({v, static_cast<SInt16>(content.left + h)}, window, column);
+        EXPECT_EQ(window, target.window_ref) << h;
+        EXPECT_EQ(column, expected) << h;
+    }
+    WindowRef window = target.window_ref;
+    SInt32 column = -1;
+    SPREAD_SHEET_class__::Get_Column_bounding_X_Global({static_cast<SInt16>(content.bottom + 200), 5}, window, column);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(column, 0);
+
+    SPREADSHEET__Copy_Column_from_to__810(source.window_ref, 2, target.window_ref,
+                                          target.Get_Column_bounding_X(second.left + 2));
     ASSERT_EQ(target.c_nu_Columns, 4);
     EXPECT_EQ(cell(target, 2, 1), "dropped");
     EXPECT_EQ(cell(target, 3, 1), "21");
-    SPREADSHEET__Drop_Column_on_Sheet(source.window_ref, 1, target.window_ref, 30000);
+    SPREADSHEET__Copy_Column_from_to__810(source.window_ref, 1, target.window_ref, target.Get_Column_bounding_X(30000));
     EXPECT_EQ(cell(target, 5, 2), "12");
 }
 

@@ -84,6 +84,47 @@ TEST_F(SheetTest, RowBoundingYPrefersTheUpperRowOnABorder)
     EXPECT_EQ(sheet.Get_ROW_bounding_Y(last.bottom + 1), 4);
 }
 
+// A dragged row is its cell of the last column from the window's left edge, cut at the content's
+// right; rows out of range and sheets without columns give nothing.
+TEST_F(SheetTest, TheRowDragRectangleRunsFromTheLeftEdgeToTheLastColumn)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const Rect cell = sheet.Get_Cell_Rect(2, 2);
+    const Rect drag = sheet.Get_ROW_Rect_for_Drag(2);
+    EXPECT_EQ(drag.top, cell.top);
+    EXPECT_EQ(drag.bottom, cell.bottom);
+    EXPECT_EQ(drag.left, 0);
+    EXPECT_EQ(drag.right, cell.right);
+    sheet.Set_All_Column_Widths_to(3000);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(2)->c_Right, 6000);
+    EXPECT_EQ(sheet.Get_ROW_Rect_for_Drag(2).right, sheet.Get_Content_Display_Rect().right);
+    for (SInt32 row : {0, 4})
+        EXPECT_EQ(sheet.Get_ROW_Rect_for_Drag(row).bottom, 0) << row;
+    EXPECT_EQ(make(KQSpreadsheetType_Statistical, 0, 0, 1).Get_ROW_Rect_for_Drag(1).bottom, 0);
+}
+
+// A dragged column reaches from the ribbon down to its last row, or to the content's bottom when
+// the rows go further; nothing moves for a column out of range or a sheet without rows.
+TEST_F(SheetTest, TheColumnDragRectangleCoversTheColumnFromTheRibbonDown)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const Rect drag = sheet.Get_Full_Column_Rect_for_Drag(2);
+    const Rect title = sheet.Get_Title_Rect(2, 0);
+    EXPECT_EQ(drag.top, sheet.c_Ribbon_Height);
+    EXPECT_EQ(drag.left, title.left);
+    EXPECT_EQ(drag.right, title.right + 1);
+    EXPECT_EQ(drag.bottom, sheet.Get_Cell_Rect(2, 3).bottom);
+    for (SInt32 row = 0; row < 100; ++row)
+        sheet.Add_Row_to_ALL_columns(1);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    EXPECT_EQ(sheet.Get_Full_Column_Rect_for_Drag(2).bottom, sheet.Get_Content_Display_Rect().bottom);
+    for (SInt32 column : {0, 3})
+        EXPECT_EQ(sheet.Get_Full_Column_Rect_for_Drag(column).bottom, 0) << column;
+    EXPECT_EQ(make(KQSpreadsheetType_Statistical, 2, 0, 1).Get_Full_Column_Rect_for_Drag(1).bottom, 0);
+}
+
 TEST_F(SheetTest, RowNumberPressesSelectByModifier)
 {
     SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 12);
