@@ -3,7 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "drawing/drawing_toolbar.h"
-#include "drawing/inspector_host.h"
+#include "drawing/properties_host.h"
 #include "drawing/movie_drawings.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"

@@ -4,7 +4,7 @@
 #include "core/translation.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/drawing_view.h"
-#include "drawing/inspector_host.h"
+#include "drawing/properties_host.h"
 #include "drawing/sketchwork/angle_tool.h"
 #include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/shape_tools.h"

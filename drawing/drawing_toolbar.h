@@ -81,7 +81,7 @@ public:
     void mouseEntered(const NSEvent* event) override;
     void mouseExited(const NSEvent* event) override;
     bool isCloseButtonHovered() const;
-    // The palette's inspector (inspector_host.h), which shows the current tool's settings.
+    // The palette's inspector (properties_host.h), which shows the current tool's settings.
     NSObject* inspectorFocusOwner() override;
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;

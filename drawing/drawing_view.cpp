@@ -4,7 +4,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
 #include "drawing/drawing_tool_use.h"
-#include "drawing/inspector_line_endings_text_attributes.h"
+#include "drawing/properties_line_endings_text_attributes.h"
 #include "drawing/sketchwork/angle_tool.h"
 #include "drawing/sketchwork/image.h"
 #include "drawing/sketchwork/layer_object.h"

@@ -89,7 +89,7 @@ public:
     bool drawingsAreTemporary() const;
     void setDrawingsAreTemporaryQuery(std::function<bool()> query) { drawingsAreTemporaryQuery_ = std::move(query); }
     // What owns the inspector while the view is in the responder chain (the host's inspector,
-    // inspector_host.h; not retained); null when none.
+    // properties_host.h; not retained); null when none.
     NSObject* inspectorFocusOwner() override { return inspectorFocusOwner_; }
     void setInspectorFocusOwner(NSObject* owner) { inspectorFocusOwner_ = owner; }
     // What a double click on an object without text shows (the inspector); nothing when unset.

@@ -6,7 +6,7 @@
 #include "core/translation.h"
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_hooks.h"
-#include "drawing/inspector_host.h"
+#include "drawing/properties_host.h"
 #include "drawing/drawing_settings_sheet.h"
 #include "drawing/drawing_toolbar.h"
 #include "movie/movie_control.h"

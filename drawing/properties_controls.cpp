@@ -1,4 +1,4 @@
-#include "drawing/inspector_controls.h"
+#include "drawing/properties_controls.h"
 
 #include "core/cocoa_support.h"
 #include "drawing/drawing_fields.h"

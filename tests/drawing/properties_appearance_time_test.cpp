@@ -1,5 +1,5 @@
-#include "drawing/inspector_appearance_time.h"
-#include "drawing/inspector_mode.h"
+#include "drawing/properties_appearance_time.h"
+#include "drawing/properties_mode.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "support/environment.h"

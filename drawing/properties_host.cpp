@@ -1,4 +1,4 @@
-#include "drawing/inspector_host.h"
+#include "drawing/properties_host.h"
 
 #include "core/translation.h"
 #include "drawing/drawing_toolbar.h"

@@ -3,7 +3,7 @@
 // its font handling to the drawing view. Main thread only.
 #pragma once
 
-#include "drawing/inspector_controls.h"
+#include "drawing/properties_controls.h"
 
 class NSFontManager;
 class NSImage;

@@ -1,4 +1,4 @@
-#include "drawing/inspector_geometry_text.h"
+#include "drawing/properties_geometry_text.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"

@@ -5,7 +5,7 @@
 // Main thread only.
 #pragma once
 
-#include "drawing/inspector_mode.h"
+#include "drawing/properties_mode.h"
 
 class KQDrawingView;
 

@@ -1,9 +1,9 @@
 // The fill section (none, colour, image or two-colour gradient; it also edits the drawing's
 // background through its proxy), the shape section and the stroke section of the drawing
-// inspector. Main thread only.
+// properties panel. Main thread only.
 #pragma once
 
-#include "drawing/inspector_controls.h"
+#include "drawing/properties_controls.h"
 
 class NSImage;
 class ImageWell_XB;

@@ -5,7 +5,7 @@
 // Main thread only.
 #pragma once
 
-#include "drawing/inspector_controls.h"
+#include "drawing/properties_controls.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "drawing/inspector_appearance_time.h"
+#include "drawing/properties_appearance_time.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"

@@ -1,4 +1,4 @@
-#include "drawing/inspector_line_endings_text_attributes.h"
+#include "drawing/properties_line_endings_text_attributes.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"

@@ -3,7 +3,7 @@
 // Main thread only.
 #pragma once
 
-#include "drawing/inspector_mode.h"
+#include "drawing/properties_mode.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "platform/appkit/color_well.h"
 #include "platform/appkit/controls.h"

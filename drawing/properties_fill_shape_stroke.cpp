@@ -1,4 +1,4 @@
-#include "drawing/inspector_fill_shape_stroke.h"
+#include "drawing/properties_fill_shape_stroke.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"

@@ -1,8 +1,8 @@
 #include "drawing/drawing_background_proxy.h"
-#include "drawing/inspector_mode.h"
-#include "drawing/inspector_fill_shape_stroke.h"
-#include "drawing/inspector_geometry_text.h"
-#include "drawing/inspector_line_endings_text_attributes.h"
+#include "drawing/properties_mode.h"
+#include "drawing/properties_fill_shape_stroke.h"
+#include "drawing/properties_geometry_text.h"
+#include "drawing/properties_line_endings_text_attributes.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/line_ending.h"
@@ -74,9 +74,9 @@ void selectTag(NSPopUpButton* popUp, NSInteger tag)
             popUp->selectItemAtIndex(i);
 }
 
-// A shaped object on screen, edited through the inspector with undo.
-struct Inspected {
-    explicit Inspected(CGRect frame = CGRectMake(10, 20, 100, 50))
+// A shaped object on screen, edited through the properties panel with undo.
+struct ShownObject {
+    explicit ShownObject(CGRect frame = CGRectMake(10, 20, 100, 50))
         : shape(adopted(new ZBShapedObject(frame))), visual(adopted(new ZBVisualShapedObject(shape.get())))
     {
         undo->setGroupsByEvent(false);
@@ -95,18 +95,18 @@ struct Inspected {
     CFRef<ZBVisualShapedObject*> visual;
 };
 
-class DrawingInspector : public testing::Test {
+class DrawingProperties : public testing::Test {
 protected:
     CFRef<KQDrawingInspectorMode*> mode = adopted(new KQDrawingInspectorMode());
 };
 
-TEST_F(DrawingInspector, ShowsTheSectionsOfWhatIsSelected)
+TEST_F(DrawingProperties, ShowsTheSectionsOfWhatIsSelected)
 {
     mode->view();
     EXPECT_EQ(shownSections(mode.get()), std::vector<std::string>{""});
 
-    Inspected inspected;
-    mode->setDataSource(inspected.visual.get());
+    ShownObject onScreen;
+    mode->setDataSource(onScreen.visual.get());
     EXPECT_EQ(shownSections(mode.get()), (std::vector<std::string>{"Shape", "Fill", "Stroke", "Geometry"}));
 
     const auto text = adopted(new ZBTextBox());
@@ -117,7 +117,7 @@ TEST_F(DrawingInspector, ShowsTheSectionsOfWhatIsSelected)
 
     const auto drawing = adopted(KQDrawing::make());
     const auto proxy = adopted(KQDrawingBackgroundProxyLayer::newWithDrawing_backgroundVisualObject_undoManager(
-        drawing.get(), inspected.visual.get(), inspected.undo.get()));
+        drawing.get(), onScreen.visual.get(), onScreen.undo.get()));
     mode->setDataSource(proxy.get());
     EXPECT_EQ(shownSections(mode.get()), std::vector<std::string>{"Fill"});
 
@@ -128,7 +128,7 @@ TEST_F(DrawingInspector, ShowsTheSectionsOfWhatIsSelected)
             EXPECT_EQ(section->dataSource(), nullptr);
 }
 
-TEST_F(DrawingInspector, EachSectionEditsItsObjectWithUndo)
+TEST_F(DrawingProperties, EachSectionEditsItsObjectWithUndo)
 {
     struct Case {
         const char* name;
@@ -208,21 +208,21 @@ TEST_F(DrawingInspector, EachSectionEditsItsObjectWithUndo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Inspected inspected;
-        mode->setDataSource(inspected.visual.get());
-        ASSERT_FALSE(c.edited(inspected.shape.get()));
-        inspected.userChange([&] { c.edit(mode.get()); });
-        EXPECT_TRUE(c.edited(inspected.shape.get()));
-        ASSERT_TRUE(inspected.undo->canUndo());
-        inspected.undo->undo();
-        EXPECT_FALSE(c.edited(inspected.shape.get()));
+        ShownObject onScreen;
+        mode->setDataSource(onScreen.visual.get());
+        ASSERT_FALSE(c.edited(onScreen.shape.get()));
+        onScreen.userChange([&] { c.edit(mode.get()); });
+        EXPECT_TRUE(c.edited(onScreen.shape.get()));
+        ASSERT_TRUE(onScreen.undo->canUndo());
+        onScreen.undo->undo();
+        EXPECT_FALSE(c.edited(onScreen.shape.get()));
         mode->setDataSource(nullptr);
     }
 }
 
-TEST_F(DrawingInspector, SeveralObjectsShowTheLastAndTakeAChangeEach)
+TEST_F(DrawingProperties, SeveralObjectsShowTheLastAndTakeAChangeEach)
 {
-    Inspected first(CGRectMake(1, 2, 10, 10)), second(CGRectMake(3, 4, 10, 10)), third(CGRectMake(5, 6, 20, 30));
+    ShownObject first(CGRectMake(1, 2, 10, 10)), second(CGRectMake(3, 4, 10, 10)), third(CGRectMake(5, 6, 20, 30));
     const void* visuals[] = {static_cast<const NSObject*>(first.visual.get()), static_cast<const NSObject*>(second.visual.get()),
                              static_cast<const NSObject*>(third.visual.get())};
     const auto list = adopted(CFArrayCreate(nullptr, visuals, 3, &kCFTypeArrayCallBacks));
@@ -241,20 +241,20 @@ TEST_F(DrawingInspector, SeveralObjectsShowTheLastAndTakeAChangeEach)
     auto* stroke = sectionOf<KQDrawingInspectorStrokeSection>(mode.get());
     stroke->strokeWidthField()->setDoubleValue(4);
     stroke->propagateStrokeWidth(stroke->strokeWidthField());
-    for (const Inspected* each : {&first, &second, &third})
+    for (const ShownObject* each : {&first, &second, &third})
         EXPECT_EQ(each->shape->strokeWidth(), 4);
     mode->setDataSource(nullptr);
 }
 
-TEST_F(DrawingInspector, ChangeNoticesWithinOneTurnRefreshASectionOnce)
+TEST_F(DrawingProperties, ChangeNoticesWithinOneTurnRefreshASectionOnce)
 {
-    Inspected inspected;
-    mode->setDataSource(inspected.visual.get());
+    ShownObject onScreen;
+    mode->setDataSource(onScreen.visual.get());
     auto* fill = sectionOf<KQDrawingInspectorFillSection>(mode.get());
-    inspected.userChange([&] {
-        inspected.shape->setUserFillType(ZBFillTypeGradient);
-        inspected.shape->setUserGradientAngle(0);
-        inspected.shape->setUserFillType(ZBFillTypeImage);
+    onScreen.userChange([&] {
+        onScreen.shape->setUserFillType(ZBFillTypeGradient);
+        onScreen.shape->setUserGradientAngle(0);
+        onScreen.shape->setUserFillType(ZBFillTypeImage);
     });
     EXPECT_TRUE(fill->willUpdateView());
     EXPECT_EQ(KQSelectedTag(fill->fillTypePopup()), ZBFillTypeColor);   // not refreshed yet
@@ -265,23 +265,23 @@ TEST_F(DrawingInspector, ChangeNoticesWithinOneTurnRefreshASectionOnce)
     mode->setDataSource(nullptr);
 }
 
-TEST_F(DrawingInspector, TheGeometryFollowsADragAtOnce)
+TEST_F(DrawingProperties, TheGeometryFollowsADragAtOnce)
 {
-    Inspected inspected;
-    mode->setDataSource(inspected.visual.get());
+    ShownObject onScreen;
+    mode->setDataSource(onScreen.visual.get());
     auto* geometry = sectionOf<KQDrawingInspectorGeometrySection>(mode.get());
-    inspected.shape->setPositionChanging(CGPointMake(33, 44));
+    onScreen.shape->setPositionChanging(CGPointMake(33, 44));
     EXPECT_EQ(geometry->xField()->doubleValue(), 33);
     EXPECT_EQ(geometry->yField()->doubleValue(), 44);
     mode->setDataSource(nullptr);
 }
 
-TEST_F(DrawingInspector, TheFillShowsTheControlsOfItsType)
+TEST_F(DrawingProperties, TheFillShowsTheControlsOfItsType)
 {
-    Inspected inspected;
-    inspected.shape->fill()->setFillType(ZBFillTypeGradient);
-    inspected.shape->fill()->setFillGradientAngle(45);
-    mode->setDataSource(inspected.visual.get());
+    ShownObject onScreen;
+    onScreen.shape->fill()->setFillType(ZBFillTypeGradient);
+    onScreen.shape->fill()->setFillGradientAngle(45);
+    mode->setDataSource(onScreen.visual.get());
     auto* fill = sectionOf<KQDrawingInspectorFillSection>(mode.get());
     EXPECT_TRUE(fill->solidColorWell()->isHidden());
     EXPECT_FALSE(fill->gradientStartColorWell()->isHidden());
@@ -294,7 +294,7 @@ TEST_F(DrawingInspector, TheFillShowsTheControlsOfItsType)
     mode->setDataSource(nullptr);
 }
 
-TEST_F(DrawingInspector, TheTextSectionsEditTextBoxes)
+TEST_F(DrawingProperties, TheTextSectionsEditTextBoxes)
 {
     const auto undo = adopted(new NSUndoManager());
     undo->setGroupsByEvent(false);
@@ -326,7 +326,7 @@ TEST_F(DrawingInspector, TheTextSectionsEditTextBoxes)
     EXPECT_FALSE(attributes->fontButton()->isEnabled());
 }
 
-TEST_F(DrawingInspector, LineEndingsAreChosenByTheirId)
+TEST_F(DrawingProperties, LineEndingsAreChosenByTheirId)
 {
     const auto line = adopted(new ZBStrokedLine());
     mode->setDataSource(line.get());

@@ -2,7 +2,7 @@
 // drawing inspector. Main thread only.
 #pragma once
 
-#include "drawing/inspector_controls.h"
+#include "drawing/properties_controls.h"
 
 class KQDrawingInspectorGeometrySection : public KQDrawingInspectorControlsSection {
 public:

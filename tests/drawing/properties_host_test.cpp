@@ -1,8 +1,8 @@
 // The drawing inspector of a drawing view's host: it follows the view's selection, and an empty
 // click selects the background, whose fill the inspector edits with undo.
 #include "drawing/drawing_view.h"
-#include "drawing/inspector_fill_shape_stroke.h"
-#include "drawing/inspector_host.h"
+#include "drawing/properties_fill_shape_stroke.h"
+#include "drawing/properties_host.h"
 #include "drawing/sketchwork/object_list.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/undo_manager.h"
