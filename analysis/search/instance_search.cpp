@@ -390,8 +390,13 @@ void InstanceSearch_XB::f_stopFolderScan()
 
 bool InstanceSearch_XB::f_waitForFolderScan()
 {
-    if (!m_folderScanningThread || m_folderScanningThread->isFinished())
+    if (!m_folderScanningThread)
         return false;
+    if (m_folderScanningThread->isFinished()) {
+        // Its last results may have come in after the last batch was taken: one more batch takes them.
+        m_folderScanningThread.reset();
+        return true;
+    }
     if (p_cancelled()) {
         m_folderScanningThread->cancel();
         return false;

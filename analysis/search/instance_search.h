@@ -189,7 +189,8 @@ private:
     // Source 5: the searcher of the folder (none searched without a folder).
     void f_startFolderScanningThread();
     void f_stopFolderScan();
-    // Whether the folder scan may still hand over windows; waits a moment for it first.
+    // Whether to take another batch: while the folder scan runs (after waiting a moment for it),
+    // and once after it has ended, for the windows it handed over last.
     bool f_waitForFolderScan();
 
     CFRef<NSPredicate*> filter_;
