@@ -619,6 +619,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {327, nullptr, "Convert stream movie...", [] { Convert_Movie_for_Stream(); }, false},
     {328, nullptr, "TIMECODE Profile", [] { TIMECODE_Profile(); }, false},
     {329, nullptr, "Test QTKit", [] { QTKit_test(); }, false},
+    {330, nullptr, "Print preview...", [] { Print_Preview(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

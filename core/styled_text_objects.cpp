@@ -1,6 +1,7 @@
 #include "core/styled_text_objects.h"
 
 #include "core/bytestrings.h"
+#include "core/console.h"
 #include "core/error_log.h"
 #include "core/string_conversions.h"
 #include "core/rectangles.h"
@@ -149,9 +150,65 @@ SInt32 Get_pStr_from_TXNObject(TXNObject object, StringPtr out)
 
 SInt32 TXNFocus_(TXNObject object, bool focused)
 {
-    if (object && TXNHasFocus(object) != focused)
+    if (object && Is_TXNObject_Focused(object) != focused)
         TXNSetFocus(object, focused);
     return 0;
+}
+
+SInt32 Is_TXNObject_Focused(TXNObject object)
+{
+    return TXNHasFocus(object) ? 1 : 0;
+}
+
+SInt32 TXN_Spelling_turn_on_off(TXNObject object, bool on)
+{
+    if (!object)
+        return 0;
+    constexpr TXNCommandEventSupportOptions kSpelling =
+        kTXNSupportSpellCheckCommandProcessing | kTXNSupportSpellCheckCommandUpdating |
+        kTXNSupportFontCommandProcessing | kTXNSupportFontCommandUpdating;
+    TXNCommandEventSupportOptions options = 0;
+    OSStatus status = TXNGetCommandEventSupport(object, &options);
+    if (status == noErr)
+        status = TXNSetCommandEventSupport(object, on ? options | kSpelling : options & ~kSpelling);
+    if (status != noErr)
+        Show_cStr(("TXN_Spelling_turn_on_off: " + std::to_string(status)).c_str(), 1);
+    return status;
+}
+
+SInt32 TXN_Delete_Zero_Length_Lines(TXNObject object)
+{
+    if (!object)
+        return 0;
+    // Judged on a copy and deleted from the end, so that positions still to visit keep their place.
+    const std::u16string text = TXNText(object);
+    const long length = static_cast<long>(text.size());
+    if (length < 2)
+        return 0;
+    const auto is_break = [&text](long at) { return text[static_cast<std::size_t>(at)] == u'\r' || text[static_cast<std::size_t>(at)] == u'\n'; };
+    if (is_break(length - 1))
+        TXN_Delete_Char(object, length - 1);
+    for (long at = length - 2; at >= 0; --at)
+        if (is_break(at) && (is_break(at + 1) || at == 0))
+            TXN_Delete_Char(object, at);
+    return 0;
+}
+
+SInt32 TXN_Count_Words(TXNObject object)
+{
+    return object ? TXN_Count_Words(TXNText(object)) : 0;
+}
+
+SInt32 TXN_Count_Words(std::u16string_view text)
+{
+    SInt32 words = 0;
+    bool in_word = false;
+    for (const char16_t c : text) {
+        const bool separator = c == u' ' || c < 14;
+        words += !separator && !in_word;
+        in_word = !separator;
+    }
+    return words;
 }
 
 CFStringRef Get_CFString_from_TXNObject(TXNObject object)

@@ -11,6 +11,8 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <string_view>
+
 // Style bits of the faces: bold, italic, underline.
 inline constexpr UInt8 kTXNStyleBold = 1;
 inline constexpr UInt8 kTXNStyleItalic = 2;
@@ -22,6 +24,18 @@ TXNObject TXN_Create_Simple_Single_Line_Object(WindowRef window, CGRect rect, SI
 // Gives the object the keyboard focus (true) or takes it away; only a change of the object's focus
 // state reaches the text engine. Nothing for a null object. 0.
 SInt32 TXNFocus_(TXNObject object, bool focused);
+// 1 while the object has the keyboard focus, else 0 (also for null).
+SInt32 Is_TXNObject_Focused(TXNObject object);
+// Switches spell checking (and the font commands that go with it) on or off, leaving the other
+// commands as they were. 0, 0 for null, or the text engine's error.
+SInt32 TXN_Spelling_turn_on_off(TXNObject object, bool on);
+// Deletes every line break that follows another, and one at the start or the end of the text, in
+// place (styles move with the text). 0.
+SInt32 TXN_Delete_Zero_Length_Lines(TXNObject object);
+// The words: runs of characters that are neither a space nor a control character (below 14). 0 for
+// null.
+SInt32 TXN_Count_Words(TXNObject object);
+SInt32 TXN_Count_Words(std::u16string_view text);
 
 // Appends the source's units start..end to the destination with their styles and pictures. A
 // negative start or end starts at 0; an end of 0 or past the text ends at the text's end, a

@@ -1,6 +1,7 @@
 #include "spreadsheet/find_text_window.h"
 
 #include "spreadsheet/spread_sheet.h"
+#include "core/styled_text_objects.h"
 #include "core/cocoa_extensions.h"
 #include "core/input_state.h"
 #include "core/text_file_primitives.h"
@@ -72,6 +73,7 @@ SInt32 markedRows(const SPREAD_SHEET_class__& sheet)
 std::vector<Parsed_Words_class> Parse_Find_String(const std::u16string& text)
 {
     std::vector<Parsed_Words_class> words;
+    words.reserve(static_cast<std::size_t>(TXN_Count_Words(text)));
     const auto ends_word = [](char16_t c) { return c == u' ' || c < 14; };
     std::u16string word;
     bool quoted = false;

@@ -191,6 +191,11 @@ SInt32 Display_Print_Dialog_and_PRINT()
     return 0;
 }
 
+SInt32 Print_Preview()
+{
+    return 0;
+}
+
 void DoMenu_Do_Print()
 {
     if (!frontPrintableWindow())

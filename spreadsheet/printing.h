@@ -28,6 +28,8 @@ void DoMenu_Do_Print();
 // The print dialog and, when it is accepted, the print loop. 0; 1 when no print session was made
 // ("Could not find a printer.").
 SInt32 Display_Print_Dialog_and_PRINT();
+// "Print preview...": does nothing. 0.
+SInt32 Print_Preview();
 // The pages of the front printable window within the session's range. 0; -1 when there is no
 // printable window, no page or the window's printing was cancelled; else the first error of the
 // printing system.

@@ -3,6 +3,7 @@
 #include "spread_sheet.h"
 
 #include "spreadsheet/labels_tree.h"
+#include "core/styled_text_objects.h"
 #include "core/input_state.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
@@ -273,14 +274,14 @@ SInt32 SPREAD_SHEET_class__::LABELS_TREE__MASTER_LIST___Add_or_Subtract_xLabel_C
     if (!cell || !cell->c_Text || !label)
         return 0;
     if (LABELS_TREE__MASTER_LIST___Count_xLabel_CF_in_CELL_y6(column, row, level, label) == 0 || Shift_Key()) {
-        std::u16string lines;
-        for (const std::u16string& line : SPREADSHEET__Lines(TXNText(cell->c_Text)))
-            lines += line + u"\r";
-        TXNSetTextUTF16(cell->c_Text, lines + label->characters());
+        if (!TXNIsEmpty(cell->c_Text))
+            TXNAppendText(cell->c_Text, u"\r");
+        TXNAppendText(cell->c_Text, label->characters());
         c_Dirty = 1;
     } else {
         LABELS_TREE__MASTER_LIST___Subtract_first_xLabel_CF_from_CELL_y6(column, row, level, label);
     }
+    TXN_Delete_Zero_Length_Lines(cell->c_Text);
     return 0;
 }
 

@@ -231,6 +231,7 @@ void SPREAD_SHEET_class__::makeCellText(SPREADSHEET_CELL_class__& cell)
         return;
     }
     TXNSetBackground(cell.c_Text, cell.c_Background_Colour);
+    TXN_Spelling_turn_on_off(cell.c_Text, false);
     cell.c_Private_Colour = cell.c_Background_Colour;
 }
 

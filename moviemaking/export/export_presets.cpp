@@ -151,3 +151,53 @@ KQVideoCompression KQExportPresets::compression1080HDVideoSettingsWithBitRate(SI
     video.bitRate = bitRate;
     return video;
 }
+
+namespace {
+
+// The track's size without a stream to describe it.
+std::pair<float, float> naturalSize(Track track)
+{
+    Fixed width = 0;
+    Fixed height = 0;
+    GetTrackDimensions(track, &width, &height);
+    return {static_cast<float>(width) / 65536.0f, static_cast<float>(height) / 65536.0f};
+}
+
+}  // namespace
+
+KQVideoCompression AVAssetTrack_KQExport::fixVideoSettings(Track track, const std::optional<KQVideoCompression>& settings)
+{
+    KQVideoCompression fixed = settings.value_or(KQVideoCompression{});
+    if (fixed.width != 0 && fixed.height != 0)
+        return fixed;
+    std::pair<float, float> size;
+    TrackMediaDescription description;
+    if (GetTrackMediaDescription(track, &description) == noErr) {
+        size = {static_cast<float>(description.width), static_cast<float>(description.height)};
+        if (description.pixelAspectH > 0 && description.pixelAspectV > 0) {
+            fixed.pixelAspectHorizontalSpacing = description.pixelAspectH;
+            fixed.pixelAspectVerticalSpacing = description.pixelAspectV;
+        }
+    } else {
+        size = naturalSize(track);
+    }
+    if (size.first == 0 || size.second == 0)
+        return fixed;
+    fixed.width = static_cast<int>(size.first);
+    fixed.height = static_cast<int>(size.second);
+    return fixed;
+}
+
+std::pair<float, float> AVAssetTrack_KQExport::trackPresentationDimensions(Track track)
+{
+    if (GetTrackMediaType(track) != VideoMediaType)
+        return {0, 0};
+    TrackMediaDescription description;
+    if (GetTrackMediaDescription(track, &description) != noErr)
+        return naturalSize(track);
+    float width = description.width;
+    const float height = description.height;
+    if (description.pixelAspectH > 0 && description.pixelAspectV > 0)
+        width = static_cast<float>(description.pixelAspectH) * (width / static_cast<float>(description.pixelAspectV));
+    return {width, height};
+}

@@ -10,7 +10,18 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// What a video track tells the export of itself.
+struct AVAssetTrack_KQExport {
+    // The settings (none: empty ones) as they are when they give a width and a height; otherwise
+    // given the track's encoded size and its pixel aspect ratio, and no size when the track has none.
+    static KQVideoCompression fixVideoSettings(Track track, const std::optional<KQVideoCompression>& settings);
+    // The size a video track is shown at: its encoded width stretched by its pixel aspect ratio, and
+    // its height; 0 x 0 for any other track.
+    static std::pair<float, float> trackPresentationDimensions(Track track);
+};
 
 class KQExportPresets {
 public:

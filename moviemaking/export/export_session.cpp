@@ -1,4 +1,5 @@
 #include "export_session.h"
+#include "export_presets.h"
 
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -37,6 +39,14 @@ KQExportError makeError(std::string domain, SInt64 code)
     error.domain = std::move(domain);
     error.code = code;
     return error;
+}
+
+Track firstVideoTrack(Movie movie)
+{
+    for (long index = 1; movie && index <= GetMovieTrackCount(movie); ++index)
+        if (GetTrackMediaType(GetMovieIndTrack(movie, index)) == VideoMediaType)
+            return GetMovieIndTrack(movie, index);
+    return nullptr;
 }
 
 long soundTrackCount(Movie movie)
@@ -457,6 +467,10 @@ void KQExportSession::exportTrackRangesContainingAssets(std::vector<KQTrackRange
         const SInt64 start = rescale(item.range.time.timeValue, itemScale, scale);
         const SInt64 end = rescale(KQRangeEnd(item.range), itemScale, scale);
         const SInt64 sourceStart = asset ? 0 : item.range.time.timeValue;
+        if (item.isVideo && !renderSize_) {
+            const auto [width, height] = AVAssetTrack_KQExport::trackPresentationDimensions(source);
+            renderSize_ = {static_cast<int>(std::lround(width)) & ~1, static_cast<int>(std::lround(height)) & ~1};
+        }
         Track target = compositionTrack(composition, source, item.isVideo);
         // Where an earlier video piece still shows, it stays on top.
         const SInt64 from = item.isVideo ? std::max<SInt64>(start, GetTrackDuration(target)) : start;
@@ -481,18 +495,30 @@ void KQExportSession::exportTrackRangesContainingAssets(std::vector<KQTrackRange
     exportAssetToPump(nullptr);
 }
 
-platform::media::ExportSettings KQExportSession::pumpSettings() const
+platform::media::ExportSettings KQExportSession::pumpSettings(Movie asset) const
 {
     platform::media::ExportSettings settings;
     settings.container = "mov";
+    const Track video = firstVideoTrack(asset);
     if (videoCompression) {
+        const KQVideoCompression fixed = AVAssetTrack_KQExport::fixVideoSettings(video, videoCompression);
         settings.videoCodec = platform::media::VideoCodec::h264;
-        settings.width = videoCompression->width;
-        settings.height = videoCompression->height;
-        settings.profile = videoCompression->profile;
-        settings.level = videoCompression->level;
-        settings.keyFrameInterval = videoCompression->keyFrameInterval;
-        settings.videoBitRate = videoCompression->bitRate;
+        settings.width = fixed.width;
+        settings.height = fixed.height;
+        settings.pixelAspectH = fixed.pixelAspectHorizontalSpacing;
+        settings.pixelAspectV = fixed.pixelAspectVerticalSpacing;
+        settings.profile = fixed.profile;
+        settings.level = fixed.level;
+        settings.keyFrameInterval = fixed.keyFrameInterval;
+        settings.videoBitRate = fixed.bitRate;
+    } else if (renderSize_ && renderSize_->first > 0 && renderSize_->second > 0) {
+        // Pieces of a composition are shown at the first one's displayed size, in square pixels.
+        std::tie(settings.width, settings.height) = *renderSize_;
+    } else {
+        // Pictures encoded again keep the shape of their pixels.
+        const KQVideoCompression source = AVAssetTrack_KQExport::fixVideoSettings(video, std::nullopt);
+        settings.pixelAspectH = source.pixelAspectHorizontalSpacing;
+        settings.pixelAspectV = source.pixelAspectVerticalSpacing;
     }
     if (audioCompression) {
         settings.soundCodec = platform::media::SoundCodec::aac;
@@ -549,7 +575,7 @@ void KQExportSession::exportAssetToPump(Movie asset)
                 session->delegate->exportSession_progress(session.get(), session->progress_);
         });
     };
-    platform::media::ExportSettings settings = pumpSettings();
+    platform::media::ExportSettings settings = pumpSettings(asset);
     // Several sound tracks (a composition's pieces) are heard together, as one mixed stream.
     settings.mixSound = soundTrackCount(asset) > 1;
     if (settings.mixSound && !audioCompression)

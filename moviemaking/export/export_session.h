@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KQDrawingSnapshotter;
@@ -46,12 +47,14 @@ struct KQExportError {
 };
 
 struct KQVideoCompression {
-    int width = 0;
+    int width = 0;             // 0 with height 0: no size given
     int height = 0;
     std::string profile;       // H.264 profile, "main"
     std::string level;         // "4.1"; empty: automatic
     int keyFrameInterval = 0;
     int bitRate = 0;
+    int pixelAspectHorizontalSpacing = 0;   // the pixel aspect ratio written; 0: square pixels
+    int pixelAspectVerticalSpacing = 0;
 };
 
 struct KQAudioCompression {
@@ -176,7 +179,7 @@ private:
     void exportAssetToPump(Movie asset);
     void drawChapterDrawing(platform::media::StillFrame& frame, QTTime presentationTime, NSInteger* snapshotterChapter,
                             std::unique_ptr<KQDrawingSnapshotter>* drawingSnapshotter) const;
-    platform::media::ExportSettings pumpSettings() const;
+    platform::media::ExportSettings pumpSettings(Movie asset) const;
     void finish(bool success);
 
     QTMovie* movie_ = nullptr;
@@ -189,6 +192,9 @@ private:
     bool exporting_ = false;
     bool containsTSMovie_ = false;
     bool allowOverlayText_ = false;
+    // The size a composition is rendered at without video settings: its first video piece's
+    // displayed size.
+    std::optional<std::pair<int, int>> renderSize_;
     CFRef<NSWindow*> overlayTextWindow_;
     std::optional<KQExportError> error_;
     std::weak_ptr<KQExportSession> self_;

@@ -99,6 +99,7 @@ public:
     TXNFace face = 0;
     bool readOnly = false;
     bool focused = false;
+    TXNCommandEventSupportOptions commands = kTXNSupportEditCommandProcessing | kTXNSupportEditCommandUpdating;
     long changes = 0;
     Rect view{0, 0, 0, 0};
     long selectionStart = 0;
@@ -533,6 +534,22 @@ void TXNSetFocus(TXNObject object, bool focused)
 bool TXNHasFocus(TXNObject object)
 {
     return object && object->focused;
+}
+
+OSStatus TXNGetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions* options)
+{
+    if (!object || !options)
+        return paramErr;
+    *options = object->commands;
+    return noErr;
+}
+
+OSStatus TXNSetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions options)
+{
+    if (!object)
+        return paramErr;
+    object->commands = options;
+    return noErr;
 }
 
 void TXNSetViewRect(TXNObject object, const Rect& view)

@@ -74,6 +74,20 @@ bool TXNIsReadOnly(TXNObject object);
 void TXNSetFocus(TXNObject object, bool focused);
 bool TXNHasFocus(TXNObject object);
 
+// The commands an object answers while edited: edit commands (on when made), spell checking and
+// font commands, each processing and updating. Kept as given; paramErr for a null object.
+using TXNCommandEventSupportOptions = UInt32;
+enum : TXNCommandEventSupportOptions {
+    kTXNSupportEditCommandProcessing = 1u << 0,
+    kTXNSupportEditCommandUpdating = 1u << 1,
+    kTXNSupportSpellCheckCommandProcessing = 1u << 2,
+    kTXNSupportSpellCheckCommandUpdating = 1u << 3,
+    kTXNSupportFontCommandProcessing = 1u << 4,
+    kTXNSupportFontCommandUpdating = 1u << 5,
+};
+OSStatus TXNGetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions* options);
+OSStatus TXNSetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions options);
+
 // The view rectangle (window coordinates) the object was last placed at.
 void TXNSetViewRect(TXNObject object, const Rect& view);
 Rect TXNGetViewRect(TXNObject object);

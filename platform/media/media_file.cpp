@@ -185,6 +185,12 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context, SInt64 fileSi
         if (type == VideoMediaType) {
             info.width = stream->codecpar->width;
             info.height = stream->codecpar->height;
+            const AVRational aspect = stream->sample_aspect_ratio.num > 0 ? stream->sample_aspect_ratio
+                                                                        : stream->codecpar->sample_aspect_ratio;
+            if (aspect.num > 0 && aspect.den > 0) {
+                info.pixelAspectH = aspect.num;
+                info.pixelAspectV = aspect.den;
+            }
         }
         if (type == SoundMediaType) {
             info.channels = stream->codecpar->ch_layout.nb_channels;

@@ -38,6 +38,8 @@ struct MediaStream {
     SInt64 startTime = 0;           // time of the first frame, in timeBase units
     SInt32 width = 0;               // source size of a video stream, else 0
     SInt32 height = 0;
+    SInt32 pixelAspectH = 0;        // a video stream's pixel aspect ratio as horizontal and vertical
+    SInt32 pixelAspectV = 0;        // spacing, when the file gives one, else 0
     SInt32 channels = 0;            // of a sound stream, else 0
     SInt32 sampleRate = 0;          // of a sound stream (per second), else 0
     SInt64 sampleCount = 0;         // frames (sound: packets) the container lists, else estimated from the rate

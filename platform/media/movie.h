@@ -218,6 +218,10 @@ struct TrackMediaDescription {
     std::string codecName;
     SInt16 width = 0;
     SInt16 height = 0;
+    // The pixel aspect ratio of a video stream (horizontal and vertical spacing); 0 when the file
+    // gives none.
+    SInt32 pixelAspectH = 0;
+    SInt32 pixelAspectV = 0;
     SInt32 channels = 0;
     SInt32 sampleRate = 0;
     SInt64 sampleCount = 0;

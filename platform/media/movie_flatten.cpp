@@ -274,7 +274,9 @@ bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& s
         bool size = (settings.width == 0 && settings.height == 0)
                     || pictureSizeOf(settings, stream.width, stream.height) == std::pair(stream.width, stream.height);
         bool rate = settings.frameRate <= 0 || std::abs(av_q2d(frameRate) - settings.frameRate) < 0.001;
-        return codec && size && rate;
+        bool aspect = settings.pixelAspectH <= 0 || settings.pixelAspectV <= 0
+                      || av_cmp_q(stream.sample_aspect_ratio, AVRational{settings.pixelAspectH, settings.pixelAspectV}) == 0;
+        return codec && size && rate && aspect;
     }
     bool codec = settings.soundCodec == SoundCodec::source
                  || (settings.soundCodec == SoundCodec::aac ? stream.codec_id == AV_CODEC_ID_AAC : isPcm16(stream.codec_id));

@@ -54,6 +54,8 @@ struct ExportSettings {
     int videoBitRate = 0;               // bits per second, instead of quality; 0: none
     int width = 0;                      // even; 0: the source's, or in proportion to height
     int height = 0;                     // even; 0: the source's, or in proportion to width
+    int pixelAspectH = 0;               // the pictures' pixel aspect ratio (horizontal and vertical
+    int pixelAspectV = 0;               // spacing) written with them; 0: square pixels
     double frameRate = 0;               // 0: the source's
     int keyFrameInterval = 0;           // frames; 0: the encoder's
     std::string profile;                // H.264 profile ("main"); empty: the encoder's

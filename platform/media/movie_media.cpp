@@ -71,6 +71,8 @@ OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description)
     description->codecName = stream.codecName;
     description->width = static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX));
     description->height = static_cast<SInt16>(std::clamp(stream.height, 0, INT16_MAX));
+    description->pixelAspectH = stream.pixelAspectH;
+    description->pixelAspectV = stream.pixelAspectV;
     description->channels = stream.channels;
     description->sampleRate = stream.sampleRate;
     description->sampleCount = stream.sampleCount;

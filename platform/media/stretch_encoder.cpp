@@ -112,7 +112,9 @@ std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRat
         timeBase = AVRational{1, 60000};
     codec->time_base = timeBase;
     codec->framerate = frameRate;
-    codec->sample_aspect_ratio = AVRational{1, 1};
+    codec->sample_aspect_ratio = settings.pixelAspectH > 0 && settings.pixelAspectV > 0
+                                     ? AVRational{settings.pixelAspectH, settings.pixelAspectV}
+                                     : AVRational{1, 1};
     codec->thread_count = settings.threads;
     AVDictionary* options = nullptr;
     if (encoder->id == AV_CODEC_ID_H264)

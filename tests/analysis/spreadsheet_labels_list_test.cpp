@@ -194,6 +194,11 @@ TEST_F(LabelsListTest, ThePopupAddsAndRemovesLabelsInACell)
         EXPECT_EQ(cell(sheet, 1, 1), c.result) << c.choice;
     }
     EXPECT_EQ(chooser.root, (std::vector<std::string>{"Attack", "Defence"}));
+    // The empty lines of a cell go with the label added.
+    sheet.Set_Cell_To_CFString(1, 1, text("\rShot\r\rTackle\r").get());
+    chooser.choice = "Pass";
+    sheet.LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Cell_y6(1, 1, 0);
+    EXPECT_EQ(cell(sheet, 1, 1), "Shot\rTackle\rPass");
 
     // The middle button in a Group column offers only that group.
     sheet.Set_Column_Type(2, kColumnGroup);

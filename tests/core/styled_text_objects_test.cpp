@@ -13,6 +13,12 @@ protected:
     StyledTextFunctions() { TXNCreateObject_(0, &object_); }
     ~StyledTextFunctions() override { TXNDeleteObject_(object_); }
 
+    static CFStringRef newString(const std::u16string& units)
+    {
+        return CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(units.data()),
+                                            static_cast<CFIndex>(units.size()));
+    }
+
     std::string text() const
     {
         const auto string = CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject(object_));
@@ -116,9 +122,74 @@ TEST_F(StyledTextFunctions, FocusFollowsTheWantedStateAndANullObjectIsIgnored)
 {
     for (const bool focused : {true, true, false, false, true}) {
         EXPECT_EQ(TXNFocus_(object_, focused), 0);
-        EXPECT_EQ(TXNHasFocus(object_), focused);
+        EXPECT_EQ(Is_TXNObject_Focused(object_), focused ? 1 : 0);
     }
     EXPECT_EQ(TXNFocus_(nullptr, true), 0);
+    EXPECT_EQ(Is_TXNObject_Focused(nullptr), 0);
+}
+
+TEST_F(StyledTextFunctions, EmptyLinesGoAndTheirStylesMoveWithTheText)
+{
+    const struct {
+        std::u16string text;
+        std::u16string kept;
+    } cases[] = {
+        {u"\r", u"\r"},
+        {u"a\r\r\rb", u"a\rb"},
+        {u"\rx", u"x"},
+        {u"\r\rx", u"\rx"},
+        {u"x\r\r", u"x"},
+        {u"Pass\n\nShot\r\n", u"Pass\nShot"},
+        {u"Pass\rShot", u"Pass\rShot"},
+    };
+    for (const auto& c : cases) {
+        TXNSetTextUTF16(object_, c.text);
+        EXPECT_EQ(TXN_Delete_Zero_Length_Lines(object_), 0);
+        EXPECT_EQ(TXNText(object_), c.kept) << CFStringToUTF8(CFRef<CFStringRef>::adopt(newString(c.text)).get());
+    }
+    TXNSetTextUTF16(object_, u"\r\rGoal");
+    TXN_Set_Text_Style(object_, kTXNStyleBold, 2, 6);
+    TXN_Delete_Zero_Length_Lines(object_);
+    EXPECT_EQ(TXN_Get_First_Style_in_Range(object_, 1, 5), kTXNStyleBold) << "the bold word moved back with its text";
+    EXPECT_EQ(TXN_Delete_Zero_Length_Lines(nullptr), 0);
+}
+
+TEST_F(StyledTextFunctions, WordsAreRunsBetweenSpacesAndControlCharacters)
+{
+    const struct {
+        std::u16string text;
+        SInt32 words;
+    } cases[] = {
+        {u"", 0}, {u"   ", 0}, {u"\t\r\n", 0}, {u"  goal   kick  ", 2}, {u"d\u00e9fense", 1}, {u"a\rb\tc\vd", 4},
+        {u"a,b", 1},
+    };
+    for (const auto& c : cases) {
+        TXNSetTextUTF16(object_, c.text);
+        EXPECT_EQ(TXN_Count_Words(object_), c.words) << c.words;
+    }
+    EXPECT_EQ(TXN_Count_Words(static_cast<TXNObject>(nullptr)), 0);
+}
+
+TEST_F(StyledTextFunctions, SpellCheckingSwitchesItsFourCommandsAndLeavesTheOthers)
+{
+    constexpr TXNCommandEventSupportOptions kFour = kTXNSupportSpellCheckCommandProcessing |
+                                                    kTXNSupportSpellCheckCommandUpdating |
+                                                    kTXNSupportFontCommandProcessing | kTXNSupportFontCommandUpdating;
+    constexpr TXNCommandEventSupportOptions kOther = 1u << 9;
+    TXNCommandEventSupportOptions made = 0;
+    ASSERT_EQ(TXNGetCommandEventSupport(object_, &made), noErr);
+    ASSERT_EQ(TXNSetCommandEventSupport(object_, made | kOther), noErr);
+    EXPECT_EQ(TXN_Spelling_turn_on_off(object_, true), 0);
+    TXNCommandEventSupportOptions options = 0;
+    TXNGetCommandEventSupport(object_, &options);
+    EXPECT_EQ(options, made | kOther | kFour);
+    EXPECT_EQ(TXN_Spelling_turn_on_off(object_, false), 0);
+    TXNGetCommandEventSupport(object_, &options);
+    EXPECT_EQ(options, (made | kOther) & ~kFour);
+    EXPECT_EQ(TXN_Spelling_turn_on_off(object_, true), 0);
+    TXNGetCommandEventSupport(object_, &options);
+    EXPECT_EQ(options, made | kOther | kFour);
+    EXPECT_EQ(TXN_Spelling_turn_on_off(nullptr, true), 0);
 }
 
 TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)

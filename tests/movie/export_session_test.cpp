@@ -5,6 +5,7 @@
 #include "core/durations.h"
 #include "moviemaking/export/export_controller.h"
 #include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_presets.h"
 #include "moviemaking/export/export_session.h"
 #include "moviemaking/export/track_ranges.h"
 #include "platform/media/movie_editing.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -283,6 +285,73 @@ TEST_F(ExportSessionTest, WhereVideoPiecesOverlapTheEarlierShowsAndTheSoundPiece
     EXPECT_EQ(out.videoTracks, 1);
     EXPECT_EQ(out.soundTracks, 1) << "the overlapping sound pieces are mixed into one stream";
     EXPECT_NEAR(out.soundSeconds, 4.0, 0.1);
+}
+
+// Movies whose pixels are not square: the export finds their shape, completes settings that give no
+// size from it, keeps it in pictures encoded again, and shows a composition at the displayed size.
+TEST_F(ExportSessionTest, PixelsThatAreNotSquareKeepTheShapeTheyAreShownAt)
+{
+    if (!platform::media::TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    for (const char* sar : {"2/1", "1/1"})
+        testsupport::commandOutput(std::string("ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=1 "
+                                               "-vf setsar=") + sar + " -c:v mpeg4 -y '" +
+                                   path(sar[0] == '2' ? "wide pixels.mov" : "square pixels.mov") + "'");
+    Movie wide = open("wide pixels.mov");
+    Movie square = open("square pixels.mov");
+    ASSERT_TRUE(wide && square);
+    Track wideTrack = GetMovieIndTrack(wide, 1);
+    EXPECT_EQ(AVAssetTrack_KQExport::trackPresentationDimensions(wideTrack), std::make_pair(128.0f, 48.0f));
+    EXPECT_EQ(AVAssetTrack_KQExport::trackPresentationDimensions(GetMovieIndTrack(square, 1)), std::make_pair(64.0f, 48.0f));
+    Movie ten = open("ten.mov");
+    for (long index = 1; index <= GetMovieTrackCount(ten); ++index) {
+        Track track = GetMovieIndTrack(ten, index);
+        if (GetTrackMediaType(track) != SoundMediaType)
+            continue;
+        EXPECT_EQ(AVAssetTrack_KQExport::trackPresentationDimensions(track), std::make_pair(0.0f, 0.0f));
+        EXPECT_EQ(AVAssetTrack_KQExport::fixVideoSettings(track, std::nullopt).width, 0) << "a track without a size adds none";
+    }
+    DisposeMovie(ten);
+
+    const KQVideoCompression preset = AVAsset_KQExport::compression720HDVideoSettings();
+    const KQVideoCompression kept = AVAssetTrack_KQExport::fixVideoSettings(wideTrack, preset);
+    EXPECT_EQ(std::tie(kept.width, kept.height, kept.pixelAspectHorizontalSpacing), std::tie(preset.width, preset.height, preset.pixelAspectHorizontalSpacing));
+    const KQVideoCompression unsized{0, 0, "main", "", 12, 200000};
+    const KQVideoCompression fixed = AVAssetTrack_KQExport::fixVideoSettings(wideTrack, unsized);
+    EXPECT_EQ(std::tie(fixed.width, fixed.height, fixed.bitRate), std::make_tuple(64, 48, 200000));
+    EXPECT_EQ(std::make_pair(fixed.pixelAspectHorizontalSpacing, fixed.pixelAspectVerticalSpacing), std::make_pair(2, 1));
+    DisposeMovie(square);
+
+    struct Case {
+        const char* output;
+        std::optional<KQVideoCompression> video;
+        QTTime frameDuration;
+        bool drawings;   // every picture is encoded again to be drawn on
+        std::pair<float, float> shown;
+        SInt32 width;
+    } cases[] = {
+        {"unsized settings.mov", unsized, QTZeroTime, false, {128, 48}, 64},
+        {"drawn on.mov", std::nullopt, QTZeroTime, true, {128, 48}, 64},
+        {"composition.mov", std::nullopt, QTMakeTime(1, 10), false, {128, 48}, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        Movie asset = nullptr;
+        ASSERT_EQ(NewMovieFromPath(path("wide pixels.mov"), &asset), noErr);
+        auto session = KQExportSession::initWithAsset(asset);
+        session->outputURL = path(c.output);
+        session->videoCompression = c.video;
+        session->frameDuration = c.frameDuration;
+        session->allowDrawings = c.drawings;
+        ASSERT_TRUE(run(*session));
+        Movie out = open(c.output);
+        ASSERT_NE(out, nullptr);
+        Track track = GetMovieIndTrack(out, 1);
+        EXPECT_EQ(AVAssetTrack_KQExport::trackPresentationDimensions(track), c.shown);
+        EXPECT_EQ(written(path(c.output)).width, c.width);
+        DisposeMovie(out);
+    }
+    DisposeMovie(wide);
 }
 
 TEST_F(ExportSessionTest, ACancelEndsTheSessionOnceAndAtOnce)
