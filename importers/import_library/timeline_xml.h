@@ -14,8 +14,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The rows of information: white.
@@ -177,4 +179,68 @@ private:
     void release();
     ZBInstances instances_;
     ZBRows rows_;
+};
+
+// A timeline XML file held flat, for an import of many instances: each code and each label is kept
+// once, its element rendered once, and an instance is a record that names its code and a run of
+// labels by number. All of it goes at once with the table. The text is the one a ZBLarkfieldXML of
+// the same instances and rows writes.
+class ZBLarkfieldXMLTable {
+public:
+    using Code = std::uint32_t;
+    using Label = std::uint32_t;
+    // A run of labels in the table's list of labels.
+    struct Labels {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    struct Instance {
+        Code code = 0;
+        double start = 0;
+        double end = 0;
+        Labels labels;
+    };
+    struct Row {
+        Code code = 0;
+        RGBColor rgb{};
+    };
+    using Instances = std::vector<Instance>;
+    using Rows = std::vector<Row>;
+
+    // The code's number: the same for the same text.
+    Code code(std::string_view text);
+    const std::string& codeText(Code code) const { return codes_[code].text; }
+    // The label's number: the same for the same group (null for none) and text.
+    Label label(const std::string_view* group, std::string_view text);
+    Label label(std::string_view group, std::string_view text) { return label(&group, text); }
+    // The labels as a run, which instances carrying the same labels share.
+    Labels labels(std::span<const Label> labels);
+    std::span<const Label> labelsOf(Labels run) const { return {labelList_.data() + run.first, run.count}; }
+    // The instance and its labels taken into the table.
+    Instance instance(const ZBLarkfieldXMLInstance& instance);
+
+    // Appends a row of the code and colour unless a row has that code; true when appended.
+    static bool addUniqueRow(Code code, RGBColor rgb, Rows& rows);
+
+    // The file's element, as ZBLarkfieldXML::wrappedStringValue writes it.
+    std::string fileText(const Instances& instances, const Rows& rows, long sortType,
+                         const std::optional<std::string>& startTime) const;
+
+private:
+    struct Pooled {
+        std::string text;       // the code, or the label's text
+        std::string element;    // its element as written in an instance
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    using Index = std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>>;
+
+    std::vector<Pooled> codes_;
+    std::vector<Pooled> labels_;
+    Index codeIndex_;
+    Index labelIndex_;   // by a mark of the group's presence, the group, NUL and the text
+    std::string labelKey_;
+    std::vector<Label> labelList_;
 };
