@@ -170,6 +170,7 @@ bool ZBNHLDataController::timestampedEventWithEvent(ZBEvent& event) const
 ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
 {
     ZBEvents timed;
+    timed.reserve(events.size());
     for (ZBEvent& event : events) {
         if (timestampedEventWithEvent(event))
             timed.push_back(std::move(event));
@@ -179,6 +180,7 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
     }
     std::stable_sort(timed.begin(), timed.end(), [](const ZBEvent& a, const ZBEvent& b) { return a.timestamp < b.timestamp; });
     playersOnIcePerEventNumber_.clear();
+    playersOnIcePerEventNumber_.reserve(timed.size());
     previousEventTimestamp_ = 0;
     PlayersOn playersOn;
     std::shared_ptr<const PlayersOn> shared = std::make_shared<const PlayersOn>();
@@ -186,6 +188,7 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
     std::optional<std::string> disadvantaged;
     Strength strength;
     ZBEvents kept;
+    kept.reserve(timed.size());
     for (ZBEvent& event : timed) {
         if (isSubstitutionEvent(event)) {
             const ZBValue* listed = event.node->valueForKeyPath("SUB.Player");

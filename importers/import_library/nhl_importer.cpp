@@ -168,7 +168,14 @@ private:
 
     double timeOf(const ZBEvent& event) const { return dc_.timelineTimeWithTimestampedEvent(event); }
 
-    Label label(std::string_view group, std::string_view text) { return table_.label(group, text); }
+    // The label of a group named by a literal, whose number is kept by its address.
+    Label label(const char* group, std::string_view text)
+    {
+        auto [kept, made] = groups_.try_emplace(group);
+        if (made)
+            kept->second = table_.group(group);
+        return table_.label(kept->second, text);
+    }
 
     // "LName, FName (Jersey)" of the player, looked up once per ID.
     const std::string& playerName(std::string_view id)
@@ -234,8 +241,12 @@ private:
              {"ONGOAL", {penaltyShot}},
              {"MISSED", {penaltyShot}}},
             kDeadTimeCode, {"FAC", "GOAL", "ONGOAL", "MISSED", "GEND"}, &dc_, &importer_, &importer_);
-        const ZBInstances deadTime = controller.ZBLarkfieldXMLInstancesWithTimestampedEvents(
-            dc_.eventsWhere([](const ZBEvent& event) { return event.value("ID") != "SUB"; }));
+        std::vector<const ZBEvent*> events;
+        for (const Play& play : plays_) {
+            if (play.id != "SUB")
+                events.push_back(play.event);
+        }
+        const ZBInstances deadTime = controller.ZBLarkfieldXMLInstancesWithTimestampedEvents(events);
         for (const auto& instance : deadTime) {
             deadTime_.push_back(table_.instance(*instance));
             deadTimes_.add(instance->start(), instance->end());
@@ -283,7 +294,7 @@ private:
         return onIceLabels_;
     }
 
-    void addPlayerLabel(const ZBEvent& event, std::string_view keyPath, std::string_view group, std::vector<Label>& labels)
+    void addPlayerLabel(const ZBEvent& event, std::string_view keyPath, const char* group, std::vector<Label>& labels)
     {
         if (const std::string* player = event.text(keyPath))
             labels.push_back(label(group, playerName(*player)));
@@ -321,6 +332,9 @@ private:
     {
         std::vector<Label> labels;
         std::vector<Label> withOutcome;
+        const ZBEvent::PlayersOnList* strengthList = nullptr;
+        bool strengthMade = false;
+        Label strength = 0;
         const auto outcome = [&](std::string_view kind) -> std::span<const Label> {
             withOutcome.assign(labels.begin(), labels.end());
             withOutcome.push_back(label("Shot Outcome", ZBNHLImporter::shotOutcomeWithEventID(std::string(kind))));
@@ -334,7 +348,12 @@ private:
             labels.assign(1, label("Period", play.period));
             const std::vector<Label>& onIce = playersOnIceLabels(event.playersOnList, teamID);
             labels.insert(labels.end(), onIce.begin(), onIce.end());
-            const Label strength = label("Strength", ZBNHLImporter::strengthWithPlayersOn(event, teamID));
+            // The strength follows the players on: it is made again only when their list changes.
+            if (!strengthMade || event.playersOnList.get() != strengthList) {
+                strength = label("Strength", ZBNHLImporter::strengthWithPlayersOn(event, teamID));
+                strengthList = event.playersOnList.get();
+                strengthMade = true;
+            }
             if (kind == "GOAL") {
                 const bool against = field(event, "GOAL.Scoring.TeamID") != teamID;
                 labels.push_back(label("Shooter", playerName(field(event, "GOAL.Scoring.ScorerID"))));
@@ -361,7 +380,7 @@ private:
                 addZoneLabel(event, "ONGOAL.Zone", !against, labels);
                 labels.push_back(label("Shot Type", field(event, "ONGOAL.Type")));
                 if (ZBNHLDataController::isTrueWithString(event.text("ONGOAL.PenaltyShot")))
-                    labels.push_back(table_.label(nullptr, "Penalty Shot"));
+                    labels.push_back(table_.label(Table::kNoGroup, "Penalty Shot"));
                 addTeamEvent(Save, play, labels, against);
                 addTeamEvent(Shot, play, outcome(kind), !against);
             } else if (kind == "MISSED") {
@@ -603,6 +622,7 @@ private:
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
     };
     std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> playerNames_;
+    std::unordered_map<const char*, Table::Group> groups_;
     // The last players-on-ice labels made, with the list and team they were made for.
     const ZBEvent::PlayersOnList* onIceList_ = nullptr;
     std::string onIceTeam_;

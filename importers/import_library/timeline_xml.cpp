@@ -1,6 +1,7 @@
 // The timeline XML objects and their text.
 #include "importers/import_library/timeline_xml.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -75,14 +76,22 @@ void appendRowContent(std::string& text, std::string_view code, RGBColor rgb)
     component("B", rgb.blue);
 }
 
-// The ID, start and end elements of the instance at the position (from 1).
+// The ID, start and end elements of the instance at the position (from 1), put together on the
+// stack and appended at once.
 void appendInstanceHead(std::string& text, std::size_t index, double start, double end)
 {
+    std::array<char, 256> head{};
     std::array<char, 64> buffer{};
-    const auto number = std::to_chars(buffer.data(), buffer.data() + buffer.size(), index);
-    appendLeaf(text, "ID", std::string_view(buffer.data(), static_cast<std::size_t>(number.ptr - buffer.data())));
-    appendLeaf(text, "start", seconds(start, buffer));
-    appendLeaf(text, "end", seconds(end, buffer));
+    char* at = head.data();
+    const auto put = [&](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+    put("<ID>");
+    at = std::to_chars(at, head.data() + 64, index).ptr;
+    put("</ID>\n<start>");
+    put(seconds(start, buffer));
+    put("</start>\n<end>");
+    put(seconds(end, buffer));
+    put("</end>\n");
+    text.append(head.data(), static_cast<std::size_t>(at - head.data()));
 }
 
 // The session and sort elements that open a file.
@@ -401,20 +410,29 @@ ZBLarkfieldXMLTable::Code ZBLarkfieldXMLTable::code(std::string_view text)
     return number;
 }
 
-ZBLarkfieldXMLTable::Label ZBLarkfieldXMLTable::label(const std::string_view* group, std::string_view text)
+ZBLarkfieldXMLTable::Group ZBLarkfieldXMLTable::group(std::string_view name)
 {
-    labelKey_.assign(1, group ? '1' : '0');
-    if (group)
-        labelKey_.append(*group);
-    labelKey_.append(1, '\0').append(text);
-    if (const auto found = labelIndex_.find(labelKey_); found != labelIndex_.end())
+    if (const auto found = groupIndex_.find(name); found != groupIndex_.end())
+        return found->second;
+    groups_.push_back({std::string(name), {}});
+    const Group number = static_cast<Group>(groups_.size() - 1);
+    groupIndex_.emplace(std::string(name), number);
+    return number;
+}
+
+ZBLarkfieldXMLTable::Label ZBLarkfieldXMLTable::label(Group group, std::string_view text)
+{
+    Index& labels = groups_[group].labels;
+    if (const auto found = labels.find(text); found != labels.end())
         return found->second;
     Pooled label{std::string(text), "<label>\n"};
-    appendLabelContent(label.element, group, text);
+    const std::optional<std::string>& name = groups_[group].name;
+    const std::string_view groupName = name ? std::string_view(*name) : std::string_view();
+    appendLabelContent(label.element, name ? &groupName : nullptr, text);
     label.element.append("</label>\n");
     labels_.push_back(std::move(label));
     const Label number = static_cast<Label>(labels_.size() - 1);
-    labelIndex_.emplace(labelKey_, number);
+    labels.emplace(std::string(text), number);
     return number;
 }
 

@@ -188,7 +188,9 @@ private:
 class ZBLarkfieldXMLTable {
 public:
     using Code = std::uint32_t;
+    using Group = std::uint32_t;
     using Label = std::uint32_t;
+    static constexpr Group kNoGroup = 0;
     // A run of labels in the table's list of labels.
     struct Labels {
         std::uint32_t first = 0;
@@ -210,9 +212,12 @@ public:
     // The code's number: the same for the same text.
     Code code(std::string_view text);
     const std::string& codeText(Code code) const { return codes_[code].text; }
-    // The label's number: the same for the same group (null for none) and text.
-    Label label(const std::string_view* group, std::string_view text);
-    Label label(std::string_view group, std::string_view text) { return label(&group, text); }
+    // The group's number: the same for the same name.
+    Group group(std::string_view name);
+    // The label's number: the same for the same group (none: kNoGroup, or null) and text.
+    Label label(Group group, std::string_view text);
+    Label label(const std::string_view* group, std::string_view text) { return label(group ? this->group(*group) : kNoGroup, text); }
+    Label label(std::string_view group, std::string_view text) { return label(this->group(group), text); }
     // The labels as a run, which instances carrying the same labels share.
     Labels labels(std::span<const Label> labels);
     std::span<const Label> labelsOf(Labels run) const { return {labelList_.data() + run.first, run.count}; }
@@ -237,10 +242,15 @@ private:
     };
     using Index = std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>>;
 
+    struct LabelGroup {
+        std::optional<std::string> name;
+        Index labels;   // by text
+    };
+
     std::vector<Pooled> codes_;
     std::vector<Pooled> labels_;
+    std::vector<LabelGroup> groups_ = std::vector<LabelGroup>(1);   // kNoGroup first
     Index codeIndex_;
-    Index labelIndex_;   // by a mark of the group's presence, the group, NUL and the text
-    std::string labelKey_;
+    Index groupIndex_;
     std::vector<Label> labelList_;
 };
