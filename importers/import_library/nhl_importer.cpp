@@ -617,11 +617,7 @@ private:
     Table::Instances playerInstances_;
     Table::Rows developmentRows_;
     Table::Instances developmentInstances_;
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
-    };
-    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> playerNames_;
+    std::unordered_map<std::string, std::string, Table::TextHash, std::equal_to<>> playerNames_;
     std::unordered_map<const char*, Table::Group> groups_;
     // The last players-on-ice labels made, with the list and team they were made for.
     const ZBEvent::PlayersOnList* onIceList_ = nullptr;

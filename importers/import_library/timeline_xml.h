@@ -208,6 +208,11 @@ public:
     };
     using Instances = std::vector<Instance>;
     using Rows = std::vector<Row>;
+    // Hashes texts of either kind, so that a map keyed by strings is searched with a view.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
 
     // The code's number: the same for the same text.
     Code code(std::string_view text);
@@ -236,11 +241,7 @@ private:
         std::string text;       // the code, or the label's text
         std::string element;    // its element as written in an instance
     };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
-    };
-    using Index = std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>>;
+    using Index = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
     struct LabelGroup {
         std::optional<std::string> name;
