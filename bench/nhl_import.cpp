@@ -4,6 +4,8 @@
 // bytes in the same run, visiting every attribute. Goal: at most 2 times the reference.
 #include "importers/import_library/nhl_importer.h"
 
+#include "tests/support/nhl_game_file.h"
+
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
@@ -16,86 +18,11 @@
 
 namespace {
 
-constexpr int kEvents = 5'000;
-constexpr int kPeriods = 3;
-constexpr int kPlayers = 20;
-
-std::string player(int team, int index)
-{
-    return std::to_string(team * 100 + index);
-}
-
-// The events of the game: a period start, then a cycle of kinds, and the period's end.
-void writeEvents(std::ofstream& out)
-{
-    const char* const kinds[] = {"SUB", "FAC", "ONGOAL", "MISSED", "BLOCKED", "HIT", "GIVEAWAY", "TAKEAWAY",
-                                 "SUB", "STOP", "FAC", "PENL", "SUB", "GOAL", "FAC", "SUB"};
-    const int perPeriod = kEvents / kPeriods;
-    int number = 0;
-    for (int period = 1; period <= kPeriods; ++period) {
-        for (int e = 0; e < perPeriod; ++e) {
-            const int seconds = (period - 1) * 4000 + e * 2;
-            char time[32];
-            std::snprintf(time, sizeof time, "%02d:%02d:%02d.000", 19 + seconds / 3600, seconds / 60 % 60, seconds % 60);
-            const int team = 1 + e % 2;
-            const std::string kind = e == 0 ? "PSTR" : (e == perPeriod - 1 ? "PEND" : kinds[e % 16]);
-            out << "<Event ID=\"" << kind << "\" Number=\"" << ++number << "\" Period=\"" << period
-                << "\" GameTime=\"10:00\" LocalDate=\"20130119\" LocalTime=\"" << time << "\">";
-            const std::string a = player(team, e % kPlayers), b = player(3 - team, (e + 3) % kPlayers);
-            if (kind == "SUB") {
-                out << "<SUB TeamID=\"" << team << "\">";
-                for (int p = 0; p < 5 + e % 2; ++p)
-                    out << "<Player ID=\"" << player(team, (e + p) % kPlayers) << "\"/>";
-                out << "</SUB>";
-            } else if (kind == "FAC") {
-                out << "<FAC WinTeamID=\"" << team << "\" Zone=\"N\"><Team><Player ID=\"" << a << "\"/><Player ID=\"" << b
-                    << "\"/></Team></FAC>";
-            } else if (kind == "ONGOAL") {
-                out << "<ONGOAL Zone=\"O\" Type=\"Wrist\"><Goalie TeamID=\"" << 3 - team << "\" GoalieID=\"" << b
-                    << "\"/><Shooter PlayerID=\"" << a << "\"/></ONGOAL>";
-            } else if (kind == "MISSED") {
-                out << "<MISSED Zone=\"O\" Reason=\"Wide\"><Shooter TeamID=\"" << team << "\" PlayerID=\"" << a << "\"/></MISSED>";
-            } else if (kind == "BLOCKED") {
-                out << "<BLOCKED Zone=\"D\"><Blocker TeamID=\"" << 3 - team << "\" PlayerID=\"" << b << "\"/><Shooter PlayerID=\""
-                    << a << "\"/></BLOCKED>";
-            } else if (kind == "HIT") {
-                out << "<HIT Zone=\"N\"><Hitter TeamID=\"" << team << "\" PlayerID=\"" << a << "\"/><Hittee PlayerID=\"" << b
-                    << "\"/></HIT>";
-            } else if (kind == "GIVEAWAY" || kind == "TAKEAWAY") {
-                out << "<" << (kind == "GIVEAWAY" ? "Giveaway" : "Takeaway") << " TeamID=\"" << team << "\" PlayerID=\"" << a
-                    << "\" Zone=\"O\"/>";
-            } else if (kind == "STOP") {
-                out << "<Stoppage PrimaryReason=\"Icing\" SecondaryReason=\"\"/>";
-            } else if (kind == "PENL") {
-                out << "<Penalty Zone=\"D\" Duration=\"02:00\" Description=\"Hooking\"><PenaltyOn TeamID=\"" << team
-                    << "\" PlayerID=\"" << a << "\"/><DrewBy PlayerID=\"" << b << "\"/></Penalty>";
-            } else if (kind == "GOAL") {
-                out << "<GOAL Zone=\"O\" Type=\"Slap\" GoalZone=\"2\" PenaltyShot=\"False\" IsEmptyNet=\"False\" "
-                       "IsAwarded=\"False\"><Scoring TeamID=\""
-                    << team << "\" ScorerID=\"" << a << "\" Assist1ID=\"" << player(team, (e + 1) % kPlayers)
-                    << "\"/><Goalie GoalieID=\"" << b << "\"/></GOAL>";
-            }
-            out << "</Event>\n";
-        }
-    }
-}
-
 const std::string& gamePath()
 {
     static const std::string path = [] {
         const std::string made = (std::filesystem::temp_directory_path() / "bench_nhl_game.xml").string();
-        std::ofstream out(made, std::ios::binary);
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Msg Type=\"EVS\" LocalTimeZone=\"EST\"><Game ID=\"1\">\n";
-        for (int team = 1; team <= 2; ++team) {
-            out << "<Team ID=\"" << team << "\" Name=\"Team " << team << "\" HomeAway=\"" << (team == 1 ? "H" : "A")
-                << "\"><Players>";
-            for (int p = 0; p < kPlayers; ++p)
-                out << "<Player ID=\"" << player(team, p) << "\" FName=\"F" << p << "\" LName=\"L" << p << "\" Jersey=\"" << p
-                    << "\"/>";
-            out << "</Players></Team>\n";
-        }
-        writeEvents(out);
-        out << "</Game></Msg>\n";
+        testsupport::writeNHLGameFile(made);
         return made;
     }();
     return path;

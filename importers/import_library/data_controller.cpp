@@ -41,14 +41,18 @@ ZBNodeList ZBLarkfieldDataController::playersFromRawData() const
 const ZBEvents& ZBLarkfieldDataController::events()
 {
     if (!events_) {
+        const ZBNodeList nodes = eventsFromRawData();
         ZBEvents raw;
-        for (const ZBNodeRef& node : eventsFromRawData()) {
+        raw.reserve(nodes.size());
+        for (const ZBNodeRef& node : nodes) {
             ZBEvent event;
             event.node = node;
             raw.push_back(std::move(event));
         }
+        ZBEvents prepared = preprocessEvents(std::move(raw));
         ZBEvents processed;
-        for (ZBEvent& event : preprocessEvents(std::move(raw)))
+        processed.reserve(prepared.size());
+        for (ZBEvent& event : prepared)
             processed.push_back(processedEvent(std::move(event)));
         events_ = std::move(processed);
         updateGlobalVariablesWithProcessedEvents(*events_);

@@ -20,10 +20,21 @@ bool ZBLarkfieldXMLDeadTimeController::isPotentialDeadTimeInstance(const ZBLarkf
 
 ZBInstances ZBLarkfieldXMLDeadTimeController::ZBLarkfieldXMLInstancesWithTimestampedEvents(const ZBEvents& events) const
 {
+    std::vector<const ZBEvent*> held;
+    held.reserve(events.size());
+    for (const ZBEvent& event : events)
+        held.push_back(&event);
+    return ZBLarkfieldXMLInstancesWithTimestampedEvents(held);
+}
+
+ZBInstances ZBLarkfieldXMLDeadTimeController::ZBLarkfieldXMLInstancesWithTimestampedEvents(
+    const std::vector<const ZBEvent*>& events) const
+{
     ZBInstances instances;
     const ZBLarkfieldXMLDeadTimeInstance* open = nullptr;
     const ZBEvent* opening = nullptr;
-    for (const ZBEvent& event : events) {
+    for (const ZBEvent* held : events) {
+        const ZBEvent& event = *held;
         const std::string kind = event.value("ID");
         const ZBLarkfieldXMLDeadTimeInstance* candidate = nullptr;
         if (const auto entry = deadTimeInstances_.find(kind); entry != deadTimeInstances_.end()) {

@@ -39,6 +39,8 @@ public:
     static bool isPotentialDeadTimeInstance(const ZBLarkfieldXMLDeadTimeInstance& descriptor, bool opened);
     // The dead times of the events (in time order), in the order they close.
     ZBInstances ZBLarkfieldXMLInstancesWithTimestampedEvents(const ZBEvents& events) const;
+    // The same for events held elsewhere, in time order.
+    ZBInstances ZBLarkfieldXMLInstancesWithTimestampedEvents(const std::vector<const ZBEvent*>& events) const;
 
 private:
     DeadTimeInstances deadTimeInstances_;

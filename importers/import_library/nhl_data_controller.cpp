@@ -5,6 +5,7 @@
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +24,22 @@ void setPlayers(std::vector<std::pair<std::string, std::vector<std::string>>>& p
         }
     }
     playersOn.emplace_back(team, std::move(players));
+}
+
+// The milliseconds of "HH:mm:ss.SSS" past its minute, for seconds 00 to 59; none for another form.
+std::optional<double> secondsAndMillisecondsOfClock(std::string_view clock)
+{
+    const auto digit = [&](std::size_t at) { return clock[at] >= '0' && clock[at] <= '9' ? clock[at] - '0' : -1; };
+    if (clock.size() != 12 || clock[2] != ':' || clock[5] != ':' || clock[8] != '.')
+        return std::nullopt;
+    for (const std::size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+        if (digit(at) < 0)
+            return std::nullopt;
+    }
+    const int seconds = digit(6) * 10 + digit(7);
+    if (seconds > 59)
+        return std::nullopt;
+    return seconds * 1000.0 + digit(9) * 100 + digit(10) * 10 + digit(11);
 }
 
 }  // namespace
@@ -123,10 +140,28 @@ ZBEvents ZBNHLDataController::eventsWithIDs(const std::vector<std::string>& ids)
 
 bool ZBNHLDataController::timestampedEventWithEvent(ZBEvent& event) const
 {
+    const std::string* localDate = event.text("LocalDate");
+    const std::string* localTime = event.text("LocalTime");
+    const std::string_view date = localDate ? std::string_view(*localDate) : std::string_view();
+    const std::string_view clock = localTime ? std::string_view(*localTime) : std::string_view();
+    // Events of one minute differ only in their seconds: the minute's start is read once, and the
+    // seconds are added to it (zone offsets change on whole minutes). The date in milliseconds since
+    // 1970 goes to seconds since 2001 and back, as a date read whole does.
+    const bool dated = date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::optional<double> seconds = dated ? secondsAndMillisecondsOfClock(clock) : std::nullopt;
     CFAbsoluteTime time = 0;
-    if (!CFDateParseInTimeZone(event.value("LocalDate") + " " + event.value("LocalTime"), kComposedDateFormat,
-                               localTimeZone(), &time))
-        return false;
+    if (seconds && minuteStart_ && minuteDate_ == date && minuteClock_ == clock.substr(0, 6)) {
+        time = (*minuteStart_ + *seconds) / 1000.0 - kCFAbsoluteTimeIntervalSince1970;
+    } else {
+        if (!CFDateParseInTimeZone(std::string(date) + " " + std::string(clock), kComposedDateFormat, localTimeZone(), &time))
+            return false;
+        minuteStart_.reset();
+        if (seconds) {
+            minuteStart_ = std::round((time + kCFAbsoluteTimeIntervalSince1970) * 1000.0) - *seconds;
+            minuteDate_.assign(date);
+            minuteClock_.assign(clock.substr(0, 6));
+        }
+    }
     event.timestamp = timestampWithDate(time + kCFAbsoluteTimeIntervalSince1970);
     event.hasTimestamp = true;
     return true;
@@ -135,6 +170,7 @@ bool ZBNHLDataController::timestampedEventWithEvent(ZBEvent& event) const
 ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
 {
     ZBEvents timed;
+    timed.reserve(events.size());
     for (ZBEvent& event : events) {
         if (timestampedEventWithEvent(event))
             timed.push_back(std::move(event));
@@ -144,6 +180,7 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
     }
     std::stable_sort(timed.begin(), timed.end(), [](const ZBEvent& a, const ZBEvent& b) { return a.timestamp < b.timestamp; });
     playersOnIcePerEventNumber_.clear();
+    playersOnIcePerEventNumber_.reserve(timed.size());
     previousEventTimestamp_ = 0;
     PlayersOn playersOn;
     std::shared_ptr<const PlayersOn> shared = std::make_shared<const PlayersOn>();
@@ -151,6 +188,7 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
     std::optional<std::string> disadvantaged;
     Strength strength;
     ZBEvents kept;
+    kept.reserve(timed.size());
     for (ZBEvent& event : timed) {
         if (isSubstitutionEvent(event)) {
             const ZBValue* listed = event.node->valueForKeyPath("SUB.Player");

@@ -68,4 +68,8 @@ private:
     double previousEventTimestamp_ = 0;
     std::optional<std::map<std::string, std::string>> playerNames_;   // ID to name, first player of each ID
     mutable std::optional<std::string> zoneName_;   // the zone named by the file's abbreviation, found once
+    // The last minute read whole: its local date and "HH:mm:", and its start in milliseconds since 1970.
+    mutable std::string minuteDate_;
+    mutable std::string minuteClock_;
+    mutable std::optional<double> minuteStart_;
 };

@@ -35,7 +35,7 @@ public:
         auto element = std::make_shared<ZBNode>();
         element->entries.reserve(attributes.size() + 1);   // and a child or a text, as a rule
         for (const auto& attribute : attributes)
-            element->set(attribute.name, attribute.value);
+            element->add(attribute.name, attribute.value);
         ZBNode& parent = *stack_.back();
         if (ZBValue* existing = parent.find(name)) {
             if (auto* list = std::get_if<ZBNodeList>(existing)) {
@@ -117,6 +117,11 @@ void ZBNode::set(std::string_view key, ZBValue value)
         *existing = std::move(value);
         return;
     }
+    add(key, std::move(value));
+}
+
+void ZBNode::add(std::string_view key, ZBValue value)
+{
     entries.emplace_back(std::string(key), std::move(value));
     if (positions_) {
         positions_->emplace(entries.back().first, entries.size() - 1);

@@ -39,6 +39,8 @@ struct ZBNode {
     const ZBValue* find(std::string_view key) const;
     ZBValue* find(std::string_view key);
     void set(std::string_view key, ZBValue value);
+    // Adds an entry of a key that the node does not hold (an element's attributes, which are unique).
+    void add(std::string_view key, ZBValue value);
     // The value at a dotted key path through dictionaries; null when a step is missing or is a list.
     const ZBValue* valueForKeyPath(std::string_view keyPath) const;
     // The text at the key path, or null.

@@ -1,8 +1,10 @@
 // The timeline XML objects and their text.
 #include "importers/import_library/timeline_xml.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 const RGBColor ZBRGBInfoColor = {65535, 65535, 65535};
 
@@ -11,6 +13,18 @@ namespace {
 // Milliseconds as seconds with three decimals, in the buffer; the text is a view of it.
 std::string_view seconds(double milliseconds, std::array<char, 64>& buffer)
 {
+    // Whole milliseconds (as a rule) are written from their digits: below 10^15 the quotient by 1000
+    // is within a ten-thousandth of the exact one, so its rounding to three decimals gives the same text.
+    if (milliseconds == std::trunc(milliseconds) && std::fabs(milliseconds) < 1e15 && !std::signbit(milliseconds)) {
+        const auto whole = static_cast<std::uint64_t>(milliseconds);
+        char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole / 1000).ptr;
+        const auto fraction = static_cast<unsigned>(whole % 1000);
+        end[0] = '.';
+        end[1] = static_cast<char>('0' + fraction / 100);
+        end[2] = static_cast<char>('0' + fraction / 10 % 10);
+        end[3] = static_cast<char>('0' + fraction % 10);
+        return std::string_view(buffer.data(), static_cast<std::size_t>(end + 4 - buffer.data()));
+    }
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), milliseconds / 1000.0,
                                        std::chars_format::fixed, 3);
     return std::string_view(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
@@ -34,6 +48,59 @@ std::string concatenated(const std::vector<std::shared_ptr<Element>>& elements)
     for (const auto& element : elements)
         text += element->wrappedStringValue();
     return text;
+}
+
+// "<tag>value</tag>\n".
+void appendLeaf(std::string& text, std::string_view tag, std::string_view value)
+{
+    text.append(1, '<').append(tag).append(1, '>').append(value).append("</").append(tag).append(">\n");
+}
+
+void appendLabelContent(std::string& text, const std::string_view* group, std::string_view labelText)
+{
+    if (group)
+        appendLeaf(text, "group", *group);
+    appendLeaf(text, "text", labelText);
+}
+
+void appendRowContent(std::string& text, std::string_view code, RGBColor rgb)
+{
+    std::array<char, 64> buffer{};
+    appendLeaf(text, "code", code);
+    const auto component = [&](std::string_view tag, std::uint16_t value) {
+        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        appendLeaf(text, tag, std::string_view(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data())));
+    };
+    component("R", rgb.red);
+    component("G", rgb.green);
+    component("B", rgb.blue);
+}
+
+// The ID, start and end elements of the instance at the position (from 1), put together on the
+// stack and appended at once.
+void appendInstanceHead(std::string& text, std::size_t index, double start, double end)
+{
+    std::array<char, 256> head{};
+    std::array<char, 64> buffer{};
+    char* at = head.data();
+    const auto put = [&](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+    put("<ID>");
+    at = std::to_chars(at, head.data() + 64, index).ptr;
+    put("</ID>\n<start>");
+    put(seconds(start, buffer));
+    put("</start>\n<end>");
+    put(seconds(end, buffer));
+    put("</end>\n");
+    text.append(head.data(), static_cast<std::size_t>(at - head.data()));
+}
+
+// The session and sort elements that open a file.
+void appendFileHead(std::string& text, const std::optional<std::string>& startTime, long sortType)
+{
+    if (startTime)
+        text.append("<SESSION_INFO><start_time>").append(*startTime).append("</start_time></SESSION_INFO>\n");
+    if (const char* sort = sortTypeName(sortType))
+        text.append("<SORT_INFO>\n<sort_type>").append(sort).append("</sort_type>\n</SORT_INFO>\n");
 }
 
 template <class Element>
@@ -134,9 +201,8 @@ std::string ZBLarkfieldXMLLabel::unCachedStringValue() const
 
 void ZBLarkfieldXMLLabel::appendUnCachedStringValue(std::string& content) const
 {
-    if (group)
-        ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(content, "group", *group, false, true);
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(content, "text", text, false, true);
+    const std::string_view groupText = group ? std::string_view(*group) : std::string_view();
+    appendLabelContent(content, group ? &groupText : nullptr, text);
 }
 
 // ---- rows
@@ -161,10 +227,9 @@ bool ZBLarkfieldXMLRow::addUniqueRowWithCode_rgb_toRows(const std::string& code,
 
 std::string ZBLarkfieldXMLRow::unCachedStringValue() const
 {
-    return ZBXMLHelper::oneLineXMLStringWithTag_value("code", code_)
-           + ZBXMLHelper::oneLineXMLStringWithTag_value("R", std::to_string(rgb_.red))
-           + ZBXMLHelper::oneLineXMLStringWithTag_value("G", std::to_string(rgb_.green))
-           + ZBXMLHelper::oneLineXMLStringWithTag_value("B", std::to_string(rgb_.blue));
+    std::string text;
+    appendRowContent(text, code_, rgb_);
+    return text;
 }
 
 void ZBLarkfieldXMLRow::setCode(std::string code)
@@ -236,13 +301,8 @@ std::string ZBLarkfieldXMLInstance::notCachedStringValueWithIndex(std::size_t in
 
 void ZBLarkfieldXMLInstance::appendNotCachedStringValueWithIndex(std::string& text, std::size_t index) const
 {
-    std::array<char, 64> buffer{};
-    const auto number = std::to_chars(buffer.data(), buffer.data() + buffer.size(), index);
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(
-        text, "ID", std::string_view(buffer.data(), static_cast<std::size_t>(number.ptr - buffer.data())), false, true);
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "start", seconds(start_, buffer), false, true);
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "end", seconds(end_, buffer), false, true);
-    ZBXMLHelper::appendXMLStringWithTag_value_openTagNL_trailingNL(text, "code", code_, false, true);
+    appendInstanceHead(text, index, start_, end_);
+    appendLeaf(text, "code", code_);
     for (const auto& label : labels_) {
         text += "<label>\n";
         label->appendUnCachedStringValue(text);
@@ -315,12 +375,7 @@ std::string ZBLarkfieldXML::unCachedStringValue() const
 
 void ZBLarkfieldXML::appendUnCachedStringValueTo(std::string& text) const
 {
-    if (startTime) {
-        text += ZBXMLHelper::oneLineXMLStringWithTag_value(
-            "SESSION_INFO", ZBXMLHelper::oneLineWithoutTrailingNLXMLStringWithTag_value("start_time", *startTime));
-    }
-    if (const char* sort = sortTypeName(sortType))
-        text += ZBXMLHelper::XMLStringWithTag_value("SORT_INFO", ZBXMLHelper::oneLineXMLStringWithTag_value("sort_type", sort));
+    appendFileHead(text, startTime, sortType);
     // The instances go straight into the text: the whole list is not copied into its element. The
     // text is made large enough for them once (tags and numbers of an instance and of a label take
     // less than the room counted for them).
@@ -339,4 +394,106 @@ void ZBLarkfieldXML::appendUnCachedStringValueTo(std::string& text) const
     }
     text += "</ALL_INSTANCES>\n";
     text += ZBXMLHelper::XMLStringWithTag_value("ROWS", concatenated(rows_));
+}
+
+// ---- the flat file
+
+ZBLarkfieldXMLTable::Code ZBLarkfieldXMLTable::code(std::string_view text)
+{
+    if (const auto found = codeIndex_.find(text); found != codeIndex_.end())
+        return found->second;
+    Pooled code{std::string(text), {}};
+    appendLeaf(code.element, "code", text);
+    codes_.push_back(std::move(code));
+    const Code number = static_cast<Code>(codes_.size() - 1);
+    codeIndex_.emplace(std::string(text), number);
+    return number;
+}
+
+ZBLarkfieldXMLTable::Group ZBLarkfieldXMLTable::group(std::string_view name)
+{
+    if (const auto found = groupIndex_.find(name); found != groupIndex_.end())
+        return found->second;
+    groups_.push_back({std::string(name), {}});
+    const Group number = static_cast<Group>(groups_.size() - 1);
+    groupIndex_.emplace(std::string(name), number);
+    return number;
+}
+
+ZBLarkfieldXMLTable::Label ZBLarkfieldXMLTable::label(Group group, std::string_view text)
+{
+    Index& labels = groups_[group].labels;
+    if (const auto found = labels.find(text); found != labels.end())
+        return found->second;
+    Pooled label{std::string(text), "<label>\n"};
+    const std::optional<std::string>& name = groups_[group].name;
+    const std::string_view groupName = name ? std::string_view(*name) : std::string_view();
+    appendLabelContent(label.element, name ? &groupName : nullptr, text);
+    label.element.append("</label>\n");
+    labels_.push_back(std::move(label));
+    const Label number = static_cast<Label>(labels_.size() - 1);
+    labels.emplace(std::string(text), number);
+    return number;
+}
+
+ZBLarkfieldXMLTable::Labels ZBLarkfieldXMLTable::labels(std::span<const Label> labels)
+{
+    const Labels run{static_cast<std::uint32_t>(labelList_.size()), static_cast<std::uint32_t>(labels.size())};
+    labelList_.insert(labelList_.end(), labels.begin(), labels.end());
+    return run;
+}
+
+ZBLarkfieldXMLTable::Instance ZBLarkfieldXMLTable::instance(const ZBLarkfieldXMLInstance& instance)
+{
+    std::vector<Label> numbers;
+    for (const auto& label : instance.labels()) {
+        const std::string_view group = label->group ? std::string_view(*label->group) : std::string_view();
+        numbers.push_back(this->label(label->group ? &group : nullptr, label->text));
+    }
+    return {code(instance.code()), instance.start(), instance.end(), labels(numbers)};
+}
+
+bool ZBLarkfieldXMLTable::addUniqueRow(Code code, RGBColor rgb, Rows& rows)
+{
+    for (const Row& row : rows) {
+        if (row.code == code)
+            return false;
+    }
+    rows.push_back({code, rgb});
+    return true;
+}
+
+std::string ZBLarkfieldXMLTable::fileText(const Instances& instances, const Rows& rows, long sortType,
+                                          const std::optional<std::string>& startTime) const
+{
+    // The text is made large enough at once: the numbers and tags of an instance take less than the
+    // room counted for them.
+    std::size_t room = 64 * 1024;
+    for (const Instance& instance : instances) {
+        room += 128 + codes_[instance.code].element.size();
+        for (const Label label : labelsOf(instance.labels))
+            room += labels_[label].element.size();
+    }
+    std::string text;
+    text.reserve(room);
+    text.append("<file>\n");
+    appendFileHead(text, startTime, sortType);
+    text.append("<ALL_INSTANCES>\n");
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        const Instance& instance = instances[i];
+        text.append("<instance>\n");
+        appendInstanceHead(text, i + 1, instance.start, instance.end);
+        text.append(codes_[instance.code].element);
+        for (const Label label : labelsOf(instance.labels))
+            text.append(labels_[label].element);
+        text.append("</instance>\n");
+    }
+    text.append("</ALL_INSTANCES>\n<ROWS>\n");
+    for (const Row& row : rows) {
+        text.append("<row>\n");
+        appendRowContent(text, codes_[row.code].text, row.rgb);
+        text.append("</row>\n");
+    }
+    text.append("</ROWS>\n</file>\n");
+    return text;
 }

@@ -14,8 +14,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The rows of information: white.
@@ -177,4 +179,79 @@ private:
     void release();
     ZBInstances instances_;
     ZBRows rows_;
+};
+
+// A timeline XML file held flat, for an import of many instances: each code and each label is kept
+// once, its element rendered once, and an instance is a record that names its code and a run of
+// labels by number. All of it goes at once with the table. The text is the one a ZBLarkfieldXML of
+// the same instances and rows writes.
+class ZBLarkfieldXMLTable {
+public:
+    using Code = std::uint32_t;
+    using Group = std::uint32_t;
+    using Label = std::uint32_t;
+    static constexpr Group kNoGroup = 0;
+    // A run of labels in the table's list of labels.
+    struct Labels {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    struct Instance {
+        Code code = 0;
+        double start = 0;
+        double end = 0;
+        Labels labels;
+    };
+    struct Row {
+        Code code = 0;
+        RGBColor rgb{};
+    };
+    using Instances = std::vector<Instance>;
+    using Rows = std::vector<Row>;
+    // Hashes texts of either kind, so that a map keyed by strings is searched with a view.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    // The code's number: the same for the same text.
+    Code code(std::string_view text);
+    const std::string& codeText(Code code) const { return codes_[code].text; }
+    // The group's number: the same for the same name.
+    Group group(std::string_view name);
+    // The label's number: the same for the same group (none: kNoGroup, or null) and text.
+    Label label(Group group, std::string_view text);
+    Label label(const std::string_view* group, std::string_view text) { return label(group ? this->group(*group) : kNoGroup, text); }
+    Label label(std::string_view group, std::string_view text) { return label(this->group(group), text); }
+    // The labels as a run, which instances carrying the same labels share.
+    Labels labels(std::span<const Label> labels);
+    std::span<const Label> labelsOf(Labels run) const { return {labelList_.data() + run.first, run.count}; }
+    // The instance and its labels taken into the table.
+    Instance instance(const ZBLarkfieldXMLInstance& instance);
+
+    // Appends a row of the code and colour unless a row has that code; true when appended.
+    static bool addUniqueRow(Code code, RGBColor rgb, Rows& rows);
+
+    // The file's element, as ZBLarkfieldXML::wrappedStringValue writes it.
+    std::string fileText(const Instances& instances, const Rows& rows, long sortType,
+                         const std::optional<std::string>& startTime) const;
+
+private:
+    struct Pooled {
+        std::string text;       // the code, or the label's text
+        std::string element;    // its element as written in an instance
+    };
+    using Index = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+
+    struct LabelGroup {
+        std::optional<std::string> name;
+        Index labels;   // by text
+    };
+
+    std::vector<Pooled> codes_;
+    std::vector<Pooled> labels_;
+    std::vector<LabelGroup> groups_ = std::vector<LabelGroup>(1);   // kNoGroup first
+    Index codeIndex_;
+    Index groupIndex_;
+    std::vector<Label> labelList_;
 };

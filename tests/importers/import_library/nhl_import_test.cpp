@@ -3,6 +3,9 @@
 #include "importers/import_library/nhl_importer.h"
 
 #include "core/files_test_folder.h"
+#include "platform/cf/date.h"
+#include "platform/cf/digest.h"
+#include "tests/support/nhl_game_file.h"
 #include "timeline/documents/edit_list_xml.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -267,6 +271,103 @@ TEST(NHLImportFailures, ASingleListedPlayerAndShortLineChangesDoNotBreakTheImpor
     const std::vector<Instance> instances = instancesOf(convert(path, 2));
     EXPECT_TRUE(timesOf(instances, "Toronto Power Play 5-on-4").empty());
     EXPECT_FALSE(timesOf(instances, "Irving, Ian (27)").empty());
+}
+
+// Every event's time is the one its local date and time read whole give, also for events in one
+// minute (read from the minute's start) and around the changes of daylight saving time.
+TEST(NHLImportTimes, EachEventHasTheTimeOfItsDateReadWhole)
+{
+    const std::pair<const char*, const char*> clocks[] = {
+        {"20130310", "01:59:58.500"}, {"20130310", "01:59:59.999"}, {"20130310", "03:00:00.000"},
+        {"20130310", "03:00:01.250"}, {"20130310", "02:30:00.000"}, {"20131103", "01:30:00.000"},
+        {"20131103", "01:30:30.000"}, {"20131103", "01:59:59.000"}, {"20131103", "02:00:05.000"},
+        {"20131103", "02:00:61.000"}, {"20131103", "2:00:05.000"},  {"20131103", "02:00:05.5"},
+        {"2013113", "02:00:06.000"},  {"20131103", "02:00:07.000"}, {"20131104", "02:00:08.000"}};
+    std::string xml = R"(<Msg Type="EVS" LocalTimeZone="EST"><Game ID="1">)";
+    for (std::size_t i = 0; i < std::size(clocks); ++i) {
+        xml += "<Event ID=\"HIT\" Number=\"" + std::to_string(i) + "\" LocalDate=\"" + clocks[i].first + "\" LocalTime=\""
+               + clocks[i].second + "\"/>";
+    }
+    xml += "</Game></Msg>";
+    ZBNHLDataController controller(ZBXMLReader::dictionaryForXMLString_error(xml, nullptr));
+    std::map<std::string, double> read;
+    for (const ZBEvent& event : controller.events())
+        read[event.value("Number")] = event.timestamp;
+    std::map<std::string, double> whole;
+    for (std::size_t i = 0; i < std::size(clocks); ++i) {
+        CFAbsoluteTime time = 0;
+        if (CFDateParseInTimeZone(std::string(clocks[i].first) + " " + clocks[i].second, "yyyyMMdd HH:mm:ss.SSS",
+                                  "America/New_York", &time))
+            whole[std::to_string(i)] = ZBLarkfieldDataController::timestampWithDate(time + kCFAbsoluteTimeIntervalSince1970);
+    }
+    EXPECT_EQ(read, whole);
+    EXPECT_GE(read.size(), 10u);
+}
+
+// Instances cut around dead times in time order, one of which ends before it starts.
+TEST(NHLImportDeadTime, InstancesAreCutAroundEachDeadTimeInTurn)
+{
+    ZBInstances dead;
+    for (const auto& [start, end] : std::vector<std::pair<double, double>>{{10, 20}, {30, 40}, {50, 45}, {60, 70}})
+        dead.push_back(ZBLarkfieldXMLInstance::instanceWithCode_start_end_labels("Dead", start * 1000, end * 1000, {}));
+    struct Case {
+        double start, end;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {0, 5, {"0.000-5.000"}},
+        {12, 18, {}},
+        {15, 35, {"20.000-30.000"}},
+        {5, 65, {"5.000-10.000", "20.000-30.000", "40.000-50.000", "45.000-60.000"}},
+        {46, 48, {"46.000-48.000"}},
+        {47, 55, {"47.000-50.000", "45.000-55.000"}},
+        {75, 80, {"75.000-80.000"}},
+    };
+    for (const Case& c : cases) {
+        const auto label = ZBLarkfieldXMLLabel::labelWithText("kept");
+        const ZBInstances cut = ZBNHLImporter::instancesWithInstances_takingInAccountDeadTimeInstances(
+            {ZBLarkfieldXMLInstance::instanceWithCode_start_end_labels("A", c.start * 1000, c.end * 1000, {label})}, dead);
+        std::vector<std::string> pieces;
+        for (const auto& piece : cut) {
+            EXPECT_EQ(piece->labels(), ZBLabels{label});
+            pieces.push_back(instancesOf("<instance>\n" + piece->notCachedStringValueWithIndex(1) + "</instance>\n")[0].times);
+        }
+        EXPECT_EQ(pieces, c.pieces) << c.start << "-" << c.end;
+    }
+}
+
+std::string hex(const std::string& bytes)
+{
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
+// The benchmark's game of 5,000 events gives exactly the text it gave when these digests were
+// taken, for both timeline types: a faster conversion must not change a byte.
+TEST(NHLImportOutput, TheLargeGameConvertsToTheSameText)
+{
+    files_test::TemporaryFolder folder;
+    const std::string path = (folder.path() / "game.xml").string();
+    testsupport::writeNHLGameFile(path);
+    struct Case {
+        long type;
+        std::size_t size;
+        const char* sha256;
+    };
+    const Case cases[] = {
+        {2, 13'827'110, "a2bbab299bda8c3952fac3339d166cc3476b048067d42776356855fd28a52b8c"},
+        {0, 14'658'582, "8308ccc2abcfd991e58ddb086dfc624933afdac8b44daffb34d744773705e34b"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = convert(path, c.type);
+        EXPECT_EQ(xml.size(), c.size) << "type " << c.type;
+        EXPECT_EQ(hex(SHA256Digest(xml)), c.sha256) << "type " << c.type;
+    }
 }
 
 }  // namespace

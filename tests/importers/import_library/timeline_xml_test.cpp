@@ -34,6 +34,50 @@ TEST(ImportLibraryTimelineXML, AWholeFileIsWrittenExactlyAndUnescaped)
               "</file>\n");
 }
 
+TEST(ImportLibraryTimelineXML, TimesAreSecondsWithThreeDecimals)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "0.000"},          {1, "0.001"},         {999, "0.999"},       {1000, "1.000"},
+        {65000, "65.000"},     {86399999, "86399.999"}, {1234.6, "1.235"}, {13000.4, "13.000"},
+        {-5000, "-5.000"},     {-0.0, "-0.000"},     {999999999999999, "999999999999.999"},
+        {1e15, "1000000000000.000"}};
+    for (const auto& [milliseconds, text] : cases) {
+        auto instance = ZBLarkfieldXMLInstance::instanceWithCode_start_end_labels("A", milliseconds, milliseconds, {});
+        EXPECT_EQ(instance->notCachedStringValueWithIndex(1),
+                  std::string("<ID>1</ID>\n<start>") + text + "</start>\n<end>" + text + "</end>\n<code>A</code>\n")
+            << milliseconds;
+    }
+}
+
+// The flat table writes what the file of the same instances and rows writes, and keeps each code
+// and each label (a group, or none, with a text) once.
+TEST(ImportLibraryTimelineXML, TheFlatTableWritesTheSameFile)
+{
+    ZBLabels labels = {ZBLarkfieldXMLLabel::labelWithGroup_text(std::string("Period"), "1"),
+                       ZBLarkfieldXMLLabel::labelWithText("1"), ZBLarkfieldXMLLabel::labelWithGroup_text(std::string(), "1")};
+    auto first = ZBLarkfieldXMLInstance::instanceWithCode_start_end_labels("R&D <1>", 12500, 13000.4, labels);
+    auto second = ZBLarkfieldXMLInstance::instanceWithCode_start_end_labels("B", -500, 500, {labels[1]});
+    ZBLarkfieldXML file({first, second}, {ZBLarkfieldXMLRow::rowWithCode_rgb("R&D <1>", {65535, 0, 512})}, 3,
+                        std::string("2013-01-19 19:00:0000 -0500"));
+
+    ZBLarkfieldXMLTable table;
+    const ZBLarkfieldXMLTable::Instances instances = {table.instance(*first), table.instance(*second)};
+    ZBLarkfieldXMLTable::Rows rows;
+    EXPECT_TRUE(ZBLarkfieldXMLTable::addUniqueRow(table.code("R&D <1>"), {65535, 0, 512}, rows));
+    EXPECT_FALSE(ZBLarkfieldXMLTable::addUniqueRow(instances[0].code, {1, 2, 3}, rows));
+    EXPECT_EQ(table.fileText(instances, rows, 3, std::string("2013-01-19 19:00:0000 -0500")), file.cachedStringValue());
+
+    EXPECT_EQ(table.code("B"), instances[1].code);
+    EXPECT_EQ(table.codeText(instances[1].code), "B");
+    const auto firstLabels = table.labelsOf(instances[0].labels);
+    ASSERT_EQ(firstLabels.size(), 3u);
+    EXPECT_EQ(table.label("Period", "1"), firstLabels[0]);
+    EXPECT_EQ(table.label(nullptr, "1"), firstLabels[1]);
+    EXPECT_EQ(table.label("", "1"), firstLabels[2]);
+    EXPECT_NE(firstLabels[1], firstLabels[2]);
+    EXPECT_EQ(table.labelsOf(instances[1].labels)[0], firstLabels[1]);
+}
+
 TEST(ImportLibraryTimelineXML, OnlySortTypesTwoToFiveAreWritten)
 {
     const std::pair<long, const char*> cases[] = {{0, nullptr},     {1, nullptr},
