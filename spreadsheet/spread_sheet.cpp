@@ -17,6 +17,7 @@
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
 #include "ui/translation.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -822,14 +823,8 @@ WindowRef SPREADSHEET__Front_Visible_Window()
 
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where)
 {
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        Rect bounds{};
-        if (SPREAD_SHEET_class__::of(window) && IsWindowVisible(window) &&
-            GetWindowBounds(window, kWindowContentRgn, &bounds) == noErr && where.h >= bounds.left &&
-            where.h < bounds.right && where.v >= bounds.top && where.v < bounds.bottom)
-            return window;
-    }
-    return nullptr;
+    const WindowRef window = Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(where);
+    return windowType_F(window) == SPREAD_SHEET_WINDOW ? window : nullptr;
 }
 
 void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef insert2)

@@ -1025,7 +1025,8 @@ SInt32 LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(WindowRef
 NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_labels_list_window(WindowRef window,
                                                                                                    SInt32& out);
 
-// The visible sheet window whose content holds the global point, front-most first; null when none.
+// The sheet window that is the front window under the global point, overlays passed over; null
+// when that window is not a sheet or there is none.
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where);
 
 // What the placement of a sheet beside the movie windows goes by (global frames; empty when the
