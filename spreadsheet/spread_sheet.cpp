@@ -452,6 +452,15 @@ void SPREAD_SHEET_class__::Set_CELL_Script(SInt32 column, SInt32 row, std::u16st
         cell->c_Script_Data->setScript_code(std::u16string_view(cell->c_Script_Text));
 }
 
+SInt32 SPREAD_SHEET_class__::Get_Nth_Colum_with_Some_Width(SInt32 n) const
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        if (Get_COLUMN_Ptr(column)->c_Width > 0 && --n == 0)
+            return column;
+    }
+    return 0;
+}
+
 SInt32 SPREAD_SHEET_class__::Get_Nth_Column_of_Type(SInt32 n, SInt32 type) const
 {
     for (SInt32 column = 1; column <= c_nu_Columns; ++column) {

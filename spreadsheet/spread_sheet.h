@@ -243,6 +243,8 @@ public:
     SPREADSHEET_CELL_class__* Get_CELL_Ptr(SInt32 column, SInt32 row) const;
     SInt32 Get_First_Column_of_Type(SInt32 type) const;
     SInt32 Get_Nth_Column_of_Type(SInt32 n, SInt32 type) const;
+    // The n-th column (from 1) whose width is above 0; 0 when there is none.
+    SInt32 Get_Nth_Colum_with_Some_Width(SInt32 n) const;
     SInt32 Count_Columns_of_Type(SInt32 type) const;
     SInt32 Get_First_Column_with_Title(CFStringRef title) const;
     // The first row from `from` on whose cells are all empty, or 0.
