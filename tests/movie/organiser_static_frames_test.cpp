@@ -6,10 +6,15 @@
 #include "moviemaking/making/empty_text_movie.h"
 #include "moviemaking/making/text_movie.h"
 #include "moviemaking/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_static_text_movie.h"
+#include "core/window_types.h"
+#include "platform/appkit/window.h"
+#include "ui/window_registry.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_frame.h"
 #include "support/environment.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,6 +139,37 @@ TEST_F(OrganiserStaticFrames, StaticFramesAreAppendedToTheTextMovie)
     EXPECT_EQ(organiser_.Add_static_movie_frames_to_text_movie_on_disk(1, source.get(), text, 5, 0, nullptr), -1);
     EXPECT_EQ(organiser_.Add_static_movie_frames_to_text_movie_on_disk(1, source.get(), path("none.mov"), 1, 0, nullptr),
               -1);
+}
+
+// From the row title menu: the text movie beside the row's movie holds the row's cascade and one
+// frame per clip and opens in a movie window; a row whose movies are gone is told so.
+TEST_F(OrganiserStaticFrames, AStaticTextMovieOfARowIsMadeBesideItsMovieAndShown)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().filename().string().starts_with("TL static TEXT "))
+            std::filesystem::remove(entry.path());
+    clip(1, "large.mov", 0.5);
+    clip(1, "large.mov", 1.0);
+    EXPECT_EQ(MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(organiser_, 1), 0);
+    Movie made = nullptr;
+    ASSERT_EQ(platform::media::ReadReferenceMovie(path("TL static TEXT "), &made), noErr);
+    const OwnedMovie owned(made);
+    const OwnedMovie source = open("large.mov");
+    const TimeScale scale = GetTrackMediaTimeScale(GetMovieIndTrack(source.get(), 1));
+    EXPECT_NEAR(seconds(made), 3.0 * 8 * TextMovie_Sample_Duration(scale) / scale, 0.01) << "the row, then each clip";
+    SInt32 shown = 0;
+    for (NSWindow* window : NSWindow::windows())
+        if (windowType_F(window) == MOVIE_DISPLAY_WINDOW) {
+            ++shown;
+            window->close();
+        }
+    EXPECT_EQ(shown, 1);
+
+    clip(2, "gone.mov");
+    testsupport::scriptedPrompts().queueAnswer(0);
+    EXPECT_EQ(MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(organiser_, 2), -1);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not find the movie of this row.");
 }
 
 }  // namespace

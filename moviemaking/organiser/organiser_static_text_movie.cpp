@@ -1,0 +1,44 @@
+#include "organiser_static_text_movie.h"
+
+#include "moviemaking/making/empty_text_movie.h"
+#include "movie/movie_display_state.h"
+#include "organiser_model.h"
+#include "platform/cf/string.h"
+#include "ui/ns_progress_window.h"
+#include "ui/translation.h"
+
+#include <string>
+
+SInt32 MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(Movie_Organiser_Class__& organiser, SInt32 row)
+{
+    FSSpec source{};
+    SInt32 position = 0;
+    organiser.Get_Most_Common_Existing_Movie_FSSpec_in_row(&source, row, &position);
+    if (position == 0) {
+        MSG_trans(PSTR("Could not find the movie of this row."));
+        return -1;
+    }
+    FSSpec file = source;
+    Movie text = nullptr;
+    if (Create_Emtpy_Text_Movie_on_Disk(&file, &text, 0, PSTR("TL static TEXT ")) != 0 || !text)
+        return -1;
+    DisposeMovie(text);
+    const std::string textPath = EmptyTextMovie_Path_of(&file);
+    Movie movie = nullptr;
+    if (NewMovieFromPath(EmptyTextMovie_Path_of(&source), &movie) != noErr)
+        return -1;
+    {
+        NS_Progress_Window__ progress;
+        organiser.Add_static_movie_frames_to_text_movie_on_disk(1, movie, textPath, row, 0, &progress);
+        const SInt32 clips = organiser.Get_Row(row)->Nu_Instances();
+        for (SInt32 clip = 1; clip <= clips; ++clip) {
+            if (progress.controller() && progress.controller()->has_cancel_button_been_clicked())
+                break;
+            organiser.Add_static_movie_frames_to_text_movie_on_disk(2, movie, textPath, row, clip, nullptr);
+            progress.Set_Progress_Indicator_value(double(clip) / clips);
+        }
+    }
+    DisposeMovie(movie);
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(textPath));
+    return MOVIE_DISPLAY__Open_Movie_File(path.get()) ? 0 : -1;
+}
