@@ -18,14 +18,23 @@ SInt32 MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(Movie_Organiser_Class__& o
         MSG_trans(PSTR("Could not find the movie of this row."));
         return -1;
     }
+    // The text movie takes the settings of the source, which it disposes of; the frames are drawn
+    // from a second opening.
+    const std::string sourcePath = EmptyTextMovie_Path_of(&source);
+    Movie movie = nullptr;
+    if (NewMovieFromPath(sourcePath, &movie) != noErr)
+        return -1;
     FSSpec file = source;
     Movie text = nullptr;
-    if (Create_Emtpy_Text_Movie_on_Disk(&file, &text, 0, PSTR("TL static TEXT ")) != 0 || !text)
+    if (Create_Emtpy_Text_Movie_on_Disk_v2(movie, &file, &text, 0, PSTR("TL static TEXT ")) != 0) {
+        DisposeMovie(movie);
         return -1;
+    }
+    if (!text)
+        return -1;   // the file could not be made (told); the source is gone with the success
     DisposeMovie(text);
     const std::string textPath = EmptyTextMovie_Path_of(&file);
-    Movie movie = nullptr;
-    if (NewMovieFromPath(EmptyTextMovie_Path_of(&source), &movie) != noErr)
+    if (NewMovieFromPath(sourcePath, &movie) != noErr)
         return -1;
     {
         NS_Progress_Window__ progress;
