@@ -1,5 +1,6 @@
 #include "organiser_static_text_movie.h"
 
+#include "core/file_existence.h"
 #include "moviemaking/making/empty_text_movie.h"
 #include "movie/movie_display_state.h"
 #include "organiser_model.h"
@@ -14,6 +15,9 @@ SInt32 MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(Movie_Organiser_Class__& o
     FSSpec source{};
     SInt32 position = 0;
     organiser.Get_Most_Common_Existing_Movie_FSSpec_in_row(&source, row, &position);
+    // Without a clip's movie, the movie the row's clips came with.
+    if (position == 0 && organiser.Get_FSSpec_for_row(row, &source) == 0 && Does_File_Exist(&source))
+        position = 1;
     if (position == 0) {
         MSG_trans(PSTR("Could not find the movie of this row."));
         return -1;

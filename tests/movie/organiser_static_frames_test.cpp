@@ -142,7 +142,7 @@ TEST_F(OrganiserStaticFrames, StaticFramesAreAppendedToTheTextMovie)
 }
 
 // From the row title menu: the text movie beside the row's movie holds the row's cascade and one
-// frame per clip and opens in a movie window; a row whose movies are gone is told so.
+// frame per clip and opens in a movie window; a row whose movies are all gone is told so.
 TEST_F(OrganiserStaticFrames, AStaticTextMovieOfARowIsMadeBesideItsMovieAndShown)
 {
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
@@ -165,7 +165,15 @@ TEST_F(OrganiserStaticFrames, AStaticTextMovieOfARowIsMadeBesideItsMovieAndShown
         }
     EXPECT_EQ(shown, 1);
 
+    // A row whose clips' movie is gone: the movie the row came with, else nothing.
     clip(2, "gone.mov");
+    organiser_.Get_Row(2)->c_source_movie_FSSpec = EmptyTextMovie_FSSpec_of(path("large.mov"));
+    EXPECT_EQ(MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(organiser_, 2), 0);
+    EXPECT_TRUE(std::filesystem::exists(path("TL static TEXT 2")));
+    for (NSWindow* window : NSWindow::windows())
+        if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
+            window->close();
+    organiser_.Get_Row(2)->c_source_movie_FSSpec = EmptyTextMovie_FSSpec_of(path("gone.mov"));
     testsupport::scriptedPrompts().queueAnswer(0);
     EXPECT_EQ(MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(organiser_, 2), -1);
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
