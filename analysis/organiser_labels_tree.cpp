@@ -72,6 +72,9 @@ SInt32 MOVIE_ORGANIZER__Update_MO_after_instances_copied_from_Timeline_to_MO__90
     const Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
     if (tree && timeline && addTimelineLabels(tree, *timeline) > 0)
         LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(tree);
+    // The clips' label menu offers the timeline's labels menu list too.
+    if (timeline)
+        Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(timelineWindow, organiserWindow);
     return 0;
 }
 

@@ -17,7 +17,8 @@ SInt32 Movie_Organiser_LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Label
     Movie_Organiser_Class__& organiser);
 // After clips came from the timeline window: the organiser's longest row and screen, then every
 // label path of the timeline's instances into the organiser's labels tree (sorted when any was
-// added). -1 without an organiser, else 0.
+// added), and the lines of the timeline's labels menu list that the organiser's lacks into that
+// list. -1 without an organiser, else 0.
 SInt32 MOVIE_ORGANIZER__Update_MO_after_instances_copied_from_Timeline_to_MO__906(WindowRef organiserWindow,
                                                                                   WindowRef timelineWindow);
 // The menu command: the front organiser's labels tree takes every label of the front timeline and

@@ -519,24 +519,38 @@ void SPREAD_SHEET_class__::Draw_Grid()
     CGContextSaveGState(context);
     drawing.clip({headerBottom, 0, content.bottom, static_cast<SInt16>(c_Row_Number_Width)});
     for (SInt32 row : rowsInView) {
-        if (!Is_Row_Visible(row))
-            continue;
-        const Rect r = Get_Row_Number_Rect(row);
-        bool linked = false;
-        bool selected = false;
-        for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
-            const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-            linked = linked || cell->c_Movie_Link_Focus;
-            selected = selected || (cell->c_Selected && !c_Row_Colour_Popup_Open);
-        }
-        drawing.paint(r, selected ? kSelectedColour : linked ? c_Link_Row_Number_Colour : kNumberColour);
-        drawing.frame(r, c_Grid_Colour);
-        drawing.text(utf8(std::to_string(row)).get(), 4, r.top + 15, kBlack, 10, false);
+        if (Is_Row_Visible(row))
+            Draw_Row_Number(drawing, row);
     }
     CGContextRestoreGState(context);
     drawing.paint({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, kNumberColour);
     drawing.frame({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, c_Grid_Colour);
     Draw_Rect_Above_Row_Numbers(drawing);
+}
+
+void SPREAD_SHEET_class__::Draw_Row_Number(const PortDrawing& drawing, SInt32 row)
+{
+    const Rect r = Get_Row_Number_Rect(row);
+    bool linked = false;
+    bool selected = false;
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+        linked = linked || cell->c_Movie_Link_Focus;
+        selected = selected || (cell->c_Selected && !c_Row_Colour_Popup_Open);
+    }
+    drawing.paint(r, selected ? kSelectedColour : linked ? c_Link_Row_Number_Colour : kNumberColour);
+    drawing.frame(r, c_Grid_Colour);
+    drawing.text(utf8(std::to_string(row)).get(), 4, r.top + 15, kBlack, 10, false);
+}
+
+void SPREAD_SHEET_class__::Draw_Row_into(const PortDrawing& drawing, SInt32 row)
+{
+    CGContextRef context = drawing.context();
+    if (!context)
+        return;
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+        Draw_Cell(context, drawing.height(), column, row);
+    Draw_Row_Number(drawing, row);
 }
 
 void SPREAD_SHEET_class__::Draw_Rect_Above_Row_Numbers(const PortDrawing& drawing)

@@ -202,7 +202,7 @@ void SPREAD_SHEET_class__::Drag_Copy(SInt32 column)
     SInt16 shown = 0;
     while (Button_OSX() && IsValidWindowPtr(window)) {
         const SInt16 dx = static_cast<SInt16>(globalMouse().h - press.h);
-        if (!column || dragged.right <= dragged.left || dx == shown)
+        if (dragged.right <= dragged.left || dx == shown)
             continue;
         shown = dx;
         Draw_Content_();
@@ -213,20 +213,25 @@ void SPREAD_SHEET_class__::Drag_Copy(SInt32 column)
     }
     if (!IsValidWindowPtr(window))
         return;
-    const Point where = globalMouse();
     WindowRef target = nullptr;
     SInt32 position = 0;
-    Get_Column_bounding_X_Global(where, target, position);
+    Get_Column_bounding_X_Global(globalMouse(), target, position);
+    if (!target)
+        return;
+    SPREADSHEET__Copy_Column_from_to__810(window, column, target, std::max<SInt32>(position, 1));
+    if (IsValidWindowPtr(window))
+        Draw_Content_();
+}
+
+void SPREAD_SHEET_class__::Drop_Rows_on_Sheet_under_Mouse()
+{
+    const Point where = globalMouse();
+    const WindowRef target = SPREADSHEET__Window_at_Global_Point(where);
     if (!target)
         return;
     Rect content{};
     GetWindowBounds(target, kWindowContentRgn, &content);
-    if (column)
-        SPREADSHEET__Copy_Column_from_to__810(window, column, target, std::max<SInt32>(position, 1));
-    else
-        SPREADSHEET__Drop_Selected_Rows_on_Sheet(window, target, static_cast<SInt16>(where.v - content.top));
-    if (IsValidWindowPtr(window))
-        Draw_Content_();
+    SPREADSHEET__Drop_Selected_Rows_on_Sheet(window_ref, target, static_cast<SInt16>(where.v - content.top));
 }
 
 // ---- Rows and columns ----

@@ -103,22 +103,31 @@ SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt
     SInt32 row = focused ? c_Focused_Row : 0;
     const bool shift = modifiers & shiftKey;
     if (focused) {
+        // Sideways the focus goes from shown column to shown column: a deleted column, of width 0,
+        // is passed over.
+        const auto shownAt = [this](SInt32 n) { return Get_Nth_Colum_with_Some_Width(n); };
+        SInt32 shown = 0;
+        while (shownAt(shown + 1) && shownAt(shown + 1) <= column)
+            ++shown;
+        SInt32 lastShown = shown;
+        while (shownAt(lastShown + 1))
+            ++lastShown;
+        const bool sideways = character == kTabCharacter || character == kLeftArrow || character == kRightArrow;
         if (isEnter(character, 0) || character == kReturnCharacter) {
             row = row < c_nu_Rows ? row + 1 : 1;
-        } else if (character == kTabCharacter && !shift) {
-            if (++column > c_nu_Columns) {
-                column = 1;
+        } else if (sideways && lastShown > 0) {
+            if (character == kTabCharacter && !shift && ++shown > lastShown) {
+                shown = 1;
                 row = row < c_nu_Rows ? row + 1 : 1;
-            }
-        } else if (character == kTabCharacter) {
-            if (--column < 1) {
-                column = c_nu_Columns;
+            } else if (character == kTabCharacter && shift && --shown < 1) {
+                shown = lastShown;
                 row = row > 1 ? row - 1 : c_nu_Rows;
+            } else if (character == kLeftArrow) {
+                shown = std::max<SInt32>(shown - 1, 1);
+            } else if (character == kRightArrow) {
+                shown = std::min(shown + 1, lastShown);
             }
-        } else if (character == kLeftArrow) {
-            column = std::max<SInt32>(column - 1, 1);
-        } else if (character == kRightArrow) {
-            column = std::min(column + 1, c_nu_Columns);
+            column = shownAt(std::max<SInt32>(shown, 1));
         } else if (character == kUpArrow) {
             row = std::max<SInt32>(row - 1, 1);
         } else if (character == kDownArrow) {

@@ -20,6 +20,13 @@ SInt16 s16(SInt32 value)
     return static_cast<SInt16>(std::clamp<SInt32>(value, -32000, 32000));
 }
 
+// The top of a cell: its custom offset when it has one, else its place below the top of its
+// column's first row.
+SInt32 cellTop(const SPREADSHEET_CELL_class__& cell, SInt32 firstRowTop)
+{
+    return cell.c_Custom_Y_Offset >= 0 ? cell.c_Custom_Y_Offset : firstRowTop + cell.c_Bottom - cell.c_Height;
+}
+
 }  // namespace
 
 Rect SPREAD_SHEET_class__::Get_Content_Display_Rect() const
@@ -64,21 +71,18 @@ Rect SPREAD_SHEET_class__::Get_Cell_Rect(SInt32 column, SInt32 row) const
     if (!cell)
         return {0, 0, 0, 0};
     Rect r = Get_Column_Number_Rect(column);
-    const SInt32 bottom = Header_Bottom() + c_Vertical_Offset + cell->c_Bottom;
-    r.top = s16(bottom - cell->c_Height);
-    r.bottom = s16(bottom);
+    const SInt32 top = cellTop(*cell, Header_Bottom() + c_Vertical_Offset);
+    r.top = s16(top);
+    r.bottom = s16(top + cell->c_Height);
     return r;
 }
 
 Rect SPREAD_SHEET_class__::Get_Row_Number_Rect(SInt32 row) const
 {
-    SInt32 bottom = Header_Bottom() + c_Vertical_Offset;
-    SInt32 height = 0;
-    if (const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(1, row)) {
-        bottom += cell->c_Bottom;
-        height = cell->c_Height;
-    }
-    return {s16(bottom - height), 0, s16(bottom), s16(c_Row_Number_Width)};
+    const SInt32 firstRowTop = Header_Bottom() + c_Vertical_Offset;
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(1, row);
+    const SInt32 top = cell ? cellTop(*cell, firstRowTop) : firstRowTop;
+    return {s16(top), 0, s16(top + (cell ? cell->c_Height : 0)), s16(c_Row_Number_Width)};
 }
 
 SInt32 SPREAD_SHEET_class__::Get_Overall_Height_of_Output_Display() const
@@ -168,7 +172,8 @@ void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_object
     if (c_Print_Context)
         return;
     visible_only = visible_only || c_Editing_Now;
-    Set_Row_Number_Width();
+    if (!c_Offscreen_Drawing)
+        Set_Row_Number_Width();
     Recalculate_Running_Sums();
     auto inset = [this](Rect r) {
         r.left = s16(r.left + c_Text_Inset_H);
@@ -198,8 +203,8 @@ void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_object
         Prefetch_Row_Ahead(r);
         for (const auto& [edges, col] : columns) {
             const SPREADSHEET_CELL_class__& cell = *col->c_Cells[static_cast<std::size_t>(r - 1)];
-            const SInt32 bottom = top + cell.c_Bottom;
-            TXNSetViewRect(cell.c_Text, inset({s16(bottom - cell.c_Height), edges.left, s16(bottom), edges.right}));
+            const SInt32 cell_top = cellTop(cell, top);
+            TXNSetViewRect(cell.c_Text, inset({s16(cell_top), edges.left, s16(cell_top + cell.c_Height), edges.right}));
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "moviemaking/organiser/organiser_popup.h"
 #include "platform/appkit/cursor.h"
 #include "platform/toolbox/events.h"
+#include "ui/drag_image.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
@@ -26,7 +27,12 @@ constexpr SInt32 kRowDragThreshold = 5;
 constexpr SInt16 kLockWidth = 10, kLockHeight = 12;
 constexpr SInt16 kSearchSize = 12;
 constexpr SInt16 kTypeIconSize = 14;
-constexpr RGBColor kDropLineColour{0, 20000, 65000};
+constexpr float kRowImageAlpha = 0.8f;
+constexpr SInt32 kCountBandHeight = 40;
+constexpr SInt32 kCountBaselineAboveBottom = 20;
+constexpr SInt32 kLowestImageAboveBottom = 14;
+const RGBColor kImageBlack{0, 0, 0};
+const RGBColor kImageWhite{65535, 65535, 65535};
 
 bool contains(const Rect& r, Point p)
 {
@@ -61,6 +67,13 @@ Rect iconAt(const Rect& box, SInt32 centre_h, SInt16 width, SInt16 height)
     const SInt32 left = centre_h - width / 2;
     return {static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(top + height),
             static_cast<SInt16>(left + width)};
+}
+
+Point globalMouse()
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    return where;
 }
 
 Point localMouse(WindowRef window)
@@ -143,6 +156,31 @@ Rect SPREAD_SHEET_class__::Get_ROW_Rect_for_Drag(SInt32 row) const
         return {0, 0, 0, 0};
     const Rect cell = Get_Cell_Rect(c_nu_Columns, row);
     return {cell.top, 0, cell.bottom, std::min(cell.right, Get_Content_Display_Rect().right)};
+}
+
+void SPREAD_SHEET_class__::Clear_All_Custom_Y_offsets_for_all_Cells()
+{
+    for (auto& column : c_Columns)
+        for (auto& cell : column->c_Cells)
+            cell->c_Custom_Y_Offset = -1;
+}
+
+SInt32 SPREAD_SHEET_class__::Get_Row_Height(SInt32 row) const
+{
+    const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(1, row);
+    return cell ? cell->c_Height : 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Get_Total_Height_of_SELECTED_ROWs(SInt32 n) const
+{
+    SInt32 total = 0;
+    for (SInt32 row = 1; row <= c_nu_Rows && n > 0; ++row) {
+        if (!Is_Row_Selected(row))
+            continue;
+        total += Get_Row_Height(row);
+        --n;
+    }
+    return total;
 }
 
 Rect SPREAD_SHEET_class__::Get_little_Lock_Rect(SInt32 column) const
@@ -359,44 +397,108 @@ void SPREAD_SHEET_class__::Handle_Click_in_Column_Headers_and_Row_Separator(Poin
         Drop_Title_Separator_at(y);
 }
 
+WindowRef SPREAD_SHEET_class__::Prepare_and_Drag_Drag_Window__v2(SInt32 row, Rect& out)
+{
+    out = {0, 0, 0, 0};
+    if (row < 1 || row > c_nu_Rows || c_nu_Columns < 1 || !window_ref)
+        return nullptr;
+    Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
+    c_Drag_Image_Max_Rows = 20;
+    const std::vector<SInt32> selected = Get_Selected_Rows();
+    const auto beyond = static_cast<SInt32>(selected.size()) - c_Drag_Image_Max_Rows;
+    const Rect screen = Get_Biggest_Screen_Rect();
+    const SInt32 rowsHeight =
+        std::min<SInt32>(screen.bottom - screen.top, Get_Total_Height_of_SELECTED_ROWs(c_Drag_Image_Max_Rows));
+    const SInt32 height = std::max<SInt32>(1, rowsHeight + (beyond > 0 ? kCountBandHeight : 0));
+    const Rect pressed = Get_ROW_Rect_for_Drag(row);
+    Rect bounds{pressed.top, 0, static_cast<SInt16>(pressed.top + height), std::max<SInt16>(pressed.right, 1)};
+    QDX_LocalToGlobal_Rect(bounds, NSWindow::fromWindowRef(window_ref));
+    out = bounds;
+    const WindowRef image = Drag_Image_Window_Create(bounds, window_ref, kRowImageAlpha);
+    if (!image)
+        return nullptr;
+    const SInt16 width = static_cast<SInt16>(bounds.right - bounds.left);
+    PortDrawing drawing(image);
+    if (!drawing.context())
+        return image;
+    drawing.paint({0, 0, static_cast<SInt16>(height), width}, kImageBlack);
+    if (beyond > 0) {
+        const auto more = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("+ " + std::to_string(beyond)));
+        const double advance = CGTextMeasure(more.get(), CGTextStyle{14}).width;
+        drawing.text(more.get(), (width - advance) / 2, height - kCountBaselineAboveBottom, kImageWhite, 14, false);
+    }
+    // The selected rows one below the other from the image's top, as they look in the sheet.
+    Clear_All_Custom_Y_offsets_for_all_Cells();
+    c_Offscreen_Drawing = image;
+    std::vector<SInt32> placed;
+    SInt32 top = 0;
+    for (SInt32 r : selected) {
+        if (static_cast<SInt32>(placed.size()) >= c_Drag_Image_Max_Rows || top >= rowsHeight)
+            break;
+        for (auto& column : c_Columns)
+            column->c_Cells[static_cast<std::size_t>(r - 1)]->c_Custom_Y_Offset = top;
+        top += Get_Row_Height(r);
+        placed.push_back(r);
+    }
+    for (SInt32 r : placed)
+        Update_Destination_and_View_rects_for_all_MLTE_objects(r, 0);
+    for (SInt32 r : placed)
+        Draw_Row_into(drawing, r);
+    Clear_All_Custom_Y_offsets_for_all_Cells();
+    c_Offscreen_Drawing = nullptr;
+    for (SInt32 r : placed)
+        Update_Destination_and_View_rects_for_all_MLTE_objects(r, 0);
+    return image;
+}
+
 void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, UInt32 modifiers, UInt32 clicks)
 {
     Focus_Off();
     Select_Rows_for_Press(row, modifiers);
     Draw_Content_();
-    if (modifiers & optionKey) {
-        Drag_Copy(0);
-        return;
-    }
     const WindowRef window = window_ref;
     const SInt32 rowTop = Get_ROW_Rect_for_Drag(row).top;
+    bool copy = modifiers & optionKey;
     bool dragging = false;
+    WindowRef image = nullptr;
+    Rect made{};
     SInt32 top = rowTop;
     while (Button_OSX() && IsValidWindowPtr(window)) {
         const Point where = localMouse(window);
+        copy = copy || (GetCurrentKeyModifiers() & optionKey);
         if (!dragging && std::abs(where.v - local.v) <= kRowDragThreshold)
             continue;
         if (!dragging) {
             dragging = true;
             c_Row_Click_In_Progress = 1;
-            Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
         }
-        top = std::max<SInt32>(Header_Bottom(), Scroll_for_Row_Drag(rowTop + where.v - local.v, where));
-        // The rows stay in place while dragged; a line shows where they will go.
-        Draw_Content_();
-        const SInt32 drop = Get_ROW_bounding_Y(top);
-        const SInt32 lineAt = drop > c_nu_Rows ? Get_Cell_Rect(1, c_nu_Rows).bottom : Get_Cell_Rect(1, drop).bottom;
-        PortDrawing drawing(window);
-        const Rect content = Get_Content_Display_Rect();
-        drawing.line(0, static_cast<SInt16>(lineAt), content.right, static_cast<SInt16>(lineAt), kDropLineColour, 3);
-        Flush_Window_Port(window);
+        if (!image && !(image = Prepare_and_Drag_Drag_Window__v2(row, made)))
+            continue;
+        if (copy) {
+            const Point mouse = globalMouse();
+            MoveWindow(image, mouse.h, mouse.v, false);
+        } else {
+            // The image moves up and down only; the rows scroll at the titles and the bottom.
+            top = Scroll_for_Row_Drag(rowTop + where.v - local.v, where);
+            top = std::min<SInt32>(top, Port_Rect(window).bottom - kLowestImageAboveBottom);
+            MoveWindow(image, made.left, static_cast<SInt16>(made.top + top - rowTop), false);
+        }
+        Flush_Window_Port(image);
     }
-    if (!IsValidWindowPtr(window))
+    if (!IsValidWindowPtr(window)) {
+        if (image)
+            DisposeWindow(image);
         return;
+    }
     c_Row_Click_In_Progress = 0;
-    if (dragging) {
-        Drop_Dragged_Rows(row, top);
-        COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    if (image) {
+        if (copy)
+            Drop_Rows_on_Sheet_under_Mouse();
+        else
+            Drop_Dragged_Rows(row, top);
+        Drag_Image_Window_Fade_and_Dispose(image, kRowImageAlpha);
+        if (IsValidWindowPtr(window))
+            COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
         return;
     }
     if (clicks >= 2) {

@@ -17,6 +17,7 @@
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
 #include "ui/translation.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -452,6 +453,15 @@ void SPREAD_SHEET_class__::Set_CELL_Script(SInt32 column, SInt32 row, std::u16st
         cell->c_Script_Data->setScript_code(std::u16string_view(cell->c_Script_Text));
 }
 
+SInt32 SPREAD_SHEET_class__::Get_Nth_Colum_with_Some_Width(SInt32 n) const
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        if (Get_COLUMN_Ptr(column)->c_Width > 0 && --n == 0)
+            return column;
+    }
+    return 0;
+}
+
 SInt32 SPREAD_SHEET_class__::Get_Nth_Column_of_Type(SInt32 n, SInt32 type) const
 {
     for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
@@ -823,14 +833,8 @@ WindowRef SPREADSHEET__Front_Visible_Window()
 
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where)
 {
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        Rect bounds{};
-        if (SPREAD_SHEET_class__::of(window) && IsWindowVisible(window) &&
-            GetWindowBounds(window, kWindowContentRgn, &bounds) == noErr && where.h >= bounds.left &&
-            where.h < bounds.right && where.v >= bounds.top && where.v < bounds.bottom)
-            return window;
-    }
-    return nullptr;
+    const WindowRef window = Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(where);
+    return windowType_F(window) == SPREAD_SHEET_WINDOW ? window : nullptr;
 }
 
 void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef insert2)

@@ -134,6 +134,7 @@ public:
     TXNObject c_Text = nullptr;
     SInt32 c_Height = 24;
     SInt32 c_Bottom = 0;
+    SInt32 c_Custom_Y_Offset = -1;   // 0 or more: the cell's top, in place of its place in the column
     SInt32 c_Movie_Reference = 0;
     SInt32 c_Temp_Flag = 0;
     RGBColor c_Private_Colour{50105, 50106, 50107};
@@ -242,6 +243,8 @@ public:
     SPREADSHEET_CELL_class__* Get_CELL_Ptr(SInt32 column, SInt32 row) const;
     SInt32 Get_First_Column_of_Type(SInt32 type) const;
     SInt32 Get_Nth_Column_of_Type(SInt32 n, SInt32 type) const;
+    // The n-th column (from 1) whose width is above 0; 0 when there is none.
+    SInt32 Get_Nth_Colum_with_Some_Width(SInt32 n) const;
     SInt32 Count_Columns_of_Type(SInt32 type) const;
     SInt32 Get_First_Column_with_Title(CFStringRef title) const;
     // The first row from `from` on whose cells are all empty, or 0.
@@ -349,6 +352,12 @@ public:
     // What moves when a row is dragged: the row's cell in the last column from x 0, ending at the
     // content's right at most; empty for a row out of range or a sheet without columns.
     Rect Get_ROW_Rect_for_Drag(SInt32 row) const;
+    // Every cell's c_Custom_Y_Offset back to -1: each lies at its place in its column again.
+    void Clear_All_Custom_Y_offsets_for_all_Cells();
+    // The sum of the column-1 heights of the first n rows, from the top, that hold a selected cell.
+    SInt32 Get_Total_Height_of_SELECTED_ROWs(SInt32 n) const;
+    // The height of the row's cell in column 1; 0 for a row out of range.
+    SInt32 Get_Row_Height(SInt32 row) const;
     // Every column gets the width; the running right edges follow.
     void Set_All_Column_Widths_to(SInt32 width);
     // A time reference column set to show its total time gets as c_Total_Time the sum of the
@@ -542,6 +551,9 @@ public:
     void Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
     // The corner box above the row numbers with the picture of the sheet's kind.
     void Draw_Rect_Above_Row_Numbers(const PortDrawing& drawing);
+    // The row's number box: the selection's colour when a cell of the row is selected, the link
+    // colour when one has the movie link's focus.
+    void Draw_Row_Number(const PortDrawing& drawing, SInt32 row);
     // A movie reference cell: its times (or, with movie times, their count) and the title of its
     // timeline, on its own background; the full form adds the movie icon and a line per item.
     // -1 when the cell is no movie reference.
@@ -573,9 +585,11 @@ public:
     // numbers adds the row to the selection and, on release over a sheet, copies the rows selected
     // whole there; Option on a column number copies the column to the sheet under the release.
     void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
-    // Waits for the button to come up and drops the column (0: the selected rows) on the sheet
-    // under the mouse.
+    // Waits for the button to come up and drops the column on the sheet under the mouse.
     void Drag_Copy(SInt32 column);
+    // The end of an Option-drag of rows: the selected rows go into the sheet under the mouse at
+    // the row there; nothing outside every sheet.
+    void Drop_Rows_on_Sheet_under_Mouse();
     // A press on a column divider: the column follows the mouse until the button comes up.
     void Handle_Click_in_Column_divider(SInt32 column);
     // One step of that drag to the local x: the column's left edge stays, its width becomes at
@@ -591,6 +605,13 @@ public:
     // selected every selected row moves after the row under y, else the pressed row alone moves
     // there. The number of rows moved; the sheet is changed when any moved.
     SInt32 Drop_Dragged_Rows(SInt32 row, SInt32 top);
+    // The image of a row drag: a window of the selected rows (the first c_Drag_Image_Max_Rows of
+    // them, the others counted as "+ n" in a band below) drawn as they look, from the pressed row's
+    // top at x 0 and made global in out. The move is made undoable first. Null when no window can
+    // be made; the caller moves it into view and disposes of it.
+    WindowRef Prepare_and_Drag_Drag_Window__v2(SInt32 row, Rect& out);
+    // Draws the row's cells and its row number with the context's height for flipping.
+    void Draw_Row_into(const PortDrawing& drawing, SInt32 row);
     // The icons of a column number box: the lock toggles the column's lock, the search icon its
     // searching, the type icon whether its text goes into movies. -1 for a column out of range.
     SInt32 Handle_click_in_Lock(SInt32 column);
@@ -881,6 +902,8 @@ public:
     double c_Last_Row_Number_Click = 0;   // clock time of the last scroll step of a row drag
     SInt32 c_Dragged_Header_Level = 0;    // y of the separator below the titles while dragged, else 0
     double c_Row_Drag_Scroll_Speed = 1;   // the speed factor of a row drag's scrolling down
+    SInt32 c_Drag_Image_Max_Rows = 20;    // most rows drawn into a row drag image
+    WindowRef c_Offscreen_Drawing = nullptr;   // the drag image while rows are drawn into it
     TXNObject c_Focused_Text = nullptr;
     TXNObject c_Framed_Text = nullptr;   // drawn with the focus frame; set and cleared with the focus
     SInt32 c_Focused_Column = 0;
@@ -1025,7 +1048,8 @@ SInt32 LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(WindowRef
 NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_labels_list_window(WindowRef window,
                                                                                                    SInt32& out);
 
-// The visible sheet window whose content holds the global point, front-most first; null when none.
+// The sheet window that is the front window under the global point, overlays passed over; null
+// when that window is not a sheet or there is none.
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where);
 
 // What the placement of a sheet beside the movie windows goes by (global frames; empty when the

@@ -3,9 +3,9 @@
 #include "core/drawing_host.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
-#include "platform/appkit/event_pump.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
+#include "ui/drag_image.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 
@@ -17,10 +17,7 @@ namespace {
 
 constexpr SInt16 kDragThreshold = 6;
 constexpr SInt16 kBottomMargin = 15;
-constexpr SInt16 kOffScreen = -30000;
 constexpr float kImageAlpha = 0.8f;
-constexpr double kTick = 1.0 / 60;
-constexpr WindowAttributes kDragImageAttributes = 0x40000;
 
 Point localMouse(WindowRef window)
 {
@@ -33,16 +30,6 @@ Point toGlobal(WindowRef window, Point local)
 {
     QDX_LocalToGlobal(local, NSWindow::fromWindowRef(window), window);
     return local;
-}
-
-// The image window fades out one tick a step, then goes.
-void fadeAndDispose(WindowRef image)
-{
-    for (int step = 8; step >= 0; --step) {
-        SetWindowAlpha_(image, step ? step / 10.0f : 0.001f);
-        platform::eventPump().dispatchNextEvent(kTick);
-    }
-    DisposeWindow(image);
 }
 
 }  // namespace
@@ -268,16 +255,11 @@ SInt32 BASE_LIST_Organiser_Class__::Drag_Selected_Rows_v2(SInt32 row, Point wher
     const Point topLeft = toGlobal(window, {rowRect.top, rowRect.left});
     const Rect bounds{topLeft.v, topLeft.h, static_cast<SInt16>(topLeft.v + std::max<SInt32>(total, 1)),
                       static_cast<SInt16>(topLeft.h + std::max(rowRect.right - rowRect.left, 1))};
-    WindowRef image = nullptr;
-    if (WINDOW__Create_New_CARBON_Window(kOverlayWindowClass, kDragImageAttributes, bounds, image) != noErr || !image)
+    const WindowRef image = Drag_Image_Window_Create(bounds, window, kImageAlpha);
+    if (!image)
         return -1;
     const SInt32 offset = rowRect.top - where.v;
 
-    SendBehind(image, window);
-    SetWindowAlpha_(image, kImageAlpha);
-    MoveWindow(image, kOffScreen, bounds.top, false);
-    ShowWindow(image);
-    BringToFront(image);
     {
         PortDrawing drawing(image);
         c_drag_image_window = image;
@@ -323,7 +305,7 @@ SInt32 BASE_LIST_Organiser_Class__::Drag_Selected_Rows_v2(SInt32 row, Point wher
     SInt32 drop = Get_Row_Point_is_In({imageTop, 1});
     if (drop == 0 && imageTop >= ribbon)
         drop = Nu_Rows();
-    fadeAndDispose(image);
+    Drag_Image_Window_Fade_and_Dispose(image, kImageAlpha);
     Move_All_SELECTED_ROWs_after_Row(drop);
     Draw_Content_();
     Drag_Selected_Rows_Custom_End_Function(true);

@@ -105,6 +105,8 @@ void WindowKind::copySelectionToOrganiser(WindowRef, WindowRef)
     defaultRan("copySelectionToOrganiser");
 }
 
+void WindowKind::keepMenuListEdits(WindowRef) {}
+
 NSWindow* WindowKind::closesWith(NSWindow*)
 {
     defaultRan("closesWith");

@@ -61,6 +61,9 @@ public:
     // (ui/instance_popup_menu.h): the label is applied to the menu's row and instance and the menu's
     // marks are set again. False when the kind takes no such items.
     virtual bool applyInstancePopupLabel(WindowRef window, POPUP_MENU_class__& menu, SInt32 item);
+    // The text of the labels menu list editor of one of its windows goes into the window's menu
+    // list when the user changed it. Nothing for a kind without such an editor.
+    virtual void keepMenuListEdits(WindowRef window);
 
 protected:
     // Reports the first run of a default member (debug builds).

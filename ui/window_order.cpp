@@ -43,6 +43,12 @@ bool isOverlay(WindowRef window)
     return Get_Window_Class(window) == kOverlayWindowClass;
 }
 
+// A window that can be under a point: one of the program's, on screen.
+bool shownOurs(WindowRef window)
+{
+    return Our_Window(window) && IsWindowVisible(window);
+}
+
 bool holds(const Rect& area, Point point)
 {
     return PtInRect__64(point, area);
@@ -179,7 +185,7 @@ WindowRef Get_Window_Pointer_Is_Over(Point global)
 {
     if (!FrontWindow())
         return nullptr;
-    return firstOfWindowList([global](WindowRef w) { return Our_Window(w) && holds(Port_Rect_Global(w), global); });
+    return firstOfWindowList([global](WindowRef w) { return shownOurs(w) && holds(Port_Rect_Global(w), global); });
 }
 
 WindowRef Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(Point global)
@@ -187,7 +193,7 @@ WindowRef Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(Point global)
     if (!FrontWindow())
         return nullptr;
     return firstOfWindowList([global](WindowRef w) {
-        if (!Our_Window(w) || isOverlay(w))
+        if (!shownOurs(w) || isOverlay(w))
             return false;
         Rect frame{};
         WINDOW__Get_window_outside_frame_Global_Rect(w, frame);
@@ -202,7 +208,7 @@ WindowRef Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows()
     Point mouse{};
     GetGlobalMouse(&mouse);
     return firstOfWindowList(
-        [mouse](WindowRef w) { return Our_Window(w) && !isOverlay(w) && holds(Port_Rect_Global(w), mouse); });
+        [mouse](WindowRef w) { return shownOurs(w) && !isOverlay(w) && holds(Port_Rect_Global(w), mouse); });
 }
 
 NSWindow* KQWindowGetWindowPointerIsOver()

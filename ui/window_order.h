@@ -57,7 +57,8 @@ WindowRef Get_WindowPtr_with_Title(CFStringRef title);
 // no type or is not in the list.
 SInt32 Get_Rect_of_first_window_of_the_same_TYPE_and_with_the_SAME_NAME(WindowRef window, Rect& rect, WindowRef& other);
 
-// Windows under a point (null when no program window is in front).
+// Windows under a point: shown program windows, front first (null when no program window is in
+// front).
 // The first program window whose content holds the point.
 WindowRef Get_Window_Pointer_Is_Over(Point global);
 // The first program window that is not an overlay whose whole frame (title bar included) holds

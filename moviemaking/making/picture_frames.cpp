@@ -90,7 +90,7 @@ OSErr Append_4_FRAME_PIC_to_Movie_on_DISK(const FSSpec* movieFile, const platfor
     platform::media::StillFrame image(width, height);
     image.draw(*picture, image.bounds());
     if (deinterlace)
-        image.doubleLines();
+        Deinterlace_image(image, image.bounds());
     const auto duration = static_cast<SInt32>(TextMovie_Sample_Duration(mediaScale));
     const std::string framesPath = framesPathBeside(moviePath);
     Movie frames = nullptr;

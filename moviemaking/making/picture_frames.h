@@ -17,8 +17,8 @@ enum : OSErr {
     kPictureFramesNotClosed = -105,     // the movie could not be written back
 };
 
-// Appends the picture, drawn over black into frame (0, 0, height, width) and with its upper field
-// doubled when deinterlace is set, to the reference movie in the file, in frames of the media time
+// Appends the picture, drawn over black into frame (0, 0, height, width) and deinterlaced when
+// deinterlace is set, to the reference movie in the file, in frames of the media time
 // scale / 25 (100 units above a scale of 2499; at least 1). A codec name holding "HDV 1080i" makes
 // the codec 'icod'. The frames' media lies in a new file beside the movie. 0, a refusal above, or
 // the error of reading the movie.

@@ -20,7 +20,7 @@ constexpr std::size_t kTitleBytes = 24;
 constexpr SInt32 kSamplesPerInstance = 4;
 constexpr SInt32 kMaxCopies = 1000;
 constexpr int kLeftMargin = 6;
-constexpr int kDoublingHeight = 288;
+constexpr SInt32 kMostLinesKept = 288;
 constexpr SInt16 kSplicedTextLayer = -15133;
 constexpr FrameColour kDarkBlue{0, 0, 4};
 constexpr FrameColour kHeadingColour{195, 195, 234};   // (50000, 50000, 60000)
@@ -92,6 +92,13 @@ void tidyMadeMovie(Movie movie)
 
 }  // namespace
 
+SInt32 Deinterlace_image(StillFrame& image, const Rect& area)
+{
+    if (area.bottom - area.top > kMostLinesKept)
+        image.doubleLines(area.top, area.bottom);
+    return 0;
+}
+
 TimeValue TextMovie_Sample_Duration(TimeScale mediaScale)
 {
     return std::max<TimeValue>(1, mediaScale > 2499 ? 100 : mediaScale / 25);
@@ -112,8 +119,7 @@ StillFrame TextMovie_Draw_Still(const StillFrame& firstPicture, const std::vecto
     StillFrame still(firstPicture.width(), firstPicture.height());
     still.fill(kDarkBlue);
     still.draw(firstPicture, still.bounds());
-    if (still.height() > kDoublingHeight)
-        still.doubleLines();
+    Deinterlace_image(still, still.bounds());
     FrameText style;
     style.pixelSize = std::max(1, still.height() / 15);
     style.stretch = stretch;

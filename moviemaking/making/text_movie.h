@@ -46,6 +46,10 @@ OSErr Make_Text_Movie_From_Instances(const TextMovieRequest& request, TextMovieR
 // 0 when pictures of the codec type can be compressed here, else an error.
 OSErr Does__GetMaxCompressionSize__produce_an_error_for_this_codec(OSType codecType);
 
+// Deinterlaces the area of the picture when it is more than 288 lines high: every even line from
+// the area's top is copied over the line below it, across the picture's width. 0.
+SInt32 Deinterlace_image(platform::media::StillFrame& image, const Rect& area);
+
 // Sample duration of the stills for a media time scale: 100 above 2499, else scale / 25, at least 1.
 TimeValue TextMovie_Sample_Duration(TimeScale mediaScale);
 // The first free "TMov n" path in the folder.

@@ -524,14 +524,16 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Set_PicHandle_for_thumb_pic_fo
         return 0;
     }
     const INSTANCE_class_Movie_Organiser* clip = linked->Get_Instance(Clip_of_Row(row));
-    if (!clip) {
+    FSSpec movieFile{};
+    if (!clip ||
+        Linked_Organiser()->Get_FSSpec_for_instance(c_linked_row, Clip_of_Row(row), &movieFile) != 0) {
         Bug(CFSTR("No instance cl.... SPFTPFRIRSFMO"));
         return -1;
     }
-    if (clip->c_movie_FSSpec.vRefNum == 0 || clip->c_movie_FSSpec.parID == 0)
+    if (movieFile.vRefNum == 0 || movieFile.parID == 0)
         return -1;
     SInt16 file = 0;
-    if (OpenMovieFile_(&clip->c_movie_FSSpec, &file, fsRdPerm) != noErr) {
+    if (OpenMovieFile_(&movieFile, &file, fsRdPerm) != noErr) {
         sorterRow->c_movie_Pic_failed = true;
         return -1;
     }

@@ -16,6 +16,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
+#include "platform/media/movie.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/labels.h"
 #include "ui/list_organiser.h"
@@ -24,6 +25,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class NS_Progress_Window__;
+namespace platform::media {
+class StillFrame;
+}
 
 inline constexpr SInt32 MOVIE_ORGANISER_ROW_TYPE__INSTANCES = 10001;
 inline constexpr SInt32 MOVIE_ORGANISER_ROW_TYPE__AUDIO = 10002;
@@ -214,6 +220,34 @@ public:
 
     // Clips.
     INSTANCE_class_Movie_Organiser* Get_Instance(SInt32 row, SInt32 clip) const;   // null, with a console line
+    // The clip's movie file into out: 0; -1 for a bad row or clip (a console line).
+    SInt32 Get_FSSpec_for_instance(SInt32 row, SInt32 clip, FSSpec* out) const;
+    // The row's source movie file into out: 0; -1 for a bad row (a console line).
+    SInt32 Get_FSSpec_for_row(SInt32 row, FSSpec* out) const;
+    // The existing movie file that most clips of the row use (the first on ties) and the position
+    // of the first clip that uses it; an empty file and position 0 when no clip's file exists. 0.
+    SInt32 Get_Most_Common_Existing_Movie_FSSpec_in_row(FSSpec* out, SInt32 row, SInt32* position) const;
+    // The same over every clip of every row, with the first clip's row and position (0 and 0). 0.
+    SInt32 Get_Most_Common_Existing_Movie_FSSpec_in_all_instances(FSSpec* out, SInt32* row, SInt32* clip) const;
+
+    // Still frames of clips for text movies (the picture stands for the off-screen picture drawn on).
+    // The row's clips' stills at their start times, cascading from the area's top left (the first
+    // on top), each framed in yellow, on black, the whole darkened by 30 %. The progress window
+    // counts the stills; cancelling it ends the drawing. 0, also when cancelled; -1 without a movie
+    // or row.
+    SInt32 Draw_picture_of_ALL_Movie_frames_in_row_for_static_text_display(Movie source, platform::media::StillFrame& image,
+                                                                           const Rect& area, SInt32 row,
+                                                                           NS_Progress_Window__* progress);
+    // One clip's still at its start time over the area, framed in yellow 10 pixels in, darkened by
+    // 30 %. 0; -1 without a movie, row or clip.
+    SInt32 Draw_picture_of_Movie_frame_for_static_text_display(Movie source, platform::media::StillFrame& image,
+                                                               const Rect& area, SInt32 row, SInt32 clip);
+    // Appends one static frame, 8 samples of the source's first video track's size, to the text
+    // movie (a reference movie file): kind 1 the cascade of the row with the row's name, kind 2 the
+    // clip's still with the row's name, the clip's position and its visible labels. 0, also after
+    // "Cannot compress with codec"; -1 without a movie, a video track or a text movie to write.
+    SInt32 Add_static_movie_frames_to_text_movie_on_disk(SInt32 kind, Movie source, const std::string& textMovie,
+                                                         SInt32 row, SInt32 clip, NS_Progress_Window__* progress);
     SInt32 XLABEL__Add_CF_Array(SInt32 row, SInt32 clip, CFArrayRef path, SInt32 type);
     SInt32 Get_unique_ID_for_instance(SInt32 row, SInt32 clip, Str255 id);
     SInt32 Find_Instance_with_Unique_ID(ConstStr255Param id, SInt32* row, SInt32* clip) const;

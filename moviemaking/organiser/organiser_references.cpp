@@ -15,6 +15,7 @@
 #include "platform/cf/data.h"
 #include "ui/alerts.h"
 #include "ui/menu_list_text.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef
         KQLogActivity::KQLogToFile(CFSTR("Not TIMELINE_WINDOW"));
         return -1;
     }
+    WINDOW__Kind(TIMELINE_WINDOW).keepMenuListEdits(timelineWindow);
     if (timeline->menu_list_text.empty()) {
         KQLogActivity::KQLogToFile(CFSTR("no master list"));
         return -2;

@@ -8,6 +8,7 @@
 #include "organiser_layout.h"
 #include "organiser_popup.h"
 #include "ui/drawn_popup_menu.h"
+#include "organiser_static_text_movie.h"
 #include "organiser_window.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
@@ -348,14 +349,15 @@ SInt32 Movie_Organiser_Window__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
         return 0;
     showing = true;
     static const CFStringRef kItems[] = {CFSTR("Edit row"), CFSTR("Add row"), CFSTR("Play selected instances"),
-                                         CFSTR("Delete selected rows"), CFSTR("Duplicate selected rows")};
+                                         CFSTR("Delete selected rows"), CFSTR("Duplicate selected rows"),
+                                         CFSTR("Make static text movie of row")};
     std::vector<CFRef<CFStringRef>> titles;
     std::vector<Organiser_Popup_Item> items;
     for (CFStringRef item : kItems) {
         titles.push_back(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(item)));
         items.push_back({titles.back().get()});
     }
-    if (c_last_row_title_popup_item >= 1 && c_last_row_title_popup_item <= 5)
+    if (c_last_row_title_popup_item >= 1 && c_last_row_title_popup_item <= static_cast<SInt32>(items.size()))
         items[static_cast<size_t>(c_last_row_title_popup_item - 1)].ticked = true;
     const SInt32 chosen = Organiser_Popup_Choice(items);
     showing = false;
@@ -367,7 +369,8 @@ SInt32 Movie_Organiser_Window__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     case 2: Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES, row, 1); break;
     case 3: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(1, false); break;
     case 4: Delete_Selected_Rows(); break;
-    default: Duplicate_Selected_Rows(); break;
+    case 5: Duplicate_Selected_Rows(); break;
+    default: MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(*this, row); break;
     }
     if (IsValidWindowPtr(c_window))
         Draw_Content_();

@@ -95,8 +95,16 @@ void StillFrame::frameRect(const Rect& area, FrameColour colour)
 
 void StillFrame::doubleLines()
 {
+    doubleLines(0, height());
+}
+
+void StillFrame::doubleLines(SInt32 top, SInt32 bottom)
+{
+    if (!valid())
+        return;
     QImage& image = pixels_->image;
-    for (int y = 0; valid() && y + 1 < image.height(); y += 2)
+    bottom = std::min(bottom, image.height());
+    for (int y = std::max(top, 0); y + 1 < bottom; y += 2)
         std::copy_n(image.constScanLine(y), image.bytesPerLine(), image.scanLine(y + 1));
 }
 

@@ -53,6 +53,8 @@ public:
     void frameRect(const Rect& area, FrameColour colour);
     // Copies every even line onto the line below it (keeps the upper field of an interlaced frame).
     void doubleLines();
+    // The same for the lines from top (counted as even) to bottom (excluded) only.
+    void doubleLines(SInt32 top, SInt32 bottom);
     // Copies every odd line onto the line above it (keeps the lower field).
     void doubleOddLines();
     // Draws on the picture with the graphics calls of platform/appkit/graphics.h: draw gets the

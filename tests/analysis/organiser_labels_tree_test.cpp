@@ -8,6 +8,8 @@
 #include "platform/appkit/context_menu.h"
 #include "support/environment.h"
 #include "timeline/shown_timeline_fixture.h"
+#include "timeline/window/labels_master_list_editor.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/toolbar_commands.h"
 
 #include <set>
@@ -95,13 +97,37 @@ TEST_F(OrganiserLabelsTree, TheOrganiserButtonsPopupAddsTheTimelinesLabelsOnce)
         EXPECT_EQ(CFStringToUTF8(menu->itemAtIndex(0)->title()), "Update Movie Organizer labels tree with all labels");
         menu->itemAtIndex(0)->performAction();
     });
+    timeline_->menu_list_text = "Pass\rCorner\r";
+    organiser_->c_popup_menu_list_STORAGE_Hnd = "Corner\rSave\r";
     Handle_Popup_Menu_in_Movie_Organizer_Button(*timeline_);
     EXPECT_TRUE(shown);
     const std::set<std::string> expected{"Attack/Pass", "Attack/Shot", "Defence/Tackle"};
     EXPECT_EQ(organiserTreeRows(organiser_->c_linked_popup_MASTER_MENU_LIST_WPtr), expected);
+    EXPECT_EQ(organiser_->c_popup_menu_list_STORAGE_Hnd, "Corner\rSave\rPass\r") << "the clips' label menu list";
     // Again: nothing is added twice.
     Handle_Popup_Menu_in_Movie_Organizer_Button(*timeline_);
     EXPECT_EQ(organiserTreeRows(organiser_->c_linked_popup_MASTER_MENU_LIST_WPtr), expected);
+    EXPECT_EQ(organiser_->c_popup_menu_list_STORAGE_Hnd, "Corner\rSave\rPass\r");
+}
+
+// Copying the timeline's labels menu list: the lines the organiser lacks, the timeline's unsaved
+// edits included; wrong windows and an empty list are refused.
+TEST_F(OrganiserLabelsTree, TheTimelinesMenuListLinesGoIntoTheOrganisersOnce)
+{
+    EXPECT_EQ(Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(window_, window_), -1);
+    EXPECT_EQ(Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(organiserWindow_, organiserWindow_), -1);
+    timeline_->menu_list_text.clear();
+    EXPECT_EQ(Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(window_, organiserWindow_), -2);
+
+    SelectWindow(window_);
+    ASSERT_EQ(Create_new_Menu_List_TEXT_Class_Window_for_TIMELINE(), 0);
+    Edit_Instance_Labels_List_for_TIMELINE* editor = Edit_Instance_Labels_List_for_TIMELINE::of(timeline_->window_state().labels_master_list_window);
+    ASSERT_NE(editor, nullptr);
+    editor->textView()->setString(CFSTR("Shot\nPass"));
+    editor->c_modified = true;
+    organiser_->c_popup_menu_list_STORAGE_Hnd = "Pass\r";
+    EXPECT_EQ(Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(window_, organiserWindow_), 0);
+    EXPECT_EQ(organiser_->c_popup_menu_list_STORAGE_Hnd, "Pass\rShot\r");
 }
 
 TEST_F(OrganiserLabelsTree, TheTreeIsMadeFromTheClipsAndTakesNewClipsLabels)

@@ -397,6 +397,23 @@ TEST_F(SheetClipboard, AColumnDroppedOnASheetGoesInAtTheColumnUnderTheDrop)
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(column, 0);
 
+    // The front window under the point answers: another sheet over the target, then a window
+    // that is not a sheet over both.
+    const Point point{v, static_cast<SInt16>(second.left + 2 + content.left)};
+    ShowWindow(source.window_ref);
+    MoveWindow(source.window_ref, content.left, content.top, false);
+    SelectWindow(source.window_ref);
+    SPREAD_SHEET_class__::Get_Column_bounding_X_Global(point, window, column);
+    EXPECT_EQ(window, source.window_ref);
+    organiser();
+    MoveWindow(organiser_window_, content.left, content.top, false);
+    ShowWindow(organiser_window_);
+    SelectWindow(organiser_window_);
+    SPREAD_SHEET_class__::Get_Column_bounding_X_Global(point, window, column);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(column, 0);
+    HideWindow(source.window_ref);
+
     SPREADSHEET__Copy_Column_from_to__810(source.window_ref, 2, target.window_ref,
                                           target.Get_Column_bounding_X(second.left + 2));
     ASSERT_EQ(target.c_nu_Columns, 4);

@@ -105,6 +105,36 @@ TEST_F(SheetKeys, TheNavigationKeysMoveTheFocus)
     EXPECT_EQ(sheet.c_Dirty, 0);
 }
 
+// A deleted column (width 0, after the others) is never focused by Tab or the arrows.
+TEST_F(SheetKeys, SidewaysKeysPassOverDeletedColumns)
+{
+    SPREAD_SHEET_class__& sheet = grid();
+    sheet.Add_Column(0);
+    sheet.Set_Column_Width_to(4, 80);
+    ASSERT_EQ(sheet.Delete_COLUMN(2), 0);   // now columns "1", "3", the new one, then "2" of width 0
+    for (const auto& [n, column] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 0}, {0, 0}})
+        EXPECT_EQ(sheet.Get_Nth_Colum_with_Some_Width(n), column) << n;
+    struct Case {
+        const char* what;
+        SInt32 column, row;
+        UInt8 character;
+        UInt32 modifiers;
+        SInt32 to_column, to_row;
+    };
+    const Case cases[] = {
+        {"tab in the last shown column", 3, 2, 9, 0, 1, 3},
+        {"shift-tab in the first column", 1, 2, 9, shiftKey, 3, 1},
+        {"control-right in the last shown column", 3, 2, 29, controlKey, 3, 2},
+        {"control-left", 3, 2, 28, controlKey, 2, 2},
+    };
+    for (const Case& c : cases) {
+        sheet.Set_Focus(c.column, c.row);
+        press(sheet, c.character, c.modifiers);
+        EXPECT_EQ(sheet.c_Focused_Column, c.to_column) << c.what;
+        EXPECT_EQ(sheet.c_Focused_Row, c.to_row) << c.what;
+    }
+}
+
 TEST_F(SheetKeys, WithoutAFocusTheArrowsMoveTheRowSelection)
 {
     SPREAD_SHEET_class__& sheet = grid();

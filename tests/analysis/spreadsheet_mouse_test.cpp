@@ -397,3 +397,91 @@ TEST(SheetPlacement, SheetGoesBelowOrRightOfTheMovies)
 }
 
 }  // namespace
+
+// A cell with a custom y offset lies at that y whatever the vertical scroll, its row number with
+// it; -1 puts it back at its place in the column.
+TEST_F(SheetTest, ACustomYOffsetPlacesACellWhateverTheScroll)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    sheet.c_Vertical_Offset = -30;
+    const Rect placed = sheet.Get_Cell_Rect(1, 2);
+    const SInt32 height = placed.bottom - placed.top;
+    for (const SInt32 offset : {0, 75, -1}) {
+        sheet.Get_CELL_Ptr(1, 2)->c_Custom_Y_Offset = offset;
+        const SInt32 top = offset >= 0 ? offset : placed.top;
+        EXPECT_EQ(sheet.Get_Cell_Rect(1, 2).top, top) << offset;
+        EXPECT_EQ(sheet.Get_Cell_Rect(1, 2).bottom, top + height) << offset;
+        EXPECT_EQ(sheet.Get_Row_Number_Rect(2).top, top) << offset;
+        EXPECT_EQ(sheet.Get_Cell_Rect(2, 2).top, placed.top) << "the row's other cell keeps its place";
+    }
+    sheet.Get_CELL_Ptr(2, 3)->c_Custom_Y_Offset = 10;
+    sheet.Clear_All_Custom_Y_offsets_for_all_Cells();
+    EXPECT_EQ(sheet.Get_Cell_Rect(2, 3).top, sheet.Get_Cell_Rect(1, 3).top);
+}
+
+TEST_F(SheetTest, TheTotalHeightOfSelectedRowsAddsTheFirstNOfThem)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 5);
+    for (SInt32 row = 1; row <= 5; ++row)
+        for (SInt32 column = 1; column <= 2; ++column)
+            sheet.Get_CELL_Ptr(column, row)->c_Height = 10 * row;
+    sheet.Select_Cell(2, 2, false);   // one selected cell selects its row
+    sheet.Select_Row(4, true);
+    sheet.Select_Row(5, true);
+    for (const auto& [n, total] : {std::pair{0, 0}, {1, 20}, {2, 60}, {3, 110}, {9, 110}})
+        EXPECT_EQ(sheet.Get_Total_Height_of_SELECTED_ROWs(n), total) << n;
+}
+
+// The image of a row drag: the selected rows one below the other as the sheet draws them, on
+// black, at most 20 of them, the others counted in a band below; the sheet's own cells keep their
+// places and the move is undoable.
+TEST_F(SheetTest, TheRowDragImageShowsTheSelectedRowsAndCountsTheRest)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 27);
+    for (SInt32 row = 3; row <= 27; ++row)
+        sheet.Select_Row(row, true);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const Rect view = TXNGetViewRect(sheet.Get_CELL_Ptr(1, 3)->c_Text);
+    const SInt32 rowHeight = sheet.Get_Row_Height(3);
+    g_last_undo_action = 0;
+
+    Rect bounds{};
+    const WindowRef image = sheet.Prepare_and_Drag_Drag_Window__v2(3, bounds);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(bounds.bottom - bounds.top, 20 * rowHeight + 40);
+    EXPECT_EQ(bounds.right - bounds.left, sheet.Get_ROW_Rect_for_Drag(3).right);
+    const RGBColor selected{45000, 52000, 65535};
+    const SInt16 inCell = static_cast<SInt16>(sheet.Get_Cell_Rect(1, 3).left + 5);
+    const struct {
+        const char* what;
+        SInt16 h, v;
+        RGBColor colour;
+    } expected[] = {
+        {"first row's cell", inCell, 3, selected},
+        {"last row's cell", inCell, static_cast<SInt16>(20 * rowHeight - 3), selected},
+        {"first row's number", 2, 3, selected},
+        {"the count band", 2, static_cast<SInt16>(20 * rowHeight + 5), {0, 0, 0}},
+    };
+    for (const auto& p : expected) {
+        const RGBColor c = pixel(image, p.h, p.v);
+        EXPECT_NEAR(c.red, p.colour.red, 1000) << p.what;
+        EXPECT_NEAR(c.green, p.colour.green, 1000) << p.what;
+        EXPECT_NEAR(c.blue, p.colour.blue, 1000) << p.what;
+    }
+    SInt32 white = 0;   // "+ 5", centred in the band
+    const SInt16 width = static_cast<SInt16>(bounds.right - bounds.left);
+    for (SInt16 v = static_cast<SInt16>(20 * rowHeight); v < 20 * rowHeight + 40; ++v)
+        for (SInt16 h = static_cast<SInt16>(width / 2 - 20); h < width / 2 + 20; ++h)
+            white += pixel(image, h, v).red > 50000;
+    EXPECT_GT(white, 10);
+    DisposeWindow(image);
+
+    for (SInt32 row = 1; row <= 27; ++row)
+        ASSERT_EQ(sheet.Get_CELL_Ptr(2, row)->c_Custom_Y_Offset, -1) << row;
+    const Rect after = TXNGetViewRect(sheet.Get_CELL_Ptr(1, 3)->c_Text);
+    EXPECT_EQ(after.top, view.top);
+    EXPECT_EQ(after.bottom, view.bottom);
+    EXPECT_EQ(g_last_undo_action, 28);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 27)->c_Remembered_Row, 27);
+}

@@ -125,6 +125,14 @@ TEST_F(WindowOrder, WindowsUnderAPoint)
     MoveWindow(overlay, content.left, content.top, false);
     EXPECT_EQ(Get_Window_Pointer_Is_Over(inside), overlay);
     EXPECT_EQ(Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(inside), ref(window));
+
+    // A hidden window in front is not under the point.
+    NSWindow* hidden = shown(OUTPUT_WINDOW);
+    MoveWindow(ref(hidden), content.left, content.top, false);
+    ASSERT_EQ(Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(inside), ref(hidden));
+    hidden->orderOut();
+    EXPECT_EQ(Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(inside), ref(window));
+    EXPECT_EQ(Get_Window_Pointer_Is_Over(inside), overlay);
 }
 
 TEST_F(WindowOrder, WindowsUnderTheMouse)

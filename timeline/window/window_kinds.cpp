@@ -10,6 +10,7 @@
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/message_bar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
@@ -73,6 +74,11 @@ public:
         for (SInt32 n = 0; n < kMostMatrixRecounts && g__a_Live_Code_Matrix_or_matrix_Organizer_Needs_Updating; ++n)
             Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
         return true;
+    }
+    void keepMenuListEdits(WindowRef window) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(*timeline);
     }
 
 private:
