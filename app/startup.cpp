@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "settings/remotes/program_events.h"
+#include "ui/dialog_helpers.h"
 #include "app/windows_at_quit.h"
 
 #include "app/about_window.h"
@@ -54,7 +56,9 @@
 #include "ui/window_layouts.h"
 #include "ui/messages.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 UInt8 g_application_is_still_launching = 1;
@@ -218,7 +222,27 @@ SInt32 Initialise__Event_handlers__Palisade_()
 SInt32 Initialise_Procedures_1()
 {
     GUI__read_resource_images();
+    installAppQmChHandler();
     return 0;
+}
+
+OSStatus mg_App_EventHandler(EventHandlerCallRef, EventRef event, void*)
+{
+    return Handle_QmCh_Event2(event) ? noErr : eventNotHandledErr;
+}
+
+void installAppQmChHandler()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    constexpr UInt32 kinds[] = {22, 23, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    EventTypeSpec types[std::size(kinds)];
+    for (std::size_t i = 0; i < std::size(kinds); ++i)
+        types[i] = {kEventClassQmCh, kinds[i]};
+    installed = InstallApplicationEventHandler(mg_App_EventHandler, std::size(types), types, nullptr, nullptr) == noErr;
+    if (!installed)
+        std::fputs("Unable to install app qmch handler\n", stderr);
 }
 
 void Check_Current_System_Version()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
+#include "platform/appkit/event_queue.h"
 #include "platform/cf/types.h"
 
 #include <vector>
@@ -26,6 +27,12 @@ void Initialise_common_early();
 void Initialise_common_Late();
 SInt32 Initialise__Event_handlers__Palisade_();
 SInt32 Initialise_Procedures_1();
+// The application's handler of the 'QmCh' events of kinds 12 to 23: noErr when Handle_QmCh_Event2
+// took the event, else eventNotHandledErr.
+OSStatus mg_App_EventHandler(EventHandlerCallRef handlerCall, EventRef event, void* userData);
+// Installs mg_App_EventHandler on the application, once; "Unable to install app qmch handler" on
+// standard error when that fails. Initialise_Procedures_1 calls it.
+void installAppQmChHandler();
 SInt32 Do_LATE_STARTUP_procedures();
 // Tells the user that a system before 10.0 is too old; the program goes on.
 void Check_Current_System_Version();

@@ -469,6 +469,7 @@ private:
 
     CFRef<const NSObject*> m_codingTargetObject;
     CFRef<CFArrayRef> m_rememberedSelectedButtons;
+    CFRef<NSMenu*> m_addLabelsMenu;   // the "Add labels" submenu of the last button menu
 
 public:
     // ---- Inspector, window level and outward operations (code_area_outward.cpp) ----
@@ -555,6 +556,16 @@ public:
     CFRef<NSMenuItem*> prv_makeRenameContextMenuItemForButton(CWButton* button);
     // Null for an empty list.
     CFRef<NSMenu*> prv_makeRenameSubmenuForLabelTreeNodes_fromButton(CFArrayRef nodes, CWButton* button);
+    // Labels tree menus: the front labels master list's tree as a menu whose every item, at every
+    // depth, calls the action on the view with the object as represented object; null when no
+    // master list is open or its tree makes no menu.
+    CFRef<NSMenu*> prv_makeMenuFromFrontMasterLabelsTreeWithRepresentedObject(NSObject* object, CFStringRef action);
+    void prv_initialiseLabelsTreeMenu(NSMenu* menu, NSObject* object, CFStringRef action);
+    // A label of the "Add labels" submenu was chosen: its name is the item's title, its group the
+    // title of the item above it (none at the top of the submenu). An inactive code button starts
+    // its code with the label; on a running code the label is added, or taken off again when the
+    // item is on. The item's state then toggles.
+    void addLabelMenuItemChosen(NSMenuItem* item);
     // The menu actions ("prv_menuChangeButtonType:" and the others) with the item as sender.
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 

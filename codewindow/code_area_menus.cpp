@@ -2,6 +2,9 @@
 // and the actions behind their items. Property changes made from the menus are one undo step.
 #include "codewindow/code_area_control.h"
 
+#include "codewindow/code_button_cell.h"
+#include "codewindow/coding_effects.h"
+#include "codewindow/coding_target.h"
 #include "codewindow/labels_tree.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -10,7 +13,10 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/cf/number.h"
+#include "platform/appkit/image.h"
 #include "platform/toolbox/events.h"
+#include "spreadsheet/spread_sheet.h"
+#include "ui/carbon_menus.h"
 
 #include <cstring>
 #include <map>
@@ -64,6 +70,8 @@ CFRef<NSMenu*> typeSubmenu(std::initializer_list<const char*> titles, CFStringRe
 
 std::size_t countOf(const CFRef<CFArrayRef>& array) { return array->values().size(); }
 
+constexpr NSInteger kAddLabelsTag = 246135;
+
 }  // namespace
 
 void CodeAreaControl_XB::prv_showContextMenu(const NSEvent* event)
@@ -114,6 +122,23 @@ CFRef<NSMenu*> CodeAreaControl_XB::prv_contextMenuForButton(CWButton* button)
     const auto* cell = dynamic_cast<const CodeButtonCell_XB*>(prv_cellForObject(button));
     const bool editable = !m_isCoding || (cell && !cell->p_isActivated());
 
+    m_addLabelsMenu = {};
+    if (m_isCoding && cell && button->p_codeButtonType() == CWButtonType_Code && m_codingTarget &&
+        m_codingTarget->canDirectlyAddLabelsToButtons()) {
+        NSMenuItem* add = addItem(menu.get(), "Add labels", nullptr);
+        add->setTag(kAddLabelsTag);
+        m_addLabelsMenu = prv_makeMenuFromFrontMasterLabelsTreeWithRepresentedObject(
+            const_cast<CodeButtonCell_XB*>(cell), CFSTR("addLabelMenuItemChosen:"));
+        if (!m_addLabelsMenu || m_addLabelsMenu->numberOfItems() == 0) {
+            m_addLabelsMenu = newMenu(CFSTR(""));
+            const auto english = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("No open labels tree"));
+            m_addLabelsMenu
+                ->addItemWithTitle_action_keyEquivalent(
+                    KQTranslate(english.get(), CFSTR("code window context menu 'Add labels' error message")), nullptr, CFSTR(""))
+                ->setEnabled(false);
+        }
+        add->setSubmenu(m_addLabelsMenu.get());
+    }
     addItem(menu.get(), selectedButtons < 2 ? "Edit button" : "Edit multiple buttons",
             CFSTR("prv_menuShowInspectorForObjectClass:"))
         ->setEnabled(editable);
@@ -154,6 +179,68 @@ CFRef<NSMenu*> CodeAreaControl_XB::prv_contextMenuForButton(CWButton* button)
     for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
         menu->itemAtIndex(i)->setRepresentedObject(button);
     return menu->numberOfItems() ? menu : CFRef<NSMenu*>();
+}
+
+CFRef<NSMenu*> CodeAreaControl_XB::prv_makeMenuFromFrontMasterLabelsTreeWithRepresentedObject(NSObject* object,
+                                                                                               CFStringRef action)
+{
+    const WindowRef tree = LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0);
+    if (!tree)
+        return {};
+    LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(tree);
+    SInt32 unused = 0;
+    const auto carbon =
+        CFRef<NSMenu*>::adopt(LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_labels_list_window(tree, unused));
+    if (!carbon)
+        return {};
+    CFRef<NSMenu*> menu = q_MENU_make_from_MenuRef(carbon.get());
+    prv_initialiseLabelsTreeMenu(menu.get(), object, action);
+    return menu;
+}
+
+void CodeAreaControl_XB::prv_initialiseLabelsTreeMenu(NSMenu* menu, NSObject* object, CFStringRef action)
+{
+    for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i) {
+        NSMenuItem* item = menu->itemAtIndex(i);
+        item->setTarget(this);
+        item->setAction(action);
+        item->setRepresentedObject(object);
+        prv_initialiseLabelsTreeMenu(item->submenu(), object, action);
+    }
+}
+
+void CodeAreaControl_XB::addLabelMenuItemChosen(NSMenuItem* item)
+{
+    auto* cell = item ? dynamic_cast<CodeButtonCell_XB*>(representedObjectOf(item)) : nullptr;
+    if (!cell || item->submenu())
+        return;
+    CWButton* button = cell->codeButton();
+    // The group: the title of the item whose submenu holds the chosen one.
+    CFStringRef group = nullptr;
+    const NSInteger index = item->menu() ? item->menu()->indexOfItem(item) : -1;
+    MENUS__Get_Heirarchical_Menu_Path(m_addLabelsMenu.get(), item->menu(), static_cast<SInt32>(index + 1));
+    const auto path = CFRef<CFMutableArrayRef>::adopt(sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
+    sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
+    if (path && CFArrayGetCount(path.get()) > 0)
+        group = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path.get(), CFArrayGetCount(path.get()) - 1));
+    const auto label = CFRef<KQInstanceLabel*>::adopt(KQInstanceLabel::initWithName_group(item->title(), group));
+
+    CFRef<MutableCodingEffects_XB*> effects;
+    if (cell->p_isActivated()) {
+        effects = CFRef<MutableCodingEffects_XB*>::adopt(MutableCodingEffects_XB::init());
+    } else {
+        const CodingEffects_XB* clicked = prv_effectsOfClickingButtonCell(cell);
+        if (!clicked || !clicked->p_activatedCodeButtons().contains(button)) {
+            assertionFailed("[[effects activatedCodeButtons] containsObject:button]");
+            return;
+        }
+        effects = CFRef<MutableCodingEffects_XB*>::adopt(clicked->mutableCopy());
+    }
+    auto& labels = item->state() == NSOnState ? effects->removedLabelsByButton() : effects->addedLabelsByButton();
+    labels[CFRef<CWButton*>::retain(button)] = label;
+    prv_processProposedEffects_atEventTime(effects.get(), 0);
+    item->setImage(NSImage::imageNamed(CFSTR("labelDot")));
+    item->setState(item->state() == NSOnState ? NSOffState : NSOnState);
 }
 
 CFRef<NSMenuItem*> CodeAreaControl_XB::prv_contextMenuItemButtonLocked()
@@ -288,6 +375,7 @@ bool CodeAreaControl_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
         {"copy:", [](CodeAreaControl_XB& view, NSObject* sender) { view.copy(sender); }},
         {"paste:", [](CodeAreaControl_XB& view, NSObject* sender) { view.paste(sender); }},
         {"selectAll:", [](CodeAreaControl_XB& view, NSObject* sender) { view.selectAll(sender); }},
+        {"addLabelMenuItemChosen:", [](CodeAreaControl_XB& view, NSObject* sender) { view.addLabelMenuItemChosen(itemOf(sender)); }},
         {"prv_menuChangeButtonName:",
          [](CodeAreaControl_XB& view, NSObject* sender) {
              auto* choice = dynamic_cast<const NSDictionary*>(representedObjectOf(sender));

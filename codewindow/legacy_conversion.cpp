@@ -11,6 +11,7 @@
 #include "platform/cf/url.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
+#include "ui/image_utilities.h"
 #include "ui/logging.h"
 
 #include <set>
@@ -125,7 +126,10 @@ CFDictionaryRef LegacyCodeButton_XB::copyP_titleAttributes() const
         return nullptr;
     CFMutableDictionaryRef attributes =
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    CFDictionarySetValue(attributes, NSFontAttributeName, NSFont::userFontOfSize(b->c_font_size > 0 ? b->c_font_size : 0));
+    const CGFloat size = b->c_font_size > 0 ? b->c_font_size : 0;
+    const CFRef<CFStringRef> name = q_FONT_font_id_to_NSFont_name(static_cast<SInt16>(FONT__g_PREFERENCE_Font_Type));
+    NSFont* font = name ? NSFont::fontWithName_size(name.get(), size) : nullptr;
+    CFDictionarySetValue(attributes, NSFontAttributeName, font ? font : NSFont::userFontOfSize(size));
     CFDictionarySetValue(attributes, NSForegroundColorAttributeName, deviceColor(b->c_name_colour));
     return attributes;
 }

@@ -37,6 +37,7 @@
 #include "model/timeline/window_timeline.h"
 #include "moviewindow/toolbar_speed.h"
 #include "ui/messages.h"
+#include "ui/window_drawing.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
@@ -320,6 +321,7 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
     logActivity("open file - finish up");
     Set_All_Movie_Speeds();
+    Dim_Hilite_EVERYTHING();
     if (g_PREFERENCE_audio_multiply != 100)
         Boost_all_Movie_Audio_Tracks_if_Necessary(g_PREFERENCE_audio_multiply);
     return 0;

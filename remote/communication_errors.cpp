@@ -1,6 +1,8 @@
 #include "remote/communication_errors.h"
 
 #include "core/translation.h"
+#include "remote/communication_events.h"
+#include "ui/dialog_helpers.h"
 #include "platform/appkit/main_queue.h"
 
 #include <cstdio>
@@ -20,19 +22,23 @@ Displays& displays()
     return registered;
 }
 
-void post(COMM__message_display Displays::*which, const std::string& text)
+void display(COMM__message_display Displays::*which, const std::string& text)
 {
-    dispatch_async_main([which, text] {
-        COMM__message_display display;
-        {
-            const std::lock_guard lock(displays().mutex);
-            display = displays().*which;
-        }
-        if (display)
-            display(text);
-        else
-            COMM__show_communication_error2(text);
-    });
+    COMM__message_display shown;
+    {
+        const std::lock_guard lock(displays().mutex);
+        shown = displays().*which;
+    }
+    if (shown)
+        shown(text);
+    else
+        COMM__show_communication_error2(text);
+}
+
+void post(UInt32 kind, const std::string& text)
+{
+    const auto posted = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    GUI__send_event(kind, posted.get());
 }
 
 }  // namespace
@@ -51,7 +57,17 @@ void COMM__setLogDisplay(COMM__message_display display)
 
 void COMM__show_communication_error(const std::string& text)
 {
-    post(&Displays::errors, text);
+    post(kQmChComm_error, text);
+}
+
+void COMM__display_error(const std::string& text)
+{
+    display(&Displays::errors, text);
+}
+
+void COMM__display_log_line(const std::string& text)
+{
+    display(&Displays::log, text);
 }
 
 void COMM__show_translated_communication_error(const std::string& english)
@@ -69,5 +85,5 @@ void COMM__show_communication_error2(const std::string& text)
 
 void COMM__log_line(const std::string& text)
 {
-    post(&Displays::log, text);
+    post(kQmChComm_log, text);
 }

@@ -5,6 +5,7 @@
 #include "platform/cf/date.h"
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"
+#include "remote/communication_events.h"
 #include "ui/preference_store.h"
 
 #include <cmath>
@@ -64,13 +65,19 @@ struct Permission {
     const char* preference;
     const char* refusal;
     std::function<void()> COMM__inbound_actions::*action;
+    UInt32 eventKind;
 };
 const Permission kPermissions[] = {
-    {kCOMM_record, "allow_startStop", "Recording Start/Stop not enabled on remote computer", &COMM__inbound_actions::quickStart},
-    {kCOMM_record_stop, "allow_startStop", "Recording Start/Stop not enabled on remote computer", &COMM__inbound_actions::quickStop},
-    {kCOMM_record_resume, "allow_pause", "Recording Pause/Resume not enabled on remote computer", &COMM__inbound_actions::resume},
-    {kCOMM_record_pause, "allow_pause", "Recording Pause/Resume not enabled on remote computer", &COMM__inbound_actions::pause},
-    {kCOMM_record_update, "allow_update", "Recording Update not enabled on remote computer", &COMM__inbound_actions::update},
+    {kCOMM_record, "allow_startStop", "Recording Start/Stop not enabled on remote computer", &COMM__inbound_actions::quickStart,
+     kQmChComm_start},
+    {kCOMM_record_stop, "allow_startStop", "Recording Start/Stop not enabled on remote computer", &COMM__inbound_actions::quickStop,
+     kQmChComm_stop},
+    {kCOMM_record_resume, "allow_pause", "Recording Pause/Resume not enabled on remote computer", &COMM__inbound_actions::resume,
+     kQmChComm_resume},
+    {kCOMM_record_pause, "allow_pause", "Recording Pause/Resume not enabled on remote computer", &COMM__inbound_actions::pause,
+     kQmChComm_pause},
+    {kCOMM_record_update, "allow_update", "Recording Update not enabled on remote computer", &COMM__inbound_actions::update,
+     kQmChComm_update},
 };
 
 std::function<void()> runAction(std::function<void()> COMM__inbound_actions::*action)
@@ -110,6 +117,25 @@ std::string COMM__server_password_digest()
         lastStored = stored;
     }
     return lastDigest;
+}
+
+std::optional<UInt32> COMM__recording_event_kind(int command)
+{
+    for (const Permission& permission : kPermissions)
+        if (permission.command == command)
+            return permission.eventKind;
+    return std::nullopt;
+}
+
+bool COMM__act_on_recording_event(UInt32 kind)
+{
+    for (const Permission& permission : kPermissions) {
+        if (permission.eventKind == kind) {
+            runAction(permission.action)();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> COMM__recording_permission(int command, std::function<void()>* action)

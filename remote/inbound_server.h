@@ -6,6 +6,7 @@
 // Main thread.
 #pragma once
 
+#include "platform/cf/types.h"
 #include "remote/contact_log.h"
 #include "remote/message_auth.h"
 #include "remote/messages.h"
@@ -43,6 +44,12 @@ std::string COMM__server_password_digest();
 // *nonce what signs the reply.
 bool COMM__authenticate_request(std::string_view text, const COMM__received_request& request, const std::string& address, double now,
                                 COMM_log_WX& log, COMM__nonce_cache& nonces, std::string* key, std::string* nonce, std::string* refusal);
+
+// The 'QmCh' event kind of a recording command (ids 7 to 11; communication_events.h); none for
+// another command.
+std::optional<UInt32> COMM__recording_event_kind(int command);
+// Main thread: runs the inbound action of the event kind (17 to 21); false for another kind.
+bool COMM__act_on_recording_event(UInt32 kind);
 
 // Whether "Communication" allows the recording command (ids 7 to 11): none when it does, else the
 // English refusal; *action receives what the command does.

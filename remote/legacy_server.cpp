@@ -8,6 +8,7 @@
 #include "platform/cf/date.h"
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"
+#include "remote/communication_events.h"
 #include "ui/preference_store.h"
 
 #include <atomic>
@@ -233,7 +234,8 @@ COMM_server_WX::Outcome COMM__server::received(std::string_view datagram, const 
         const std::string* info = request.element("info");
         if (!info)
             return {answer("ERROR", "no name tag for instance in XML"), {}};
-        return {answer("ACK", nullptr), [message = *info] { COMM__act_on_code_message(message); }};
+        COMM__post_code_message(*info);
+        return {answer("ACK", nullptr), {}};
     }
     case kCOMM_instance:
         if (const char* error = instanceError(request))
@@ -252,7 +254,8 @@ COMM_server_WX::Outcome COMM__server::received(std::string_view datagram, const 
     std::function<void()> action;
     if (const std::optional<std::string> refused = COMM__recording_permission(id, &action))
         return {answer("ERROR", refused->c_str()), {}};
-    return {answer("ACK", nullptr), std::move(action)};
+    COMM__post_recording_command(id);
+    return {answer("ACK", nullptr), {}};
 }
 
 COMM_log_WX& COMM__contact_log()

@@ -1,9 +1,9 @@
 // The legacy server, used instead of the server object while the Desktop holds the flag file
 // "FLAGS/<OLD_COMM>": a receive loop on a thread of its own hands each datagram to the main
 // thread, which checks it (the password first, then "disable_inbound", then the command's own
-// fields), keeps the contact log, answers from the loop's socket and acts on it. Quitting and a
-// changed port wake the loop from inside the program; requests to quit or rebind are not taken
-// from the network.
+// fields), keeps the contact log, answers from the loop's socket and posts what it asks for as a
+// 'QmCh' event (communication_events.h). Quitting and a changed port wake the loop from inside the
+// program; requests to quit or rebind are not taken from the network.
 #pragma once
 
 #include "remote/contact_log.h"

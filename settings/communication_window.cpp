@@ -23,12 +23,17 @@
 #include "settings/preferences_window.h"
 #include "ui/alerts.h"
 #include "ui/custom_views.h"
+#include "ui/dialog_helpers.h"
+#include "ui/icon_registry.h"
 #include "ui/image_set.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +53,10 @@ struct CommColumn {
     const char* title;
     CGFloat width;
 };
+constexpr OSType kIconCreatorQmCh = 0x516D4368;   // 'QmCh'
+constexpr OSType kIconBonjour = 0x426F6E6A;       // 'Bonj'
+constexpr OSType kIconRecord = 0x5265636F;        // 'Reco'
+
 constexpr CommColumn kSendingColumns[] = {
     {"NAME", "Name", 110}, {"IP  ", "IP", 140}, {"PORT", "Port", 60}, {"INFO", "Info", 200}, {"RECO", "Capture", 60}};
 constexpr CommColumn kReceivingColumns[] = {
@@ -234,6 +243,10 @@ NSTableView* CommunicationWindow::makeList(NSView* content, const CommColumn* co
         table->addTableColumn(column);
         column->release();
     }
+    // The discovery and capture columns show their icons as their titles.
+    for (const auto& [id, icon] : {std::pair{"BONJ", kIconBonjour}, std::pair{"RECO", kIconRecord}})
+        if (std::any_of(columns, columns + count, [id](const CommColumn& column) { return std::string(column.id) == id; }))
+            GUI__setListTitleToIcon(table, commText(id).get(), GetIconRef(kIconCreatorQmCh, icon));
     table->setDataSource(this);
     table->setDelegate(this);
     content->addSubview(table);

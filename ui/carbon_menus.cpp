@@ -1,5 +1,6 @@
 #include "ui/carbon_menus.h"
 
+#include "core/cocoa_support.h"
 #include "core/error_log.h"
 #include "core/string_conversions.h"
 #include "platform/appkit/image.h"
@@ -231,4 +232,20 @@ SInt32 MENUS__Get_Heirarchical_Menu_Path(MenuRef root, MenuRef target, SInt32 it
     if (root)
         scan(root, target, item, sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef);
     return 0;
+}
+
+CFRef<NSMenu*> q_MENU_make_from_MenuRef(MenuRef menuRef)
+{
+    if (!menuRef) {
+        core::cocoa::assertionFailed("menuRef");
+        return {};
+    }
+    auto menu = CFRef<NSMenu*>::adopt(new NSMenu(menuRef->title()));
+    for (NSInteger i = 0; i < menuRef->numberOfItems(); ++i) {
+        const NSMenuItem* item = menuRef->itemAtIndex(i);
+        NSMenuItem* copy = menu->addItemWithTitle_action_keyEquivalent(item->title(), nullptr, CFSTR(""));
+        if (item->submenu())
+            copy->setSubmenu(q_MENU_make_from_MenuRef(item->submenu()).get());
+    }
+    return menu;
 }

@@ -24,6 +24,11 @@ extern MenuRef g_Open_Recent_MenuRef;
 extern MenuRef myMchine_menu2;
 extern MenuRef sg_network_BETA;
 
+// A new platform menu with one item per item of the menu, the same titles in the same order,
+// without actions or key equivalents, and a submenu made the same way for every item that has one.
+// A missing menu is a failed expectation and gives null.
+CFRef<NSMenu*> q_MENU_make_from_MenuRef(MenuRef menuRef);
+
 // Appends the text as an item: a text of 3 or more characters whose second-to-last is "/" gives its
 // last character as the item's command key (both left out of the title); a text holding "(-" makes
 // a separator. 0; nothing (0) for a null menu.

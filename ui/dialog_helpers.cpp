@@ -3,6 +3,8 @@
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event_queue.h"
+#include "platform/appkit/font.h"
 #include "platform/appkit/font_metrics.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
@@ -344,4 +346,45 @@ bool PREF__getBooleanPrefValue(CFStringRef key, bool* value, const char* errorTe
     if (found)
         *value = CFBooleanGetValue(static_cast<CFBooleanRef>(found));
     return found != nullptr;
+}
+
+void GUI__setListTitleToIcon(NSTableView* list, CFStringRef columnId, IconRef icon)
+{
+    constexpr CGFloat kIconColumnWidth = 40;
+    if (!list || !icon) {
+        std::fputs(!list ? "GUI__setListTitleToIcon: no list\n" : "GUI__setListTitleToIcon: no icon\n", stderr);
+        return;
+    }
+    const auto& columns = list->tableColumns();
+    const auto found = std::find_if(columns.begin(), columns.end(),
+                                    [columnId](const CFRef<NSTableColumn*>& column) { return CFEqual(column->identifier(), columnId); });
+    if (found == columns.end()) {
+        std::fprintf(stderr, "GUI__setListTitleToIcon: no column %s\n", CFStringToUTF8(columnId).c_str());
+        return;
+    }
+    NSTableColumn& column = **found;
+    column.setMinWidth(kIconColumnWidth);
+    column.setMaxWidth(kIconColumnWidth);
+    NSCell* header = column.headerCell();
+    header->setTitle(CFSTR(""));
+    header->setFont(NSFont::userFontOfSize(kSmallSystemFontSize));
+    header->setImage(icon);
+}
+
+OSStatus GUI__send_event(UInt32 kind, CFStringRef text)
+{
+    EventRef event = nullptr;
+    OSStatus status = CreateEvent(nullptr, kEventClassQmCh, kind, GetCurrentEventTime(), kEventAttributeUserEvent, &event);
+    if (status != noErr) {
+        std::fprintf(stderr, "Error creating remote event - %d\n", static_cast<int>(status));
+        return status;
+    }
+    if (text)
+        status = SetEventParameter(event, kEventParamQmChText, typeCFStringRef, sizeof text, &text);
+    if (status == noErr)
+        status = PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+    if (status != noErr)
+        std::fprintf(stderr, "Event sending error %d - Make sure event handler returns noErr\n", static_cast<int>(status));
+    ReleaseEvent(event);
+    return status;
 }

@@ -1,13 +1,17 @@
 // The dialog side of the older windows' helper layer: standard alerts with translated button
 // titles, control values read and written by control id, the key filters of numeric fields, text
 // measured and drawn in the system font, and single values of the application's preferences.
-// Failures are one line on standard error and the empty result named below. Main thread.
+// Failures are one line on standard error and the empty result named below. Main thread, except
+// GUI__send_event.
 #pragma once
 
+#include "platform/appkit/container_views.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/controls.h"
+#include "ui/icon_registry.h"
 
 // Command codes that an alert's buttons answer.
 enum : UInt32 {
@@ -75,3 +79,17 @@ bool PREF__getDoublePrefValue(CFStringRef key, double* value, const char* errorT
 // The caller releases the string.
 bool PREF__getCFStrPrefValue(CFStringRef key, CFStringRef* value, const char* errorText);
 bool PREF__getBooleanPrefValue(CFStringRef key, bool* value, const char* errorText);
+
+// The column of the list gets the icon as its header, no title, the small system font and a width
+// of 40 that the user cannot change; before the list is shown. A null list or icon, or a column the
+// list lacks, is reported and changes nothing.
+void GUI__setListTitleToIcon(NSTableView* list, CFStringRef columnId, IconRef icon);
+
+// The program's own event class for work handed to the main thread.
+constexpr UInt32 kEventClassQmCh = 0x516D4368;   // 'QmCh'
+// The text parameter of such an event (typeCFStringRef).
+constexpr EventParamName kEventParamQmChText = 0x53545220;   // 'STR '
+// Any thread: posts an event of class 'QmCh' and the kind, with the text (when given) as its
+// 'STR ' parameter, to the main event queue; the handlers installed for the kind receive it on the
+// main thread. 0, or the error of making or posting it (also written to standard error).
+OSStatus GUI__send_event(UInt32 kind, CFStringRef text);

@@ -64,6 +64,13 @@ SInt32 Set_Window_Hilites_for_WPt_to_on_others_off(WindowRef window)
     return 0;
 }
 
+void Set_Window_Hilites_for_Class() {}
+
+void Dim_Hilite_EVERYTHING()
+{
+    Set_Window_Hilites_for_Class();
+}
+
 bool Use_window_highlighting(WindowRef window)
 {
     return window && window == FrontWindow_NF() && NSApp && NSApp->isActive();

@@ -14,6 +14,13 @@ SInt32 RIBBON__Draw_Ribbon_Background(NSWindow* nswindow, WindowRef window, cons
 // Among the visible registered windows, the window is hilited and every other one unhilited (all
 // of them with null). 0.
 SInt32 Set_Window_Hilites_for_WPt_to_on_others_off(WindowRef window);
+// The hilites of the window-class windows: each window keeps its own hilite as it gains and loses
+// the focus, so this does nothing. Kept for its callers.
+void Set_Window_Hilites_for_Class();
+// After a change of many windows (a document opened): the window-class hilites again. The buttons
+// of the labels edit and note editor windows, and the scroll bars and grow controls, have no dimmed
+// state here.
+void Dim_Hilite_EVERYTHING();
 // Whether the window is the front document window while the application is active.
 bool Use_window_highlighting(WindowRef window);
 

@@ -18,8 +18,6 @@ using HIToolbarItemRef = NSToolbarItem*;
 using OptionBits = UInt32;
 using MenuCommand = UInt32;
 
-constexpr OSStatus eventNotHandledErr = -9874;
-
 enum : OptionBits {
     kHIToolbarNoAttributes = 0,
     kHIToolbarAutoSavesConfig = 1u << 0,

@@ -1,6 +1,7 @@
 // Boxes, tab views, scroll views and tables, and the toolkit's widgets that show them.
 #include "platform/appkit/container_views.h"
 
+#include "platform/appkit/font.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/text_metrics.h"
@@ -9,6 +10,7 @@
 #include "platform/cf/string_qt.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -291,6 +293,23 @@ NSTableColumn::NSTableColumn(CFStringRef identifier)
 {
 }
 
+void NSTableColumn::setWidth(CGFloat width)
+{
+    width_ = std::clamp(width, minWidth_, std::max(minWidth_, maxWidth_));
+}
+
+void NSTableColumn::setMinWidth(CGFloat width)
+{
+    minWidth_ = std::max<CGFloat>(0, width);
+    setWidth(width_);
+}
+
+void NSTableColumn::setMaxWidth(CGFloat width)
+{
+    maxWidth_ = std::max<CGFloat>(0, width);
+    setWidth(width_);
+}
+
 CFTypeID NSTableColumn::typeID() const { return kTableColumnTypeID; }
 
 // Tables.
@@ -338,9 +357,21 @@ struct NSTableView::Model final : QAbstractTableModel {
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= columnCount({}))
+        if (orientation != Qt::Horizontal || section >= columnCount({}))
             return {};
-        return platform::toQString(column(section)->headerCell()->stringValue());
+        const NSCell* cell = column(section)->headerCell();
+        switch (role) {
+        case Qt::DisplayRole: return platform::toQString(cell->stringValue());
+        case Qt::DecorationRole: return cell->image() ? QVariant(platform::pixmapOfImage(cell->image())) : QVariant();
+        case Qt::FontRole: {
+            if (!cell->font())
+                return {};
+            QFont font = QApplication::font();
+            font.setPointSizeF(cell->font()->pointSize());
+            return font;
+        }
+        default: return {};
+        }
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
@@ -539,8 +570,15 @@ void NSTableView::updateWidget_()
     view->horizontalHeader()->setVisible(!headerHidden_);
     view->setDragDropMode(draggingRows_ ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     view->verticalHeader()->setDefaultSectionSize(static_cast<int>(rowHeight_));
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        view->setColumnWidth(static_cast<int>(i), static_cast<int>(columns_[i]->width()));
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const NSTableColumn& column = *columns_[i];
+        view->setColumnWidth(static_cast<int>(i), static_cast<int>(column.width()));
+        view->horizontalHeader()->setSectionResizeMode(
+            static_cast<int>(i), column.minWidth() == column.maxWidth() ? QHeaderView::Fixed : QHeaderView::Interactive);
+    }
+    // A last column of a fixed width keeps it: the table does not stretch it to its edge.
+    view->horizontalHeader()->setStretchLastSection(columns_.empty() ||
+                                                    columns_.back()->minWidth() != columns_.back()->maxWidth());
     view->clearSelection();
     if (selectedRow_ >= 0)
         view->selectRow(static_cast<int>(selectedRow_));

@@ -155,13 +155,21 @@ public:
     CFStringRef identifier() const { return identifier_.get(); }
     // Held by the column.
     NSCell* headerCell() const { return headerCell_.get(); }
+    // The width, kept between the minimum and the maximum (0 and no limit when made); a column
+    // whose minimum and maximum are equal cannot be resized by the user.
     CGFloat width() const { return width_; }
-    void setWidth(CGFloat width) { width_ = width; }
+    void setWidth(CGFloat width);
+    CGFloat minWidth() const { return minWidth_; }
+    void setMinWidth(CGFloat width);
+    CGFloat maxWidth() const { return maxWidth_; }
+    void setMaxWidth(CGFloat width);
 
 private:
     CFRef<CFStringRef> identifier_;
     CFRef<NSCell*> headerCell_;
     CGFloat width_ = 100;
+    CGFloat minWidth_ = 0;
+    CGFloat maxWidth_ = 1e9;
 };
 
 class NSTableView;

@@ -193,6 +193,10 @@ CFTypeID NSCell::typeID() const { return kCellTypeID; }
 
 void NSCell::setTitle(CFStringRef title) { title_ = CFStringCopyOrEmpty(title); }
 
+void NSCell::setImage(NSImage* image) { image_ = CFRef<NSImage*>::retain(image); }
+
+void NSCell::setFont(NSFont* font) { font_ = CFRef<NSFont*>::retain(font); }
+
 NSControl::NSControl(NSRect frame) : NSView(frame), stringValue_(CFStringCopyOrEmpty(nullptr)) {}
 
 void NSControl::takeStringValue_(CFStringRef value)

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+class NSImage;
+class NSFont;
+
 // A text cell of a matrix or a table header: its title is its string value. Subclasses draw
 // other content in custom views.
 class NSCell : public NSObject {
@@ -38,9 +41,19 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
 
+    // An image shown before the title (held; none when made), and the font of the title (held;
+    // none: the interface font). A table header shows both; its title keeps the interface family at
+    // the font's size.
+    NSImage* image() const { return image_.get(); }
+    void setImage(NSImage* image);
+    NSFont* font() const { return font_.get(); }
+    void setFont(NSFont* font);
+
 private:
     CFRef<CFStringRef> title_;
     bool highlighted_ = false;
+    CFRef<NSImage*> image_;
+    CFRef<NSFont*> font_;
 };
 
 enum : NSInteger {

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cmath>
 #include <cstring>
@@ -483,11 +484,88 @@ UInt32 GetEventKind(EventRef event)
     return event ? event->eventKind : 0;
 }
 
+namespace {
+
+// Marks the events that CreateEvent made, among the attributes.
+constexpr UInt32 kMadeEvent = 1u << 31;
+
+// A made event with its count of references.
+struct MadeEvent : OpaqueEventRef {
+    std::atomic<int> references{1};
+};
+
+MadeEvent* madeEvent(EventRef event)
+{
+    return event && (event->attributes & kMadeEvent) ? static_cast<MadeEvent*>(event) : nullptr;
+}
+
+const EventParameter* findParameter(EventRef event, EventParamName name)
+{
+    const auto found = std::find_if(event->parameters.begin(), event->parameters.end(),
+                                    [name](const EventParameter& parameter) { return parameter.name == name; });
+    return found == event->parameters.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+OSStatus CreateEvent(CFAllocatorRef, UInt32 eventClass, UInt32 kind, EventTime when, UInt32 attributes, EventRef* outEvent)
+{
+    if (!outEvent)
+        return paramErr;
+    auto* event = new MadeEvent;
+    event->eventClass = eventClass;
+    event->eventKind = kind;
+    event->time = when;
+    event->attributes = attributes | kMadeEvent;
+    *outEvent = event;
+    return noErr;
+}
+
+OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, ByteCount size, const void* data)
+{
+    if (!event || !name || !data || (type == typeCFStringRef && size != sizeof(CFStringRef)))
+        return paramErr;
+    EventParameter parameter;
+    parameter.name = name;
+    parameter.type = type;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    parameter.bytes.assign(bytes, bytes + size);
+    if (type == typeCFStringRef)
+        parameter.object = CFRef<CFTypeRef>::retain(*static_cast<const CFStringRef*>(data));
+    auto& parameters = event->parameters;
+    std::erase_if(parameters, [name](const EventParameter& kept) { return kept.name == name; });
+    parameters.push_back(std::move(parameter));
+    return noErr;
+}
+
+EventRef RetainEvent(EventRef event)
+{
+    if (MadeEvent* made = madeEvent(event))
+        made->references.fetch_add(1);
+    return event;
+}
+
+void ReleaseEvent(EventRef event)
+{
+    if (MadeEvent* made = madeEvent(event); made && made->references.fetch_sub(1) == 1)
+        delete made;
+}
+
 OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType, EventParamType* actualType,
                            ByteCount bufferSize, ByteCount* actualSize, void* data)
 {
     if (!event)
         return paramErr;
+    if (const EventParameter* parameter = findParameter(event, name)) {
+        if (desiredType != parameter->type || !data || bufferSize < parameter->bytes.size())
+            return paramErr;
+        std::memcpy(data, parameter->bytes.data(), parameter->bytes.size());
+        if (actualType)
+            *actualType = parameter->type;
+        if (actualSize)
+            *actualSize = parameter->bytes.size();
+        return noErr;
+    }
     UInt32 value = 0;
     if (name == kEventParamKeyModifiers)
         value = event->carbonModifiers;

@@ -10,7 +10,10 @@
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
+#include "platform/cf/base.h"
 #include "platform/cf/types.h"
+
+#include <vector>
 
 using EventTime = double;
 using EventParamName = OSType;
@@ -78,10 +81,25 @@ enum : EventParamName {
     kEventParamClickCount = 0x63636E74,     // 'ccnt': UInt32, mouse-down events only
 };
 enum : EventParamType {
-    typeUInt32 = 0x6D61676E,   // 'magn'
+    typeUInt32 = 0x6D61676E,        // 'magn'
+    typeCFStringRef = 0x63667374,   // 'cfst': a CFStringRef, which the event retains
+    typeVoidPtr = 0x766F6964,       // 'void': an address, kept as given
 };
 enum : OSStatus {
     eventParameterNotFoundErr = -9870,
+    eventNotHandledErr = -9874,
+};
+enum : UInt32 {
+    kEventAttributeNone = 0,
+    kEventAttributeUserEvent = 1,
+};
+
+// A parameter of an event that the program made.
+struct EventParameter {
+    EventParamName name = 0;
+    EventParamType type = 0;
+    std::vector<unsigned char> bytes;   // the value as given
+    CFRef<CFTypeRef> object;            // typeCFStringRef: the event's own reference to the string
 };
 
 // The physical modifier keys held (the toolkit's own keys, before the mapping).
@@ -114,6 +132,8 @@ struct OpaqueEventRef {
     UInt32 clickCount = 0;             // mouse-down and mouse-up events: 1, 2 for a double click…
     UInt16 mouseButton = 0;            // mouse events: the button number
     Point where{0, 0};                 // global position of the mouse
+    UInt32 attributes = 0;             // made events: kEventAttribute…
+    std::vector<EventParameter> parameters;   // made events: set by SetEventParameter
 };
 using EventRef = OpaqueEventRef*;
 
@@ -124,10 +144,23 @@ EventTime GetEventTime(EventRef event);
 UInt32 GetEventClass(EventRef event);
 UInt32 GetEventKind(EventRef event);
 // Copies a parameter of the event (kEventParamKeyModifiers, kEventParamClickCount, both of type
-// typeUInt32) into data; eventParameterNotFoundErr when the event has no such parameter, paramErr
-// for another type or a buffer too small.
+// typeUInt32, or one that SetEventParameter gave a made event, of its own type) into data;
+// eventParameterNotFoundErr when the event has no such parameter, paramErr for another type or a
+// buffer too small. A typeCFStringRef parameter copies out the event's string, not retained.
 OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType, EventParamType* actualType,
                            ByteCount bufferSize, ByteCount* actualSize, void* data);
+
+// Events that the program makes, of its own classes. CreateEvent hands the caller one reference;
+// RetainEvent adds one and ReleaseEvent gives one back, freeing the event at the last. An event is
+// made, filled and released on any thread, by one thread at a time; once posted (event_queue.h)
+// it is read on the main thread. Retaining or releasing an event that was not made does nothing.
+OSStatus CreateEvent(CFAllocatorRef allocator, UInt32 eventClass, UInt32 kind, EventTime when, UInt32 attributes,
+                     EventRef* outEvent);
+// Sets (or replaces) the parameter; paramErr without an event, a name or data, or for a
+// typeCFStringRef value whose size is not that of a string reference.
+OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, ByteCount size, const void* data);
+EventRef RetainEvent(EventRef event);
+void ReleaseEvent(EventRef event);
 
 // The live state: modifier keys held now (classic bits), the time of the latest recorded event,
 // the buttons held (bit 0 primary, bit 1 secondary, bit 2 middle), the mouse position (global).

@@ -118,6 +118,9 @@ SInt16 TextWidth(const void* text, SInt16 first, SInt16 count);
 SInt16 StringWidth(ConstStr255Param text);
 // Whether the font number names an installed family of its own at the size (not a stand-in).
 Boolean RealFont(SInt16 font, SInt16 size);
+// The name of the family that the font number draws with (Mac Roman, "?" for a character it
+// lacks); empty for a number that names no font here, and without a GUI application.
+void GetFontName(SInt16 font, Str255 name);
 
 // Rectangles and ovals cover the pixels from (left, top) up to but excluding (right, bottom).
 // Paint fills with the foreground colour, Erase with the background colour, Frame draws the

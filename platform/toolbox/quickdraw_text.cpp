@@ -3,11 +3,15 @@
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -193,4 +197,17 @@ void DrawChar(char character)
 Boolean RealFont(SInt16 font, SInt16 size)
 {
     return knownFont(font) && size > 0;
+}
+
+void GetFontName(SInt16 font, Str255 name)
+{
+    name[0] = 0;
+    if (!knownFont(font) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const QString family = QFontInfo(familyOf(font)).family();
+    const std::optional<std::string> bytes = platform::text::encode(family.toStdU16String(), kCFStringEncodingMacRoman, '?');
+    if (!bytes)
+        return;
+    name[0] = static_cast<unsigned char>(std::min<std::size_t>(bytes->size(), 255));
+    std::copy_n(bytes->begin(), name[0], name + 1);
 }

@@ -17,11 +17,13 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
+#include "spreadsheet/labels_tree.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,8 @@ public:
         std::optional<CWButtonSet>* afterTheFactButtons) override
     {
         proposals.push_back(CFRef<CodingEffects_XB*>::adopt(effects->mutableCopy()));
+        addedLabels.push_back(effects->addedLabelsByButton());
+        removedLabels.push_back(effects->removedLabelsByButton());
         eventTimes.push_back(eventTime);
         modifiers.push_back(m_modifierFlags);
         if (afterTheFactButtons)
@@ -66,11 +70,15 @@ public:
     void forget()
     {
         proposals.clear();
+        addedLabels.clear();
+        removedLabels.clear();
         eventTimes.clear();
         modifiers.clear();
     }
 
     std::vector<CFRef<CodingEffects_XB*>> proposals;
+    // The labels each proposal adds to and takes off its buttons (a copy of the effects drops them).
+    std::vector<CodingEffects_XB::LabelMap> addedLabels, removedLabels;
     std::vector<double> eventTimes;
     std::vector<UInt32> modifiers;
     std::optional<CWButtonSet> afterTheFact;
@@ -716,4 +724,85 @@ TEST_F(CodingIntoTimeline, TheLiveNotesWindowOpensForTheCodePressedLast)
     EXPECT_EQ(window->context(), static_cast<CFTypeRef>(area.button('B')));
     area->setP_isCoding(false);
     EXPECT_FALSE(area->showLiveNotesWindow()) << "outside coding";
+}
+
+namespace {
+
+NSMenuItem* itemTitled(NSMenu* menu, const char* title)
+{
+    for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i)
+        if (CFStringToUTF8(menu->itemAtIndex(i)->title()) == title)
+            return menu->itemAtIndex(i);
+    return nullptr;
+}
+
+CFRef<CFArrayRef> labelPath(std::initializer_list<CFStringRef> names)
+{
+    std::vector<const void*> values(names.begin(), names.end());
+    return CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values.data(), CFIndex(values.size()), &kCFTypeArrayCallBacks));
+}
+
+}  // namespace
+
+TEST_F(AreaCoding, TheAddLabelsMenuStartsTheCodeWithALabelOfTheTreeAndTakesItOffAgain)
+{
+    CodingArea area({{'A'}, {'L', Label}}, {}, target_.get());
+    const auto addLabels = [&] {
+        CFRef<NSMenu*> menu = area->prv_contextMenuForButton(area.button('A'));
+        NSMenuItem* first = menu ? menu->itemAtIndex(0) : nullptr;
+        EXPECT_TRUE(first && CFStringToUTF8(first->title()) == "Add labels" && first->tag() == 246135);
+        return CFRef<NSMenu*>::retain(first ? first->submenu() : nullptr);
+    };
+    CFRef<NSMenu*> none = addLabels();
+    ASSERT_TRUE(none);
+    ASSERT_EQ(none->numberOfItems(), 1);
+    EXPECT_EQ(CFStringToUTF8(none->itemAtIndex(0)->title()), "No open labels tree");
+    EXPECT_FALSE(none->itemAtIndex(0)->isEnabled());
+    CFRef<NSMenu*> labelMenu = area->prv_contextMenuForButton(area.button('L'));
+    EXPECT_FALSE(itemTitled(labelMenu.get(), "Add labels")) << "a label button has no such item";
+
+    // A labels tree of two groups; the window goes with the test, however it ends.
+    const auto tree = std::unique_ptr<OpaqueWindowPtr, void (*)(WindowRef)>(LABELS_TREE__New_Labels_Tree_Window(), DisposeWindow);
+    ASSERT_NE(tree, nullptr);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree.get(), labelPath({CFSTR("Corner"), CFSTR("Set piece")}).get(), 0);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree.get(), labelPath({CFSTR("Shot"), CFSTR("Attack")}).get(), 0);
+    CFRef<NSMenu*> labels = addLabels();
+    NSMenuItem* setPiece = itemTitled(labels.get(), "Set piece");
+    NSMenuItem* attack = itemTitled(labels.get(), "Attack");
+    ASSERT_TRUE(setPiece && setPiece->submenu() && attack && attack->submenu());
+    NSMenuItem* corner = itemTitled(setPiece->submenu(), "Corner");
+    NSMenuItem* shot = itemTitled(attack->submenu(), "Shot");
+    ASSERT_TRUE(corner && shot);
+
+    struct Step {
+        NSMenuItem* item;
+        const char* activated;   // the code buttons the choice starts
+        bool removes;
+        const char* name;
+        const char* group;   // null: none
+    };
+    const Step steps[] = {
+        {corner, "A", false, "Corner", "Set piece"},   // an inactive code starts with the label
+        {shot, "", false, "Shot", "Attack"},           // a running code takes it
+        {corner, "", true, "Corner", "Set piece"},     // chosen again: taken off
+    };
+    for (const Step& step : steps) {
+        target_->forget();
+        ASSERT_TRUE(step.item->performAction());
+        ASSERT_EQ(target_->proposals.size(), 1u) << step.name;
+        const CodingEffects_XB* proposed = target_->proposals.front().get();
+        EXPECT_EQ(area.ids(proposed->p_activatedCodeButtons()), step.activated) << step.name;
+        const auto& labelsOf = step.removes ? target_->removedLabels.front() : target_->addedLabels.front();
+        const auto found = labelsOf.find(area.button('A'));
+        ASSERT_NE(found, labelsOf.end()) << step.name;
+        EXPECT_EQ(CFStringToUTF8(found->second->name()), step.name);
+        EXPECT_EQ(found->second->group() ? CFStringToUTF8(found->second->group()) : "(none)",
+                  step.group ? step.group : "(none)");
+        EXPECT_EQ(area.lit(), "A") << step.name;
+    }
+    EXPECT_EQ(corner->state(), NSOffState) << "on after the first choice, off after the second";
+    EXPECT_EQ(shot->state(), NSOnState);
+    target_->forget();
+    attack->performAction();
+    EXPECT_TRUE(target_->proposals.empty()) << "a group is no label";
 }

@@ -5,6 +5,9 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "codewindow/legacy_conversion.h"
+#include "core/translation.h"
+#include "platform/appkit/font.h"
+#include "ui/image_utilities.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/undo_manager.h"
@@ -189,6 +192,29 @@ TEST(LegacyConversion, AViewOfAButtonThatIsGoneGivesEmptyValues)
     EXPECT_EQ(nullptr, gone.p_hotkey());
     EXPECT_TRUE(gone.p_indexesOfActivationLinkedButtons().empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("failed"), std::string::npos);
+}
+
+TEST(LegacyConversion, TitlesAreInTheFontOfTheFontPreferenceElseTheUserFont)
+{
+    LegacyWindow w{"Shot"};
+    w[1].c_font_size = 14;
+    const SInt32 kept = FONT__g_PREFERENCE_Font_Type;
+    struct Case {
+        SInt32 preference;
+        bool named;   // the font number has a name here
+    };
+    for (const Case& c : {Case{kFontIDTimes, true}, Case{kFontIDSystem, true}, Case{1024, false}}) {
+        FONT__g_PREFERENCE_Font_Type = c.preference;
+        const CFRef<CFStringRef> name = q_FONT_font_id_to_NSFont_name(static_cast<SInt16>(c.preference));
+        EXPECT_EQ(name != nullptr, c.named) << c.preference;
+        const auto attributes = CFRef<CFDictionaryRef>::adopt(LegacyCodeWindow_XB(&w.model).f_codeButtonAtIndex(0).copyP_titleAttributes());
+        const auto* font = static_cast<const NSFont*>(CFDictionaryGetValue(attributes.get(), NSFontAttributeName));
+        ASSERT_TRUE(font) << c.preference;
+        EXPECT_EQ(font->pointSize(), 14) << c.preference;
+        const CFStringRef expected = c.named ? name.get() : NSFont::userFontOfSize(14)->fontName();
+        EXPECT_TRUE(CFEqual(font->fontName(), expected)) << c.preference;
+    }
+    FONT__g_PREFERENCE_Font_Type = kept;
 }
 
 // A legacy file with an attack/defence pair that excludes each other.

@@ -95,6 +95,8 @@ TEST_F(LegacyServerTest, RequestsAreCheckedFieldByField)
     };
     for (const auto& [datagram, expected] : cases)
         EXPECT_EQ(answer(datagram), expected) << datagram;
+    EXPECT_TRUE(acted_.empty()) << "what a request asks for is posted to the main event queue";
+    testsupport::pumpUntil([&] { return acted_.size() >= 2; });
     EXPECT_EQ(acted_, (std::vector<std::string>{"code <CD_MSG>", "update"}));
     EXPECT_EQ(server_.log().log_with_address("10.0.0.2")->command_id, kCOMM_other);
 }

@@ -3,6 +3,7 @@
 #include "support/environment.h"
 
 #include "app/hooks.h"
+#include "app/startup.h"
 #include "platform/appkit/application.h"
 #include "platform/cf/base.h"
 #include "platform/appkit/printing.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
         NSAutoreleasePool pool;
         NSApplication::sharedApplication();
         registerHooks();
+        installAppQmChHandler();
         platform::setPrompts(&testsupport::scriptedPrompts());
         // No test waits on the print or page setup dialog: each is cancelled unless a test answers it.
         platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });

@@ -1,5 +1,6 @@
 #include "ui/dialog_helpers.h"
 
+#include "platform/appkit/font.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
@@ -166,4 +167,41 @@ TEST(DialogHelperAlerts, TheSaveAlertAnswersCommandCodes)
     prompts.queueAnswer(1);
     EXPECT_FALSE(GUI__Alert_OK_Cancel_wait(CFSTR("Sure?"), nullptr));
     prompts.reset();
+}
+
+TEST(DialogHelperLists, AnIconTakesTheTitleOfItsColumnOnly)
+{
+    auto* list = new NSTableView(NSMakeRect(0, 0, 300, 100));
+    for (const CFStringRef id : {CFSTR("NAME"), CFSTR("RECO")}) {
+        auto* column = new NSTableColumn(id);
+        column->headerCell()->setTitle(CFSTR("Capture"));
+        list->addTableColumn(column);
+        column->release();
+    }
+    CGContextRef context = CGBitmapContextCreate(4, 4);
+    const auto pixels = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    const auto icon = CFRef<NSImage*>::adopt(NSImage::newImageWithCGImage(pixels.get()));
+    testing::internal::CaptureStderr();
+    GUI__setListTitleToIcon(nullptr, CFSTR("RECO"), icon.get());
+    GUI__setListTitleToIcon(list, CFSTR("RECO"), nullptr);
+    GUI__setListTitleToIcon(list, CFSTR("BONJ"), icon.get());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "GUI__setListTitleToIcon: no list\nGUI__setListTitleToIcon: no icon\nGUI__setListTitleToIcon: no column BONJ\n");
+    for (const auto& column : list->tableColumns())
+        EXPECT_EQ(column->headerCell()->image(), nullptr) << "nothing changed";
+
+    GUI__setListTitleToIcon(list, CFSTR("RECO"), icon.get());
+    const NSTableColumn& named = *list->tableColumns()[0];
+    const NSTableColumn& iconic = *list->tableColumns()[1];
+    EXPECT_EQ(iconic.headerCell()->image(), icon.get());
+    EXPECT_EQ(CFStringGetLength(iconic.headerCell()->title()), 0);
+    ASSERT_TRUE(iconic.headerCell()->font());
+    EXPECT_EQ(iconic.headerCell()->font()->pointSize(), 11);
+    EXPECT_EQ(iconic.minWidth(), 40);
+    EXPECT_EQ(iconic.maxWidth(), 40);
+    EXPECT_EQ(iconic.width(), 40);
+    EXPECT_TRUE(CFEqual(named.headerCell()->title(), CFSTR("Capture"))) << "the other column keeps its title";
+    EXPECT_EQ(named.headerCell()->image(), nullptr);
+    list->release();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -55,4 +56,30 @@ TEST(ImageUtilities, AFileIsOpenedToEveryoneOnlyAsFarAsTheCreationMaskAllows)
     std::filesystem::remove(path);
     q_URL_make_writable_by_all(url.get());   // gone: nothing
     q_URL_make_writable_by_all(nullptr);
+}
+
+TEST(ImageUtilities, OnlyPixelsOfExactlyTheKeyColourBecomeTransparent)
+{
+    const UInt8 row[] = {0, 255, 0, 255, 0, 254, 0, 255, 255, 255, 255, 255};
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, row, sizeof row));
+    const auto image = CFRef<CGImageRef>::adopt(platform::newImageWithPremultipliedRGBA(3, 1, data.get()));
+    struct Case {
+        UInt8 key[3];
+        int transparent;   // the pixel keyed out
+    };
+    for (const Case& c : {Case{{0, 255, 0}, 0}, Case{{255, 255, 255}, 2}}) {
+        const auto keyed = CFRef<CGImageRef>::adopt(q_IMAGE_chroma_key_exact(image.get(), c.key));
+        ASSERT_TRUE(keyed);
+        const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(keyed.get()));
+        ASSERT_EQ(CFDataGetLength(pixels.get()), 12);
+        const UInt8* bytes = CFDataGetBytePtr(pixels.get());
+        for (int pixel = 0; pixel < 3; ++pixel) {
+            if (pixel == c.transparent)
+                EXPECT_EQ(bytes[pixel * 4 + 3], 0) << "pixel " << pixel;
+            else
+                EXPECT_TRUE(std::equal(bytes + pixel * 4, bytes + pixel * 4 + 4, row + pixel * 4)) << "pixel " << pixel;
+        }
+    }
+    const UInt8 green[] = {0, 255, 0};
+    EXPECT_EQ(q_IMAGE_chroma_key_exact(nullptr, green), nullptr);
 }

@@ -23,13 +23,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWindow>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolTip>
 #include <QWidget>
 
@@ -655,6 +658,44 @@ public:
     std::vector<NSInteger> asked;
     int selectionChanges = 0;
 };
+
+TEST_F(Views, AHeaderShowsItsImageAndAColumnOfOneWidthKeepsIt)
+{
+    auto* table = new NSTableView(NSMakeRect(0, 0, 300, 200));
+    for (const CFStringRef id : {CFSTR("name"), CFSTR("icon")}) {
+        auto* column = new NSTableColumn(id);
+        column->headerCell()->setTitle(id);
+        table->addTableColumn(column);
+        column->release();
+    }
+    NSTableColumn* icon = table->tableColumns()[1].get();
+    icon->setMinWidth(40);
+    icon->setMaxWidth(40);
+    icon->setWidth(100);
+    EXPECT_EQ(icon->width(), 40) << "kept between its minimum and maximum";
+    CGContextRef context = CGBitmapContextCreate(8, 8);
+    CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, 8, 8));
+    const auto pixels = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    const auto image = CFRef<NSImage*>::adopt(NSImage::newImageWithCGImage(pixels.get()));
+    icon->headerCell()->setImage(image.get());
+    icon->headerCell()->setTitle(CFSTR(""));
+    content_->addSubview(table);
+    show();
+
+    auto* view = qobject_cast<QTableView*>(table->widget_());
+    ASSERT_TRUE(view);
+    QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemModel* model = header->model();
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).canConvert<QPixmap>());
+    EXPECT_FALSE(model->headerData(0, Qt::Horizontal, Qt::DecorationRole).isValid());
+    EXPECT_EQ(header->sectionSize(1), 40);
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Fixed);
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_FALSE(header->stretchLastSection()) << "the fixed last column is not stretched to the edge";
+    table->release();
+}
 
 TEST_F(Views, TableRowsComeFromTheDataSourceAndClicksSelect)
 {

@@ -1,0 +1,38 @@
+// The main event queue for the program's own events (events.h, CreateEvent). An event posted from
+// any thread reaches the main thread in the order posted, on a later turn of the run loop, and is
+// sent there to the handlers installed on the application for its class and kind: the most
+// recently installed first; a handler that answers eventNotHandledErr passes it to the next.
+// Installing, removing and sending: main thread only.
+#pragma once
+
+#include "platform/toolbox/events.h"
+
+using EventQueueRef = struct OpaqueEventQueueRef*;
+using EventHandlerRef = struct OpaqueEventHandlerRef*;
+using EventHandlerCallRef = struct OpaqueEventHandlerCallRef*;
+using EventHandlerUPP = OSStatus (*)(EventHandlerCallRef handlerCall, EventRef event, void* userData);
+using EventPriority = SInt16;
+
+struct EventTypeSpec {
+    UInt32 eventClass;
+    UInt32 eventKind;
+};
+
+enum : EventPriority {
+    kEventPriorityLow = 0,
+    kEventPriorityStandard = 1,
+    kEventPriorityHigh = 2,
+};
+
+EventQueueRef GetMainEventQueue();
+// Retains the event until it has been sent; paramErr for another queue or no event.
+OSStatus PostEventToQueue(EventQueueRef queue, EventRef event, EventPriority priority);
+
+// The handler receives the events of the listed classes and kinds with the user data; *outRef
+// (when given) names it for RemoveEventHandler. paramErr without a handler or types.
+OSStatus InstallApplicationEventHandler(EventHandlerUPP handler, UInt32 typeCount, const EventTypeSpec* types, void* userData,
+                                        EventHandlerRef* outRef);
+OSStatus RemoveEventHandler(EventHandlerRef handler);
+// Sends the event to the application's handlers now: the first answer other than
+// eventNotHandledErr, or eventNotHandledErr when no handler takes it.
+OSStatus SendEventToApplication(EventRef event);
