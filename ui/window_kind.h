@@ -61,6 +61,9 @@ public:
     // (ui/instance_popup_menu.h): the label is applied to the menu's row and instance and the menu's
     // marks are set again. False when the kind takes no such items.
     virtual bool applyInstancePopupLabel(WindowRef window, POPUP_MENU_class__& menu, SInt32 item);
+    // Draws the content of one of its windows again (its update). By default the window's views
+    // redisplay, which is all that the windows drawn by views need.
+    virtual void updateWindow(WindowRef window);
 
 protected:
     // Reports the first run of a default member (debug builds).
