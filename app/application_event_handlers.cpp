@@ -9,7 +9,6 @@
 #include "moviewindow/overlay_text_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
-#include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/play_head.h"
 #include "ui/cursors.h"
@@ -76,12 +75,9 @@ void observeMinimising(CFStringRef name, UInt32 kind)
 
 void KQRedrawAllCarbonWindows()
 {
-    for (NSWindow* window : NSWindow::orderedWindows()) {
-        if (window->carbonClass() == 0)
-            continue;
-        if (NSView* content = NSWindow_contentView(window))
-            content->display();
-    }
+    for (NSWindow* window : NSWindow::windows())
+        if (window->carbonClass() != 0)
+            WINDOW__Draw_Content(window->windowRef_());
 }
 
 SInt32 EVENT_HANDLER__APPLICATION_Event(UInt32 kind)

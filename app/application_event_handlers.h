@@ -18,8 +18,8 @@ enum : UInt32 {
     kEventWindowCollapsing = 86,
 };
 
-// Draws the content of every registered window made through the Carbon calls, front to back
-// (also when the machine wakes).
+// Draws the content of every window made through the Carbon calls, hidden ones too, front to back
+// (WINDOW__Draw_Content; also when the machine wakes).
 void KQRedrawAllCarbonWindows();
 // Kind 110 redraws the Carbon-style windows; every other kind is handled without work. 0.
 SInt32 EVENT_HANDLER__APPLICATION_Event(UInt32 kind);

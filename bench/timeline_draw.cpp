@@ -12,6 +12,7 @@
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_window.h"
+#include "ui/carbon_host_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ Time_Line__* makeTimeline(SInt32 perRow)
 {
     auto* timeline = new Time_Line__;
     const Rect bounds{40, 0, 40 + kHeight, kWidth};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
+    timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
     timeline->AddNRows(kRows);
     for (SInt32 row = 1; row <= kRows; ++row) {
         timeline->Set_Row_Colour_Number(row, row % 20 + 1);

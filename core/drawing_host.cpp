@@ -363,17 +363,33 @@ void QDX_GlobalToLocal_Rect(Rect& r, NSWindow* nswindow, WindowRef windowRef)
 
 // Drawing outside the drawing pass.
 
+NSGraphicsContext* NS_CONTEXT_START_new_local(NSWindow* window)
+{
+    NSGraphicsContext* context = window ? NSGraphicsContext::graphicsContextWithWindow(window) : nullptr;
+    if (!context)
+        return nullptr;
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(context);
+    return context;
+}
+
+SInt32 NS_CONTEXT_end_local(NSWindow* window, NSGraphicsContext* context)
+{
+    if (context)
+        context->flushGraphics();
+    if (window)
+        NSGraphicsContext::restoreGraphicsState();
+    return 0;
+}
+
 SInt32 QDX_CTX__Start_Contexts_for_Window(NSWindow* nswindow, WindowRef windowRef, NSGraphicsContext*& nsContext,
                                           CGContextRef& cgContext, CGFloat& H)
 {
     nsContext = nullptr;
     if (nswindow) {
         H = WINDOW__flip_height(nswindow);
-        NSGraphicsContext::saveGraphicsState();
-        NSGraphicsContext* context = NSGraphicsContext::graphicsContextWithWindow(nswindow);
-        NSGraphicsContext::setCurrentContext(context);
-        nsContext = context;
-        cgContext = context ? context->CGContext() : nullptr;
+        nsContext = NS_CONTEXT_START_new_local(nswindow);
+        cgContext = nsContext ? nsContext->CGContext() : nullptr;
     } else if (windowRef) {
         const Rect port = WINDOW__Port_Rect(nullptr, windowRef);
         H = port.bottom - port.top;
@@ -393,9 +409,8 @@ SInt32 QDX_CTX__End_Contexts_for_Window(NSWindow* nswindow, WindowRef windowRef,
                                         CGContextRef cgContext, SInt32 skipFlush)
 {
     if (nswindow) {
-        if (nsContext && !skipFlush)
-            nsContext->flushGraphics();
-        NSGraphicsContext::restoreGraphicsState();
+        if (nsContext)
+            NS_CONTEXT_end_local(nswindow, skipFlush ? nullptr : nsContext);
     } else if (windowRef) {
         QDEndCGContext(GetWindowPort(windowRef), &cgContext);
     }

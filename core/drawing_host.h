@@ -107,6 +107,12 @@ void QDX_GlobalToLocal_Rect(Rect& r, NSWindow* nswindow);
 // rectangle (added, as the one caller of this branch expects).
 void QDX_GlobalToLocal_Rect(Rect& r, NSWindow* nswindow, WindowRef windowRef);
 
+// A new context on the Cocoa face of any window, made current after the current graphics state was
+// saved; null for a null window or when no context could be made (nothing saved then). The end
+// call flushes the context, if any, and restores the saved state when there is a window. 0.
+NSGraphicsContext* NS_CONTEXT_START_new_local(NSWindow* window);
+SInt32 NS_CONTEXT_end_local(NSWindow* window, NSGraphicsContext* context);
+
 // Drawing into a window outside its drawing pass; the two calls are paired. Start sets nsContext to
 // none first; with a host window it makes a new current context for it (the previous one is saved)
 // and gives its Core Graphics context and the flip height; with only a Carbon window it begins a

@@ -31,6 +31,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "ui/carbon_host_window.h"
 #include "ui/window_mouse.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -269,7 +270,7 @@ void Quick_Popup_Movie_class__::build(double start, double end, Point openAt)
         topLeft = Point{kLowestTop, kLowestTop};
     topLeft.v = std::max(topLeft.v, kLowestTop);
 
-    auto* host = new NSWindow(NSMakeRect(0, 0, width, height),
+    auto* host = new NSWindow_Carbon_replacement_YL(NSMakeRect(0, 0, width, height),
                               NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable);
     c_ns_Window_QP = host;
     host->setDelegate(this);

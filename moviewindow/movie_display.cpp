@@ -24,6 +24,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
+#include "ui/carbon_host_window.h"
 #include "ui/floating_dialog.h"
 #include "ui/floating_toolbar.h"
 #include "ui/messages.h"
@@ -368,8 +369,12 @@ namespace {
 
 void clickInContent(NSWindow* window, const NSEvent* event)
 {
-    if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()))
-        display->Handle_Cocoa_Click_in_Content(event);
+    Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
+    if (!display)
+        return;
+    display->Handle_Cocoa_Click_in_Content(event);
+    if (auto* host = NSWindow_Carbon_replacement_YL::of(window->windowRef_()))
+        host->draw_Content();
 }
 
 SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 offset)
@@ -381,7 +386,7 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
     registerWindowTypeServices();
     auto* object = new Movie_Display_Class__;
     g_MOVIE_DISPLAY_uses_QTMovies = true;
-    auto* host = new NSWindow(NSMakeRect(0, 0, kWindowWidth, kWindowHeight),
+    auto* host = new NSWindow_Carbon_replacement_YL(NSMakeRect(0, 0, kWindowWidth, kWindowHeight),
                               NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable);
     object->c_ns_Window_MD = host;
     object->window_Ref_MD = host->windowRef_();

@@ -15,6 +15,7 @@
 #include "platform/appkit/pasteboard.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "ui/carbon_host_window.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
@@ -69,8 +70,12 @@ constexpr SInt32 kNarrowest = 50;
 
 void clickInContent(NSWindow* window, const NSEvent* event)
 {
-    if (Source_Movie_Class__* source = sourceMovie(window->windowRef_()))
-        source->Handle_Cocoa_Click_in_Content(event);
+    Source_Movie_Class__* source = sourceMovie(window->windowRef_());
+    if (!source)
+        return;
+    source->Handle_Cocoa_Click_in_Content(event);
+    if (auto* host = NSWindow_Carbon_replacement_YL::of(window->windowRef_()))
+        host->draw_Content();
 }
 
 // The movie's size: the rectangle, else its box, else its natural bounds, each taken when it is at
@@ -272,7 +277,7 @@ void Source_Movie_Class__::windowWillClose(NSWindow*)
 SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWindow)
 {
     window = nullptr;
-    nsWindow = new NSWindow(kDefaultWidth, kDefaultHeight);
+    nsWindow = new NSWindow_Carbon_replacement_YL(kDefaultWidth, kDefaultHeight);
     nsWindow->setContentColor(RGBColor{0, 0, 0});   // black around the movie
     NSWindow_setContentView(nsWindow, CFRef<NSView*>::adopt(new MovieIconRibbonContentView(
                                           NSMakeRect(0, 0, kDefaultWidth, kDefaultHeight), clickInContent))

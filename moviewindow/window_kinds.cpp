@@ -30,10 +30,21 @@ public:
         if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
             popup->Do_Key_Down(character, modifiers);
     }
+    void updateWindow(WindowRef window) override
+    {
+        if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
+            popup->Update_window();
+    }
 };
 
 class FullScreenMovieWindowKind : public WindowKind {
 public:
+    void updateWindow(WindowRef window) override
+    {
+        Movie_Display_Class__* display = Movie_Display_Object(window);
+        if (display && display->qt_Movie_MD)   // a display without a movie has nothing to draw
+            display->Update_window();
+    }
     void keyDown(WindowRef window, UInt8, UInt16 keyCode, UInt32 modifiers) override
     {
         FULL_SCREEN__Handle_Key(window, keyCode, modifiers);

@@ -175,6 +175,8 @@ void DoMenu_Page_Setup()
     PMRelease(session);
 }
 
+SInt32 g_PRINTING_now = 0;
+
 SInt32 Display_Print_Dialog_and_PRINT()
 {
     PMPrintSession session = nullptr;
@@ -184,9 +186,12 @@ SInt32 Display_Print_Dialog_and_PRINT()
     }
     Get_PageFormat_for_Printing(session);
     Boolean accepted = false;
+    const SInt32 outer = g_PRINTING_now;
+    g_PRINTING_now = 1;
     if (PMSetPageRange(session, 1, 9999) == kPMNoError && PMSessionPrintDialog(session, &accepted) == kPMNoError &&
         accepted)
         Do_Print_Loop(session);
+    g_PRINTING_now = outer;
     PMRelease(session);
     return 0;
 }

@@ -23,6 +23,10 @@ SInt32 Get_PageFormat_for_Printing(PMPrintSession session);
 
 // 1 for a visible window of a printable type, else 0.
 SInt32 Can_Window_Be_Printed(WindowRef window);
+// Non-zero while the print dialog or the print loop runs; the focus events of the older windows
+// are ignored meanwhile.
+extern SInt32 g_PRINTING_now;
+
 // "Print...": the print dialog and the pages of the front printable window; nothing without one.
 void DoMenu_Do_Print();
 // The print dialog and, when it is accepted, the print loop. 0; 1 when no print session was made

@@ -7,6 +7,7 @@
 #include "core/time.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
+#include "ui/keyboard_focus.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/translation.h"
@@ -100,6 +101,35 @@ void SPREAD_SHEET_class__::Focus_Off()
     TXNFocus_(c_Focused_Text, false);
     c_Focused_Text = c_Framed_Text = nullptr;
     c_Focused_Column = c_Focused_Row = 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Switch_tnx_FOCUS_to(TXNObject object, SInt32 setUserFocus)
+{
+    TXNFocus_(c_Focused_Text, false);
+    TXNFocus_(object, true);
+    c_Focused_Text = c_Framed_Text = object;
+    if (object && setUserFocus)
+        SetUserFocusWindow_(window_ref);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Defocus_Every_TXN_Object(SInt32 keepFramed)
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+        if (!col)
+            continue;
+        for (TXNObject title : col->c_Title_Text)
+            TXNFocus_(title, false);
+        for (SInt32 row = 1; row <= c_nu_Rows; ++row)
+            if (const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row))
+                TXNFocus_(cell->c_Text, false);
+    }
+    TXNFocus_(c_Time_Gap_Text, false);
+    c_Focused_Text = nullptr;
+    if (!keepFramed)
+        c_Framed_Text = nullptr;
+    return 0;
 }
 
 // ---- Input ----

@@ -579,6 +579,12 @@ public:
     std::vector<SInt32> Get_Selected_Rows() const;
     void Set_Focus(SInt32 column, SInt32 row);
     void Focus_Off();
+    // The focus leaves c_Focused_Text for the object (none for null), which becomes the focused and
+    // framed text; with setUserFocus the sheet's window becomes the user focus window. 0.
+    SInt32 Switch_tnx_FOCUS_to(TXNObject object, SInt32 setUserFocus);
+    // Every title, cell and time-gap text loses the focus; c_Focused_Text is cleared, and
+    // c_Framed_Text too unless keepFramed. 0.
+    SInt32 Defocus_Every_TXN_Object(SInt32 keepFramed);
 
     // ---- Input ----
     // Control (the secondary button) on a column title opens its sort menu. Option on the row

@@ -34,6 +34,11 @@ public:
             colour = object->c_ribbon_colour;
         return object != nullptr;
     }
+    void updateWindow(WindowRef window) override
+    {
+        if (BASE_Class_* object = BASE_Class_::of(window))
+            object->Update_window();
+    }
 };
 
 void registerKindOnce()
@@ -73,7 +78,6 @@ WindowRef BASE_CLASS__Create_Window(std::unique_ptr<BASE_Class_> object, CFStrin
         CFSTR("NSWindowDidResizeNotification"), host, [owned](const NSNotification&) {
             owned->Update_Vertical_ScrollBar();
             owned->Update_Horizontal_ScrollBar();
-            owned->Update_window();
         });
 
     Move_Window_On_Screen_If_Necessary(window);

@@ -7,14 +7,20 @@
 #include "core/window_services.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window_hilite.h"
 #include "ui/command_targets.h"
+#include "ui/custom_dialog_window.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/screen_updates.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -38,7 +44,76 @@ Rect messageBounds(SInt16 width, WindowRef over)
     return {top, left, static_cast<SInt16>(top + kMessageHeight), static_cast<SInt16>(left + width)};
 }
 
+// Windows hosted as their own Cocoa windows, which draw their content themselves.
+constexpr SInt32 kSelfDrawingTypes[] = {MOVIE_DISPLAY_WINDOW,  TIMELINE_WINDOW,       SOURCE_MOVIE_WINDOW,
+                                        INSTANCE_EDIT_POPUP_MOVIE_WINDOW, CODE_INPUT_WINDOW, RECORDER_WINDOW,
+                                        NS_CONSOLE_WINDOW,     COCOA_CLOSED_WINDOW_156, CODE_WINDOW_2,
+                                        MULTIPLE_PROGRESS_WINDOW, POPUP_MENU_WINDOW,  ROW_NAME_PANEL_WINDOW,
+                                        STACK_ARRANGEMENT_WINDOW, RECORDER_WINDOW_CONTROLLER_WINDOW};
+
+bool drawsItself(NSWindow* host)
+{
+    const SInt32 type = windowType_FB(host);
+    if (std::find(std::begin(kSelfDrawingTypes), std::end(kSelfDrawingTypes), type) != std::end(kSelfDrawingTypes))
+        return true;
+    return NSWindow__description_contains(host, CFSTR("KQDrawingOverlayWindow")) ||
+           NSWindow__description_contains(host, CFSTR("KQMovieOverlayWindow"));
+}
+
 }  // namespace
+
+SInt32 EVENT_HANDLER__doing_update_window_event_handler = 0;
+
+SInt32 WINDOW__Draw_Content(WindowRef window)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host || drawsItself(host))
+        return 0;
+    switch (const SInt32 base = windowType_BASE(window)) {
+    case BASE_CLASS_WINDOW:
+        WINDOW__Kind(windowType_F(window)).updateWindow(window);
+        break;
+    case CUSTOM_DIALOG_WINDOW:
+        if (auto* dialog = static_cast<DIALOG_CUSTOM_Class*>(Object_Ptr(window, CUSTOM_DIALOG_WINDOW)))
+            dialog->Update_window();
+        break;
+    case MODAL_DIALOG_WINDOW:
+    case EDIT_LABEL_DIALOG_WINDOW:
+    case FLOATING_DIALOG_WINDOW:
+    case CAPTURE_WINDOW:
+    case SEARCH_WINDOW:
+    case OUTPUT_WINDOW:
+    case BASE_TEXT_WINDOW:
+    case COUNT_DOWN_TIMER_WINDOW:
+    case OUTPUT_LINKED_WINDOW:
+        WINDOW__Kind(base).updateWindow(window);
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+SInt32 EVENT_HANDLER__Update_Window(WindowRef window)
+{
+    EVENT_HANDLER__doing_update_window_event_handler = 1;
+    WINDOW__Draw_Content(window);
+    EVENT_HANDLER__doing_update_window_event_handler = 0;
+    return 0;
+}
+
+void EVENT_HANDLER_INSTALL__Update_Window(WindowRef)
+{
+    static const bool installed = [] {
+        NSNotificationCenter::defaultCenter()->addObserver(
+            NSWindowContentUpdateNotification, nullptr, [](const NSNotification& notice) {
+                auto* window = const_cast<NSWindow*>(static_cast<const NSWindow*>(notice.object()));
+                if (window && windowType_FB(window) != 0)
+                    EVENT_HANDLER__Update_Window(window->windowRef_());
+            });
+        return true;
+    }();
+    (void)installed;
+}
 
 SInt32 RIBBON__Draw_Ribbon_Background(NSWindow* nswindow, WindowRef window, const Rect& r, SInt32)
 {

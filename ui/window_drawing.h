@@ -36,3 +36,19 @@ SInt32 Draw_Picture_OffScreen(SInt16 h, SInt16 v, SInt16 pictureId, Rect& covere
 
 // Every window of the application redisplays itself at once (after the application font changed).
 void WINDOW_LIST__Invalidate_all_windows();
+
+// 1 while the update handler draws a window, else 0.
+extern SInt32 EVENT_HANDLER__doing_update_window_event_handler;
+// Draws the window's content again by its type: windows that draw themselves (the movie, timeline,
+// code, recorder, console and overlay windows) are left alone; the custom dialog draws its
+// controls; window-class windows (base type 102) through the kind of their full type, the other
+// older windows through the kind of their type (window_kind.h); floating objects and unknown types
+// draw nothing. 0.
+SInt32 WINDOW__Draw_Content(WindowRef window);
+// The update handler: draws the content of a registered window whose port the user resized, with
+// EVENT_HANDLER__doing_update_window_event_handler set meanwhile. 0.
+SInt32 EVENT_HANDLER__Update_Window(WindowRef window);
+// Sends the platform's update notices (NSWindowContentUpdateNotification) of registered windows to
+// the update handler; the window registry calls it for every window it adds, the first call
+// installs it for all.
+void EVENT_HANDLER_INSTALL__Update_Window(WindowRef window);

@@ -3,6 +3,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/window_types.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "platform/cf/base.h"
@@ -117,6 +118,13 @@ bool WindowKind::applyInstancePopupLabel(WindowRef, POPUP_MENU_class__&, SInt32)
 {
     defaultRan("applyInstancePopupLabel");
     return false;
+}
+
+void WindowKind::updateWindow(WindowRef window)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (NSView* content = host ? NSWindow_contentView(host) : nullptr)
+        content->display();
 }
 
 bool WindowKind::inFullScreen(WindowRef)

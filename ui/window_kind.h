@@ -64,6 +64,9 @@ public:
     // The text of the labels menu list editor of one of its windows goes into the window's menu
     // list when the user changed it. Nothing for a kind without such an editor.
     virtual void keepMenuListEdits(WindowRef window);
+    // Draws the content of one of its windows again (its update). By default the window's views
+    // redisplay, which is all that the windows drawn by views need.
+    virtual void updateWindow(WindowRef window);
 
 protected:
     // Reports the first run of a default member (debug builds).

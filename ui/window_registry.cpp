@@ -9,6 +9,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/window_drawing.h"
 
 #include <cstdio>
 #include <new>
@@ -192,6 +193,7 @@ SInt32 WINDOW_LIST_PRV__Add_Window(NSWindow* window, long baseType, void* object
     waitTicksUntil([window] { return Window_Exists(window); });
     waitTicksUntil([window] { return windowType_F(window) != 0; });
     writeProperties(window->windowRef_(), baseType, object, fullType);
+    EVENT_HANDLER_INSTALL__Update_Window(window->windowRef_());
     return 1;
 }
 
@@ -211,6 +213,7 @@ SInt32 WINDOW_LIST_PRV__Add_Window(WindowRef window, long baseType, void* object
     if (!append(NSWindow___from_COCOA_created_WindowRef(window), window, baseType, object, fullType))
         return 0;
     writeProperties(window, baseType, object, fullType);
+    EVENT_HANDLER_INSTALL__Update_Window(window);
     waitTicksUntil([window] { return Window_Exists(window); });
     waitTicksUntil([window] { return windowType_F(window) != 0; });
     return 1;

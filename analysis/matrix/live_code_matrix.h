@@ -326,7 +326,6 @@ private:
     bool tally_kept_ = false;                // within Update_statistics_ALL's pass over one row
     std::vector<CountedRow> counted_rows_;   // by matrix row
     std::uint64_t columns_generation_ = 1;
-    UInt64 resize_observer_ = 0;
     CFRef<NSTextField*> title_field_;
 };
 

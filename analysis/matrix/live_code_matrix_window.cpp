@@ -194,8 +194,6 @@ Live_Code_Matrix_class__::~Live_Code_Matrix_class__()
         static_cast<LcmTitleField*>(title_field_.get())->detach();
         title_field_->removeFromSuperview();
     }
-    if (resize_observer_)
-        NSNotificationCenter::defaultCenter()->removeObserver(resize_observer_);
     Delete_All_BUTTONv4s(buttons);
     if (window_ref)
         WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
@@ -208,8 +206,6 @@ void Live_Code_Matrix_class__::attachWindow(NSWindow* host)
     host->setDelegate(this);
     host->setContentMinSize(NSMakeSize(200, 150 + sliding_bar_height));
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, LIVE_CODE_MATRIX_WINDOW);
-    resize_observer_ = NSNotificationCenter::defaultCenter()->addObserver(
-        CFSTR("NSWindowDidResizeNotification"), host, [this](const NSNotification&) { Update_window(); });
 }
 
 void Live_Code_Matrix_class__::windowWillClose(NSWindow* window)
@@ -963,6 +959,11 @@ namespace {
 
 class LiveCodeMatrixWindowKind : public WindowKind {
 public:
+    void updateWindow(WindowRef window) override
+    {
+        if (Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window))
+            matrix->Update_window();
+    }
     bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
     {
         Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);

@@ -89,8 +89,6 @@ Code_Matrix_Organiser_V3_Window::Code_Matrix_Organiser_V3_Window(const Rect& bou
     host->setDelegate(this);
     host->setContentMinSize(NSMakeSize(450, 125));
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, MATRIX_ORGANISER_V3_WINDOW);
-    resize_observer_ = NSNotificationCenter::defaultCenter()->addObserver(
-        CFSTR("NSWindowDidResizeNotification"), host, [this](const NSNotification&) { Update_window(); });
     organiser.on_change = [this] { Draw_Content_(); };
     organiser.window_ref = window_ref;
     defineButtons();
@@ -101,8 +99,6 @@ Code_Matrix_Organiser_V3_Window::~Code_Matrix_Organiser_V3_Window()
     organiser.on_change = nullptr;
     organiser.window_ref = nullptr;
     stopFollowing();
-    if (resize_observer_)
-        NSNotificationCenter::defaultCenter()->removeObserver(resize_observer_);
     Delete_All_BUTTONv4s(buttons);
     WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
 }
@@ -635,6 +631,11 @@ namespace {
 
 class OrganiserWindowKind : public WindowKind {
 public:
+    void updateWindow(WindowRef window) override
+    {
+        if (Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window))
+            organiser->Update_window();
+    }
     bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
     {
         if (Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window)) {

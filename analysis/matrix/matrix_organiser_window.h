@@ -103,7 +103,6 @@ private:
 
     void stopFollowing();
 
-    UInt64 resize_observer_ = 0;
     UInt64 change_observer_ = 0;
     UInt64 close_observer_ = 0;
 };

@@ -799,6 +799,11 @@ class OldestCaptureWindowKind : public WindowKind {
 public:
     // Clicks are taken and ignored.
     bool contentClick(WindowRef, Point, UInt16) override { return true; }
+    void updateWindow(WindowRef window) override
+    {
+        if (auto* capture = static_cast<Capture_Class*>(Object_Ptr(window, CAPTURE_WINDOW)))
+            capture->Update_window();
+    }
 };
 
 }  // namespace

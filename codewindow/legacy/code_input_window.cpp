@@ -26,6 +26,7 @@
 #include "platform/appkit/window_state_notices.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/events.h"
+#include "ui/carbon_host_window.h"
 #include "ui/best_screen.h"
 #include "ui/drawing_helpers.h"
 #include "ui/file_failures.h"
@@ -511,11 +512,11 @@ private:
 };
 
 // The window owns its object and redraws on every announced change.
-class CodeInputWindow : public NSWindow, public NSWindowDelegate {
+class CodeInputWindow : public NSWindow_Carbon_replacement_YL, public NSWindowDelegate {
 public:
     explicit CodeInputWindow(NSRect content)
-        : NSWindow(content, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
-                                NSWindowStyleMaskResizable),
+        : NSWindow_Carbon_replacement_YL(content, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
+                                                      NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable),
           model_(std::make_unique<Code_Input_class__>())
     {
         model_->c_window = windowRef_();

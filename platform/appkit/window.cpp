@@ -59,6 +59,7 @@ const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniatu
 const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
 const CFStringRef NSWindowWillMoveNotification = CFSTR("NSWindowWillMoveNotification");
 const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotification");
+const CFStringRef NSWindowContentUpdateNotification = CFSTR("NSWindowContentUpdateNotification");
 const CFStringRef NSWindowWillStartLiveResizeNotification = CFSTR("NSWindowWillStartLiveResizeNotification");
 const CFStringRef NSWindowDidEndLiveResizeNotification = CFSTR("NSWindowDidEndLiveResizeNotification");
 const CFStringRef NSWindowDidEnterFullScreenNotification = CFSTR("NSWindowDidEnterFullScreenNotification");
@@ -1545,6 +1546,8 @@ void NSWindow::adoptHostContentRect(NSRect content)
     if (resized) {
         noteLiveResize(this);
         NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("NSWindowDidResizeNotification"), this);
+        if (carbonClass_ != 0 && live_)
+            NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowContentUpdateNotification, this);
     }
     if (frame_.origin.x != before.x || frame_.origin.y != before.y)
         NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidMoveNotification, this);

@@ -87,6 +87,11 @@ extern const CFStringRef NSWindowFocusAcquiredNotification;
 // The same moves post NSWindowWillMoveNotification first, before the child windows follow.
 extern const CFStringRef NSWindowWillMoveNotification;
 extern const CFStringRef NSWindowDidMoveNotification;
+// Posted on the default centre after the user or the window manager has resized a window made
+// through the Carbon calls (carbonClass() not 0), after NSWindowDidResizeNotification: its port
+// has the new size and its content must be drawn again (the toolbox's window update event). The
+// object is the NSWindow*.
+extern const CFStringRef NSWindowContentUpdateNotification;
 
 // Told before a window closes. Not retained by the window.
 class NSWindowDelegate {

@@ -16,6 +16,16 @@
 #include "platform/toolbox/windows/window.h"
 #include "tests/support/pump_until.h"
 #include "core/host_windows.h"
+#include "core/window_types.h"
+#include "platform/appkit/view_hosting.h"
+#include "ui/window_drawing.h"
+#include "ui/window_kind.h"
+#include "ui/window_registry.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +115,76 @@ TEST(ProgramSwitch, TheSwitchWorkRunsWhenAskedAndNotOnActivation)
     EXPECT_EQ(g_just_switched_in, 0);
     Do_program_switch_out();
     EXPECT_EQ(g_application_switch_in, 0);
+}
+
+namespace {
+
+// Notes the windows it draws, and whether the update handler was drawing meanwhile.
+class CountingKind : public WindowKind {
+public:
+    explicit CountingKind(std::vector<WindowRef>& drawn, SInt32* duringHandler = nullptr)
+        : drawn_(drawn), duringHandler_(duringHandler) {}
+    void updateWindow(WindowRef window) override
+    {
+        drawn_.push_back(window);
+        if (duringHandler_)
+            *duringHandler_ = EVENT_HANDLER__doing_update_window_event_handler;
+    }
+
+private:
+    std::vector<WindowRef>& drawn_;
+    SInt32* duringHandler_;
+};
+
+}  // namespace
+
+// A change of the available window bounds draws every window made through the Carbon calls, hidden
+// ones too, front to back; Cocoa windows of the same type are left to draw themselves.
+TEST_F(CollapseHandler, AvailableBoundsChangingDrawsEveryCarbonWindowFrontToBack)
+{
+    std::vector<WindowRef> drawn;
+    auto previous = WINDOW__Register_Kind(SEARCH_WINDOW, std::make_unique<CountingKind>(drawn));
+    const WindowRef back = carbonWindow();
+    const WindowRef front = carbonWindow();
+    WINDOW_LIST_PRV__Add_Window(back, SEARCH_WINDOW, nullptr, SEARCH_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(front, SEARCH_WINDOW, nullptr, SEARCH_WINDOW);
+    ShowWindow(front);   // back stays hidden
+    NSWindow* cocoa = cocoaWindow(NSMakeRect(100, 100, 300, 200));
+    WINDOW_LIST_PRV__Add_Window(cocoa, SEARCH_WINDOW, nullptr, SEARCH_WINDOW);
+    cocoa->orderFront();
+
+    EXPECT_EQ(EVENT_HANDLER__APPLICATION_Event(kEventAppAvailableWindowBoundsChanged), 0);
+    EXPECT_EQ(drawn, (std::vector<WindowRef>{front, back}));
+    WINDOW__Register_Kind(SEARCH_WINDOW, std::move(previous));
+}
+
+// A user's resize of a registered window made through the Carbon calls draws it through the update
+// handler; a window that is not registered, or a Cocoa window, gets no update.
+TEST_F(CollapseHandler, AUserResizeDrawsARegisteredCarbonWindowThroughTheUpdateHandler)
+{
+    std::vector<WindowRef> drawn;
+    SInt32 duringHandler = 0;
+    auto previous = WINDOW__Register_Kind(SEARCH_WINDOW, std::make_unique<CountingKind>(drawn, &duringHandler));
+    const WindowRef registered = carbonWindow();
+    WINDOW_LIST_PRV__Add_Window(registered, SEARCH_WINDOW, nullptr, SEARCH_WINDOW);
+    const WindowRef unregistered = carbonWindow();
+    NSWindow* cocoa = cocoaWindow(NSMakeRect(100, 100, 300, 200));
+    WINDOW_LIST_PRV__Add_Window(cocoa, SEARCH_WINDOW, nullptr, SEARCH_WINDOW);
+    const auto resizeByUser = [](NSWindow* window) {
+        window->orderFront();
+        QWidget* host = platform::hostWidgetOf(window);
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return host->isVisible(); }));
+        const NSSize before = contentSize(window);
+        host->resize(host->width() + 40, host->height() + 30);
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return contentSize(window).width != before.width; }));
+    };
+
+    resizeByUser(NSWindow::fromWindowRef(registered));
+    EXPECT_EQ(drawn, (std::vector<WindowRef>{registered}));
+    EXPECT_EQ(duringHandler, 1) << "drawn by the update handler";
+    EXPECT_EQ(EVENT_HANDLER__doing_update_window_event_handler, 0) << "cleared afterwards";
+    resizeByUser(NSWindow::fromWindowRef(unregistered));
+    resizeByUser(cocoa);
+    EXPECT_EQ(drawn.size(), 1u);
+    WINDOW__Register_Kind(SEARCH_WINDOW, std::move(previous));
 }

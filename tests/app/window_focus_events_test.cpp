@@ -7,6 +7,11 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/windows/window.h"
 #include "platform/toolbox/windows/window_hilite.h"
+#include "moviemaking/outputs/text_window.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/styled_text.h"
+#include "spreadsheet/printing.h"
+#include "spreadsheet/spread_sheet.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +93,72 @@ TEST(WindowFocusEvents, AnUnchangedFocusAndTheNewerWindowsAreLeftAlone)
     WINDOW_LIST_PRV__Remove_Window(cocoa);
     cocoa->close();
     dispose(timeline);
+}
+
+// The text of the window with the focus takes the keyboard and gives it up when the focus moves on:
+// a text window's text view, and a spreadsheet's cell, which stays framed meanwhile. Printing
+// leaves the focus alone.
+TEST(WindowFocusEvents, TheTextOfTheFocusWindowTakesTheKeyboardAndGivesItUpAgain)
+{
+    EVENT_HANDLER__Observe_Focus_Events();
+    const WindowRef other = carbonWindow(SEARCH_WINDOW);
+    const WindowRef text = MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 300, 200, CFSTR("Notes"));
+    ASSERT_TRUE(text);
+    ShowWindow(text);
+    NSWindow* textHost = NSWindow::fromWindowRef(text);
+    NSView* textView = MLTE_Base_class__::of(text)->textView();
+    const WindowRef sheetWindow = Create_New_MULTICELL_Window(2, 2, Rect{0, 0, 0, 0}, 0, 0, KQSpreadsheetType_Statistical, 0);
+    ASSERT_TRUE(sheetWindow);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sheetWindow);
+    TXNObject cell = sheet->Get_CELL_Ptr(1, 1)->c_Text;
+
+    SetUserFocusWindow(text);
+    EXPECT_EQ(NSWindow_firstResponder(textHost), textView);
+    SetUserFocusWindow(other);
+    EXPECT_NE(NSWindow_firstResponder(textHost), textView);
+
+    SetUserFocusWindow(sheetWindow);
+    sheet->Set_Focus(1, 1);
+    SetUserFocusWindow(other);
+    EXPECT_FALSE(TXNHasFocus(cell));
+    EXPECT_EQ(sheet->c_Focused_Text, nullptr);
+    EXPECT_EQ(sheet->c_Framed_Text, cell) << "the cell stays framed";
+    SetUserFocusWindow(sheetWindow);
+    EXPECT_TRUE(TXNHasFocus(cell));
+    EXPECT_EQ(sheet->c_Focused_Text, cell);
+
+    g_PRINTING_now = 1;
+    SetUserFocusWindow(other);
+    EXPECT_TRUE(TXNHasFocus(cell)) << "ignored while printing";
+    EXPECT_FALSE(IsWindowHilited(other));
+    g_PRINTING_now = 0;
+
+    SetUserFocusWindow(nullptr);
+    DisposeWindow(sheetWindow);
+    DisposeWindow(text);
+    dispose(other);
+}
+
+// A window in a host window of its own (a timeline) that takes the focus becomes the key window; a
+// plain older window leaves the key window where it is.
+TEST(WindowFocusEvents, AHostedWindowTakingTheFocusBecomesTheKeyWindow)
+{
+    EVENT_HANDLER__Observe_Focus_Events();
+    auto* cocoa = new NSWindow(NSMakeRect(700, 100, 200, 150), NSWindowStyleMaskTitled);
+    cocoa->makeKeyAndOrderFront();
+    ASSERT_TRUE(cocoa->isKeyWindow());
+    const WindowRef plain = carbonWindow(SEARCH_WINDOW);
+    SetUserFocusWindow(plain);
+    EXPECT_TRUE(cocoa->isKeyWindow()) << "a plain older window";
+    const WindowRef timeline = carbonWindow(TIMELINE_WINDOW);
+    SetUserFocusWindow(timeline);
+    EXPECT_TRUE(NSWindow::fromWindowRef(timeline)->isKeyWindow());
+    EXPECT_FALSE(cocoa->isKeyWindow());
+
+    SetUserFocusWindow(nullptr);
+    dispose(timeline);
+    dispose(plain);
+    cocoa->close();
 }
 
 }  // namespace

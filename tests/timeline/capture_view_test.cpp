@@ -16,6 +16,7 @@
 #include "timeline/window/view_follow.h"
 #include "timeline/window/window_change_observer.h"
 #include "ui/window_registry.h"
+#include "ui/carbon_host_window.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     CaptureView()
     {
         const Rect bounds{100, 100, 500, 900};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
+        timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
         timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
         WINDOW_LIST_PRV__Add_Window(timeline->window_ref, TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
         timeline->ns_window->orderFront();

@@ -5,6 +5,7 @@
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
 #include "timeline/window/timeline_commands.h"
+#include "ui/carbon_host_window.h"
 
 #include <string>
 #include <utility>
@@ -136,7 +137,7 @@ TEST_F(InstanceTrimming, SplitActsOnTheTimelineOfTheFrontMovieWindow)
 {
     Time_Line__ other;
     const Rect bounds{120, 120, 520, 920};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other.window_ref);
+    other.window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
     WINDOW_LIST_PRV__Add_Window(other.window_ref, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
     NSWindow::fromWindowRef(timeline.window_ref)
         ->addChildWindow_ordered(NSWindow::fromWindowRef(timeline.source_movie_window), NSWindowAbove);

@@ -17,6 +17,7 @@
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/timeline_view.h"
 #include "ui/window_registry.h"
+#include "ui/carbon_host_window.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -103,7 +104,7 @@ protected:
     {
         auto timeline = std::make_unique<Time_Line__>();
         const Rect bounds{100, 100, 500, 900};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
+        timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
         timeline->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);

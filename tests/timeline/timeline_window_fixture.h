@@ -7,6 +7,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
+#include "ui/carbon_host_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     {
         platform::setScreenService(&screens_);
         const Rect bounds{100, 100, 500, 900};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+        timeline.window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
     }
     ~TimelineWindowTest() override { platform::setScreenService(nullptr); }
 

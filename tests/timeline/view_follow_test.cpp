@@ -18,6 +18,7 @@
 #include "timeline/window/view_follow.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
+#include "ui/carbon_host_window.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -39,7 +40,7 @@ struct PlayingTimeline {
     {
         qtMovie = Make_Blank_Movie(folder / ("movie" + std::to_string(n) + ".mov"), 36000);
         const Rect bounds{100, 100, 500, 900};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline->window_ref);
+        timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
         timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
         WINDOW_LIST_PRV__Add_Window(timeline->window_ref, TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
         NSWindow* host = nullptr;

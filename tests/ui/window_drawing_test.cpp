@@ -5,9 +5,12 @@
 #include "platform/appkit/application.h"
 #include "platform/toolbox/windows/window_hilite.h"
 #include "ui/port_accessors.h"
+#include "ui/window_bases.h"
 #include "ui/window_existence.h"
+#include "ui/window_kind.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +132,49 @@ TEST_F(WindowDrawing, PicturesAreDrawnAtTheirCornerAndAMissingOneIsRefused)
     EXPECT_TRUE(near(clear.red, 65535) && near(clear.green, 65535) && near(clear.blue, 65535));
     SetPortWindowPort(window->windowRef_());
     EXPECT_EQ(Draw_Picture_OffScreen(5, 7, 31999, covered), -1);
+}
+
+// A kind that counts its updates.
+class CountingKind : public WindowKind {
+public:
+    explicit CountingKind(SInt32& updates) : updates_(updates) {}
+    void updateWindow(WindowRef) override { ++updates_; }
+
+private:
+    SInt32& updates_;
+};
+
+// The class name that marks a drawing overlay window, which draws itself.
+class KQDrawingOverlayWindow : public KQWindow {
+    using KQWindow::KQWindow;
+};
+
+TEST_F(WindowDrawing, ContentIsDrawnByTypeAndWindowsThatDrawThemselvesAreLeftAlone)
+{
+    struct Case {
+        long base;
+        long full;
+        bool overlay;
+        SInt32 updates;
+    } cases[] = {
+        {BASE_CLASS_WINDOW, MATRIX_ORGANISER_V3_WINDOW, false, 1},   // by its full type
+        {SEARCH_WINDOW, SEARCH_WINDOW, false, 1},
+        {BASE_TEXT_WINDOW, BASE_TEXT_WINDOW, false, 1},
+        {FLOATING_DIALOG_WINDOW, FLOATING_DIALOG_WINDOW, false, 1},
+        {BASE_CLASS_WINDOW, CODE_INPUT_WINDOW, false, 0},   // hosted: draws itself
+        {TIMELINE_WINDOW, TIMELINE_WINDOW, false, 0},
+        {MOVIE_DISPLAY_WINDOW, MOVIE_DISPLAY_WINDOW, false, 0},
+        {FLOATING_OBJECT_WINDOW, FLOATING_OBJECT_WINDOW, false, 0},
+        {SEARCH_WINDOW, SEARCH_WINDOW, true, 0},   // an overlay window
+    };
+    for (const Case& c : cases) {
+        SInt32 updates = 0;
+        auto previous = WINDOW__Register_Kind(static_cast<SInt32>(c.full), std::make_unique<CountingKind>(updates));
+        NSWindow* window = c.overlay ? cocoa<KQDrawingOverlayWindow>(c.base, c.full) : cocoa(c.base, c.full);
+        EXPECT_EQ(WINDOW__Draw_Content(window->windowRef_()), 0);
+        EXPECT_EQ(updates, c.updates) << "base " << c.base << ", full " << c.full << (c.overlay ? ", overlay" : "");
+        DisposeWindow(window->windowRef_());
+        WINDOW__Register_Kind(static_cast<SInt32>(c.full), std::move(previous));
+    }
+    EXPECT_EQ(WINDOW__Draw_Content(nullptr), 0);
 }

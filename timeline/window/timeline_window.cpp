@@ -25,6 +25,7 @@
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
+#include "ui/carbon_host_window.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
@@ -43,15 +44,17 @@ CGContextRef Begin_Drawing_Pass(Time_Line__& timeline)
         ++state.pass_depth;
         return state.pass_context;
     }
-    if (timeline.is_closing || !IsValidWindowPtr(timeline.window_ref))
+    NSWindow_Carbon_replacement_YL* host = timeline.is_closing ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    if (!host)
         return nullptr;
-    CGContextRef context = nullptr;
-    CGFloat H = 0;
-    QDX_CTX__Start_Contexts_for_Window(nullptr, timeline.window_ref, state.pass_ns_context, context, H);
+    bool created = false;
+    CGContextRef context = host->get_cached_cgContext(created);
     if (!context)
         return nullptr;
+    const Rect port = WINDOW__Port_Rect(nullptr, timeline.window_ref);
     state.pass_context = context;
-    state.c_pass_flip_height = H;
+    state.pass_created = created;
+    state.c_pass_flip_height = port.bottom - port.top;
     state.pass_depth = 1;
     return context;
 }
@@ -61,9 +64,10 @@ void End_Drawing_Pass(Time_Line__& timeline)
     auto& state = timeline.window_state();
     if (state.pass_depth == 0 || --state.pass_depth > 0)
         return;
-    QDX_CTX__End_Contexts_for_Window(nullptr, timeline.window_ref, state.pass_ns_context, state.pass_context);
+    if (NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref))
+        host->finish_cgContext(state.pass_created);
     state.pass_context = nullptr;
-    state.pass_ns_context = nullptr;
+    state.pass_created = false;
 }
 
 // ---- Redraws ----
@@ -178,8 +182,9 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
 
     auto* timeline = new Time_Line__;
     Initialise_Buttons(*timeline);
-    WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &place, &window);
+    WindowRef window = WINDOW__Create_Carbon_Host_Window(
+        place, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
+                   NSWindowStyleMaskResizable);
     host = window ? NSWindow::fromWindowRef(window) : nullptr;
     if (!window || !host) {
         Bug(CFSTR("Failed to create Timeline window:"));

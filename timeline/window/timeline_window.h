@@ -24,10 +24,11 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host);
 // setTimelineWindowStateSource). Part of the timeline's registration.
 void registerTimelineWindowState();
 
-// A drawing pass lends the window's context (bottom-left system: drawing converts port
-// coordinates with c_pass_flip_height); nested passes share the outer one, and what was drawn
-// reaches the screen, as the rectangles it changed, when the outermost pass ends. Begin
-// answers null without a window; every Begin is matched by an End.
+// A drawing pass lends the host window's cached Core Graphics context (ui/carbon_host_window.h;
+// bottom-left system: drawing converts port coordinates with c_pass_flip_height); nested passes
+// share the outer one, and what was drawn reaches the screen, as the rectangles it changed, when
+// the outermost pass ends. Begin answers null without a host window; every Begin is matched by an
+// End.
 CGContextRef Begin_Drawing_Pass(Time_Line__& timeline);
 void End_Drawing_Pass(Time_Line__& timeline);
 void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32 playhead_mode);

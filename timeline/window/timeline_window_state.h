@@ -16,7 +16,6 @@
 #include <string>
 
 class NSButton_timeline;
-class NSGraphicsContext;
 class NSWindow;
 class NSWindow__no_display_event_YL;
 class Window_Super__Timeline__;
@@ -170,11 +169,12 @@ struct Timeline_Window_State {
     UInt8 c_quick_open_for_search = 0;   // opened only to be searched: no window furniture
     UInt8 c_suspend_drawing = 0;
     SInt32 c_playhead_hidden = 0;
-    // The drawing pass in progress (Time_Line__::Begin_Drawing_Pass): its depth, context and the
-    // flip height that converts port coordinates into the context's bottom-left system.
+    // The drawing pass in progress (Begin_Drawing_Pass): its depth, the host window's context,
+    // whether the pass made it (its finish then ends it), and the flip height that converts port
+    // coordinates into the context's bottom-left system.
     SInt32 pass_depth = 0;
     CGContextRef pass_context = nullptr;
-    NSGraphicsContext* pass_ns_context = nullptr;
+    bool pass_created = false;
     double c_pass_flip_height = 0;
 
     // The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp).

@@ -52,6 +52,11 @@ public:
         if (Time_Line__* timeline = Class_TiLi(window))
             timeline->Select_all_rows_and_instances(1);
     }
+    void updateWindow(WindowRef window) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            Update_window(*timeline);
+    }
     bool undoInKeyWindow(NSWindow* window, SInt32 redo) override
     {
         Time_Line__* timeline = nullptr;
