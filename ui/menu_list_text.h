@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class POPUP_MENU_class__;
+
 // The lines of the text that are not empty, in order.
 std::vector<std::string> MENU_LIST__Lines(std::string_view text);
 // 1 when the label equals one of the lines of the text, else 0.
@@ -23,3 +25,5 @@ struct MENU_LIST__Item {
 // fewer and ends with "...".
 inline constexpr std::size_t kMenuListItemLongest = 250;
 std::vector<MENU_LIST__Item> Create_Menu_Items_from_Master_Labels_List_Text_String(std::string_view text);
+// The items of the text added to the drawn menu, each with the picture; a separator line gets none.
+void Create_Menu_Items_from_Master_Labels_List_Text_String(POPUP_MENU_class__& menu, std::string_view text, long picture);
