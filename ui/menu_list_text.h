@@ -1,6 +1,7 @@
 // The menu list text of a timeline or a movie organiser: the labels its instance menus offer, one
 // per line, lines ended by a carriage return or a vertical tab (a line feed ends one too); the
-// separators never belong to a label. Byte texts in the interface encoding. Any thread.
+// separators never belong to a label. Byte texts in the interface encoding. Any thread, but for
+// the drawn menu form (main thread).
 #pragma once
 
 #include "platform/cf/types.h"
