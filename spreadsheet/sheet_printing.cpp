@@ -7,6 +7,7 @@
 #include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "platform/appkit/graphics.h"
+#include "ui/drawing_helpers.h"
 
 #include <algorithm>
 #include <functional>
@@ -162,11 +163,14 @@ SInt32 SPREAD_SHEET_class__::PRINTING__Draw_page_for_Printer(long n, const PMRec
     PRINTING__Draw_Cells_for_Printing(page, paper, first_column, last_column, first_row, last_row, n);
     // The page number, centred on the paper 14 points above the printable area's lower edge.
     CGContextRef context = c_Print_Context;
-    const auto number = utf8Text("- " + std::to_string(n) + " -");
-    const CGFloat width = CGTextMeasure(number.get(), kSmallText).width;
+    const std::string number = "- " + std::to_string(n) + " -";
+    const CGFloat width = CGTextMeasure(utf8Text(number).get(), kSmallText).width;
+    Str255 text{static_cast<UInt8>(number.size())};
+    std::copy(number.begin(), number.end(), text + 1);
     CGContextSetRGBFillColor(context, 0, 0, 0, 1);
-    CGContextShowTextAtPoint(context, number.get(), kSmallText,
-                             CGPointMake((paper.right - paper.left - width) / 2, paper.bottom - page.bottom + 14));
+    CGPoint end;
+    CG_Print_pStr(context, text, (paper.right - paper.left - width) / 2, paper.bottom - page.bottom + 14, "Geneva",
+                  kSmallText.fontSize, end);
     return 0;
 }
 

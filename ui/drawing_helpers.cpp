@@ -2,8 +2,10 @@
 
 #include "core/console.h"
 #include "core/host_pictures.h"
+#include "core/resource_pictures.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/bundle.h"
 
 namespace {
@@ -69,6 +71,21 @@ SInt32 CG__CGContextSetRGBStrokeColor_RGB(CGContextRef context, const RGBColor& 
     return 0;
 }
 
+SInt32 CG_Print_pStr(CGContextRef context, ConstStr255Param text, CGFloat x, CGFloat y, const char*, CGFloat size,
+                     CGPoint& end)
+{
+    end = CGPointMake(x, y);
+    if (!context || !text)
+        return 0;
+    CGContextSaveGState(context);
+    const auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, text, kCFStringEncodingMacRoman));
+    CGTextStyle style;
+    style.fontSize = size;
+    end.x += CGContextShowTextAtPoint(context, string.get(), style, CGPointMake(x, y));
+    CGContextRestoreGState(context);
+    return 0;
+}
+
 SInt32 CG__Frame_HIRect(CGContextRef context, CGRect rect)
 {
     if (!context)
@@ -103,6 +120,49 @@ void CG__Paint_NSRect(CGContextRef context, NSRect rect)
 void CG__Clip_HIRect(CGContextRef context, CGRect rect)
 {
     CGContextClipToRect(context, rect);
+}
+
+SInt32 CG__Draw_Picture(CGContextRef context, CGFloat x, CGFloat y, SInt16 id)
+{
+    PicHandle picture = GetPicture_(id);
+    if (!picture) {
+        NSBeep();
+        return -1;
+    }
+    const Rect& frame = picture->picFrame;
+    CGContextDrawImage(context, CGRectMake(x, y, frame.right - frame.left, frame.bottom - frame.top), picture->image.get());
+    return 0;
+}
+
+SInt32 CG__Draw_Picture(PicHandle picture, CGContextRef context, const Rect& r)
+{
+    if (picture && picture->image)
+        CGContextDrawImage(context, CGRectMake(r.left, r.top, r.right - r.left, r.bottom - r.top), picture->image.get());
+    return 0;
+}
+
+SInt32 CG__Draw_Picture(PicHandle picture, CGContextRef context)
+{
+    return picture ? CG__Draw_Picture(picture, context, picture->picFrame) : 0;
+}
+
+SInt32 CG__Draw_Picture_as_CGImage__v3__910(PicHandle picture, CGContextRef context, CGRect rect)
+{
+    if (!context || !picture || !picture->image)
+        return 0;
+    const Rect& frame = picture->picFrame;
+    if (frame.left >= frame.right || frame.top >= frame.bottom)
+        return 0;
+    CGImageRef image = nullptr;
+    if (Copy_PicHandle_to_CGImageRef(picture, image) == 0 && image)
+        CGContextDrawImage(context, rect, image);
+    CGImageRelease(image);
+    return 0;
+}
+
+SInt32 CG__Draw_Picture_as_CGImage__v2__707(PicHandle picture, CGContextRef context, CGRect rect)
+{
+    return CG__Draw_Picture_as_CGImage__v3__910(picture, context, rect);
 }
 
 SInt32 Copy_Picture(Handle from, Handle to)
@@ -251,4 +311,25 @@ CGImageRef CG__Get_CGImageRef_from_RESOURCE(CFStringRef name)
     if (CGImageRef image = Copy_PNG_Resource_Image(name))
         return image;
     return Copy_PNG_Resource_Image(CFSTR("BUTTON__BLANK.png"));
+}
+
+HIShapeRef CG__create_HiShape(CGImageRef image, Boolean whiteIsEmpty)
+{
+    if (!image)
+        return nullptr;
+    constexpr std::size_t kMostShapePixels = 2097152;
+    std::size_t width = CGImageGetWidth(image);
+    std::size_t height = CGImageGetHeight(image);
+    while (width * height > kMostShapePixels) {
+        width = static_cast<std::size_t>(width / 1.5);
+        height = static_cast<std::size_t>(height / 1.5);
+    }
+    return platform::newRegionOfSolidPixels(image, width, height, whiteIsEmpty);
+}
+
+HIShapeRef CG__create_HiShape(CGImageRef image)
+{
+    if (!image)
+        return nullptr;
+    return platform::newRegionOfSolidPixels(image, CGImageGetWidth(image), CGImageGetHeight(image), false);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/bundle.h"
 #include "ui/custom_views.h"
+#include "ui/drawing_helpers.h"
 #include "ui/icon_registry.h"
 
 #include <cstdio>
@@ -145,7 +146,7 @@ RgnHandle MyImages::get_Shape(SInt32 number) const
 
 RgnHandle MyImages::make_Shape(CGImageRef image)
 {
-    return platform::newRegionOfOpaquePixels(image);
+    return image ? CG__create_HiShape(image) : NewRgn();
 }
 
 void GUI__read_resource_images()

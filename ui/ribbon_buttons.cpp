@@ -325,7 +325,7 @@ SInt32 BUTTONv4_Class::Draw_BUTTONv4()
     CGImageRef image = png_name ? CG__Get_CGImageRef_from_RESOURCE(png_name) : nullptr;
     Region shape;
     if (image) {
-        RgnHandle opaque = platform::newRegionOfOpaquePixels(image);
+        RgnHandle opaque = CG__create_HiShape(image);
         CopyRgn(opaque, shape);
         DisposeRgn(opaque);
         resizeRegion(shape, 1);

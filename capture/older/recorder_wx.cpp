@@ -23,6 +23,7 @@
 #include "platform/media/capture_preview_view.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
+#include "ui/menu_minus_wx.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -805,9 +806,12 @@ void Recorder_WX::fillAudioPopUp()
         fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
         return;
     }
-    audio_popup_->removeAllItems();
+    // The "-" choice shows as a separator and keeps the indices of the mix choices.
+    const auto choices = CFRef<NSMenu_minus_WX*>::adopt(new NSMenu_minus_WX);
+    choices->awakeFromNib();
     for (const std::string& choice : audio_choices_for_muxed_devices())
-        audio_popup_->addItemWithTitle(utf8String(choice).get());
+        choices->addItemWithTitle_action_keyEquivalent(utf8String(choice).get(), nullptr, nullptr);
+    audio_popup_->setMenu(choices.get());
     audio_popup_->selectItemAtIndex(audio_from_muxed_device());
 }
 

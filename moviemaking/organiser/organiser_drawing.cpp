@@ -54,8 +54,9 @@ void drawPicture(CGContextRef context, const std::vector<UInt8>& png, CGRect rec
     const CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, png.data(), static_cast<CFIndex>(png.size())));
     CGDataProviderRef provider = CGDataProviderCreateWithCFData(data.get());
     CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, true, kCGRenderingIntentDefault) : nullptr;
-    if (image)
-        CGContextDrawImage(context, rect, image);
+    PicHandle picture = NewPictureFromImage(image);
+    CG__Draw_Picture_as_CGImage__v2__707(picture, context, rect);
+    KillPicture(picture);
     CGImageRelease(image);
     CGDataProviderRelease(provider);
 }

@@ -12,31 +12,10 @@
 #include "platform/toolbox/events.h"
 #include "ui/front_windows.h"
 #include "ui/instance_popup_menu.h"
+#include "ui/menu_list_text.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
-
-namespace {
-
-// The lines of the labels menu list, empty ones left out.
-std::vector<std::string> menuListLabels(const std::string& list)
-{
-    std::vector<std::string> labels;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = list.size();
-        if (end > start)
-            labels.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return labels;
-}
-
-}  // namespace
 
 SInt32 Movie_Organiser_Window__::Do_Custom_PopUpMenu_In_Instance(SInt32 row, SInt32 clip)
 {
@@ -57,8 +36,7 @@ SInt32 Movie_Organiser_Window__::Do_Custom_PopUpMenu_In_Instance(SInt32 row, SIn
     // The labels follow the two items above: fewer fixed items than the timeline's menu has.
     const SInt32 fixedItems = g_num_menu_items_before_labels;
     g_num_menu_items_before_labels = fixedItems - 2;
-    for (const std::string& label : menuListLabels(c_popup_menu_list_STORAGE_Hnd))
-        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(label)).get(), kLabelMarkOnce, 0);
+    Create_Menu_Items_from_Master_Labels_List_Text_String(menu, c_popup_menu_list_STORAGE_Hnd, kLabelMarkOnce);
     menu.initial_item = c_last_popup_choice > 0 ? c_last_popup_choice : 1;
     menu.horizontal_offset = -10;
     // Label items are added with a mark, so that the menu measures a column for the marks.

@@ -78,6 +78,8 @@ void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSIntege
     NSResponder* previous = NSMenu::actionResponder();
     const auto responder = CFRef<ContextResponder*>::adopt(new ContextResponder(view, previous));
     NSMenu::setActionResponder(responder.get());
+    if (NSMenuDelegate* delegate = menu->delegate())
+        delegate->menuNeedsUpdate(menu);
     if (gPresenter) {
         gPresenter(menu);
     } else {
@@ -91,6 +93,8 @@ void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSIntege
         const QList<QAction*> actions = popup.actions();
         popup.exec(at, atItem >= 0 && atItem < actions.size() ? actions.at(atItem) : nullptr);
     }
+    if (NSMenuDelegate* delegate = menu->delegate())
+        delegate->menuDidClose(menu);
     NSMenu::setActionResponder(previous);
     if (highlighted)
         highlighted(nullptr);

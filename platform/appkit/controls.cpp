@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -496,9 +497,42 @@ CFStringRef NSPopUpButton::titleOfSelectedItem() const
 
 CFRef<CFTypeRef> NSPopUpButton::bindingValue_() const { return numberOfInteger(selected_); }
 
+namespace {
+
+// The list of a pop-up button: its menu's delegate is asked menuNeedsUpdate before it opens, the
+// items shown anew, and told menuDidClose when it has closed.
+class PopUpList final : public FocusReporting<QComboBox> {
+public:
+    PopUpList(NSPopUpButton* button, QWidget* parent, std::function<void()> refresh)
+        : FocusReporting<QComboBox>(button, parent), button_(button), refresh_(std::move(refresh))
+    {
+    }
+
+    void showPopup() override
+    {
+        if (NSMenu* menu = button_->menu(); menu && menu->delegate()) {
+            menu->delegate()->menuNeedsUpdate(menu);
+            refresh_();
+        }
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (NSMenu* menu = button_->menu(); menu && menu->delegate())
+            menu->delegate()->menuDidClose(menu);
+    }
+
+private:
+    NSPopUpButton* button_;
+    std::function<void()> refresh_;
+};
+
+}  // namespace
+
 QWidget* NSPopUpButton::makeWidget_(QWidget* parent)
 {
-    auto* box = new FocusReporting<QComboBox>(this, parent);
+    auto* box = new PopUpList(this, parent, [this] { updateWidget_(); });
     QObject::connect(box, &QComboBox::activated, box, [this](int index) {
         selected_ = index;
         NSMenuItem* item = menu() ? menu()->itemAtIndex(index) : nullptr;

@@ -183,22 +183,33 @@ CGImageRef PNGDecoding::image()
     return image_;
 }
 
-RgnHandle newRegionOfOpaquePixels(CGImageRef image)
+RgnHandle newRegionOfSolidPixels(CGImageRef image, std::size_t width, std::size_t height, bool whiteIsEmpty)
 {
     RgnHandle region = NewRgn();
-    if (!image || image->image.isNull())
+    if (!image || image->image.isNull() || width == 0 || height == 0)
         return region;
-    const QImage pixels = image->image.convertToFormat(QImage::Format_ARGB32);
+    QImage pixels(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(0);
+    {
+        QPainter painter(&pixels);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, pixels.width(), pixels.height()), image->image);
+    }
+    const auto solid = [whiteIsEmpty](QRgb pixel) {
+        if (!whiteIsEmpty)
+            return pixel != 0;
+        return qAlpha(pixel) > 0 && (pixel & 0x00FFFFFFu) != 0x00FFFFFFu;
+    };
     QRegion shape;
     for (int y = 0; y < pixels.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         for (int x = 0; x < pixels.width();) {
-            if (qAlpha(row[x]) == 0) {
+            if (!solid(row[x])) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < pixels.width() && qAlpha(row[x]) > 0)
+            while (x < pixels.width() && solid(row[x]))
                 ++x;
             shape += QRect(start, y, x - start, 1);
         }

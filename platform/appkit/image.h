@@ -120,8 +120,11 @@ private:
     CGImageRef image_ = nullptr;
 };
 
-// A new region of the image's pixels that are not fully transparent, with the image's top-left
-// pixel at (0, 0) and y downwards; empty for a null image. The caller disposes of it.
-RgnHandle newRegionOfOpaquePixels(CGImageRef image);
+// A new region of the solid pixels of the image drawn at width × height into a zeroed
+// premultiplied bitmap, with its top-left pixel at (0, 0) and y downwards: a pixel is solid when
+// its four bytes are not all zero, or with whiteIsEmpty when its alpha is above 0 and its colour
+// is not pure white. Each horizontal run of solid pixels joins the region. Empty for a null image
+// or an empty size. The caller disposes of it.
+RgnHandle newRegionOfSolidPixels(CGImageRef image, std::size_t width, std::size_t height, bool whiteIsEmpty);
 
 }  // namespace platform

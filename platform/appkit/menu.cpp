@@ -211,12 +211,14 @@ struct NSMenu::Impl {
     std::vector<CFRef<NSMenuItem*>> items;
     QMenu menu;
     bool showsStateColumn = true;
+    NSMenuDelegate* delegate = nullptr;
 };
 
 NSMenu::NSMenu(CFStringRef title) : impl_(new Impl)
 {
     setTitle(title);
     QObject::connect(&impl_->menu, &QMenu::aboutToShow, [this] { beginTracking(); });
+    QObject::connect(&impl_->menu, &QMenu::aboutToHide, [this] { endTracking(); });
 }
 
 NSMenu::~NSMenu()
@@ -282,9 +284,21 @@ void NSMenu::removeItemAtIndex(NSInteger index)
         platform::refreshMainMenuBars();
 }
 
+NSMenuDelegate* NSMenu::delegate() const { return impl_->delegate; }
+
+void NSMenu::setDelegate(NSMenuDelegate* delegate) { impl_->delegate = delegate; }
+
 void NSMenu::beginTracking()
 {
+    if (impl_->delegate)
+        impl_->delegate->menuNeedsUpdate(this);
     NSNotificationCenter::defaultCenter()->postNotificationName(NSMenuDidBeginTrackingNotification, this);
+}
+
+void NSMenu::endTracking()
+{
+    if (impl_->delegate)
+        impl_->delegate->menuDidClose(this);
 }
 
 CFStringRef NSMenu::menuName() const { return impl_->name; }

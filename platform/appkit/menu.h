@@ -11,8 +11,10 @@
 // chain, the application's delegate).
 // The main menu (setMainMenu) is the menu bar: the submenus of its items, by their titles, shown
 // by every titled document window (platform/appkit/menu_bar.h).
-// Each time a menu is about to open, NSMenuDidBeginTrackingNotification is posted on the default
-// notification centre with the menu as its object; observers may still change the menu's items.
+// Each time a menu is about to open, its delegate is asked menuNeedsUpdate; a menu of the menu bar
+// then posts NSMenuDidBeginTrackingNotification on the default notification centre with the menu as
+// its object; observers may still change the menu's items. When it has closed, the delegate is
+// told menuDidClose. The delegate is asked for context menus and pop-up buttons' menus too.
 // Menus are made once the application (NSApplication) exists. Main thread only.
 #pragma once
 
@@ -39,6 +41,15 @@ void fillMainMenuBar(QMenuBar* bar);
 using NSMenuItemModifierMask = NSUInteger;   // NSEventModifierFlagCommand… (platform/toolbox/events.h)
 
 extern const CFStringRef NSMenuDidBeginTrackingNotification;
+
+// Told as a menu opens and closes; not retained by the menu.
+class NSMenuDelegate {
+public:
+    virtual ~NSMenuDelegate() = default;
+    // The items may still be changed.
+    virtual void menuNeedsUpdate(NSMenu* menu) {}
+    virtual void menuDidClose(NSMenu* menu) {}
+};
 
 class NSMenuItem : public NSObject {
 public:
@@ -119,8 +130,14 @@ public:
     NSInteger indexOfItem(const NSMenuItem* item) const;
     // Removes the item at the index; an index out of range is ignored.
     void removeItemAtIndex(NSInteger index);
-    // Posts NSMenuDidBeginTrackingNotification for the menu (the toolkit does when it opens).
+    // Not retained; null for none.
+    NSMenuDelegate* delegate() const;
+    void setDelegate(NSMenuDelegate* delegate);
+    // Asks the delegate menuNeedsUpdate, then posts NSMenuDidBeginTrackingNotification for the menu
+    // (the toolkit does when it opens).
     void beginTracking();
+    // Tells the delegate menuDidClose (the toolkit does when the menu has closed).
+    void endTracking();
     // The platform's name of a menu that it fills itself: "NSRecentDocumentsMenu" makes the menu
     // the list of recent documents (platform/appkit/document_controller.h).
     CFStringRef menuName() const;

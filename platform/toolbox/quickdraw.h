@@ -64,6 +64,8 @@ using CGrafPtr = OpaqueGrafPtr*;
 
 struct OpaqueRgnHandle;
 using RgnHandle = OpaqueRgnHandle*;
+// A hit-test shape is a region here.
+using HIShapeRef = RgnHandle;
 
 // The pixels of a port as the bit copy sees them.
 struct BitMap;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -192,13 +193,14 @@ TEST_F(InstanceLabelMenu, CommandPressedOverALabelTogglesItOncePerPressWhileTheM
     EXPECT_EQ(g_POPUP_MENU_CUSTOM_reentry_PROCEDURE, 0) << "cleared when the menu closed";
 }
 
-// The instance menu of the master list text: the timeline's list "Pass", "Shot"; instance 2 has
-// "Shot" twice and "Corner", which the list lacks. The drawn menu's choice is scripted: the item of
-// the chosen text unless it is dimmed.
+// The instance menu of the master list text, as a click with F1 held opens it: the timeline's list
+// "Pass", "Shot"; instance 2 has "Shot" twice and "Corner", which the list lacks. The drawn menu's
+// choice is scripted: the item of the chosen text unless it is dimmed.
 class InstanceMenu : public InstanceLabelMenu {
 protected:
     InstanceMenu()
     {
+        holdF1(true);
         timeline_->menu_list_text = "Pass\rShot\r";
         for (const char* text : {"Shot", "Shot", "Corner"})
             timeline_->XLABEL__Add_CF_Array(1, 2, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get(), 1, 1, 0,
@@ -211,7 +213,13 @@ protected:
             return 0;
         });
     }
-    ~InstanceMenu() override { setDrawnPopupMenuChooser({}); }
+    ~InstanceMenu() override
+    {
+        holdF1(false);
+        setDrawnPopupMenuChooser({});
+    }
+    static void holdF1(bool down) { holdKey(kF1KeyCode, down); }
+    static constexpr UInt16 kF1KeyCode = 122;
     void openTree()
     {
         timeline_->labels_tree_window =
@@ -240,14 +248,7 @@ protected:
             items.push_back({CFStringToUTF8(CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(n)).get()), menu.item(n)->picture});
         return items;
     }
-    static void controlKey(bool down)
-    {
-        OpaqueEventRef event;
-        event.eventClass = kEventClassKeyboard;
-        event.eventKind = down ? kEventRawKeyDown : kEventRawKeyUp;
-        event.keyCode = kControlKeyCode;
-        platform::recordInputEvent(event);
-    }
+    static void controlKey(bool down) { holdKey(kControlKeyCode, down); }
     static constexpr UInt16 kControlKeyCode = 59;
     std::vector<ShownItem> shown_;
 };
@@ -268,6 +269,29 @@ TEST_F(InstanceMenu, OffersTheListAndTheInstancesOtherLabelsWithTheirMarks)
     };
     EXPECT_EQ(shown_, expected);
     EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 0), 0);
+}
+
+// Without F1 the menu offers the labels of the front labels master list, under its title.
+TEST_F(InstanceMenu, WithoutF1TheFrontMasterListsLabelsAreOffered)
+{
+    openTree();
+    SPREAD_SHEET_class__* list = SPREAD_SHEET_class__::of(LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0));
+    ASSERT_NE(list, nullptr);
+    list->Set_Column_Title(1, CFSTR("Actions"));
+    std::vector<std::string> cells;
+    for (SInt32 row = 1; row <= list->c_nu_Rows; ++row)
+        cells.push_back(CFStringToUTF8(CFRef<CFStringRef>::adopt(list->Get_Cell_as_cfString(1, row)).get()));
+    holdF1(false);
+    EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2), 0);
+    ASSERT_GE(shown_.size(), 5u);
+    EXPECT_EQ(shown_[4].title, "Actions") << "the list's title heads its labels";
+    std::vector<std::string> offered;
+    for (std::size_t n = 5; n < shown_.size() && shown_[n].title != "------"; ++n)
+        offered.push_back(shown_[n].title);
+    std::erase(cells, "");
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(offered, cells);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "Pass"), 0) << "the menu list text is not used";
 }
 
 // The labels tree's menu marks the instance's text labels, which carry no groups, by their text.

@@ -106,18 +106,28 @@ TEST_F(TimelineCopying, RowCopiesShiftClampAtZeroCarryTheContentAndRefuseMissing
     EXPECT_EQ(visibleTimes(*destination_, 1), (Times{{20, 30}}));
 }
 
-TEST_F(TimelineCopying, ExportCopiesOnlyWhenAskedForSelectedInstancesLimitedToTheMovie)
+TEST_F(TimelineCopying, ExportCopiesOnlyWhenAskedForSelectedInstancesLimitedToTheMovieWithTheirDrawings)
 {
     timeline_->movie_duration = 9;
     add(*timeline_, 1, 2, 8, true);
     add(*timeline_, 1, 7, 12, true);
     add(*timeline_, 1, 0.5, 1, false);
     timeline_->Get_instance_struct_Handle(1, 2)->padded = 3;
+    const UInt8 sketch[] = {1, 2, 3};
+    const auto drawing = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, sketch, sizeof sketch));
+    for (SInt32 n = 1; n <= 3; ++n)   // on the instance from 2 to 8 only
+        if (instance_STRUCT* record = timeline_->Get_instance_struct_Handle(1, n); record->start_time == 2)
+            record->setDrawing(drawing.get());
     EXPECT_EQ(Export_Instances(*timeline_, 1, destinationWindow_, 1, 1, 0), 0);
     EXPECT_TRUE(visibleTimes(*destination_, 1).empty());
     EXPECT_EQ(Export_Instances(*timeline_, 1, destinationWindow_, 1, 1, 1), 0);
     EXPECT_EQ(visibleTimes(*destination_, 1), (Times{{3, 9}, {8, 10}}));
     EXPECT_EQ(destination_->Get_instance_struct_Handle(1, 2)->padded, 3);
+    for (SInt32 n = 1; n <= 2; ++n) {
+        const instance_STRUCT* copy = destination_->Get_instance_struct_Handle(1, n);
+        const CFDataRef copied = copy->drawing();
+        EXPECT_EQ(copied && CFEqual(copied, drawing.get()), copy->start_time == 3) << "the drawing goes with its instance";
+    }
     for (SInt32 row : {0, 4})
         EXPECT_EQ(Export_Instances(*timeline_, row, destinationWindow_, 1, 0, 1), 1);
     EXPECT_EQ(Export_Instances(*timeline_, 1, destinationWindow_, 2, 0, 1), 1);

@@ -97,6 +97,7 @@ SInt32 Export_Instances(Time_Line__& timeline, SInt32 source_row, WindowRef dest
         instance_STRUCT& copy = *to->Get_instance_struct_Handle(destination_row, added);
         timeline::appendVisibleLabels(*from, copy, false);
         timeline::appendFreeText(*from, copy);
+        DRAWING__Copy_Drawing_info_between_instance(timeline.window_ref, destination, source_row, destination_row, i, added);
         copy.padded = from->padded;
     }
     return 0;

@@ -58,7 +58,7 @@ WindowRef TIMELINE_Create_timeline_without_a_movie__1009();
 
 // For each visible selected instance of the source row, with its times
 // limited to the movie, adds an instance of those times plus the offset to the destination
-// row of the destination timeline window, with the source's labels, free text and padding
+// row of the destination timeline window, with the source's labels, free text, drawing and padding
 // number. 0, also when selected_only is not 1 (nothing is copied then); 1 for a row out of
 // range or a window that is not a timeline window.
 SInt32 Export_Instances(Time_Line__& timeline, SInt32 source_row, WindowRef destination, SInt32 destination_row,

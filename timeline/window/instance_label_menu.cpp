@@ -8,6 +8,7 @@
 #include "core/input_state.h"
 #include "core/translation.h"
 #include "movie/organiser_services.h"
+#include "objects/label_popup_menus.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
@@ -23,7 +24,6 @@
 #include "core/window_types.h"
 #include "ui/alerts.h"
 #include "ui/front_windows.h"
-#include "ui/menu_list_text.h"
 #include "ui/carbon_menus.h"
 #include "ui/screen_updates.h"
 #include "ui/instance_popup_menu.h"
@@ -330,11 +330,8 @@ bool Show_Instance_Menu_Once(Time_Line__& timeline, SInt32 row, SInt32 instance)
         menu.Set_Item_dim(n, g_CAPTURING_HD ? 1 : 0);
     menu.Add_Menu_Item_Class(CFSTR("-----"), 0, 0);
 
-    for (const MENU_LIST__Item& listed : Create_Menu_Items_from_Master_Labels_List_Text_String(timeline.menu_list_text)) {
-        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(listed.title)).get(), kLabelMarkOnce, 0);
-        if (!listed.choosable)
-            menu.Set_Item_dim(menu.Nu_menu_Items(), 1);
-    }
+    LABELS_TREE__MASTER_LIST___Create_Menu_Items_from_Master_Labels_List_Window_2006(menu, timeline.window_ref,
+                                                                                     kLabelMarkOnce);
     const auto offered = [&menu](CFStringRef text) {
         for (SInt32 n = g_num_menu_items_before_labels + 1; n <= menu.Nu_menu_Items(); ++n) {
             const auto shown = CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(n));

@@ -44,8 +44,9 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Lin
 
 // The instance menu on an instance of the timeline, in the drawn form (ui/instance_popup_menu.h):
 // "Edit master list" (the labels master list text editor), "Edit this instance" (the label edit
-// window), "Edit instance note" (the instance's free text), then the labels of the timeline's
-// master list and, after "------", the instance's visible labels the list lacks. Labels the
+// window), "Edit instance note" (the instance's free text), then the labels of the front labels
+// master list spreadsheet (objects/label_popup_menus.h: every one with Option, the timeline's menu
+// list text with F1) and, after "------", the instance's visible labels the menu lacks. Labels the
 // instance has are marked (once or more often); choosing a label adds it to the instance as a text
 // label, or hides the first visible one with that text (Shift adds it all the same), as one undo
 // step; with control held, label after label while the menu stays open. The menu opens with the

@@ -12,6 +12,7 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/data.h"
 #include "platform/cf/date.h"
@@ -2514,6 +2515,12 @@ TEST_F(OlderRecorderTest, AMuxedDevicesSoundIsRecordedLeftOutOrMixedAsChosenAndR
     NSPopUpButton* popUp = recorder->audioDevicePopUp();
     ASSERT_EQ(popUp->numberOfItems(), 5);
     EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+    // As the list opens, "-" becomes a separator in its place: the mix choices keep their indices.
+    NSMenu* choices = popUp->menu();
+    ASSERT_NE(choices->delegate(), nullptr);
+    choices->delegate()->menuNeedsUpdate(choices);
+    EXPECT_TRUE(choices->itemAtIndex(2)->isSeparatorItem());
+    EXPECT_EQ(CFStringToUTF8(choices->itemAtIndex(3)->title()), "Mix First microphone");
 
     const auto soundDevice = [recorder] {
         return recorder->selectedAudioDevice() ? recorder->selectedAudioDevice()->name : std::string("(none)");
