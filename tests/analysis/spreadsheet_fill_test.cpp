@@ -121,9 +121,9 @@ TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
 
     const SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, 1);
     EXPECT_EQ(reference->c_Movie_Reference, 1);
-    EXPECT_DOUBLE_EQ(reference->c_Movie_Start, 20);
-    EXPECT_DOUBLE_EQ(reference->c_Movie_End, 25);
-    EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(reference->c_Linked_Timeline_ID), timeline_.window_ref);
+    EXPECT_DOUBLE_EQ(reference->details().c_Movie_Start, 20);
+    EXPECT_DOUBLE_EQ(reference->details().c_Movie_End, 25);
+    EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(reference->details().c_Linked_Timeline_ID), timeline_.window_ref);
 
     // A click on the reference selects its instance alone and takes the markers to it.
     timeline_.Get_instance_struct_Handle(3, 1)->selected = 1;
