@@ -501,8 +501,12 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
         double start = 0, end = 0;
         if (ok && in.integer(value) && in.real(start) && in.real(end)) {
             cell.c_Movie_Reference = value ? 1 : 0;
-            cell.editDetails().c_Movie_Start = start;
-            cell.editDetails().c_Movie_End = end;
+            // Most cells have no times: they stay without details.
+            if (start != 0 || end != 0 || cell.existingDetails()) {
+                SPREADSHEET_CELL_Details& details = cell.editDetails();
+                details.c_Movie_Start = start;
+                details.c_Movie_End = end;
+            }
             if (cell.c_Movie_Reference)
                 TXNSetReadOnly(cell.c_Text, true);
         } else {

@@ -90,27 +90,32 @@ SInt32 SPREADSHEET__Copy_Cell(SPREADSHEET_CELL_class__* source, SPREADSHEET_CELL
         return 0;
     target->c_Movie_Reference = source->c_Movie_Reference;
     target->c_Use_Wildcard = source->c_Use_Wildcard;
-    target->editDetails().c_Movie_Times = source->details().c_Movie_Times ? CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(
-                                                        nullptr, 0, source->details().c_Movie_Times.get()))
-                                                  : CFRef<CFMutableArrayRef>();
     if (text == 1)
         TXNAppendTextAndPictures(target->c_Text, source->c_Text);
     if (target->c_Movie_Reference && target->c_Text)
         TXNSetReadOnly(target->c_Text, true);
-    target->editDetails().c_Movie_Start = source->details().c_Movie_Start;
-    target->editDetails().c_Movie_End = source->details().c_Movie_End;
-    target->editDetails().c_Linked_Timeline_ID = source->details().c_Linked_Timeline_ID;
-    target->editDetails().c_Linked_Instance_ID = source->details().c_Linked_Instance_ID;
-    target->editDetails().c_Linked_Timeline_Name = source->details().c_Linked_Timeline_Name;
-    if (!source->details().c_Movie_Path.empty())
-        target->editDetails().c_Movie_Path = source->details().c_Movie_Path;
+    // A plain cell copied over a plain cell leaves it plain.
+    if (source->existingDetails() || target->existingDetails()) {
+        const SPREADSHEET_CELL_Details& from = source->details();
+        SPREADSHEET_CELL_Details& to = target->editDetails();
+        to.c_Movie_Times = from.c_Movie_Times
+                               ? CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, from.c_Movie_Times.get()))
+                               : CFRef<CFMutableArrayRef>();
+        to.c_Movie_Start = from.c_Movie_Start;
+        to.c_Movie_End = from.c_Movie_End;
+        to.c_Linked_Timeline_ID = from.c_Linked_Timeline_ID;
+        to.c_Linked_Instance_ID = from.c_Linked_Instance_ID;
+        to.c_Linked_Timeline_Name = from.c_Linked_Timeline_Name;
+        if (!from.c_Movie_Path.empty())
+            to.c_Movie_Path = from.c_Movie_Path;
+        if (!from.c_Script_Text.empty() || !from.c_Script_Title.empty()) {
+            to.c_Script_Text = from.c_Script_Text;
+            to.c_Script_Title = from.c_Script_Title;
+        }
+    }
     target->c_Background_Colour = source->c_Background_Colour;
     target->c_Private_Colour = source->c_Private_Colour;
     TXNSetBackground(target->c_Text, target->c_Private_Colour);
-    if (!source->details().c_Script_Text.empty() || !source->details().c_Script_Title.empty()) {
-        target->editDetails().c_Script_Text = source->details().c_Script_Text;
-        target->editDetails().c_Script_Title = source->details().c_Script_Title;
-    }
     target->setInstanceDrawing(source->instanceDrawing());
     target->setCellContentDrawing(source->cellContentDrawing());
     return 0;
