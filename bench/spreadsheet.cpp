@@ -535,25 +535,10 @@ std::vector<BareRow> bareRows(TimelineFixture& f)
 }
 
 // Run after run on one timeline: from the second run on, the instances have their IDs and the
-// heap its memory, as for a sorter filled again.
+// heap its memory, as for a sorter filled again. Run once (FirstTime), on a new timeline, as the
+// first fill is: the instances get their IDs during the run. The strings are freed untimed, as the
+// sorter is closed untimed.
 void BM_BareLoopBuildingSameStrings(benchmark::State& state)
-{
-    NSAutoreleasePool pool;
-    const auto per_row = static_cast<SInt32>(state.range(0));
-    TimelineFixture f(per_row);
-    for (auto _ : state) {
-        std::vector<BareRow> rows = bareRows(f);
-        benchmark::DoNotOptimize(rows.data());
-    }
-    state.counters["instances"] = kTimelineRows * per_row;
-}
-BENCHMARK(BM_BareLoopBuildingSameStrings)
-    ->Arg(kInstancesPerRow)
-    ->Arg(kInstancesPerRowUnderTheCap)
-    ->Unit(benchmark::kMillisecond);
-
-// Once on a new timeline, as the first fill is: the instances get their IDs during the run.
-void BM_BareLoopBuildingSameStringsFirstTime(benchmark::State& state)
 {
     NSAutoreleasePool pool;
     const auto per_row = static_cast<SInt32>(state.range(0));
@@ -567,7 +552,12 @@ void BM_BareLoopBuildingSameStringsFirstTime(benchmark::State& state)
     }
     state.counters["instances"] = kTimelineRows * per_row;
 }
-BENCHMARK(BM_BareLoopBuildingSameStringsFirstTime)
+BENCHMARK(BM_BareLoopBuildingSameStrings)
+    ->Arg(kInstancesPerRow)
+    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLoopBuildingSameStrings)
+    ->Name("BM_BareLoopBuildingSameStringsFirstTime")
     ->Arg(kInstancesPerRow)
     ->Arg(kInstancesPerRowUnderTheCap)
     ->Unit(benchmark::kMillisecond)
