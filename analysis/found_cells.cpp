@@ -27,7 +27,7 @@ WindowRef SPREADSHEET__New_Sheet_from_Found_Cells(const std::vector<SpreadsheetC
     for (WindowRef window : windows)
         for (auto& column : SPREAD_SHEET_class__::of(window)->c_Columns)
             for (auto& cell : column->c_Cells)
-                cell->c_Marked_For_Play = std::min(cell->c_Marked_For_Play, SInt32{0});
+                cell->c_Marked_For_Play = std::min<SInt8>(cell->c_Marked_For_Play, 0);
     for (SpreadsheetCell_XB* cell : cells)
         if (cell->p_isInSheet())
             cell->p_spreadsheet()->setP_markedForPlaying(cell->p_rowIndex(), cell->p_columnIndex(), true);

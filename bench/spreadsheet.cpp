@@ -6,7 +6,8 @@
 // - sorting 10,000 rows by a text column, against std::stable_sort of the same keys with the same
 //   comparison;
 // - filling a sorter from the 100,000 selected instances of a timeline (20 rows, 2 labels each),
-//   against a bare loop building the same cell strings.
+//   against a bare loop building the same cell strings: the first fill against the first run on a
+//   new timeline, fills again against runs again.
 #include "spreadsheet/package_saving.h"
 #include "spreadsheet/sheet_fill.h"
 #include "spreadsheet/spread_sheet.h"
@@ -497,44 +498,57 @@ struct BareRow {
 };
 
 // The cell strings of every selected instance built directly.
+std::vector<BareRow> bareRows(TimelineFixture& f)
+{
+    std::vector<BareRow> rows;
+    for (SInt32 r = 1; r <= kTimelineRows; ++r) {
+        const auto name = CFRef<CFStringRef>::adopt(f.timeline.Get_Row_Name_cfStr(r));
+        const SInt32 count = f.timeline.Get_Number_Of_Instances_In_row_Abs(r);
+        for (SInt32 k = 1; k <= count; ++k) {
+            const instance_STRUCT* instance = f.timeline.Get_instance_struct_Handle(r, k);
+            if (!instance->selected)
+                continue;
+            Str255 id{};
+            f.timeline.Set_Instance_Unique_ID_if_0(r, k);
+            f.timeline.Get_Instance_Unique_ID(r, k, id);
+            BareRow row{{name->characters(), text(std::to_string(k))->characters()},
+                        instance->start_time,
+                        instance->end_time,
+                        std::string(reinterpret_cast<const char*>(id + 1), id[0])};
+            std::vector<std::pair<std::u16string, std::u16string>> groups;
+            for (const auto& label : instance->labels) {
+                const CFArrayRef path = label->c_LABELS_mut_array.get();
+                const auto group = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 1))->characters();
+                const auto element = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 0))->characters();
+                auto found = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == group; });
+                if (found == groups.end())
+                    groups.emplace_back(group, element);
+                else
+                    found->second += u"\r" + element;
+            }
+            for (auto& group : groups)
+                row.texts.push_back(std::move(group.second));
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+// Run after run on one timeline: from the second run on, the instances have their IDs and the
+// heap its memory, as for a sorter filled again. Run once (FirstTime), on a new timeline, as the
+// first fill is: the instances get their IDs during the run. The strings are freed untimed, as the
+// sorter is closed untimed.
 void BM_BareLoopBuildingSameStrings(benchmark::State& state)
 {
     NSAutoreleasePool pool;
     const auto per_row = static_cast<SInt32>(state.range(0));
     TimelineFixture f(per_row);
     for (auto _ : state) {
-        std::vector<BareRow> rows;
-        for (SInt32 r = 1; r <= kTimelineRows; ++r) {
-            const auto name = CFRef<CFStringRef>::adopt(f.timeline.Get_Row_Name_cfStr(r));
-            const SInt32 count = f.timeline.Get_Number_Of_Instances_In_row_Abs(r);
-            for (SInt32 k = 1; k <= count; ++k) {
-                const instance_STRUCT* instance = f.timeline.Get_instance_struct_Handle(r, k);
-                if (!instance->selected)
-                    continue;
-                Str255 id{};
-                f.timeline.Set_Instance_Unique_ID_if_0(r, k);
-                f.timeline.Get_Instance_Unique_ID(r, k, id);
-                BareRow row{{name->characters(), text(std::to_string(k))->characters()},
-                            instance->start_time,
-                            instance->end_time,
-                            std::string(reinterpret_cast<const char*>(id + 1), id[0])};
-                std::vector<std::pair<std::u16string, std::u16string>> groups;
-                for (const auto& label : instance->labels) {
-                    const CFArrayRef path = label->c_LABELS_mut_array.get();
-                    const auto group = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 1))->characters();
-                    const auto element = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 0))->characters();
-                    auto found = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == group; });
-                    if (found == groups.end())
-                        groups.emplace_back(group, element);
-                    else
-                        found->second += u"\r" + element;
-                }
-                for (auto& group : groups)
-                    row.texts.push_back(std::move(group.second));
-                rows.push_back(std::move(row));
-            }
-        }
+        std::vector<BareRow> rows = bareRows(f);
         benchmark::DoNotOptimize(rows.data());
+        state.PauseTiming();
+        rows = {};
+        state.ResumeTiming();
     }
     state.counters["instances"] = kTimelineRows * per_row;
 }
@@ -542,6 +556,12 @@ BENCHMARK(BM_BareLoopBuildingSameStrings)
     ->Arg(kInstancesPerRow)
     ->Arg(kInstancesPerRowUnderTheCap)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLoopBuildingSameStrings)
+    ->Name("BM_BareLoopBuildingSameStringsFirstTime")
+    ->Arg(kInstancesPerRow)
+    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -397,6 +397,8 @@ SInt32 TXN_Print(TXNObject object, ConstStr255Param text)
 
 SInt32 TXN_Print(TXNObject object, SInt32 number)
 {
+    if (!object)
+        return -1;
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(number)));
     return TXN_Print(object, text.get());
 }

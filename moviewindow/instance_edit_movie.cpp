@@ -710,7 +710,7 @@ void Quick_Popup_Movie_class__::Update_linked_SPREADSHEET___remembered_strip_mar
     platform::developerLog(platform::LogLevel::Note, "movie/instance_edit", "strip markers remembered in row %d, column %d",
                            static_cast<int>(linked_Cell_Row), static_cast<int>(linked_Cell_Column));
     if (SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(linked_Cell_Column, linked_Cell_Row))
-        cell->c_Remembered_Strip_Marker_Times = std::make_unique<std::array<double, 6>>(strip_Marker_Times);
+        cell->editDetails().c_Remembered_Strip_Marker_Times = std::make_unique<std::array<double, 6>>(strip_Marker_Times);
 }
 
 double Quick_Popup_Movie_class__::nextFrameEdge(const StretchButtonSearch& search) const
@@ -873,8 +873,8 @@ void Quick_Popup_Movie_class__::writeBackToSheet()
     }
     column_Number = column;
     row_Number = row;
-    cell->c_Movie_Start = start_Seconds;
-    cell->c_Movie_End = end_Seconds;
+    cell->editDetails().c_Movie_Start = start_Seconds;
+    cell->editDetails().c_Movie_End = end_Seconds;
     sheet->c_Dirty = 1;
     sheet->c_Last_Change = Secs();
     sheet->Draw_Content_();

@@ -150,7 +150,7 @@ SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column
         Bug(CFSTR("Instance edit movie: no such cell"));
         return -1;
     }
-    if (!cell->c_Movie_Reference || cell->c_Movie_Path.empty()) {
+    if (!cell->c_Movie_Reference || cell->details().c_Movie_Path.empty()) {
         Bug(CFSTR("Instance edit movie: the cell is not a movie reference with a path"));
         return -1;
     }
@@ -159,8 +159,8 @@ SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column
         if (front && front->row_Number == row && front->linked_Sheet_Window_Ref == sheet.window_ref)
             return 0;
     }
-    const double start = cell->c_Movie_Start;
-    const double end = cell->c_Movie_End;
+    const double start = cell->details().c_Movie_Start;
+    const double end = cell->details().c_Movie_End;
     running = true;
     Disable_Screen_Updates(kScreenUpdateCount);
     const Point openAt = Instance_Edit_Open_At_Point();
@@ -186,7 +186,7 @@ SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column
     object->remember_unique_ID_of_first_cell_in_spreadsheet_row(sheet.window_ref, row);
     SPREADSHEET_CELL_class__* shown = sheet.Get_CELL_Ptr(column, row);
     object->movie_Cell_ID = shown->Unique_ID();
-    object->sorter_Cell_ID = shown->c_Linked_Sorter_ID;
+    object->sorter_Cell_ID = shown->details().c_Linked_Sorter_ID;
     object->analytics_Source_Type = CFRef<CFStringRef>::retain(CFSTR("sorter"));
     object->c_ns_Window_QP->makeKeyAndOrderFront();
     coreHooks().Handle_Event__Get_and_Send_EVENT(0.1);

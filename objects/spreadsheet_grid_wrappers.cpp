@@ -607,9 +607,9 @@ KQInstanceData* KQSpreadsheetRowWrapper::instanceData() const
             data->setEndTime(reference->movieEndTime());
         SPREADSHEET_CELL_class__* record = spreadsheet_->Get_CELL_Ptr(reference->columnNum(), rowNum_);
         data->setUniqueId(autoreleasedUTF8(record->Unique_ID()));
-        if (!record->c_Movie_Path.empty())
+        if (!record->details().c_Movie_Path.empty())
             data->setMovieURL(autoreleased(
-                CFURLCreateWithString(kCFAllocatorDefault, autoreleasedUTF8(record->c_Movie_Path), nullptr)));
+                CFURLCreateWithString(kCFAllocatorDefault, autoreleasedUTF8(record->details().c_Movie_Path), nullptr)));
     }
     if (KQSpreadsheetCellWrapper* code = cellAtFirstColumnOfType(kColumnCode))
         data->setCode(code->text());
@@ -676,12 +676,12 @@ void KQSpreadsheetCellWrapper::setText(CFStringRef text)
 
 double KQSpreadsheetCellWrapper::movieStartTime() const
 {
-    return record()->c_Movie_Start;
+    return record()->details().c_Movie_Start;
 }
 
 double KQSpreadsheetCellWrapper::movieEndTime() const
 {
-    return record()->c_Movie_End;
+    return record()->details().c_Movie_End;
 }
 
 CFArrayRef KQSpreadsheetCellWrapper::linesOfText() const
@@ -755,14 +755,14 @@ void KQSpreadsheetCellWrapper::makeTimeReferenceCell(double startTime, double en
     }
     SPREADSHEET_CELL_class__* cell = record();
     cell->c_Movie_Reference = 1;
-    cell->c_Movie_Start = startTime;
-    cell->c_Movie_End = endTime;
-    cell->c_Movie_Path = CFStringToUTF8(CFURLGetString(movieURL));
+    cell->editDetails().c_Movie_Start = startTime;
+    cell->editDetails().c_Movie_End = endTime;
+    cell->editDetails().c_Movie_Path = CFStringToUTF8(CFURLGetString(movieURL));
     cell->c_Unique_ID = CFStringToUTF8(instanceUniqueId);
-    if (cell->c_Linked_Sorter_ID.empty())
-        cell->c_Linked_Sorter_ID = newUniqueId();
-    cell->c_Linked_Instance_ID = CFStringToUTF8(instanceUniqueId);
-    cell->c_Linked_Timeline_ID = CFStringToUTF8(timelineUniqueId);
+    if (cell->details().c_Linked_Sorter_ID.empty())
+        cell->editDetails().c_Linked_Sorter_ID = newUniqueId();
+    cell->editDetails().c_Linked_Instance_ID = CFStringToUTF8(instanceUniqueId);
+    cell->editDetails().c_Linked_Timeline_ID = CFStringToUTF8(timelineUniqueId);
     TXNSetReadOnly(cell->c_Text, true);
     KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
 }

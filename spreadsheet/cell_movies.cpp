@@ -74,9 +74,9 @@ SInt32 SPREAD_SHEET_class__::FILE__RELINK__all_instances_with_URL_to_FSRef_found
     for (SInt32 column = 1; column <= c_nu_Columns; ++column)
         for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
             SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-            if (!cell || !cell->c_Movie_Reference || cell->c_Movie_Path != old)
+            if (!cell || !cell->c_Movie_Reference || cell->details().c_Movie_Path != old)
                 continue;
-            cell->c_Movie_Path = newPath;
+            cell->editDetails().c_Movie_Path = newPath;
             Show_cStr("Relinked movie of cell", 1);
             Show(column, 0);
             Show(row, 0);
@@ -94,9 +94,9 @@ SInt32 SPREAD_SHEET_class__::FILE__Get_Movie_FSRef_for_playback_object_710(SInt3
     if (!cell || g_STOP_Scanning__for_movie_links)
         return 0;
     g_SKIP_Scanning__current_volume = 0;
-    if (cell->c_Movie_Path.empty())
+    if (cell->details().c_Movie_Path.empty())
         return -1;
-    const std::string stored = cell->c_Movie_Path;
+    const std::string stored = cell->details().c_Movie_Path;
     const auto address = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stored));
     SInt32 result =
         FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_level_as_the_source_instance_file(
@@ -121,7 +121,7 @@ Movie SPREAD_SHEET_class__::Get_Movie_for_Cell(SInt32 column, SInt32 row, SInt32
                                          : nullptr;
     if (!cell)
         return nullptr;
-    if (WindowRef window = SPREADSHEET__Timeline_Window_from_ID(cell->c_Linked_Timeline_ID)) {
+    if (WindowRef window = SPREADSHEET__Timeline_Window_from_ID(cell->details().c_Linked_Timeline_ID)) {
         Time_Line__* timeline = Class_TiLi(window);
         if (!timeline)
             return nullptr;
@@ -129,12 +129,12 @@ Movie SPREAD_SHEET_class__::Get_Movie_for_Cell(SInt32 column, SInt32 row, SInt32
             return movie;
     }
     FSRef file{};
-    if (fileOfStoredPath(cell->c_Movie_Path, &file))
+    if (fileOfStoredPath(cell->details().c_Movie_Path, &file))
         if (Movie movie = Open_Movie_from_Disk(&file)) {
             opened = 1;
             return movie;
         }
-    if (cell->c_Linked_Timeline_ID.empty())
+    if (cell->details().c_Linked_Timeline_ID.empty())
         if (Time_Line__* timeline = Front_Timeline())
             if (Movie movie = timeline->Get_Source_QuickTime_Movie())
                 return movie;

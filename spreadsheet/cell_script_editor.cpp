@@ -58,14 +58,14 @@ script_editor_WX& script_editor_WX::sharedManager()
 
 void script_editor_WX::update_to_CELL(SPREADSHEET_CELL_class__& cell, SInt32 column, SInt32 row, WindowRef spreadsheet)
 {
-    if (!cell.c_Script_Data) {
-        cell.c_Script_Data = CFRef<script_data_cell_WX*>::adopt(script_data_cell_WX::init());
-        cell.c_Script_Data->setScript_code(std::u16string_view(cell.c_Script_Text));
+    if (!cell.details().c_Script_Data) {
+        cell.editDetails().c_Script_Data = CFRef<script_data_cell_WX*>::adopt(script_data_cell_WX::init());
+        cell.details().c_Script_Data->setScript_code(std::u16string_view(cell.details().c_Script_Text));
     }
-    script_data_ = cell.c_Script_Data;
+    script_data_ = cell.details().c_Script_Data;
     script_data_->set_cell_row_column_spreadsheet_wPtr(row, column, spreadsheet);
-    script_data_->setScript_code(std::u16string_view(cell.c_Script_Text));
-    script_data_->setScript_title(SPREADSHEET__String(cell.c_Script_Title).get());
+    script_data_->setScript_code(std::u16string_view(cell.details().c_Script_Text));
+    script_data_->setScript_title(SPREADSHEET__String(cell.details().c_Script_Title).get());
     prv_showRecord();
 }
 
@@ -194,7 +194,7 @@ SPREADSHEET_CELL_class__* script_editor_WX::prv_cell(SPREAD_SHEET_class__** shee
     for (SInt32 column = 1; column <= (*sheet)->c_nu_Columns; ++column)
         for (SInt32 row = 1; row <= (*sheet)->c_nu_Rows; ++row)
             if (SPREADSHEET_CELL_class__* cell = (*sheet)->Get_CELL_Ptr(column, row);
-                cell && cell->c_Script_Data.get() == script_data_.get())
+                cell && cell->details().c_Script_Data.get() == script_data_.get())
                 return cell;
     return nullptr;
 }
@@ -210,7 +210,7 @@ void script_editor_WX::scriptTextChanged(CFStringRef text)
         std::fputs(sheet ? "script_editor: spreadsheet cell missing\n" : "script_editor: spreadsheet missing\n", stderr);
         return;
     }
-    cell->c_Script_Text = script_data_->script_code();
+    cell->editDetails().c_Script_Text = script_data_->script_code();
     sheet->c_Dirty = 1;
 }
 
@@ -225,7 +225,7 @@ void script_editor_WX::titleChanged(CFStringRef title)
         std::fputs(sheet ? "script_edtor: spreadsheet cell missing\n" : "script_editor: spreadsheet missing\n", stderr);
         return;
     }
-    cell->c_Script_Title = title ? title->characters() : std::u16string();
+    cell->editDetails().c_Script_Title = title ? title->characters() : std::u16string();
     sheet->c_Dirty = 1;
 }
 

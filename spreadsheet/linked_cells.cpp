@@ -65,7 +65,7 @@ SInt32 SPREAD_SHEET_class__::Get_cell_with_ID_Linked_sorter(const std::string& i
 {
     findCell(
         *this, Order::ColumnFirst, 1, c_nu_Rows,
-        [&id](const SPREADSHEET_CELL_class__& cell) { return cell.c_Linked_Sorter_ID == id; }, column, row);
+        [&id](const SPREADSHEET_CELL_class__& cell) { return cell.details().c_Linked_Sorter_ID == id; }, column, row);
     return 0;
 }
 

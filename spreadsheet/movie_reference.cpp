@@ -84,7 +84,7 @@ bool SPREADSHEET__Seconds_from_Time_Text(std::string_view text, double& seconds)
 
 std::string SPREADSHEET__Movie_Reference_Text(const SPREADSHEET_CELL_class__& cell)
 {
-    return SPREADSHEET__Time_Text(cell.c_Movie_Start) + " - " + SPREADSHEET__Time_Text(cell.c_Movie_End);
+    return SPREADSHEET__Time_Text(cell.details().c_Movie_Start) + " - " + SPREADSHEET__Time_Text(cell.details().c_Movie_End);
 }
 
 std::string SPREADSHEET__Unique_ID_for_Timeline_Window(WindowRef window)
@@ -110,8 +110,25 @@ WindowRef SPREADSHEET__Timeline_Window_from_ID(const std::string& id)
     return nullptr;
 }
 
+Movie_Reference_Source Movie_Reference_Source_of(WindowRef timeline_window)
+{
+    Movie_Reference_Source source{SPREADSHEET__Unique_ID_for_Timeline_Window(timeline_window), std::nullopt};
+    if (timeline_window) {
+        const Time_Line__* timeline = Class_TiLi(timeline_window);
+        source.movie_path = timeline && timeline->linked_movie_path ? CFStringToUTF8(timeline->linked_movie_path.get())
+                                                                    : std::string();
+    }
+    return source;
+}
+
 SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, WindowRef timeline_window,
                               double start, double end)
+{
+    return Insert_Movie_reference(sheet, column, row, Movie_Reference_Source_of(timeline_window), start, end);
+}
+
+SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row,
+                              const Movie_Reference_Source& source, double start, double end)
 {
     if (column < 1 || row < 1 || column > sheet.c_nu_Columns || row > sheet.c_nu_Rows)
         return 0;
@@ -124,14 +141,12 @@ SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32
     if (!TXNIsEmpty(cell->c_Text))
         return -10;
     cell->c_Movie_Reference = 1;
-    cell->c_Movie_Start = start;
-    cell->c_Movie_End = end;
-    cell->c_Linked_Timeline_ID = SPREADSHEET__Unique_ID_for_Timeline_Window(timeline_window);
-    if (timeline_window) {
-        Time_Line__* timeline = Class_TiLi(timeline_window);
-        cell->c_Movie_Path = timeline && timeline->linked_movie_path ? CFStringToUTF8(timeline->linked_movie_path.get())
-                                                                     : std::string();
-    }
+    SPREADSHEET_CELL_Details& details = cell->editDetails();
+    details.c_Movie_Start = start;
+    details.c_Movie_End = end;
+    details.c_Linked_Timeline_ID = source.timeline_ID;
+    if (source.movie_path)
+        details.c_Movie_Path = *source.movie_path;
     TXNSetReadOnly(cell->c_Text, true);
     return 0;
 }
@@ -220,22 +235,22 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
                                                  UInt32 clicks)
 {
     SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row);
-    if (!cell || !cell->c_Movie_Reference || CFArrayGetCount(cell->c_Movie_Times.get()) > 0)
+    if (!cell || !cell->c_Movie_Reference || CFArrayGetCount(cell->details().c_Movie_Times.get()) > 0)
         return 0;
-    WindowRef window = SPREADSHEET__Timeline_Window_from_ID(cell->c_Linked_Timeline_ID);
+    WindowRef window = SPREADSHEET__Timeline_Window_from_ID(cell->details().c_Linked_Timeline_ID);
     if (!window)
         return 0;
     Time_Line__* timeline = Class_TiLi(window);
     if (!timeline)
         return -2;
-    timeline->c_instance_marker_a_secs = timeline->c_loop_marker_a_secs = cell->c_Movie_Start + 0.005;
-    timeline->c_instance_marker_b_secs = timeline->c_loop_marker_b_secs = cell->c_Movie_End - 0.005;
+    timeline->c_instance_marker_a_secs = timeline->c_loop_marker_a_secs = cell->details().c_Movie_Start + 0.005;
+    timeline->c_instance_marker_b_secs = timeline->c_loop_marker_b_secs = cell->details().c_Movie_End - 0.005;
     TIMELINE__tab_strip_calls().show_red_markers(*timeline);
     timeline->Deselect_all_instances(0);
-    if (cell->c_Linked_Instance_ID.size() > 5 && cell->c_Linked_Instance_ID.size() < 256) {
+    if (cell->details().c_Linked_Instance_ID.size() > 5 && cell->details().c_Linked_Instance_ID.size() < 256) {
         Str255 id{};
-        id[0] = static_cast<UInt8>(cell->c_Linked_Instance_ID.size());
-        std::copy(cell->c_Linked_Instance_ID.begin(), cell->c_Linked_Instance_ID.end(), id + 1);
+        id[0] = static_cast<UInt8>(cell->details().c_Linked_Instance_ID.size());
+        std::copy(cell->details().c_Linked_Instance_ID.begin(), cell->details().c_Linked_Instance_ID.end(), id + 1);
         SInt32 found_row = 0;
         SInt32 instance = 0;
         timeline->Find_Instance_with_Unique_ID(id, found_row, instance);
@@ -248,7 +263,7 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
     if (play && clicks >= 2) {
         cell->c_Selected = 1;
         if (Movie movie = timeline->Get_Source_QuickTime_Movie()) {
-            MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, cell->c_Movie_Start);
+            MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, cell->details().c_Movie_Start);
             StartMovie(movie);
         }
     }

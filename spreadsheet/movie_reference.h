@@ -5,6 +5,7 @@
 
 #include "spread_sheet.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ WindowRef SPREADSHEET__Timeline_Window_from_ID(const std::string& id);
 // holds text.
 SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, WindowRef timeline_window,
                               double start, double end);
+// The same with the timeline's ID and movie path as they are read once for many references; a
+// cell keeps its movie path when there is no timeline window.
+struct Movie_Reference_Source {
+    std::string timeline_ID;
+    std::optional<std::string> movie_path;
+};
+Movie_Reference_Source Movie_Reference_Source_of(WindowRef timeline_window);
+SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row,
+                              const Movie_Reference_Source& source, double start, double end);
 // Into the focused cell's row (its time reference column, else its own column) from the front
 // timeline's red markers; "Could not find a Timeline window." without one. 0.
 SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet);

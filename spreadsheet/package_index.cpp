@@ -196,7 +196,7 @@ bool readMoviePaths(Reader& in, SPREAD_SHEET_class__& sheet, long cells)
         if (entries >= cells || !in.integer(row) ||
             !(cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))) || !in.untilETX(path))
             return false;
-        cell->c_Movie_Path = path;
+        cell->editDetails().c_Movie_Path = path;
         in.token(t);
         if (!in.integer(column))
             return false;
@@ -274,7 +274,7 @@ bool readLinkedInstances(Reader& in, SPREAD_SHEET_class__& sheet, long cells)
         if (!in.integer(row) || !in.token(t) ||
             !(cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))))
             return false;
-        cell->c_Linked_Instance_ID = t;
+        cell->editDetails().c_Linked_Instance_ID = t;
     }
     return false;
 }
@@ -336,7 +336,7 @@ std::string Save_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, const Rect
         w.number(sheet.Get_COLUMN_Ptr(c)->c_Locked, kCR);
     w.text("Time references:", kCR);
     forEachCell(sheet, [&](SInt32, SInt32, SPREADSHEET_CELL_class__& cell) {
-        w.number(cell.c_Movie_Reference).real(cell.c_Movie_Start, 10).real(cell.c_Movie_End, 10, kCR);
+        w.number(cell.c_Movie_Reference).real(cell.details().c_Movie_Start, 10).real(cell.details().c_Movie_End, 10, kCR);
     });
     w.text("<time gap>").real(std::clamp<SInt32>(sheet.c_Time_Gap, 1, 999), 2, kCR);
     w.text("<lines>").number(sheet.c_Movie_Lines, kCR);
@@ -346,14 +346,14 @@ std::string Save_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, const Rect
     w.text("<end>", kCR).raw("\r");
     w.text("<Time reference linked Timeline Unique IDs>", kCR);
     forEachCell(sheet, [&](SInt32 c, SInt32 r, SPREADSHEET_CELL_class__& cell) {
-        std::string id = cell.c_Linked_Timeline_ID;
+        std::string id = cell.details().c_Linked_Timeline_ID;
         if (id.empty())
             id = (std::to_string(c) + "," + std::to_string(r)).substr(0, 7);
         w.text(id, kCR);
     });
     w.raw("\r").text("<Time reference REMEMBERED Timeline file name - helps user identify Timeline for cell>", kCR);
     forEachCell(sheet, [&](SInt32, SInt32, SPREADSHEET_CELL_class__& cell) {
-        w.text(cell.c_Linked_Timeline_Name.empty() ? "<0>" : cell.c_Linked_Timeline_Name, kCR);
+        w.text(cell.details().c_Linked_Timeline_Name.empty() ? "<0>" : cell.details().c_Linked_Timeline_Name, kCR);
     });
     w.text("<can search column>");
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
@@ -369,8 +369,8 @@ std::string Save_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, const Rect
     w.text("<all headers height>").number(sheet.c_nu_Title_Levels).text("</all headers height>", kCR);
     w.text("<movie refs - movie path>", kCR);
     forEachCell(sheet, [&](SInt32 c, SInt32 r, SPREADSHEET_CELL_class__& cell) {
-        if (cell.c_Movie_Reference && !cell.c_Movie_Path.empty())
-            w.number(c).number(r).raw(escapedPath(cell.c_Movie_Path)).raw(std::string(1, kETX)).raw("\r");
+        if (cell.c_Movie_Reference && !cell.details().c_Movie_Path.empty())
+            w.number(c).number(r).raw(escapedPath(cell.details().c_Movie_Path)).raw(std::string(1, kETX)).raw("\r");
     });
     w.raw("\r").text("</movie refs - movie path>", kCR);
     w.text("<cell colours>", kCR);
@@ -389,8 +389,8 @@ std::string Save_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, const Rect
     w.text("<unique IDs for linked instances>", kCR);
     for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r)
         for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
-            if (const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(c, r); cell && cell->c_Linked_Instance_ID.size() >= 5)
-                w.number(c).number(r).text(cell->c_Linked_Instance_ID, kCR);
+            if (const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(c, r); cell && cell->details().c_Linked_Instance_ID.size() >= 5)
+                w.number(c).number(r).text(cell->details().c_Linked_Instance_ID, kCR);
     w.text("</unique IDs for linked instances>", kCR).raw("\t\t\r");
     w.text("<display_header_as_total_time>", kCR);
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
@@ -501,8 +501,12 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
         double start = 0, end = 0;
         if (ok && in.integer(value) && in.real(start) && in.real(end)) {
             cell.c_Movie_Reference = value ? 1 : 0;
-            cell.c_Movie_Start = start;
-            cell.c_Movie_End = end;
+            // Most cells have no times: they stay without details.
+            if (start != 0 || end != 0 || cell.existingDetails()) {
+                SPREADSHEET_CELL_Details& details = cell.editDetails();
+                details.c_Movie_Start = start;
+                details.c_Movie_End = end;
+            }
             if (cell.c_Movie_Reference)
                 TXNSetReadOnly(cell.c_Text, true);
         } else {
@@ -529,7 +533,7 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
     forEachCell(sheet, [&](SInt32, SInt32, SPREADSHEET_CELL_class__& cell) {
         if (ok && in.token(t)) {
             if (t.size() >= 9)
-                cell.c_Linked_Timeline_ID = t;
+                cell.editDetails().c_Linked_Timeline_ID = t;
         } else {
             ok = false;
         }
@@ -539,7 +543,7 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
     forEachCell(sheet, [&](SInt32, SInt32, SPREADSHEET_CELL_class__& cell) {
         if (ok && in.token(t)) {
             if (t != "<0>")
-                cell.c_Linked_Timeline_Name = t;
+                cell.editDetails().c_Linked_Timeline_Name = t;
         } else {
             ok = false;
         }

@@ -126,14 +126,14 @@ std::string Save_MultiCell_Package_SCRIPTS_v3(const SPREAD_SHEET_class__& sheet,
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
             const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(c, r);
-            if (!cell || (cell->c_Script_Text.empty() && cell->c_Script_Title.empty()))
+            if (!cell || (cell->details().c_Script_Text.empty() && cell->details().c_Script_Title.empty()))
                 continue;
-            cut += holdsClosingTag(cell->c_Script_Text) || holdsClosingTag(cell->c_Script_Title);
+            cut += holdsClosingTag(cell->details().c_Script_Text) || holdsClosingTag(cell->details().c_Script_Title);
             text += u"<cell>\r<C>" + toUTF16(std::to_string(c)) + u"</C><R>" + toUTF16(std::to_string(r)) + u"</R>\r";
-            if (!cell->c_Script_Title.empty())
-                text += u"<title>" + cell->c_Script_Title + u"</title>\r";
-            if (!cell->c_Script_Text.empty())
-                text += u"<script>" + cell->c_Script_Text + u"</script>\r";
+            if (!cell->details().c_Script_Title.empty())
+                text += u"<title>" + cell->details().c_Script_Title + u"</title>\r";
+            if (!cell->details().c_Script_Text.empty())
+                text += u"<script>" + cell->details().c_Script_Text + u"</script>\r";
             text += u"</cell>\r";
         }
     }
@@ -154,11 +154,11 @@ std::string Save_MultiCell_Package_SCRIPTS_v2(const SPREAD_SHEET_class__& sheet)
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
             const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(c, r);
-            if (!cell || (cell->c_Script_Text.empty() && cell->c_Script_Title.empty()))
+            if (!cell || (cell->details().c_Script_Text.empty() && cell->details().c_Script_Title.empty()))
                 continue;
             text += "<cell>\r" + std::to_string(c) + "\t" + std::to_string(r) + "\r";
-            text += "<title>\r" + lowBytes(cell->c_Script_Title) + kScriptETX + "</title>\r";
-            text += "<script>\r" + lowBytes(cell->c_Script_Text) + kScriptETX + "</script>\r";
+            text += "<title>\r" + lowBytes(cell->details().c_Script_Title) + kScriptETX + "</title>\r";
+            text += "<script>\r" + lowBytes(cell->details().c_Script_Text) + kScriptETX + "</script>\r";
             text += "</cell>\r";
         }
     }
@@ -193,10 +193,11 @@ SInt32 Parse_and_Insert_Scripts_into_cells(SPREAD_SHEET_class__& sheet, std::str
             const long row = numberBetween(element, u"<R>", u"</R>");
             const long column = numberBetween(element, u"<C>", u"</C>");
             if ((cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row)))) {
-                cell->c_Script_Text.clear();
-                cell->c_Script_Title.clear();
-                between(element, u"<script>", u"</script>", cell->c_Script_Text);
-                between(element, u"<title>", u"</title>", cell->c_Script_Title);
+                SPREADSHEET_CELL_Details& details = cell->editDetails();
+                details.c_Script_Text.clear();
+                details.c_Script_Title.clear();
+                between(element, u"<script>", u"</script>", details.c_Script_Text);
+                between(element, u"<title>", u"</title>", details.c_Script_Title);
             }
         }
         whole = whole && cell;
@@ -253,8 +254,9 @@ SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::strin
         const long column = std::strtol(numbers.c_str(), &stop, 10);
         const long row = std::strtol(stop, nullptr, 10);
         if (SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))) {
-            const bool title = afterTag(open, "<title>", close, cell->c_Script_Title);
-            const bool script = afterTag(open, "<script>", close, cell->c_Script_Text);
+            SPREADSHEET_CELL_Details& details = cell->editDetails();
+            const bool title = afterTag(open, "<title>", close, details.c_Script_Title);
+            const bool script = afterTag(open, "<script>", close, details.c_Script_Text);
             whole = whole && title && script;
         } else {
             whole = false;
@@ -283,8 +285,8 @@ std::string Save_plist(const SPREAD_SHEET_class__& sheet)
             };
             if (cell->c_Use_Wildcard)
                 CFArrayAppendValue(wildcards.get(), entry(CFSTR("script_use_wildcard"), number(1).get()).get());
-            if (CFArrayGetCount(cell->c_Movie_Times.get()) > 0)
-                CFArrayAppendValue(times.get(), entry(CFSTR("times_in_movie"), cell->c_Movie_Times.get()).get());
+            if (CFArrayGetCount(cell->details().c_Movie_Times.get()) > 0)
+                CFArrayAppendValue(times.get(), entry(CFSTR("times_in_movie"), cell->details().c_Movie_Times.get()).get());
         }
     }
     const auto root = CFRef<CFMutableDictionaryRef>::adopt(
@@ -347,7 +349,7 @@ SInt32 Load_plist(SPREAD_SHEET_class__& sheet, std::string_view file)
             if (item && CFGetTypeID(item) == CFDictionaryGetTypeID())
                 CFArrayAppendValue(copy.get(), item);
         }
-        cell.c_Movie_Times = copy;
+        cell.editDetails().c_Movie_Times = copy;
         return true;
     });
     return all ? 0 : -23;

@@ -139,8 +139,10 @@ SInt32 SPREAD_SHEET_class__::UNDO_prepare_cells_for_paste_into_multiple_cells()
     for (auto& column : c_Columns)
         for (auto& cell : column->c_Cells) {
             cell->c_Paste_Undo_Flag = 0;
-            TXNDeleteObject_(cell->c_Paste_Undo_Text);
-            cell->c_Paste_Undo_Text = nullptr;
+            if (SPREADSHEET_CELL_Details* details = cell->existingDetails()) {
+                TXNDeleteObject_(details->c_Paste_Undo_Text);
+                details->c_Paste_Undo_Text = nullptr;
+            }
         }
     return 0;
 }
@@ -184,10 +186,11 @@ void SPREAD_SHEET_class__::Paste_Field(SInt32 column, SInt32 row, std::u16string
     // Movie references are read-only: a paste would lose their link for good.
     if (!cell || !cell->c_Text || Get_COLUMN_Ptr(column)->c_Locked || cell->c_Movie_Reference)
         return;
-    if (TXNCreateObject_(0, &cell->c_Paste_Undo_Text) != noErr)
+    SPREADSHEET_CELL_Details& details = cell->editDetails();
+    if (TXNCreateObject_(0, &details.c_Paste_Undo_Text) != noErr)
         return;
-    TXNSetTextUTF16(cell->c_Paste_Undo_Text, TXNText(cell->c_Text));
-    TXNSetTextColor(cell->c_Paste_Undo_Text, TXNGetTextColor(cell->c_Text));
+    TXNSetTextUTF16(details.c_Paste_Undo_Text, TXNText(cell->c_Text));
+    TXNSetTextColor(details.c_Paste_Undo_Text, TXNGetTextColor(cell->c_Text));
     cell->c_Paste_Undo_Flag = 1;
     TXNSetTextUTF16(cell->c_Text, std::move(field));
     c_Dirty = 1;
@@ -198,10 +201,10 @@ SInt32 SPREAD_SHEET_class__::UNDO_paste_into_multiple_cells()
 {
     for (auto& column : c_Columns)
         for (auto& cell : column->c_Cells) {
-            if (!cell->c_Text || !cell->c_Paste_Undo_Flag || !cell->c_Paste_Undo_Text)
+            if (!cell->c_Text || !cell->c_Paste_Undo_Flag || !cell->details().c_Paste_Undo_Text)
                 continue;
-            TXNSetTextUTF16(cell->c_Text, TXNText(cell->c_Paste_Undo_Text));
-            TXNSetTextColor(cell->c_Text, TXNGetTextColor(cell->c_Paste_Undo_Text));
+            TXNSetTextUTF16(cell->c_Text, TXNText(cell->details().c_Paste_Undo_Text));
+            TXNSetTextColor(cell->c_Text, TXNGetTextColor(cell->details().c_Paste_Undo_Text));
             cell->c_Paste_Undo_Flag = 0;
         }
     c_Dirty = 1;

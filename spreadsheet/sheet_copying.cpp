@@ -90,27 +90,32 @@ SInt32 SPREADSHEET__Copy_Cell(SPREADSHEET_CELL_class__* source, SPREADSHEET_CELL
         return 0;
     target->c_Movie_Reference = source->c_Movie_Reference;
     target->c_Use_Wildcard = source->c_Use_Wildcard;
-    target->c_Movie_Times = source->c_Movie_Times ? CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(
-                                                        nullptr, 0, source->c_Movie_Times.get()))
-                                                  : CFRef<CFMutableArrayRef>();
     if (text == 1)
         TXNAppendTextAndPictures(target->c_Text, source->c_Text);
     if (target->c_Movie_Reference && target->c_Text)
         TXNSetReadOnly(target->c_Text, true);
-    target->c_Movie_Start = source->c_Movie_Start;
-    target->c_Movie_End = source->c_Movie_End;
-    target->c_Linked_Timeline_ID = source->c_Linked_Timeline_ID;
-    target->c_Linked_Instance_ID = source->c_Linked_Instance_ID;
-    target->c_Linked_Timeline_Name = source->c_Linked_Timeline_Name;
-    if (!source->c_Movie_Path.empty())
-        target->c_Movie_Path = source->c_Movie_Path;
+    // A plain cell copied over a plain cell leaves it plain.
+    if (source->existingDetails() || target->existingDetails()) {
+        const SPREADSHEET_CELL_Details& from = source->details();
+        SPREADSHEET_CELL_Details& to = target->editDetails();
+        to.c_Movie_Times = from.c_Movie_Times
+                               ? CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, from.c_Movie_Times.get()))
+                               : CFRef<CFMutableArrayRef>();
+        to.c_Movie_Start = from.c_Movie_Start;
+        to.c_Movie_End = from.c_Movie_End;
+        to.c_Linked_Timeline_ID = from.c_Linked_Timeline_ID;
+        to.c_Linked_Instance_ID = from.c_Linked_Instance_ID;
+        to.c_Linked_Timeline_Name = from.c_Linked_Timeline_Name;
+        if (!from.c_Movie_Path.empty())
+            to.c_Movie_Path = from.c_Movie_Path;
+        if (!from.c_Script_Text.empty() || !from.c_Script_Title.empty()) {
+            to.c_Script_Text = from.c_Script_Text;
+            to.c_Script_Title = from.c_Script_Title;
+        }
+    }
     target->c_Background_Colour = source->c_Background_Colour;
     target->c_Private_Colour = source->c_Private_Colour;
     TXNSetBackground(target->c_Text, target->c_Private_Colour);
-    if (!source->c_Script_Text.empty() || !source->c_Script_Title.empty()) {
-        target->c_Script_Text = source->c_Script_Text;
-        target->c_Script_Title = source->c_Script_Title;
-    }
     target->setInstanceDrawing(source->instanceDrawing());
     target->setCellContentDrawing(source->cellContentDrawing());
     return 0;
@@ -274,11 +279,11 @@ SInt32 SPREAD_SHEET_class__::Copy_row_to_movie_Organizer(SInt32 row, WindowRef o
     if (!organiser_row)
         return 0;
     INSTANCE_class_Movie_Organiser* clip = organiser_row->Get_Instance(organiser_row->Add_Instance());
-    clip->Set_Instance_Times(cell->c_Movie_Start, cell->c_Movie_End);
-    if (!cell->c_Movie_Path.empty()) {
+    clip->Set_Instance_Times(cell->details().c_Movie_Start, cell->details().c_Movie_End);
+    if (!cell->details().c_Movie_Path.empty()) {
         clip->c_instance_movie__URL_path_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
-            nullptr, 0, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(cell->c_Movie_Path)).get()));
-        movieFileSpec(cell->c_Movie_Path, clip->c_movie_FSSpec);
+            nullptr, 0, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(cell->details().c_Movie_Path)).get()));
+        movieFileSpec(cell->details().c_Movie_Path, clip->c_movie_FSSpec);
     }
     SInt32 name_column = Get_First_Column_of_Type(kColumnCode);
     if (!name_column)

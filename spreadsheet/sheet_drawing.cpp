@@ -69,7 +69,7 @@ SInt16 Corner_Picture_for_Variation(SInt32 variation)
 
 bool Cell_Script_Has_Errors(const SPREADSHEET_CELL_class__& cell)
 {
-    return cell.c_Script_Data && !cell.c_Script_Data->script_errors().empty();
+    return cell.details().c_Script_Data && !cell.details().c_Script_Data->script_errors().empty();
 }
 
 RGBColor darker(const RGBColor& colour, double fraction)
@@ -344,16 +344,16 @@ SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Movie_Reference(CGContextRef context,
         QDX_Draw_Picture(static_cast<SInt16>(r.left + 5), static_cast<SInt16>(r.top + 7),
                          cell->c_Movie_Link_Focus ? kMovieIconHighlighted : kMovieIcon, context, height, drawn);
     }
-    if (cell->c_Movie_Times && CFArrayGetCount(cell->c_Movie_Times.get()) > 0) {
+    if (cell->details().c_Movie_Times && CFArrayGetCount(cell->details().c_Movie_Times.get()) > 0) {
         if (cell->c_Text && !TXNIsReadOnly(cell->c_Text))
             TXNSetReadOnly(cell->c_Text, true);
-        const auto count = utf8(std::to_string(CFArrayGetCount(cell->c_Movie_Times.get())) + " instances");
+        const auto count = utf8(std::to_string(CFArrayGetCount(cell->details().c_Movie_Times.get())) + " instances");
         show(count.get(), x, baseline, ink);
         return 0;
     }
-    const std::string duration = SPREADSHEET__Time_Text(cell->c_Movie_End - cell->c_Movie_Start);
-    const auto first = utf8(SPREADSHEET__Time_Text(cell->c_Movie_Start) + "   " +
-                            (compact ? duration : SPREADSHEET__Time_Text(cell->c_Movie_End)));
+    const std::string duration = SPREADSHEET__Time_Text(cell->details().c_Movie_End - cell->details().c_Movie_Start);
+    const auto first = utf8(SPREADSHEET__Time_Text(cell->details().c_Movie_Start) + "   " +
+                            (compact ? duration : SPREADSHEET__Time_Text(cell->details().c_Movie_End)));
     const double width = show(first.get(), x, baseline, ink);
     double titleX = x + width + CGTextMeasure(CFSTR("0--"), style).width;
     if (!compact) {
@@ -362,18 +362,18 @@ SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Movie_Reference(CGContextRef context,
         baseline += lineHeight;
         titleX = x;
     }
-    if (cell->c_Linked_Timeline_ID.empty())
+    if (cell->details().c_Linked_Timeline_ID.empty())
         return 0;
-    if (WindowRef timeline = SPREADSHEET__Timeline_Window_from_ID(cell->c_Linked_Timeline_ID)) {
+    if (WindowRef timeline = SPREADSHEET__Timeline_Window_from_ID(cell->details().c_Linked_Timeline_ID)) {
         CFStringRef title = nullptr;
         if (CopyWindowTitleAsCFString(timeline, &title) == noErr && title) {
             const auto owned = CFRef<CFStringRef>::adopt(title);
             show(owned.get(), titleX, baseline, ink);
             if (CFStringGetLength(owned.get()) > 0)
-                cell->c_Linked_Timeline_Name = CFStringToUTF8(owned.get());
+                cell->editDetails().c_Linked_Timeline_Name = CFStringToUTF8(owned.get());
         }
-    } else if (!cell->c_Linked_Timeline_Name.empty()) {
-        show(utf8(cell->c_Linked_Timeline_Name).get(), titleX, baseline, cell->c_Movie_Path.empty() ? kRed : kFramedGrey);
+    } else if (!cell->details().c_Linked_Timeline_Name.empty()) {
+        show(utf8(cell->details().c_Linked_Timeline_Name).get(), titleX, baseline, cell->details().c_Movie_Path.empty() ? kRed : kFramedGrey);
     }
     return 0;
 }
@@ -433,7 +433,7 @@ void SPREAD_SHEET_class__::Draw_Column_Header_HIGHLIGHT_if_necessary(const PortD
 void SPREAD_SHEET_class__::Draw_Cell_SCRIPT_Marker(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
 {
     const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-    if (!cell || cell->c_Script_Text.empty())
+    if (!cell || cell->details().c_Script_Text.empty())
         return;
     const Rect r = Get_Cell_Rect(column, row);
     CGContextSetRGBFillColor(context, kGreen.red / 65535.0, kGreen.green / 65535.0,

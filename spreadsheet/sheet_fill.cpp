@@ -3,6 +3,7 @@
 
 #include "movie_reference.h"
 #include "spread_sheet.h"
+#include "core/styled_text_objects.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "drawing/instance_drawings.h"
@@ -256,6 +257,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         }
         timeline->reserveInstanceIDs(ids);
     }
+    const Movie_Reference_Source reference_source = Movie_Reference_Source_of(timeline_window);
     {
         Running_Sums_Batch batch(*sheet);
         SInt32 filled_before = 1;   // rows above it are filled: the fill only appends
@@ -281,19 +283,18 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
                     if (coloured)
                         sheet->Set_Background_Colour_for_all_CELLS_in_Row(r, colour);
                 }
-                if (number_column) {
-                    const auto number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(k)));
-                    sheet->Append_to_Cell(number_column, r, number.get());
-                }
+                // A cell past the cap of text objects has none, and its number is not made.
+                if (SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(number_column, r))
+                    TXN_Print(cell->c_Text, k);
                 if (time_column) {
-                    Insert_Movie_reference(*sheet, time_column, r, timeline_window, instance->start_time,
+                    Insert_Movie_reference(*sheet, time_column, r, reference_source, instance->start_time,
                                            instance->end_time);
                     sheet->c_Dirty = 1;
                     Str255 id{};
                     timeline->Set_Instance_Unique_ID_if_0(j, k);
                     timeline->Get_Instance_Unique_ID(j, k, id);
                     SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(time_column, r);
-                    cell->c_Linked_Instance_ID.assign(reinterpret_cast<const char*>(id + 1), id[0]);
+                    cell->editDetails().c_Linked_Instance_ID.assign(reinterpret_cast<const char*>(id + 1), id[0]);
                     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(instance->drawing()));
                     cell->setInstanceDrawing(drawing.get());
                 }

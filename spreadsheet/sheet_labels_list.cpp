@@ -135,7 +135,8 @@ void SPREAD_SHEET_class__::LABELS_TREE__MASTER_LIST___Clear_Hierarchical_Menu_se
 {
     for (auto& column : c_Columns)
         for (auto& cell : column->c_Cells)
-            cell->c_Menu_Link = {};
+            if (SPREADSHEET_CELL_Details* details = cell->existingDetails())
+                details->c_Menu_Link = {};
 }
 
 void SPREAD_SHEET_class__::MLL___Set_Menu_Item_LINK_ID_and_Position(SInt32 column)
@@ -143,15 +144,15 @@ void SPREAD_SHEET_class__::MLL___Set_Menu_Item_LINK_ID_and_Position(SInt32 colum
     if (c_nu_Rows < 1 || column < 1 || column > c_nu_Columns)
         return;
     for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
-        auto& link = Get_CELL_Ptr(column, row)->c_Menu_Link;
+        auto& link = Get_CELL_Ptr(column, row)->editDetails().c_Menu_Link;
         const SPREADSHEET_CELL_class__* left = Get_CELL_Ptr(column - 1, row);
-        link[kLinkID] = left ? left->c_Menu_Link[kMenuID] : 0;
-        link[kLinkPosition] = left ? left->c_Menu_Link[kMenuPosition] : 0;
+        link[kLinkID] = left ? left->details().c_Menu_Link[kMenuID] : 0;
+        link[kLinkPosition] = left ? left->details().c_Menu_Link[kMenuPosition] : 0;
     }
     SInt32 k = 0, p = 0;
     for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
         SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-        auto& link = cell->c_Menu_Link;
+        auto& link = cell->editDetails().c_Menu_Link;
         link[kMenuID] = link[kMenuPosition] = 0;
         if (hasContent(cell)) {
             ++k;
@@ -159,7 +160,7 @@ void SPREAD_SHEET_class__::MLL___Set_Menu_Item_LINK_ID_and_Position(SInt32 colum
                 c_Next_Link_ID = kRootMenu;
             } else {
                 const SPREADSHEET_CELL_class__* left = Get_CELL_Ptr(column - 1, row);
-                const SInt32 q = left ? left->c_Menu_Link[kMenuPosition] : 0;
+                const SInt32 q = left ? left->details().c_Menu_Link[kMenuPosition] : 0;
                 if (q != p || hasContent(left)) {
                     ++c_Next_Link_ID;
                     k = 1;
@@ -169,7 +170,7 @@ void SPREAD_SHEET_class__::MLL___Set_Menu_Item_LINK_ID_and_Position(SInt32 colum
             link[kMenuID] = c_Next_Link_ID;
             link[kMenuPosition] = k;
         } else if (row > 1) {
-            const auto& above = Get_CELL_Ptr(column, row - 1)->c_Menu_Link;
+            const auto& above = Get_CELL_Ptr(column, row - 1)->details().c_Menu_Link;
             link[kMenuID] = above[kMenuID];
             link[kMenuPosition] = above[kMenuPosition];
         }
@@ -210,7 +211,7 @@ NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_
                     visit(*cell);
     };
     each_cell([&](const SPREADSHEET_CELL_class__& cell) {
-        const SInt32 id = cell.c_Menu_Link[kMenuID];
+        const SInt32 id = cell.details().c_Menu_Link[kMenuID];
         if (!menus.contains(id))
             menus[id] = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Labels")));
         const auto title = CFRef<CFStringRef>::adopt(TXNCopyText(cell.c_Text));
@@ -218,7 +219,7 @@ NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_
     });
     SInt32 linked = 0;
     each_cell([&](const SPREADSHEET_CELL_class__& cell) {
-        const auto& link = cell.c_Menu_Link;
+        const auto& link = cell.details().c_Menu_Link;
         if (link[kMenuID] <= linked)
             return;
         linked = link[kMenuID];

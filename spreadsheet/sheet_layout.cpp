@@ -334,7 +334,7 @@ void SPREAD_SHEET_class__::Update_Time_Reference_Column_Titles_with_total_movie_
     double total = 0;
     for (const auto& cell : col->c_Cells) {
         if (cell->c_Movie_Reference && cell->c_Height > 0)
-            total += cell->c_Movie_End - cell->c_Movie_Start;
+            total += cell->details().c_Movie_End - cell->details().c_Movie_Start;
     }
     col->c_Total_Time = total;
 }

@@ -215,11 +215,11 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
     menu.item("Edit cell color", [this, column, row] { Edit_Cell_Colour_POPup_box(column, row); });
     menu.separator();
     if (cell->c_Movie_Reference) {
-        const std::string path = SPREADSHEET__Local_Movie_Path(cell->c_Movie_Path);
+        const std::string path = SPREADSHEET__Local_Movie_Path(cell->details().c_Movie_Path);
         const bool found = !path.empty() && std::filesystem::exists(path);
         menu.add(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
                      CFStringToUTF8(translated(found ? "Current link" : "Could not find").get()) + ":  " +
-                     cell->c_Movie_Path)),
+                     cell->details().c_Movie_Path)),
                  nullptr, false);
     }
     if (c_Variation != KQSpreadsheetType_Statistical) {

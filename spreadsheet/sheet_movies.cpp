@@ -77,7 +77,7 @@ SInt32 selectedMovieTimesColumn(const SPREAD_SHEET_class__& sheet, SInt32 row)
     for (SInt32 column = 1; column <= sheet.c_nu_Columns; ++column) {
         const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row);
         if (cell && cell->c_Selected)
-            return cell->c_Movie_Times && CFArrayGetCount(cell->c_Movie_Times.get()) > 0 ? column : 0;
+            return cell->details().c_Movie_Times && CFArrayGetCount(cell->details().c_Movie_Times.get()) > 0 ? column : 0;
     }
     return 0;
 }
@@ -90,7 +90,7 @@ bool numberFor(CFDictionaryRef entry, CFStringRef key, double& value)
 
 void tellMissingMovie(const SPREADSHEET_CELL_class__& cell, SInt32 row)
 {
-    const auto path = utf8(cell.c_Movie_Path.empty() ? "???" : cell.c_Movie_Path);
+    const auto path = utf8(cell.details().c_Movie_Path.empty() ? "???" : cell.details().c_Movie_Path);
     const auto readable = CFRef<CFStringRef>::adopt(CFURLCreateStringByReplacingPercentEscapes(nullptr, path.get(), CFSTR("")));
     SPREADSHEET__Message("Could not find the source movie located at '**2**' for row **1**.  Please ensure the movie is "
                          "available or relink by right clicking on the movie reference in the row.",
@@ -164,8 +164,8 @@ SInt32 SPREAD_SHEET_class__::PREP_ITEM__Copy_Instance_Data_into_Preparation_Item
             continue;
         }
         PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
-        item.c_start_secs = cell->c_Movie_Start;
-        item.c_end_secs = cell->c_Movie_End;
+        item.c_start_secs = cell->details().c_Movie_Start;
+        item.c_end_secs = cell->details().c_Movie_End;
         item.c_movie_FSRef = movie;
         Copy_CFString_to_pStr(utf8(cell->Unique_ID()).get(), item.c_unique_instance_ID);
         if (const SPREADSHEET_CELL_class__* nameCell = names ? Get_CELL_Ptr(names, row) : nullptr) {
@@ -185,7 +185,7 @@ SInt32 SPREAD_SHEET_class__::PREP_ITEM__Copy_Instance_Data_into_Preparation_Item
 void SPREAD_SHEET_class__::addMovieTimesClips(PREP_ITEM__Super_Class__& list, SInt32 column, SInt32 row)
 {
     SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-    CFArrayRef entries = cell->c_Movie_Times.get();
+    CFArrayRef entries = cell->details().c_Movie_Times.get();
     for (CFIndex i = 0; i < CFArrayGetCount(entries); ++i) {
         const auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(entries, i));
         if (!entry || CFGetTypeID(entry) != CFDictionaryGetTypeID())
@@ -193,9 +193,9 @@ void SPREAD_SHEET_class__::addMovieTimesClips(PREP_ITEM__Super_Class__& list, SI
         double start = 0, end = 0;
         const auto path = static_cast<CFStringRef>(CFDictionaryGetValue(entry, CFSTR("movie_path")));
         if (!numberFor(entry, CFSTR("start_time"), start) || !numberFor(entry, CFSTR("end_time"), end) || !path
-            || CFGetTypeID(path) != CFStringGetTypeID() || CFStringGetLength(path) == 0 || cell->c_Movie_Path.empty())
+            || CFGetTypeID(path) != CFStringGetTypeID() || CFStringGetLength(path) == 0 || cell->details().c_Movie_Path.empty())
             continue;
-        cell->c_Movie_Path = CFStringToUTF8(path);
+        cell->editDetails().c_Movie_Path = CFStringToUTF8(path);
         FSRef movie{};
         if (FILE__Get_Movie_FSRef_for_playback_object_710(column, row, &movie) != 0
             || FSGetCatalogInfo(&movie, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr)

@@ -96,10 +96,10 @@ NSString* SheetWindowSpreadsheet_XB::p_cellText(UInt32 row, UInt32 column) const
 NSString* SheetWindowSpreadsheet_XB::p_cellScript(UInt32 row, UInt32 column) const
 {
     SPREADSHEET_CELL_class__* found = cell(row, column);
-    if (!found || found->c_Script_Text.empty())
+    if (!found || found->details().c_Script_Text.empty())
         return nullptr;
-    return autoreleasedText(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(found->c_Script_Text.data()),
-                                                     static_cast<CFIndex>(found->c_Script_Text.size())));
+    return autoreleasedText(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(found->details().c_Script_Text.data()),
+                                                     static_cast<CFIndex>(found->details().c_Script_Text.size())));
 }
 
 void SheetWindowSpreadsheet_XB::f_clearFormatting(UInt32 row, UInt32 column)
@@ -167,10 +167,10 @@ void SheetWindowSpreadsheet_XB::f_focusCellText(UInt32 row, UInt32 column)
 NSString* SheetWindowSpreadsheet_XB::p_cellScriptTitle(UInt32 row, UInt32 column) const
 {
     SPREADSHEET_CELL_class__* found = cell(row, column);
-    if (!found || found->c_Script_Title.empty())
+    if (!found || found->details().c_Script_Title.empty())
         return nullptr;
-    return autoreleasedText(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(found->c_Script_Title.data()),
-                                                         static_cast<CFIndex>(found->c_Script_Title.size())));
+    return autoreleasedText(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(found->details().c_Script_Title.data()),
+                                                         static_cast<CFIndex>(found->details().c_Script_Title.size())));
 }
 
 void SheetWindowSpreadsheet_XB::f_setCellText(UInt32 row, UInt32 column, CFStringRef text, UInt64 run)
@@ -228,8 +228,8 @@ bool SheetWindowSpreadsheet_XB::p_cellTimeReference(UInt32 row, UInt32 column, d
     SPREADSHEET_CELL_class__* found = cell(row, column);
     if (!found || !found->c_Movie_Reference || found->c_Height <= 0)
         return false;
-    start = found->c_Movie_Start;
-    end = found->c_Movie_End;
+    start = found->details().c_Movie_Start;
+    end = found->details().c_Movie_End;
     return true;
 }
 

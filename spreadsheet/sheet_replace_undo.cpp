@@ -11,11 +11,11 @@ const std::u16string& fieldValue(const SPREADSHEET_CELL_class__& cell, Sheet_Cel
     case Sheet_Cell_Field::text:
         return TXNText(cell.c_Text);
     case Sheet_Cell_Field::script:
-        return cell.c_Script_Text;
+        return cell.details().c_Script_Text;
     case Sheet_Cell_Field::script_title:
         break;
     }
-    return cell.c_Script_Title;
+    return cell.details().c_Script_Title;
 }
 
 }  // namespace
@@ -32,7 +32,8 @@ void SPREAD_SHEET_class__::Replace_Cell_Field(SInt32 column, SInt32 row, Sheet_C
         Prepare_Undo(kSheetUndoReplace, window_ref);
         for (auto& each : c_Columns)
             for (auto& other : each->c_Cells)
-                other->c_Replace_Undo.clear();
+                if (SPREADSHEET_CELL_Details* details = other->existingDetails())
+                    details->c_Replace_Undo.clear();
         c_Replace_Undo_Run = run;
     }
     std::u16string before = fieldValue(*cell, field);
@@ -50,7 +51,7 @@ void SPREAD_SHEET_class__::Replace_Cell_Field(SInt32 column, SInt32 row, Sheet_C
     const std::u16string& after = fieldValue(*cell, field);
     if (after == before)
         return;
-    cell->c_Replace_Undo.push_back({field, std::move(before), after});
+    cell->editDetails().c_Replace_Undo.push_back({field, std::move(before), after});
     c_Dirty = 1;
     c_Last_Change = Secs();
 }
@@ -61,7 +62,7 @@ SInt32 SPREAD_SHEET_class__::UNDO_replace_in_cells()
         for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
             SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
             // Latest first, so that a field replaced twice in one run gets its first value back.
-            for (auto change = cell->c_Replace_Undo.rbegin(); change != cell->c_Replace_Undo.rend(); ++change) {
+            for (auto change = cell->details().c_Replace_Undo.rbegin(); change != cell->details().c_Replace_Undo.rend(); ++change) {
                 if (fieldValue(*cell, change->field) != change->after)
                     continue;
                 if (change->field == Sheet_Cell_Field::text)
@@ -72,17 +73,18 @@ SInt32 SPREAD_SHEET_class__::UNDO_replace_in_cells()
                     Set_CELL_Script_Title(*cell, change->before);
                 c_Dirty = 1;
             }
-            cell->c_Replace_Undo.clear();
+            if (SPREADSHEET_CELL_Details* details = cell->existingDetails())
+                details->c_Replace_Undo.clear();
         }
     return 0;
 }
 
 void SPREAD_SHEET_class__::Set_CELL_Script_Title(SPREADSHEET_CELL_class__& cell, std::u16string_view title)
 {
-    cell.c_Script_Title = title;
-    if (cell.c_Script_Data) {
+    cell.editDetails().c_Script_Title = title;
+    if (cell.details().c_Script_Data) {
         const auto text = CFRef<CFStringRef>::adopt(
             CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(title.data()), static_cast<CFIndex>(title.size())));
-        cell.c_Script_Data->setScript_title(text.get());
+        cell.details().c_Script_Data->setScript_title(text.get());
     }
 }

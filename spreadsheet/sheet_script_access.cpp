@@ -56,7 +56,7 @@ public:
         SPREADSHEET_CELL_class__* cell = sheet ? sheet->Get_CELL_Ptr(column, row) : nullptr;
         if (!cell)
             return std::nullopt;
-        return KQScriptCell{sheet->Get_Cell_Text(column, row), cell->c_Script_Data};
+        return KQScriptCell{sheet->Get_Cell_Text(column, row), cell->details().c_Script_Data};
     }
 
     std::optional<KQScriptCellPlace> cellWithTitle(const script_data_threads_WX& run, const std::u16string* title,
@@ -68,7 +68,7 @@ public:
         for (SInt32 row = 1; row <= sheet->c_nu_Rows; ++row)
             for (SInt32 column = 1; column <= sheet->c_nu_Columns; ++column) {
                 const SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(column, row);
-                if (cell && !cell->c_Script_Title.empty() && scriptSameIgnoringCase(cell->c_Script_Title, cellTitle))
+                if (cell && !cell->details().c_Script_Title.empty() && scriptSameIgnoringCase(cell->details().c_Script_Title, cellTitle))
                     return KQScriptCellPlace{row, column};
             }
         return std::nullopt;

@@ -9,15 +9,16 @@ namespace {
 // The cell shows its script's text result; false when there is none or the cell shows it already.
 bool showScriptResult(SPREADSHEET_CELL_class__& cell)
 {
-    const std::optional<std::u16string> result = cell.c_Script_Data->script_result();
-    if (!result || !cell.c_Text || !cell.c_Script_Data->result_instance_list().empty())
+    const std::optional<std::u16string> result = cell.details().c_Script_Data->script_result();
+    if (!result || !cell.c_Text || !cell.details().c_Script_Data->result_instance_list().empty())
         return false;
     if (!cell.c_Movie_Reference && TXNText(cell.c_Text) == *result)
         return false;
     TXNSetReadOnly(cell.c_Text, false);
     TXNSetTextUTF16(cell.c_Text, *result);
-    cell.c_Movie_Path.clear();
-    CFArrayRemoveAllValues(cell.c_Movie_Times.get());
+    if (SPREADSHEET_CELL_Details* details = cell.existingDetails())
+        details->c_Movie_Path.clear();
+    CFArrayRemoveAllValues(cell.details().c_Movie_Times.get());
     cell.c_Movie_Reference = 0;
     return true;
 }
@@ -33,7 +34,7 @@ void SPREADSHEET__Prepare_Cell_Script_Records()
         for (SInt32 column = 1; column <= sheet->c_nu_Columns; ++column)
             for (SInt32 row = 1; row <= sheet->c_nu_Rows; ++row)
                 if (const SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(column, row);
-                    cell && (cell->c_Script_Data || !cell->c_Script_Text.empty()))
+                    cell && (cell->details().c_Script_Data || !cell->details().c_Script_Text.empty()))
                     sheet->Get_CELL_Script_Data(column, row);
     }
 }
@@ -47,7 +48,7 @@ void SPREADSHEET__Show_Script_Results()
         bool changed = false;
         for (auto& column : sheet->c_Columns)
             for (auto& cell : column->c_Cells)
-                if (cell->c_Script_Data && showScriptResult(*cell))
+                if (cell->details().c_Script_Data && showScriptResult(*cell))
                     changed = true;
         if (!changed)
             continue;

@@ -245,7 +245,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_movie_time(SInt32 column)
     std::vector<TimeKey> keys;
     for (SInt32 row = first; row <= last; ++row) {
         const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-        keys.push_back({cell->c_Movie_Reference != 0, cell->c_Movie_Start});
+        keys.push_back({cell->c_Movie_Reference != 0, cell->details().c_Movie_Start});
     }
     const auto above = [&keys](std::size_t a, std::size_t b) {
         return keys[a].reference && (!keys[b].reference || keys[a].start < keys[b].start);

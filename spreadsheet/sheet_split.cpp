@@ -30,17 +30,17 @@ SInt32 SPREAD_SHEET_class__::splitInstanceAtMovieTime(SInt32 row, SInt32 column,
         Bug(CFSTR("splitInstanceAtMovieTime: the row has no movie reference"));
         return 0;
     }
-    if (t < cell->c_Movie_Start || t > cell->c_Movie_End) {
+    if (t < cell->details().c_Movie_Start || t > cell->details().c_Movie_End) {
         Bug(CFSTR("splitInstanceAtMovieTime: the time lies outside the movie reference"));
         return 0;
     }
-    const double end = cell->c_Movie_End;
+    const double end = cell->details().c_Movie_End;
     duplicateRow(row);
     Deselect_All_Cells();
     SPREADSHEET_CELL_class__* first = Get_CELL_Ptr(column, row);
     SPREADSHEET_CELL_class__* second = Get_CELL_Ptr(column, row + 1);
-    first->c_Movie_End = t;
-    second->c_Movie_Start = t;
+    first->editDetails().c_Movie_End = t;
+    second->editDetails().c_Movie_Start = t;
     c_Split_Undo = {first->Unique_ID(), end, second->Unique_ID()};
     Prepare_Undo(kSheetUndoSplit, window_ref);
     Set_Focus(column, row + 1);
@@ -63,7 +63,7 @@ SInt32 SPREAD_SHEET_class__::UNDO_split_row()
     UNIQUE_ID__get_cell_with_unique_ID(c_Split_Undo.duplicate_ID, duplicateColumn, duplicateRow);
     if (!row || !duplicateRow)
         return -1;
-    Get_CELL_Ptr(column, row)->c_Movie_End = c_Split_Undo.end;
+    Get_CELL_Ptr(column, row)->editDetails().c_Movie_End = c_Split_Undo.end;
     Delete_Row_PERMANENTLY(duplicateRow);
     c_Split_Undo = {};
     c_Dirty = 1;

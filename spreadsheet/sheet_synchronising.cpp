@@ -37,7 +37,7 @@ std::string stringOf(ConstStr255Param text)
 
 Time_Line__* linkedTimeline(const SPREADSHEET_CELL_class__& cell)
 {
-    WindowRef window = SPREADSHEET__Timeline_Window_from_ID(cell.c_Linked_Timeline_ID);
+    WindowRef window = SPREADSHEET__Timeline_Window_from_ID(cell.details().c_Linked_Timeline_ID);
     return window ? Class_TiLi(window) : nullptr;
 }
 
@@ -113,7 +113,7 @@ SInt32 SPREAD_SHEET_class__::SYNCHRONIZE__Check_All_Movie_Reference_Cells_to_see
             if (!cell->c_Movie_Reference || linkedTimeline(*cell))
                 continue;
             Scroll_Cell_into_View_if_Necessary(column, row);
-            const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(cell->c_Linked_Timeline_Name));
+            const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(cell->details().c_Linked_Timeline_Name));
             const auto number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(row)));
             const auto title = CFRef<CFStringRef>::adopt(Get_Column_Title(column));
             Set_Message_Insert(g_Msg_REPLACE_3_cfMut, title ? title.get() : CFSTR(""));
@@ -152,28 +152,28 @@ SInt32 SPREAD_SHEET_class__::SYNCHRONIZE__Update_linked_Instances_with_new_data(
 
 void SPREAD_SHEET_class__::Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column)
 {
-    const double start = cell.c_Movie_Start;
-    const double end = cell.c_Movie_End;
+    const double start = cell.details().c_Movie_Start;
+    const double end = cell.details().c_Movie_End;
     Time_Line__* timeline = linkedTimeline(cell);
     if (!timeline)
         return;
     const auto name = name_column ? SPREADSHEET__String(Get_Cell_Text(name_column, row)) : CFRef<CFStringRef>();
-    if (cell.c_Linked_Instance_ID.size() <= 9 && name) {
+    if (cell.details().c_Linked_Instance_ID.size() <= 9 && name) {
         const SInt32 timeline_row = timeline->Get_Row_with_category_Name_cf(name.get());
         if (const SInt32 instance = timeline_row > 0 ? instanceWithTimes(*timeline, timeline_row, start, end) : 0) {
             timeline->Set_Instance_Unique_ID_if_0(timeline_row, instance);
             Str255 id{};
             timeline->Get_Instance_Unique_ID(timeline_row, instance, id);
-            cell.c_Linked_Instance_ID = stringOf(id);
+            cell.editDetails().c_Linked_Instance_ID = stringOf(id);
             timeline->changed_since_save = 1;
             c_Dirty = 1;
         }
     }
     SInt32 found_row = 0;
     SInt32 instance = 0;
-    if (cell.c_Linked_Instance_ID.size() >= 11) {
+    if (cell.details().c_Linked_Instance_ID.size() >= 11) {
         Str255 id{};
-        pascalOf(cell.c_Linked_Instance_ID, id);
+        pascalOf(cell.details().c_Linked_Instance_ID, id);
         timeline->Find_Instance_with_Unique_ID(id, found_row, instance);
     }
     if (instance > 0 && name) {
@@ -208,7 +208,7 @@ void SPREAD_SHEET_class__::Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt
     SInt32 added = 0;
     SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_into_available_space(timeline->window_ref, row, start, end,
                                                                          limited, id, new_row, added);
-    cell.c_Linked_Instance_ID = id;
+    cell.editDetails().c_Linked_Instance_ID = id;
     if (limited)
         cell.c_Error_Flag = 1;
     if (added > 0) {

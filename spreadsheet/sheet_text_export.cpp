@@ -64,7 +64,7 @@ std::string transcriptLine(SPREAD_SHEET_class__& sheet, SInt32 row)
             cell->c_Temp_Flag = 1;
     };
     take(reference);
-    std::string line = SPREADSHEET__Time_Text(sheet.Get_CELL_Ptr(reference, row)->c_Movie_Start) + kTab;
+    std::string line = SPREADSHEET__Time_Text(sheet.Get_CELL_Ptr(reference, row)->details().c_Movie_Start) + kTab;
     if (const SInt32 speaker = sheet.Get_First_Unflagged_Column_of_Type_or_Unflagged_blank_column_in_ROW(kColumnSpeaker, row)) {
         line += transcriptField(sheet, speaker, row);
         take(speaker);
@@ -188,8 +188,8 @@ CFMutableStringRef KQExportsImportsSpreadSheet::get_TAB_delimited_string_for_row
         if (!cell)
             continue;
         if (cell->c_Movie_Reference) {
-            appendUTF8(line, translatedUTF8("(Time reference) ") + fixedTen(cell->c_Movie_Start) + " " +
-                                 fixedTen(cell->c_Movie_End) + " " + cell->c_Movie_Path);
+            appendUTF8(line, translatedUTF8("(Time reference) ") + fixedTen(cell->details().c_Movie_Start) + " " +
+                                 fixedTen(cell->details().c_Movie_End) + " " + cell->details().c_Movie_Path);
         } else {
             const auto text = CFRef<CFStringRef>::adopt(sheet.Get_Cell_as_cfString(column, row));
             CFStringAppend(line, text && CFStringGetLength(text.get()) > 0 ? text.get() : CFSTR(" "));

@@ -157,7 +157,7 @@ void setEndTimes(SPREAD_SHEET_class__& sheet)
             if (!cell->c_Temp_Flag)
                 continue;
             const SPREADSHEET_CELL_class__* below = sheet.Get_CELL_Ptr(column, row + 1);
-            cell->c_Movie_End = below ? below->c_Movie_Start : cell->c_Movie_Start + kLastRowLength;
+            cell->editDetails().c_Movie_End = below ? below->details().c_Movie_Start : cell->details().c_Movie_Start + kLastRowLength;
         }
     }
     sheet.Temp_Flags__Set_ALL_Cells_to(0);
@@ -185,8 +185,8 @@ void SPREADSHEET__Fill_Imported_Rows(SPREAD_SHEET_class__& sheet, const std::vec
         }
         SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(time, row);
         reference->c_Movie_Reference = 1;
-        reference->c_Movie_Start = imported.start;
-        reference->c_Movie_End = -1.0;
+        reference->editDetails().c_Movie_Start = imported.start;
+        reference->editDetails().c_Movie_End = -1.0;
         reference->c_Temp_Flag = 1;
         TXNSetReadOnly(reference->c_Text, true);
         // Label fields become the lines of the row's label cell (plain columns when there is none).

@@ -103,16 +103,42 @@ void SPREADSHEET_CELL_class__::operator delete(void* cell, std::size_t size)
     cellPool().releaseObject(cell, size);
 }
 
-SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
+SPREADSHEET_CELL_Details::~SPREADSHEET_CELL_Details()
 {
     EDIT_SCRIPT___Cell_Gone(c_Script_Data.get());
-    TXNDeleteObject_(c_Text);
     TXNDeleteObject_(c_Paste_Undo_Text);
 }
 
-void SPREADSHEET_CELL_class__::setInstanceDrawing(KQDrawing* drawing) { keepCopy(c_Instance_Drawing, drawing); }
+SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
+{
+    c_Details.reset();
+    TXNDeleteObject_(c_Text);
+}
 
-void SPREADSHEET_CELL_class__::setCellContentDrawing(KQDrawing* drawing) { keepCopy(c_Cell_Content_Drawing, drawing); }
+const SPREADSHEET_CELL_Details& SPREADSHEET_CELL_class__::details() const
+{
+    static const SPREADSHEET_CELL_Details& none = *new SPREADSHEET_CELL_Details;
+    return c_Details ? *c_Details : none;
+}
+
+SPREADSHEET_CELL_Details& SPREADSHEET_CELL_class__::editDetails()
+{
+    if (!c_Details)
+        c_Details = std::make_unique<SPREADSHEET_CELL_Details>();
+    return *c_Details;
+}
+
+void SPREADSHEET_CELL_class__::setInstanceDrawing(KQDrawing* drawing)
+{
+    if (drawing || c_Details)
+        keepCopy(editDetails().c_Instance_Drawing, drawing);
+}
+
+void SPREADSHEET_CELL_class__::setCellContentDrawing(KQDrawing* drawing)
+{
+    if (drawing || c_Details)
+        keepCopy(editDetails().c_Cell_Content_Drawing, drawing);
+}
 
 bool SPREADSHEET_CELL_class__::cell_Is_Empty() const
 {
@@ -432,15 +458,15 @@ script_data_cell_WX* SPREAD_SHEET_class__::Get_CELL_Script_Data(SInt32 column, S
     SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
     if (!cell)
         return nullptr;
-    if (!cell->c_Script_Data) {
-        cell->c_Script_Data = CFRef<script_data_cell_WX*>::adopt(script_data_cell_WX::init());
-        cell->c_Script_Data->setScript_code(std::u16string_view(cell->c_Script_Text));
+    if (!cell->details().c_Script_Data) {
+        cell->editDetails().c_Script_Data = CFRef<script_data_cell_WX*>::adopt(script_data_cell_WX::init());
+        cell->details().c_Script_Data->setScript_code(std::u16string_view(cell->details().c_Script_Text));
         const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-            nullptr, reinterpret_cast<const UniChar*>(cell->c_Script_Title.data()), CFIndex(cell->c_Script_Title.size())));
-        cell->c_Script_Data->setScript_title(title.get());
+            nullptr, reinterpret_cast<const UniChar*>(cell->details().c_Script_Title.data()), CFIndex(cell->details().c_Script_Title.size())));
+        cell->details().c_Script_Data->setScript_title(title.get());
     }
-    cell->c_Script_Data->set_cell_row_column_spreadsheet_wPtr(row, column, window_ref);
-    return cell->c_Script_Data.get();
+    cell->details().c_Script_Data->set_cell_row_column_spreadsheet_wPtr(row, column, window_ref);
+    return cell->details().c_Script_Data.get();
 }
 
 void SPREAD_SHEET_class__::Set_CELL_Script(SInt32 column, SInt32 row, std::u16string_view script)
@@ -448,9 +474,9 @@ void SPREAD_SHEET_class__::Set_CELL_Script(SInt32 column, SInt32 row, std::u16st
     SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
     if (!cell)
         return;
-    cell->c_Script_Text = script_data_WX::removeSmartQuotes(script);
-    if (cell->c_Script_Data)
-        cell->c_Script_Data->setScript_code(std::u16string_view(cell->c_Script_Text));
+    cell->editDetails().c_Script_Text = script_data_WX::removeSmartQuotes(script);
+    if (cell->details().c_Script_Data)
+        cell->details().c_Script_Data->setScript_code(std::u16string_view(cell->details().c_Script_Text));
 }
 
 SInt32 SPREAD_SHEET_class__::Get_Nth_Colum_with_Some_Width(SInt32 n) const
@@ -581,7 +607,7 @@ SInt32 SPREAD_SHEET_class__::Clear_Cell(SInt32 column, SInt32 row)
     if (Get_COLUMN_Ptr(column)->c_Locked)
         return 0;
     cell->c_Movie_Reference = 0;
-    CFArrayRemoveAllValues(cell->c_Movie_Times.get());
+    CFArrayRemoveAllValues(cell->details().c_Movie_Times.get());
     TXNSetTextUTF16(cell->c_Text, {});
     TXNSetReadOnly(cell->c_Text, false);
     return 0;

@@ -105,6 +105,38 @@ struct Replaced_Cell_Field {
     std::u16string after;
 };
 
+// What few cells hold: the times of a movie reference, labels master list links, links to a
+// timeline, an instance and a sorter, a movie file, a script, movie times, undo records,
+// remembered marker times and drawings. A cell makes its details when one of them is first
+// written, so that the hundreds of thousands of plain cells of a sorter stay small.
+struct SPREADSHEET_CELL_Details {
+    SPREADSHEET_CELL_Details() = default;
+    ~SPREADSHEET_CELL_Details();
+    SPREADSHEET_CELL_Details(const SPREADSHEET_CELL_Details&) = delete;
+    SPREADSHEET_CELL_Details& operator=(const SPREADSHEET_CELL_Details&) = delete;
+
+    double c_Movie_Start = 0;
+    double c_Movie_End = 0;
+    // Labels master lists: link ID, menu ID, link position, menu position.
+    std::array<SInt32, 4> c_Menu_Link{};
+    std::string c_Linked_Timeline_ID;
+    std::string c_Linked_Instance_ID;
+    std::string c_Linked_Sorter_ID;
+    std::string c_Movie_Path;   // a local path or a file URL
+    std::string c_Linked_Timeline_Name;
+    std::u16string c_Script_Text;
+    std::u16string c_Script_Title;
+    CFRef<script_data_cell_WX*> c_Script_Data;   // made from the script text and title when needed
+    CFRef<CFMutableArrayRef> c_Movie_Times;   // null until the cell has movie times
+    TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
+    std::vector<Replaced_Cell_Field> c_Replace_Undo;   // what the last replace run changed here
+    // The loop strip marker times of the cell's instance edit movie, as that window holds them
+    // (entry 0 and markers 1 to 5); null until it first remembers them.
+    std::unique_ptr<std::array<double, 6>> c_Remembered_Strip_Marker_Times;
+    CFRef<KQDrawing*> c_Instance_Drawing;
+    CFRef<KQDrawing*> c_Cell_Content_Drawing;
+};
+
 class SPREADSHEET_CELL_class__ {
 public:
     SPREADSHEET_CELL_class__() = default;
@@ -123,11 +155,17 @@ public:
     const std::string& Unique_ID();
     // Whether the cell's ID is the given one; an empty ID is no cell's.
     bool Has_Unique_ID(const std::string& id) const { return !id.empty() && c_Unique_ID == id; }
+    // The cell's details to read: empty ones shared by every cell without any.
+    const SPREADSHEET_CELL_Details& details() const;
+    // The cell's details to change, made when the cell has none yet.
+    SPREADSHEET_CELL_Details& editDetails();
+    // The cell's details to change when it has any, else null: for clearing them in every cell.
+    SPREADSHEET_CELL_Details* existingDetails() { return c_Details.get(); }
     // The drawing of the instance the cell refers to and the drawing shown as its content; null
     // when none. A setter keeps a copy of a drawing that differs from the one held (null removes).
-    KQDrawing* instanceDrawing() const { return c_Instance_Drawing.get(); }
+    KQDrawing* instanceDrawing() const { return details().c_Instance_Drawing.get(); }
     void setInstanceDrawing(KQDrawing* drawing);
-    KQDrawing* cellContentDrawing() const { return c_Cell_Content_Drawing.get(); }
+    KQDrawing* cellContentDrawing() const { return details().c_Cell_Content_Drawing.get(); }
     void setCellContentDrawing(KQDrawing* drawing);
 
     // What layout, drawing and filling visit in every cell comes first, in one cache line.
@@ -135,44 +173,25 @@ public:
     SInt32 c_Height = 24;
     SInt32 c_Bottom = 0;
     SInt32 c_Custom_Y_Offset = -1;   // 0 or more: the cell's top, in place of its place in the column
-    SInt32 c_Movie_Reference = 0;
     SInt32 c_Temp_Flag = 0;
     RGBColor c_Private_Colour{50105, 50106, 50107};
     RGBColor c_Background_Colour{65535, 65535, 65535};
-    SInt32 c_Selected = 0;
-    SInt32 c_Error_Flag = 0;
-    SInt32 c_Marked_For_Play = 0;
-    SInt32 c_Movie_Link_Focus = 0;
     SInt32 c_Remembered_Height = 0;
     SInt32 c_Sort_Count = 0;
-    SInt32 c_Path_Rescanned = 0;
     SInt32 c_Remembered_Row = 0;
-    SInt32 c_Prexisting = 0;
-    SInt32 c_Cache_Valid = 0;
-    SInt32 c_Paste_Undo_Flag = 0;   // the last paste into several cells wrote this cell
+    SInt8 c_Movie_Reference = 0;
+    SInt8 c_Selected = 0;
+    SInt8 c_Error_Flag = 0;
+    SInt8 c_Marked_For_Play = 0;
+    SInt8 c_Movie_Link_Focus = 0;
+    SInt8 c_Cache_Valid = 0;
+    SInt8 c_Paste_Undo_Flag = 0;   // the last paste into several cells wrote this cell
     UInt8 c_Use_Wildcard = 0;
-    // Labels master lists: link ID, menu ID, link position, menu position.
-    std::array<SInt32, 4> c_Menu_Link{};
-    double c_Movie_Start = 0;
-    double c_Movie_End = 0;
     std::string c_Unique_ID;   // empty until made by Unique_ID() or read from a package
-    std::string c_Linked_Timeline_ID;
-    std::string c_Linked_Instance_ID;
-    std::string c_Linked_Sorter_ID;
-    std::string c_Movie_Path;   // a local path or a file URL
-    std::string c_Linked_Timeline_Name;
-    std::u16string c_Script_Text;
-    std::u16string c_Script_Title;
-    CFRef<script_data_cell_WX*> c_Script_Data;   // made from the script text and title when needed
-    CFRef<CFMutableArrayRef> c_Movie_Times;   // null until the cell has movie times
     CFRef<CFStringRef> c_Cached_String;
-    TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
-    std::vector<Replaced_Cell_Field> c_Replace_Undo;   // what the last replace run changed here
-    // The loop strip marker times of the cell's instance edit movie, as that window holds them
-    // (entry 0 and markers 1 to 5); null until it first remembers them.
-    std::unique_ptr<std::array<double, 6>> c_Remembered_Strip_Marker_Times;
-    CFRef<KQDrawing*> c_Instance_Drawing;
-    CFRef<KQDrawing*> c_Cell_Content_Drawing;
+
+private:
+    std::unique_ptr<SPREADSHEET_CELL_Details> c_Details;   // null until a detail is written
 };
 
 class SPREADSHEET_COLUMN_class__ {

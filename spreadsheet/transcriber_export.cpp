@@ -139,8 +139,8 @@ SInt32 transcriberExport::extractInformationFromSpreadsheetWindowIntoArrayOfArra
             const std::string title = transcriberTitleOf(sheet, column);
             if (title == "Time reference") {
                 const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, r);
-                row.times.push_back(transcriberTimeText(cell ? cell->c_Movie_Start : 0));
-                row.times.push_back(transcriberTimeText(cell ? cell->c_Movie_End : 0));
+                row.times.push_back(transcriberTimeText(cell ? cell->details().c_Movie_Start : 0));
+                row.times.push_back(transcriberTimeText(cell ? cell->details().c_Movie_End : 0));
             } else if (title == "Speaker" || title == "Transcription") {
                 if (std::string text = transcriberCellText(sheet, column, r); !text.empty())
                     (title == "Speaker" ? row.speakers : row.transcriptions).push_back(std::move(text));

@@ -79,12 +79,10 @@ void* mapChunk()
     return reinterpret_cast<void*>(aligned);
 }
 
-// Faulting a chunk in at once costs far less than a fault per page as blocks are first written,
-// and a chunk is exactly one huge page where the system backs advised ranges with them; both only
-// advise, so a kernel without them faults page by page.
+// Faulting a chunk in at once costs far less than a fault per page as blocks are first written;
+// it only advises, so a kernel without it faults page by page.
 void populate(void* chunk)
 {
-    madvise(chunk, Block_Pool::kChunkSize, MADV_HUGEPAGE);
     madvise(chunk, Block_Pool::kChunkSize, MADV_POPULATE_WRITE);
 }
 

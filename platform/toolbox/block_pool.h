@@ -1,10 +1,11 @@
 // Equal-sized blocks for objects made and freed by the hundred thousand (sheet cells): carved from
 // 2 MiB chunks whose pages are faulted in at once, so a large batch costs a system call per chunk
 // instead of a page fault per 4 KiB, and blocks made one after another lie side by side. A chunk
-// is asked to be one huge page, so passes over many blocks miss the address cache far less. When
-// its last block is freed a chunk's pages are given back to the system lazily (it may take them
-// when it needs memory) and the chunk is kept, up to kSpareChunks of them, for the next batch; one
-// empty chunk stays as it is. One thread only.
+// is not asked to be a huge page: where the system backs only advised ranges with huge pages, it
+// compacts memory to find one while the batch waits, which on a machine short of free memory costs
+// more than the address cache misses it saves. When its last block is freed a chunk's pages are
+// given back to the system lazily (it may take them when it needs memory) and the chunk is kept,
+// up to kSpareChunks of them, for the next batch; one empty chunk stays as it is. One thread only.
 #pragma once
 
 #include <cstddef>

@@ -39,8 +39,8 @@ protected:
     {
         SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(column, row);
         cell.c_Movie_Reference = 1;
-        cell.c_Movie_Path = path;
-        cell.c_Linked_Timeline_ID = id;
+        cell.editDetails().c_Movie_Path = path;
+        cell.editDetails().c_Linked_Timeline_ID = id;
         return cell;
     }
 
@@ -93,9 +93,9 @@ TEST_F(CellMovies, APackageMovedBesideTheSheetIsFoundAndEveryCellRepointed)
     EXPECT_EQ(sheet_->FILE__Get_Movie_FSRef_for_playback_object_710(1, 3, &found), 0);
     EXPECT_FALSE(empty(found));
     const std::string expected = fileUrl(fs::canonical(moved));
-    EXPECT_EQ(sheet_->Get_CELL_Ptr(1, 1)->c_Movie_Path, expected);
-    EXPECT_EQ(sheet_->Get_CELL_Ptr(1, 3)->c_Movie_Path, expected);
-    EXPECT_EQ(sheet_->Get_CELL_Ptr(2, 2)->c_Movie_Path, "/elsewhere/Other.mov");
+    EXPECT_EQ(sheet_->Get_CELL_Ptr(1, 1)->details().c_Movie_Path, expected);
+    EXPECT_EQ(sheet_->Get_CELL_Ptr(1, 3)->details().c_Movie_Path, expected);
+    EXPECT_EQ(sheet_->Get_CELL_Ptr(2, 2)->details().c_Movie_Path, "/elsewhere/Other.mov");
     EXPECT_EQ(sheet_->c_Dirty, 1) << "the sheet asks to be saved";
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
@@ -108,7 +108,7 @@ TEST_F(CellMovies, AMovieNotBesideTheSheetIsNotFound)
     FSRef found{};
     EXPECT_EQ(sheet_->FILE__Get_Movie_FSRef_for_playback_object_710(1, 1, &found, 1), -1);
     EXPECT_TRUE(empty(found));
-    EXPECT_EQ(sheet_->Get_CELL_Ptr(1, 1)->c_Movie_Path, old);
+    EXPECT_EQ(sheet_->Get_CELL_Ptr(1, 1)->details().c_Movie_Path, old);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << "no progress window";
 
     reference(1, 2, fileUrl(folder_ / "../../etc/Match.mov"));

@@ -60,9 +60,9 @@ protected:
     {
         SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(time_, row);
         cell.c_Movie_Reference = 1;
-        cell.c_Movie_Path = path;
-        cell.c_Movie_Start = start;
-        cell.c_Movie_End = end;
+        cell.editDetails().c_Movie_Path = path;
+        cell.editDetails().c_Movie_Start = start;
+        cell.editDetails().c_Movie_End = end;
     }
     // The strings of the array; a nested array as its strings joined by "/".
     static std::vector<std::string> strings(CFArrayRef array)
@@ -158,8 +158,8 @@ TEST_F(SheetMovies, ASelectedCellListingMovieTimesGivesAClipPerCompleteTime)
         CFArrayAppendValue(times.get(), entry.get());
     }
     SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(code_, 2);
-    cell.c_Movie_Times = times;
-    cell.c_Movie_Path = "/elsewhere/old.mov";
+    cell.editDetails().c_Movie_Times = times;
+    cell.editDetails().c_Movie_Path = "/elsewhere/old.mov";
     cell.c_Selected = 1;
 
     PREP_ITEM__Super_Class__ list;
@@ -167,7 +167,7 @@ TEST_F(SheetMovies, ASelectedCellListingMovieTimesGivesAClipPerCompleteTime)
     ASSERT_EQ(list.Nu_Items(), 2);
     EXPECT_DOUBLE_EQ(list.Item(1)->c_start_secs, 0.1);
     EXPECT_DOUBLE_EQ(list.Item(2)->c_end_secs, 0.7);
-    EXPECT_EQ(cell.c_Movie_Path, (folder_ / "match.mov").string());
+    EXPECT_EQ(cell.details().c_Movie_Path, (folder_ / "match.mov").string());
 }
 
 TEST_F(SheetMovies, TheMovieButtonShowsTheRowsOneAfterTheOtherAndKeepsTheirTimelineForTheExport)

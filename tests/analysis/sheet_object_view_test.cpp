@@ -124,7 +124,7 @@ TEST_F(SheetObjectView, TheReplaceSearchFindsAndReplacesInCellsWithinTheScope)
     sheet.c_Dirty = 0;
     replaceIn(*search, matches);
     EXPECT_EQ(cell(sheet, 1, 1), "Shot");
-    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 2)->c_Script_Text, u"SHOW 'Shot'");
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 2)->details().c_Script_Text, u"SHOW 'Shot'");
     EXPECT_EQ(sheet.c_Dirty, 1);
 }
 
@@ -154,6 +154,6 @@ TEST_F(SheetObjectView, UndoTakesBackTheLastReplaceRunInTheSheet)
     replaceEverywhere("Shot", "Kick");
     ASSERT_EQ(sheet.Do_UNDO(), 0);
     EXPECT_EQ(cell(sheet, 1, 1), "Shot");
-    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->c_Script_Text, u"SHOW 'Shot'");
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->details().c_Script_Text, u"SHOW 'Shot'");
     EXPECT_EQ(sheet.Do_UNDO(), -1) << "one level";
 }

@@ -165,8 +165,8 @@ TEST_F(SheetRowsColumns, CellsGiveTheirTimeReferenceAndBackground)
     SPREAD_SHEET_class__& sheet = titledSheet({{"a", "b"}});
     SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, 1);
     reference->c_Movie_Reference = 1;
-    reference->c_Movie_Start = 12.5;
-    reference->c_Movie_End = 20;
+    reference->editDetails().c_Movie_Start = 12.5;
+    reference->editDetails().c_Movie_End = 20;
     Spreadsheet_XB* view = viewOf(sheet);
 
     struct Case {

@@ -80,7 +80,7 @@ TEST_F(CellScriptResults, EveryCellsScriptRunsAtItsCurrentPlaceWithoutHavingHadT
     ASSERT_TRUE(testsupport::runUntil([&] { return cell(sheet, 1, 1) == "6"; })) << cell(sheet, 1, 1);
     EXPECT_EQ(cell(sheet, 1, 2), "b");
     EXPECT_EQ(cell(sheet, 1, 3), "2");
-    const script_data_cell_WX* moved = sheet.Get_CELL_Ptr(1, 3)->c_Script_Data.get();
+    const script_data_cell_WX* moved = sheet.Get_CELL_Ptr(1, 3)->details().c_Script_Data.get();
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->cell_row(), 3);
 }

@@ -28,8 +28,8 @@ protected:
         sheet.Set_Cell_To_CFString(code, 2, CFSTR("Defence"));
         SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(time, 1);
         reference->c_Movie_Reference = 1;
-        reference->c_Movie_Start = 1;
-        reference->c_Movie_End = 4;
+        reference->editDetails().c_Movie_Start = 1;
+        reference->editDetails().c_Movie_End = 4;
         sheet.Set_Cell_To_CFString(label, 1, CFSTR("shot"));
         sheet.Set_Cell_To_CFString(group, 1, CFSTR("goal"));
         sheet.Set_Cell_To_CFString(label, 2, CFSTR("tackle"));

@@ -50,11 +50,11 @@ protected:
     static void makeReference(SPREADSHEET_CELL_class__& cell, double start, double end)
     {
         cell.c_Movie_Reference = 1;
-        cell.c_Movie_Start = start;
-        cell.c_Movie_End = end;
-        cell.c_Movie_Path = "/nowhere/match.mov";
-        cell.c_Linked_Timeline_ID = "timeline-id-0123456789";
-        cell.c_Linked_Instance_ID = "instance-id-0123456789";
+        cell.editDetails().c_Movie_Start = start;
+        cell.editDetails().c_Movie_End = end;
+        cell.editDetails().c_Movie_Path = "/nowhere/match.mov";
+        cell.editDetails().c_Linked_Timeline_ID = "timeline-id-0123456789";
+        cell.editDetails().c_Linked_Instance_ID = "instance-id-0123456789";
         TXNSetTextUTF16(cell.c_Text, u"00:00:01:00 - 00:00:02:00");
         TXNSetReadOnly(cell.c_Text, true);
     }
@@ -189,10 +189,10 @@ TEST_F(SheetClipboard, ACellCopyAppendsTextAndTakesTheReferenceAndLinks)
     SPREAD_SHEET_class__& sheet = grid();
     SPREADSHEET_CELL_class__* source = sheet.Get_CELL_Ptr(1, 1);
     SPREADSHEET_CELL_class__* target = sheet.Get_CELL_Ptr(2, 1);
-    source->c_Script_Text = u"x = 1";
+    source->editDetails().c_Script_Text = u"x = 1";
     EXPECT_EQ(SPREADSHEET__Copy_Cell(source, target), 0);
     EXPECT_EQ(cell(sheet, 2, 1), "2111");
-    EXPECT_EQ(target->c_Script_Text, u"x = 1");
+    EXPECT_EQ(target->details().c_Script_Text, u"x = 1");
     EXPECT_FALSE(TXNIsReadOnly(target->c_Text));
 
     makeReference(*sheet.Get_CELL_Ptr(1, 2), 3.5, 7.25);
@@ -202,10 +202,10 @@ TEST_F(SheetClipboard, ACellCopyAppendsTextAndTakesTheReferenceAndLinks)
     EXPECT_EQ(cell(sheet, 2, 3), "");
     EXPECT_EQ(copy->c_Movie_Reference, 1);
     EXPECT_TRUE(TXNIsReadOnly(copy->c_Text));
-    EXPECT_EQ(copy->c_Movie_Start, 3.5);
-    EXPECT_EQ(copy->c_Movie_End, 7.25);
-    EXPECT_EQ(copy->c_Movie_Path, "/nowhere/match.mov");
-    EXPECT_EQ(copy->c_Linked_Instance_ID, "instance-id-0123456789");
+    EXPECT_EQ(copy->details().c_Movie_Start, 3.5);
+    EXPECT_EQ(copy->details().c_Movie_End, 7.25);
+    EXPECT_EQ(copy->details().c_Movie_Path, "/nowhere/match.mov");
+    EXPECT_EQ(copy->details().c_Linked_Instance_ID, "instance-id-0123456789");
     EXPECT_EQ(SPREADSHEET__Copy_Cell(nullptr, copy), 0);
 
     // The target takes copies of both drawings, and loses its own where the source has none.

@@ -163,16 +163,16 @@ TEST_F(SheetTest, MovieReferenceCellsShowTimesAndTheirTimelinesTitle)
     for (SInt32 row = 1; row <= 3; ++row) {
         SPREADSHEET_CELL_class__& cell = *sheet.Get_CELL_Ptr(1, row);
         cell.c_Movie_Reference = 1;
-        cell.c_Movie_Start = 12.5;
-        cell.c_Movie_End = 20;
-        cell.c_Linked_Timeline_ID = "timeline-that-is-closed";
-        cell.c_Linked_Timeline_Name = "Second half";
+        cell.editDetails().c_Movie_Start = 12.5;
+        cell.editDetails().c_Movie_End = 20;
+        cell.editDetails().c_Linked_Timeline_ID = "timeline-that-is-closed";
+        cell.editDetails().c_Linked_Timeline_Name = "Second half";
     }
-    sheet.Get_CELL_Ptr(1, 1)->c_Movie_Path = "/movies/match.mov";
+    sheet.Get_CELL_Ptr(1, 1)->editDetails().c_Movie_Path = "/movies/match.mov";
     SPREADSHEET_CELL_class__& counted = *sheet.Get_CELL_Ptr(1, 3);
-    counted.c_Movie_Times = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    counted.editDetails().c_Movie_Times = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     for (int i = 0; i < 2; ++i)
-        CFArrayAppendValue(counted.c_Movie_Times.get(), CFSTR("times"));
+        CFArrayAppendValue(counted.details().c_Movie_Times.get(), CFSTR("times"));
     ShowWindow(sheet.window_ref);
     sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
 
@@ -207,7 +207,7 @@ TEST_F(SheetTest, FullMovieReferencesShowTheMovieIcon)
     sheet.Set_Column_Width_to(1, 300);
     for (SInt32 row = 1; row <= 2; ++row) {
         sheet.Get_CELL_Ptr(1, row)->c_Movie_Reference = 1;
-        sheet.Get_CELL_Ptr(1, row)->c_Movie_End = 4;
+        sheet.Get_CELL_Ptr(1, row)->editDetails().c_Movie_End = 4;
     }
     sheet.Get_CELL_Ptr(1, 2)->c_Movie_Link_Focus = 1;
     ShowWindow(sheet.window_ref);

@@ -2,6 +2,7 @@
 // time reference, row name, instance number, labels by group, flags with their colours; a click
 // on the reference takes the timeline's markers to the instance and selects it.
 #include "spreadsheet/movie_reference.h"
+#include "spreadsheet/package_saving.h"
 #include "spreadsheet/sheet_fill.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -13,6 +14,7 @@
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,9 +123,9 @@ TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
 
     const SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, 1);
     EXPECT_EQ(reference->c_Movie_Reference, 1);
-    EXPECT_DOUBLE_EQ(reference->c_Movie_Start, 20);
-    EXPECT_DOUBLE_EQ(reference->c_Movie_End, 25);
-    EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(reference->c_Linked_Timeline_ID), timeline_.window_ref);
+    EXPECT_DOUBLE_EQ(reference->details().c_Movie_Start, 20);
+    EXPECT_DOUBLE_EQ(reference->details().c_Movie_End, 25);
+    EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(reference->details().c_Linked_Timeline_ID), timeline_.window_ref);
 
     // A click on the reference selects its instance alone and takes the markers to it.
     timeline_.Get_instance_struct_Handle(3, 1)->selected = 1;
@@ -137,6 +139,68 @@ TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
                   timeline_.window_ref, 0, false),
               0);
     EXPECT_EQ(sheet.c_nu_Rows, 3);
+}
+
+// A second fill appends its rows below the first fill's; every row's time reference keeps its own
+// instance, times, timeline and movie, the other cells of the row hold no details, and a save and
+// an open keep them so.
+TEST_F(FillTest, ReferencesOfTwoFillsOutlastASaveAndAnOpen)
+{
+    for (SInt32 k = 0; k < 4; ++k)
+        add(1 + k % 2, k * 10.0, k * 10.0 + 4, true, {{"Pass", "Action"}});
+    timeline_.Set_Row_Name_cf(1, CFSTR("Attack"), 1);
+    timeline_.Set_Row_Name_cf(2, CFSTR("Defence"), 1);
+    timeline_.linked_movie_path = text("/movies/match.mov");
+    struct Row {
+        SInt32 timeline_row;
+        SInt32 instance;
+        double start;
+    };
+    const std::vector<Row> rows = {{1, 1, 0}, {1, 2, 20}, {2, 1, 10}, {2, 2, 30}, {2, 1, 10}, {2, 2, 30}};
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                  timeline_.window_ref, 0, false),
+              0);
+    timeline_.Get_instance_struct_Handle(1, 1)->selected = 0;
+    timeline_.Get_instance_struct_Handle(1, 2)->selected = 0;
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                  timeline_.window_ref, 0, false),
+              0);
+    const auto expectRows = [&](const SPREAD_SHEET_class__& sheet, const char* when) {
+        ASSERT_EQ(sheet.c_nu_Rows, static_cast<SInt32>(rows.size())) << when;
+        const SInt32 reference = sheet.Get_First_Column_of_Type(kColumnTimeReference);
+        const SInt32 name = sheet.Get_First_Column_of_Type(kColumnCode);
+        for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
+            const Row& row = rows[static_cast<std::size_t>(r - 1)];
+            Str255 id{};
+            timeline_.Get_Instance_Unique_ID(row.timeline_row, row.instance, id);
+            const SPREADSHEET_CELL_class__* time = sheet.Get_CELL_Ptr(reference, r);
+            EXPECT_EQ(time->c_Movie_Reference, 1) << when << " row " << r;
+            EXPECT_DOUBLE_EQ(time->details().c_Movie_Start, row.start) << when << " row " << r;
+            EXPECT_DOUBLE_EQ(time->details().c_Movie_End, row.start + 4) << when << " row " << r;
+            EXPECT_EQ(time->details().c_Linked_Instance_ID, std::string(reinterpret_cast<const char*>(id + 1), id[0]))
+                << when << " row " << r;
+            EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(time->details().c_Linked_Timeline_ID), timeline_.window_ref)
+                << when << " row " << r;
+            EXPECT_EQ(time->details().c_Movie_Path, "/movies/match.mov") << when << " row " << r;
+            // A plain cell holds no details: they are made only for what few cells refer to.
+            SPREADSHEET_CELL_class__* plain = sheet.Get_CELL_Ptr(name, r);
+            EXPECT_EQ(cell(sheet, name, r), row.timeline_row == 1 ? "Attack" : "Defence") << when << " row " << r;
+            EXPECT_EQ(plain->c_Movie_Reference, 0) << when << " row " << r;
+            EXPECT_EQ(plain->existingDetails(), nullptr) << when << " row " << r;
+        }
+    };
+    SPREAD_SHEET_class__* filled =
+        SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter));
+    ASSERT_NE(filled, nullptr);
+    expectRows(*filled, "filled");
+
+    const std::string package = (folder_ / "Filled.MCtxt").string();
+    ASSERT_EQ(SPREADSHEET__Write_Package(*filled, package), 0);
+    delete filled;
+    WindowRef window = nullptr;
+    ASSERT_EQ(Open_MULTI_CELL_Package(package, &window), 0);
+    ASSERT_NE(SPREAD_SHEET_class__::of(window), nullptr);
+    expectRows(*SPREAD_SHEET_class__::of(window), "opened");
 }
 
 // Every cell's text is placed inside the rectangle the sheet gives the cell, rows stacked without

@@ -200,7 +200,7 @@ TEST_F(SheetKeys, TypingKeepsOutOfLockedAndReferenceCellsAndMenuKeys)
     SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(3, 2);
     sheet.Clear_Cell(3, 2);
     reference->c_Movie_Reference = 1;
-    reference->c_Movie_Start = 4;
+    reference->editDetails().c_Movie_Start = 4;
     sheet.Set_Focus(3, 2);
     press(sheet, 'x');
     EXPECT_EQ(reference->c_Movie_Reference, 1);
@@ -221,12 +221,12 @@ TEST_F(SheetKeys, FunctionKeysWorkTheTimelinesMarkersAndInsertReferences)
     press(sheet, 16, cmdKey, 96);
     const SPREADSHEET_CELL_class__* first = sheet.Get_CELL_Ptr(1, 1);
     EXPECT_EQ(first->c_Movie_Reference, 1);
-    EXPECT_EQ(first->c_Movie_Start, 10.0);
-    EXPECT_EQ(first->c_Movie_End, 12.0);
+    EXPECT_EQ(first->details().c_Movie_Start, 10.0);
+    EXPECT_EQ(first->details().c_Movie_End, 12.0);
     EXPECT_EQ(line.window_state().c_tab_strip_markers_on, 1);
     // Command-F6: the reference, then the focus to the row below.
     press(sheet, 16, cmdKey, 97);
-    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 1)->c_Movie_Start, 10.0);   // the first row kept its own
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 1)->details().c_Movie_Start, 10.0);   // the first row kept its own
     EXPECT_EQ(sheet.c_Focused_Row, 2);
     EXPECT_EQ(sheet.c_Focused_Column, 3);
     // Without Command, F7 and F8 do nothing; F3 steps the red markers, F5 nudges them.

@@ -98,7 +98,7 @@ TEST_F(LabelsListTest, EachGroupOpensASubmenuOfTheLabelsBelowIt)
 {
     SPREAD_SHEET_class__& sheet = list({{"Attack", "Shot"}, {"", "Pass"}, {"Defence", "Tackle"}});
     ASSERT_EQ(LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(sheet.window_ref), 0);
-    const auto links = [&sheet](SInt32 column, SInt32 row) { return sheet.Get_CELL_Ptr(column, row)->c_Menu_Link; };
+    const auto links = [&sheet](SInt32 column, SInt32 row) { return sheet.Get_CELL_Ptr(column, row)->details().c_Menu_Link; };
     EXPECT_EQ(links(1, 1), (std::array<SInt32, 4>{0, 10001, 0, 1}));
     EXPECT_EQ(links(1, 2), (std::array<SInt32, 4>{0, 10001, 0, 1})) << "an empty group cell takes the one above";
     EXPECT_EQ(links(2, 2), (std::array<SInt32, 4>{10001, 10002, 1, 2}));

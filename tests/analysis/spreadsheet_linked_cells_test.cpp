@@ -45,7 +45,7 @@ TEST_F(LinkedCellsTest, CellsAreFoundColumnFirstOrRowFirstAndSheetsByTheirId)
     sheet.Get_cell_with_ID("Twin", column, row);
     EXPECT_EQ(std::make_pair(column, row), std::make_pair(0, 0));
 
-    sheet.Get_CELL_Ptr(2, 3)->c_Linked_Sorter_ID = "sorter-7";
+    sheet.Get_CELL_Ptr(2, 3)->editDetails().c_Linked_Sorter_ID = "sorter-7";
     column = row = 9;
     sheet.Get_cell_with_ID_Linked_sorter("none", column, row);
     EXPECT_EQ(std::make_pair(column, row), std::make_pair(9, 9));

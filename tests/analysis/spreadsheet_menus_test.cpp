@@ -168,15 +168,15 @@ TEST_F(SheetMenus, EditScriptShowsTheCellScriptCheckedAndWritesEditsIntoTheCell)
     EXPECT_EQ(field.origin.x, label.size.width + 5) << "the title field follows its label, as wide as its text";
     EXPECT_EQ(field.origin.x + field.size.width, titleRow->frame().size.width);
     SPREADSHEET_CELL_class__* edited = sheet.Get_CELL_Ptr(1, 2);
-    ASSERT_EQ(editor.script_data(), edited->c_Script_Data.get());
+    ASSERT_EQ(editor.script_data(), edited->details().c_Script_Data.get());
     EXPECT_EQ(CFStringToUTF8(editor.script_data()->scriptCode()), "SHOW 'x'");
     EXPECT_TRUE(editor.script_data()->script_errors().empty());
 
     editor.scriptView()->setString(CFSTR("SHOW DECIMAL("));
     editor.scriptView()->textDidChange()();
     editor.titleChanged(CFSTR("Total"));
-    EXPECT_EQ(edited->c_Script_Text, u"SHOW DECIMAL(");
-    EXPECT_EQ(edited->c_Script_Title, u"Total");
+    EXPECT_EQ(edited->details().c_Script_Text, u"SHOW DECIMAL(");
+    EXPECT_EQ(edited->details().c_Script_Title, u"Total");
     EXPECT_EQ(sheet.c_Dirty, 1);
     EXPECT_TRUE(testsupport::runUntil([&] { return !editor.script_data()->script_errors().empty(); }))
         << "checked once typing pauses";
@@ -184,12 +184,12 @@ TEST_F(SheetMenus, EditScriptShowsTheCellScriptCheckedAndWritesEditsIntoTheCell)
     // Sorting moves the cell: edits still reach the cell that owns the script.
     std::swap(sheet.Get_COLUMN_Ptr(1)->c_Cells[0], sheet.Get_COLUMN_Ptr(1)->c_Cells[1]);
     editor.scriptTextChanged(CFSTR("SHOW 'y'"));
-    EXPECT_EQ(edited->c_Script_Text, u"SHOW 'y'");
-    EXPECT_TRUE(sheet.Get_CELL_Ptr(1, 2)->c_Script_Text.empty());
+    EXPECT_EQ(edited->details().c_Script_Text, u"SHOW 'y'");
+    EXPECT_TRUE(sheet.Get_CELL_Ptr(1, 2)->details().c_Script_Text.empty());
 
     // Focusing a cell points the editor at it; a column or row below 1 changes nothing.
     sheet.Set_Focus(2, 1);
-    script_data_cell_WX* focused = sheet.Get_CELL_Ptr(2, 1)->c_Script_Data.get();
+    script_data_cell_WX* focused = sheet.Get_CELL_Ptr(2, 1)->details().c_Script_Data.get();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(editor.script_data(), focused);
     EXPECT_EQ(EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(sheet.window_ref, 0, 1), 0);

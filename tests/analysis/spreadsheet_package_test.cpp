@@ -40,16 +40,16 @@ protected:
         TXNSetFace(sheet.Get_CELL_Ptr(7, 2)->c_Text, kTXNFaceBold | kTXNFaceItalic);
         SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, 1);
         reference->c_Movie_Reference = 1;
-        reference->c_Movie_Start = 12.25;
-        reference->c_Movie_End = 20.5;
-        reference->c_Movie_Path = "file:///media/match%20one.mp4";
-        reference->c_Linked_Timeline_ID = "12345678901234567";
-        reference->c_Linked_Instance_ID = "instance-0001";
-        reference->c_Linked_Timeline_Name = "Game\tone";
+        reference->editDetails().c_Movie_Start = 12.25;
+        reference->editDetails().c_Movie_End = 20.5;
+        reference->editDetails().c_Movie_Path = "file:///media/match%20one.mp4";
+        reference->editDetails().c_Linked_Timeline_ID = "12345678901234567";
+        reference->editDetails().c_Linked_Instance_ID = "instance-0001";
+        reference->editDetails().c_Linked_Timeline_Name = "Game\tone";
         SInt32 changed = 0;
         sheet.TXN_Set_Object_Background_Colour(3, 2, 0, {65535, 65535, 60000}, 1, changed);
-        sheet.Get_CELL_Ptr(4, 1)->c_Script_Title = u"Count";
-        sheet.Get_CELL_Ptr(4, 1)->c_Script_Text = u"return 1 < 2";
+        sheet.Get_CELL_Ptr(4, 1)->editDetails().c_Script_Title = u"Count";
+        sheet.Get_CELL_Ptr(4, 1)->editDetails().c_Script_Text = u"return 1 < 2";
         sheet.c_Movie_Lines = 20;
         sheet.c_Time_Gap = 0;
         return sheet;
@@ -75,12 +75,12 @@ TEST_F(PackageTest, IndexRoundTripKeepsValuesAndTokens)
     EXPECT_EQ(read.Get_COLUMN_Ptr(7)->c_Width, 400);
     const SPREADSHEET_CELL_class__* reference = read.Get_CELL_Ptr(1, 1);
     EXPECT_EQ(reference->c_Movie_Reference, 1);
-    EXPECT_DOUBLE_EQ(reference->c_Movie_Start, 12.25);
-    EXPECT_DOUBLE_EQ(reference->c_Movie_End, 20.5);
-    EXPECT_EQ(reference->c_Movie_Path, "file:///media/match%20one.mp4");
-    EXPECT_EQ(reference->c_Linked_Timeline_ID, "12345678901234567");
-    EXPECT_EQ(reference->c_Linked_Instance_ID, "instance-0001");
-    EXPECT_EQ(reference->c_Linked_Timeline_Name, "Game one");
+    EXPECT_DOUBLE_EQ(reference->details().c_Movie_Start, 12.25);
+    EXPECT_DOUBLE_EQ(reference->details().c_Movie_End, 20.5);
+    EXPECT_EQ(reference->details().c_Movie_Path, "file:///media/match%20one.mp4");
+    EXPECT_EQ(reference->details().c_Linked_Timeline_ID, "12345678901234567");
+    EXPECT_EQ(reference->details().c_Linked_Instance_ID, "instance-0001");
+    EXPECT_EQ(reference->details().c_Linked_Timeline_Name, "Game one");
     EXPECT_EQ(read.Get_CELL_Ptr(3, 2)->c_Private_Colour.blue, 60000);
     EXPECT_EQ(read.Get_CELL_Ptr(2, 2)->c_Unique_ID, sheet.Get_CELL_Ptr(2, 2)->c_Unique_ID);
     EXPECT_EQ(read.c_Unique_ID, sheet.c_Unique_ID);
@@ -152,8 +152,8 @@ TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(times.get(), CFSTR("unique_ID"), CFSTR("abc"));
     SPREADSHEET_CELL_class__* withTimes = sheet.Get_CELL_Ptr(6, 1);
-    withTimes->c_Movie_Times = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    CFArrayAppendValue(withTimes->c_Movie_Times.get(), times.get());
+    withTimes->editDetails().c_Movie_Times = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(withTimes->details().c_Movie_Times.get(), times.get());
     long cut = 0;
     const std::string v3 = Save_MultiCell_Package_SCRIPTS_v3(sheet, cut);
     EXPECT_EQ(cut, 0);
@@ -163,8 +163,8 @@ TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
 
     SPREAD_SHEET_class__& read = make(0, 7, 2);
     ASSERT_EQ(Parse_and_Insert_Scripts_into_cells(read, v3), 0);
-    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Title, u"Count");
-    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
+    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->details().c_Script_Title, u"Count");
+    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->details().c_Script_Text, u"return 1 < 2");
     script_data_cell_WX* record = read.Get_CELL_Script_Data(4, 1);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->script_code(), u"return 1 < 2");
@@ -174,17 +174,17 @@ TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
     EXPECT_EQ(record->spreadsheet_window(), read.window_ref);
     read.Set_CELL_Script(4, 1, u"SHOW \u201Ca\u201D");
     EXPECT_EQ(record->script_code(), u"SHOW \"a\"");
-    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->c_Script_Text, u"SHOW \"a\"");
+    EXPECT_EQ(read.Get_CELL_Ptr(4, 1)->details().c_Script_Text, u"SHOW \"a\"");
     EXPECT_EQ(read.Get_CELL_Script_Data(99, 1), nullptr);
     SPREAD_SHEET_class__& older = make(0, 7, 2);
     ASSERT_EQ(Load_MultiCell_Package_SCRIPTS_v2(older, v2), 0);
-    EXPECT_EQ(older.Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
+    EXPECT_EQ(older.Get_CELL_Ptr(4, 1)->details().c_Script_Text, u"return 1 < 2");
     ASSERT_EQ(Load_plist(read, plist), 0);
     EXPECT_EQ(read.Get_CELL_Ptr(5, 2)->c_Use_Wildcard, 1);
-    EXPECT_EQ(CFArrayGetCount(read.Get_CELL_Ptr(6, 1)->c_Movie_Times.get()), 1);
+    EXPECT_EQ(CFArrayGetCount(read.Get_CELL_Ptr(6, 1)->details().c_Movie_Times.get()), 1);
 
     // A script holding a closing tag is counted, so the save can warn.
-    sheet.Get_CELL_Ptr(4, 1)->c_Script_Text = u"x = \"</script>\"";
+    sheet.Get_CELL_Ptr(4, 1)->editDetails().c_Script_Text = u"x = \"</script>\"";
     Save_MultiCell_Package_SCRIPTS_v3(sheet, cut);
     EXPECT_EQ(cut, 1);
     EXPECT_EQ(Load_plist(read, "bplist00 broken"), -23);
@@ -279,7 +279,7 @@ TEST_F(PackageTest, SaveAndOpenAPackage)
     EXPECT_EQ(TXNGetFontSize(read->Get_CELL_Ptr(7, 2)->c_Text), 20);
     EXPECT_EQ(TXNGetFace(read->Get_CELL_Ptr(7, 2)->c_Text), kTXNFaceBold | kTXNFaceItalic);
     EXPECT_EQ(read->Get_CELL_Ptr(1, 1)->c_Movie_Reference, 1);
-    EXPECT_EQ(read->Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
+    EXPECT_EQ(read->Get_CELL_Ptr(4, 1)->details().c_Script_Text, u"return 1 < 2");
     EXPECT_EQ(read->c_File_Path, package.string());
 }
 
@@ -296,8 +296,8 @@ TEST_F(PackageTest, ASorterOfFortyTwoThousandCellsSavesAndOpensWhole)
         for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
             SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(c, r);
             reference->c_Movie_Reference = 1;
-            reference->c_Movie_Path = "/m/" + std::to_string(r) + ".mov";
-            reference->c_Linked_Instance_ID = "instance-" + std::to_string(c) + "-" + std::to_string(r);
+            reference->editDetails().c_Movie_Path = "/m/" + std::to_string(r) + ".mov";
+            reference->editDetails().c_Linked_Instance_ID = "instance-" + std::to_string(c) + "-" + std::to_string(r);
         }
     }
     sheet.Set_Cell_To_CFString(2, 1, CFSTR("first"));
@@ -315,8 +315,8 @@ TEST_F(PackageTest, ASorterOfFortyTwoThousandCellsSavesAndOpensWhole)
     EXPECT_EQ(read->c_nu_Columns, 7);
     EXPECT_EQ(read->c_nu_Rows, 6000);
     EXPECT_EQ(cell(*read, 2, 1), "first");
-    EXPECT_EQ(read->Get_CELL_Ptr(7, 6000)->c_Movie_Path, "/m/6000.mov");
-    EXPECT_EQ(read->Get_CELL_Ptr(7, 6000)->c_Linked_Instance_ID, "instance-7-6000");
+    EXPECT_EQ(read->Get_CELL_Ptr(7, 6000)->details().c_Movie_Path, "/m/6000.mov");
+    EXPECT_EQ(read->Get_CELL_Ptr(7, 6000)->details().c_Linked_Instance_ID, "instance-7-6000");
 }
 
 TEST_F(PackageTest, APackageWhoseFilesWouldNotOpenAgainIsNotWritten)
@@ -476,7 +476,7 @@ TEST_F(PackageTest, AKillAtAnyStepOfASaveLeavesThePreviousPackageOrTheNewOneWhol
     ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
     const auto previous = packageFiles(package);
     sheet.Set_Cell_To_CFString(7, 1, CFSTR("changed"));
-    sheet.Get_CELL_Ptr(4, 2)->c_Script_Text = u"return 2";
+    sheet.Get_CELL_Ptr(4, 2)->editDetails().c_Script_Text = u"return 2";
 
     std::vector<std::map<std::string, std::string>> afterKills;
     const unsigned steps = testsupport::killAtEveryStep(

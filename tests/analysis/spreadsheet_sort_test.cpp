@@ -128,11 +128,11 @@ TEST_F(SheetSort, MovieReferencesComeFirstByStartTime)
     for (auto [row, start] : {std::pair{2, 5.0}, std::pair{3, 2.0}}) {
         SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, row);
         reference->c_Movie_Reference = 1;
-        reference->c_Movie_Start = start;
+        reference->editDetails().c_Movie_Start = start;
     }
     EXPECT_EQ(sheet.Bubble_sort_all_rows_by_movie_time(1), 0);
-    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 1)->c_Movie_Start, 2.0);
-    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 2)->c_Movie_Start, 5.0);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 1)->details().c_Movie_Start, 2.0);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 2)->details().c_Movie_Start, 5.0);
     EXPECT_EQ(column(sheet, 2), (Texts{"3", "2", "1", "4"}));
     sheet.Bubble_sort_all_rows_by_movie_time(7);
     EXPECT_EQ(column(sheet, 2), (Texts{"3", "2", "1", "4"}));
@@ -186,7 +186,7 @@ TEST_F(SheetSort, SortsMatchLiteralPassesOnRandomSheets)
         } else {
             for (std::size_t i = 0; i < n; ++i) {
                 sheet.Get_CELL_Ptr(1, static_cast<SInt32>(i + 1))->c_Movie_Reference = references[i];
-                sheet.Get_CELL_Ptr(1, static_cast<SInt32>(i + 1))->c_Movie_Start = starts[i];
+                sheet.Get_CELL_Ptr(1, static_cast<SInt32>(i + 1))->editDetails().c_Movie_Start = starts[i];
             }
             literalPasses(expected, [&](std::size_t a, std::size_t b) {
                 return references[a] && (!references[b] || starts[a] < starts[b]);
@@ -210,7 +210,7 @@ TEST_F(SheetSort, TheMovieTimeSortStopsAtItsExchangeBound)
     for (std::size_t i = 0; i < n; ++i) {
         SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(1, static_cast<SInt32>(i + 1));
         reference->c_Movie_Reference = 1;
-        reference->c_Movie_Start = static_cast<double>(n - i);
+        reference->editDetails().c_Movie_Start = static_cast<double>(n - i);
         reference->c_Unique_ID = std::to_string(i);
     }
     literalPasses(expected, [n](std::size_t a, std::size_t b) { return n - a < n - b; }, 1'000'000, true);
@@ -219,7 +219,7 @@ TEST_F(SheetSort, TheMovieTimeSortStopsAtItsExchangeBound)
     for (std::size_t r = 0; r < n; ++r)
         differing += sheet.Get_CELL_Ptr(1, static_cast<SInt32>(r + 1))->c_Unique_ID != std::to_string(expected[r]);
     EXPECT_EQ(differing, 0u);
-    EXPECT_NE(sheet.Get_CELL_Ptr(1, 1)->c_Movie_Start, 1.0);   // not finished
+    EXPECT_NE(sheet.Get_CELL_Ptr(1, 1)->details().c_Movie_Start, 1.0);   // not finished
 }
 
 // Past ten million exchanges the text sort stops where the passes are at that moment.
@@ -367,8 +367,8 @@ TEST_F(SheetSort, ATimeReferenceTitleShowsItsTotalDuration)
     for (SInt32 row = 1; row <= 3; ++row) {
         SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(1, row);
         cell->c_Movie_Reference = 1;
-        cell->c_Movie_Start = times[row - 1][0];
-        cell->c_Movie_End = times[row - 1][1];
+        cell->editDetails().c_Movie_Start = times[row - 1][0];
+        cell->editDetails().c_Movie_End = times[row - 1][1];
     }
     ShowWindow(sheet.window_ref);
     sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);

@@ -50,10 +50,10 @@ protected:
             const auto& [start, end, code] = rows[static_cast<std::size_t>(r - 1)];
             SPREADSHEET_CELL_class__* cell = s.Get_CELL_Ptr(kReference, r);
             cell->c_Movie_Reference = 1;
-            cell->c_Movie_Start = start;
-            cell->c_Movie_End = end;
-            cell->c_Linked_Timeline_ID = SPREADSHEET__Unique_ID_for_Timeline_Window(timeline_.window_ref);
-            cell->c_Linked_Timeline_Name = "match.tl";
+            cell->editDetails().c_Movie_Start = start;
+            cell->editDetails().c_Movie_End = end;
+            cell->editDetails().c_Linked_Timeline_ID = SPREADSHEET__Unique_ID_for_Timeline_Window(timeline_.window_ref);
+            cell->editDetails().c_Linked_Timeline_Name = "match.tl";
             s.Set_Cell_To_CFString(kCode, r, text(code).get());
             s.Select_Row(r, true);
         }
@@ -94,7 +94,7 @@ TEST_F(SynchroniseTest, ARowMatchedByNameAndTimesTakesTimesLabelsAndNoteAsOneUnd
     ASSERT_EQ(instances(1), 1);
     EXPECT_NEAR(at(1, 1).start_time, 10.05, 1e-9);
     EXPECT_NEAR(at(1, 1).end_time, 11.95, 1e-9);
-    EXPECT_GE(s.Get_CELL_Ptr(kReference, 1)->c_Linked_Instance_ID.size(), 11u);
+    EXPECT_GE(s.Get_CELL_Ptr(kReference, 1)->details().c_Linked_Instance_ID.size(), 11u);
     EXPECT_EQ(visibleLabels(1, 1),
               (std::vector<std::vector<std::string>>{{"Goal", "Result"}, {"Saved", "Result"}, {"<flag>Review"}}));
     EXPECT_EQ(CFStringToUTF8(at(1, 1).free_text.get()), "fast break");
@@ -103,7 +103,7 @@ TEST_F(SynchroniseTest, ARowMatchedByNameAndTimesTakesTimesLabelsAndNoteAsOneUnd
     EXPECT_EQ(s.Get_CELL_Ptr(kReference, 1)->c_Error_Flag, 0);
 
     // Found again by its ID after its times moved; the old labels are replaced.
-    s.Get_CELL_Ptr(kReference, 1)->c_Movie_Start = 3;
+    s.Get_CELL_Ptr(kReference, 1)->editDetails().c_Movie_Start = 3;
     s.Set_Cell_To_CFString(kResult, 1, text("Wide").get());
     s.SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet();
     ASSERT_EQ(instances(1), 1);
@@ -139,9 +139,9 @@ TEST_F(SynchroniseTest, AMovedInstanceStaysBetweenItsNeighboursAndIsFlagged)
     timeline_.Add_Instance(1, 30, 35, 0, 0);
     SPREAD_SHEET_class__& s = sheet({{20, 25, "Shot"}, {30, 35, "Shot"}});
     s.SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet();
-    s.Get_CELL_Ptr(kReference, 1)->c_Movie_Start = 11;   // before its predecessor's end
-    s.Get_CELL_Ptr(kReference, 1)->c_Movie_End = 31;     // past its successor's start
-    s.Get_CELL_Ptr(kReference, 2)->c_Movie_End = 99;     // the last is never cut
+    s.Get_CELL_Ptr(kReference, 1)->editDetails().c_Movie_Start = 11;   // before its predecessor's end
+    s.Get_CELL_Ptr(kReference, 1)->editDetails().c_Movie_End = 31;     // past its successor's start
+    s.Get_CELL_Ptr(kReference, 2)->editDetails().c_Movie_End = 99;     // the last is never cut
     s.Deselect_All_Cells();
     s.Select_Row(1, false);
     s.Select_Row(2, true);
@@ -158,7 +158,7 @@ TEST_F(SynchroniseTest, AChangedCodeMovesTheInstanceToTheRowOfTheNewName)
     timeline_.Add_Instance(1, 10, 12, 0, 0);
     SPREAD_SHEET_class__& s = sheet({{10, 12, "Shot"}});
     s.SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet();
-    const std::string first = s.Get_CELL_Ptr(kReference, 1)->c_Linked_Instance_ID;
+    const std::string first = s.Get_CELL_Ptr(kReference, 1)->details().c_Linked_Instance_ID;
     s.Set_Cell_To_CFString(kCode, 1, text("Cross").get());
     s.Set_Cell_To_CFString(kNote, 1, text("").get());
     s.SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet();
@@ -168,14 +168,14 @@ TEST_F(SynchroniseTest, AChangedCodeMovesTheInstanceToTheRowOfTheNewName)
     EXPECT_EQ(CFStringToUTF8(name.get()), "Cross");
     ASSERT_EQ(instances(3), 1);
     EXPECT_NEAR(at(3, 1).start_time, 10, 1e-9);
-    EXPECT_NE(s.Get_CELL_Ptr(kReference, 1)->c_Linked_Instance_ID, first);
+    EXPECT_NE(s.Get_CELL_Ptr(kReference, 1)->details().c_Linked_Instance_ID, first);
 }
 
 TEST_F(SynchroniseTest, NothingChangesWithoutASelectionOrWithAClosedTimeline)
 {
     timeline_.Add_Instance(1, 10, 12, 0, 0);
     SPREAD_SHEET_class__& s = sheet({{4, 6, "Shot"}, {7, 8, "Shot"}});
-    s.Get_CELL_Ptr(kReference, 2)->c_Linked_Timeline_ID = "closed-timeline-id-000";
+    s.Get_CELL_Ptr(kReference, 2)->editDetails().c_Linked_Timeline_ID = "closed-timeline-id-000";
     s.Set_Column_Title(kReference, text("Time").get());
     noticed_ = 0;
     EXPECT_EQ(s.SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet(), -1);
@@ -189,7 +189,7 @@ TEST_F(SynchroniseTest, NothingChangesWithoutASelectionOrWithAClosedTimeline)
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Please select at least one row.");
 
     // A row in the first stage of deletion is not written back.
-    s.Get_CELL_Ptr(kReference, 2)->c_Linked_Timeline_ID = s.Get_CELL_Ptr(kReference, 1)->c_Linked_Timeline_ID;
+    s.Get_CELL_Ptr(kReference, 2)->editDetails().c_Linked_Timeline_ID = s.Get_CELL_Ptr(kReference, 1)->details().c_Linked_Timeline_ID;
     s.Select_Row(1, false);
     for (SInt32 c = 1; c <= 5; ++c)
         s.Get_CELL_Ptr(c, 1)->c_Height = 0;

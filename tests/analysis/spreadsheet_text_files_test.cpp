@@ -28,8 +28,8 @@ protected:
     {
         SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row);
         cell->c_Movie_Reference = 1;
-        cell->c_Movie_Start = start;
-        cell->c_Movie_End = end;
+        cell->editDetails().c_Movie_Start = start;
+        cell->editDetails().c_Movie_End = end;
     }
     // Imports the bytes; the one new sheet, or null.
     SPREAD_SHEET_class__* import(const std::string& bytes, const char* name = "talk.txt")
@@ -105,7 +105,7 @@ TEST_F(SheetText, TheTabSeparatedTextIsUTF16WithEveryField)
     sheet.Set_Column_Title(2, CFSTR(""));
     sheet.Set_Cell_To_CFString(1, 1, CFSTR("Zoë"));
     makeReference(sheet, 2, 2, 1.25, 2);
-    sheet.Get_CELL_Ptr(2, 2)->c_Movie_Path = "/m/a.mov";
+    sheet.Get_CELL_Ptr(2, 2)->editDetails().c_Movie_Path = "/m/a.mov";
     ShowWindow(sheet.window_ref);
     const auto text = CFRef<CFMutableStringRef>::adopt(
         KQExportsImportsSpreadSheet::get_spreadsheet_as_mutable_TAB_delimited_str(sheet.window_ref));
@@ -151,11 +151,11 @@ TEST_F(SheetText, ATimedTranscriptImportsAsMovieReferences)
     ASSERT_EQ(sheet->c_nu_Rows, 3);
     const SPREADSHEET_CELL_class__* first = sheet->Get_CELL_Ptr(1, 1);
     EXPECT_EQ(first->c_Movie_Reference, 1);
-    EXPECT_EQ(first->c_Movie_Start, 5.0);
-    EXPECT_EQ(first->c_Movie_End, 754.0);
-    EXPECT_EQ(sheet->Get_CELL_Ptr(1, 2)->c_Movie_Start, 754.0);
-    EXPECT_EQ(sheet->Get_CELL_Ptr(1, 3)->c_Movie_Start, 3723.5);
-    EXPECT_EQ(sheet->Get_CELL_Ptr(1, 3)->c_Movie_End, 3733.5);
+    EXPECT_EQ(first->details().c_Movie_Start, 5.0);
+    EXPECT_EQ(first->details().c_Movie_End, 754.0);
+    EXPECT_EQ(sheet->Get_CELL_Ptr(1, 2)->details().c_Movie_Start, 754.0);
+    EXPECT_EQ(sheet->Get_CELL_Ptr(1, 3)->details().c_Movie_Start, 3723.5);
+    EXPECT_EQ(sheet->Get_CELL_Ptr(1, 3)->details().c_Movie_End, 3733.5);
     EXPECT_EQ(cell(*sheet, 2, 1), "Anna");
     EXPECT_EQ(cell(*sheet, 3, 1), "Hello");
     EXPECT_EQ(cell(*sheet, 2, 2), "Ben");

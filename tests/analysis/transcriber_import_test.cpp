@@ -33,7 +33,7 @@ protected:
         for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row) {
             const SPREADSHEET_CELL_class__* time = sheet.Get_CELL_Ptr(run.time_column, row);
             EXPECT_EQ(time->c_Movie_Reference, 1) << "row " << row;
-            found.push_back({time->c_Movie_Start, time->c_Movie_End, cell(sheet, run.speaker_column, row),
+            found.push_back({time->details().c_Movie_Start, time->details().c_Movie_End, cell(sheet, run.speaker_column, row),
                              cell(sheet, run.text_column, row), cell(sheet, run.non_verbal_column, row)});
         }
         return found;

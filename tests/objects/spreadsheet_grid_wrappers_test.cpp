@@ -134,8 +134,8 @@ TEST_F(SheetWrappers, AnInstanceBecomesASorterRowAndReadsBack)
     const SPREADSHEET_CELL_class__* reference =
         sorter->spreadsheet()->Get_CELL_Ptr(sorter->spreadsheet()->Get_First_Column_of_Type(kColumnTimeReference), 1);
     EXPECT_EQ(reference->c_Movie_Reference, 1);
-    EXPECT_EQ(reference->c_Linked_Instance_ID, "8765432101234");
-    EXPECT_FALSE(reference->c_Linked_Sorter_ID.empty());
+    EXPECT_EQ(reference->details().c_Linked_Instance_ID, "8765432101234");
+    EXPECT_FALSE(reference->details().c_Linked_Sorter_ID.empty());
 
     KQInstanceData* back = row->instanceData();
     ASSERT_NE(back, nullptr);

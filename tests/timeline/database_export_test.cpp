@@ -394,7 +394,7 @@ const SorterRefusal kSorterRefusals[] = {
          t.sheet_->Select_Row(2, false);
          for (SInt32 column = 1; column <= t.sheet_->c_nu_Columns; ++column)
              if (SPREADSHEET_CELL_class__* cell = t.sheet_->Get_CELL_Ptr(column, 2); cell->c_Movie_Reference)
-                 cell->c_Movie_Path = t.missingMovie().string();
+                 cell->editDetails().c_Movie_Path = t.missingMovie().string();
      },
      false, -1, "Could not find movie data for row 2."},
     {"ChooserCancelled", [](SorterDatabaseExport& t) { t.sheet_->Select_Row(1, false); }, true, -2, ""},

@@ -261,8 +261,8 @@ TEST_F(InstanceEditMovieWindow, DraggingInTheLoopStripMovesTheNearestMarkerAndTh
     EXPECT_EQ(popup->strip_Marker_Times[1], 1.0);
     EXPECT_EQ(popup->strip_Marker_Times[2], 3.0) << "the nearer marker, dragged past the end, stops there";
     const SPREADSHEET_CELL_class__* cell = SPREAD_SHEET_class__::of(sheet)->Get_CELL_Ptr(2, 3);
-    ASSERT_NE(cell->c_Remembered_Strip_Marker_Times, nullptr);
-    EXPECT_EQ(*cell->c_Remembered_Strip_Marker_Times, popup->strip_Marker_Times);
+    ASSERT_NE(cell->details().c_Remembered_Strip_Marker_Times, nullptr);
+    EXPECT_EQ(*cell->details().c_Remembered_Strip_Marker_Times, popup->strip_Marker_Times);
     EXPECT_EQ(SPREAD_SHEET_class__::of(sheet)->c_Dirty, 1);
     DisposeWindow(sheet);
 }

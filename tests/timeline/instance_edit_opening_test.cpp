@@ -40,9 +40,9 @@ protected:
         for (SInt32 row = 1; row <= 5; ++row) {
             SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(2, row);
             cell.c_Movie_Reference = 1;
-            cell.c_Movie_Path = (folder_ / "movie.mov").string();
-            cell.c_Movie_Start = 10.0 * row;
-            cell.c_Movie_End = 10.0 * row + 5;
+            cell.editDetails().c_Movie_Path = (folder_ / "movie.mov").string();
+            cell.editDetails().c_Movie_Start = 10.0 * row;
+            cell.editDetails().c_Movie_End = 10.0 * row + 5;
         }
         autoPlay_ = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created"));
         // A movie left playing would move off its opening time before a loaded machine reads it.
@@ -97,8 +97,8 @@ TEST_F(InstanceEditOpening, SheetRowOpensAtItsCellTimesAndRemembersTheCell)
 
 TEST_F(InstanceEditOpening, SheetCellsThatCannotOpenAnswerMinusOne)
 {
-    sheet_->Get_CELL_Ptr(2, 4)->c_Movie_Path.clear();
-    sheet_->Get_CELL_Ptr(2, 5)->c_Movie_Path = (folder_ / "gone.mov").string();
+    sheet_->Get_CELL_Ptr(2, 4)->editDetails().c_Movie_Path.clear();
+    sheet_->Get_CELL_Ptr(2, 5)->editDetails().c_Movie_Path = (folder_ / "gone.mov").string();
     const struct {
         const char* name;
         SInt32 column, row;

@@ -106,9 +106,9 @@ protected:
             sheet_->Set_Cell_To_CFString(picture_, row, CFSTR("picture"));
             SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(2, row);
             cell.c_Movie_Reference = 1;
-            cell.c_Movie_Path = (folder_ / "movie.mov").string();
-            cell.c_Movie_Start = 10.0 * row;
-            cell.c_Movie_End = 10.0 * row + 5;
+            cell.editDetails().c_Movie_Path = (folder_ / "movie.mov").string();
+            cell.editDetails().c_Movie_Start = 10.0 * row;
+            cell.editDetails().c_Movie_End = 10.0 * row + 5;
         }
         return *sheet_;
     }
@@ -117,7 +117,7 @@ protected:
         Times times;
         for (SInt32 row = 1; row <= sheet_->c_nu_Rows; ++row) {
             const SPREADSHEET_CELL_class__* cell = sheet_->Get_CELL_Ptr(2, row);
-            times.emplace_back(cell->c_Movie_Start, cell->c_Movie_End);
+            times.emplace_back(cell->details().c_Movie_Start, cell->details().c_Movie_End);
         }
         return times;
     }
