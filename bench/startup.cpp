@@ -3,7 +3,10 @@
 // (again:0, new folders each start) and as a user whom an earlier start has set up (again:1). A
 // probe loaded into both (bench/startup/paint_probe.cpp) reports the first paint through a pipe.
 // Each reports the median time to that paint (first_paint_ms) and the median resident memory once
-// idle (idle_MiB), one second after that paint. The platform is offscreen unless QT_QPA_PLATFORM names another.
+// idle (idle_MiB, of which idle_anon_MiB is not backed by files), one second after that paint. The
+// platform is offscreen unless QT_QPA_PLATFORM names another. Both programs' own files are first
+// written out and dropped from the page cache: a library just linked sits there in large pages,
+// which the kernel maps whole, so that the resident memory would count the whole library.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -38,6 +41,7 @@ constexpr double kMiB = 1024.0;   // /proc reports kB
 struct Start {
     double firstPaintMs = 0;
     double idleMiB = 0;
+    double idleAnonMiB = 0;
 };
 
 // The environment of a fresh user whose folders all lie in home.
@@ -67,14 +71,39 @@ std::vector<std::string> freshUserEnvironment(const fs::path& home)
     return environment;
 }
 
-double residentMiB(pid_t pid)
+// The value of the field (as "VmRSS:") of the process's status, in MiB.
+double statusMiB(pid_t pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / kMiB;
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(field.size())) / kMiB;
     return 0;
+}
+
+// Writes out the program and the shared libraries beside it and in the folders below, and drops
+// them from the page cache, so that a start reads them as it would those of an installed program.
+void dropFromPageCache(const fs::path& program)
+{
+    std::vector<fs::path> files = {program};
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(program.parent_path(), error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry.depth() > 0)
+            entry.disable_recursion_pending();
+        std::error_code unreadable;
+        if (entry->is_regular_file(unreadable) && entry->path().extension() == ".so")
+            files.push_back(entry->path());
+    }
+    for (const fs::path& file : files) {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
 }
 
 fs::path newHome()
@@ -117,7 +146,8 @@ Start startOnce(const char* program, const fs::path& home, benchmark::State& sta
     start.firstPaintMs = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
     if (reported) {
         std::this_thread::sleep_for(kIdleSettling);
-        start.idleMiB = residentMiB(pid);
+        start.idleMiB = statusMiB(pid, "VmRSS:");
+        start.idleAnonMiB = statusMiB(pid, "RssAnon:");
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -146,13 +176,15 @@ Start startIn(const char* program, const std::optional<fs::path>& user, benchmar
 
 void startBoth(benchmark::State& state)
 {
+    dropFromPageCache(QUILL_PROGRAM);
+    dropFromPageCache(QUILL_BARE_WINDOW);
     // Again: both start in the folders of a user whom one earlier start of the program has set up.
     std::optional<fs::path> user;
     if (state.range(0) != 0) {
         user = newHome();
         startOnce(QUILL_PROGRAM, *user, state);
     }
-    std::vector<double> quillMs, bareMs, quillMiB, bareMiB;
+    std::vector<double> quillMs, bareMs, quillMiB, bareMiB, quillAnonMiB, bareAnonMiB;
     for (auto _ : state) {
         const Start quill = startIn(QUILL_PROGRAM, user, state);
         const Start bare = startIn(QUILL_BARE_WINDOW, user, state);
@@ -160,6 +192,8 @@ void startBoth(benchmark::State& state)
         bareMs.push_back(bare.firstPaintMs);
         quillMiB.push_back(quill.idleMiB);
         bareMiB.push_back(bare.idleMiB);
+        quillAnonMiB.push_back(quill.idleAnonMiB);
+        bareAnonMiB.push_back(bare.idleAnonMiB);
     }
     if (user)
         fs::remove_all(*user);
@@ -168,6 +202,8 @@ void startBoth(benchmark::State& state)
     state.counters["ratio"] = median(quillMs) / median(bareMs);
     state.counters["idle_MiB"] = median(quillMiB);
     state.counters["bare_idle_MiB"] = median(bareMiB);
+    state.counters["idle_anon_MiB"] = median(quillAnonMiB);
+    state.counters["bare_idle_anon_MiB"] = median(bareAnonMiB);
 }
 
 }  // namespace

@@ -1,22 +1,29 @@
-# Each layer group (a top folder) is one shared library that links only the lower groups it uses,
-# in the order of the band that scripts/check-layers holds: the libraries depend on each other one
-# way, and the linker holds them to it (see quill_link_shared). The program, the tests and the
-# benchmarks link the top group, which loads every group, so that what registers itself at
-# start-up runs in each of them; each program then links only its own code.
-add_library(quillmatch_subsystems INTERFACE)
-target_link_options(quillmatch_subsystems INTERFACE LINKER:--no-as-needed)
+# Each layer group (a top folder) is one static library that links only the lower groups it uses,
+# in the order of the band that scripts/check-layers holds, so that the build graph is the layer
+# graph; scripts/check-link-layers holds the libraries to it (no group uses a symbol that only a
+# higher group defines). The groups' files are joined, every one of them, into one shared library,
+# quillmatch_subsystems (libquillmatch.so), which the program, the tests and the benchmarks link:
+# the loader opens one library of ours beside the platform and drawing libraries instead of one per
+# group, and the start-up code of every file (what registers itself at load) runs, in the order of
+# the groups, low to high.
+# The groups' archives are thin (they name their object files instead of copying them): only
+# scripts/check-link-layers reads them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+add_library(quillmatch_subsystems SHARED)
+set_target_properties(quillmatch_subsystems PROPERTIES OUTPUT_NAME quillmatch)
 
 # Links the shared library <target> so that every library it links is kept, used or not (the
-# start-up code of each one runs), and, unless quill_layers_using_higher lists it, so that every
-# symbol it uses is defined by itself or by the libraries it links: a lower group cannot use a higher
-# one. The runtime of clang's sanitizers lives in the program alone and leaves its symbols undefined
-# in a sanitized library: there the gcc builds check it.
+# start-up code of each one runs), and so that every symbol it uses is defined by itself or by the
+# libraries it links. The runtime of clang's sanitizers lives in the program alone and leaves its
+# symbols undefined in a sanitized library: there the gcc builds check it.
 function(quill_link_shared target)
   target_link_options(${target} PRIVATE LINKER:--no-as-needed)
-  if(NOT target IN_LIST quill_layers_using_higher AND NOT (QUILL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+  if(NOT (QUILL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_link_options(${target} PRIVATE LINKER:--no-undefined)
   endif()
 endfunction()
+quill_link_shared(quillmatch_subsystems)
 
 # quill_layer(<folder> [USES <lower folder>...] [SHARED <shared library target>...])
 # A shared library of the group (built by quill_shared_library from a sub-folder) is linked by the
@@ -29,15 +36,12 @@ function(quill_layer group)
     get_target_property(folder ${library} QUILL_FOLDER)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/")
   endforeach()
-  add_library(qm_${group} SHARED ${sources})
+  add_library(qm_${group} STATIC ${sources})
   list(TRANSFORM arg_USES PREPEND qm_)
   target_link_libraries(qm_${group} PUBLIC qmplatform ${arg_USES} ${arg_SHARED})
-  # No export macro: a group exports every symbol.
-  set_target_properties(qm_${group} PROPERTIES DEFINE_SYMBOL "")
-  quill_link_shared(qm_${group})
   quill_unity(qm_${group})
-  set_property(GLOBAL APPEND PROPERTY quill_layers qm_${group})
-  set_property(TARGET quillmatch_subsystems PROPERTY INTERFACE_LINK_LIBRARIES qm_${group})
+  target_sources(quillmatch_subsystems PRIVATE $<TARGET_OBJECTS:qm_${group}>)
+  target_link_libraries(quillmatch_subsystems PUBLIC qmplatform ${arg_SHARED})
 endfunction()
 
 # quill_shared_library(<target> <folder> OUTPUT_NAME <name>)

@@ -2,6 +2,7 @@
 
 #include "platform/cf/digest.h"
 #include "platform/cf/string.h"
+#include "platform/security/keyed_digest.h"
 #include "ui/preference_store.h"
 
 #include <cstdio>

@@ -1,116 +1,24 @@
 #include "platform/appkit/calendar_file.h"
 
 #include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/modules.h"
 #include "platform/cf/base.h"
 #include "platform/cf/data.h"
 
-#include <libical/ical.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <functional>
-#include <memory>
-#include <random>
-#include <sstream>
 
 namespace platform {
 namespace {
 
-struct ComponentFree {
-    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentFree>;
-
 std::string quoted(const std::string& path) { return "\u201C" + path + "\u201D"; }
-
-double secondsOf(icaltimetype time)
-{
-    const icaltimezone* zone = icaltime_get_timezone(time);
-    if (!time.is_date && (icaltime_is_utc(time) || zone))
-        return double(icaltime_as_timet_with_zone(time, zone ? zone : icaltimezone_get_utc_timezone()));
-    std::tm local{};
-    local.tm_year = time.year - 1900;
-    local.tm_mon = time.month - 1;
-    local.tm_mday = time.day;
-    if (!time.is_date) {
-        local.tm_hour = time.hour;
-        local.tm_min = time.minute;
-        local.tm_sec = time.second;
-    }
-    local.tm_isdst = -1;
-    return double(std::mktime(&local));
-}
-
-// A stable identifier for an event that has no UID.
-std::string derivedIdentifier(const CalendarEvent& event)
-{
-    std::ostringstream text;
-    text << event.title << '\n' << event.start << '\n' << event.end;
-    return "derived-" + std::to_string(std::hash<std::string>{}(text.str()));
-}
-
-bool eventOf(icalcomponent* component, CalendarEvent& event)
-{
-    const icaltimetype start = icalcomponent_get_dtstart(component);
-    if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
-        return false;
-    event.start = secondsOf(start);
-    const icaltimetype end = icalcomponent_get_dtend(component);
-    if (!icaltime_is_null_time(end) && icaltime_is_valid_time(end))
-        event.end = secondsOf(end);
-    else
-        event.end = event.start + (start.is_date ? 86400.0 : 0.0);
-    if (event.end < event.start)
-        return false;
-    const char* summary = icalcomponent_get_summary(component);
-    event.title = Utf8Prefix(summary ? summary : "", kMaximumCalendarTitleBytes);
-    const char* uid = icalcomponent_get_uid(component);
-    event.identifier = uid && *uid ? uid : derivedIdentifier(event);
-    return true;
-}
 
 std::string failureText(int error) { return std::strerror(error ? error : EIO); }
 
-std::string newIdentifier()
+template <typename Function>
+Function calendarEntry(const char* name)
 {
-    std::random_device device;
-    std::mt19937_64 generator((std::uint64_t(device()) << 32) ^ device());
-    char text[48];
-    std::snprintf(text, sizeof text, "%016llx%016llx@quillmatch", static_cast<unsigned long long>(generator()),
-                  static_cast<unsigned long long>(generator()));
-    return text;
-}
-
-icaltimetype utcTime(double seconds)
-{
-    return icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 0, icaltimezone_get_utc_timezone());
-}
-
-Component calendarComponent(const std::string& calendarName, std::vector<CalendarEvent>& events)
-{
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Quillmatch//Recording scheduler//EN"));
-    icalproperty* name = icalproperty_new_x(calendarName.c_str());
-    icalproperty_set_x_name(name, "X-WR-CALNAME");
-    icalcomponent_add_property(calendar.get(), name);
-    const double now = double(std::time(nullptr));
-    for (CalendarEvent& event : events) {
-        if (event.identifier.empty())
-            event.identifier = newIdentifier();
-        icalcomponent* component = icalcomponent_new_vevent();
-        icalcomponent_set_uid(component, event.identifier.c_str());
-        icalcomponent_set_dtstamp(component, utcTime(now));
-        icalcomponent_set_dtstart(component, utcTime(event.start));
-        icalcomponent_set_dtend(component, utcTime(event.end));
-        if (!event.title.empty())   // an empty SUMMARY is not valid iCalendar
-            icalcomponent_set_summary(component, event.title.c_str());
-        icalcomponent_add_component(calendar.get(), component);
-    }
-    return calendar;
+    return reinterpret_cast<Function>(moduleEntry("libqmcalendar.so", name));
 }
 
 }  // namespace
@@ -133,22 +41,15 @@ bool readCalendarFile(const std::string& path, std::vector<CalendarEvent>& event
         message = "The calendar file " + quoted(path) + " could not be read: " + failureText(errorNumberOf(failure)) + ".";
         return false;
     }
-    const std::string invalid = "The calendar file " + quoted(path) + " is not a valid iCalendar file.";
-    Component calendar(icalparser_parse_string(text.c_str()));
-    if (text.find('\0') != std::string::npos || !calendar ||
-        icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT || icalcomponent_count_errors(calendar.get()) > 0) {
-        message = invalid;
+    static const auto parse = calendarEntry<ParseCalendarFunction>("quill_parse_calendar");
+    if (!parse) {
+        message = "The calendar file " + quoted(path) + " could not be read: the calendar module is missing.";
         return false;
     }
-    for (icalcomponent* component = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT); component;
-         component = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
-        CalendarEvent event;
-        if (!eventOf(component, event)) {
-            events.clear();
-            message = invalid;
-            return false;
-        }
-        events.push_back(std::move(event));
+    if (text.find('\0') != std::string::npos || !parse(&text, &events)) {
+        events.clear();
+        message = "The calendar file " + quoted(path) + " is not a valid iCalendar file.";
+        return false;
     }
     return true;
 }
@@ -156,15 +57,14 @@ bool readCalendarFile(const std::string& path, std::vector<CalendarEvent>& event
 bool writeCalendarFile(const std::string& path, const std::string& calendarName, std::vector<CalendarEvent>& events,
                        std::string& message)
 {
-    Component calendar = calendarComponent(calendarName, events);
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    if (!text) {
+    static const auto format = calendarEntry<FormatCalendarFunction>("quill_format_calendar");
+    std::string text;
+    if (!format || !format(&calendarName, &events, &text)) {
         message = "The calendar file " + quoted(path) + " could not be written.";
         return false;
     }
     const auto data = CFRef<CFDataRef>::adopt(
-        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text), static_cast<CFIndex>(std::strlen(text))));
-    icalmemory_free_buffer(text);
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
     int error = 0;
     if (writeDataToFileAtomically(data.get(), path, &error))
         return true;

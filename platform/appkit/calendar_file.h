@@ -1,5 +1,6 @@
 // Calendars kept as iCalendar files (RFC 5545): reading the events of one file and writing a
-// file anew. The files are outside input: their size is bounded and a file that is not a valid
+// file anew. The iCalendar text is read and written by a module of its own (libqmcalendar,
+// calendar_file_ical.cpp) that the first call opens, so that start-up does not load libical. The files are outside input: their size is bounded and a file that is not a valid
 // calendar is refused with a message, never read in part.
 #pragma once
 
@@ -31,5 +32,11 @@ bool readCalendarFile(const std::string& path, std::vector<CalendarEvent>& event
 // when the file cannot be written, leaving an earlier file whole.
 bool writeCalendarFile(const std::string& path, const std::string& calendarName, std::vector<CalendarEvent>& events,
                        std::string& message);
+
+// The calendar module's entries, by these names: the events of an iCalendar text (false when it is
+// not a valid calendar); the text of a calendar of the events, giving new identifiers to events
+// without one (false when it cannot be made).
+using ParseCalendarFunction = bool (*)(const std::string* text, std::vector<CalendarEvent>* events);
+using FormatCalendarFunction = bool (*)(const std::string* calendarName, std::vector<CalendarEvent>* events, std::string* text);
 
 }  // namespace platform

@@ -23,6 +23,18 @@ NSWindow* windowHosting(const QObject* toolkitWindow);
 // A subview of the content view of a window that is not opaque was shown, hidden, moved or
 // resized: the window's shape (what of it shows) is made again at once.
 void contentSubviewChanged(NSView* view);
+// While one lives, such changes in the window make its shape again once, when the last one ends,
+// instead of at each change (as while its content view's widgets are made).
+class ContentShapeBatch {
+public:
+    explicit ContentShapeBatch(NSWindow* window);
+    ~ContentShapeBatch();
+    ContentShapeBatch(const ContentShapeBatch&) = delete;
+    ContentShapeBatch& operator=(const ContentShapeBatch&) = delete;
+
+private:
+    NSWindow* window_;
+};
 // The window's toolbar strip shows its toolbar's items again (nothing without a toolkit window).
 void refreshToolbarStrip(NSWindow* window);
 

@@ -328,6 +328,7 @@ void showContentView(NSWindow* window)
     QWidget* host = hostWidgetOf(window);
     if (!content || !host || !window->isVisible())
         return;
+    const ContentShapeBatch batch(window);
     if (!content->widget_())
         content->realizeWidget_(host);
     layOutContentView(window);

@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <typeinfo>
 
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
@@ -1581,12 +1582,45 @@ NSWindow* platform::windowHosting(const QObject* toolkitWindow)
 
 // A subview of a non-opaque window's content view was shown, hidden, moved or resized: the
 // window's shape follows at once (a window shaped to nothing gets no paint that could do it).
+namespace {
+
+struct ShapeBatch {
+    int depth = 0;
+    bool changed = false;
+};
+// The windows whose shape waits for the end of their batches.
+std::map<const NSWindow*, ShapeBatch> gShapeBatches;
+
+}  // namespace
+
 void platform::contentSubviewChanged(NSView* view)
 {
     NSWindow* window = view ? view->window() : nullptr;
     if (!window || window->isOpaque() || view->superview() != NSWindow_contentView(window))
         return;
+    if (const auto batch = gShapeBatches.find(window); batch != gShapeBatches.end()) {
+        batch->second.changed = true;
+        return;
+    }
     if (HostWidget* host = NSWindow::Host::widgetOf(window))
+        host->reshape();
+}
+
+platform::ContentShapeBatch::ContentShapeBatch(NSWindow* window) : window_(window)
+{
+    ++gShapeBatches[window_].depth;
+}
+
+platform::ContentShapeBatch::~ContentShapeBatch()
+{
+    const auto batch = gShapeBatches.find(window_);
+    if (--batch->second.depth > 0)
+        return;
+    const bool changed = batch->second.changed;
+    gShapeBatches.erase(batch);
+    if (!changed || !NSWindow::isLive(window_) || window_->isOpaque())
+        return;
+    if (HostWidget* host = NSWindow::Host::widgetOf(window_))
         host->reshape();
 }
 

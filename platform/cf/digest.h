@@ -11,11 +11,6 @@ std::string MD5Digest(std::string_view bytes);
 std::string SHA1Digest(std::string_view bytes);
 std::string SHA256Digest(std::string_view bytes);
 
-// HMAC-SHA256 of the message under the key: 32 raw bytes.
-std::string HMACSHA256(std::string_view key, std::string_view message);
-// PBKDF2 with HMAC-SHA256: `length` raw bytes derived from the password and salt; empty when the
-// iterations are not positive.
-std::string PBKDF2SHA256(std::string_view password, std::string_view salt, int iterations, std::size_t length);
 // Bytes from the system's cryptographic random source.
 std::string SecureRandomBytes(std::size_t count);
 // Whether the two byte strings are equal, in a time that depends only on their lengths.

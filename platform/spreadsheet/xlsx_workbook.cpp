@@ -1,8 +1,7 @@
 #include "platform/spreadsheet/xlsx_workbook.h"
 
 #include "platform/appkit/file_data.h"
-
-#include <xlsxwriter.h>
+#include "platform/appkit/modules.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,32 +39,6 @@ private:
     std::string path_;
 };
 
-bool writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const WorkbookCell& cell)
-{
-    if (const double* number = std::get_if<double>(&cell))
-        return worksheet_write_number(sheet, row, column, *number, nullptr) == LXW_NO_ERROR;
-    const std::string& text = std::get<std::string>(cell);
-    return text.empty() || worksheet_write_string(sheet, row, column, text.c_str(), nullptr) == LXW_NO_ERROR;
-}
-
-bool writeWorkbook(const std::string& file, const std::string& scratch, const WorkbookRows& rows)
-{
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(scratch.c_str());
-    lxw_workbook* workbook = workbook_new_opt(file.c_str(), &options);
-    if (!workbook)
-        return false;
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    bool written = sheet != nullptr && rows.size() <= LXW_ROW_MAX;
-    for (std::size_t r = 0; written && r < rows.size(); ++r) {
-        written = rows[r].size() <= LXW_COL_MAX;
-        for (std::size_t c = 0; written && c < rows[r].size(); ++c)
-            written = writeCell(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c]);
-    }
-    // Closing writes the file and frees the workbook, also after a failure.
-    return workbook_close(workbook) == LXW_NO_ERROR && written;
-}
-
 }  // namespace
 
 CFDataRef createXlsxWorkbookData(const WorkbookRows& rows)
@@ -74,7 +47,8 @@ CFDataRef createXlsxWorkbookData(const WorkbookRows& rows)
     if (scratch.path().empty())
         return nullptr;
     const std::string file = scratch.path() + "/workbook.xlsx";
-    if (!writeWorkbook(file, scratch.path(), rows))
+    static const auto write = reinterpret_cast<WriteWorkbookFunction>(moduleEntry("libqmxlsx.so", "quill_write_xlsx_workbook"));
+    if (!write || !write(&file, &scratch.path(), &rows))
         return nullptr;
     std::string bytes;
     if (readRegularFile(file, maxWorkbookBytes, bytes) != FileReadFailure::none)

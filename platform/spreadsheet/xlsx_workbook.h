@@ -18,4 +18,9 @@ using WorkbookRows = std::vector<std::vector<WorkbookCell>>;
 // releases it); null when the workbook cannot be made, such as for a text longer than a cell holds.
 CFDataRef createXlsxWorkbookData(const WorkbookRows& rows);
 
+// The workbook module's entry, by this name (libqmxlsx, xlsx_workbook_lxw.cpp, opened by the first
+// workbook so that start-up does not load libxlsxwriter): writes the rows as the workbook file,
+// keeping its scratch files in the scratch folder; false on a failure.
+using WriteWorkbookFunction = bool (*)(const std::string* file, const std::string* scratch, const WorkbookRows* rows);
+
 }  // namespace platform

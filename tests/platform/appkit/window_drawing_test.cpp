@@ -182,3 +182,30 @@ TEST(WindowShape, ATransparentWindowShowsItsShownSubviewsOnly)
     window->close();
     platform::setScreenService(nullptr);
 }
+
+// A transparent window shaped while it shows its subviews has its whole shape once it is shown,
+// before any event is handled.
+TEST(WindowShape, ATransparentWindowIsShapedWhenShown)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
+    platform::setScreenService(&screens);
+    auto window = CFRef<NSWindow*>::adopt(new NSWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskBorderless));
+    window->setReleasedWhenClosed(false);
+    window->setOpaque(false);
+    NSWindow_setContentView(window.get(), CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 200, 100))).get());
+    for (const CGFloat x : {10.0, 70.0, 130.0})
+        NSWindow_contentView(window.get())
+            ->addSubview(CFRef<NSView*>::adopt(new PaintingView(NSMakeRect(x, 20, 50, 30), PaintingView::Paints::all)).get());
+    NSGraphicsContext* graphics = NSGraphicsContext::graphicsContextWithWindow(window.get());
+    CGContextClearRect(graphics->CGContext(), NSMakeRect(0, 0, 200, 100));
+    graphics->flushGraphics();
+    window->orderFront();
+    QWidget* host = platform::hostWidgetOf(window.get());
+    ASSERT_NE(host, nullptr);
+    for (const int x : {15, 75, 175})
+        EXPECT_TRUE(host->mask().contains(QPoint(x, 55))) << x;
+    EXPECT_FALSE(host->mask().contains(QPoint(65, 55)));
+    EXPECT_FALSE(host->mask().contains(QPoint(15, 10)));
+    window->close();
+    platform::setScreenService(nullptr);
+}

@@ -1,4 +1,5 @@
 #include "platform/cf/digest.h"
+#include "platform/security/keyed_digest.h"
 
 #include <gtest/gtest.h>
 
