@@ -584,7 +584,7 @@ public:
     // ---- Input ----
     // Control (the secondary button) on a column title opens its sort menu. Option on the row
     // numbers adds the row to the selection and, on release over a sheet, copies the rows selected
-    // whole there; Option on a column number copies the column to the sheet under the release.
+    // whole there; a column number drags its column (Option: a copy of it) to where it comes up.
     void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
     // The end of an Option-drag of rows: the selected rows go into the sheet under the mouse at
     // the row there; nothing outside every sheet.
