@@ -474,32 +474,13 @@ void SPREAD_SHEET_class__::Draw_Grid()
         const Rect number = Get_Column_Number_Rect(column);
         if (col->c_Width <= 0 || number.left >= content.right || number.right <= c_Row_Number_Width)
             continue;
-        drawing.paint(number, kNumberColour);
-        drawing.frame(number, c_Grid_Colour);
-        Draw_Column_Icons(drawing, column);
-        for (SInt32 level = 0; level < c_nu_Title_Levels; ++level) {
-            const Rect title = Get_Title_Rect(column, level);
-            TXNObject object = col->c_Title_Text[static_cast<std::size_t>(level)];
-            drawing.paint(title, col->c_Title_Background);
-            const Rect view = TXNGetViewRect(object);
-            if (level == 0 && col->c_Header_Shows_Total_Time)
-                Draw_Total_Time_Title(drawing, *col, title);
-            else if (!isEmpty(view))
-                TXNDrawObject(object, context, drawing.cgRect(view));
-            drawing.frame(title, c_Grid_Colour);
-            Draw_Column_Header_HIGHLIGHT_if_necessary(drawing, column, level);
-        }
+        Draw_Column_HEADER_and_Number(drawing, column);
+        Draw_Column_name_with_background___MuTitle(drawing, column);
     }
     CGContextRestoreGState(context);
 
-    // Rows lie top to bottom in order, so the ones in view form one run.
-    const auto rows = std::views::iota(SInt32{1}, c_nu_Rows + 1);
-    const auto firstInView = std::ranges::partition_point(
-        rows, [&](SInt32 row) { return Get_Row_Number_Rect(row).bottom <= headerBottom; });
-    const auto rowsInView = std::ranges::subrange(
-        firstInView, std::ranges::partition_point(std::ranges::subrange(firstInView, rows.end()), [&](SInt32 row) {
-            return Get_Row_Number_Rect(row).top < content.bottom;
-        }));
+    const auto [firstInView, endOfView] = Rows_in_View(headerBottom, content.bottom);
+    const auto rowsInView = std::views::iota(firstInView, endOfView);
 
     // Cells of the rows in view.
     CGContextSaveGState(context);
@@ -526,6 +507,69 @@ void SPREAD_SHEET_class__::Draw_Grid()
     drawing.paint({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, kNumberColour);
     drawing.frame({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, c_Grid_Colour);
     Draw_Rect_Above_Row_Numbers(drawing);
+}
+
+std::pair<SInt32, SInt32> SPREAD_SHEET_class__::Rows_in_View(SInt32 top, SInt32 bottom) const
+{
+    // Rows lie top to bottom in order, so the ones in view form one run.
+    const auto rows = std::views::iota(SInt32{1}, c_nu_Rows + 1);
+    const auto first = std::ranges::partition_point(rows, [&](SInt32 row) { return Get_Row_Number_Rect(row).bottom <= top; });
+    const auto last = std::ranges::partition_point(std::ranges::subrange(first, rows.end()),
+                                                   [&](SInt32 row) { return Get_Row_Number_Rect(row).top < bottom; });
+    return {*first, *last};
+}
+
+void SPREAD_SHEET_class__::Draw_Column_HEADER_and_Number(const PortDrawing& drawing, SInt32 column)
+{
+    const Rect number = Get_Column_Number_Rect(column);
+    drawing.paint(number, kNumberColour);
+    drawing.frame(number, c_Grid_Colour);
+    Draw_Column_Icons(drawing, column);
+}
+
+void SPREAD_SHEET_class__::Draw_Column_name_with_background___MuTitle(const PortDrawing& drawing, SInt32 column)
+{
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    for (SInt32 level = 0; level < c_nu_Title_Levels; ++level) {
+        const Rect title = Get_Title_Rect(column, level);
+        TXNObject object = col->c_Title_Text[static_cast<std::size_t>(level)];
+        drawing.paint(title, col->c_Title_Background);
+        const Rect view = TXNGetViewRect(object);
+        if (level == 0 && col->c_Header_Shows_Total_Time)
+            Draw_Total_Time_Title(drawing, *col, title);
+        else if (!isEmpty(view))
+            TXNDrawObject(object, drawing.context(), drawing.cgRect(view));
+        drawing.frame(title, c_Grid_Colour);
+        Draw_Column_Header_HIGHLIGHT_if_necessary(drawing, column, level);
+    }
+}
+
+SInt32 SPREAD_SHEET_class__::Draw_Visible_Column(const PortDrawing& drawing, SInt32 column)
+{
+    if (column < 1)
+        return -2;
+    if (column > c_nu_Columns)
+        return -1;
+    CGContextRef context = drawing.context();
+    const Rect content = Get_Content_Display_Rect();
+    const Rect title = Get_Title_Rect(column, 0);
+    if (!context || (!c_Offscreen_Drawing && (title.right < c_Row_Number_Width || title.left > content.right)))
+        return 0;
+    Draw_Column_HEADER_and_Number(drawing, column);
+    Draw_Column_name_with_background___MuTitle(drawing, column);
+    // Off screen the cells reach down as far as the image does.
+    constexpr SInt16 kOffscreenBottom = 30000;
+    const SInt16 headerBottom = static_cast<SInt16>(Header_Bottom());
+    const SInt16 bottom = c_Offscreen_Drawing ? kOffscreenBottom : content.bottom;
+    CGContextSaveGState(context);
+    drawing.clip({headerBottom, title.left, bottom, c_Offscreen_Drawing ? title.right : std::min(title.right, content.right)});
+    const auto [first, end] = Rows_in_View(headerBottom, bottom);
+    for (SInt32 row = first; row < end; ++row) {
+        if (Is_Row_Visible(row))
+            Draw_Cell(context, drawing.height(), column, row);
+    }
+    CGContextRestoreGState(context);
+    return 0;
 }
 
 void SPREAD_SHEET_class__::Draw_Row_Number(const PortDrawing& drawing, SInt32 row)

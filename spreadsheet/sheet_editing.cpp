@@ -24,8 +24,6 @@ enum : SInt32 {
     kUndoRowsMovedOrSorted = 28,
 };
 
-constexpr RGBColor kDragOutlineColour{0, 20000, 65000};
-
 Point globalMouse()
 {
     Point where{};
@@ -165,15 +163,10 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
     }
     if (!copy && Handle_Click_in_Column_Icons(local, modifiers))
         return;
-    for (SInt32 c = 1; (copy || menu) && c <= c_nu_Columns; ++c) {
+    for (SInt32 c = 1; c <= c_nu_Columns; ++c) {
         const Rect box = Get_Column_Number_Rect(c);
         if (local.h >= box.left && local.h < box.right && local.v >= box.top && local.v < box.bottom) {
-            Focus_Off();
-            Draw_Content_();
-            if (menu)
-                Do_Menu_in_Column_Number_v2__1007(c);
-            else
-                Drag_Copy(c);
+            Handle_Click_in_Column_Number(c, local, modifiers);
             return;
         }
     }
@@ -221,36 +214,6 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
             Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, column, row, true, clicks);
     }
     Draw_Content_();
-}
-
-void SPREAD_SHEET_class__::Drag_Copy(SInt32 column)
-{
-    const WindowRef window = window_ref;
-    // A dragged column shows its outline following the mouse across the sheet.
-    const Rect dragged = Get_Full_Column_Rect_for_Drag(column);
-    const Point press = globalMouse();
-    SInt16 shown = 0;
-    while (Button_OSX() && IsValidWindowPtr(window)) {
-        const SInt16 dx = static_cast<SInt16>(globalMouse().h - press.h);
-        if (dragged.right <= dragged.left || dx == shown)
-            continue;
-        shown = dx;
-        Draw_Content_();
-        PortDrawing drawing(window);
-        drawing.frame({dragged.top, static_cast<SInt16>(dragged.left + dx), dragged.bottom,
-                       static_cast<SInt16>(dragged.right + dx)}, kDragOutlineColour);
-        Flush_Window_Port(window);
-    }
-    if (!IsValidWindowPtr(window))
-        return;
-    WindowRef target = nullptr;
-    SInt32 position = 0;
-    Get_Column_bounding_X_Global(globalMouse(), target, position);
-    if (!target)
-        return;
-    SPREADSHEET__Copy_Column_from_to__810(window, column, target, std::max<SInt32>(position, 1));
-    if (IsValidWindowPtr(window))
-        Draw_Content_();
 }
 
 void SPREAD_SHEET_class__::Drop_Rows_on_Sheet_under_Mouse()

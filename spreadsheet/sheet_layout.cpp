@@ -172,9 +172,11 @@ void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_object
     if (c_Print_Context)
         return;
     visible_only = visible_only || c_Editing_Now;
-    if (!c_Offscreen_Drawing)
+    // Drawing into an image lays the sheet out as the image needs it: the widths and edges stay.
+    if (!c_Offscreen_Drawing) {
         Set_Row_Number_Width();
-    Recalculate_Running_Sums();
+        Recalculate_Running_Sums();
+    }
     auto inset = [this](Rect r) {
         r.left = s16(r.left + c_Text_Inset_H);
         r.right = s16(r.right - c_Text_Inset_H);

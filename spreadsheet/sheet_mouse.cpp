@@ -28,6 +28,10 @@ constexpr SInt16 kLockWidth = 10, kLockHeight = 12;
 constexpr SInt16 kSearchSize = 12;
 constexpr SInt16 kTypeIconSize = 14;
 constexpr float kRowImageAlpha = 0.8f;
+constexpr float kColumnImageAlpha = 0.9f;
+// How far a moved column's image may go past the window's sides.
+constexpr SInt32 kColumnImageOverhang = 30;
+constexpr SInt32 kNearRightEdge = 15;
 constexpr SInt32 kCountBandHeight = 40;
 constexpr SInt32 kCountBaselineAboveBottom = 20;
 constexpr SInt32 kLowestImageAboveBottom = 14;
@@ -515,6 +519,127 @@ void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, U
             return;
     }
     Draw_Content_();
+}
+
+// ---- Column numbers ----
+
+WindowRef SPREAD_SHEET_class__::Prepare_Column_Drag_Window(SInt32 column, Rect& out)
+{
+    out = Get_Full_Column_Rect_for_Drag(column);
+    if (out.bottom <= out.top || !window_ref)
+        return nullptr;
+    QDX_LocalToGlobal_Rect(out, NSWindow::fromWindowRef(window_ref));
+    const WindowRef image = Drag_Image_Window_Create(out, window_ref, kColumnImageAlpha);
+    if (!image)
+        return nullptr;
+    PortDrawing drawing(image);
+    if (!drawing.context())
+        return image;
+    drawing.paint({0, 0, static_cast<SInt16>(out.bottom - out.top), static_cast<SInt16>(out.right - out.left)}, kImageBlack);
+    // The column is laid out from the image's top-left corner: no ribbon, no row numbers, no
+    // sideways scroll, and itself as the first column.
+    SPREADSHEET_COLUMN_class__& dragged = *Get_COLUMN_Ptr(column);
+    const SInt32 ribbon = c_Ribbon_Height, rowNumbers = c_Row_Number_Width, across = c_Horizontal_Offset;
+    const SInt32 right = dragged.c_Right;
+    c_Offscreen_Drawing = image;
+    c_Ribbon_Height = c_Row_Number_Width = c_Horizontal_Offset = 0;
+    dragged.c_Right = dragged.c_Width;
+    Update_Destination_and_View_rects_for_all_MLTE_objects(0, 0);
+    Draw_Visible_Column(drawing, column);
+    c_Offscreen_Drawing = nullptr;
+    c_Ribbon_Height = ribbon;
+    c_Row_Number_Width = rowNumbers;
+    c_Horizontal_Offset = across;
+    dragged.c_Right = right;
+    Update_Destination_and_View_rects_for_all_MLTE_objects(0, 0);
+    return image;
+}
+
+SInt32 SPREAD_SHEET_class__::Drop_Dragged_Column(SInt32 column, SInt32 x)
+{
+    if (column < 1 || column > c_nu_Columns)
+        return column;
+    SInt32 drop = Get_Column_bounding_X(x);
+    if (drop < column)
+        ++drop;
+    drop = std::clamp<SInt32>(drop, 1, c_nu_Columns);
+    if (drop != column) {
+        Move_Column_to(column, drop);
+        c_Dirty = 1;
+    }
+    return drop;
+}
+
+void SPREAD_SHEET_class__::Scroll_for_Column_Drag(SInt32 mouse_h)
+{
+    const SInt32 beyond = mouse_h - Get_Content_Display_Rect().right + kNearRightEdge;
+    if (mouse_h < c_Row_Number_Width)
+        Set_Scroll_Bar_Value(false, Scroll_Bar_Value(false) - (c_Row_Number_Width - mouse_h) / 2);
+    else if (beyond > 0)
+        Set_Scroll_Bar_Value(false, Scroll_Bar_Value(false) + beyond / 2);
+    else
+        return;
+    Draw_Scroll_Bars();
+}
+
+void SPREAD_SHEET_class__::Handle_Click_in_Column_Number(SInt32 column, Point local, UInt32 modifiers)
+{
+    static bool pressed = false;
+    if (pressed || !Get_COLUMN_Ptr(column))
+        return;
+    pressed = true;
+    const WindowRef window = window_ref;
+    Focus_Off();
+    Draw_Content_();
+    if (modifiers & controlKey) {
+        Do_Menu_in_Column_Number_v2__1007(column);
+        pressed = false;
+        return;
+    }
+    const bool copy = modifiers & optionKey;
+    Rect made{};
+    const WindowRef image = Button_OSX() ? Prepare_Column_Drag_Window(column, made) : nullptr;
+    if (!image) {
+        pressed = false;
+        return;
+    }
+    Rect sides{};
+    GetWindowBounds(window, kWindowContentRgn, &sides);
+    Point at{made.top, made.left};
+    MoveWindow(image, at.h, at.v, false);
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        const Point where = localMouse(window);
+        SInt32 dh = where.h - local.h;
+        if (copy) {
+            at = {static_cast<SInt16>(made.top + where.v - local.v), static_cast<SInt16>(made.left + dh)};
+        } else {
+            // Sideways only, and no further than a little past the window's sides.
+            dh = std::max<SInt32>(dh, sides.left - kColumnImageOverhang - made.left);
+            dh = std::min<SInt32>(dh, sides.right + kColumnImageOverhang - made.right);
+            at.h = static_cast<SInt16>(made.left + dh);
+        }
+        MoveWindow(image, at.h, at.v, false);
+        Scroll_for_Column_Drag(where.h);
+        Flush_Window_Port(image);
+    }
+    if (!IsValidWindowPtr(window)) {
+        DisposeWindow(image);
+        pressed = false;
+        return;
+    }
+    if (copy) {
+        WindowRef target = nullptr;
+        SInt32 position = 0;
+        Get_Column_bounding_X_Global(at, target, position);
+        if (target)
+            SPREADSHEET__Copy_Column_from_to__810(window, column, target, std::max<SInt32>(position, 1));
+    } else {
+        Drop_Dragged_Column(column, at.h - sides.left);
+    }
+    Drag_Image_Window_Fade_and_Dispose(image, kColumnImageAlpha);
+    if (IsValidWindowPtr(window))
+        COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    pressed = false;
 }
 
 // ---- Icons of the column number boxes ----

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KQDrawing;
@@ -608,10 +609,8 @@ public:
     // ---- Input ----
     // Control (the secondary button) on a column title opens its sort menu. Option on the row
     // numbers adds the row to the selection and, on release over a sheet, copies the rows selected
-    // whole there; Option on a column number copies the column to the sheet under the release.
+    // whole there; a column number drags its column (Option: a copy of it) to where it comes up.
     void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
-    // Waits for the button to come up and drops the column on the sheet under the mouse.
-    void Drag_Copy(SInt32 column);
     // The end of an Option-drag of rows: the selected rows go into the sheet under the mouse at
     // the row there; nothing outside every sheet.
     void Drop_Rows_on_Sheet_under_Mouse();
@@ -637,6 +636,23 @@ public:
     WindowRef Prepare_and_Drag_Drag_Window__v2(SInt32 row, Rect& out);
     // Draws the row's cells and its row number with the context's height for flipping.
     void Draw_Row_into(const PortDrawing& drawing, SInt32 row);
+    // The image of a column drag: a window over the column's drag rectangle (made global in out)
+    // with the column drawn into it as the sheet shows it, number box, titles and cells, from x 0.
+    // The sheet's layout is as it was afterwards. Null when no window can be made; the caller moves
+    // it into view and disposes of it.
+    WindowRef Prepare_Column_Drag_Window(SInt32 column, Rect& out);
+    // A press in a column number box away from its icons: Control opens the column's menu;
+    // otherwise, while the button is held, the column's image follows the mouse, sideways (moving
+    // the column to where it comes up) or, with Option at the press, anywhere (copying it to the
+    // sheet and column under the image's top-left corner). A nested press does nothing.
+    void Handle_Click_in_Column_Number(SInt32 column, Point local, UInt32 modifiers);
+    // The drop of a moved column whose image's left edge is now at the local x: the column goes to
+    // the place of the column there (after it when that lies left of the pressed column). The new
+    // place; the order is unchanged when it is the old one.
+    SInt32 Drop_Dragged_Column(SInt32 column, SInt32 x);
+    // One scroll step of a column drag at the local mouse x: left of the row numbers the columns
+    // scroll right, near or past the content's right edge they scroll left.
+    void Scroll_for_Column_Drag(SInt32 mouse_h);
     // The icons of a column number box: the lock toggles the column's lock, the search icon its
     // searching, the type icon whether its text goes into movies. -1 for a column out of range.
     SInt32 Handle_click_in_Lock(SInt32 column);
@@ -928,7 +944,7 @@ public:
     SInt32 c_Dragged_Header_Level = 0;    // y of the separator below the titles while dragged, else 0
     double c_Row_Drag_Scroll_Speed = 1;   // the speed factor of a row drag's scrolling down
     SInt32 c_Drag_Image_Max_Rows = 20;    // most rows drawn into a row drag image
-    WindowRef c_Offscreen_Drawing = nullptr;   // the drag image while rows are drawn into it
+    WindowRef c_Offscreen_Drawing = nullptr;   // the drag image while rows or a column are drawn into it
     TXNObject c_Focused_Text = nullptr;
     TXNObject c_Framed_Text = nullptr;   // drawn with the focus frame; set and cleared with the focus
     SInt32 c_Focused_Column = 0;
@@ -979,6 +995,15 @@ private:
     void Track_Scroll_Bar(bool vertical, SInt16 part, Point local);
     // The column numbers, titles, cells and row numbers in view.
     void Draw_Grid();
+    // The first row in view between the local ys and the one after the last (equal when none is).
+    std::pair<SInt32, SInt32> Rows_in_View(SInt32 top, SInt32 bottom) const;
+    // A column's number box with its icons, and its title cells.
+    void Draw_Column_HEADER_and_Number(const PortDrawing& drawing, SInt32 column);
+    void Draw_Column_name_with_background___MuTitle(const PortDrawing& drawing, SInt32 column);
+    // A column's number box, titles and cells in view; off screen (c_Offscreen_Drawing) whatever
+    // its place and with every cell below the titles. -1 for a column above the count, -2 for 0
+    // or less.
+    SInt32 Draw_Visible_Column(const PortDrawing& drawing, SInt32 column);
 
     UInt64 c_Resize_Observer = 0;
 

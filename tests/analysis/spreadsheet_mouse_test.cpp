@@ -485,3 +485,121 @@ TEST_F(SheetTest, TheRowDragImageShowsTheSelectedRowsAndCountsTheRest)
     EXPECT_EQ(g_last_undo_action, 28);
     EXPECT_EQ(sheet.Get_CELL_Ptr(1, 27)->c_Remembered_Row, 27);
 }
+
+// The image of a column drag is the column as the sheet shows it, from its number box down to
+// its last row, whatever the row numbers and the sideways scroll: title and cells included.
+TEST_F(SheetTest, TheColumnDragImageShowsTheColumnAsTheSheetDrawsIt)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 3, 4);
+    sheet.Set_Column_Title(2, text("Zone").get());
+    sheet.Set_Cell_To_CFString(2, 1, text("Left wing").get());
+    sheet.Get_CELL_Ptr(2, 3)->c_Private_Colour = {65535, 20000, 20000};
+    sheet.c_Horizontal_Offset = -20;
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    sheet.Draw_Content_();
+    const Rect local = sheet.Get_Full_Column_Rect_for_Drag(2);
+
+    Rect bounds{};
+    const WindowRef image = sheet.Prepare_Column_Drag_Window(2, bounds);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(bounds.bottom - bounds.top, local.bottom - local.top);
+    ASSERT_EQ(bounds.right - bounds.left, local.right - local.left);
+    const WindowRef window = sheet.window_ref;
+    SInt32 compared = 0, differing = 0;
+    for (SInt16 v = 0; v < bounds.bottom - bounds.top - 1; v += 2)
+        for (SInt16 h = 0; h < bounds.right - bounds.left - 1; h += 2) {
+            const RGBColor a = pixel(image, h, v);
+            const RGBColor b = pixel(window, static_cast<SInt16>(local.left + h), static_cast<SInt16>(local.top + v));
+            ++compared;
+            differing += std::abs(a.red - b.red) > 2000 || std::abs(a.green - b.green) > 2000 ||
+                         std::abs(a.blue - b.blue) > 2000;
+        }
+    EXPECT_GT(compared, 500);
+    EXPECT_EQ(differing, 0);
+
+    // Not two blanks alike: the title's and the first cell's texts stand out from their
+    // backgrounds, the marked cell is red around its text.
+    const auto count = [&](const Rect& r, auto&& is) {
+        SInt32 n = 0;
+        for (SInt16 v = static_cast<SInt16>(r.top - local.top); v < r.bottom - local.top; ++v)
+            for (SInt16 h = static_cast<SInt16>(r.left - local.left); h < r.right - local.left; ++h)
+                n += is(pixel(image, h, v));
+        return n;
+    };
+    const RGBColor titleBack = sheet.Get_COLUMN_Ptr(2)->c_Title_Background;
+    EXPECT_GT(count(sheet.Get_Title_Rect(2, 0), [&](const RGBColor& p) { return std::abs(p.red - titleBack.red) > 20000; }), 10);
+    EXPECT_GT(count(sheet.Get_Cell_Rect(2, 1), [](const RGBColor& p) { return p.red < 20000; }), 10);
+    EXPECT_GT(count(sheet.Get_Cell_Rect(2, 3), [](const RGBColor& p) { return p.red > 60000 && p.green < 25000; }), 50);
+    DisposeWindow(image);
+}
+
+// Drawing the image lays the sheet out from the image's corner; afterwards every layout field and
+// every text object's rectangle is as it was.
+TEST_F(SheetTest, TheColumnDragImageLeavesTheSheetsLayoutAsItWas)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 3, 5);
+    sheet.c_Horizontal_Offset = -15;
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const auto layout = [&] {
+        std::vector<SInt32> fields{sheet.c_Ribbon_Height, sheet.c_Row_Number_Width, sheet.c_Horizontal_Offset,
+                                   sheet.c_Vertical_Offset, sheet.c_Header_Height};
+        for (SInt32 column = 1; column <= sheet.c_nu_Columns; ++column) {
+            fields.push_back(sheet.Get_COLUMN_Ptr(column)->c_Right);
+            std::vector<TXNObject> objects{sheet.Get_COLUMN_Ptr(column)->c_Title_Text[0]};
+            for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row)
+                objects.push_back(sheet.Get_CELL_Ptr(column, row)->c_Text);
+            for (TXNObject object : objects) {
+                const Rect r = TXNGetViewRect(object);
+                fields.insert(fields.end(), {r.top, r.left, r.bottom, r.right});
+            }
+        }
+        return fields;
+    };
+    const std::vector<SInt32> before = layout();
+    Rect bounds{};
+    const WindowRef image = sheet.Prepare_Column_Drag_Window(3, bounds);
+    ASSERT_NE(image, nullptr);
+    DisposeWindow(image);
+    EXPECT_EQ(layout(), before);
+    EXPECT_EQ(sheet.c_Offscreen_Drawing, nullptr);
+    EXPECT_EQ(sheet.Prepare_Column_Drag_Window(4, bounds), nullptr);
+}
+
+// A moved column goes to the place of the column under its image's left edge, after it when that
+// lies left of the pressed column; a release where it was pressed leaves the order and the sheet
+// unchanged.
+TEST_F(SheetTest, AMovedColumnGoesToThePlaceUnderItsImage)
+{
+    struct Case {
+        SInt32 pressed;
+        SInt32 over;   // the column under the image's left edge, 0 for the row numbers
+        SInt32 into;   // pixels into it
+        Texts order;
+    };
+    const Case cases[] = {
+        {2, 2, 0, {"A", "B", "C", "D"}},
+        {1, 1, 0, {"A", "B", "C", "D"}},
+        {2, 4, 5, {"A", "C", "D", "B"}},
+        {3, 1, 5, {"A", "C", "B", "D"}},
+        {3, 0, 5, {"C", "A", "B", "D"}},
+        {1, 5, 5, {"B", "C", "D", "A"}},
+    };
+    for (const Case& c : cases) {
+        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 4, 2);
+        for (SInt32 column = 1; column <= 4; ++column)
+            sheet.Set_Column_Title(column, text(std::string(1, static_cast<char>('A' + column - 1)).c_str()).get());
+        sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+        sheet.c_Dirty = 0;
+        const SInt32 x = c.over == 0   ? 0
+                         : c.over > 4 ? sheet.Get_Column_Number_Rect(4).right
+                                      : sheet.Get_Column_Number_Rect(c.over).left;
+        sheet.Drop_Dragged_Column(c.pressed, x + c.into);
+        Texts order;
+        for (SInt32 column = 1; column <= 4; ++column)
+            order.push_back(title(sheet, column));
+        EXPECT_EQ(order, c.order) << c.pressed << " over " << c.over;
+        const Texts unchanged{"A", "B", "C", "D"};
+        EXPECT_EQ(sheet.c_Dirty != 0, c.order != unchanged) << c.pressed << " over " << c.over;
+        delete &sheet;
+    }
+}
