@@ -1,6 +1,7 @@
 #include "timeline/window/timeline_window_state.h"
 #include "core/pen_utilities.h"
 #include "timeline/window/timeline_window.h"
+#include "timeline/window/instance_drawing.h"
 #include "timeline_window_fixture.h"
 
 #include "core/row_colours.h"
@@ -217,4 +218,32 @@ TEST_F(InstanceDrawing, CullingKeepsLongInstancesAndRowsOutOfOrder)
     timeline.Set_Instance_Times(3, 1, 1450, 1460, 0);   // x 593 .. 603, the row no longer sorted
     Update_window(timeline);
     EXPECT_FALSE(near(pixel(598, 96), rowColour(3)));
+}
+
+// One instance drawn on its own borrows the host window's cached Cocoa context, current while it
+// draws; inside a drawing pass it shares the pass's context and leaves it open for the pass.
+TEST_F(InstanceDrawing, OneInstanceDrawsThroughTheHostsCachedCocoaContext)
+{
+    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    ASSERT_TRUE(host);
+    NSGraphicsContext* before = NSGraphicsContext::currentContext();
+    RGBColor fill;
+    Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(2), fill);
+    Draw_An_Instance_NS(timeline, 2, 1, 1);
+    EXPECT_TRUE(near(pixel(400, 78), fill));
+    EXPECT_EQ(host->p_context_balance_check, 0);
+    EXPECT_EQ(NSGraphicsContext::currentContext(), before);
+
+    CGContextRef pass = Begin_Drawing_Pass(timeline);
+    ASSERT_TRUE(pass);
+    bool created = true;
+    NSGraphicsContext* lent = host->get_cached_NSGraphicsContext(created);
+    EXPECT_FALSE(created) << "the pass holds the host's cached context";
+    EXPECT_EQ(lent->CGContext(), pass);
+    EXPECT_EQ(NSGraphicsContext::currentContext(), lent);
+    Draw_An_Instance_NS(timeline, 1, 1, 1);
+    EXPECT_EQ(host->p_context_balance_check, 1) << "the nested drawing leaves the pass's context open";
+    End_Drawing_Pass(timeline);
+    EXPECT_EQ(host->p_context_balance_check, 0);
+    EXPECT_EQ(NSGraphicsContext::currentContext(), before);
 }

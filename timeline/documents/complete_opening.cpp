@@ -38,6 +38,7 @@
 #include "moviewindow/window_groups.h"
 #include "timeline/window/window_placement.h"
 #include "ui/best_screen.h"
+#include "ui/carbon_host_window.h"
 #include "ui/messages.h"
 #include "ui/play_head_line_window.h"
 #include "ui/port_accessors.h"
@@ -155,6 +156,13 @@ void announceOpened(const Time_Line__& timeline, NSWindow* host)
     postTimelineListChange();
 }
 
+// The host window may be shown from now on.
+void allowToShow(NSWindow* window)
+{
+    if (auto* host = dynamic_cast<NSWindow_Carbon_replacement_YL*>(window))
+        host->dont_show_window_yet_set_state(0);
+}
+
 // Steps of the open once the file has been read, up to the movie window on its screen.
 void placeWindows(Time_Line__& timeline)
 {
@@ -176,6 +184,7 @@ void placeWindows(Time_Line__& timeline)
     }
     timeline.window_state().c_suspend_drawing = 0;
     if (movie) {
+        allowToShow(movie);
         movie->makeKeyAndOrderFront();
         KQMoveTimelineMovieOnScreenAndResizeIfTooBig(movie);
     }
@@ -198,6 +207,7 @@ void groupWithMovie(const Time_Line__& timeline)
 bool showTimeline(Time_Line__& timeline, WindowRef window)
 {
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    allowToShow(timeline.ns_window);
     receiveEvents(0.04);
     if (!Exists(window))
         return false;

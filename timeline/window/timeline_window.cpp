@@ -48,9 +48,12 @@ CGContextRef Begin_Drawing_Pass(Time_Line__& timeline)
     if (!host)
         return nullptr;
     bool created = false;
-    CGContextRef context = host->get_cached_cgContext(created);
-    if (!context)
+    NSGraphicsContext* cocoa = host->get_cached_NSGraphicsContext(created);
+    CGContextRef context = cocoa ? cocoa->CGContext() : nullptr;
+    if (!context) {
+        host->finish_cached_NSGraphicsContext(created);
         return nullptr;
+    }
     const Rect port = WINDOW__Port_Rect(nullptr, timeline.window_ref);
     state.pass_context = context;
     state.pass_created = created;
@@ -65,7 +68,7 @@ void End_Drawing_Pass(Time_Line__& timeline)
     if (state.pass_depth == 0 || --state.pass_depth > 0)
         return;
     if (NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref))
-        host->finish_cgContext(state.pass_created);
+        host->finish_cached_NSGraphicsContext(state.pass_created);
     state.pass_context = nullptr;
     state.pass_created = false;
 }
