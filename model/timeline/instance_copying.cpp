@@ -31,9 +31,16 @@ void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
     target.free_text = std::move(joined);
 }
 
+void copyDrawing(const instance_STRUCT& source, instance_STRUCT& target)
+{
+    if (source.drawing())
+        target.setDrawing(source.drawing());
+}
+
 void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
 {
     appendVisibleLabels(source, target, false);
+    copyDrawing(source, target);
     appendFreeText(source, target);
     target.movie_part_file = source.movie_part_file;
     target.movie_part_time = source.movie_part_time;
@@ -263,6 +270,6 @@ SInt32 DRAWING__Copy_Drawing_info_between_instance(WindowRef source_window, Wind
     const instance_STRUCT* source = from ? from->Get_instance_struct_Handle(source_row, source_instance) : nullptr;
     instance_STRUCT* destination = to ? to->Get_instance_struct_Handle(destination_row, destination_instance) : nullptr;
     if (source && destination)
-        destination->setDrawing(source->drawing());
+        timeline::copyDrawing(*source, *destination);
     return 0;
 }

@@ -31,8 +31,10 @@ struct Visible_Span {
 // Appends the source's free text to the target's, " " and a carriage return between them, as a new
 // text; a target without a free text shares the source's.
 void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target);
-// What a copy of an instance takes from its source: the visible labels, the free text and the
-// fields of the movie part it was recorded in.
+// The target takes the source's drawing; a source without one leaves the target's as it was.
+void copyDrawing(const instance_STRUCT& source, instance_STRUCT& target);
+// What a copy of an instance takes from its source: the visible labels, the drawing, the free text
+// and the fields of the movie part it was recorded in.
 void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target);
 // For each visible instance of the source row (only the selected ones with selected_only) adds an
 // instance of its unlimited times plus the offset (a negative result becomes 0) to the destination
@@ -49,7 +51,7 @@ Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target
 // Copies every named row of the source into the target (only rows with a selected instance, and
 // only those instances, when selected_only is set): the target row of the same name, or a new last
 // row of that name; every visible instance shifted by offset (negative results become 0) with its
-// labels, free text and movie-part fields; the target row then takes the source row's colour. 0.
+// labels, drawing, free text and movie-part fields; the target row then takes the source row's colour. 0.
 SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
                                                          bool selected_only);
 

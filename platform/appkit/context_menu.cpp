@@ -34,9 +34,9 @@ private:
     NSResponder* previous_;
 };
 
-void mirror(NSMenu* menu, QMenu* into, const platform::MenuHighlightHandler& highlighted = {})
+void mirror(NSMenu* menu, QMenu* into, const platform::MenuHighlightHandler& highlighted = {}, NSInteger first = 0)
 {
-    for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+    for (NSInteger i = first; i < menu->numberOfItems(); ++i) {
         NSMenuItem* item = menu->itemAtIndex(i);
         if (item->isSeparatorItem()) {
             into->addSeparator();
@@ -71,8 +71,9 @@ namespace platform {
 
 namespace {
 
+// From the first listed item on (1 for a pull-down menu, whose item 0 is its title).
 void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSInteger atItem = -1,
-           const MenuHighlightHandler& highlighted = {})
+           const MenuHighlightHandler& highlighted = {}, NSInteger firstListed = 0)
 {
     const CFRef<NSMenu*> keepAlive = CFRef<NSMenu*>::retain(menu);
     NSResponder* previous = NSMenu::actionResponder();
@@ -89,7 +90,7 @@ void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSIntege
             font.setPointSizeF(fontSize);
             popup.setFont(font);
         }
-        mirror(menu, &popup, highlighted);
+        mirror(menu, &popup, highlighted, firstListed);
         const QList<QAction*> actions = popup.actions();
         popup.exec(at, atItem >= 0 && atItem < actions.size() ? actions.at(atItem) : nullptr);
     }
@@ -145,6 +146,20 @@ void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap)
                           ? widget->mapToGlobal(QPoint(0, widget->height() + static_cast<int>(gap)))
                           : QCursor::pos();
     popUp(menu, view, at);
+}
+
+void popUpPullDownMenu_belowRect(NSMenu* menu, NSView* view, NSRect rect)
+{
+    if (!menu)
+        return;
+    QWidget* widget = view ? view->widget_() : nullptr;
+    QPoint at = QCursor::pos();
+    if (widget && widget->isVisible()) {
+        const NSRect topDown = view->topDownRectFromLocal_(rect);
+        at = widget->mapToGlobal(QPoint(static_cast<int>(topDown.origin.x),
+                                        static_cast<int>(topDown.origin.y + topDown.size.height)));
+    }
+    popUp(menu, view, at, 0, -1, {}, 1);
 }
 
 void setContextMenuPresenter(ContextMenuPresenter presenter) { gPresenter = std::move(presenter); }

@@ -29,6 +29,10 @@ void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap);
 // popup button shows its menu.
 void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize = 0,
                                  const MenuHighlightHandler& highlighted = {});
+// The same as a pull-down menu: the items after the first (its title, not listed), with the menu's
+// top-left corner at the bottom-left corner of the rectangle (the view's coordinates; under the
+// pointer when the view is not on screen).
+void popUpPullDownMenu_belowRect(NSMenu* menu, NSView* view, NSRect rect);
 // The height in points that the menu takes on screen.
 CGFloat menuHeight(NSMenu* menu);
 

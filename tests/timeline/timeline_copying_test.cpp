@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -160,6 +161,58 @@ TEST_F(TimelineCopying, AWholeTimelineGoesIntoRowsOfTheSameNameOrNewRowsAtTheEnd
 
     EXPECT_EQ(TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(nullptr, destinationWindow_, 0), kCopyNoSourceWindow);
     EXPECT_EQ(TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(window_, nullptr, 0), kCopyNoDestinationWindow);
+}
+
+TEST_F(TimelineCopying, DrawingsGoWithDuplicatedRowsWholeTimelineCopiesAndSplitPieces)
+{
+    name(*timeline_, 1, "Pass");
+    add(*timeline_, 1, 10, 30, false);
+    add(*timeline_, 1, 20, 40, false);
+    const UInt8 sketch[] = {4, 5, 6};
+    const auto drawing = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, sketch, sizeof sketch));
+    timeline_->Get_instance_struct_Handle(1, 1)->setDrawing(drawing.get());
+    // The starts of the row's visible instances that carry the drawing.
+    const auto drawnStarts = [&](const Time_Line__& timeline, SInt32 row) {
+        std::vector<double> starts;
+        for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
+            if (record->is_visible() && record->drawing() && CFEqual(record->drawing(), drawing.get()))
+                starts.push_back(record->start_time);
+        }
+        std::sort(starts.begin(), starts.end());
+        return starts;
+    };
+    struct Case {
+        const char* path;
+        std::function<std::pair<const Time_Line__*, SInt32>()> run;
+        std::vector<double> drawn;
+    };
+    const Case cases[] = {
+        {"duplicated row",
+         [&] {
+             timeline_->Get_Handle_to_row_struct(1)->selected = 1;
+             timeline_->Duplicate_Selected_Time_Line_Window_Rows_Now();
+             timeline_->Get_Handle_to_row_struct(1)->selected = 0;
+             return std::pair<const Time_Line__*, SInt32>{timeline_, 2};
+         },
+         {10}},
+        {"whole timeline copy",
+         [&] {
+             TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(window_, destinationWindow_, 0);
+             return std::pair<const Time_Line__*, SInt32>{destination_, 2};   // "Pass", after the destination's own row
+         },
+         {10}},
+        {"overlaps broken into pieces",
+         [&] {
+             timeline_->breakOverlappingInstances(1);
+             return std::pair<const Time_Line__*, SInt32>{timeline_, 1};
+         },
+         {10, 20}},
+    };
+    for (const Case& c : cases) {
+        const auto [timeline, row] = c.run();
+        EXPECT_EQ(drawnStarts(*timeline, row), c.drawn) << c.path;
+    }
 }
 
 class TimelineAppending : public TimelineCopying {
