@@ -47,6 +47,7 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "core/hooks.h"
 #include "core/time.h"
+#include "core/window_calls.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/movie_save_as.h"
@@ -69,8 +70,11 @@
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/hooks.h"
 #include "timeline/window/window_miniaturising.h"
+#include "ui/command_targets.h"
+#include "ui/floating_toolbar.h"
 #include "ui/front_window_closing.h"
 #include "ui/hooks.h"
+#include "ui/window_drawing.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
@@ -157,6 +161,15 @@ void registerHooks()
     core.Do_program_switch_IN_and_common = [] {
         Do_program_switch_IN();
         Do_program_switch_in_and_out_common();
+    };
+    core.WINDOW__After_Close = [](bool reselect) {
+        if (reselect) {
+            if (NSWindow* front = WINDOW__front_visible_ns_window__Not_TOOLBAR())
+                WINDOW__SelectWindow(front, front->windowRef_());
+            Dim_Hilite_EVERYTHING();
+            Reset_Speed_Control_to_remembered_value_for_FRONT_TIMELINE();
+        }
+        KQIntroWindow::showAutomaticallyIfNecessary();
     };
 
     // A timeline window brought back from minimising keeps its movie window hidden while a capture

@@ -7,6 +7,7 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_functions.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_messages.h"
 #include "core/window_types.h"
 #include "platform/appkit/color.h"
 #include "platform/cf/developer_log.h"
@@ -224,6 +225,32 @@ public:
             controller->moveButtonToFront(button);
         else
             controller->moveButtonToBack(button);
+    }
+
+    void sendButtonMessage(const std::u16string* title, const std::u16string& name, const std::u16string& message) override
+    {
+        const auto button = cf(name);
+        const auto text = cf(message);
+        if (!title)
+            platform::developerLog(platform::LogLevel::Note, "scripts", "DATA_MESSAGE__Send_Message_to_Button %s %s",
+                                   utf8(name).c_str(), utf8(message).c_str());
+        const auto windowTitle = title ? cf(*title) : CFRef<CFStringRef>();
+        CodeWindowController_XB* controller = title ? CW2__get_window_controller_with_window_title(windowTitle.get())
+                                                    : CW2__get_window_controller_at_front();
+        if (!controller) {
+            DATA_MESSAGE__Send_Message_to_Button(windowTitle.get(), button.get(), text.get());
+            return;
+        }
+        if (CWButton* found = CW2__get_button_with_name(button.get(), controller))
+            found->setP_output(text.get());
+        else if (title)
+            platform::developerLog(platform::LogLevel::Note, "scripts",
+                                   "SCRIPT__handle_QmCh_event: Could not find button %s in window %s. message %s",
+                                   utf8(name).c_str(), utf8(*title).c_str(), utf8(message).c_str());
+        else
+            platform::developerLog(platform::LogLevel::Note, "scripts",
+                                   "SCRIPT__handle_QmCh_event: Could not find button %s. message %s", utf8(name).c_str(),
+                                   utf8(message).c_str());
     }
 };
 

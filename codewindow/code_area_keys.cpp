@@ -131,9 +131,10 @@ void CodeAreaControl_XB::rightMouseUp(const NSEvent* event)
 {
     if (prv_dragLoopTakeEvent(event))
         return;
-    if (m_isCoding)
+    const bool renamed = !tempVar(TEMP_VAR_MOUSE_WAS_DRAGGED) && prv_changeButtonNameViaMasterLabelsTreeForMouseEvent(event);
+    if (!renamed && m_isCoding)
         prv_showContextMenu(event);
-    else
+    else if (!renamed)
         prv_editingRightMouseUp(event);
     setTempVar(TEMP_VAR_MOUSE_WAS_DRAGGED, nullptr);
     setTempVar(TEMP_VAR_LAST_MOUSE_DOWN_XB, nullptr);

@@ -7,6 +7,7 @@
 #include "codewindow/coding_target.h"
 #include "codewindow/labels_tree.h"
 #include "core/cocoa_support.h"
+#include "core/input_state.h"
 #include "core/translation.h"
 #include "platform/appkit/class_name.h"
 #include "platform/appkit/context_menu.h"
@@ -14,6 +15,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/cf/number.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/timer.h"
 #include "platform/toolbox/events.h"
 #include "spreadsheet/spread_sheet.h"
 #include "ui/carbon_menus.h"
@@ -72,12 +74,64 @@ std::size_t countOf(const CFRef<CFArrayRef>& array) { return array->values().siz
 
 constexpr NSInteger kAddLabelsTag = 246135;
 
+// Whether the item is in the menu or, at any depth, in one of its submenus.
+bool holdsItem(NSMenu* menu, const NSMenuItem* item)
+{
+    for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i) {
+        NSMenuItem* held = menu->itemAtIndex(i);
+        if (held == item || holdsItem(held->submenu(), item))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CodeAreaControl_XB::prv_showContextMenu(const NSEvent* event)
 {
-    if (CFRef<NSMenu*> menu = prv_menuForEvent(event))
-        platform::popUpContextMenu_forView(menu.get(), this);
+    CFRef<NSMenu*> menu = prv_menuForEvent(event);
+    if (!menu)
+        return;
+    const CFRef<NSMenu*> labels = m_addLabelsMenu;
+    CFRef<NSTimer*> keys;
+    if (labels && holdsItem(menu.get(), labels->itemAtIndex(0)))
+        keys = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(
+            0.01, true, [this, labels](NSTimer*) { doKeyPressesDuringLabelsMenu(labels.get(), m_labelsMenuHighlighted.get()); }));
+    m_labelsMenuCommandChose = false;
+    platform::popUpContextMenu_forView(menu.get(), this, 0,
+                                       [this](NSMenuItem* item) { m_labelsMenuHighlighted = CFRef<NSMenuItem*>::retain(item); });
+    if (keys)
+        keys->invalidate();
+    m_labelsMenuHighlighted = {};
+}
+
+bool CodeAreaControl_XB::prv_changeButtonNameViaMasterLabelsTreeForMouseEvent(const NSEvent* event)
+{
+    if (!event || !(event->modifierFlags() & NSEventModifierFlagOption))
+        return false;
+    auto* cell = dynamic_cast<CodeButtonCell_XB*>(prv_cellAtPoint(prv_pointOfEvent(event)));
+    if (!cell)
+        return false;
+    CFRef<NSMenu*> menu = prv_makeMenuFromFrontMasterLabelsTreeWithRepresentedObject(cell, CFSTR("prv_labelsTreeMenuItemChosen:"));
+    if (!menu)
+        return false;
+    platform::popUpContextMenu_forView(menu.get(), this);
+    return true;
+}
+
+void CodeAreaControl_XB::prv_labelsTreeMenuItemChosen(NSMenuItem* item)
+{
+    if (!item) {
+        assertionFailed("[sender isKindOfClass:[NSMenuItem class]]");
+        return;
+    }
+    auto* cell = dynamic_cast<CodeButtonCell_XB*>(representedObjectOf(item));
+    CWButton* button = cell ? cell->codeButton() : nullptr;
+    if (!button)
+        return;
+    const void* one = button;
+    prv_setValue_forKey_ofObjects(item->title(), CFSTR("p_primaryName"),
+                                  CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, &one, 1, &kCFTypeArrayCallBacks)).get());
 }
 
 CFRef<NSMenu*> CodeAreaControl_XB::prv_menuForEvent(const NSEvent* event)
@@ -243,6 +297,20 @@ void CodeAreaControl_XB::addLabelMenuItemChosen(NSMenuItem* item)
     item->setState(item->state() == NSOnState ? NSOffState : NSOnState);
 }
 
+void CodeAreaControl_XB::doKeyPressesDuringLabelsMenu(NSMenu* submenu, NSMenuItem* item)
+{
+    // The key is read from recorded input, so the end of a press is waited for here, turn by turn,
+    // rather than by holding the main thread.
+    if (!Command_Key()) {
+        m_labelsMenuCommandChose = false;
+        return;
+    }
+    if (m_labelsMenuCommandChose || !item || item->submenu() || !holdsItem(submenu, item))
+        return;
+    m_labelsMenuCommandChose = true;
+    addLabelMenuItemChosen(item);
+}
+
 CFRef<NSMenuItem*> CodeAreaControl_XB::prv_contextMenuItemButtonLocked()
 {
     const CFRef<CFArrayRef> selected = prv_selectedObjectsOfClass<CWButton>();
@@ -376,6 +444,8 @@ bool CodeAreaControl_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
         {"paste:", [](CodeAreaControl_XB& view, NSObject* sender) { view.paste(sender); }},
         {"selectAll:", [](CodeAreaControl_XB& view, NSObject* sender) { view.selectAll(sender); }},
         {"addLabelMenuItemChosen:", [](CodeAreaControl_XB& view, NSObject* sender) { view.addLabelMenuItemChosen(itemOf(sender)); }},
+        {"prv_labelsTreeMenuItemChosen:",
+         [](CodeAreaControl_XB& view, NSObject* sender) { view.prv_labelsTreeMenuItemChosen(itemOf(sender)); }},
         {"prv_menuChangeButtonName:",
          [](CodeAreaControl_XB& view, NSObject* sender) {
              auto* choice = dynamic_cast<const NSDictionary*>(representedObjectOf(sender));

@@ -28,6 +28,10 @@ struct CoreHooks {
     SInt32 (*Handle_Event__Get_and_Send_EVENT)(double seconds) = runSourcesFor;
     // The switch-in and common work of the program coming back to the front (app/program_switch.h).
     void (*Do_program_switch_IN_and_common)() = [] {};
+    // What follows the close of a window by WINDOW__Close_Dispose_Window (core/window_services.h):
+    // with `reselect`, the front visible window is selected and the window hilites, button dimming
+    // and front timeline's speed control evaluated again; then the start window may show itself.
+    void (*WINDOW__After_Close)(bool reselect) = [](bool) {};
     // The event handling of a grabber recording's wait loop (app/capture_events.h).
     SInt32 (*Handle_Event_during_capturing)() = []() -> SInt32 { return 0; };
 

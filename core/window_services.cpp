@@ -98,6 +98,7 @@ SInt32 WINDOW__Close_Dispose_Window(WindowRef window)
     if (!live)
         return -1;
     closeAndDispose(live);
+    coreHooks().WINDOW__After_Close(true);
     return 0;
 }
 
@@ -106,6 +107,7 @@ SInt32 WINDOW__Close_Dispose_Window(NSWindow* window)
     if (!NSWindow::isLive(window))
         return -1;
     closeAndDispose(window);
+    coreHooks().WINDOW__After_Close(false);
     return 0;
 }
 

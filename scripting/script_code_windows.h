@@ -104,6 +104,13 @@ public:
     virtual bool addLabel(const script_data_threads_WX& run, const std::u16string& label, const std::u16string& group,
                           const std::u16string& identifier) = 0;
     virtual void moveButton(const script_data_threads_WX& run, bool front) = 0;
+    // Makes the message the output of the button of that name: in the code window with that title,
+    // else in the front code window; without such a code window, in the legacy code windows (with
+    // that title, or all of them).
+    virtual void sendButtonMessage(const std::u16string* /*title*/, const std::u16string& /*button*/,
+                                   const std::u16string& /*message*/)
+    {
+    }
 };
 
 // Installs the code windows (null: none; every access then finds nothing).

@@ -1,18 +1,19 @@
 #include "analysis/matrix/matrix_counting.h"
 
+#include "analysis/matrix/matrix_qmch_events.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/id_text.h"
 #include "core/main_thread.h"
 #include "core/string_utilities.h"
 #include "model/timeline/time_line.h"
+#include "platform/appkit/event_queue.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
+#include "ui/dialog_helpers.h"
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -21,28 +22,6 @@
 using namespace matrix;
 
 namespace {
-
-// Finished counts in the order they finished. Never destroyed, so that a worker still running at
-// exit never meets a destroyed queue.
-struct FinishedCounts {
-    std::mutex lock;
-    std::deque<std::unique_ptr<CountJob>> jobs;
-};
-
-FinishedCounts& finished()
-{
-    static auto* queue = new FinishedCounts;
-    return *queue;
-}
-
-void postFinished(std::unique_ptr<CountJob> job)
-{
-    {
-        std::lock_guard<std::mutex> guard(finished().lock);
-        finished().jobs.push_back(std::move(job));
-    }
-    dispatch_async_main(applyFinishedCounts);
-}
 
 void runCount(std::unique_ptr<CountJob> job)
 {
@@ -53,11 +32,26 @@ void runCount(std::unique_ptr<CountJob> job)
         job->failed = true;
         job->output = {};
     }
-    postFinished(std::move(job));
+    CountJob* storage = job.release();
+    if (MATRIX__send_event(kQmChMatrix_count_finished, storage) != noErr)
+        delete storage;
 }
 
-void apply(std::unique_ptr<CountJob> job)
+bool isFinishedCountOf(EventRef event, void* matrix)
 {
+    if (GetEventClass(event) != kEventClassQmCh || GetEventKind(event) != kQmChMatrix_count_finished)
+        return false;
+    void* storage = nullptr;
+    GetEventParameter(event, kEventParamQmChStorage, typeVoidPtr, nullptr, sizeof storage, nullptr, &storage);
+    return storage && static_cast<const CountJob*>(storage)->matrix == *static_cast<const MatrixId*>(matrix);
+}
+
+}  // namespace
+
+void matrix::MATRIX__background_calculation_thread_finished(std::unique_ptr<CountJob> job)
+{
+    if (!job)
+        return;
     MATRIX__View* view = MATRIX__View::find(job->matrix);
     if (!view) {
         platform::developerLog(platform::LogLevel::Warning, "matrix",
@@ -66,6 +60,8 @@ void apply(std::unique_ptr<CountJob> job)
     }
     view->apply_count(*job);
 }
+
+namespace {
 
 CFRef<CFStringRef> idString(ConstStr255Param id)
 {
@@ -104,21 +100,6 @@ void selectMarkedInstances(Time_Line__& timeline, const FlatTimeline& flat, cons
 
 }  // namespace
 
-void matrix::applyFinishedCounts()
-{
-    for (;;) {
-        std::unique_ptr<CountJob> job;
-        {
-            std::lock_guard<std::mutex> guard(finished().lock);
-            if (finished().jobs.empty())
-                return;
-            job = std::move(finished().jobs.front());
-            finished().jobs.pop_front();
-        }
-        apply(std::move(job));
-    }
-}
-
 void matrix::postPendingCount(MatrixId id)
 {
     dispatch_async_main([id] {
@@ -133,17 +114,18 @@ void matrix::postPendingCount(MatrixId id)
 
 bool matrix::applyWaitingCount(MatrixId matrix)
 {
-    std::unique_ptr<CountJob> job;
-    {
-        std::lock_guard<std::mutex> guard(finished().lock);
-        auto& jobs = finished().jobs;
-        const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j->matrix == matrix; });
-        if (found == jobs.end())
-            return false;
-        job = std::move(*found);
-        jobs.erase(found);
+    EventRef event = FindSpecificEventInQueue(GetMainEventQueue(), isFinishedCountOf, &matrix);
+    if (!event)
+        return false;
+    RetainEvent(event);
+    if (const OSStatus status = RemoveEventFromQueue(GetMainEventQueue(), event); status != noErr) {
+        platform::developerLog(platform::LogLevel::Warning, "matrix", "calculate_values RemoveEventFromQueue err=%d",
+                               static_cast<int>(status));
+        ReleaseEvent(event);
+        return false;
     }
-    apply(std::move(job));
+    MATRIX__handle_QmCh_event(event);
+    ReleaseEvent(event);
     return true;
 }
 

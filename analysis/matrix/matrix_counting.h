@@ -1,14 +1,16 @@
 // One count of a matrix on a worker thread: what the main thread hands over (a flat snapshot and
 // the compiled columns, rows and marks), what it keeps to tell afterwards whether the matrix
 // changed meanwhile, and the result. The job finds its matrix again by id; a matrix closed
-// meanwhile drops the result. Finished jobs wait in a queue of their own until the main queue
-// applies them, so that a count asked for while one runs can apply a waiting result at once.
+// meanwhile drops the result. A finished job travels to the main thread in a 'QmCh' event
+// (matrix_qmch_events.h), which a count asked for meanwhile can take out and apply at once.
 #pragma once
 
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_select.h"
 #include "analysis/matrix/matrix_view.h"
 #include "platform/cf/array.h"
+
+#include <memory>
 
 namespace matrix {
 
@@ -27,10 +29,10 @@ struct CountJob {
     CountOutput output;
 };
 
-// Applies every finished count (main thread); results of closed matrices are dropped.
-void applyFinishedCounts();
-// Takes the waiting finished count of the matrix out of the queue and applies it: false when none
-// was waiting.
+// Applies a finished count (main thread); the result of a closed matrix is dropped.
+void MATRIX__background_calculation_thread_finished(std::unique_ptr<CountJob> storage);
+// Takes the waiting finished-count event of the matrix out of the main event queue and applies it:
+// false when none was waiting or it could not be taken out.
 bool applyWaitingCount(MatrixId matrix);
 // Starts, on the main queue, the count that the matrix waits for, unless it is gone or no longer
 // waits.

@@ -5,7 +5,7 @@
 #include "moviemaking/making/capture_instance_movie.h"
 #include "core/window_types.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "platform/appkit/main_queue.h"
+#include "analysis/matrix/matrix_qmch_events.h"
 #include "platform/cf/data.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/plist.h"
@@ -61,24 +61,6 @@ CFRef<CFTypeRef> pathTail(CFArrayRef path, CFIndex from)
     for (CFIndex i = from; i < CFArrayGetCount(path); ++i)
         CFArrayAppendValue(tail.get(), deepCopy(CFArrayGetValueAtIndex(path, i)).get());
     return CFRef<CFTypeRef>::retain(tail.get());
-}
-
-// Shows the selected instances of the timeline with that number as movies (main queue).
-void showMoviesOfTimeline(SInt32 number)
-{
-    if (number <= 0) {
-        platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__handle_QmCh_event: bad value");
-        return;
-    }
-    Time_Line__* timeline = findTimeline([number](const Time_Line__& t) { return t.window_unique_number == number; });
-    if (!timeline) {
-        platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__handle_QmCh_event: missing window");
-        return;
-    }
-    if (timeline->is_capturing())
-        Create_Movie_From__All_Selected_Instances_During_capture(*timeline);
-    else
-        timeline->Handle_Click_in_MAKE_MOVIE_button(CFSTR("matrix"));
 }
 
 }  // namespace
@@ -174,8 +156,26 @@ void MATRIX__View::show_movies_now()
 {
     if (!get_Timeline() || !select.is_any_instance_selected())
         return;
-    const SInt32 number = timeline_number;
-    dispatch_async_main([number] { showMoviesOfTimeline(number); });
+    auto number = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%d"), static_cast<int>(timeline_number)));
+    if (MATRIX__send_event(kQmChMatrix_show_movies, const_cast<void*>(static_cast<const void*>(number.get()))) == noErr)
+        number.release();   // the handler releases it
+}
+
+void matrix::showMoviesOfTimeline(SInt32 number)
+{
+    if (number <= 0) {
+        platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__handle_QmCh_event: bad value");
+        return;
+    }
+    Time_Line__* timeline = findTimeline([number](const Time_Line__& t) { return t.window_unique_number == number; });
+    if (!timeline) {
+        platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__handle_QmCh_event: missing window");
+        return;
+    }
+    if (timeline->is_capturing())
+        Create_Movie_From__All_Selected_Instances_During_capture(*timeline);
+    else
+        timeline->Handle_Click_in_MAKE_MOVIE_button(CFSTR("matrix"));
 }
 
 bool MATRIX__View::is_any_instance_selected() const

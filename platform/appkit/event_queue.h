@@ -18,6 +18,10 @@ struct EventTypeSpec {
     UInt32 eventKind;
 };
 
+enum : OSStatus {
+    eventNotInQueueErr = -9875,
+};
+
 enum : EventPriority {
     kEventPriorityLow = 0,
     kEventPriorityStandard = 1,
@@ -27,6 +31,15 @@ enum : EventPriority {
 EventQueueRef GetMainEventQueue();
 // Retains the event until it has been sent; paramErr for another queue or no event.
 OSStatus PostEventToQueue(EventQueueRef queue, EventRef event, EventPriority priority);
+
+// Answers true for the event looked for.
+using EventComparatorUPP = bool (*)(EventRef event, void* compareData);
+// The first event waiting in the queue, in the order posted, for which the comparator answers true;
+// null when none waits. The queue keeps its reference.
+EventRef FindSpecificEventInQueue(EventQueueRef queue, EventComparatorUPP comparator, void* compareData);
+// Takes a waiting event out of the queue, which gives up its reference: the event is then never
+// sent. eventNotInQueueErr when it no longer waits (sent or removed), paramErr for another queue.
+OSStatus RemoveEventFromQueue(EventQueueRef queue, EventRef event);
 
 // The handler receives the events of the listed classes and kinds with the user data; *outRef
 // (when given) names it for RemoveEventHandler. paramErr without a handler or types.

@@ -4,6 +4,7 @@
 
 #include "platform/toolbox/events.h"
 
-// Offers the event to remote communication's handler; true when it took the event. An event that
+// Offers the event to the matrix's, the scripts' and remote communication's handlers; true when one
+// took it. An event that
 // no handler takes writes "Event %d not handled in Handle_QmCh_Event" (the kind) to standard error.
 bool Handle_QmCh_Event2(EventRef event);

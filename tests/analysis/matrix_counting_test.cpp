@@ -1,14 +1,19 @@
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_counting.h"
+#include "analysis/matrix/matrix_qmch_events.h"
+#include "platform/appkit/event_queue.h"
+#include "ui/dialog_helpers.h"
 #include "matrix_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <numeric>
 #include <utility>
 #include <random>
+#include <thread>
 
 namespace matrixtest {
 namespace {
@@ -194,6 +199,40 @@ TEST_F(Counting, AClosedMatrixDropsItsResult)
     testsupport::runUntil([] { return false; }, 0.3);
     EXPECT_EQ(MATRIX__View::find(id), nullptr);
     EXPECT_FALSE(matrix::applyWaitingCount(id));
+}
+
+// A finished count still waiting in the main event queue is taken out and applied at once when
+// another count is asked for; it is then not applied a second time.
+TEST_F(Counting, AFinishedCountWaitingInTheQueueIsAppliedAtOnce)
+{
+    buildFixture();
+    MATRIX__View matrix;
+    link(matrix, {"Attack"});
+    CFArrayAppendValue(matrix.columns.get(), column({{GO, 0}}).get());
+    ASSERT_TRUE(matrix.calculate_values(false, 0, false));
+    const auto isFinished = [](EventRef event, void*) {
+        return GetEventClass(event) == kEventClassQmCh && GetEventKind(event) == kQmChMatrix_count_finished;
+    };
+    for (int i = 0; i < 500 && !FindSpecificEventInQueue(GetMainEventQueue(), isFinished, nullptr); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(FindSpecificEventInQueue(GetMainEventQueue(), isFinished, nullptr), nullptr) << "the worker posted its result";
+    ASSERT_TRUE(matrix.count_task);
+    EXPECT_FALSE(matrix.calculate_values(false, 0, false)) << "the waiting count was applied";
+    EXPECT_FALSE(matrix.count_task);
+    EXPECT_EQ(matrix.get_Value(0, 0), 3);
+    EXPECT_EQ(FindSpecificEventInQueue(GetMainEventQueue(), isFinished, nullptr), nullptr);
+    EXPECT_FALSE(matrix::applyWaitingCount(matrix.id()));
+}
+
+// Events of the matrix's kinds are its own, whatever their parameter; other kinds are not.
+TEST_F(Counting, TheMatrixTakesOnlyItsOwnEventKinds)
+{
+    for (const auto& [kind, taken] : std::vector<std::pair<UInt32, bool>>{{22, true}, {23, true}, {21, false}, {16, false}}) {
+        EventRef event = nullptr;
+        ASSERT_EQ(CreateEvent(nullptr, kEventClassQmCh, kind, 0, kEventAttributeUserEvent, &event), noErr);
+        EXPECT_EQ(MATRIX__handle_QmCh_event(event), taken) << kind << ", without a parameter";
+        ReleaseEvent(event);
+    }
 }
 
 // A count that ran out of memory keeps the values shown before.

@@ -7,10 +7,12 @@
 #include "analysis/matrix/matrix_window.h"
 #include "app/quitting.h"
 #include "core/hooks.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/window_kind.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,27 @@ TEST(HooksIntoTheApplication, DefaultsAnswerSafely)
     EXPECT_EQ(core.windowType_F(nullptr), 0);
     EXPECT_EQ(core.windowType_F_of_NSWindow(nullptr), 0);
     EXPECT_EQ(core.Handle_Event__Get_and_Send_EVENT(0.001), 0);
+}
+
+// Closing a window by its reference selects the front visible program window left, passing over
+// a window of no program type that lies above it.
+TEST(HooksIntoTheApplication, ClosingAWindowSelectsTheFrontProgramWindowLeft)
+{
+    const auto made = [](CGFloat at) {
+        return new NSWindow(NSMakeRect(at, at, 300, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    };
+    NSWindow* program = made(100);
+    NSWindow* other = made(150);
+    NSWindow* closed = made(200);
+    for (NSWindow* window : {program, closed})
+        WINDOW_LIST_PRV__Add_Window(window, COMMUNICATION_WINDOW, nullptr, COMMUNICATION_WINDOW);
+    for (NSWindow* window : {program, other, closed})
+        window->makeKeyAndOrderFront();
+    ASSERT_TRUE(closed->isKeyWindow());
+    EXPECT_EQ(WINDOW__Close_Dispose_Window(closed->windowRef_()), 0);
+    EXPECT_EQ(NSWindow::keyWindow(), program);
+    WINDOW__Close_Dispose_Window(program->windowRef_());
+    DisposeWindow(other->windowRef_());
 }
 
 }  // namespace

@@ -806,3 +806,54 @@ TEST_F(AreaCoding, TheAddLabelsMenuStartsTheCodeWithALabelOfTheTreeAndTakesItOff
     attack->performAction();
     EXPECT_TRUE(target_->proposals.empty()) << "a group is no label";
 }
+
+// With Command pressed while the "Add labels" submenu is open, the label under the pointer is
+// chosen; one press chooses once, and a press over a group or an item of another menu chooses
+// nothing.
+TEST_F(AreaCoding, CommandChoosesTheHighlightedLabelOncePerPress)
+{
+    CodingArea area({{'A'}}, {}, target_.get());
+    const auto tree = std::unique_ptr<OpaqueWindowPtr, void (*)(WindowRef)>(LABELS_TREE__New_Labels_Tree_Window(), DisposeWindow);
+    ASSERT_NE(tree, nullptr);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree.get(), labelPath({CFSTR("Corner"), CFSTR("Set piece")}).get(), 0);
+    CFRef<NSMenu*> menu = area->prv_contextMenuForButton(area.button('A'));
+    NSMenu* labels = menu->itemAtIndex(0)->submenu();
+    NSMenuItem* setPiece = itemTitled(labels, "Set piece");
+    ASSERT_TRUE(setPiece && setPiece->submenu());
+    NSMenuItem* corner = itemTitled(setPiece->submenu(), "Corner");
+    NSMenuItem* edit = itemTitled(menu.get(), "Edit name");
+    ASSERT_TRUE(corner && edit);
+
+    const auto command = [](bool down) {
+        OpaqueEventRef changed;
+        changed.eventClass = kEventClassKeyboard;
+        changed.eventKind = kEventRawKeyModifiersChanged;
+        changed.physicalModifiers = down ? kPhysicalControlKey : 0;
+        platform::recordInputEvent(changed);
+    };
+    const struct {
+        const char* name;
+        bool commandDown;
+        NSMenuItem* highlighted;
+        std::size_t proposals;
+    } ticks[] = {
+        {"no Command", false, corner, 0},
+        {"a group", true, setPiece, 0},
+        {"another menu's item", true, edit, 0},
+        {"the press moves onto the label", true, corner, 1},
+        {"held on", true, corner, 0},
+        {"released", false, corner, 0},
+        {"pressed again: taken off", true, corner, 1},
+    };
+    for (const auto& tick : ticks) {
+        target_->forget();
+        command(tick.commandDown);
+        area->doKeyPressesDuringLabelsMenu(labels, tick.highlighted);
+        EXPECT_EQ(target_->proposals.size(), tick.proposals) << tick.name;
+    }
+    command(false);
+    EXPECT_EQ(corner->state(), NSOffState) << "chosen twice: on, then off";
+    ASSERT_EQ(target_->removedLabels.size(), 1u);
+    EXPECT_EQ(target_->removedLabels.front().count(area.button('A')), 1u);
+}
+

@@ -4,6 +4,7 @@
 #include "tests/codewindow/code_area_input.h"
 
 #include "platform/appkit/context_menu.h"
+#include "spreadsheet/labels_tree.h"
 
 #include <string>
 
@@ -215,6 +216,46 @@ TEST_F(CodeAreaMouse, ThePointerTracksTheHoveredButton)
     EXPECT_EQ(area_->p_buttonHoveredOver(), nullptr) << "a link is not a button";
     area_->mouseExited(nullptr);
     EXPECT_EQ(area_->p_buttonHoveredOver(), nullptr);
+}
+
+// An Option-right-click on a button pops up the labels tree, whose label renames the button;
+// without Option or without an open labels tree the ordinary menu shows.
+TEST_F(CodeAreaMouse, AnOptionRightClickRenamesTheButtonFromTheLabelsTree)
+{
+    const struct {
+        const char* name;
+        UInt32 modifiers;
+        bool tree;
+        const char* title;
+        int menus;
+    } cases[] = {
+        {"Option with a tree", optionKey, true, "Corner", 0},
+        {"no Option", 0, true, "Pass", 1},
+        {"no tree", optionKey, false, "Pass", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        a->setP_primaryName(CFSTR("Pass"));
+        menusShown = 0;
+        std::unique_ptr<OpaqueWindowPtr, void (*)(WindowRef)> tree(c.tree ? LABELS_TREE__New_Labels_Tree_Window() : nullptr,
+                                                                    DisposeWindow);
+        if (c.tree) {
+            ASSERT_NE(tree, nullptr);
+            const void* path[] = {CFSTR("Corner"), CFSTR("Set piece")};
+            const auto label = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, path, 2, &kCFTypeArrayCallBacks));
+            XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree.get(), label.get(), 0);
+        }
+        platform::setContextMenuPresenter([this](NSMenu* menu) {
+            NSMenuItem* group = menu->numberOfItems() ? menu->itemAtIndex(0) : nullptr;
+            if (group && group->submenu() && CFStringToUTF8(group->title()) == "Set piece")
+                group->submenu()->itemAtIndex(0)->performAction();
+            else
+                ++menusShown;
+        });
+        click(centre(a), c.modifiers, true);
+        EXPECT_EQ(CFStringToUTF8(a->p_primaryName()), c.title);
+        EXPECT_EQ(menusShown, c.menus);
+    }
 }
 
 }  // namespace

@@ -135,4 +135,38 @@ TEST_F(EventQueue, AnEventPostedFromAWorkerIsHandledOnTheMainThread)
     EXPECT_EQ(recorder.seen.size(), 1u);
 }
 
+bool isKind(EventRef event, void* kind)
+{
+    return GetEventClass(event) == kTestClass && GetEventKind(event) == *static_cast<UInt32*>(kind);
+}
+
+TEST_F(EventQueue, AWaitingEventCanBeFoundAndTakenOutSoThatItIsNeverSent)
+{
+    Recorder recorder;
+    Handler handler{"main", noErr, &recorder};
+    install(handler, {{kTestClass, 1}, {kTestClass, 2}});
+    for (const auto& [kind, text] : std::vector<std::pair<UInt32, const char*>>{{1, "a"}, {2, "b"}, {2, "c"}}) {
+        EventRef event = madeEvent(kind, text);
+        ASSERT_EQ(PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard), noErr);
+        ReleaseEvent(event);
+    }
+    UInt32 kind = 2;
+    EventRef found = FindSpecificEventInQueue(GetMainEventQueue(), isKind, &kind);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(textOf(found), "b") << "the first of its kind, in the order posted";
+    RetainEvent(found);
+    ASSERT_EQ(RemoveEventFromQueue(GetMainEventQueue(), found), noErr);
+    EXPECT_EQ(RemoveEventFromQueue(GetMainEventQueue(), found), eventNotInQueueErr);
+    ReleaseEvent(found);
+    UInt32 absent = 3;
+    EXPECT_EQ(FindSpecificEventInQueue(GetMainEventQueue(), isKind, &absent), nullptr);
+
+    EventRef later = madeEvent(1, "d");   // may reuse the removed event's address
+    ASSERT_EQ(PostEventToQueue(GetMainEventQueue(), later, kEventPriorityStandard), noErr);
+    ReleaseEvent(later);
+    testsupport::pumpUntil([&] { return recorder.seen.size() >= 3; });
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"main:1:a", "main:2:c", "main:1:d"}));
+    EXPECT_EQ(FindSpecificEventInQueue(GetMainEventQueue(), isKind, &kind), nullptr) << "sent events no longer wait";
+}
+
 }  // namespace
