@@ -3,10 +3,12 @@
 #include "support/environment.h"
 
 #include "app/hooks.h"
+#include "app/start_window.h"
 #include "app/startup.h"
 #include "platform/appkit/application.h"
 #include "platform/cf/base.h"
 #include "platform/appkit/printing.h"
+#include "platform/toolbox/events.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +35,14 @@ std::filesystem::path usePrivateFolders()
     return root;
 }
 
-class EmptyPromptsBeforeEachTest : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { testsupport::scriptedPrompts().reset(); }
+// Each test starts with no answers queued and no key or button held: injected input records the
+// keys it presses as held, and no real release follows it.
+class FreshInputBeforeEachTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        testsupport::scriptedPrompts().reset();
+        platform::releaseAllInput();
+    }
 };
 
 }  // namespace
@@ -51,11 +59,14 @@ int main(int argc, char** argv)
         NSApplication::sharedApplication();
         registerHooks();
         installAppQmChHandler();
+        // The start window shows itself only where a test asks: shown after one test closed its
+        // last window, it would take the key window from the next test.
+        KQIntroWindow::setShowsAutomatically(false);
         platform::setPrompts(&testsupport::scriptedPrompts());
         // No test waits on the print or page setup dialog: each is cancelled unless a test answers it.
         platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
         platform::setPageSetupDialog([](platform::PageSetupChoice&) { return false; });
-        testing::UnitTest::GetInstance()->listeners().Append(new EmptyPromptsBeforeEachTest);
+        testing::UnitTest::GetInstance()->listeners().Append(new FreshInputBeforeEachTest);
         result = RUN_ALL_TESTS();
     }
     std::error_code ignored;
