@@ -9,6 +9,7 @@
 #include "core/cocoa_support.h"
 #include "core/input_state.h"
 #include "core/translation.h"
+#include "scripting/script_manager.h"
 #include "platform/appkit/class_name.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
@@ -459,6 +460,7 @@ bool CodeAreaControl_XB::tryToPerform_with(CFStringRef action, NSObject* sender)
              view.prv_setValue_forKey_ofObjects(
                  name, CFSTR("p_primaryName"),
                  CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, &one, 1, &kCFTypeArrayCallBacks)).get());
+             script_controller_WX::sharedManager().execute_scripts();   // scripts may read the name
          }},
     };
     if (CFEqual(action, CFSTR("changeFont:"))) {

@@ -1,12 +1,17 @@
 // The button area's context menus and in-place name editing on a shown code window: the items a
-// right click offers, an item chosen from the menu changing the document as one undo step, and a
-// name typed over the button kept with Return or dropped with Escape.
+// right click offers, an item chosen from the menu changing the document as one undo step, a name
+// typed over the button kept with Return or dropped with Escape, and a rename chosen from the
+// button's alternate names running the scripts again.
 #include "codewindow/shown_code_window.h"
 
+#include "codewindow/labels_tree.h"
+#include "scripting/script_manager.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/document_controller.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/cf/string.h"
+#include "support/environment.h"
 
 #include <string>
 #include <vector>
@@ -167,6 +172,26 @@ TEST_F(CodeAreaMenus, ANameTypedOverTheButtonIsKeptWithReturnAndDroppedWithEscap
     EXPECT_EQ(text(one->p_primaryName()), "Pass");
     EXPECT_EQ(area_->prv_buttonWithNameBeingEdited(), nullptr);
     EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(CodeAreaMenus, ARenameFromTheAlternateNamesRunsTheScriptsAgain)
+{
+    script_controller_WX& scripts = script_controller_WX::sharedManager();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !scripts.is_executing(); }));
+    NSDocumentController::sharedDocumentController()->addDocument(document_);
+    const auto node = CFRef<CWLabelsTreeNode*>::adopt(CWLabelsTreeNode::init());
+    node->setLabel(CFSTR("Long pass"));
+    const void* nodes[] = {node.get()};
+    one->setP_renames(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, nodes, 1, &kCFTypeArrayCallBacks)).get());
+    two->p_scriptData()->setScript_code(CFSTR("SHOW(6 * 7)"));
+
+    select({one});
+    choose(one, {"Rename", "Long pass"});
+    EXPECT_EQ(text(one->p_primaryName()), "Long pass");
+    EXPECT_TRUE(scripts.is_executing());
+    EXPECT_TRUE(testsupport::runUntil([&] { return !scripts.is_executing() && two->p_output(); }));
+    EXPECT_EQ(text(two->p_output()), "42");
+    NSDocumentController::sharedDocumentController()->removeDocument(document_);
 }
 
 }  // namespace

@@ -234,8 +234,14 @@ TEST_F(InstanceDrawing, OneInstanceDrawsThroughTheHostsCachedCocoaContext)
     EXPECT_EQ(host->p_context_balance_check, 0);
     EXPECT_EQ(NSGraphicsContext::currentContext(), before);
 
-    CGContextRef pass = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef pass = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     ASSERT_TRUE(pass);
+    EXPECT_TRUE(made_context) << "the outer pass makes the host's cached context current";
+    bool nested_made = true;
+    EXPECT_EQ(NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, nested_made), pass);
+    EXPECT_FALSE(nested_made);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, nested_made);
     bool created = true;
     NSGraphicsContext* lent = host->get_cached_NSGraphicsContext(created);
     EXPECT_FALSE(created) << "the pass holds the host's cached context";
@@ -243,7 +249,7 @@ TEST_F(InstanceDrawing, OneInstanceDrawsThroughTheHostsCachedCocoaContext)
     EXPECT_EQ(NSGraphicsContext::currentContext(), lent);
     Draw_An_Instance_NS(timeline, 1, 1, 1);
     EXPECT_EQ(host->p_context_balance_check, 1) << "the nested drawing leaves the pass's context open";
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
     EXPECT_EQ(host->p_context_balance_check, 0);
     EXPECT_EQ(NSGraphicsContext::currentContext(), before);
 }

@@ -119,12 +119,13 @@ void MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed(Tim
     auto& state = timeline.window_state();
     if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         MoviesTask(movie, 0);
-    if (Begin_Drawing_Pass(timeline)) {
+    bool made_context = false;
+    if (NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context)) {
         timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
         Draw_TimeLine_CodeWindow_Area(timeline, 0);
         timeline.Draw_Scroll_Bars();
         Draw_Sliding_Part_Zoom_Control(timeline);
-        End_Drawing_Pass(timeline);
+        NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
     }
     double fraction = 0;
     if (const SInt32 x = Get_Position_of_time_line_Cursor(timeline, fraction); x != state.c_last_playhead_x)

@@ -170,13 +170,14 @@ void Draw_An_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32
 
 void Draw_An_Instance_NS(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 force)
 {
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context) {
         Bug(CFSTR("Draw_An_Instance_NS: window is nil"), row);
         return;
     }
     Draw_An_Instance_NS___Level_2(timeline, row, instance, force, context);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_An_Instance_NS___Level_2(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 force,

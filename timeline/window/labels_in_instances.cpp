@@ -77,10 +77,11 @@ void Draw_Free_Text_Symbol__v2_1102(Time_Line__& timeline, double& x, double siz
     if (!state.c_note_picture)
         state.c_note_picture.reset(CG__Get_CGImageRef_from_RESOURCE(CFSTR("noteBubble9px.png")));
     CGImageRef picture = state.c_note_picture.get();
-    CGContextRef target = context ? context : Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef target = context ? context : NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!picture || !target) {
         if (target && !context)
-            End_Drawing_Pass(timeline);
+            NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
         return;
     }
     const double width = static_cast<double>(CGImageGetWidth(picture));
@@ -90,5 +91,5 @@ void Draw_Free_Text_Symbol__v2_1102(Time_Line__& timeline, double& x, double siz
     CGContextDrawImage(target, CGRectMake(left, state.c_pass_flip_height - pictureTop - height, width, height),
                        picture);
     if (!context)
-        End_Drawing_Pass(timeline);
+        NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }

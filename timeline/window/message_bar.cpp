@@ -181,7 +181,8 @@ void Draw_Message_v2(Time_Line__& timeline, SInt32 force)
     auto& state = timeline.window_state();
     if (!force && (state.c_message_text == state.c_message_drawn_text))
         return;
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     state.c_message_drawn_text = state.c_message_text;
@@ -192,7 +193,7 @@ void Draw_Message_v2(Time_Line__& timeline, SInt32 force)
     Draw_Message_Erase_background(timeline, context);
     Break_up_message_String_and_draw_instance_labels_for_message_bar(timeline, context, state.c_message_text);
     CGContextRestoreGState(context);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Message_Erase_background(Time_Line__& timeline, CGContextRef context)

@@ -79,7 +79,8 @@ SInt32 Draw_Category(Time_Line__& timeline, SInt32 row)
         Bug(CFSTR("No row. - Draw_Category - CIC 3"));
         return 0;
     }
-    if (!Begin_Drawing_Pass(timeline))
+    bool made_context = false;
+    if (!NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
         return 0;
     Rect cell;
     Get_Line_Rect_for_Category(timeline, row, cell);
@@ -92,13 +93,14 @@ SInt32 Draw_Category(Time_Line__& timeline, SInt32 row)
                                 ? state.c_use_special_offset_for_row_rect
                                 : row * state.row_height + column.top + state.c_vert_scroll_offset;
     Draw_Row_Name(timeline, row, cell, baseline);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
     return 0;
 }
 
 void ROW_THUMB__Draw(Time_Line__& timeline, SInt32 row, SInt32 selected)
 {
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
@@ -131,13 +133,14 @@ void ROW_THUMB__Draw(Time_Line__& timeline, SInt32 row, SInt32 selected)
         drawLine(context, H, top, r.left - 1, r.top, r.right, r.top);
         drawLine(context, H, RGBColor{30000, 30000, 30000}, r.right, r.bottom, r.left - 1, r.bottom);
     }, thumb, column);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 selected,
                                             SInt32 name_cell)
 {
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
@@ -177,7 +180,7 @@ void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, c
         drawLine(context, H, RGBColor{45000, 45000, 45000}, cell.right - 1, cell.bottom - 1, cell.left,
                  cell.bottom - 1);
     }, rows, cell);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Category_grey_Background(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 selected)
@@ -187,7 +190,8 @@ void Draw_Category_grey_Background(Time_Line__& timeline, SInt32 row, const Rect
 
 void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 baseline)
 {
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const row_struct* record = timeline.Get_Handle_to_row_struct(row);
@@ -207,7 +211,7 @@ void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 base
     clipped(
         context, timeline.window_state().c_pass_flip_height,
         [&] { Draw_Name_of_Category(timeline, row, x, y, kRowNameSize, colour, context); }, narrowed, line, rows);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Name_of_Category(const Time_Line__& timeline, SInt32 row, double x, double y, double size,

@@ -226,11 +226,12 @@ bool Scroll_Row_into_View_as_required(Time_Line__& timeline, SInt32 row)
 
 void Draw_TimeLine_CodeWindow_Area(Time_Line__& timeline, long)
 {
-    if (!Begin_Drawing_Pass(timeline))
+    bool made_context = false;
+    if (!NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
         return;
     Draw_Visible_Code_Rows_and_Categories(timeline);
     Draw_Darker_Area_Below_Rows(timeline);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Visible_Code_Rows_and_Categories(Time_Line__& timeline)
@@ -240,7 +241,8 @@ void Draw_Visible_Code_Rows_and_Categories(Time_Line__& timeline)
 
 void Draw_Visible_Code_Rows_and_Categories_row_First(Time_Line__& timeline, SInt32 row)
 {
-    if (!Begin_Drawing_Pass(timeline))
+    bool made_context = false;
+    if (!NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
         return;
     SInt32 first = 0;
     SInt32 last = 0;
@@ -255,7 +257,7 @@ void Draw_Visible_Code_Rows_and_Categories_row_First(Time_Line__& timeline, SInt
     for (SInt32 r = first; r <= last; ++r)
         if (!rowFirst || r != row)
             draw(r);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Rows_on_Screen(Time_Line__& timeline, const std::vector<SInt32>& rows)
@@ -264,22 +266,24 @@ void Draw_Rows_on_Screen(Time_Line__& timeline, const std::vector<SInt32>& rows)
     SInt32 last = 0;
     Get_Visible_Code_Instances_Rows(timeline, first, last);
     const bool shown = std::ranges::any_of(rows, [&](SInt32 row) { return row >= first && row <= last; });
-    if (!shown || !Begin_Drawing_Pass(timeline))
+    bool made_context = false;
+    if (!shown || !NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
         return;
     for (const SInt32 row : rows)
         if (row >= first && row <= last)
             Draw_Row(timeline, row, 0);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Row(Time_Line__& timeline, SInt32 row, SInt32 extra_instance)
 {
     auto& state = timeline.window_state();
     row_struct* record = timeline.Get_Handle_to_row_struct(row);
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!record || !context) {
         if (context)
-            End_Drawing_Pass(timeline);
+            NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
         return;
     }
     Rect strip;
@@ -299,7 +303,7 @@ void Draw_Row(Time_Line__& timeline, SInt32 row, SInt32 extra_instance)
     else if (extra_instance != 0)
         Draw_An_Instance(timeline, row, extra_instance, 0);
     Draw_Move_INSTANCEs_Blended_if_necessary(timeline);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Row_Instances(Time_Line__& timeline, SInt32 row)
@@ -332,7 +336,8 @@ void Draw_Any_Instance_Being_Inserted(Time_Line__& timeline, SInt32 row)
     auto& state = timeline.window_state();
     if (row != state.c_insert_row)
         return;
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     Rect box;
@@ -354,7 +359,7 @@ void Draw_Any_Instance_Being_Inserted(Time_Line__& timeline, SInt32 row)
                    static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
         QDX_PaintRect(inner, context, state.c_pass_flip_height);
     }
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Move_INSTANCEs_Blended_if_necessary(Time_Line__& timeline)
@@ -400,7 +405,8 @@ void Draw_Darker_Area_Below_Rows(Time_Line__& timeline)
     const SInt32 lastRowBottom = area.top + timeline.Number_Code_Rows() * state.row_height + state.c_vert_scroll_offset;
     if (lastRowBottom >= area.bottom)
         return;
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     RGBColor darker;
@@ -408,5 +414,5 @@ void Draw_Darker_Area_Below_Rows(Time_Line__& timeline)
     QDX_RGBForeColor(darker, context);
     const Rect below{static_cast<SInt16>(std::max<SInt32>(lastRowBottom, area.top)), 0, area.bottom, area.right};
     QDX_PaintRect(below, context, state.c_pass_flip_height);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }

@@ -89,7 +89,8 @@ SInt32 Zoom_Slider_Thumb_Left(Time_Line__& timeline)
 void Draw_Sliding_Part_Zoom_Control(Time_Line__& timeline)
 {
     auto& state = timeline.window_state();
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const CGFloat H = state.c_pass_flip_height;
@@ -107,7 +108,7 @@ void Draw_Sliding_Part_Zoom_Control(Time_Line__& timeline)
         CGContextSetRGBFillColor(context, 0.25, 0.25, 0.3, 1);
         CGContextFillRect(context, CGRectMake(left, H - (s.bottom - 3), kThumbWidth, s.bottom - s.top - 5));
     }
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Track_Zoom_Control_from_click(Time_Line__& timeline, Point where)
@@ -186,7 +187,8 @@ void Vertical_Scroller_Knob(Time_Line__& timeline, double& proportion, double& v
 
 void Draw_Scroll_Bars(Time_Line__& timeline)
 {
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
@@ -213,7 +215,7 @@ void Draw_Scroll_Bars(Time_Line__& timeline)
     draw(horizontal, k, v, true);
     Vertical_Scroller_Knob(timeline, k, v);
     draw(vertical, k, v, false);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(Time_Line__& timeline, double value)

@@ -92,7 +92,8 @@ SInt32 markerX(const Time_Line__& t, double time)
 
 void drawMarkerPair(Time_Line__& t, double a, double b, const RGBColor& colour, bool down)
 {
-    CGContextRef context = Begin_Drawing_Pass(t);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(t, made_context);
     if (!context)
         return;
     Rect strip;
@@ -102,7 +103,7 @@ void drawMarkerPair(Time_Line__& t, double a, double b, const RGBColor& colour, 
         for (double time : {a, b})
             drawMarker(context, t.window_state().c_pass_flip_height, strip, markerX(t, time), down);
     }
-    End_Drawing_Pass(t);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(t, made_context);
 }
 
 }  // namespace
@@ -146,7 +147,8 @@ void TAB_STRIP___Draw(Time_Line__& timeline)
     TAB_STRIP___Get_Rect(timeline, strip);
     if (strip.bottom == strip.top)
         return;
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
@@ -171,13 +173,14 @@ void TAB_STRIP___Draw(Time_Line__& timeline)
     line(context, H, 0, strip.bottom - 1, strip.right - 1, strip.bottom - 1);
     line(context, H, W, strip.top, W, strip.bottom - 1);
     CGContextRestoreGState(context);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 SInt32 TAB_STRIP___Draw_Tick_Box(Time_Line__& timeline)
 {
     auto& state = timeline.window_state();
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return 0;
     const CGFloat H = state.c_pass_flip_height;
@@ -200,7 +203,7 @@ SInt32 TAB_STRIP___Draw_Tick_Box(Time_Line__& timeline)
         CGContextAddLineToPoint(context, box.right, H - box.top);
         CGContextStrokePath(context);
     }
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
     return 0;
 }
 

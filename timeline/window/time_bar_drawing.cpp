@@ -127,7 +127,8 @@ SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, doub
 
 SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times(Time_Line__& timeline)
 {
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return 0;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
@@ -140,7 +141,7 @@ SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times(Time_Line__& timeline)
     QDX_Stroke(context);
     PLAY_HEAD__Draw_timebar_marks_and_times(timeline, bar);
     TAB_STRIP___Draw(timeline);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
     return 0;
 }
 
@@ -149,7 +150,8 @@ void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& 
     auto& state = timeline.window_state();
     if (!core::isMainThread())
         return;
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const CGFloat H = state.c_pass_flip_height;
@@ -162,7 +164,7 @@ void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& 
     const double U = (bar.right - bar.left) - state.c_playhead_width;
     const TimeBarScale scale = Time_Bar_Scale(S, E, U);
     if (scale.tick <= 0 || scale.lastTick - scale.firstTick > kMostTicks || !(E - S > 0)) {
-        End_Drawing_Pass(timeline);
+        NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
         return;
     }
     const auto X = [&](double t) {
@@ -203,5 +205,5 @@ void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& 
         CGContextShowTextAtPoint(context, label.get(), kLabelStyle, CGPointMake(left, H - (boxTop + ascent)));
     }
     CGContextRestoreGState(context);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }

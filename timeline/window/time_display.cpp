@@ -123,7 +123,8 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805
 {
     if (sg_drawing || !text)
         return;
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     sg_drawing = true;
@@ -159,7 +160,7 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805
     CGContextShowTextAtPoint(context, text, kTimeStyle, CGPointMake(left, baseline));
     CGContextRestoreGState(context);
     sg_drawing = false;
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)

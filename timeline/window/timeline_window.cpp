@@ -37,8 +37,9 @@ SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
 
 // ---- Drawing passes ----
 
-CGContextRef Begin_Drawing_Pass(Time_Line__& timeline)
+CGContextRef NSWINDOW__get_set_and_Lock_nsCurrentContext(Time_Line__& timeline, bool& made_context)
 {
+    made_context = false;
     auto& state = timeline.window_state();
     if (state.pass_depth > 0) {
         ++state.pass_depth;
@@ -47,37 +48,36 @@ CGContextRef Begin_Drawing_Pass(Time_Line__& timeline)
     NSWindow_Carbon_replacement_YL* host = timeline.is_closing ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
     if (!host)
         return nullptr;
-    bool created = false;
-    NSGraphicsContext* cocoa = host->get_cached_NSGraphicsContext(created);
+    NSGraphicsContext* cocoa = host->get_cached_NSGraphicsContext(made_context);
     CGContextRef context = cocoa ? cocoa->CGContext() : nullptr;
     if (!context) {
-        host->finish_cached_NSGraphicsContext(created);
+        host->finish_cached_NSGraphicsContext(made_context);
+        made_context = false;
         return nullptr;
     }
     const Rect port = WINDOW__Port_Rect(nullptr, timeline.window_ref);
     state.pass_context = context;
-    state.pass_created = created;
     state.c_pass_flip_height = port.bottom - port.top;
     state.pass_depth = 1;
     return context;
 }
 
-void End_Drawing_Pass(Time_Line__& timeline)
+void NSWINDOW__zero_and_unlock_nsCurrentContext(Time_Line__& timeline, bool made_context)
 {
     auto& state = timeline.window_state();
     if (state.pass_depth == 0 || --state.pass_depth > 0)
         return;
     if (NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref))
-        host->finish_cached_NSGraphicsContext(state.pass_created);
+        host->finish_cached_NSGraphicsContext(made_context);
     state.pass_context = nullptr;
-    state.pass_created = false;
 }
 
 // ---- Redraws ----
 
 void Update_window(Time_Line__& timeline)
 {
-    if (!core::isMainThread() || timeline.window_state().c_suspend_drawing || !Begin_Drawing_Pass(timeline))
+    bool made_context = false;
+    if (!core::isMainThread() || timeline.window_state().c_suspend_drawing || !NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
         return;
     Limit_Vertical_Scroll_Offset_to_Rows(timeline);   // the window may have grown since the rows were scrolled
     Draw_Message_v2(timeline, 1);
@@ -87,12 +87,13 @@ void Update_window(Time_Line__& timeline)
     timeline.Draw_Scroll_Bars();
     Draw_category_list_dividor_Line(timeline);
     timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32)
 {
-    if (timeline.c_loading || !Begin_Drawing_Pass(timeline))
+    bool made_context = false;
+    if (timeline.c_loading || !NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
         return;
     Draw_category_list_dividor_Line(timeline);
     Draw_Category_Header(timeline);
@@ -100,13 +101,14 @@ void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32)
     Draw_Sliding_Part_Zoom_Control(timeline);
     timeline.Draw_Scroll_Bars();
     timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_Category_Header(Time_Line__& timeline)
 {
     auto& state = timeline.window_state();
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const CGFloat H = state.c_pass_flip_height;
@@ -129,7 +131,7 @@ void Draw_Category_Header(Time_Line__& timeline)
     QDX_Stroke(context);
     Rect ignored{};
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(timeline, ignored, 1);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 void Draw_category_list_dividor_Line(Time_Line__& timeline)
@@ -137,7 +139,8 @@ void Draw_category_list_dividor_Line(Time_Line__& timeline)
     auto& state = timeline.window_state();
     if (timeline.is_closing)
         return;
-    CGContextRef context = Begin_Drawing_Pass(timeline);
+    bool made_context = false;
+    CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
         return;
     const SInt16 W = static_cast<SInt16>(row_name_column_width(timeline));
@@ -146,7 +149,7 @@ void Draw_category_list_dividor_Line(Time_Line__& timeline)
     QDX_MoveTo(W, top, context, state.c_pass_flip_height);
     QDX_LineTo(W, static_cast<SInt16>(top + state.time_bar_height - 2), context, state.c_pass_flip_height);
     QDX_Stroke(context);
-    End_Drawing_Pass(timeline);
+    NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
 }
 
 // ---- Scroll bars and resizing ----

@@ -27,10 +27,11 @@ void registerTimelineWindowState();
 // A drawing pass lends the host window's cached Core Graphics context (ui/carbon_host_window.h;
 // bottom-left system: drawing converts port coordinates with c_pass_flip_height); nested passes
 // share the outer one, and what was drawn reaches the screen, as the rectangles it changed, when
-// the outermost pass ends. Begin answers null without a host window; every Begin is matched by an
-// End.
-CGContextRef Begin_Drawing_Pass(Time_Line__& timeline);
-void End_Drawing_Pass(Time_Line__& timeline);
+// the outermost pass ends. The get answers null without a host window; every get that answers a
+// context is matched by one unlock given back the flag the get set (whether that get made the
+// context, so that its unlock ends it; a nested get never does).
+CGContextRef NSWINDOW__get_set_and_Lock_nsCurrentContext(Time_Line__& timeline, bool& made_context);
+void NSWINDOW__zero_and_unlock_nsCurrentContext(Time_Line__& timeline, bool made_context);
 void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32 playhead_mode);
 void Draw_Category_Header(Time_Line__& timeline);
 void Draw_category_list_dividor_Line(Time_Line__& timeline);

@@ -169,12 +169,11 @@ struct Timeline_Window_State {
     UInt8 c_quick_open_for_search = 0;   // opened only to be searched: no window furniture
     UInt8 c_suspend_drawing = 0;
     SInt32 c_playhead_hidden = 0;
-    // The drawing pass in progress (Begin_Drawing_Pass): its depth, the Core Graphics context of the
-    // host window's cached Cocoa context, whether the pass made it (its finish then ends it), and the
-    // flip height that converts port coordinates into the context's bottom-left system.
+    // The drawing pass in progress (NSWINDOW__get_set_and_Lock_nsCurrentContext): its depth, the Core
+    // Graphics context of the host window's cached Cocoa context, and the flip height that converts
+    // port coordinates into the context's bottom-left system.
     SInt32 pass_depth = 0;
     CGContextRef pass_context = nullptr;
-    bool pass_created = false;
     double c_pass_flip_height = 0;
 
     // The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp).
