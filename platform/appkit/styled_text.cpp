@@ -149,10 +149,12 @@ private:
         auto font = std::find_if(fonts.begin(), fonts.end(), [this](const OneLineFont& f) {
             return f.fontSize == fontSize && f.face == face && f.singleLine == singleLine();
         });
-        if (font == fonts.end())
-            font = fonts.insert(fonts.end(), OneLineFont{fontSize, face, singleLine(), QFontMetricsF(styled(scratch().doc->defaultFont())), {}});
-        if (!singleLine() &&
-            font->metrics.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))) + 1 >= width)
+        if (font == fonts.end()) {
+            const QFontMetricsF metrics(styled(scratch().doc->defaultFont()));
+            font = fonts.insert(fonts.end(), OneLineFont{fontSize, face, singleLine(), metrics, {}});
+        }
+        const QString line = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        if (!singleLine() && font->metrics.horizontalAdvance(line) + 1 >= width)
             return nullptr;
         return &*font;
     }

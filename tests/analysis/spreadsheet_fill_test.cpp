@@ -248,8 +248,9 @@ TEST_F(FillTest, RowHeightsAreTheSameWithAndWithoutSharedOneLineHeights)
         add(1 + k % 3, k * 10.0, k * 10.0 + 4, true, labels[static_cast<std::size_t>(k) % labels.size()]);
     const auto fill = [this](bool shared) {
         TXNShareOneLineHeights(shared);
-        const SInt32 filled = SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-            timeline_.window_ref, 0, false);
+        const SInt32 filled =
+            SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                timeline_.window_ref, 0, false);
         TXNShareOneLineHeights(true);
         EXPECT_EQ(filled, 0);
         SPREAD_SHEET_class__* sheet =
