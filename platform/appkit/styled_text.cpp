@@ -109,10 +109,16 @@ private:
             return h;
         }
     };
+    // A text's height, and whether it was its font's shared one-line height rather than its own
+    // layout's.
+    struct Measured {
+        double height;
+        bool shared;
+    };
     static constexpr std::size_t kMeasuresKept = 200000;
-    static std::unordered_map<Measure, double, MeasureHash>& measured()
+    static std::unordered_map<Measure, Measured, MeasureHash>& measured()
     {
-        static std::unordered_map<Measure, double, MeasureHash> heights;
+        static std::unordered_map<Measure, Measured, MeasureHash> heights;
         return heights;
     }
 
@@ -162,16 +168,19 @@ private:
     double plainHeight(double width)
     {
         const Measure measure{text, fontSize, face, width, singleLine()};
-        if (const auto known = measured().find(measure); known != measured().end())
-            return known->second;
-        OneLineFont* line = oneLineFont(width);
-        if (line)
-            if (const auto known = line->heights.find(width); known != line->heights.end())
-                return known->second;
-        const double height = laidOutHeight(width);
+        const auto known = measured().find(measure);
+        if (known != measured().end() && (oneLineShared() || !known->second.shared))
+            return known->second.height;
         if (measured().size() >= kMeasuresKept)
             measured().clear();
-        measured().emplace(measure, height);
+        OneLineFont* line = oneLineFont(width);
+        if (line)
+            if (const auto one = line->heights.find(width); one != line->heights.end()) {
+                measured().insert_or_assign(measure, Measured{one->second, true});
+                return one->second;
+            }
+        const double height = laidOutHeight(width);
+        measured().insert_or_assign(measure, Measured{height, false});
         if (line)
             line->heights.emplace(width, height);
         return height;
