@@ -7,11 +7,13 @@
 //   comparison;
 // - filling a sorter from the 100,000 selected instances of a timeline (20 rows, 2 labels each),
 //   against a bare loop building the same cell strings: the first fill against the first run on a
-//   new timeline, fills again against runs again.
+//   new timeline, fills again against runs again. A first fill measures its texts for the first
+//   time in the program only when it is the program's first: run it alone with its bare loop.
 #include "spreadsheet/package_saving.h"
 #include "spreadsheet/sheet_fill.h"
 #include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/styled_text.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
@@ -464,6 +466,20 @@ void BM_FillSorterFromTimeline(benchmark::State& state)
     state.counters["instances"] = kTimelineRows * per_row;
 }
 BENCHMARK(BM_FillSorterFromTimeline)
+    ->Arg(kInstancesPerRow)
+    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The first fill with each distinct cell text laid out, one-line texts sharing no height. Run in a
+// program of its own (--benchmark_filter), as a first fill's texts are measured once per program.
+void BM_FillSorterFromTimelineEachTextLaidOut(benchmark::State& state)
+{
+    TXNShareOneLineHeights(false);
+    BM_FillSorterFromTimeline(state);
+    TXNShareOneLineHeights(true);
+}
+BENCHMARK(BM_FillSorterFromTimelineEachTextLaidOut)
     ->Arg(kInstancesPerRow)
     ->Arg(kInstancesPerRowUnderTheCap)
     ->Unit(benchmark::kMillisecond)

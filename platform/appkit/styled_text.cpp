@@ -7,6 +7,7 @@
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextCursor>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class OpaqueTXNObject {
 public:
@@ -39,46 +41,18 @@ public:
     }
     // The height of the text at the width: measured once per text, font and width, in the object's
     // document when it has one, else in one scratch document shared by all objects; plain texts
-    // already measured by another object take that object's measure.
+    // already measured by another object take that object's measure, and plain one-line texts
+    // of printable ASCII that fit the width take the one measure of their font, size and width.
     double height(double width)
     {
         if (heightSerial_ != serial_ || heightWidth_ != width) {
-            const bool shared = !doc_ && ranges.empty() && pictures.empty();
-            const Measure measure{text, fontSize, face, width, (options & kTXNSingleLineOnlyMask) != 0};
-            if (shared) {
-                if (const auto known = measured().find(measure); known != measured().end()) {
-                    heightValue_ = known->second;
-                    heightSerial_ = serial_;
-                    heightWidth_ = width;
-                    return heightValue_;
-                }
-            }
-            static std::unique_ptr<QTextDocument> scratch;
-            static unsigned long long scratchOwner = 0;
-            static unsigned long scratchSerial = 0;
-            static double scratchWidth = -1;
-            QTextDocument* laid = nullptr;
-            if (doc_) {
-                laid = &document(width);
-            } else {
-                if (!scratch)
-                    scratch = makeDocument();
-                if (scratchOwner != id_)
-                    scratchSerial = serial_ + 1;
-                scratchOwner = id_;
-                laid = &prepare(*scratch, scratchSerial, scratchWidth, width);
-            }
-            heightValue_ = text.empty() ? QFontMetricsF(laid->defaultFont()).height() : laid->size().height();
+            heightValue_ = (doc_ || !ranges.empty() || !pictures.empty()) ? laidOutHeight(width) : plainHeight(width);
             heightSerial_ = serial_;
             heightWidth_ = width;
-            if (shared) {
-                if (measured().size() >= kMeasuresKept)
-                    measured().clear();
-                measured().emplace(measure, heightValue_);
-            }
         }
         return heightValue_;
     }
+    static void shareOneLineHeights(bool shared) { oneLineShared() = shared; }
     void touched() { ++serial_; }
     std::size_t pictureCharacters() const
     {
@@ -135,11 +109,121 @@ private:
             return h;
         }
     };
+    // A text's height, and whether it was its font's shared one-line height rather than its own
+    // layout's.
+    struct Measured {
+        double height;
+        bool shared;
+    };
     static constexpr std::size_t kMeasuresKept = 200000;
-    static std::unordered_map<Measure, double, MeasureHash>& measured()
+    static std::unordered_map<Measure, Measured, MeasureHash>& measured()
     {
-        static std::unordered_map<Measure, double, MeasureHash> heights;
+        static std::unordered_map<Measure, Measured, MeasureHash> heights;
         return heights;
+    }
+
+    // Heights of the one-line texts of one font and size, by width; the metrics tell whether a
+    // text fits.
+    struct OneLineFont {
+        double fontSize;
+        TXNFace face;
+        bool singleLine;
+        QFontMetricsF metrics;
+        std::unordered_map<double, double> heights;
+    };
+    static bool& oneLineShared()
+    {
+        static bool shared = true;
+        return shared;
+    }
+    static std::vector<OneLineFont>& oneLineFonts()
+    {
+        static std::vector<OneLineFont> fonts;
+        return fonts;
+    }
+
+    bool singleLine() const { return (options & kTXNSingleLineOnlyMask) != 0; }
+
+    // The entry of this object's font when its text is one line of printable ASCII narrower than
+    // the width (the layout breaks no line of it), else null.
+    OneLineFont* oneLineFont(double width)
+    {
+        if (!oneLineShared() || text.empty() ||
+            !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u' ' && c <= u'~'; }))
+            return nullptr;
+        auto& fonts = oneLineFonts();
+        auto font = std::find_if(fonts.begin(), fonts.end(), [this](const OneLineFont& f) {
+            return f.fontSize == fontSize && f.face == face && f.singleLine == singleLine();
+        });
+        if (font == fonts.end()) {
+            const QFontMetricsF metrics(styled(scratch().doc->defaultFont()));
+            font = fonts.insert(fonts.end(), OneLineFont{fontSize, face, singleLine(), metrics, {}});
+        }
+        const QString line = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        if (!singleLine() && font->metrics.horizontalAdvance(line) + 1 >= width)
+            return nullptr;
+        return &*font;
+    }
+
+    double plainHeight(double width)
+    {
+        const Measure measure{text, fontSize, face, width, singleLine()};
+        const auto known = measured().find(measure);
+        if (known != measured().end() && (oneLineShared() || !known->second.shared))
+            return known->second.height;
+        if (measured().size() >= kMeasuresKept)
+            measured().clear();
+        OneLineFont* line = oneLineFont(width);
+        if (line)
+            if (const auto one = line->heights.find(width); one != line->heights.end()) {
+                measured().insert_or_assign(measure, Measured{one->second, true});
+                return one->second;
+            }
+        const double height = laidOutHeight(width);
+        measured().insert_or_assign(measure, Measured{height, false});
+        if (line)
+            line->heights.emplace(width, height);
+        return height;
+    }
+
+    // One document shared by the objects without their own; owner and serial record whose text
+    // it holds.
+    struct Scratch {
+        std::unique_ptr<QTextDocument> doc;
+        unsigned long long owner = 0;
+        unsigned long serial = 0;
+        double width = -1;
+    };
+    Scratch& scratch() const
+    {
+        static Scratch shared;
+        if (!shared.doc)
+            shared.doc = makeDocument();
+        return shared;
+    }
+
+    double laidOutHeight(double width)
+    {
+        QTextDocument* laid = nullptr;
+        if (doc_) {
+            laid = &document(width);
+        } else {
+            Scratch& shared = scratch();
+            if (shared.owner != id_)
+                shared.serial = serial_ + 1;
+            shared.owner = id_;
+            laid = &prepare(*shared.doc, shared.serial, shared.width, width);
+        }
+        return text.empty() ? QFontMetricsF(laid->defaultFont()).height() : laid->size().height();
+    }
+
+    // The document's font in this object's size and face.
+    QFont styled(QFont font) const
+    {
+        font.setPointSizeF(fontSize);
+        font.setBold(face & kTXNFaceBold);
+        font.setItalic(face & kTXNFaceItalic);
+        return font;
     }
 
     std::unique_ptr<QTextDocument> makeDocument() const
@@ -157,11 +241,7 @@ private:
     QTextDocument& prepare(QTextDocument& doc, unsigned long& serial, double& laidWidth, double width)
     {
         if (serial != serial_ || (!pictures.empty() && laidWidth != width)) {
-            QFont font = doc.defaultFont();
-            font.setPointSizeF(fontSize);
-            font.setBold(face & kTXNFaceBold);
-            font.setItalic(face & kTXNFaceItalic);
-            doc.setDefaultFont(font);
+            doc.setDefaultFont(styled(doc.defaultFont()));
             doc.setPlainText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
             for (const TXNRangeStyle& range : ranges) {
                 QTextCursor cursor(&doc);
@@ -623,6 +703,11 @@ double TXNLaidOutHeight(TXNObject object, double width)
     if (!object || !canLayOut())
         return 0;
     return object->height(width);
+}
+
+void TXNShareOneLineHeights(bool shared)
+{
+    OpaqueTXNObject::shareOneLineHeights(shared);
 }
 
 void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box)

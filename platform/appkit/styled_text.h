@@ -142,6 +142,9 @@ void TXNAppendStyledRange(TXNObject target, TXNObject source, long start, long e
 
 // Height in points of the text laid out at the width (the document is made here when needed).
 double TXNLaidOutHeight(TXNObject object, double width);
+// Whether one-line texts of printable ASCII narrower than their width share one height per font,
+// size and width, measured once (on at start); off, each distinct text is laid out.
+void TXNShareOneLineHeights(bool shared);
 // Draws the background and the text into the box (user space of the context), clipped to it.
 void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box);
 

@@ -4,6 +4,7 @@
 #include "platform/toolbox/events_qt.h"
 
 #include "platform/cf/clock.h"
+#include "platform/cf/string.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -14,6 +14,7 @@
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,43 @@ TEST_F(FillTest, FilledCellsArePlacedInTheirRectangles)
                 EXPECT_EQ(box.left, sheet.Get_Cell_Rect(c - 1, r).right) << c << "," << r;
         }
     }
+}
+
+// A fill's row heights are the same whether one-line texts share their measured heights or each
+// text is laid out: short and long labels, lines by group, texts not in ASCII, empty cells.
+TEST_F(FillTest, RowHeightsAreTheSameWithAndWithoutSharedOneLineHeights)
+{
+    const std::vector<std::vector<std::vector<const char*>>> labels = {
+        {{"A", "Zone"}},
+        {{"A long label that takes more than one line in its cell", "Zone"}},
+        {{"A", "Zone"}, {"B", "Zone"}, {"C", "Zone"}},
+        {{"Caf\u00e9", "Zone"}, {"\u65e5\u672c", "Play"}},
+        {},
+        {{"Pass 12", "Play"}},
+    };
+    for (SInt32 k = 0; k < 24; ++k)
+        add(1 + k % 3, k * 10.0, k * 10.0 + 4, true, labels[static_cast<std::size_t>(k) % labels.size()]);
+    const auto fill = [this](bool shared) {
+        TXNShareOneLineHeights(shared);
+        const SInt32 filled =
+            SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                timeline_.window_ref, 0, false);
+        TXNShareOneLineHeights(true);
+        EXPECT_EQ(filled, 0);
+        SPREAD_SHEET_class__* sheet =
+            SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter));
+        std::vector<SInt32> heights;
+        for (SInt32 r = 1; sheet && r <= sheet->c_nu_Rows; ++r)
+            heights.push_back(sheet->Get_Row_Height(r));
+        delete sheet;
+        return heights;
+    };
+    const std::vector<SInt32> shared = fill(true);
+    const std::vector<SInt32> own = fill(false);
+    ASSERT_EQ(shared.size(), 24u);
+    EXPECT_EQ(shared, own);
+    EXPECT_GT(*std::max_element(own.begin(), own.end()), *std::min_element(own.begin(), own.end()))
+        << "the rows differ in height";
 }
 
 TEST_F(FillTest, NothingSelectedIsToldAndMakesNoSheet)

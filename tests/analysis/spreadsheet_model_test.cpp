@@ -5,6 +5,7 @@
 #include "spreadsheet_fixture.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/styled_text.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/port_accessors.h"
@@ -12,6 +13,7 @@
 #include "ui/window_registry.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -346,6 +348,63 @@ int redPixelsDrawn(TXNObject text)
         red += p[0] > 200 && p[1] < 60 && p[2] < 60;
     }
     return red;
+}
+
+// One-line texts of printable ASCII that fit their width share one measured height per font, size
+// and width; each text still measures what its own layout gives, however it differs.
+TEST(LaidOutHeights, SharedOneLineHeightsAreEachTextsOwnLayout)
+{
+    struct Case {
+        std::u16string text;
+        double width;
+        double size;
+        TXNFace face;
+        TXNFrameOptions options;
+    };
+    constexpr TXNFrameOptions kOneLine = kTXNSingleLineOnlyMask;
+    const std::u16string wide = u"Kick out of the scrum after the line out";
+    const std::vector<Case> cases = {
+        {u"Pass 12", 100, 12, 0, 0},   // ASCII that fits: measured first, then shared
+        {u"7", 100, 12, 0, 0},
+        {u" (ok) {x} _|_ ", 100, 12, 0, 0},
+        {wide, 100, 12, 0, 0},         // too wide: wraps
+        {u"Pass 12", 30, 12, 0, 0},
+        {wide, 100, 12, 0, kOneLine},  // one line however wide
+        {u"Pass\r12", 100, 12, 0, 0},  // line breaks
+        {u"Pass\n12", 100, 12, 0, 0},
+        {u"Pass\t12", 100, 12, 0, 0},
+        {u"Caf\u00e9", 100, 12, 0, 0},  // not ASCII
+        {u"\u65e5\u672c\u8a9e", 100, 12, 0, 0},
+        {u"ok \U0001F44D", 100, 12, 0, 0},
+        {u"", 100, 12, 0, 0},          // empty
+        {u"Pass 12", 100, 9, 0, 0},    // other sizes and faces
+        {u"Pass 12", 100, 24, 0, 0},
+        {u"Pass 12", 100, 12, kTXNFaceBold, 0},
+        {u"Pass 12", 100, 12, kTXNFaceItalic, 0},
+        {u"Pass 12", 100, 36, kTXNFaceBold, kOneLine},
+        {u"Pass 12 and more", 60, 24, 0, 0},
+    };
+    const auto heights = [&cases](bool shared) {
+        TXNShareOneLineHeights(shared);
+        std::vector<double> measured;
+        for (const Case& c : cases) {
+            TXNObject object = nullptr;
+            EXPECT_EQ(TXNCreateObject_(c.options, &object), noErr);
+            TXNSetFontSize(object, c.size);
+            TXNSetFace(object, c.face);
+            TXNSetTextUTF16(object, c.text);
+            measured.push_back(TXNLaidOutHeight(object, c.width));
+            TXNDeleteObject_(object);
+        }
+        TXNShareOneLineHeights(true);
+        return measured;
+    };
+    const std::vector<double> shared = heights(true);
+    const std::vector<double> own = heights(false);
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(shared[k], own[k]) << "case " << k;
+    EXPECT_GT(own[3], own[0]) << "the wide text wraps";
+    EXPECT_GT(own[14], own[0]) << "a larger size is taller";
 }
 
 }  // namespace
