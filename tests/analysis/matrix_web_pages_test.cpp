@@ -551,6 +551,35 @@ TEST_F(MatrixWebCommands, AMovedCellCopiesItsEarlierMovie)
     NSWindow::fromWindowRef(timeline.source_movie_window)->close();
 }
 
+// A web movie set publication: each cell gets its three versions and a reference movie under the
+// cell's own name; when unused movies are removed, reference movies (named MovR...) stay.
+TEST_F(MatrixWebCommands, AWebMovieSetKeepsItsReferenceMoviesWhenUnusedMoviesGo)
+{
+    ASSERT_NO_FATAL_FAILURE(linkTestMovie());
+    const fs::path movies = folder_ / "web_Movies";
+    fs::create_directories(movies);
+    std::ofstream(movies / "MovR1.mov") << "an earlier reference movie";
+    std::ofstream(movies / "Mov9,9.mov") << "an old cell";
+    std::ofstream(movies / "info.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict><key>filename</key>"
+           "<string>Mov9,9.mov</string></dict><dict><key>filename</key><string>MovR1.mov</string></dict>"
+           "</array></plist>";
+    MATRIX__observe_export_list();
+    const auto page = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, text((folder_ / "web.html").c_str()).get(), kCFURLPOSIXPathStyle, false));
+    ASSERT_TRUE(m_.save_web_movies(page.get(), fourCharCode("WBWX"), true, -1, nullptr, CFSTR("mov"), false));
+
+    const std::string record = read(movies / "info.plist");
+    for (const char* version : {"Mov0,0d.m4v", "Mov0,0i.m4v", "Mov0,0c.3gp"})
+        EXPECT_TRUE(contains(record, std::string("<string>") + version + "</string>")) << version;
+    EXPECT_TRUE(fs::exists(movies / "Mov0,0.mov")) << "the cell's reference movie";
+    EXPECT_TRUE(fs::exists(movies / "MovR1.mov"));
+    EXPECT_FALSE(fs::exists(movies / "Mov9,9.mov"));
+    NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(m_.web_export_id, "failed");
+    EXPECT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
+    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
+}
+
 // ---- Ranges of the cell movies ----
 
 class MatrixWebMovieRanges : public MatrixTest {};
