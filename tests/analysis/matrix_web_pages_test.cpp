@@ -320,6 +320,16 @@ protected:
         timeline.Get_Source_Movie_Class()->qt_movie = movie;
     }
 
+    // The information file of an earlier publication into the movies folder, naming the files.
+    static void earlierRecord(const fs::path& movies, std::initializer_list<const char*> names)
+    {
+        std::ofstream record(movies / "info.plist");
+        record << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>";
+        for (const char* name : names)
+            record << "<dict><key>filename</key><string>" << name << "</string></dict>";
+        record << "</array></plist>";
+    }
+
     const platform::SavePanelRequest& lastPanel() { return testsupport::scriptedPrompts().shownPanels().back().request; }
 
     fs::path folder_;
@@ -482,10 +492,7 @@ TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
     fs::create_directories(movies);
     std::ofstream(movies / "mine.mov") << "the analyst's";
     std::ofstream(movies / "Mov9,9.mov") << "an old cell";
-    std::ofstream(movies / "info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict><key>filename</key>"
-           "<string>Mov9,9.mov</string></dict><dict><key>filename</key><string>../outside.mov</string></dict>"
-           "</array></plist>";
+    earlierRecord(movies, {"Mov9,9.mov", "../outside.mov"});
     std::ofstream(folder_ / "outside.mov") << "not ours";
     NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("SAVE__WX_create_movie_totals"));
     MATRIX__observe_export_list();
@@ -560,10 +567,7 @@ TEST_F(MatrixWebCommands, AWebMovieSetKeepsItsReferenceMoviesWhenUnusedMoviesGo)
     fs::create_directories(movies);
     std::ofstream(movies / "MovR1.mov") << "an earlier reference movie";
     std::ofstream(movies / "Mov9,9.mov") << "an old cell";
-    std::ofstream(movies / "info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict><key>filename</key>"
-           "<string>Mov9,9.mov</string></dict><dict><key>filename</key><string>MovR1.mov</string></dict>"
-           "</array></plist>";
+    earlierRecord(movies, {"Mov9,9.mov", "MovR1.mov"});
     MATRIX__observe_export_list();
     const auto page = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
         nullptr, text((folder_ / "web.html").c_str()).get(), kCFURLPOSIXPathStyle, false));
