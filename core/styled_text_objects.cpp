@@ -160,6 +160,20 @@ SInt32 Is_TXNObject_Focused(TXNObject object)
     return TXNHasFocus(object) ? 1 : 0;
 }
 
+SInt32 TXNAttachObjectTo__CGContextRef(TXNObject object, CGContextRef context)
+{
+    if (!context)
+        return -1;
+    if (!object)
+        return -2;
+    if (Is_TXNObject_Focused(object)) {
+        Show_cStr("TXNAttachObjectTo__CGContextRef: focus taken from the object", 1);
+        TXNFocus_(object, false);
+    }
+    TXNSetDrawingContext(object, context);
+    return 0;
+}
+
 SInt32 TXN_Spelling_turn_on_off(TXNObject object, bool on)
 {
     if (!object)

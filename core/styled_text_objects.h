@@ -26,6 +26,9 @@ TXNObject TXN_Create_Simple_Single_Line_Object(WindowRef window, CGRect rect, SI
 SInt32 TXNFocus_(TXNObject object, bool focused);
 // 1 while the object has the keyboard focus, else 0 (also for null).
 SInt32 Is_TXNObject_Focused(TXNObject object);
+// Makes the object draw into the context when a draw is given none; a focused object loses its
+// focus first. 0; -1 for a null context, -2 for a null object.
+SInt32 TXNAttachObjectTo__CGContextRef(TXNObject object, CGContextRef context);
 // Switches spell checking (and the font commands that go with it) on or off, leaving the other
 // commands as they were. 0, 0 for null, or the text engine's error.
 SInt32 TXN_Spelling_turn_on_off(TXNObject object, bool on);

@@ -6,6 +6,7 @@
 #include "core/cf_strings.h"
 #include "core/pen_utilities.h"
 #include "core/row_colours.h"
+#include "core/styled_text_objects.h"
 #include "platform/appkit/graphics.h"
 #include "ui/drawing_helpers.h"
 
@@ -64,6 +65,15 @@ void frame(CGContextRef context, CGRect r)
     CGContextSetRGBStrokeColor(context, kFrameGrey, kFrameGrey, kFrameGrey, 1);
     CGContextSetLineWidth(context, 0.5);
     CGContextStrokeRect(context, r);
+}
+
+// A text object draws on the page through the page's context attached to it, and is attached back
+// to the sheet's window afterwards.
+void drawOnPage(TXNObject text, CGContextRef page, CGRect box)
+{
+    TXNAttachObjectTo__CGContextRef(text, page);
+    TXNDrawObject(text, nullptr, box);
+    TXNSetDrawingContext(text, nullptr);
 }
 
 }  // namespace
@@ -225,9 +235,9 @@ SInt32 SPREAD_SHEET_class__::PRINTING__Draw_Cells_for_Printing(const PMRect& pag
                     Get_RGB_Lighter_Colour_by_fraction(0.6, background, lighter);
                     TXNSetBackground(title, lighter);
                     TXNSetTextColor(title, {0, 0, 0});
-                    TXNDrawObject(title, context,
-                                  geometry.box(left + c_Text_Inset_H, c_Text_Inset_V, col->c_Width - 2 * c_Text_Inset_H,
-                                               title_height - 2 * c_Text_Inset_V));
+                    drawOnPage(title, context,
+                               geometry.box(left + c_Text_Inset_H, c_Text_Inset_V, col->c_Width - 2 * c_Text_Inset_H,
+                                            title_height - 2 * c_Text_Inset_V));
                     TXNSetBackground(title, background);
                     TXNSetTextColor(title, colour);
                 }
@@ -245,9 +255,9 @@ SInt32 SPREAD_SHEET_class__::PRINTING__Draw_Cells_for_Printing(const PMRect& pag
                                                      cell_box.origin.y + cell_box.size.height - c_Text_Inset_V - 9));
                 CGContextRestoreGState(context);
             } else if (cell->cell_has_Text()) {
-                TXNDrawObject(cell->c_Text, context,
-                              geometry.box(left + c_Text_Inset_H, top + 1, col->c_Width - 2 * c_Text_Inset_H,
-                                           height - 2 - 2 * c_Text_Inset_V));
+                drawOnPage(cell->c_Text, context,
+                           geometry.box(left + c_Text_Inset_H, top + 1, col->c_Width - 2 * c_Text_Inset_H,
+                                        height - 2 - 2 * c_Text_Inset_V));
             }
             frame(context, cell_box);
         }

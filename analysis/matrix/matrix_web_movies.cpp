@@ -307,7 +307,11 @@ bool MATRIX__View::save_web_movies(CFURLRef page_url, OSType type, bool cell_mov
         web_export_id = export_id;
         if (!web_continuous && Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Matrix"), CFSTR("Removed_unused_movies_when_web_exporting")))
             controller.remove_all_unused_movies_from_keeping_these_files_as_well_using_target(
-                folder, &Matrix_export_controller_WX::keep_export_files, &controller);
+                folder,
+                // A web movie set's reference movies stay.
+                type == code("WBWX") ? &Matrix_export_controller_WX::keep_export_files_and_references
+                                     : &Matrix_export_controller_WX::keep_export_files,
+                &controller);
     } else if (made_folder) {
         fs::remove_all(folder, error);
     }

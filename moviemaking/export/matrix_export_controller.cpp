@@ -1,7 +1,11 @@
 #include "matrix_export_controller.h"
 
+#include "export_options.h"
+#include "export_queue.h"
 #include "qtmovie_export.h"
 
+#include "core/hooks.h"
+#include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -18,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr CFIndex kMostInfoBytes = 16 * 1024 * 1024;
+constexpr double kWaitSeconds = 0.1;   // events are handled this long between looks at the queue
 
 template <typename T>
 T recordValue(CFDictionaryRef record, CFStringRef key, CFTypeID type)
@@ -111,7 +116,37 @@ CFRef<CFDictionaryRef> recordOf(const Matrix_export_controller_WX::Movie& movie)
     return CFRef<CFDictionaryRef>::retain(record.get());
 }
 
+CFRef<CFStringRef> noticeName(const char* name) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name)); }
+
 }  // namespace
+
+Matrix_export_controller_WX::Matrix_export_controller_WX()
+    : Matrix_export_controller_WX(Queue{
+          [this](const Movie& movie) {
+              return create_movie_exporting_to_url_with_type_settings(movie.movie.get(), movie.url, movie.type,
+                                                                      movie.settings_data.get());
+          },
+          [](const std::string& path) {
+              const auto& jobs = clipwright_controller_WX::sharedManager()->export_list();
+              return std::any_of(jobs.begin(), jobs.end(), [&](const ExportJob& job) { return job.export_path == path; });
+          }})
+{
+}
+
+Matrix_export_controller_WX::Matrix_export_controller_WX(Queue queue) : queue_(std::move(queue))
+{
+    doneToken_ = NSDistributedNotificationCenter::defaultCenter()->addObserver(
+        noticeName(kExportDoneNotice).get(), [this](const NSNotification& notice) { export_finished(notice); });
+    terminatedToken_ = NSNotificationCenter::defaultCenter()->addObserver(
+        noticeName(kExportTerminatedNotice).get(), nullptr,
+        [this](const NSNotification& notice) { export_terminated(notice); });
+}
+
+Matrix_export_controller_WX::~Matrix_export_controller_WX()
+{
+    NSDistributedNotificationCenter::defaultCenter()->removeObserver(doneToken_);
+    NSNotificationCenter::defaultCenter()->removeObserver(terminatedToken_);
+}
 
 void Matrix_export_controller_WX::add_movie_exporting_to_url_with_type_start_end_times_source_movie_url_settings(
     QTMovie* movie, const std::string& url, SInt32 type, CFArrayRef times, const std::string& source, CFDataRef settings)
@@ -156,15 +191,87 @@ bool Matrix_export_controller_WX::merge_with_export_info_at_with_movies_adjustin
     return true;
 }
 
+bool Matrix_export_controller_WX::make_movies(bool wait)
+{
+    bool made = true;
+    for (Movie& movie : store_movie_) {
+        if (movie.exported)
+            continue;
+        const bool handed = queue_.write(movie);
+        if (!wait)
+            continue;
+        // A movie never handed over, or whose job leaves the queue without a notice (a cancel, a
+        // helper that died), ends the wait too: its file tells whether it was made.
+        movie.terminated = !handed;
+        movie.wait = handed;
+        while (movie.wait) {
+            if (!queue_.holds(movie.url)) {
+                std::error_code error;
+                movie.wait = false;
+                movie.terminated = movie.terminated || !fs::is_regular_file(movie.url, error);
+                break;
+            }
+            coreHooks().Handle_Event__Get_and_Send_EVENT(kWaitSeconds);
+        }
+        if (movie.terminated)
+            made = false;
+    }
+    return made;
+}
+
 bool Matrix_export_controller_WX::make_rest_of_movies_starting_at(std::size_t index)
 {
-    for (std::size_t i = index; i < store_movie_.size(); ++i) {
-        const Movie& movie = store_movie_[i];
-        if (!movie.exported)
-            create_movie_exporting_to_url_with_type_settings(movie.movie.get(), movie.url, movie.type,
-                                                             movie.settings_data.get());
-    }
+    for (std::size_t i = index; i < store_movie_.size(); ++i)
+        make_movie(i);
     return true;
+}
+
+bool Matrix_export_controller_WX::make_movie(std::size_t index)
+{
+    if (index >= store_movie_.size())
+        return false;
+    if (!store_movie_[index].exported)
+        queue_.write(store_movie_[index]);
+    return true;
+}
+
+std::size_t Matrix_export_controller_WX::position_of_movie(const std::string& url) const
+{
+    std::size_t position = 0;
+    for (const Movie& movie : store_movie_) {
+        if (movie.exported)
+            continue;
+        if (movie.url == url)
+            return position;
+        ++position;
+    }
+    std::fprintf(stderr, "Could not find movie in position_of_movie\n");
+    return 0;
+}
+
+Matrix_export_controller_WX::Movie* Matrix_export_controller_WX::waitedFor(const NSNotification& notice)
+{
+    const CFDictionaryRef info = notice.userInfo();
+    const auto path = info ? recordString(info, CFSTR("export_path")) : std::nullopt;
+    if (!path)
+        return nullptr;
+    const auto found = std::find_if(store_movie_.begin(), store_movie_.end(),
+                                    [&](const Movie& movie) { return movie.wait && movie.url == *path; });
+    return found == store_movie_.end() ? nullptr : &*found;
+}
+
+void Matrix_export_controller_WX::export_finished(const NSNotification& notice)
+{
+    if (Movie* movie = waitedFor(notice))
+        movie->wait = false;
+}
+
+void Matrix_export_controller_WX::export_terminated(const NSNotification& notice)
+{
+    if (Movie* movie = waitedFor(notice)) {
+        movie->terminated = true;
+        movie->wait = false;
+    }
 }
 
 bool Matrix_export_controller_WX::create_movie_exporting_to_url_with_type_settings(QTMovie* movie,
@@ -221,4 +328,9 @@ void Matrix_export_controller_WX::remove_all_unused_movies_from_keeping_these_fi
 bool Matrix_export_controller_WX::keep_export_files(const std::string& name) const
 {
     return !name.ends_with(".mov");
+}
+
+bool Matrix_export_controller_WX::keep_export_files_and_references(const std::string& name) const
+{
+    return keep_export_files(name) || name.starts_with("MovR");
 }

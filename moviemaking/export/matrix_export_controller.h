@@ -7,12 +7,17 @@
 //
 // The information file is outside input: only plain file names of the movie folder are taken from
 // it, and only files it named are ever removed, since the folder may hold the analyst's own files.
+//
+// A controller observes the export helpers' "export done" notices and the export queue's
+// "export terminated" notices for as long as it lives, so that make_movies can wait for a movie.
 #pragma once
 
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/media/qtmovie.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,7 +34,23 @@ public:
         CFRef<CFArrayRef> start_end_times;        // the caller's [start, end] pairs in seconds
         std::optional<std::string> source_path;   // "" without a source
         CFRef<CFDataRef> settings_data;
+        bool wait = false;                        // make_movies waits for this movie
+        bool terminated = false;                  // the export queue ended its job unmade
     };
+
+    // Where the movies go: the writer hands one movie over (false when it could not), and the
+    // queue tells whether a job exporting to a path is still waiting or running. By default the
+    // movie layer's writer under the controller's export id and the export queue.
+    struct Queue {
+        std::function<bool(const Movie& movie)> write;
+        std::function<bool(const std::string& path)> holds;
+    };
+
+    Matrix_export_controller_WX();
+    explicit Matrix_export_controller_WX(Queue queue);
+    ~Matrix_export_controller_WX();
+    Matrix_export_controller_WX(const Matrix_export_controller_WX&) = delete;
+    Matrix_export_controller_WX& operator=(const Matrix_export_controller_WX&) = delete;
 
     // A keep test of the removal: true leaves the file of that name in place.
     using KeepSelector = bool (Matrix_export_controller_WX::*)(const std::string& name) const;
@@ -50,8 +71,18 @@ public:
                                                                                       const std::string& folder,
                                                                                       bool adjust);
 
+    // Hands every movie that is not exported to the writer, in order. With wait, each is waited
+    // for until its export is done or ended, events being handled meanwhile; false when a movie
+    // waited for was not made (its job was terminated, left the queue without its file, or was
+    // never handed over).
+    bool make_movies(bool wait);
     // Hands every movie from the index on that is not exported to the writer, without waiting.
     bool make_rest_of_movies_starting_at(std::size_t index);
+    // Hands the one movie to the writer when it is not exported; false for an index past the list.
+    bool make_movie(std::size_t index);
+    // The place of the movie exporting to the path among those not exported, from 0; 0 (logged)
+    // when there is none.
+    std::size_t position_of_movie(const std::string& url) const;
     // The writer's answer for one movie under the controller's export id.
     bool create_movie_exporting_to_url_with_type_settings(QTMovie* movie, const std::string& url, SInt32 type,
                                                           CFDataRef settings) const;
@@ -66,8 +97,20 @@ public:
         const std::string& folder, KeepSelector keep, const Matrix_export_controller_WX* target) const;
     // Keeps every name that does not end with ".mov".
     bool keep_export_files(const std::string& name) const;
+    // Keeps, besides, the reference movies (names beginning with "MovR").
+    bool keep_export_files_and_references(const std::string& name) const;
+
+    // Notice handlers: the first movie waited for that exports to the notice's "export_path" stops
+    // being waited for; after "export terminated" it counts as terminated.
+    void export_finished(const NSNotification& notice);
+    void export_terminated(const NSNotification& notice);
 
 private:
+    Movie* waitedFor(const NSNotification& notice);
+
+    Queue queue_;
+    NSNotificationCenter::Token doneToken_ = 0;
+    NSNotificationCenter::Token terminatedToken_ = 0;
     std::vector<Movie> store_movie_;
     UInt32 export_id_ = 0;
     std::set<std::string> recorded_before_;   // plain file names of the earlier information file

@@ -350,7 +350,8 @@ SInt32 Movie_Organiser_Window__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     showing = true;
     static const CFStringRef kItems[] = {CFSTR("Edit row"), CFSTR("Add row"), CFSTR("Play selected instances"),
                                          CFSTR("Delete selected rows"), CFSTR("Duplicate selected rows"),
-                                         CFSTR("Make static text movie of row")};
+                                         CFSTR("Make static text movie of row"),
+                                         CFSTR("Make static text movie of all rows")};
     std::vector<CFRef<CFStringRef>> titles;
     std::vector<Organiser_Popup_Item> items;
     for (CFStringRef item : kItems) {
@@ -370,7 +371,8 @@ SInt32 Movie_Organiser_Window__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     case 3: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(1, false); break;
     case 4: Delete_Selected_Rows(); break;
     case 5: Duplicate_Selected_Rows(); break;
-    default: MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(*this, row); break;
+    case 6: MOVIE_ORGANISER__Make_Static_Text_Movie_of_Row(*this, row); break;
+    default: MOVIE_ORGANISER__Make_Static_Text_Movie_of_All_Rows(*this); break;
     }
     if (IsValidWindowPtr(c_window))
         Draw_Content_();

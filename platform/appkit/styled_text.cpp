@@ -332,10 +332,22 @@ OSStatus TXNCreateObject_(TXNFrameOptions options, TXNObject* object)
     return noErr;
 }
 
+namespace {
+
+// Attached contexts are few (a page being printed), so they are kept beside the objects.
+std::unordered_map<TXNObject, CGContextRef>& attachedContexts()
+{
+    static std::unordered_map<TXNObject, CGContextRef> contexts;
+    return contexts;
+}
+
+}  // namespace
+
 void TXNDeleteObject_(TXNObject object)
 {
     if (!object)
         return;
+    attachedContexts().erase(object);
     delete object;
     --liveObjects;
 }
@@ -710,8 +722,26 @@ void TXNShareOneLineHeights(bool shared)
     OpaqueTXNObject::shareOneLineHeights(shared);
 }
 
+void TXNSetDrawingContext(TXNObject object, CGContextRef context)
+{
+    if (!object)
+        return;
+    if (context)
+        attachedContexts()[object] = context;
+    else
+        attachedContexts().erase(object);
+}
+
+CGContextRef TXNGetDrawingContext(TXNObject object)
+{
+    const auto found = attachedContexts().find(object);
+    return found == attachedContexts().end() ? nullptr : found->second;
+}
+
 void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box)
 {
+    if (!context)
+        context = TXNGetDrawingContext(object);
     if (!object || !context || !canLayOut())
         return;
     platform::drawInTargetRect(context, box, [object](QPainter& painter, const QRectF& target) {

@@ -145,8 +145,13 @@ double TXNLaidOutHeight(TXNObject object, double width);
 // Whether one-line texts of printable ASCII narrower than their width share one height per font,
 // size and width, measured once (on at start); off, each distinct text is laid out.
 void TXNShareOneLineHeights(bool shared);
-// Draws the background and the text into the box (user space of the context), clipped to it.
+// Draws the background and the text into the box (user space of the context), clipped to it. A
+// null context draws into the object's attached context, and nothing when it has none.
 void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box);
+// Attaches the context that draws given none use (null detaches it). The caller detaches it before
+// the context ends; deleting the object detaches it.
+void TXNSetDrawingContext(TXNObject object, CGContextRef context);
+CGContextRef TXNGetDrawingContext(TXNObject object);
 
 // The document form of the text; TXNReadDocument replaces the text, or answers -1 and leaves it.
 std::string TXNWriteDocument(TXNObject object);

@@ -320,6 +320,16 @@ protected:
         timeline.Get_Source_Movie_Class()->qt_movie = movie;
     }
 
+    // The information file of an earlier publication into the movies folder, naming the files.
+    static void earlierRecord(const fs::path& movies, std::initializer_list<const char*> names)
+    {
+        std::ofstream record(movies / "info.plist");
+        record << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>";
+        for (const char* name : names)
+            record << "<dict><key>filename</key><string>" << name << "</string></dict>";
+        record << "</array></plist>";
+    }
+
     const platform::SavePanelRequest& lastPanel() { return testsupport::scriptedPrompts().shownPanels().back().request; }
 
     fs::path folder_;
@@ -482,10 +492,7 @@ TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
     fs::create_directories(movies);
     std::ofstream(movies / "mine.mov") << "the analyst's";
     std::ofstream(movies / "Mov9,9.mov") << "an old cell";
-    std::ofstream(movies / "info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict><key>filename</key>"
-           "<string>Mov9,9.mov</string></dict><dict><key>filename</key><string>../outside.mov</string></dict>"
-           "</array></plist>";
+    earlierRecord(movies, {"Mov9,9.mov", "../outside.mov"});
     std::ofstream(folder_ / "outside.mov") << "not ours";
     NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("SAVE__WX_create_movie_totals"));
     MATRIX__observe_export_list();
@@ -548,6 +555,32 @@ TEST_F(MatrixWebCommands, AMovedCellCopiesItsEarlierMovie)
 
     EXPECT_EQ(read(movies / "Mov0,0.mp4"), "the earlier cell movie");
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_create_movie_totals"));
+    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
+}
+
+// A web movie set publication: each cell gets its three versions and a reference movie under the
+// cell's own name; when unused movies are removed, reference movies (named MovR...) stay.
+TEST_F(MatrixWebCommands, AWebMovieSetKeepsItsReferenceMoviesWhenUnusedMoviesGo)
+{
+    ASSERT_NO_FATAL_FAILURE(linkTestMovie());
+    const fs::path movies = folder_ / "web_Movies";
+    fs::create_directories(movies);
+    std::ofstream(movies / "MovR1.mov") << "an earlier reference movie";
+    std::ofstream(movies / "Mov9,9.mov") << "an old cell";
+    earlierRecord(movies, {"Mov9,9.mov", "MovR1.mov"});
+    MATRIX__observe_export_list();
+    const auto page = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, text((folder_ / "web.html").c_str()).get(), kCFURLPOSIXPathStyle, false));
+    ASSERT_TRUE(m_.save_web_movies(page.get(), fourCharCode("WBWX"), true, -1, nullptr, CFSTR("mov"), false));
+
+    const std::string record = read(movies / "info.plist");
+    for (const char* version : {"Mov0,0d.m4v", "Mov0,0i.m4v", "Mov0,0c.3gp"})
+        EXPECT_TRUE(contains(record, std::string("<string>") + version + "</string>")) << version;
+    EXPECT_TRUE(fs::exists(movies / "Mov0,0.mov")) << "the cell's reference movie";
+    EXPECT_TRUE(fs::exists(movies / "MovR1.mov"));
+    EXPECT_FALSE(fs::exists(movies / "Mov9,9.mov"));
+    NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(m_.web_export_id, "failed");
+    EXPECT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
     NSWindow::fromWindowRef(timeline.source_movie_window)->close();
 }
 

@@ -158,6 +158,9 @@ TEST_F(SheetTest, PrintWritesEveryPageWithTitlesRowNumbersAndPageNumbers)
     const std::string text = pdfText(pdf);
     for (const char* expected : {"Player", "r1c1", "r60c9", "60"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // The texts drew through the pages' contexts and went back to the sheet's window.
+    EXPECT_EQ(TXNGetDrawingContext(sheet.Get_CELL_Ptr(1, 1)->c_Text), nullptr);
+    EXPECT_EQ(TXNGetDrawingContext(sheet.Get_COLUMN_Ptr(1)->c_Title_Text[0]), nullptr);
     // Page numbers read "- n -"; the small type's blanks do not survive the text extraction.
     std::string packed = text;
     std::erase(packed, ' ');

@@ -2,6 +2,9 @@
 // and colours by range and for appended text, and output texts with their separator bar.
 #include "core/styled_text_objects.h"
 
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -190,6 +193,35 @@ TEST_F(StyledTextFunctions, SpellCheckingSwitchesItsFourCommandsAndLeavesTheOthe
     TXNGetCommandEventSupport(object_, &options);
     EXPECT_EQ(options, made | kOther | kFour);
     EXPECT_EQ(TXN_Spelling_turn_on_off(nullptr, true), 0);
+}
+
+// Drawn without a context, an object paints into the context attached to it, and nowhere once
+// detached; attaching takes the focus away.
+TEST_F(StyledTextFunctions, AnAttachedContextTakesTheDrawsGivenNone)
+{
+    CGContextRef page = CGBitmapContextCreate(20, 10);
+    ASSERT_NE(page, nullptr);
+    const auto alphaAt = [page](std::size_t x, std::size_t y) {
+        const auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(page));
+        const auto data = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image.get()));
+        return CFDataGetBytePtr(data.get())[(y * 20 + x) * 4 + 3];
+    };
+    EXPECT_EQ(TXNAttachObjectTo__CGContextRef(object_, nullptr), -1);
+    EXPECT_EQ(TXNAttachObjectTo__CGContextRef(nullptr, page), -2);
+    TXNDrawObject(object_, nullptr, CGRectMake(0, 0, 10, 10));
+    EXPECT_EQ(alphaAt(5, 5), 0) << "drawn without any context";
+
+    TXNFocus_(object_, true);
+    EXPECT_EQ(TXNAttachObjectTo__CGContextRef(object_, page), 0);
+    EXPECT_EQ(Is_TXNObject_Focused(object_), 0);
+    TXNDrawObject(object_, nullptr, CGRectMake(0, 0, 10, 10));
+    EXPECT_EQ(alphaAt(5, 5), 255);
+    EXPECT_EQ(alphaAt(15, 5), 0) << "drawn outside its box";
+
+    TXNSetDrawingContext(object_, nullptr);
+    TXNDrawObject(object_, nullptr, CGRectMake(10, 0, 10, 10));
+    EXPECT_EQ(alphaAt(15, 5), 0) << "drawn after it was detached";
+    CGContextRelease(page);
 }
 
 TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)

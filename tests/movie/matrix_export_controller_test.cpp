@@ -2,6 +2,10 @@
 // same folder: which are taken over, copied or removed, and the file written whole.
 #include "moviemaking/export/matrix_export_controller.h"
 
+#include "moviemaking/export/export_options.h"
+#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -253,6 +258,142 @@ TEST_F(MatrixExportController, RecordAndCopiesAreWholeAfterAKillAtAnyStep)
     EXPECT_GT(steps, 1u);
     EXPECT_NE(after.find("Mov1,1.mov"), std::string::npos);
     EXPECT_EQ(read(folder_ / "Mov0,0.mov"), "movie Mov7,7.mov");
+}
+
+TEST(MatrixExportKeepTests, ReferenceMoviesStayOnlyWithTheReferenceTest)
+{
+    const struct {
+        const char* name;
+        bool kept;
+        bool keptWithReferences;
+    } cases[] = {
+        {"Mov0,1.mov", false, false}, {"MovR3.mov", false, true},  {"Mov_R2.mov", false, false},
+        {"Mov0,1d.m4v", true, true},  {"index.html", true, true}, {"MovR.html", true, true},
+    };
+    Matrix_export_controller_WX controller;
+    for (const auto& c : cases) {
+        EXPECT_EQ(controller.keep_export_files(c.name), c.kept) << c.name;
+        EXPECT_EQ(controller.keep_export_files_and_references(c.name), c.keptWithReferences) << c.name;
+    }
+}
+
+// How the export of one movie ends, as the writer and the export queue report it.
+enum class Outcome { done, terminated, leavesQueueWithFile, leavesQueueWithoutFile, notHandedOver };
+
+class MatrixExportMaking : public MatrixExportController {
+protected:
+    // A controller whose writer records each movie and plays its outcome: the notices are posted
+    // from the event loop, after the wait has begun; a job that leaves the queue is no longer held.
+    std::unique_ptr<Matrix_export_controller_WX> controller()
+    {
+        Matrix_export_controller_WX::Queue queue;
+        queue.write = [this](const Matrix_export_controller_WX::Movie& movie) {
+            written_.push_back(fs::path(movie.url).filename().string());
+            const Outcome outcome = outcomes_.at(written_.back());
+            if (outcome == Outcome::done || outcome == Outcome::terminated)
+                dispatch_async_main([url = movie.url, outcome] { post(url, outcome); });
+            if (outcome == Outcome::leavesQueueWithFile)
+                std::ofstream(movie.url) << "made";
+            return outcome != Outcome::notHandedOver;
+        };
+        queue.holds = [this](const std::string& url) {
+            const Outcome outcome = outcomes_.at(fs::path(url).filename().string());
+            // A notice that never comes fails the test instead of hanging it.
+            return (outcome == Outcome::done || outcome == Outcome::terminated) && ++looks_ < 600;
+        };
+        return std::make_unique<Matrix_export_controller_WX>(std::move(queue));
+    }
+
+    static void post(const std::string& url, Outcome outcome)
+    {
+        const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        const auto other = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url + ".other"));
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url));
+        const auto name = [](const char* text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); };
+        // A notice about another file changes nothing.
+        CFDictionarySetValue(dictionary.get(), CFSTR("export_path"), other.get());
+        NSNotificationCenter::defaultCenter()->postNotificationName(name(kExportTerminatedNotice).get(), nullptr,
+                                                                    dictionary.get());
+        CFDictionarySetValue(dictionary.get(), CFSTR("export_path"), path.get());
+        if (outcome == Outcome::done)
+            NSDistributedNotificationCenter::defaultCenter()->postNotificationName(name(kExportDoneNotice).get(),
+                                                                                   dictionary.get(), true);
+        else
+            NSNotificationCenter::defaultCenter()->postNotificationName(name(kExportTerminatedNotice).get(), nullptr,
+                                                                        dictionary.get());
+    }
+
+    std::map<std::string, Outcome> outcomes_;
+    std::vector<std::string> written_;
+    int looks_ = 0;
+};
+
+// Waiting, each movie is made before the next is handed over; a movie whose export ended without
+// it makes the answer false, and the movies after it are still made.
+TEST_F(MatrixExportMaking, WaitingEndsWithEachMoviesExportAndTellsWhetherAllWereMade)
+{
+    const struct {
+        const char* name;
+        Outcome outcome;
+        bool terminated;
+    } cases[] = {
+        {"done.m4v", Outcome::done, false},
+        {"terminated.m4v", Outcome::terminated, true},
+        {"left with file.m4v", Outcome::leavesQueueWithFile, false},
+        {"left without file.m4v", Outcome::leavesQueueWithoutFile, true},
+        {"not handed over.m4v", Outcome::notHandedOver, true},
+    };
+    auto making = controller();
+    std::vector<std::string> names;
+    for (const auto& c : cases) {
+        outcomes_[c.name] = c.outcome;
+        names.push_back(c.name);
+        add(*making, c.name, {});
+    }
+    EXPECT_FALSE(making->make_movies(true));
+    EXPECT_EQ(written_, names);
+    EXPECT_LT(looks_, 600);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(making->store_movie()[i].terminated, cases[i].terminated) << cases[i].name;
+        EXPECT_FALSE(making->store_movie()[i].wait) << cases[i].name;
+    }
+
+    auto again = controller();
+    add(*again, "done.m4v", {});
+    add(*again, "left with file.m4v", {});
+    EXPECT_TRUE(again->make_movies(true));
+}
+
+// Movies taken over from an earlier publication are not made again; the others are handed over in
+// order, from the index asked for, and their place counts only the movies still to make.
+TEST_F(MatrixExportMaking, OnlyMoviesNotTakenOverAreMadeAndPlaced)
+{
+    ASSERT_NO_FATAL_FAILURE(publishEarlier({{"earlier.mov", {}}}));
+    auto making = controller();
+    for (const char* name : {"a.mov", "earlier.mov", "b.mov", "c.mov"}) {
+        outcomes_[name] = Outcome::leavesQueueWithoutFile;
+        add(*making, name, {.end = std::string(name) == "earlier.mov" ? 10.0 : 3.0});
+    }
+    merge(*making);
+    ASSERT_TRUE(making->store_movie()[1].exported);
+
+    EXPECT_TRUE(making->make_movies(false));
+    EXPECT_EQ(written_, (std::vector<std::string>{"a.mov", "b.mov", "c.mov"}));
+    EXPECT_FALSE(making->store_movie()[0].terminated);
+    written_.clear();
+    EXPECT_TRUE(making->make_rest_of_movies_starting_at(2));
+    EXPECT_EQ(written_, (std::vector<std::string>{"b.mov", "c.mov"}));
+    written_.clear();
+    EXPECT_TRUE(making->make_movie(1));
+    EXPECT_TRUE(making->make_movie(3));
+    EXPECT_FALSE(making->make_movie(4));
+    EXPECT_EQ(written_, (std::vector<std::string>{"c.mov"}));
+
+    EXPECT_EQ(making->position_of_movie((folder_ / "a.mov").string()), 0u);
+    EXPECT_EQ(making->position_of_movie((folder_ / "c.mov").string()), 2u);
+    EXPECT_EQ(making->position_of_movie((folder_ / "earlier.mov").string()), 0u);
+    EXPECT_EQ(making->position_of_movie((folder_ / "none.mov").string()), 0u);
 }
 
 }  // namespace

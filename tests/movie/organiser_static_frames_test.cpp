@@ -180,4 +180,38 @@ TEST_F(OrganiserStaticFrames, AStaticTextMovieOfARowIsMadeBesideItsMovieAndShown
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not find the movie of this row.");
 }
 
+// From the row title menu: one text movie of every row of clips, beside the movie most clips use,
+// with each row's cascade and one frame per clip; without any clip's movie the analyst is told.
+TEST_F(OrganiserStaticFrames, AStaticTextMovieOfAllRowsIsMadeBesideTheMovieMostClipsUse)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().filename().string().starts_with("TL static TEXT "))
+            std::filesystem::remove(entry.path());
+    clip(1, "gone.mov");
+    clip(2, "large.mov", 0.5);
+    clip(2, "large.mov", 1.0);
+    clip(3, "gone.mov");
+    organiser_.Get_Row(3)->c_row_type = MOVIE_ORGANISER_ROW_TYPE__INSTANCES + 1;
+    organiser_.Add_Row_Item();   // a row without clips
+    EXPECT_EQ(MOVIE_ORGANISER__Make_Static_Text_Movie_of_All_Rows(organiser_), 0);
+    Movie made = nullptr;
+    ASSERT_EQ(platform::media::ReadReferenceMovie(path("TL static TEXT "), &made), noErr);
+    const OwnedMovie owned(made);
+    const OwnedMovie source = open("large.mov");
+    const TimeScale scale = GetTrackMediaTimeScale(GetMovieIndTrack(source.get(), 1));
+    EXPECT_NEAR(seconds(made), 5.0 * 8 * TextMovie_Sample_Duration(scale) / scale, 0.01)
+        << "rows 1 and 2 of clips, each with its cascade and its clips";
+    for (NSWindow* window : NSWindow::windows())
+        if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
+            window->close();
+
+    for (SInt32 row = 1; row <= organiser_.Nu_Rows(); ++row)
+        for (SInt32 c = 1; c <= organiser_.Get_Row(row)->Nu_Instances(); ++c)
+            organiser_.Get_Row(row)->Get_Instance(c)->c_movie_FSSpec = EmptyTextMovie_FSSpec_of(path("gone.mov"));
+    testsupport::scriptedPrompts().queueAnswer(0);
+    EXPECT_EQ(MOVIE_ORGANISER__Make_Static_Text_Movie_of_All_Rows(organiser_), -1);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not find the movie of any clip.");
+}
+
 }  // namespace
