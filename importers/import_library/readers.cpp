@@ -16,6 +16,12 @@ constexpr long kMaxFileBytes = 256L << 20;
 
 constexpr std::string_view kBlanksAndBreaks = " \t\n\r\v\f\u0085";
 
+// Names of one node mostly differ in length or first letter: those are compared before the rest.
+bool isKey(const ZBEntry& entry, std::string_view key)
+{
+    return entry.key.size() == key.size() && (key.empty() || (entry.key[0] == key[0] && entry.key == key));
+}
+
 std::string_view trimmed(std::string_view text, std::string_view characters)
 {
     const auto first = text.find_first_not_of(characters);
@@ -200,10 +206,9 @@ private:
                 const auto found = positions.find(key);
                 return found == positions.end() ? nullptr : &entries[found->second];
             }
-            for (ZBEntry& entry : entries)
-                if (entry.key.size() == key.size() && (key.empty() || (entry.key[0] == key[0] && entry.key == key)))
-                    return &entry;
-            return nullptr;
+            const auto found =
+                std::find_if(entries.begin(), entries.end(), [key](const ZBEntry& entry) { return isKey(entry, key); });
+            return found == entries.end() ? nullptr : &*found;
         }
 
         void add(std::string_view key, ZBValue value)
@@ -303,11 +308,8 @@ const ZBValue* ZBNode::find(std::string_view key) const
                                             [&all](std::uint32_t entry, std::string_view k) { return all[entry].key < k; });
         return found != order + entryCount_ && all[*found].key == key ? &all[*found].value : nullptr;
     }
-    // Names of one node mostly differ in length or first letter: those are compared before the rest.
-    for (const ZBEntry& entry : all)
-        if (entry.key.size() == key.size() && (key.empty() || (entry.key[0] == key[0] && entry.key == key)))
-            return &entry.value;
-    return nullptr;
+    const auto found = std::find_if(all.begin(), all.end(), [key](const ZBEntry& entry) { return isKey(entry, key); });
+    return found == all.end() ? nullptr : &found->value;
 }
 
 const ZBValue* ZBNode::valueForKeyPath(std::string_view keyPath) const
