@@ -10,6 +10,9 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -102,12 +105,41 @@ double median(std::vector<double> values)
     return *middle;
 }
 
-// The import and the bare reader in pairs, one after the other, the order swapped from pair to pair.
-// Each iteration is one pair. The machine's speed drifts while a run lasts (other work on the same
-// cores and caches), so each figure is the median of its side's samples, and ratio is their
-// quotient; pair_ratio is the median of the pairs' own quotients.
+// Keeps the thread on the CPU it runs on while it lives, then lets it run anywhere again. The
+// CPUs of a shared machine run at different speeds that drift over seconds (what else runs on
+// the cores and caches beneath them), and a thread moved between them changes speed mid-pass.
+class KeptOnThisCPU {
+public:
+    KeptOnThisCPU()
+    {
+        kept_ = pthread_getaffinity_np(pthread_self(), sizeof before_, &before_) == 0 && sched_getcpu() >= 0;
+        if (!kept_)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        kept_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+    ~KeptOnThisCPU()
+    {
+        if (kept_)
+            pthread_setaffinity_np(pthread_self(), sizeof before_, &before_);
+    }
+    KeptOnThisCPU(const KeptOnThisCPU&) = delete;
+    KeptOnThisCPU& operator=(const KeptOnThisCPU&) = delete;
+
+private:
+    cpu_set_t before_{};
+    bool kept_ = false;
+};
+
+// The import and the bare reader in pairs, one after the other on one CPU, the order swapped from
+// pair to pair; each iteration is one pair. ratio is the median of the pairs' quotients (import
+// over reader), each of two passes made back to back on the same machine; import_ms and reader_ms
+// are each side's median, and ratio_of_medians their quotient.
 void BM_NHLImportOverReader(benchmark::State& state)
 {
+    const KeptOnThisCPU kept;
     std::vector<double> imports, readers, pairs;
     bool importFirst = true;
     for (auto _ : state) {
@@ -129,8 +161,8 @@ void BM_NHLImportOverReader(benchmark::State& state)
     }
     state.counters["import_ms"] = median(imports) * 1e3;
     state.counters["reader_ms"] = median(readers) * 1e3;
-    state.counters["ratio"] = median(imports) / median(readers);
-    state.counters["pair_ratio"] = median(pairs);
+    state.counters["ratio"] = median(pairs);
+    state.counters["ratio_of_medians"] = median(imports) / median(readers);
 }
 BENCHMARK(BM_NHLImportOverReader)->Iterations(61)->Unit(benchmark::kMillisecond);
 
