@@ -112,12 +112,12 @@ class KeptOnThisCPU {
 public:
     KeptOnThisCPU()
     {
-        kept_ = pthread_getaffinity_np(pthread_self(), sizeof before_, &before_) == 0 && sched_getcpu() >= 0;
-        if (!kept_)
+        const int cpu = sched_getcpu();
+        if (cpu < 0 || pthread_getaffinity_np(pthread_self(), sizeof before_, &before_) != 0)
             return;
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
+        CPU_SET(cpu, &one);
         kept_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
     }
     ~KeptOnThisCPU()
@@ -139,6 +139,7 @@ private:
 // are each side's median, and ratio_of_medians their quotient.
 void BM_NHLImportOverReader(benchmark::State& state)
 {
+    gamePath();   // written before the first pair
     const KeptOnThisCPU kept;
     std::vector<double> imports, readers, pairs;
     bool importFirst = true;
