@@ -77,7 +77,6 @@ struct ZBNode {
 
 private:
     friend struct ZBTree;
-    friend class ZBValue;
     static constexpr std::uint32_t kNoOrder = UINT32_MAX;
 
     const ZBTree* tree_ = nullptr;
