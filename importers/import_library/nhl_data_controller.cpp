@@ -179,8 +179,8 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
                                    event.value("Number").c_str());
     }
     std::stable_sort(timed.begin(), timed.end(), [](const ZBEvent& a, const ZBEvent& b) { return a.timestamp < b.timestamp; });
-    playersOnIcePerEventNumber_.clear();
-    playersOnIcePerEventNumber_.reserve(timed.size());
+    onIcePerEventNumber_.clear();
+    onIcePerEventNumber_.reserve(timed.size());
     previousEventTimestamp_ = 0;
     PlayersOn playersOn;
     std::shared_ptr<const PlayersOn> shared = std::make_shared<const PlayersOn>();
@@ -192,11 +192,11 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
     for (ZBEvent& event : timed) {
         if (isSubstitutionEvent(event)) {
             const ZBValue* listed = event.node->valueForKeyPath("SUB.Player");
-            const auto* players = listed ? std::get_if<ZBNodeList>(listed) : nullptr;
-            if (!players || players->size() < kFewestPlayersOn || players->size() > kMostPlayersOn)
+            if (!listed || listed->kind() != ZBValue::Kind::list || listed->nodeCount() < kFewestPlayersOn ||
+                listed->nodeCount() > kMostPlayersOn)
                 continue;
             std::vector<std::string> ids;
-            for (const ZBNodeRef& player : *players)
+            for (const ZBNodeRef& player : listed->nodes())
                 ids.push_back(player->stringForKeyPath("ID"));
             setPlayers(playersOn, event.value("SUB.TeamID"), std::move(ids));
             shared = std::make_shared<const PlayersOn>(playersOn);
@@ -217,13 +217,10 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
                 }
             }
         }
-        const std::string number = event.value("Number");
-        playersOnIcePerEventNumber_[number] = shared;
-        if (advantaged) {
-            strengthPerEventNumber_[number] = strength;
-            powerPlayPerEventNumber_[number] = *advantaged;
-            penaltyKillingPerEventNumber_[number] = *disadvantaged;
-        }
+        OnIce& onIce = onIcePerEventNumber_[event.value("Number")];
+        onIce.playersOn = shared;
+        if (advantaged)
+            onIce.advantage = Advantage{strength, *advantaged, *disadvantaged};
         kept.push_back(std::move(event));
     }
     return kept;
@@ -235,13 +232,15 @@ ZBEvent ZBNHLDataController::processedEvent(ZBEvent event)
         platform::developerLog(platform::LogLevel::Note, "import_library", "Out of chronology event: %s; previous timestamp: %f",
                                event.value("Number").c_str(), previousEventTimestamp_);
     previousEventTimestamp_ = event.timestamp;
-    const std::string number = event.value("Number");
-    if (const auto found = playersOnIcePerEventNumber_.find(number); found != playersOnIcePerEventNumber_.end())
-        event.playersOnList = found->second;
-    if (const auto found = powerPlayPerEventNumber_.find(number); found != powerPlayPerEventNumber_.end()) {
-        event.advatageTeamID = found->second;
-        event.disadvatageTeamID = penaltyKillingPerEventNumber_[number];
-        event.strength = strengthPerEventNumber_[number];
+    const std::string* number = event.text("Number");
+    const auto found = onIcePerEventNumber_.find(number ? std::string_view(*number) : std::string_view());
+    if (found == onIcePerEventNumber_.end())
+        return event;
+    event.playersOnList = found->second.playersOn;
+    if (const std::optional<Advantage>& advantage = found->second.advantage) {
+        event.advatageTeamID = advantage->powerPlay;
+        event.disadvatageTeamID = advantage->penaltyKilling;
+        event.strength = advantage->strength;
     }
     return event;
 }

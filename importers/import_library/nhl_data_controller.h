@@ -61,10 +61,21 @@ public:
 private:
     using PlayersOn = std::vector<std::pair<std::string, std::vector<std::string>>>;
     using Strength = std::vector<std::pair<std::string, long>>;
-    std::unordered_map<std::string, std::shared_ptr<const PlayersOn>> playersOnIcePerEventNumber_;
-    std::unordered_map<std::string, Strength> strengthPerEventNumber_;
-    std::unordered_map<std::string, std::string> powerPlayPerEventNumber_;
-    std::unordered_map<std::string, std::string> penaltyKillingPerEventNumber_;
+    // What the line changes gave an event number: the players on, and the advantage while there was one.
+    struct Advantage {
+        Strength strength;
+        std::string powerPlay;
+        std::string penaltyKilling;
+    };
+    struct OnIce {
+        std::shared_ptr<const PlayersOn> playersOn;
+        std::optional<Advantage> advantage;
+    };
+    struct NumberHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view number) const { return std::hash<std::string_view>()(number); }
+    };
+    std::unordered_map<std::string, OnIce, NumberHash, std::equal_to<>> onIcePerEventNumber_;
     double previousEventTimestamp_ = 0;
     std::optional<std::map<std::string, std::string>> playerNames_;   // ID to name, first player of each ID
     mutable std::optional<std::string> zoneName_;   // the zone named by the file's abbreviation, found once

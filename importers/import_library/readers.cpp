@@ -4,8 +4,10 @@
 #include "platform/cf/developer_log.h"
 #include "platform/xml/xml_events.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -13,6 +15,12 @@ namespace {
 constexpr long kMaxFileBytes = 256L << 20;
 
 constexpr std::string_view kBlanksAndBreaks = " \t\n\r\v\f\u0085";
+
+// Names of one node mostly differ in length or first letter: those are compared before the rest.
+bool isKey(const ZBEntry& entry, std::string_view key)
+{
+    return entry.key.size() == key.size() && (key.empty() || (entry.key[0] == key[0] && entry.key == key));
+}
 
 std::string_view trimmed(std::string_view text, std::string_view characters)
 {
@@ -22,33 +30,137 @@ std::string_view trimmed(std::string_view text, std::string_view characters)
     return text.substr(first, text.find_last_not_of(characters) - first + 1);
 }
 
-// Builds the tree from the parser's events.
+}  // namespace
+
+// The storage of one tree: every dictionary, entry, list item and text in a run of its own, the
+// keys in blocks of characters. Filled by one read, then never changed.
+struct ZBTree : std::enable_shared_from_this<ZBTree> {
+    // Nodes of few entries are searched in order; from this many on, by key (see ZBNode).
+    static constexpr std::size_t kOrderedFrom = 16;
+
+    std::vector<ZBNode> nodes;   // the root first
+    std::vector<ZBEntry> entries;
+    std::vector<std::uint32_t> items;    // the node numbers of each list
+    std::vector<std::uint32_t> orders;   // entry numbers by key, of nodes of many entries
+    std::vector<std::string> texts;
+    std::vector<std::unique_ptr<char[]>> keyBlocks;
+    char* keySpace = nullptr;
+    std::size_t keySpaceLeft = 0;
+
+    ZBNodeRef reference(std::uint32_t node) const
+    {
+        return ZBNodeRef(shared_from_this(), const_cast<ZBNode*>(&nodes[node]));
+    }
+
+    std::uint32_t addNode()
+    {
+        ZBNode& node = nodes.emplace_back();
+        node.tree_ = this;
+        return static_cast<std::uint32_t>(nodes.size() - 1);
+    }
+
+    ZBValue value(ZBValue::Kind kind, std::size_t index, std::size_t count = 0) const
+    {
+        ZBValue made;
+        made.tree_ = this;
+        made.kind_ = kind;
+        made.index_ = static_cast<std::uint32_t>(index);
+        made.count_ = static_cast<std::uint32_t>(count);
+        return made;
+    }
+
+    static std::uint32_t index(const ZBValue& value) { return value.index_; }
+
+    ZBValue text(std::string_view characters)
+    {
+        texts.emplace_back(characters);
+        return value(ZBValue::Kind::text, texts.size() - 1);
+    }
+
+    // The node's entries, its lists' items taken from lists (by their index), moved into the tree
+    // in one run.
+    void store(std::uint32_t at, std::span<ZBEntry> nodeEntries, std::span<const std::vector<std::uint32_t>> lists)
+    {
+        for (ZBEntry& entry : nodeEntries) {
+            if (entry.value.kind() != ZBValue::Kind::list)
+                continue;
+            const std::vector<std::uint32_t>& list = lists[entry.value.index_];
+            entry.value = value(ZBValue::Kind::list, items.size(), list.size());
+            items.insert(items.end(), list.begin(), list.end());
+        }
+        ZBNode& node = nodes[at];
+        node.firstEntry_ = static_cast<std::uint32_t>(entries.size());
+        node.entryCount_ = static_cast<std::uint32_t>(nodeEntries.size());
+        entries.insert(entries.end(), nodeEntries.begin(), nodeEntries.end());
+        if (nodeEntries.size() < kOrderedFrom)
+            return;
+        node.firstOrder_ = static_cast<std::uint32_t>(orders.size());
+        for (std::uint32_t i = 0; i < node.entryCount_; ++i)
+            orders.push_back(i);
+        const ZBEntry* const first = &entries[node.firstEntry_];
+        std::sort(orders.begin() + node.firstOrder_, orders.end(),
+                  [first](std::uint32_t a, std::uint32_t b) { return first[a].key < first[b].key; });
+    }
+
+    // The key kept for the tree's life.
+    std::string_view key(std::string_view name)
+    {
+        constexpr std::size_t kBlock = 16 << 10;
+        if (name.size() > keySpaceLeft) {
+            const std::size_t size = std::max(kBlock, name.size());
+            keyBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            keySpace = keyBlocks.back().get();
+            keySpaceLeft = size;
+        }
+        char* const kept = keySpace;
+        std::copy(name.begin(), name.end(), kept);
+        keySpace += name.size();
+        keySpaceLeft -= name.size();
+        return {kept, name.size()};
+    }
+};
+
+namespace {
+
+// Builds the tree from the parser's events. Each open element gathers its entries in a level of
+// its own (levels are kept for reuse); at its end they move into the tree in one run, its lists'
+// items too.
 class TreeBuilder : public platform::xml::EventDelegate {
 public:
-    TreeBuilder() { stack_.push_back(root_); }
+    TreeBuilder() : tree_(std::make_shared<ZBTree>())
+    {
+        open(tree_->addNode());
+    }
 
-    ZBNodeRef root() const { return root_; }
+    // The tree's root, once the document was read whole.
+    ZBNodeRef finish()
+    {
+        close();
+        return tree_->reference(0);
+    }
 
     void didStartElement(platform::xml::EventParser&, std::string_view name, std::string_view, std::string_view,
                          const std::vector<platform::xml::Attribute>& attributes) override
     {
-        auto element = std::make_shared<ZBNode>();
-        element->entries.reserve(attributes.size() + 1);   // and a child or a text, as a rule
-        for (const auto& attribute : attributes)
-            element->add(attribute.name, attribute.value);
-        ZBNode& parent = *stack_.back();
-        if (ZBValue* existing = parent.find(name)) {
-            if (auto* list = std::get_if<ZBNodeList>(existing)) {
-                list->push_back(element);
-            } else if (auto* node = std::get_if<ZBNodeRef>(existing)) {
-                *existing = ZBNodeList{*node, element};
+        const std::uint32_t element = tree_->addNode();
+        Level& parent = levels_[depth_ - 1];
+        if (ZBEntry* existing = parent.find(name)) {
+            ZBValue& value = existing->value;
+            if (value.kind() == ZBValue::Kind::list) {
+                parent.lists[ZBTree::index(value)].push_back(element);
             } else {
-                *existing = ZBNodeList{element};
+                std::vector<std::uint32_t>& list = parent.newList();
+                if (value.kind() == ZBValue::Kind::node)
+                    list.push_back(ZBTree::index(value));
+                list.push_back(element);
+                value = tree_->value(ZBValue::Kind::list, parent.listCount - 1);
             }
         } else {
-            parent.set(name, element);
+            parent.add(tree_->key(name), tree_->value(ZBValue::Kind::node, element));
         }
-        stack_.push_back(element);
+        Level& level = open(element);
+        for (const auto& attribute : attributes)   // unique: the parser refuses repeated ones
+            level.add(tree_->key(attribute.name), tree_->text(attribute.value));
     }
 
     void foundCharacters(platform::xml::EventParser&, std::string_view text) override { text_ += text; }
@@ -56,12 +168,18 @@ public:
 
     void didEndElement(platform::xml::EventParser&, std::string_view, std::string_view, std::string_view) override
     {
+        if (depth_ <= 1)
+            return;
         if (!text_.empty()) {
-            stack_.back()->set("text", std::string(trimmed(text_, kBlanksAndBreaks)));
+            Level& level = levels_[depth_ - 1];
+            const ZBValue text = tree_->text(trimmed(text_, kBlanksAndBreaks));
+            if (ZBEntry* existing = level.find("text"))
+                existing->value = text;
+            else
+                level.add("text", text);
             text_.clear();
         }
-        if (stack_.size() > 1)
-            stack_.pop_back();
+        close();
     }
 
     void parseErrorOccurred(platform::xml::EventParser&, const std::string& message) override
@@ -71,8 +189,71 @@ public:
     }
 
 private:
-    ZBNodeRef root_ = std::make_shared<ZBNode>();
-    std::vector<ZBNodeRef> stack_;
+    // Levels of few entries are searched in order; from kIndexedFrom entries on, an index of the
+    // keys keeps reading many distinct children linear.
+    static constexpr std::size_t kIndexedFrom = ZBTree::kOrderedFrom;
+
+    struct Level {
+        std::uint32_t node = 0;
+        std::vector<ZBEntry> entries;
+        std::vector<std::vector<std::uint32_t>> lists;   // the first listCount are this element's
+        std::size_t listCount = 0;
+        std::unordered_map<std::string_view, std::size_t> positions;
+
+        ZBEntry* find(std::string_view key)
+        {
+            if (entries.size() >= kIndexedFrom) {
+                const auto found = positions.find(key);
+                return found == positions.end() ? nullptr : &entries[found->second];
+            }
+            const auto found =
+                std::find_if(entries.begin(), entries.end(), [key](const ZBEntry& entry) { return isKey(entry, key); });
+            return found == entries.end() ? nullptr : &*found;
+        }
+
+        void add(std::string_view key, ZBValue value)
+        {
+            entries.push_back({key, value});
+            if (entries.size() > kIndexedFrom) {
+                positions.emplace(key, entries.size() - 1);
+            } else if (entries.size() == kIndexedFrom) {
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    positions.emplace(entries[i].key, i);
+            }
+        }
+
+        std::vector<std::uint32_t>& newList()
+        {
+            if (listCount == lists.size())
+                lists.emplace_back();
+            std::vector<std::uint32_t>& list = lists[listCount++];
+            list.clear();
+            return list;
+        }
+    };
+
+    Level& open(std::uint32_t node)
+    {
+        if (depth_ == levels_.size())
+            levels_.emplace_back();
+        Level& level = levels_[depth_++];
+        level.node = node;
+        level.entries.clear();
+        level.listCount = 0;
+        level.positions.clear();
+        return level;
+    }
+
+    // The innermost open element's entries moved into the tree.
+    void close()
+    {
+        Level& level = levels_[--depth_];
+        tree_->store(level.node, level.entries, std::span(level.lists).first(level.listCount));
+    }
+
+    std::shared_ptr<ZBTree> tree_;
+    std::vector<Level> levels_;
+    std::size_t depth_ = 0;
     std::string text_;
 };
 
@@ -93,43 +274,42 @@ std::vector<std::string> split(std::string_view text, char separator)
 
 // ---- the tree
 
+const std::string* ZBValue::text() const
+{
+    return kind_ == Kind::text && tree_ ? &tree_->texts[index_] : nullptr;
+}
+
+ZBNodeList ZBValue::nodes() const
+{
+    ZBNodeList nodes;
+    if (kind_ == Kind::node) {
+        nodes.push_back(tree_->reference(index_));
+    } else if (kind_ == Kind::list) {
+        nodes.reserve(count_);
+        for (std::uint32_t i = 0; i < count_; ++i)
+            nodes.push_back(tree_->reference(tree_->items[index_ + i]));
+    }
+    return nodes;
+}
+
+std::span<const ZBEntry> ZBNode::entries() const
+{
+    if (!tree_)
+        return {};
+    return {tree_->entries.data() + firstEntry_, entryCount_};
+}
+
 const ZBValue* ZBNode::find(std::string_view key) const
 {
-    if (positions_) {
-        const auto found = positions_->find(key);
-        return found == positions_->end() ? nullptr : &entries[found->second].second;
+    const std::span<const ZBEntry> all = entries();
+    if (firstOrder_ != kNoOrder) {
+        const auto order = tree_->orders.begin() + firstOrder_;
+        const auto found = std::lower_bound(order, order + entryCount_, key,
+                                            [&all](std::uint32_t entry, std::string_view k) { return all[entry].key < k; });
+        return found != order + entryCount_ && all[*found].key == key ? &all[*found].value : nullptr;
     }
-    // Names of one node mostly differ in length or first letter: those are compared before the rest.
-    for (const auto& [name, value] : entries)
-        if (name.size() == key.size() && (key.empty() || (name[0] == key[0] && name == key)))
-            return &value;
-    return nullptr;
-}
-
-ZBValue* ZBNode::find(std::string_view key)
-{
-    return const_cast<ZBValue*>(static_cast<const ZBNode*>(this)->find(key));
-}
-
-void ZBNode::set(std::string_view key, ZBValue value)
-{
-    if (ZBValue* existing = find(key)) {
-        *existing = std::move(value);
-        return;
-    }
-    add(key, std::move(value));
-}
-
-void ZBNode::add(std::string_view key, ZBValue value)
-{
-    entries.emplace_back(std::string(key), std::move(value));
-    if (positions_) {
-        positions_->emplace(entries.back().first, entries.size() - 1);
-    } else if (entries.size() == kIndexedFrom) {
-        positions_ = std::make_unique<std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>>();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            positions_->emplace(entries[i].first, i);
-    }
+    const auto found = std::find_if(all.begin(), all.end(), [key](const ZBEntry& entry) { return isKey(entry, key); });
+    return found == all.end() ? nullptr : &found->value;
 }
 
 const ZBValue* ZBNode::valueForKeyPath(std::string_view keyPath) const
@@ -140,10 +320,9 @@ const ZBValue* ZBNode::valueForKeyPath(std::string_view keyPath) const
         const ZBValue* value = node->find(keyPath.substr(0, dot));
         if (!value || dot == std::string_view::npos)
             return value;
-        const auto* child = std::get_if<ZBNodeRef>(value);
-        if (!child || !*child)
+        if (value->kind() != ZBValue::Kind::node)
             return nullptr;
-        node = child->get();
+        node = &tree_->nodes[value->index_];
         keyPath.remove_prefix(dot + 1);
     }
 }
@@ -151,7 +330,7 @@ const ZBValue* ZBNode::valueForKeyPath(std::string_view keyPath) const
 const std::string* ZBNode::textForKeyPath(std::string_view keyPath) const
 {
     const ZBValue* value = valueForKeyPath(keyPath);
-    return value ? std::get_if<std::string>(value) : nullptr;
+    return value ? value->text() : nullptr;
 }
 
 std::string ZBNode::stringForKeyPath(std::string_view keyPath) const
@@ -163,19 +342,15 @@ std::string ZBNode::stringForKeyPath(std::string_view keyPath) const
 ZBNodeList ZBNode::nodesForKeyPath(std::string_view keyPath) const
 {
     const ZBValue* value = valueForKeyPath(keyPath);
-    if (!value)
-        return {};
-    if (const auto* list = std::get_if<ZBNodeList>(value))
-        return *list;
-    if (const auto* node = std::get_if<ZBNodeRef>(value))
-        return {*node};
-    return {};
+    return value ? value->nodes() : ZBNodeList{};
 }
 
 ZBNodeRef ZBNode::nodeForKeyPath(std::string_view keyPath) const
 {
-    ZBNodeList nodes = nodesForKeyPath(keyPath);
-    return nodes.empty() ? nullptr : nodes.front();
+    const ZBValue* value = valueForKeyPath(keyPath);
+    if (!value || value->kind() == ZBValue::Kind::text || (value->kind() == ZBValue::Kind::list && value->count_ == 0))
+        return nullptr;
+    return tree_->reference(value->kind() == ZBValue::Kind::node ? value->index_ : tree_->items[value->index_]);
 }
 
 // ---- files
@@ -213,7 +388,7 @@ ZBNodeRef ZBXMLReader::dictionaryForXMLData_options_error(std::string_view data,
     platform::xml::EventParser parser{std::string(data)};
     parser.setDelegate(&builder);
     if (parser.parse())
-        return builder.root();
+        return builder.finish();
     ZBSetError(error, ZBImportErrorWrongFileFormat, ZBDescribedError(CFSTR("NSXMLParserErrorDomain"), parser.error()).get());
     return nullptr;
 }

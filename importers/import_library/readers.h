@@ -14,33 +14,56 @@
 
 #include "importers/import_library/import_errors.h"
 
+#include <cstdint>
 #include <map>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
-#include <variant>
 #include <vector>
 
 struct ZBNode;
+struct ZBTree;
+// A dictionary's reference keeps its whole tree alive.
 using ZBNodeRef = std::shared_ptr<ZBNode>;
 using ZBNodeList = std::vector<ZBNodeRef>;
 
-// One value of a dictionary: a text, a dictionary or a list of dictionaries.
-using ZBValue = std::variant<std::string, ZBNodeRef, ZBNodeList>;
+// One value of a dictionary: a text, a dictionary or a list of dictionaries. It lives in its tree,
+// as long as a reference to one of the tree's dictionaries is held.
+class ZBValue {
+public:
+    enum class Kind : std::uint8_t { text, node, list };
 
-// A dictionary of the tree, its entries in insertion order (added through set). UTF-8 throughout.
+    Kind kind() const { return kind_; }
+    // The text, or null when the value is a dictionary or a list.
+    const std::string* text() const;
+    // The dictionaries: a list as it is, one dictionary as a list of one, a text as none.
+    ZBNodeList nodes() const;
+    // How many dictionaries nodes() gives.
+    std::size_t nodeCount() const { return kind_ == Kind::text ? 0 : kind_ == Kind::node ? 1 : count_; }
+
+private:
+    friend struct ZBTree;
+    friend struct ZBNode;
+
+    const ZBTree* tree_ = nullptr;
+    std::uint32_t index_ = 0;   // the text, the dictionary, or the list's first item
+    std::uint32_t count_ = 0;   // the list's items
+    Kind kind_ = Kind::text;
+};
+
+struct ZBEntry {
+    std::string_view key;
+    ZBValue value;
+};
+
+// A dictionary of the tree, its entries in the order they were first added. UTF-8 throughout. A
+// tree is read whole and never changes; its dictionaries, entries, texts and keys are each held in
+// one run of storage and freed together. A default dictionary is empty.
 struct ZBNode {
-    std::vector<std::pair<std::string, ZBValue>> entries;
-
+    std::span<const ZBEntry> entries() const;
     const ZBValue* find(std::string_view key) const;
-    ZBValue* find(std::string_view key);
-    void set(std::string_view key, ZBValue value);
-    // Adds an entry of a key that the node does not hold (an element's attributes, which are unique).
-    void add(std::string_view key, ZBValue value);
     // The value at a dotted key path through dictionaries; null when a step is missing or is a list.
     const ZBValue* valueForKeyPath(std::string_view keyPath) const;
     // The text at the key path, or null.
@@ -53,15 +76,15 @@ struct ZBNode {
     ZBNodeRef nodeForKeyPath(std::string_view keyPath) const;
 
 private:
-    // Nodes of few entries (an element's attributes and children, as a rule) are searched in
-    // order; from kIndexedFrom entries on, an index of the keys keeps reading many distinct
-    // children linear.
-    static constexpr std::size_t kIndexedFrom = 16;
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
-    };
-    std::unique_ptr<std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>> positions_;
+    friend struct ZBTree;
+    static constexpr std::uint32_t kNoOrder = UINT32_MAX;
+
+    const ZBTree* tree_ = nullptr;
+    std::uint32_t firstEntry_ = 0;
+    std::uint32_t entryCount_ = 0;
+    // Nodes of many entries (many distinct children) keep their entries' order by key too, from here
+    // in the tree, so that a key is found by bisection.
+    std::uint32_t firstOrder_ = kNoOrder;
 };
 
 // XML option bits: 1 processes namespaces, 2 reports namespace prefixes, 4 would resolve external

@@ -8,7 +8,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace platform::xml {
@@ -161,10 +163,17 @@ bool isAsciiNameChar(unsigned char c)
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
 
-// Whether a byte can end a name: markup, a quote or a blank.
+// The bytes that can end a name: markup, a quote, a blank (and NUL, which clean text lacks).
+constexpr std::array<bool, 256> kEndsName = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'?&;!\0", 15))
+        ends[c] = true;
+    return ends;
+}();
+
 bool endsName(unsigned char c)
 {
-    return isBlank(static_cast<char>(c)) || std::strchr("/>=<\"'?&;!", c) != nullptr;
+    return kEndsName[c];
 }
 
 enum class NameKind { element, attribute };

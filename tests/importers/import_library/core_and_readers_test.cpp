@@ -70,15 +70,15 @@ TEST(ImportLibraryCore, AMissingFileGivesNoImporterAndErrorOpenFile)
 std::string shape(const ZBNode& node)
 {
     std::string text;
-    for (const auto& [key, value] : node.entries) {
+    for (const auto& [key, value] : node.entries()) {
         text += key;
-        if (const auto* string = std::get_if<std::string>(&value)) {
+        if (const std::string* string = value.text()) {
             text += "=" + *string + ";";
-        } else if (const auto* child = std::get_if<ZBNodeRef>(&value)) {
-            text += "{" + shape(**child) + "}";
+        } else if (value.kind() == ZBValue::Kind::node) {
+            text += "{" + shape(*value.nodes().front()) + "}";
         } else {
             text += "[";
-            for (const auto& element : std::get<ZBNodeList>(value))
+            for (const auto& element : value.nodes())
                 text += "{" + shape(*element) + "}";
             text += "]";
         }
@@ -97,6 +97,12 @@ TEST(ImportLibraryReaders, XMLBecomesATreeOfDictionaries)
         // Text before a child goes with the child; the shared buffer is only cleared when stored.
         {"<a>lead<b/></a>", "a{b{text=lead;}}"},
         {"<a>x &amp; y</a>", "a{text=x & y;}"},
+        // A child takes the place of an attribute of its name; text, of an attribute "text".
+        {"<a b=\"1\"><b/></a>", "a{b[{}]}"},
+        {"<a text=\"x\">y</a>", "a{text=y;}"},
+        // Lists among other children, and lists inside the members of a list.
+        {"<a><b/>x<b/><c/>y<b/></a>", "a{b[{}{text=x;}{text=y;}]c{}}"},
+        {"<r><g><e n=\"1\"/><e n=\"2\"/></g><g><e n=\"3\"/></g></r>", "r{g[{e[{n=1;}{n=2;}]}{e{n=3;}}]}"},
     };
     for (const auto& [xml, expected] : cases) {
         CFRef<CFErrorRef> error;
@@ -123,6 +129,19 @@ TEST(ImportLibraryReaders, ManyDistinctChildrenAreFoundAndRepeatsStillBecomeList
     ASSERT_EQ(repeated.size(), 2u);
     EXPECT_EQ(repeated[1]->stringForKeyPath("v"), "again");
     EXPECT_FALSE(root->valueForKeyPath("a.c40"));
+}
+
+// A dictionary taken from the tree keeps the whole tree readable after the root is released.
+TEST(ImportLibraryReaders, ADictionaryKeepsItsTreeAfterTheRootIsReleased)
+{
+    const ZBNodeList events = ZBXMLReader::dictionaryForXMLString_error(
+                                  "<G><E n=\"1\"><P id=\"7\"/></E><E n=\"2\">two</E></G>", nullptr)
+                                  ->nodesForKeyPath("G.E");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->stringForKeyPath("P.id"), "7");
+    EXPECT_EQ(*events[0]->nodeForKeyPath("P")->textForKeyPath("id"), "7");
+    EXPECT_EQ(events[1]->stringForKeyPath("text"), "two");
+    EXPECT_FALSE(events[1]->nodeForKeyPath("n"));
 }
 
 TEST(ImportLibraryReaders, XMLThatDoesNotParseGivesWrongFormatWithTheParsersError)

@@ -9,8 +9,7 @@ namespace {
 ZBEvent event(const char* kind, double seconds)
 {
     ZBEvent made;
-    made.node = std::make_shared<ZBNode>();
-    made.node->set("ID", std::string(kind));
+    made.node = ZBXMLReader::dictionaryForXMLString_error(std::string("<Event ID=\"") + kind + "\"/>", nullptr)->nodeForKeyPath("Event");
     made.timestamp = seconds * 1000;
     return made;
 }
