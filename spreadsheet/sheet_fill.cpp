@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -249,14 +250,14 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         return instance && !(instance->start_time >= kDeletedStart) && instance->selected &&
                !(duration != 0 && duration <= instance->start_time);
     };
-    if (time_column) {
-        std::size_t ids = 0;
-        for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
-            for (SInt32 k = 1; k <= timeline->Get_Number_Of_Instances_In_row_Abs(j); ++k)
-                ids += copied(timeline->Get_instance_struct_Handle(j, k));
-        }
-        timeline->reserveInstanceIDs(ids);
+    std::size_t copies = 0;
+    for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
+        for (SInt32 k = 1; k <= timeline->Get_Number_Of_Instances_In_row_Abs(j); ++k)
+            copies += copied(timeline->Get_instance_struct_Handle(j, k));
     }
+    if (time_column)
+        timeline->reserveInstanceIDs(copies);
+    sheet->Reserve_Rows(static_cast<SInt32>(std::min<std::size_t>(copies, std::numeric_limits<SInt32>::max())));
     const Movie_Reference_Source reference_source = Movie_Reference_Source_of(timeline_window);
     {
         Running_Sums_Batch batch(*sheet);
