@@ -196,6 +196,8 @@ void SPREAD_SHEET_class__::Place_Row_Texts(SInt32 row, const Column_Edges& colum
 {
     for (const auto& [edges, col] : columns) {
         const SPREADSHEET_CELL_class__& cell = *col->c_Cells[static_cast<std::size_t>(row - 1)];
+        if (!cell.c_Text)
+            continue;
         const SInt32 cell_top = cellTop(cell, top);
         TXNSetViewRect(cell.c_Text, Inset_Text_Rect({s16(cell_top), edges.left, s16(cell_top + cell.c_Height), edges.right}));
     }
