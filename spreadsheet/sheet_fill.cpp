@@ -96,6 +96,21 @@ double component(CFDictionaryRef colour, const char* key)
     return std::clamp(number, 0.0, 1.0);
 }
 
+// Every cell's text counts as unchanged. Row by row: a fill makes a row's cells one after
+// another, so they lie side by side in memory, and a column's far apart.
+void clearChangeCounts(SPREAD_SHEET_class__& sheet)
+{
+    std::size_t rows = 0;
+    for (const auto& column : sheet.c_Columns)
+        rows = std::max(rows, column->c_Cells.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (auto& column : sheet.c_Columns) {
+            if (row < column->c_Cells.size())
+                TXNClearChangeCount(column->c_Cells[row]->c_Text);
+        }
+    }
+}
+
 }  // namespace
 
 SInt32 INSTANCE_FLAGGING__Copy_Label_with_flag_to_this(SPREAD_SHEET_class__& sheet, CFStringRef label, SInt32 row)
@@ -312,9 +327,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         if (!sheet->Get_First_Column_of_Type(kColumnTranscription) && !option && !is_template)
             addTitledColumn(*sheet, kColumnTranscription, noteTitle.get(), 400);
         sheet->Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells__or_Fill_with_new_row_Colours(kPrexistingMarker);
-        for (auto& column : sheet->c_Columns)
-            for (auto& cell : column->c_Cells)
-                TXNClearChangeCount(cell->c_Text);
+        clearChangeCounts(*sheet);
         if (created)
             sheet->Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(0);
     }
