@@ -8,7 +8,8 @@
 // - filling a sorter from the 100,000 selected instances of a timeline (20 rows, 2 labels each),
 //   against a bare loop building the same cell strings: the first fill against the first run on a
 //   new timeline, fills again against runs again. A first fill measures its texts for the first
-//   time in the program only when it is the program's first: run it alone with its bare loop.
+//   time in the program only when it is the program's first: run it alone with its bare loop, or
+//   run the pairs of the two in which each runs alone in a new copy of this program.
 #include "spreadsheet/package_saving.h"
 #include "spreadsheet/sheet_fill.h"
 #include "spreadsheet/spread_sheet.h"
@@ -30,8 +31,14 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -578,6 +585,84 @@ BENCHMARK(BM_BareLoopBuildingSameStrings)
     ->Arg(kInstancesPerRowUnderTheCap)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// ---- The first fill and its bare loop, each alone in a program ----
+
+// The benchmark's real time in ms, run alone in a new copy of this program; a negative value when
+// it did not run.
+double runAloneInNewProgram(const std::string& name)
+{
+    const std::string filter = "--benchmark_filter=^" + name + "$";
+    char* const args[] = {const_cast<char*>("bench_spreadsheet"), const_cast<char*>(filter.c_str()),
+                          const_cast<char*>("--benchmark_format=csv"), nullptr};
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string csv;
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        csv.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    // "name",iterations,real_time,...
+    const std::size_t row = csv.find("\n\"" + name + "\",");
+    if (row == std::string::npos)
+        return -1;
+    const std::size_t iterations = csv.find(',', row + 1);
+    const std::size_t real_time = iterations == std::string::npos ? iterations : csv.find(',', iterations + 1);
+    return real_time == std::string::npos ? -1 : std::strtod(csv.c_str() + real_time + 1, nullptr);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Pairs of a first fill of 100,000 instances and a first run of its bare loop, each alone in a new
+// copy of this program, so that each is the first in its program: texts measured, instance IDs
+// made and memory taken from the system for the first time, with no memory left free by the other.
+// The two of a pair run one after the other, in turn in either order; the ratio of each pair, and
+// the median of those ratios, are steadier than a single run's as the machine's load changes.
+void BM_FirstFillAgainstBareFirstTimeEachInItsOwnProgram(benchmark::State& state)
+{
+    const std::string per_row = std::to_string(kInstancesPerRow);
+    const std::string fill = "BM_FillSorterFromTimeline/" + per_row + "/iterations:1";
+    const std::string bare = "BM_BareLoopBuildingSameStringsFirstTime/" + per_row + "/iterations:1";
+    std::vector<double> fills, bares, ratios;
+    for (auto _ : state) {
+        const bool fill_first = fills.size() % 2 == 0;
+        const double first = runAloneInNewProgram(fill_first ? fill : bare);
+        const double second = runAloneInNewProgram(fill_first ? bare : fill);
+        if (first <= 0 || second <= 0) {
+            state.SkipWithError("a run alone failed");
+            break;
+        }
+        fills.push_back(fill_first ? first : second);
+        bares.push_back(fill_first ? second : first);
+        ratios.push_back(fills.back() / bares.back());
+    }
+    if (ratios.empty())
+        return;
+    state.counters["first_fill_ms"] = median(fills);
+    state.counters["bare_first_time_ms"] = median(bares);
+    state.counters["median_pair_ratio"] = median(ratios);
+    state.counters["lowest_pair_ratio"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["highest_pair_ratio"] = *std::max_element(ratios.begin(), ratios.end());
+}
+BENCHMARK(BM_FirstFillAgainstBareFirstTimeEachInItsOwnProgram)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

@@ -78,13 +78,15 @@ private:
     std::string out_;
 };
 
-void freshID(std::string& id)
+// A column's or a cell's ID.
+template <class ID>
+void freshID(ID& id)
 {
-    if (id.size() >= 16)
+    if (static_cast<const std::string&>(id).size() >= 16)
         return;
     Str255 made{};
     Unique_ID_if_0(made);
-    id.assign(reinterpret_cast<const char*>(made + 1), made[0]);
+    id = std::string(reinterpret_cast<const char*>(made + 1), made[0]);
 }
 
 // ---- Reading ----
@@ -330,7 +332,7 @@ std::string Save_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, const Rect
     }
     forEachCell(sheet, [&](SInt32 c, SInt32 r, SPREADSHEET_CELL_class__& cell) {
         freshID(cell.c_Unique_ID);
-        w.text("CR:").number(c).number(r).text(cell.c_Unique_ID, kCR);
+        w.text("CR:").number(c).number(r).text(cell.c_Unique_ID.str(), kCR);
     });
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
         w.number(sheet.Get_COLUMN_Ptr(c)->c_Locked, kCR);

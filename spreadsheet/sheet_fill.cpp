@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -95,6 +97,21 @@ double component(CFDictionaryRef colour, const char* key)
     return std::clamp(number, 0.0, 1.0);
 }
 
+// Every cell's text counts as unchanged. Row by row: a fill makes a row's cells one after
+// another, so they lie side by side in memory, and a column's far apart.
+void clearChangeCounts(SPREAD_SHEET_class__& sheet)
+{
+    std::size_t rows = 0;
+    for (const auto& column : sheet.c_Columns)
+        rows = std::max(rows, column->c_Cells.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (auto& column : sheet.c_Columns) {
+            if (row < column->c_Cells.size())
+                TXNClearChangeCount(column->c_Cells[row]->c_Text);
+        }
+    }
+}
+
 }  // namespace
 
 SInt32 INSTANCE_FLAGGING__Copy_Label_with_flag_to_this(SPREAD_SHEET_class__& sheet, CFStringRef label, SInt32 row)
@@ -140,8 +157,31 @@ SInt32 INSTANCE_FLAGGING__Copy_Label_with_flag_to_this(SPREAD_SHEET_class__& she
     return 0;
 }
 
-void KQSpreadSheetCopyInstanceLabelsToSorter(const instance_STRUCT& instance, SPREAD_SHEET_class__& sheet, SInt32 row,
-                                             bool option, bool is_template, SInt32 time_reference_column)
+namespace {
+
+// The columns found by their titles during one fill. A fill only adds columns after the others, so
+// the first column with a title stays the first; a title not found is looked up again.
+class Columns_by_Title {
+public:
+    explicit Columns_by_Title(const SPREAD_SHEET_class__& sheet) : sheet_(sheet) {}
+
+    SInt32 find(CFStringRef title)
+    {
+        if (const auto known = found_.find(title->characters()); known != found_.end())
+            return known->second;
+        const SInt32 column = sheet_.Get_First_Column_with_Title(title);
+        if (column)
+            found_.emplace(title->characters(), column);
+        return column;
+    }
+
+private:
+    const SPREAD_SHEET_class__& sheet_;
+    std::unordered_map<std::u16string, SInt32> found_;
+};
+
+void copyInstanceLabels(const instance_STRUCT& instance, SPREAD_SHEET_class__& sheet, SInt32 row, bool option,
+                        bool is_template, SInt32 time_reference_column, Columns_by_Title& groups)
 {
     for (const auto& label : instance.labels) {
         if (!label || !label->visible || !label->c_LABELS_mut_array)
@@ -160,7 +200,7 @@ void KQSpreadSheetCopyInstanceLabelsToSorter(const instance_STRUCT& instance, SP
                 continue;
             }
             if (at >= 1) {
-                group = sheet.Get_First_Column_with_Title(element);
+                group = groups.find(element);
                 if (!group && !is_template && !option) {
                     const auto zeros = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("0000"));
                     group = addTitledColumn(sheet, kColumnGroup, element,
@@ -185,6 +225,15 @@ void KQSpreadSheetCopyInstanceLabelsToSorter(const instance_STRUCT& instance, SP
                 appendLine(sheet, column, row, element);
         }
     }
+}
+
+}  // namespace
+
+void KQSpreadSheetCopyInstanceLabelsToSorter(const instance_STRUCT& instance, SPREAD_SHEET_class__& sheet, SInt32 row,
+                                             bool option, bool is_template, SInt32 time_reference_column)
+{
+    Columns_by_Title groups(sheet);
+    copyInstanceLabels(instance, sheet, row, option, is_template, time_reference_column, groups);
 }
 
 SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
@@ -249,17 +298,18 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         return instance && !(instance->start_time >= kDeletedStart) && instance->selected &&
                !(duration != 0 && duration <= instance->start_time);
     };
-    if (time_column) {
-        std::size_t ids = 0;
-        for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
-            for (SInt32 k = 1; k <= timeline->Get_Number_Of_Instances_In_row_Abs(j); ++k)
-                ids += copied(timeline->Get_instance_struct_Handle(j, k));
-        }
-        timeline->reserveInstanceIDs(ids);
+    std::size_t copies = 0;
+    for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
+        for (SInt32 k = 1; k <= timeline->Get_Number_Of_Instances_In_row_Abs(j); ++k)
+            copies += copied(timeline->Get_instance_struct_Handle(j, k));
     }
+    if (time_column)
+        timeline->reserveInstanceIDs(copies);
+    sheet->Reserve_Rows(static_cast<SInt32>(std::min<std::size_t>(copies, std::numeric_limits<SInt32>::max())));
     const Movie_Reference_Source reference_source = Movie_Reference_Source_of(timeline_window);
     {
         Running_Sums_Batch batch(*sheet);
+        Columns_by_Title groups(*sheet);
         SInt32 filled_before = 1;   // rows above it are filled: the fill only appends
         for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
             const SInt32 count = timeline->Get_Number_Of_Instances_In_row_Abs(j);
@@ -298,7 +348,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
                     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(instance->drawing()));
                     cell->setInstanceDrawing(drawing.get());
                 }
-                KQSpreadSheetCopyInstanceLabelsToSorter(*instance, *sheet, r, option, is_template, time_column);
+                copyInstanceLabels(*instance, *sheet, r, option, is_template, time_column, groups);
                 if (instance->free_text && CFStringGetLength(instance->free_text.get()) > 0) {
                     SInt32 note = sheet->Get_First_Column_of_Type(kColumnTranscription);
                     if (!note && !option && !is_template)
@@ -311,9 +361,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         if (!sheet->Get_First_Column_of_Type(kColumnTranscription) && !option && !is_template)
             addTitledColumn(*sheet, kColumnTranscription, noteTitle.get(), 400);
         sheet->Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells__or_Fill_with_new_row_Colours(kPrexistingMarker);
-        for (auto& column : sheet->c_Columns)
-            for (auto& cell : column->c_Cells)
-                TXNClearChangeCount(cell->c_Text);
+        clearChangeCounts(*sheet);
         if (created)
             sheet->Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(0);
     }

@@ -121,14 +121,14 @@ bool SPREAD_SHEET_class__::Is_Row_Visible(SInt32 row) const
 
 SInt32 SPREAD_SHEET_class__::Set_ROW_Height_to_FULL_text_height(SInt32 row)
 {
-    if (c_nu_Columns == 0)
+    if (c_nu_Columns == 0 || row < 1 || row > c_nu_Rows)
         return 0;
+    const auto index = static_cast<std::size_t>(row - 1);
     SInt32 needed = 0;
-    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
-        const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    for (const auto& col : c_Columns) {
+        const SPREADSHEET_CELL_class__* cell = index < col->c_Cells.size() ? col->c_Cells[index].get() : nullptr;
         if (!cell || !cell->c_Text)
             continue;
-        const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
         SInt32 height = 0;
         if (cell->c_Movie_Reference)
             height = col->c_Width < 7 ? 5 : c_Movie_Reference_Row_Height;
@@ -139,8 +139,8 @@ SInt32 SPREAD_SHEET_class__::Set_ROW_Height_to_FULL_text_height(SInt32 row)
     }
     const SInt32 target = needed + 2 * c_Text_Inset_V;
     SInt32 changed = 0;
-    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
-        SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    for (const auto& col : c_Columns) {
+        SPREADSHEET_CELL_class__* cell = index < col->c_Cells.size() ? col->c_Cells[index].get() : nullptr;
         if (cell && cell->c_Height > 0 && cell->c_Height != target) {
             cell->c_Height = target;
             changed = 1;
@@ -167,6 +167,42 @@ SInt32 SPREAD_SHEET_class__::Set_Column_LEVEL_cell_Height_to_MAX_text_height()
     return changed;
 }
 
+Rect SPREAD_SHEET_class__::Inset_Text_Rect(Rect r) const
+{
+    r.left = s16(r.left + c_Text_Inset_H);
+    r.right = s16(r.right - c_Text_Inset_H);
+    r.top = s16(r.top + c_Text_Inset_V);
+    r.bottom = s16(r.bottom - c_Text_Inset_V);
+    return r;
+}
+
+SPREAD_SHEET_class__::Column_Edges SPREAD_SHEET_class__::Place_Title_Texts()
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        for (SInt32 level = 0; level < c_nu_Title_Levels; ++level)
+            TXNSetViewRect(Get_COLUMN_Ptr(column)->c_Title_Text[static_cast<std::size_t>(level)],
+                           Inset_Text_Rect(Get_Title_Rect(column, level)));
+    }
+    if (c_nu_Columns > 0)
+        c_Header_Height = Get_Title_Rect(1, c_nu_Title_Levels - 1).bottom - c_Column_Number_Height - c_Ribbon_Height;
+    Column_Edges columns;
+    columns.reserve(static_cast<std::size_t>(std::max<SInt32>(c_nu_Columns, 0)));
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+        columns.emplace_back(Get_Column_Number_Rect(column), Get_COLUMN_Ptr(column));
+    return columns;
+}
+
+void SPREAD_SHEET_class__::Place_Row_Texts(SInt32 row, const Column_Edges& columns, SInt32 top)
+{
+    for (const auto& [edges, col] : columns) {
+        const SPREADSHEET_CELL_class__& cell = *col->c_Cells[static_cast<std::size_t>(row - 1)];
+        if (!cell.c_Text)
+            continue;
+        const SInt32 cell_top = cellTop(cell, top);
+        TXNSetViewRect(cell.c_Text, Inset_Text_Rect({s16(cell_top), edges.left, s16(cell_top + cell.c_Height), edges.right}));
+    }
+}
+
 void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_objects(SInt32 row, SInt32 visible_only)
 {
     if (c_Print_Context)
@@ -177,43 +213,58 @@ void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_object
         Set_Row_Number_Width();
         Recalculate_Running_Sums();
     }
-    auto inset = [this](Rect r) {
-        r.left = s16(r.left + c_Text_Inset_H);
-        r.right = s16(r.right - c_Text_Inset_H);
-        r.top = s16(r.top + c_Text_Inset_V);
-        r.bottom = s16(r.bottom - c_Text_Inset_V);
-        return r;
-    };
-    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
-        for (SInt32 level = 0; level < c_nu_Title_Levels; ++level)
-            TXNSetViewRect(Get_COLUMN_Ptr(column)->c_Title_Text[static_cast<std::size_t>(level)],
-                           inset(Get_Title_Rect(column, level)));
-    }
-    if (c_nu_Columns > 0)
-        c_Header_Height = Get_Title_Rect(1, c_nu_Title_Levels - 1).bottom - c_Column_Number_Height - c_Ribbon_Height;
-    // Cell rectangles as Get_Cell_Rect gives them, with the header and column edges taken once.
+    const Column_Edges columns = Place_Title_Texts();
     const SInt32 top = Header_Bottom() + c_Vertical_Offset;
-    std::vector<std::pair<Rect, const SPREADSHEET_COLUMN_class__*>> columns;
-    columns.reserve(static_cast<std::size_t>(std::max<SInt32>(c_nu_Columns, 0)));
-    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
-        columns.emplace_back(Get_Column_Number_Rect(column), Get_COLUMN_Ptr(column));
     const SInt32 first = row ? row : 1;
     const SInt32 last = row ? std::min(row, c_nu_Rows) : c_nu_Rows;
     for (SInt32 r = std::max<SInt32>(first, 1); r <= last; ++r) {
         if (visible_only && !Is_Row_Visible(r))
             continue;
         Prefetch_Row_Ahead(r);
-        for (const auto& [edges, col] : columns) {
-            const SPREADSHEET_CELL_class__& cell = *col->c_Cells[static_cast<std::size_t>(r - 1)];
-            const SInt32 cell_top = cellTop(cell, top);
-            TXNSetViewRect(cell.c_Text, inset({s16(cell_top), edges.left, s16(cell_top + cell.c_Height), edges.right}));
-        }
+        Place_Row_Texts(r, columns, top);
     }
+}
+
+bool SPREAD_SHEET_class__::Fit_Sum_and_Place_All_Rows(SInt32& changed)
+{
+    // The sums are left to a batch, or kept for an image; printing places no text.
+    if (c_Print_Context || c_Offscreen_Drawing || c_Running_Sums_Deferred)
+        return false;
+    for (const auto& column : c_Columns) {
+        if (static_cast<SInt32>(column->c_Cells.size()) != c_nu_Rows)
+            return false;
+    }
+    // The titles depend on no row: their heights come first, then each row is fitted, summed and
+    // placed in turn.
+    changed |= Set_Column_LEVEL_cell_Height_to_MAX_text_height();
+    Set_Row_Number_Width();
+    SInt32 right = 0;
+    for (auto& column : c_Columns) {
+        right += column->c_Width;
+        column->c_Right = right;
+    }
+    const Column_Edges columns = Place_Title_Texts();
+    const SInt32 top = Header_Bottom() + c_Vertical_Offset;
+    std::vector<SInt32> bottoms(c_Columns.size(), 0);
+    for (SInt32 r = 1; r <= c_nu_Rows; ++r) {
+        Prefetch_Row_Ahead(r);
+        changed |= Set_ROW_Height_to_FULL_text_height(r);
+        for (std::size_t c = 0; c < c_Columns.size(); ++c) {
+            SPREADSHEET_CELL_class__& cell = *c_Columns[c]->c_Cells[static_cast<std::size_t>(r - 1)];
+            bottoms[c] += cell.c_Height;
+            cell.c_Bottom = bottoms[c];
+        }
+        if (!c_Editing_Now || Is_Row_Visible(r))
+            Place_Row_Texts(r, columns, top);
+    }
+    return true;
 }
 
 SInt32 SPREAD_SHEET_class__::COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects()
 {
     SInt32 changed = 0;
+    if (Fit_Sum_and_Place_All_Rows(changed))
+        return changed;
     for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
         Prefetch_Row_Ahead(row);
         changed |= Set_ROW_Height_to_FULL_text_height(row);

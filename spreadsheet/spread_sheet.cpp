@@ -34,10 +34,16 @@ std::string newUniqueID()
     return std::string(reinterpret_cast<const char*>(id + 1), id[0]);
 }
 
-// Outlives every cell, also those freed at exit.
+// Outlive every cell, also those freed at exit.
 Block_Pool& cellPool()
 {
     static Block_Pool& pool = *new Block_Pool(sizeof(SPREADSHEET_CELL_class__));
+    return pool;
+}
+
+Block_Pool& detailsPool()
+{
+    static Block_Pool& pool = *new Block_Pool(sizeof(SPREADSHEET_CELL_Details));
     return pool;
 }
 
@@ -75,6 +81,26 @@ struct DefaultColumn {
     SInt32 searchable;
 };
 
+// Gives the cell's text object the background unless it has it already; true when set.
+bool setCellBackground(SPREADSHEET_CELL_class__& cell, const RGBColor& colour, bool force)
+{
+    const bool same = cell.c_Private_Colour.red == colour.red && cell.c_Private_Colour.green == colour.green &&
+                      cell.c_Private_Colour.blue == colour.blue;
+    if (same && !force)
+        return false;
+    TXNSetBackground(cell.c_Text, colour);
+    cell.c_Private_Colour = colour;
+    return true;
+}
+
+// White text on a dark background, else black.
+void setTextColour(SPREADSHEET_CELL_class__& cell)
+{
+    const RGBColor& b = cell.c_Private_Colour;
+    const long sum = long{b.red} + b.green + b.blue;
+    TXNSetTextColor(cell.c_Text, sum < 60000 ? kWhite : RGBColor{0, 0, 0});
+}
+
 // Keeps a copy of a drawing other than the one held.
 void keepCopy(CFRef<KQDrawing*>& held, KQDrawing* drawing)
 {
@@ -85,6 +111,23 @@ void keepCopy(CFRef<KQDrawing*>& held, KQDrawing* drawing)
 }  // namespace
 
 // ---- Cells and columns ----
+
+Cell_Unique_ID& Cell_Unique_ID::operator=(std::string id)
+{
+    if (id.empty())
+        id_.reset();
+    else if (id_)
+        *id_ = std::move(id);
+    else
+        id_ = std::make_unique<std::string>(std::move(id));
+    return *this;
+}
+
+const std::string& Cell_Unique_ID::str() const
+{
+    static const std::string none;
+    return id_ ? *id_ : none;
+}
 
 const std::string& SPREADSHEET_CELL_class__::Unique_ID()
 {
@@ -101,6 +144,16 @@ void* SPREADSHEET_CELL_class__::operator new(std::size_t size)
 void SPREADSHEET_CELL_class__::operator delete(void* cell, std::size_t size)
 {
     cellPool().releaseObject(cell, size);
+}
+
+void* SPREADSHEET_CELL_Details::operator new(std::size_t size)
+{
+    return detailsPool().allocateObject(size);
+}
+
+void SPREADSHEET_CELL_Details::operator delete(void* details, std::size_t size)
+{
+    detailsPool().releaseObject(details, size);
 }
 
 SPREADSHEET_CELL_Details::~SPREADSHEET_CELL_Details()
@@ -321,8 +374,16 @@ SInt32 SPREAD_SHEET_class__::Add_Row_to_single_column(SInt32 column, SInt32& new
     return 0;
 }
 
+void SPREAD_SHEET_class__::Reserve_Rows(SInt32 more)
+{
+    for (auto& column : c_Columns)
+        column->c_Cells.reserve(static_cast<std::size_t>(c_nu_Rows) + static_cast<std::size_t>(std::max<SInt32>(more, 0)));
+}
+
 void SPREAD_SHEET_class__::Add_rows_to_column_until_full_quota_is_reached(SInt32 column)
 {
+    if (SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column))
+        col->c_Cells.reserve(static_cast<std::size_t>(std::max<SInt32>(c_nu_Rows, 0)));
     SInt32 row = 0;
     while (Add_Row_to_single_column(column, row) == 0) {
     }
@@ -656,15 +717,8 @@ SInt32 SPREAD_SHEET_class__::TXN_Set_Object_Background_Colour(SInt32 column, SIn
         return 0;
     }
     SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-    if (!cell)
-        return 0;
-    const bool same = cell->c_Private_Colour.red == colour.red && cell->c_Private_Colour.green == colour.green &&
-                      cell->c_Private_Colour.blue == colour.blue;
-    if (same && !force)
-        return 0;
-    TXNSetBackground(cell->c_Text, colour);
-    cell->c_Private_Colour = colour;
-    changed = 1;
+    if (cell)
+        changed = setCellBackground(*cell, colour, force) ? 1 : 0;
     return 0;
 }
 
@@ -686,14 +740,16 @@ void SPREAD_SHEET_class__::Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells
         if (!first)
             continue;
         const RGBColor colour = first->c_Background_Colour;
-        for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
-            SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-            if (!cell || cell->c_Temp_Flag == marker)
+        const auto index = static_cast<std::size_t>(row - 1);
+        for (auto& column : c_Columns) {
+            if (index >= column->c_Cells.size())
                 continue;
-            cell->c_Background_Colour = colour;
-            SInt32 changed = 0;
-            TXN_Set_Object_Background_Colour(column, row, 0, colour, 0, changed);
-            Set_Text_Colour_for_Cell(column, row);
+            SPREADSHEET_CELL_class__& cell = *column->c_Cells[index];
+            if (cell.c_Temp_Flag == marker)
+                continue;
+            cell.c_Background_Colour = colour;
+            setCellBackground(cell, colour, false);
+            setTextColour(cell);
         }
     }
 }
@@ -729,12 +785,8 @@ SInt32 SPREAD_SHEET_class__::Get_First_Unflagged_Column_of_Type_or_Unflagged_bla
 
 void SPREAD_SHEET_class__::Set_Text_Colour_for_Cell(SInt32 column, SInt32 row)
 {
-    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
-    if (!cell)
-        return;
-    const RGBColor& b = cell->c_Private_Colour;
-    const long sum = long{b.red} + b.green + b.blue;
-    TXNSetTextColor(cell->c_Text, sum < 60000 ? kWhite : RGBColor{0, 0, 0});
+    if (SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row))
+        setTextColour(*cell);
 }
 
 // ---- Making sheet windows ----

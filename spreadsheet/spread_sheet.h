@@ -113,6 +113,9 @@ struct Replaced_Cell_Field {
 struct SPREADSHEET_CELL_Details {
     SPREADSHEET_CELL_Details() = default;
     ~SPREADSHEET_CELL_Details();
+    // A sorter makes them by the hundred thousand, one per row: they come from a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* details, std::size_t size);
     SPREADSHEET_CELL_Details(const SPREADSHEET_CELL_Details&) = delete;
     SPREADSHEET_CELL_Details& operator=(const SPREADSHEET_CELL_Details&) = delete;
 
@@ -136,6 +139,22 @@ struct SPREADSHEET_CELL_Details {
     std::unique_ptr<std::array<double, 6>> c_Remembered_Strip_Marker_Times;
     CFRef<KQDrawing*> c_Instance_Drawing;
     CFRef<KQDrawing*> c_Cell_Content_Drawing;
+};
+
+// A cell's unique ID. IDs are longer than a string keeps in place, so a cell holds only a pointer
+// to its ID: the hundreds of thousands of cells of a sorter stay small. Empty until set.
+class Cell_Unique_ID {
+public:
+    Cell_Unique_ID() = default;
+    Cell_Unique_ID& operator=(std::string id);
+    const std::string& str() const;
+    operator const std::string&() const { return str(); }
+    bool empty() const { return !id_; }
+    friend bool operator==(const Cell_Unique_ID& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const Cell_Unique_ID& a, const Cell_Unique_ID& b) { return a.str() == b.str(); }
+
+private:
+    std::unique_ptr<std::string> id_;
 };
 
 class SPREADSHEET_CELL_class__ {
@@ -188,7 +207,7 @@ public:
     SInt8 c_Cache_Valid = 0;
     SInt8 c_Paste_Undo_Flag = 0;   // the last paste into several cells wrote this cell
     UInt8 c_Use_Wildcard = 0;
-    std::string c_Unique_ID;   // empty until made by Unique_ID() or read from a package
+    Cell_Unique_ID c_Unique_ID;   // empty until made by Unique_ID() or read from a package
     CFRef<CFStringRef> c_Cached_String;
 
 private:
@@ -250,6 +269,9 @@ public:
     void Add_Row_to_ALL_columns(SInt32 skip_layout);
     SInt32 Add_Row_to_single_column(SInt32 column, SInt32& new_row);
     void Add_rows_to_column_until_full_quota_is_reached(SInt32 column);
+    // Makes room in every column for `more` rows beyond the present ones, so that adding them
+    // takes memory once.
+    void Reserve_Rows(SInt32 more);
     void Add_Columns_for_window_Variation_Type();
     TXNObject Add_TXNObject_Level(SInt32 column, SInt32 level);
     SInt32 Set_Column_Width_to(SInt32 column, SInt32 width);
@@ -988,6 +1010,17 @@ private:
     };
 
     void makeCellText(SPREADSHEET_CELL_class__& cell);
+    // The cell rectangles' column edges, as Get_Cell_Rect gives them.
+    using Column_Edges = std::vector<std::pair<Rect, const SPREADSHEET_COLUMN_class__*>>;
+    // A cell or title rectangle less the text insets.
+    Rect Inset_Text_Rect(Rect r) const;
+    // Sets the title objects' view rectangles and the header height; the edges of every column.
+    Column_Edges Place_Title_Texts();
+    // Sets the view rectangles of a row's cell objects from its cells' places, below `top`.
+    void Place_Row_Texts(SInt32 row, const Column_Edges& columns, SInt32 top);
+    // Fits every row to its text, sums the rows and places every text object in one pass over the
+    // rows, as the separate passes do; false (nothing done) where they may not run together.
+    bool Fit_Sum_and_Place_All_Rows(SInt32& changed);
     // Asks the processor to fetch the first line of every cell of the row a pass over all rows
     // will reach a few rows on: the cells lie apart in memory, so waiting for each costs most of
     // such a pass. A row past the end is ignored.

@@ -212,6 +212,7 @@ private:
             if (shared.owner != id_)
                 shared.serial = serial_ + 1;
             shared.owner = id_;
+            wrapAsThisObject(*shared.doc);
             laid = &prepare(*shared.doc, shared.serial, shared.width, width);
         }
         return text.empty() ? QFontMetricsF(laid->defaultFont()).height() : laid->size().height();
@@ -230,11 +231,19 @@ private:
     {
         auto doc = std::make_unique<QTextDocument>();
         doc->setDocumentMargin(0);
-        QTextOption option = doc->defaultTextOption();
-        option.setWrapMode((options & kTXNSingleLineOnlyMask) ? QTextOption::NoWrap
-                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        doc->setDefaultTextOption(option);
+        wrapAsThisObject(*doc);
         return doc;
+    }
+    // Lines wrap at the width unless the object is one line only; the scratch document, shared by
+    // objects of both kinds, is set for each object it lays out.
+    void wrapAsThisObject(QTextDocument& doc) const
+    {
+        const auto mode = singleLine() ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        if (doc.defaultTextOption().wrapMode() == mode)
+            return;
+        QTextOption option = doc.defaultTextOption();
+        option.setWrapMode(mode);
+        doc.setDefaultTextOption(option);
     }
     // Brings the document to this object's text, font and width; serial and width record what the
     // document holds.

@@ -205,11 +205,16 @@ TEST_F(FillTest, ReferencesOfTwoFillsOutlastASaveAndAnOpen)
 }
 
 // Every cell's text is placed inside the rectangle the sheet gives the cell, rows stacked without
-// gaps, columns side by side, including the columns added and moved during the fill.
+// gaps, columns side by side, including the columns added and moved during the fill, and rows made
+// taller by a cell of three lines.
 TEST_F(FillTest, FilledCellsArePlacedInTheirRectangles)
 {
-    for (SInt32 k = 0; k < 6; ++k)
-        add(1 + k % 2, k * 10.0, k * 10.0 + 4, true, {{"A", "Zone"}, {"B", "Play"}});
+    for (SInt32 k = 0; k < 6; ++k) {
+        std::vector<std::vector<const char*>> labels = {{"A", "Zone"}, {"B", "Play"}};
+        if (k == 2 || k == 3)
+            labels.insert(labels.end(), {{"C", "Zone"}, {"D", "Zone"}});
+        add(1 + k % 2, k * 10.0, k * 10.0 + 4, true, labels);
+    }
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
                   timeline_.window_ref, 0, false),
               0);
@@ -230,6 +235,8 @@ TEST_F(FillTest, FilledCellsArePlacedInTheirRectangles)
                 EXPECT_EQ(box.left, sheet.Get_Cell_Rect(c - 1, r).right) << c << "," << r;
         }
     }
+    const auto height = [&sheet](SInt32 row) { return sheet.Get_CELL_Ptr(1, row)->c_Height; };
+    EXPECT_GT(height(2), height(1)) << "the row of three lines";
 }
 
 // A fill's row heights are the same whether one-line texts share their measured heights or each

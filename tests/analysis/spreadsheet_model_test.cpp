@@ -407,6 +407,26 @@ TEST(LaidOutHeights, SharedOneLineHeightsAreEachTextsOwnLayout)
     EXPECT_GT(own[14], own[0]) << "a larger size is taller";
 }
 
+// Objects without a document of their own share one for layout: a one-line object laid out in it
+// first leaves the next text to wrap at its width.
+TEST(LaidOutHeights, AWrappingTextWrapsAfterAOneLineTextWasLaidOut)
+{
+    const std::u16string wide = u"Kick out of the scrum after the line out, twice";
+    const auto height = [&wide](TXNFrameOptions options) {
+        TXNObject object = nullptr;
+        EXPECT_EQ(TXNCreateObject_(options, &object), noErr);
+        TXNSetTextUTF16(object, wide);
+        const double laid = TXNLaidOutHeight(object, 90);
+        TXNDeleteObject_(object);
+        return laid;
+    };
+    TXNShareOneLineHeights(false);
+    const double one_line = height(kTXNSingleLineOnlyMask);
+    const double wrapped = height(0);
+    TXNShareOneLineHeights(true);
+    EXPECT_GT(wrapped, one_line);
+}
+
 }  // namespace
 
 TEST(StyledText, PicturesFollowTheirCharactersThroughEditsAndCopies)
