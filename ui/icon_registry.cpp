@@ -9,9 +9,15 @@
 
 namespace {
 
-std::map<std::pair<OSType, OSType>, CFRef<NSImage*>>& registeredIcons()
+// A registered icon: its image once made, else the name of its artwork.
+struct RegisteredIcon {
+    CFRef<NSImage*> image;
+    CFRef<CFStringRef> artwork;
+};
+
+std::map<std::pair<OSType, OSType>, RegisteredIcon>& registeredIcons()
 {
-    static std::map<std::pair<OSType, OSType>, CFRef<NSImage*>> icons;
+    static std::map<std::pair<OSType, OSType>, RegisteredIcon> icons;
     return icons;
 }
 
@@ -27,18 +33,29 @@ std::string artworkName(std::string name)
 
 IconRef GUI__RegisterIcon(OSType creator, OSType type, const char* fileName)
 {
+    return GUI__RegisterIconFile(creator, type, fileName) ? GetIconRef(creator, type) : nullptr;
+}
+
+bool GUI__RegisterIconFile(OSType creator, OSType type, const char* fileName)
+{
     if (!fileName || !*fileName)
-        return nullptr;
+        return false;
     const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(artworkName(fileName)));
-    NSImage* image = NSBundle::mainBundle()->pathForImageResource(name.get()) ? NSImage::imageNamed(name.get()) : nullptr;
-    if (!image)
-        return nullptr;
-    registeredIcons()[{creator, type}] = CFRef<NSImage*>::retain(image);
-    return image;
+    if (!NSBundle::mainBundle()->pathForImageResource(name.get()))
+        return false;
+    registeredIcons()[{creator, type}] = {{}, name};
+    return true;
 }
 
 IconRef GetIconRef(OSType creator, OSType type)
 {
     const auto found = registeredIcons().find({creator, type});
-    return found != registeredIcons().end() ? found->second.get() : nullptr;
+    if (found == registeredIcons().end())
+        return nullptr;
+    RegisteredIcon& icon = found->second;
+    if (!icon.image && icon.artwork) {
+        icon.image = CFRef<NSImage*>::retain(NSImage::imageNamed(icon.artwork.get()));
+        icon.artwork = {};
+    }
+    return icon.image.get();
 }

@@ -87,10 +87,11 @@ CGImageRef decodedPNG(CFStringRef path)
 
 MyImages::~MyImages()
 {
-    for (CGImageRef image : images_)
-        CGImageRelease(image);
-    for (RgnHandle shape : shapes_)
-        DisposeRgn(shape);
+    for (Entry& entry : entries_) {
+        CGImageRelease(entry.image);
+        if (entry.shape)
+            DisposeRgn(entry.shape);
+    }
 }
 
 OSStatus MyImages::add_Image(CFStringRef fileName)
@@ -100,21 +101,21 @@ OSStatus MyImages::add_Image(CFStringRef fileName)
         std::fprintf(stderr, "add_Image URL CFBundle Error %s\n", CFStringToUTF8(fileName).c_str());
         return kParamErr;
     }
-    CGImageRef image = decodedPNG(path);
-    if (!image) {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    if (!platform::readPNGSize(CFStringToUTF8(path), &width, &height)) {
         std::fprintf(stderr, "Unable to create Image - Memory full?\n");
         return kMemFullErr;
     }
-    images_.push_back(image);
-    names_.push_back(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, fileName)));
-    shapes_.push_back(make_Shape(image));
+    entries_.push_back({CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, fileName)),
+                        CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, path))});
     return noErr;
 }
 
 SInt32 MyImages::find_Image(CFStringRef name) const
 {
-    for (std::size_t i = 0; name && i < names_.size(); ++i)
-        if (CFStringCompare(names_[i].get(), name, kCFCompareCaseInsensitive) == kCFCompareEqualTo)
+    for (std::size_t i = 0; name && i < entries_.size(); ++i)
+        if (CFStringCompare(entries_[i].name.get(), name, kCFCompareCaseInsensitive) == kCFCompareEqualTo)
             return static_cast<SInt32>(i);
     std::fprintf(stderr, "Unable to find image %s\n", CFStringToUTF8(name).c_str());
     return -1;
@@ -123,7 +124,7 @@ SInt32 MyImages::find_Image(CFStringRef name) const
 CGImageRef MyImages::get_Image(CFStringRef name) const
 {
     const SInt32 number = find_Image(name);
-    return number >= 0 ? images_[static_cast<std::size_t>(number)] : nullptr;
+    return number >= 0 ? decoded(static_cast<std::size_t>(number)).image : nullptr;
 }
 
 bool MyImages::valid(SInt32 number, const char* operation) const
@@ -136,12 +137,24 @@ bool MyImages::valid(SInt32 number, const char* operation) const
 
 CGImageRef MyImages::get_Image(SInt32 number) const
 {
-    return valid(number, "get_Image") ? images_[static_cast<std::size_t>(number)] : nullptr;
+    return valid(number, "get_Image") ? decoded(static_cast<std::size_t>(number)).image : nullptr;
 }
 
 RgnHandle MyImages::get_Shape(SInt32 number) const
 {
-    return valid(number, "get_Shape") ? shapes_[static_cast<std::size_t>(number)] : nullptr;
+    return valid(number, "get_Shape") ? decoded(static_cast<std::size_t>(number)).shape : nullptr;
+}
+
+const MyImages::Entry& MyImages::decoded(std::size_t number) const
+{
+    Entry& entry = entries_[number];
+    if (!entry.shape) {
+        entry.image = decodedPNG(entry.path.get());
+        if (!entry.image)
+            std::fprintf(stderr, "Unable to decode image %s\n", CFStringToUTF8(entry.name.get()).c_str());
+        entry.shape = make_Shape(entry.image);
+    }
+    return entry;
 }
 
 RgnHandle MyImages::make_Shape(CGImageRef image)
@@ -154,6 +167,6 @@ void GUI__read_resource_images()
     for (const char* file : kStartupImages)
         g_IMAG_images.add_Image(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get());
     for (const StartupIcon& icon : kStartupIcons)
-        GUI__RegisterIcon(kIconCreator, icon.type, icon.file);
+        GUI__RegisterIconFile(kIconCreator, icon.type, icon.file);
     IMAG__RegisterClasses(g_IMAG_images);
 }

@@ -1,7 +1,8 @@
 // The interface images of the older windows: PNG files of the resources kept under their file
 // names, each with the shape of its painted pixels, so that an image button reacts only where it is
 // painted. One set, g_IMAG_images, is filled once at start-up in a fixed order whose numbers
-// callers use. Main thread only.
+// callers use; each image is decoded, and its shape made, when it is first asked for. Main thread
+// only.
 #pragma once
 
 #include "platform/appkit/image.h"
@@ -38,8 +39,9 @@ public:
     MyImages(const MyImages&) = delete;
     MyImages& operator=(const MyImages&) = delete;
 
-    // Appends the PNG file of the resources with exactly that name, its name and its shape: 0;
-    // -50 when there is no such file, -108 when it cannot be decoded (reported, nothing added).
+    // Appends the PNG file of the resources with exactly that name: 0; -50 when there is no such
+    // file, -108 when it has no PNG header (reported, nothing added). A file that fails to decode
+    // later gives a null image and an empty shape.
     OSStatus add_Image(CFStringRef fileName);
     // The number of the first entry of the name (case ignored); -1, reported, when none.
     SInt32 find_Image(CFStringRef name) const;
@@ -53,14 +55,20 @@ public:
     // A new shape of the image's pixels that are not fully transparent: one rectangle per run of
     // painted pixels of a row, joined. The caller disposes of it.
     static RgnHandle make_Shape(CGImageRef image);
-    SInt32 count() const { return static_cast<SInt32>(images_.size()); }
+    SInt32 count() const { return static_cast<SInt32>(entries_.size()); }
 
 private:
+    struct Entry {
+        CFRef<CFStringRef> name;
+        CFRef<CFStringRef> path;
+        CGImageRef image = nullptr;
+        RgnHandle shape = nullptr;   // made with the image: null until then
+    };
     bool valid(SInt32 number, const char* operation) const;
+    // The entry with its image decoded and its shape made.
+    const Entry& decoded(std::size_t number) const;
 
-    std::vector<CGImageRef> images_;
-    std::vector<CFRef<CFStringRef>> names_;
-    std::vector<RgnHandle> shapes_;
+    mutable std::vector<Entry> entries_;
 };
 
 extern MyImages g_IMAG_images;

@@ -305,9 +305,12 @@ void Quillmatch_Preferences::setup_preferences_from_plist_files()
     for (CFIndex i = 0; i < CFArrayGetCount(preferences_names_list_); ++i) {
         auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(preferences_names_list_, i));
         auto defaults = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(preferences_defaults_defaults_array_, i));
-        CFRef<CFMutableDictionaryRef> values = CFRef<CFMutableDictionaryRef>::adopt(createMergedPane(name, defaults));
+        bool fileHoldsPane = false;
+        CFRef<CFMutableDictionaryRef> values =
+            CFRef<CFMutableDictionaryRef>::adopt(createMergedPane(name, defaults, &fileHoldsPane));
         loadSecrets(name, values);
-        savePane(name, values);
+        if (!fileHoldsPane || holdsSecrets(name))
+            savePane(name, values);
         CFDictionarySetValue(group_, name, values);
     }
 }
@@ -327,9 +330,12 @@ void Quillmatch_Preferences::movePane_file_named(const std::string& oldName, con
         logText("setup_preferences_from_plist_files: prob trying to remove apple pref file: " + oldPath);
 }
 
-// A new dictionary: the defaults with every entry of the pane's file put over them.
-CFMutableDictionaryRef Quillmatch_Preferences::createMergedPane(CFStringRef name, CFDictionaryRef defaults)
+// A new dictionary: the defaults with every entry of the pane's file put over them; fileHoldsPane
+// tells whether the file already held exactly that.
+CFMutableDictionaryRef Quillmatch_Preferences::createMergedPane(CFStringRef name, CFDictionaryRef defaults,
+                                                                bool* fileHoldsPane)
 {
+    *fileHoldsPane = false;
     CFMutableDictionaryRef merged = createMutableCopy(defaults);
     if (base_preferences_folder_.empty())
         return merged;
@@ -347,6 +353,7 @@ CFMutableDictionaryRef Quillmatch_Preferences::createMergedPane(CFStringRef name
             CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(context), key, value);
         },
         merged);
+    *fileHoldsPane = stored && CFEqual(stored.get(), merged);
     return merged;
 }
 

@@ -116,7 +116,7 @@ private:
     void setup_preferences_from_plist_files();
     void migrate();
     void movePane_file_named(const std::string& oldName, const std::string& newName);
-    CFMutableDictionaryRef createMergedPane(CFStringRef name, CFDictionaryRef defaults);
+    CFMutableDictionaryRef createMergedPane(CFStringRef name, CFDictionaryRef defaults, bool* fileHoldsPane);
     void resetPanesTo(CFDictionaryRef source, CFStringRef onlyPane);
     void savePane(CFStringRef name, CFDictionaryRef values);
     void loadSecrets(CFStringRef name, CFDictionaryRef values);

@@ -36,7 +36,8 @@ enum : OSStatus {
     kPMOutOfScope = -30880,           // a call out of order: a page outside a document, a context outside a page
 };
 
-// A new session (the caller releases it) for the system's default printer, pages 1 to 9999.
+// A new session (the caller releases it) for the system's default printer, pages 1 to 9999;
+// kPMGeneralError and no session when the print module is missing.
 OSStatus PMCreateSession(PMPrintSession* session);
 // Ends an open page and document, then frees the session. Null is ignored.
 OSStatus PMRelease(PMPrintSession session);

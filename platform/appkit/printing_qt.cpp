@@ -1,19 +1,16 @@
-// Print sessions on QPrinter: the system's printers through CUPS, or a PDF file.
+// Print sessions on the toolkit's printer (the print module's): the system's printers through
+// CUPS, or a PDF file.
 #include "platform/appkit/printing.h"
 
-#include "platform/appkit/application.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/modules.h"
+#include "platform/appkit/print_device_qt.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 
-#include <QApplication>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <algorithm>
 #include <array>
@@ -22,7 +19,7 @@
 #include <optional>
 
 struct OpaquePMPrintSession {
-    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<platform::PrintDevice> printer;
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<platform::PaintContext> page;
     UInt32 first = 1;
@@ -39,41 +36,18 @@ std::function<bool(platform::PrintDialogChoice&)>& dialogReplacement()
     return dialog;
 }
 
-// The toolkit's dialog on the session's printer; the range it was given comes back narrowed. Not
-// shown while the application ends, and closed cancelled when it begins to.
-bool runToolkitDialog(QPrinter& printer, platform::PrintDialogChoice& choice)
-{
-    if (NSApp && NSApp->isEnding())
-        return false;
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setMinMax(static_cast<int>(choice.firstPage), static_cast<int>(choice.lastPage));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
-    const NSNotificationCenter::Token closing =
-        center->addObserver(NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    center->removeObserver(closing);
-    if (!accepted)
-        return false;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        choice.firstPage = static_cast<UInt32>(printer.fromPage());
-        choice.lastPage = static_cast<UInt32>(std::max(printer.fromPage(), printer.toPage()));
-    }
-    return true;
-}
-
 std::function<bool(platform::PageSetupChoice&)>& pageSetupReplacement()
 {
     static std::function<bool(platform::PageSetupChoice&)> dialog;
     return dialog;
 }
 
-bool runToolkitPageSetup(QPrinter& printer)
+// A new printer of the print module; null without the module.
+platform::PrintDevice* newPrintDevice()
 {
-    if (NSApp && NSApp->isEnding())
-        return false;
-    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    static const auto make =
+        reinterpret_cast<platform::NewPrintDeviceFunction>(platform::moduleEntry("libqmprint.so", "quill_new_print_device"));
+    return make ? make() : nullptr;
 }
 
 // The flattened page format's keys: paper width and height, then the margins, in points.
@@ -128,8 +102,12 @@ OSStatus PMCreateSession(PMPrintSession* session)
 {
     if (!session)
         return kPMInvalidParameter;
+    *session = nullptr;
+    std::unique_ptr<platform::PrintDevice> printer(newPrintDevice());
+    if (!printer)
+        return kPMGeneralError;
     *session = new OpaquePMPrintSession;
-    (*session)->printer.setFullPage(true);
+    (*session)->printer = std::move(printer);
     return kPMNoError;
 }
 
@@ -176,13 +154,11 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, Boolean* accepted)
         return kPMInvalidParameter;
     platform::PrintDialogChoice choice{{}, session->first, session->last};
     const auto& replacement = dialogReplacement();
-    *accepted = replacement ? replacement(choice) : runToolkitDialog(session->printer, choice);
+    *accepted = replacement ? replacement(choice) : session->printer->runPrintDialog(choice);
     if (!*accepted)
         return kPMNoError;
-    if (!choice.pdfFile.empty()) {
-        session->printer.setOutputFormat(QPrinter::PdfFormat);
-        session->printer.setOutputFileName(QString::fromStdString(choice.pdfFile));
-    }
+    if (!choice.pdfFile.empty())
+        session->printer->printToPdfFile(choice.pdfFile);
     session->first = std::max<UInt32>(1, choice.firstPage);
     session->last = std::max(session->first, choice.lastPage);
     return kPMNoError;
@@ -194,17 +170,17 @@ OSStatus PMSessionPageSetupDialog(PMPrintSession session, Boolean* accepted)
         return kPMInvalidParameter;
     const auto& replacement = pageSetupReplacement();
     if (!replacement) {
-        *accepted = runToolkitPageSetup(session->printer);
+        *accepted = session->printer->runPageSetupDialog();
         return kPMNoError;
     }
-    QPageLayout layout = session->printer.pageLayout();
+    QPageLayout layout = session->printer->pageLayout();
     const QSizeF paper = layout.pageSize().size(QPageSize::Point);
     platform::PageSetupChoice choice{paper.width(), paper.height(), layout.orientation() == QPageLayout::Landscape};
     *accepted = replacement(choice);
     if (*accepted) {
         layout.setPageSize(QPageSize(QSizeF(choice.paperWidth, choice.paperHeight), QPageSize::Point));
         layout.setOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        session->printer.setPageLayout(layout);
+        session->printer->setPageLayout(layout);
     }
     return kPMNoError;
 }
@@ -213,7 +189,7 @@ OSStatus PMSessionCopyFlattenedPageFormat(PMPrintSession session, CFDataRef* fla
 {
     if (!session || !flattened)
         return kPMInvalidParameter;
-    const QPageLayout layout = session->printer.pageLayout();
+    const QPageLayout layout = session->printer->pageLayout();
     const QSizeF paper = layout.pageSize().size(QPageSize::Point);
     const QMarginsF margins = layout.margins(QPageLayout::Point);
     const std::array<double, 6> values{paper.width(), paper.height(), margins.left(), margins.top(), margins.right(), margins.bottom()};
@@ -233,7 +209,7 @@ OSStatus PMSessionSetFlattenedPageFormat(PMPrintSession session, CFDataRef flatt
     if (!session)
         return kPMInvalidParameter;
     const std::optional<QPageLayout> layout = layoutOf(flattened);
-    if (!layout || !session->printer.setPageLayout(*layout))
+    if (!layout || !session->printer->setPageLayout(*layout))
         return kPMInvalidParameter;
     return kPMNoError;
 }
@@ -242,7 +218,7 @@ OSStatus PMGetAdjustedPaperRect(PMPrintSession session, PMRect* paper)
 {
     if (!session || !paper)
         return kPMInvalidParameter;
-    const QPageLayout layout = session->printer.pageLayout();
+    const QPageLayout layout = session->printer->pageLayout();
     *paper = toPMRect(layout.fullRectPoints(), layout.paintRectPoints().topLeft());
     return kPMNoError;
 }
@@ -251,7 +227,7 @@ OSStatus PMGetAdjustedPageRect(PMPrintSession session, PMRect* page)
 {
     if (!session || !page)
         return kPMInvalidParameter;
-    const QPageLayout layout = session->printer.pageLayout();
+    const QPageLayout layout = session->printer->pageLayout();
     *page = toPMRect(layout.paintRectPoints(), layout.paintRectPoints().topLeft());
     return kPMNoError;
 }
@@ -276,19 +252,19 @@ OSStatus PMSessionBeginPage(PMPrintSession session)
     if (session->pagesBegun == 0) {
         // The toolkit writes the document from its first painter on.
         session->painter = std::make_unique<QPainter>();
-        if (!session->painter->begin(&session->printer)) {
+        if (!session->painter->begin(session->printer->paintDevice())) {
             session->painter.reset();
             return kPMGeneralError;
         }
-    } else if (!session->printer.newPage()) {
+    } else if (!session->printer->newPage()) {
         return kPMGeneralError;
     }
     ++session->pagesBegun;
     QPainter& painter = *session->painter;
     painter.resetTransform();
-    const double scale = session->printer.resolution() / 72.0;
+    const double scale = session->printer->resolution() / 72.0;
     painter.scale(scale, scale);
-    const double height = session->printer.pageLayout().fullRectPoints().height();
+    const double height = session->printer->pageLayout().fullRectPoints().height();
     session->page = std::make_unique<platform::PaintContext>(&painter, height);
     return kPMNoError;
 }

@@ -399,7 +399,8 @@ private:
     void adoptGeometry();
     void learnDecoration();
     void activated();
-    void shapeToContent(const QImage& image, QPoint offset);
+    // Takes the painted part of the backing image (points) with the shown subviews as the shape.
+    void shapeToContent(QRegion shape);
     void placeToolBar()
     {
         if (toolBar_)
@@ -558,20 +559,35 @@ void HostWidget::learnDecoration()
     QMetaObject::invokeMethod(qApp, [] { NSWindow::Host::decorationChanged(); }, Qt::QueuedConnection);
 }
 
+// The pixels of the backing image that show, in points: those that its alpha mask keeps.
+QRegion paintedPartOf(const QImage& image)
+{
+    const QImage logical = image.devicePixelRatio() == 1 ? image : image.scaled(image.deviceIndependentSize().toSize());
+    return QRegion(QBitmap::fromImage(logical.createAlphaMask()));
+}
+
 void HostWidget::paintEvent(QPaintEvent* event)
 {
     if (!owner_)
         return;
-    if (owner_->port()->canvas->devicePixelRatio() != devicePixelRatioF())
-        NSWindow::Host::rescaled(owner_);
-    const QImage& image = owner_->port()->canvas->image();
-    if (image.isNull())
-        return;
-    const qreal ratio = image.devicePixelRatio();
-    const QRect content(QPoint(0, topHeight()), image.deviceIndependentSize().toSize());
-    const QRect area = event->rect() & content;
-    QPainter painter(this);
-    painter.drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    if (CGrafPtr port = owner_->portIfMade()) {
+        if (port->canvas->devicePixelRatio() != devicePixelRatioF())
+            NSWindow::Host::rescaled(owner_);
+        const QImage& image = port->canvas->image();
+        if (image.isNull())
+            return;
+        const qreal ratio = image.devicePixelRatio();
+        const QRect content(QPoint(0, topHeight()), image.deviceIndependentSize().toSize());
+        const QRect area = event->rect() & content;
+        QPainter(this).drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    } else {
+        // Nothing has drawn into the backing image, which is then made at its first drawing: it
+        // would hold only the content colour.
+        const QSize size = imageSize(owner_->contentRectForFrameRect(owner_->frame()));
+        if (size.isEmpty())
+            return;
+        QPainter(this).fillRect(event->rect() & QRect(QPoint(0, topHeight()), size), platform::qd::toQColor(owner_->contentColor()));
+    }
     reshape();
     learnDecoration();
 }
@@ -581,9 +597,16 @@ void HostWidget::reshape()
     if (!owner_ || owner_->isOpaque() || topHeight() != 0 || shaping_)
         return;
     const QScopedValueRollback guard(shaping_, true);
-    const QImage& image = owner_->port()->canvas->image();
-    if (!image.isNull())
-        shapeToContent(image, QPoint(0, 0));
+    if (CGrafPtr port = owner_->portIfMade()) {
+        const QImage& image = port->canvas->image();
+        if (!image.isNull())
+            shapeToContent(paintedPartOf(image));
+        return;
+    }
+    // A backing image not made yet would be filled with the content colour, which is opaque.
+    const QSize size = imageSize(owner_->contentRectForFrameRect(owner_->frame()));
+    if (!size.isEmpty())
+        shapeToContent(QRegion(QRect(QPoint(), size)));
 }
 
 // The part of its parent that a shown subview covers: the pixels that a plain view without
@@ -605,11 +628,8 @@ QRegion shownPartOf(QWidget* child)
 // A window that is not opaque shows only its painted pixels and the shown subviews of its content
 // view (of a plain view only what it paints), also on screens without compositing; with neither it
 // shows nothing.
-void HostWidget::shapeToContent(const QImage& image, QPoint offset)
+void HostWidget::shapeToContent(QRegion shape)
 {
-    const QImage logical = image.devicePixelRatio() == 1 ? image : image.scaled(image.deviceIndependentSize().toSize());
-    QRegion shape(QBitmap::fromImage(logical.createAlphaMask()));
-    shape.translate(offset);
     const NSView* content = NSWindow_contentView(owner_);
     if (QWidget* contentWidget = content ? content->widget_() : nullptr) {
         for (QWidget* child : contentWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -195,6 +195,32 @@ TEST_F(PreferenceStore, NextStartReadsBackWhatWasSaved)
     }
 }
 
+// A start rewrites only the pane files that do not hold their whole pane already.
+TEST_F(PreferenceStore, AStartLeavesPaneFilesThatHoldTheirPaneAsTheyAre)
+{
+    Prefs::sharedQuillmatch_Preferences();
+    Prefs::discardShared();
+    const auto inode = [this](const std::string& pane) {
+        struct stat status {};
+        return ::stat(paneFile(pane).c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const ino_t drawing = inode("Drawing");
+    writeBytes(paneFile("Movies"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                   "<key>deinterlace</key><true/></dict></plist>");
+    const ino_t movies = inode("Movies");
+    Prefs::sharedQuillmatch_Preferences();
+
+    EXPECT_EQ(inode("Drawing"), drawing) << "a whole pane is not written again";
+    EXPECT_NE(inode("Movies"), movies) << "a pane missing keys is written whole";
+    CFRef<CFDictionaryRef> rewritten = readPaneFile("Movies");
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(CFDictionaryGetCount(rewritten), 24);
+    EXPECT_TRUE(Prefs::bool_forPane_withKey(CFSTR("Movies"), CFSTR("deinterlace")));
+    Prefs::discardShared();
+    EXPECT_TRUE(Prefs::bool_forPane_withKey(CFSTR("Movies"), CFSTR("deinterlace")));
+    EXPECT_EQ(Prefs::long_forPane_withKey(CFSTR("Movies"), CFSTR("Limit_chapter_track_text_to_amount")), 250);
+}
+
 TEST_F(PreferenceStore, DamagedPaneFileFallsBackToDefaultsAndIsKeptAside)
 {
     const std::string damages[] = {

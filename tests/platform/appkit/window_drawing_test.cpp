@@ -209,3 +209,46 @@ TEST(WindowShape, ATransparentWindowIsShapedWhenShown)
     window->close();
     platform::setScreenService(nullptr);
 }
+
+// A window whose backing image nothing has drawn into shows its content colour without making the
+// image, and a transparent one takes the same shape as with the image made.
+TEST(WindowShape, AWindowNothingDrewIntoShowsItsContentColourWithoutABackingImage)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
+    platform::setScreenService(&screens);
+    struct Case {
+        NSWindowStyleMask style;
+        bool opaque;
+        RGBColor colour;
+    };
+    for (const Case& c : {Case{NSWindowStyleMaskBorderless, true, {0xFFFF, 0xFFFF, 0xFFFF}},
+                          Case{NSWindowStyleMaskTitled, true, {0x3333, 0x6666, 0x9999}},
+                          Case{NSWindowStyleMaskBorderless, false, {0xFFFF, 0, 0}}}) {
+        auto window = CFRef<NSWindow*>::adopt(new NSWindow(NSMakeRect(100, 100, 200, 100), c.style));
+        window->setReleasedWhenClosed(false);
+        window->setOpaque(c.opaque);
+        window->setContentColor(c.colour);
+        NSWindow_setContentView(window.get(), CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 200, 100))).get());
+        NSWindow_contentView(window.get())
+            ->addSubview(CFRef<NSView*>::adopt(new PaintingView(NSMakeRect(10, 20, 50, 30), PaintingView::Paints::disc)).get());
+        window->orderFront();
+        settle();
+        QWidget* host = platform::hostWidgetOf(window.get());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(window->portIfMade(), nullptr) << c.style;
+        const QImage shown = host->grab().toImage();
+        const int top = host->height() - 100;
+        const QColor colour = QColor::fromRgba64(c.colour.red, c.colour.green, c.colour.blue);
+        for (const QPoint at : {QPoint(1, top + 1), QPoint(150, top + 50), QPoint(198, top + 98), QPoint(80, top + 60)})
+            EXPECT_EQ(shown.pixelColor(at * shown.devicePixelRatio()), colour) << c.style << " " << at.x() << "," << at.y();
+        const QRegion unmade = host->mask();
+        GetWindowPort(window->windowRef_());
+        host->update();
+        settle();
+        EXPECT_NE(window->portIfMade(), nullptr);
+        EXPECT_EQ(host->grab().toImage(), shown) << c.style;
+        EXPECT_EQ(host->mask(), unmade) << c.style;
+        window->close();
+    }
+    platform::setScreenService(nullptr);
+}
