@@ -12,6 +12,7 @@
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string_qt.h"
+#include "platform/toolbox/events_qt.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -745,6 +746,8 @@ public:
         if (event->type() != QEvent::KeyPress || edit_->isReadOnly())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (blockedByKeyFilter(*key))
+            return true;
         if (CFStringRef selector = commandOf(*key))
             return field_->textView_doCommandBySelector(selector);
         const std::optional<std::pair<CFRange, QString>> change = changeOf(*key);
@@ -755,6 +758,18 @@ public:
     }
 
 private:
+    bool blockedByKeyFilter(const QKeyEvent& key) const
+    {
+        const NSTextField::KeyFilter filter = field_->keyFilter();
+        const std::optional<OpaqueEventRef> record = filter ? platform::keyEventRecord(key) : std::nullopt;
+        if (!record)
+            return false;
+        constexpr UInt16 kEnterKeyCode = 76;
+        const UniChar character = record->keyCode == kEnterKeyCode ? 3 : record->character;
+        return !filter(field_, static_cast<SInt16>(record->keyCode), static_cast<SInt16>(character),
+                       record->carbonModifiers);
+    }
+
     static CFStringRef commandOf(const QKeyEvent& key)
     {
         if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
