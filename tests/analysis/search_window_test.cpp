@@ -5,6 +5,7 @@
 #include "platform/appkit/text_view.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "support/environment.h"
+#include "ui/drawn_popup_menu.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/preferences_folder.h"
 
@@ -221,10 +222,30 @@ TEST_F(SearchWindowOverTimeline, FindsInTheFrontTimelineAndOffersItsRowNames)
     Search_Window__* search = Search_Window__::open();
     ASSERT_NE(search, nullptr);
 
-    NSPopUpButton* labels = search->label_menus[0];
-    ASSERT_TRUE(labels->selectItemWithTitle(CFSTR("Attack")));
-    labels->performClick();
+    // The row's label popup: the timeline's menu list, "----", then its row names.
+    timeline_->menu_list_text = "Shot\rPass\r";
+    std::vector<std::string> listed;
+    SInt32 initial = 0;
+    setDrawnPopupMenuChooser([&](POPUP_MENU_class__& menu) {
+        listed.clear();
+        SInt32 attack = 0;
+        for (SInt32 i = 1; i <= menu.Nu_menu_Items(); ++i) {
+            listed.push_back(utf8(CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(i)).get()));
+            if (listed.back() == "Attack")
+                attack = i;
+        }
+        initial = menu.initial_item;
+        return attack;
+    });
+    search->label_arrows[0]->performClick();
     EXPECT_EQ(utf8(search->rows[0]->stringValue()), "Attack");
+    ASSERT_GE(listed.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 4),
+              (std::vector<std::string>{"Shot", "Pass", "----", "Attack"}));
+    EXPECT_EQ(initial, 1);
+    search->label_arrows[0]->performClick();
+    EXPECT_EQ(initial, 4) << "the last choice is under the mouse next time";
+    setDrawnPopupMenuChooser({});
 
     search->find_button->performClick();
     EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 1);
