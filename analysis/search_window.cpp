@@ -6,6 +6,7 @@
 #include "core/text_file_primitives.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/view.h"
 #include "model/timeline/label_lists.h"
@@ -39,6 +40,23 @@ const std::array<CFStringRef, 3> kOperatorNames{CFSTR("AND"), CFSTR("OR"), CFSTR
 constexpr NSInteger kCopyOperatorDown = 3;   // the fourth item of an operator popup
 
 Search_Window__* sg_search_window = nullptr;
+
+// A row of the search window: a press with Control opens the row's label popup.
+class SearchRowField final : public NSTextField {
+public:
+    SearchRowField(NSRect frame, Search_Window__& search, SInt32 row) : NSTextField(frame), search_(search), row_(row) {}
+    bool takesMouseDownBeforeEditing(const NSEvent* event) override
+    {
+        if (!event || !(event->modifierFlags() & NSEventModifierFlagControl))
+            return false;
+        search_.Handle_Click_PopupMenu_in_EditField(row_);
+        return true;
+    }
+
+private:
+    Search_Window__& search_;
+    SInt32 row_;
+};
 
 CGFloat rowTop(SInt32 row)
 {
@@ -211,7 +229,7 @@ void Search_Window__::loadWindow()
     const CGFloat row_width = kWindowWidth - kRowRightMargin - kRowLeft;
     for (SInt32 i = 0; i < count; ++i) {
         const std::string text = static_cast<std::size_t>(i) < saved.texts.size() ? saved.texts[static_cast<std::size_t>(i)] : "";
-        NSTextField* field = added(content, new NSTextField(frame(kRowLeft, rowTop(i), row_width, kRowHeight)));
+        NSTextField* field = added(content, new SearchRowField(frame(kRowLeft, rowTop(i), row_width, kRowHeight), *this, i));
         field->setStringValue(fromBytes(text).get());
         rows.push_back(field);
         NSButton* arrow = added(content, new NSButton(frame(kRowLeft + row_width + 10, rowTop(i), 36, kRowHeight)));

@@ -71,10 +71,10 @@ public:
     SInt32 Highlight_Instances_From_Search(WindowRef timeline);
     // Every row emptied, the first one active.
     void Clear();
-    // The row's label popup, 15 points right of the mouse, with the last choice under it: the
-    // labels of the front timeline's menu list, "----", then its row names. A choice replaces the
-    // row's text, all of it selected. Nothing without a front timeline or while a drawn popup
-    // menu is shown.
+    // The row's label popup (its arrow, or a press with Control in the row), 15 points right of
+    // the mouse, with the last choice under it: the labels of the front timeline's menu list,
+    // "----", then its row names. A choice replaces the row's text, all of it selected. Nothing
+    // without a front timeline or while a drawn popup menu is shown.
     void Handle_Click_PopupMenu_in_EditField(SInt32 row);
     // Writes "Find window standard". 0, or -1 when it could not be written.
     SInt32 Save_Preferences();

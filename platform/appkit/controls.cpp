@@ -4,6 +4,7 @@
 
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/color_qt.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image_qt.h"
@@ -743,6 +744,8 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::MouseButtonPress)
+            return takenPress();
         if (event->type() != QEvent::KeyPress || edit_->isReadOnly())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -758,6 +761,14 @@ public:
     }
 
 private:
+    // The press is the current event, recorded as the application received it.
+    bool takenPress() const
+    {
+        const EventRef current = GetCurrentEvent();
+        return current && current->eventKind == kEventMouseDown &&
+               field_->takesMouseDownBeforeEditing(NSEvent::eventWithEventRef(current, field_->window()));
+    }
+
     bool blockedByKeyFilter(const QKeyEvent& key) const
     {
         const NSTextField::KeyFilter filter = field_->keyFilter();

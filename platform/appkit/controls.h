@@ -364,6 +364,9 @@ public:
     using KeyFilter = bool (*)(NSTextField* field, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
     KeyFilter keyFilter() const { return keyFilter_; }
     void setKeyFilter(KeyFilter filter) { keyFilter_ = filter; }
+    // Asked first about each press of a mouse button in the field's widget, with the press as an
+    // event (its modifier flags); true takes it from the editing. False by default.
+    virtual bool takesMouseDownBeforeEditing(const NSEvent* event) { return false; }
 
 protected:
     QWidget* makeWidget_(QWidget* parent) override;

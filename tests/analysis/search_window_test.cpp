@@ -2,7 +2,11 @@
 // preferences file that keeps them.
 #include "spreadsheet/find_text_window.h"
 #include "analysis/search_window.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/text_view.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "support/environment.h"
 #include "ui/drawn_popup_menu.h"
@@ -245,6 +249,22 @@ TEST_F(SearchWindowOverTimeline, FindsInTheFrontTimelineAndOffersItsRowNames)
     EXPECT_EQ(initial, 1);
     search->label_arrows[0]->performClick();
     EXPECT_EQ(initial, 4) << "the last choice is under the mouse next time";
+
+    // A press with Control in a row opens the same popup for that row.
+    NSWindow* shown = search->NSWindowController::window();
+    shown->makeKeyAndOrderFront();
+    testsupport::runUntil([] { return false; }, 0.05);
+    NSTextField* second = search->rows[1];
+    const NSRect onScreen = shown->convertRectToScreen(second->convertRect_toView(second->bounds(), nullptr));
+    const Point inRow{static_cast<SInt16>(platform::mainScreenHeight() - (onScreen.origin.y + onScreen.size.height / 2)),
+                      static_cast<SInt16>(onScreen.origin.x + 20)};
+    listed.clear();
+    ASSERT_TRUE(platform::injectMouseClick(inRow, controlKey));
+    EXPECT_EQ(utf8(second->stringValue()), "Attack");
+    EXPECT_FALSE(listed.empty());
+    listed.clear();
+    ASSERT_TRUE(platform::injectMouseClick(inRow, 0));
+    EXPECT_TRUE(listed.empty()) << "a plain press edits the row";
     setDrawnPopupMenuChooser({});
 
     search->find_button->performClick();
