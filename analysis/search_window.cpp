@@ -6,13 +6,15 @@
 #include "core/text_file_primitives.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/view.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "objects/label_popup_menus.h"
+#include "ui/drawn_popup_menu.h"
 #include "ui/front_windows.h"
-#include "ui/menu_list_text.h"
 #include "ui/messages.h"
 #include "ui/preferences_folder.h"
 #include "ui/window_registry.h"
@@ -38,6 +40,23 @@ const std::array<CFStringRef, 3> kOperatorNames{CFSTR("AND"), CFSTR("OR"), CFSTR
 constexpr NSInteger kCopyOperatorDown = 3;   // the fourth item of an operator popup
 
 Search_Window__* sg_search_window = nullptr;
+
+// A row of the search window: a press with Control opens the row's label popup.
+class SearchRowField final : public NSTextField {
+public:
+    SearchRowField(NSRect frame, Search_Window__& search, SInt32 row) : NSTextField(frame), search_(search), row_(row) {}
+    bool takesMouseDownBeforeEditing(const NSEvent* event) override
+    {
+        if (!event || !(event->modifierFlags() & NSEventModifierFlagControl))
+            return false;
+        search_.Handle_Click_PopupMenu_in_EditField(row_);
+        return true;
+    }
+
+private:
+    Search_Window__& search_;
+    SInt32 row_;
+};
 
 CGFloat rowTop(SInt32 row)
 {
@@ -210,13 +229,14 @@ void Search_Window__::loadWindow()
     const CGFloat row_width = kWindowWidth - kRowRightMargin - kRowLeft;
     for (SInt32 i = 0; i < count; ++i) {
         const std::string text = static_cast<std::size_t>(i) < saved.texts.size() ? saved.texts[static_cast<std::size_t>(i)] : "";
-        NSTextField* field = added(content, new NSTextField(frame(kRowLeft, rowTop(i), row_width, kRowHeight)));
+        NSTextField* field = added(content, new SearchRowField(frame(kRowLeft, rowTop(i), row_width, kRowHeight), *this, i));
         field->setStringValue(fromBytes(text).get());
         rows.push_back(field);
-        NSPopUpButton* labels = added(content, new NSPopUpButton(frame(kRowLeft + row_width + 10, rowTop(i), 36, kRowHeight), true));
-        labels->setTarget(this);
-        labels->setAction(CFSTR("chooseLabel:"));
-        label_menus.push_back(labels);
+        NSButton* arrow = added(content, new NSButton(frame(kRowLeft + row_width + 10, rowTop(i), 36, kRowHeight)));
+        arrow->setTitle(CFSTR("\u25BE"));
+        arrow->setTarget(this);
+        arrow->setAction(CFSTR("labelPopup:"));
+        label_arrows.push_back(arrow);
         NSPopUpButton* op = nullptr;
         NSInteger choice = 0;
         if (i > 0) {
@@ -264,7 +284,6 @@ void Search_Window__::loadWindow()
     if (saved.top != 0 && saved.left != 0)
         MoveWindow(window->windowRef_(), saved.left, saved.top, false);
     window->setInitialFirstResponder(rows.front());
-    Update_Label_Menus();
 }
 
 bool Search_Window__::windowShouldClose(NSWindow* window)
@@ -286,8 +305,10 @@ bool Search_Window__::tryToPerform_with(CFStringRef action, NSObject* sender)
         Clear();
     } else if (name == "chooseOperator:") {
         chooseOperator(dynamic_cast<NSPopUpButton*>(sender));
-    } else if (name == "chooseLabel:") {
-        chooseLabel(dynamic_cast<NSPopUpButton*>(sender));
+    } else if (name == "labelPopup:") {
+        const auto at = std::find(label_arrows.begin(), label_arrows.end(), sender);
+        if (at != label_arrows.end())
+            Handle_Click_PopupMenu_in_EditField(static_cast<SInt32>(at - label_arrows.begin()));
     } else if (name == "mode:") {
         chooseMode(dynamic_cast<NSButton*>(sender));
     } else if (name == "rowCount:") {
@@ -351,28 +372,6 @@ void Search_Window__::Clear()
         window->makeFirstResponder(rows.front());
 }
 
-void Search_Window__::Update_Label_Menus()
-{
-    const WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = front ? Class_TiLi(front) : nullptr;
-    std::vector<CFRef<CFStringRef>> items;
-    if (timeline) {
-        for (const std::string& line : MENU_LIST__Lines(timeline->menu_list_text))
-            items.push_back(fromBytes(line));
-        items.push_back(CFRef<CFStringRef>::retain(CFSTR("----")));
-        for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row)
-            items.push_back(CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(row)));
-    }
-    for (NSPopUpButton* menu : label_menus) {
-        menu->removeAllItems();
-        menu->addItemWithTitle(CFSTR("\u25BE"));
-        for (const auto& item : items)
-            menu->addItemWithTitle(item ? item.get() : CFSTR(""));
-        menu->setEnabled(timeline != nullptr);
-        menu->selectItemAtIndex(0);
-    }
-}
-
 void Search_Window__::chooseOperator(NSPopUpButton* popup)
 {
     const auto at = std::find(operators.begin(), operators.end(), popup);
@@ -391,21 +390,32 @@ void Search_Window__::chooseOperator(NSPopUpButton* popup)
     }
 }
 
-void Search_Window__::chooseLabel(NSPopUpButton* menu)
+void Search_Window__::Handle_Click_PopupMenu_in_EditField(SInt32 row)
 {
-    const auto at = std::find(label_menus.begin(), label_menus.end(), menu);
-    if (!menu || at == label_menus.end())
+    constexpr SInt32 kLabelPopupOffset = 15;
+    const WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW);
+    if (!front || Window_of_type_Exists(POPUP_MENU_WINDOW) || row < 0 || static_cast<std::size_t>(row) >= rows.size())
         return;
-    const NSInteger chosen = menu->indexOfSelectedItem();
-    const CFRef<CFStringRef> title = CFRef<CFStringRef>::retain(menu->titleOfSelectedItem());
-    menu->selectItemAtIndex(0);
-    if (chosen <= 0 || !title || CFStringCompare(title.get(), CFSTR("----"), 0) == kCFCompareEqualTo)
+    NSWindow* window = NSWindowController::window();
+    if (window)
+        window->makeFirstResponder(nullptr);
+    POPUP_MENU_class__ menu;
+    Create_Menu_Items_from_Master_Labels_List_Text_String(menu, front, 0);
+    menu.Add_Menu_Item_Class(CFSTR("----"), 0, 0);
+    Add_Timeline_Code_names_to_popUp_Menu(menu, front);
+    menu.initial_item = last_label_choice >= 1 && last_label_choice <= menu.Nu_menu_Items() ? static_cast<SInt32>(last_label_choice) : 1;
+    menu.horizontal_offset = kLabelPopupOffset;
+    menu.Calculate_menu_Dimensions_and_Set_Up(nullptr);
+    menu.Show_Menu();
+    const SInt32 chosen = menu.Handle_Menu_Choice();
+    const auto title = CFRef<CFStringRef>::adopt(chosen > 0 ? menu.GetMenuItemText_cfStr(chosen) : nullptr);
+    if (!title)
         return;
-    NSTextField* row = rows[static_cast<std::size_t>(at - label_menus.begin())];
-    row->setStringValue(title.get());
-    if (NSWindow* window = NSWindowController::window())
-        window->makeFirstResponder(row);
-    row->selectText(nullptr);
+    NSTextField* field = rows[static_cast<std::size_t>(row)];
+    field->setStringValue(title.get());
+    if (window)
+        window->makeFirstResponder(field);
+    field->selectText(nullptr);
     last_label_choice = chosen;
 }
 
@@ -449,7 +459,6 @@ SInt32 Search_Window__::Save_Preferences()
 SInt32 Create_new_SEARCH_Class_Window()
 {
     if (Search_Window__* open = Search_Window__::open()) {
-        open->Update_Label_Menus();
         open->NSWindowController::window()->makeKeyAndOrderFront();
         return 1;
     }

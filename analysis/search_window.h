@@ -44,7 +44,7 @@ public:
 
     std::vector<NSTextField*> rows;              // one per row
     std::vector<NSPopUpButton*> operators;       // operators[i] joins row i to the rows above; [0] null
-    std::vector<NSPopUpButton*> label_menus;     // per row: labels and row names of the front timeline
+    std::vector<NSButton*> label_arrows;         // per row: opens the row's label popup
     NSPopUpButton* row_count = nullptr;          // "1" .. "20"
     NSButton* first_mode = nullptr;
     NSButton* next_mode = nullptr;
@@ -71,14 +71,16 @@ public:
     SInt32 Highlight_Instances_From_Search(WindowRef timeline);
     // Every row emptied, the first one active.
     void Clear();
-    // The labels and row names of the front timeline in each row's label menu.
-    void Update_Label_Menus();
+    // The row's label popup (its arrow, or a press with Control in the row), 15 points right of
+    // the mouse, with the last choice under it: the labels of the front timeline's menu list,
+    // "----", then its row names. A choice replaces the row's text, all of it selected. Nothing
+    // without a front timeline or while a drawn popup menu is shown.
+    void Handle_Click_PopupMenu_in_EditField(SInt32 row);
     // Writes "Find window standard". 0, or -1 when it could not be written.
     SInt32 Save_Preferences();
 
 private:
     void chooseOperator(NSPopUpButton* popup);
-    void chooseLabel(NSPopUpButton* menu);
     void chooseMode(NSButton* mode);
     std::vector<NSInteger> operator_choices_;   // the operator each popup shows (0 AND, 1 OR, 2 NOT)
 };

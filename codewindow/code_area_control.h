@@ -470,7 +470,6 @@ private:
     CFRef<const NSObject*> m_codingTargetObject;
     CFRef<CFArrayRef> m_rememberedSelectedButtons;
     CFRef<NSMenu*> m_addLabelsMenu;   // the "Add labels" submenu of the last button menu
-    CFRef<NSMenuItem*> m_labelsMenuHighlighted;   // the item under the pointer while a context menu is open
     bool m_labelsMenuCommandChose = false;        // the Command press held now has chosen its label
 
 public:
@@ -568,10 +567,10 @@ public:
     // its code with the label; on a running code the label is added, or taken off again when the
     // item is on. The item's state then toggles.
     void addLabelMenuItemChosen(NSMenuItem* item);
-    // Run every 0.01 s while a menu holding the "Add labels" submenu is open, with the item under the
-    // pointer: with Command down, a label of the submenu there is chosen as a click would choose it,
+    // Run every 0.01 s while a menu holding the "Add labels" submenu is open: with Command down, the
+    // highlighted item, followed into the highlighted submenus, is chosen as a click would choose it,
     // while the menu stays open; one press of Command chooses once.
-    void doKeyPressesDuringLabelsMenu(NSMenu* submenu, NSMenuItem* highlighted);
+    void doKeyPressesDuringLabelsMenu(NSMenu* submenu);
     // An Option-right-click on a button: the labels tree pops up, and the label chosen in it
     // becomes the button's name. False (the right click goes on) without Option, off a button or
     // without an open labels tree.

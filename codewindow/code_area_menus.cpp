@@ -97,13 +97,11 @@ void CodeAreaControl_XB::prv_showContextMenu(const NSEvent* event)
     CFRef<NSTimer*> keys;
     if (labels && holdsItem(menu.get(), labels->itemAtIndex(0)))
         keys = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(
-            0.01, true, [this, labels](NSTimer*) { doKeyPressesDuringLabelsMenu(labels.get(), m_labelsMenuHighlighted.get()); }));
+            0.01, true, [this, labels](NSTimer*) { doKeyPressesDuringLabelsMenu(labels.get()); }));
     m_labelsMenuCommandChose = false;
-    platform::popUpContextMenu_forView(menu.get(), this, 0,
-                                       [this](NSMenuItem* item) { m_labelsMenuHighlighted = CFRef<NSMenuItem*>::retain(item); });
+    platform::popUpContextMenu_forView(menu.get(), this);
     if (keys)
         keys->invalidate();
-    m_labelsMenuHighlighted = {};
 }
 
 bool CodeAreaControl_XB::prv_changeButtonNameViaMasterLabelsTreeForMouseEvent(const NSEvent* event)
@@ -298,7 +296,7 @@ void CodeAreaControl_XB::addLabelMenuItemChosen(NSMenuItem* item)
     item->setState(item->state() == NSOnState ? NSOffState : NSOnState);
 }
 
-void CodeAreaControl_XB::doKeyPressesDuringLabelsMenu(NSMenu* submenu, NSMenuItem* item)
+void CodeAreaControl_XB::doKeyPressesDuringLabelsMenu(NSMenu* submenu)
 {
     // The key is read from recorded input, so the end of a press is waited for here, turn by turn,
     // rather than by holding the main thread.
@@ -306,7 +304,10 @@ void CodeAreaControl_XB::doKeyPressesDuringLabelsMenu(NSMenu* submenu, NSMenuIte
         m_labelsMenuCommandChose = false;
         return;
     }
-    if (m_labelsMenuCommandChose || !item || item->submenu() || !holdsItem(submenu, item))
+    NSMenuItem* item = submenu ? submenu->highlightedItem() : nullptr;
+    while (item && item->submenu())
+        item = item->submenu()->highlightedItem();
+    if (m_labelsMenuCommandChose || !item)
         return;
     m_labelsMenuCommandChose = true;
     addLabelMenuItemChosen(item);

@@ -1,6 +1,7 @@
 #include "codewindow/legacy_conversion.h"
 
 #include "codewindow/code_window_document.h"
+#include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cocoa_support.h"
 #include "core/file_refusals.h"
@@ -146,6 +147,12 @@ NSColor* LegacyCodeButton_XB::p_backgroundColor() const
     return b ? deviceColor(b->c_overlay_colour) : NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 1);
 }
 
+CGImageRef LegacyCodeButton_XB::p_buttonImage() const
+{
+    const Click_Object_class__* b = button();
+    return b && !b->c_old_button_flags ? CODE_INPUT__Keyed_Picture_Image(*b) : nullptr;
+}
+
 bool LegacyCodeButton_XB::p_hasCustomLeadTime() const
 {
     return flag(&Click_Object_class__::c_own_lead_time_ON);
@@ -277,6 +284,7 @@ CWButton* ConvertLegacyCodeButtonToNewCodeButton_XB(const LegacyCodeButton_XB& l
     button->setP_codeButtonType(NewButtonTypeForLegacyButtonType_XB(legacy.p_buttonType()));
     button->setP_frame(legacy.p_frame());
     button->setP_backgroundNSColor(legacy.p_backgroundColor());
+    button->setP_backgroundCGImage(legacy.p_buttonImage());
     button->setP_showTitle(legacy.p_showTitle());
     button->setP_showHotkey(legacy.p_showHotkey());
     button->setP_showOutput(legacy.p_showOutput());

@@ -41,6 +41,10 @@ public:
     CGPoint p_textOffset() const;
     // Autoreleased; grey without a button.
     NSColor* p_backgroundColor() const;
+    // The button's own picture with exact white made transparent (kept by the legacy button); null
+    // when the legacy window makes the button's picture from its rectangle and colour, or it has
+    // none the platform reads.
+    CGImageRef p_buttonImage() const;
     bool p_hasCustomLeadTime() const;
     double p_customLeadTime() const;
     bool p_hasLagTime() const;

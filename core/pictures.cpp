@@ -18,6 +18,18 @@ PicHandle NewPictureFromImage(CGImageRef image)
     return picture;
 }
 
+PicHandle NewPictureFromBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    CGDataProviderRef provider = CGDataProviderCreateWithCFData(data.get());
+    const auto image = CFRef<CGImageRef>::adopt(provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault) : nullptr);
+    CGDataProviderRelease(provider);
+    return image ? NewPictureFromImage(image.get()) : nullptr;
+}
+
 void DrawPicture(PicHandle picture, const Rect* destination)
 {
     GrafPtr port = nullptr;

@@ -8,6 +8,8 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/quickdraw.h"
 
+#include <string_view>
+
 struct Picture {
     Rect picFrame{};
     CFRef<CGImageRef> image;
@@ -16,6 +18,8 @@ using PicHandle = Picture*;
 
 // A picture of the image's pixels, framed at (0, 0) and its size; null for a null or empty image.
 PicHandle NewPictureFromImage(CGImageRef image);
+// A picture of the image that the stored bytes hold (a PNG image); null when they hold none.
+PicHandle NewPictureFromBytes(std::string_view bytes);
 // Draws the picture scaled into the rectangle (local to the current port); nothing without a
 // picture or a current port.
 void DrawPicture(PicHandle picture, const Rect* destination);

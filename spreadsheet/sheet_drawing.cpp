@@ -13,6 +13,7 @@
 #include "core/window_services.h"
 #include "platform/appkit/graphics.h"
 #include "ui/port_accessors.h"
+#include "ui/drawing_helpers.h"
 #include "ui/port_drawing.h"
 #include "ui/translation.h"
 
@@ -340,9 +341,9 @@ SInt32 SPREAD_SHEET_class__::Draw_Cell__as_Movie_Reference(CGContextRef context,
     const double x = r.left + (compact ? 5 : 32);
     double baseline = r.top + 3 + lineHeight;
     if (!compact) {
-        Rect drawn{};
-        QDX_Draw_Picture(static_cast<SInt16>(r.left + 5), static_cast<SInt16>(r.top + 7),
-                         cell->c_Movie_Link_Focus ? kMovieIconHighlighted : kMovieIcon, context, height, drawn);
+        const SInt16 icon = cell->c_Movie_Link_Focus ? kMovieIconHighlighted : kMovieIcon;
+        const Rect bounds = Get_Picture_Rect(icon);
+        CG__Draw_Picture(context, r.left + 5, height - (r.top + 7) - (bounds.bottom - bounds.top), icon);
     }
     if (cell->details().c_Movie_Times && CFArrayGetCount(cell->details().c_Movie_Times.get()) > 0) {
         if (cell->c_Text && !TXNIsReadOnly(cell->c_Text))

@@ -8,6 +8,7 @@
 #include "platform/appkit/font_metrics.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ constexpr SInt16 kBackspaceKey = 8;
 constexpr SInt16 kLeftArrowKey = 28;
 constexpr SInt16 kRightArrowKey = 29;
 constexpr SInt16 kDeleteKey = 127;
+constexpr SInt16 kReturnCharCode = 13;
+constexpr SInt16 kEnterCharCode = 3;
 constexpr std::size_t kNumberBytes = 29;
 constexpr CGFloat kSystemFontSize = 13;
 constexpr CGFloat kSmallSystemFontSize = 11;
@@ -284,6 +287,15 @@ bool GUI__MyNumberKeyFilter(HIViewRef, SInt16, SInt16 charCode, UInt32)
 bool GUI__MyDoubleKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers)
 {
     return charCode == '.' || GUI__MyNumberKeyFilter(control, keyCode, charCode, modifiers);
+}
+
+bool GUI__MyStringKeyFilter(NSTextField* field, SInt16, SInt16 charCode, UInt32)
+{
+    if (charCode != kReturnCharCode && charCode != kEnterCharCode)
+        return true;
+    if (NSWindow* window = field ? field->window() : nullptr)
+        window->makeFirstResponder(nullptr);
+    return false;
 }
 
 double GUI__draw_text(CFStringRef text, CGContextRef context, double x, double y, SInt32 size, double maxWidth, UInt16 red,

@@ -13,6 +13,8 @@
 #include "platform/toolbox/windows/controls.h"
 #include "ui/icon_registry.h"
 
+class NSTextField;
+
 // Command codes that an alert's buttons answer.
 enum : UInt32 {
     kHICommandOK = 0x6F6B2020,      // 'ok  '
@@ -55,6 +57,9 @@ void GUI__hilite_control(HIViewRef startView, OSType signature, SInt32 id);
 // delete pass the number filter, which beeps at anything else; the decimal filter also passes ".".
 bool GUI__MyNumberKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
 bool GUI__MyDoubleKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
+// The key filter of one-line text fields: Return (13) and Enter (3) end the edit, the field's
+// window keeping no first responder, and are blocked; every other key passes.
+bool GUI__MyStringKeyFilter(NSTextField* field, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
 
 // Draws one line of the text in the system font at the size (16.16 fixed-point points) and the
 // colour (16-bit components) with its box's top-left at (x, y) of the context's y-down space,

@@ -13,6 +13,7 @@
 #include "platform/appkit/window_controller.h"
 #include "ui/cocoa_translation.h"
 #include "ui/default_button.h"
+#include "ui/dialog_helpers.h"
 #include "ui/named_actions.h"
 #include "ui/window_registry.h"
 
@@ -89,6 +90,7 @@ public:
         title = new NSTextField(NSMakeRect(kLeft + 50, y, kWidth - 2 * kLeft - 50, 22));
         title->setTarget(this);
         title->setAction(CFSTR("title_action:"));
+        title->setKeyFilter(GUI__MyStringKeyFilter);
         content->addSubview(title);
         title->release();
         labels = addTickBox(content, CFSTR("Count labels"), CFSTR("tick_action:"), y -= 32);

@@ -275,6 +275,7 @@ void build_views(MatrixWindow& window, MATRIX__View& m, NSSize content)
     m.name_field = add_view<NameField>(root.get(), NSRect{{10, 8}, {200, 22}});
     m.name_field->setTarget(&window);
     m.name_field->setAction(kNameAction);
+    m.name_field->setKeyFilter(GUI__MyStringKeyFilter);
     m.timeline_alert_text = add_view<NSTextField>(root.get(), NSRect{{220, 10}, {content.width - 230, 18}});
     m.timeline_alert_text->setEditable(false);
     m.timeline_alert_text->setBezeled(false);

@@ -15,6 +15,7 @@
 
 #include "codewindow/legacy/front_coding_mode.h"
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/image.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
@@ -115,6 +116,7 @@ public:
     double c_last_press_secs = 0;
     Rect c_rect{}, c_memo_rect{};
     std::string c_pic_H;   // the picture's bytes as stored in the file
+    mutable CFRef<CGImageRef> c_pic_CGImage;   // the picture drawn, its white clear; made on first drawing, emptied with c_pic_H
     SInt32 c_focus_hilite = 0;
     SInt32 c_lag_extended = 0, c_memo_lag_extended = 0;
     SInt32 c_releasing_all = 0;

@@ -1,10 +1,13 @@
 #include "codewindow/legacy/code_input_button_drawing.h"
 
+#include "core/pictures.h"
 #include "core/string_conversions.h"
 #include "platform/appkit/geometry.h"
+#include "ui/image_utilities.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -231,6 +234,30 @@ CodeButtonTypeMark CODE_INPUT__Type_Mark_Place(const Click_Object_class__& butto
     return {{rect.origin.x + rect.size.width - u, top - v}, u, v};
 }
 
+CGImageRef CODE_INPUT__Keyed_Picture_Image(const Click_Object_class__& button)
+{
+    if (button.c_pic_CGImage || button.c_pic_H.empty())
+        return button.c_pic_CGImage.get();
+    const std::unique_ptr<Picture, void (*)(PicHandle)> picture(NewPictureFromBytes(button.c_pic_H), KillPicture);
+    CGImageRef image = nullptr;
+    if (!picture || Copy_PicHandle_to_CGImageRef(picture.get(), image) != 0 || !image)
+        return nullptr;
+    static constexpr UInt8 kWhite[3] = {255, 255, 255};
+    button.c_pic_CGImage = CFRef<CGImageRef>::adopt(q_IMAGE_chroma_key_exact(image, kWhite));
+    CGImageRelease(image);
+    return button.c_pic_CGImage.get();
+}
+
+SInt32 BUTTON__Draw_as_CGImage(CGContextRef context, const Click_Object_class__& button, CGRect r)
+{
+    if (CGImageRef image = CODE_INPUT__Keyed_Picture_Image(button)) {
+        const CGFloat width = static_cast<CGFloat>(CGImageGetWidth(image));
+        const CGFloat height = static_cast<CGFloat>(CGImageGetHeight(image));
+        CGContextDrawImage(context, CGRectMake(r.origin.x, r.origin.y + r.size.height - height, width, height), image);
+    }
+    return 0;
+}
+
 void Draw_Code_Object(CGContextRef context, const Click_Object_class__& button, CGRect r)
 {
     if (!button.c_visible || r.size.width <= 0)
@@ -239,6 +266,7 @@ void Draw_Code_Object(CGContextRef context, const Click_Object_class__& button, 
     CGContextClipToRect(context, CGRectMake(r.origin.x - 3, r.origin.y - 3, r.size.width + 6, r.size.height + 6));
     setFill(context, button.c_overlay_colour);
     CGContextFillRect(context, r);
+    BUTTON__Draw_as_CGImage(context, button, r);
     const bool faded = CODE_INPUT__Button_Is_Faded(button);
     if (faded) {
         CGContextSetRGBFillColor(context, 1, 1, 1, 1);

@@ -32,6 +32,12 @@ struct CodeButtonTypeMark {
 CodeButtonTypeMark CODE_INPUT__Type_Mark_Place(const Click_Object_class__& button, CGRect rect);
 
 void Draw_Code_Object(CGContextRef context, const Click_Object_class__& button, CGRect rect);
+// The button's picture as an image in which every pixel of exact white is transparent, made once
+// and kept; null when the stored picture is none the platform reads (a plain button has none).
+CGImageRef CODE_INPUT__Keyed_Picture_Image(const Click_Object_class__& button);
+// That image with its top-left corner at the rectangle's top-left, at its own size; nothing
+// without one. 0.
+SInt32 BUTTON__Draw_as_CGImage(CGContextRef context, const Click_Object_class__& button, CGRect rect);
 // What drawing the button in the rectangle may paint: the button with its outlines and its text
 // block, which may be wider than the button.
 CGRect CODE_INPUT__Erase_Rect(const Click_Object_class__& button, CGRect rect);

@@ -2,6 +2,7 @@
 
 #include "codewindow/legacy/code_input_editing.h"
 #include "core/console.h"
+#include "core/pictures.h"
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/pasteboard.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 const CFStringRef kCodeInputPicturePboardType = CFSTR("com.quillmatch.code-button-picture");
@@ -54,19 +56,38 @@ CFRef<CFDataRef> pictureData(const Click_Object_class__& button)
         CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
 }
 
-struct Picture {
+struct ClipboardPicture {
     UInt16 width = 0, height = 0;
     std::string bytes;
 };
 
-bool clipboardPicture(Picture& picture)
+// An image copied by another program (PNG) becomes the picture, at its own size.
+bool clipboardImage(NSPasteboard& board, ClipboardPicture& picture)
+{
+    const auto png = CFRef<CFDataRef>::adopt(board.copyDataForType(NSPasteboardTypePNG));
+    if (!png)
+        return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(png.get())), static_cast<std::size_t>(CFDataGetLength(png.get())));
+    const std::unique_ptr<Picture, void (*)(PicHandle)> decoded(NewPictureFromBytes(bytes), KillPicture);
+    if (!decoded)
+        return false;
+    const Rect& frame = decoded->picFrame;
+    picture.width = static_cast<UInt16>(frame.right - frame.left);
+    picture.height = static_cast<UInt16>(frame.bottom - frame.top);
+    picture.bytes.assign(bytes);
+    return true;
+}
+
+bool clipboardPicture(ClipboardPicture& picture)
 {
     NSPasteboard* board = NSPasteboard::generalPasteboard();
     const auto text = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, const_cast<const void**>(reinterpret_cast<const void* const*>(&NSPasteboardTypeString)), 1, nullptr));
     if (board->availableTypeFromArray(text.get()))
         return false;
     const auto data = CFRef<CFDataRef>::adopt(board->copyDataForType(kCodeInputPicturePboardType));
-    if (!data || CFDataGetLength(data.get()) <= 4)
+    if (!data)
+        return clipboardImage(*board, picture);
+    if (CFDataGetLength(data.get()) <= 4)
         return false;
     const UInt8* bytes = CFDataGetBytePtr(data.get());
     std::memcpy(&picture.width, bytes, 2);
@@ -133,7 +154,7 @@ SInt32 Do_Copy_Image(const Code_Input_class__& window, SInt32 number)
 SInt32 Do_Paste(Code_Input_class__& window, SInt32 number, Point point)
 {
     window.Delete_Hidden_Objects();
-    Picture picture;
+    ClipboardPicture picture;
     if (!clipboardPicture(picture)) {
         NSBeep();
         return 0;
@@ -150,6 +171,7 @@ SInt32 Do_Paste(Code_Input_class__& window, SInt32 number, Point point)
     Click_Object_class__& b = *window.button(number);
     b.c_old_button_flags = 0;
     b.c_pic_H = picture.bytes;
+    b.c_pic_CGImage = {};
     const SInt16 left = std::max<SInt16>(0, SInt16(centreH - picture.width / 2));
     const SInt16 top = std::max<SInt16>(0, SInt16(centreV - picture.height / 2));
     b.c_rect = {top, left, SInt16(top + picture.height), SInt16(left + picture.width)};

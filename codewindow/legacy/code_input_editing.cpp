@@ -52,6 +52,7 @@ void copyButton(const Click_Object_class__& from, Click_Object_class__& to)
 {
     to.c_rect = from.c_rect;
     to.c_pic_H = from.c_pic_H;
+    to.c_pic_CGImage = from.c_pic_CGImage;
     to.c_name_X_offset = from.c_name_X_offset;
     to.c_name_Y_offset = from.c_name_Y_offset;
     to.c_name_visible = from.c_name_visible;

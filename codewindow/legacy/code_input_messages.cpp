@@ -259,6 +259,7 @@ SInt32 Recreate_Object_Pict(Code_Input_class__& window, SInt32 number, const Rec
         return -1;
     // A plain button's picture is its colour: no stored artwork is kept for it.
     button->c_pic_H.clear();
+    button->c_pic_CGImage = {};
     button->c_overlay_colour = colour;
     CODE_INPUT__Set_Window_Rect(window, number, windowRect);
     return 0;

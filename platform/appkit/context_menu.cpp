@@ -1,5 +1,6 @@
 // The toolkit shows a context menu as a new popup menu that mirrors the menu's items (titles,
-// states, icons, enabled flags, separators, submenus) and chooses an item by performing its action.
+// states, icons, enabled flags, separators, submenus), follows the changes of their states, icons
+// and enabled flags while it is open, and chooses an item by performing its action.
 #include "platform/appkit/context_menu.h"
 
 #include "platform/appkit/image_qt.h"
@@ -7,6 +8,7 @@
 #include "platform/cf/string_qt.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -34,8 +36,24 @@ private:
     NSResponder* previous_;
 };
 
-void mirror(NSMenu* menu, QMenu* into, const platform::MenuHighlightHandler& highlighted = {}, NSInteger first = 0)
+// The properties of the item that its copy shows and that change while the menu is open.
+void showItemState(QAction* copy, NSMenuItem* item, bool showsStateColumn)
 {
+    copy->setEnabled(item->isEnabled());
+    copy->setIcon(item->image() ? platform::iconOfImage(item->image()) : QIcon());
+    copy->setCheckable(showsStateColumn && item->state() != NSOffState);
+    copy->setChecked(item->state() == NSOnState);
+}
+
+enum class Copy { Shown, Measured };
+
+// The copy's actions carry their items and follow their changes; a shown copy answers the menu's
+// highlighted item.
+void mirror(NSMenu* menu, QMenu* into, const platform::MenuHighlightHandler& highlighted = {}, NSInteger first = 0,
+            Copy copy = Copy::Shown)
+{
+    if (copy == Copy::Shown)
+        menu->setShownCopy_(into);
     for (NSInteger i = first; i < menu->numberOfItems(); ++i) {
         NSMenuItem* item = menu->itemAtIndex(i);
         if (item->isSeparatorItem()) {
@@ -46,19 +64,20 @@ void mirror(NSMenu* menu, QMenu* into, const platform::MenuHighlightHandler& hig
         const QString title = platform::toQString(item->title()).replace(u'&', QStringLiteral("&&"));
         if (NSMenu* submenu = item->submenu()) {
             QMenu* cascade = into->addMenu(title);
+            cascade->menuAction()->setData(QVariant::fromValue<void*>(item));
             cascade->setEnabled(item->isEnabled());
             if (item->image())
                 cascade->setIcon(platform::iconOfImage(item->image()));
-            mirror(submenu, cascade, highlighted);
+            mirror(submenu, cascade, highlighted, 0, copy);
             continue;
         }
         QAction* action = into->addAction(title);
-        action->setEnabled(item->isEnabled());
-        if (item->image())
-            action->setIcon(platform::iconOfImage(item->image()));
-        action->setCheckable(menu->showsStateColumn() && item->state() != NSOffState);
-        action->setChecked(item->state() == NSOnState);
+        action->setData(QVariant::fromValue<void*>(item));
+        const bool showsStateColumn = menu->showsStateColumn();
+        showItemState(action, item, showsStateColumn);
         const CFRef<NSMenuItem*> kept = CFRef<NSMenuItem*>::retain(item);
+        QObject::connect(item->action_(), &QAction::changed, action,
+                         [action, item, showsStateColumn] { showItemState(action, item, showsStateColumn); });
         QObject::connect(action, &QAction::triggered, action, [kept] { kept->performAction(); });
         if (highlighted)
             QObject::connect(action, &QAction::hovered, action, [kept, highlighted] { highlighted(kept.get()); });
@@ -133,7 +152,7 @@ CGFloat menuHeight(NSMenu* menu)
     if (!menu)
         return 0;
     QMenu measured;
-    mirror(menu, &measured);
+    mirror(menu, &measured, {}, 0, Copy::Measured);
     return measured.sizeHint().height();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/color_qt.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image_qt.h"
@@ -12,6 +13,7 @@
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string_qt.h"
+#include "platform/toolbox/events_qt.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -742,9 +744,13 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::MouseButtonPress)
+            return takenPress();
         if (event->type() != QEvent::KeyPress || edit_->isReadOnly())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (blockedByKeyFilter(*key))
+            return true;
         if (CFStringRef selector = commandOf(*key))
             return field_->textView_doCommandBySelector(selector);
         const std::optional<std::pair<CFRange, QString>> change = changeOf(*key);
@@ -755,6 +761,26 @@ public:
     }
 
 private:
+    // The press is the current event, recorded as the application received it.
+    bool takenPress() const
+    {
+        const EventRef current = GetCurrentEvent();
+        return current && current->eventKind == kEventMouseDown &&
+               field_->takesMouseDownBeforeEditing(NSEvent::eventWithEventRef(current, field_->window()));
+    }
+
+    bool blockedByKeyFilter(const QKeyEvent& key) const
+    {
+        const NSTextField::KeyFilter filter = field_->keyFilter();
+        const std::optional<OpaqueEventRef> record = filter ? platform::keyEventRecord(key) : std::nullopt;
+        if (!record)
+            return false;
+        constexpr UInt16 kEnterKeyCode = 76;
+        const UniChar character = record->keyCode == kEnterKeyCode ? 3 : record->character;
+        return !filter(field_, static_cast<SInt16>(record->keyCode), static_cast<SInt16>(character),
+                       record->carbonModifiers);
+    }
+
     static CFStringRef commandOf(const QKeyEvent& key)
     {
         if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))

@@ -358,6 +358,16 @@ public:
     // lies under the field uncovered.
     void setListsCompletionsAbove(bool above) { completionsAbove_ = above; }
 
+    // A key filter is asked about each key the user presses in the field's widget before the field
+    // acts on it, with the key's virtual key code, its character code (Return 13, Enter 3) and the
+    // Carbon modifiers; false blocks the key. Null: every key passes.
+    using KeyFilter = bool (*)(NSTextField* field, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
+    KeyFilter keyFilter() const { return keyFilter_; }
+    void setKeyFilter(KeyFilter filter) { keyFilter_ = filter; }
+    // Asked first about each press of a mouse button in the field's widget, with the press as an
+    // event (its modifier flags); true takes it from the editing. False by default.
+    virtual bool takesMouseDownBeforeEditing(const NSEvent* event) { return false; }
+
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
     void updateWidget_() override;
@@ -383,6 +393,7 @@ private:
     bool selectable_ = true;
     bool bold_ = false;
     bool completionsAbove_ = false;
+    KeyFilter keyFilter_ = nullptr;
     CFRange selection_{0, 0};
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
     CGFloat fontSize_ = 0;

@@ -1,4 +1,5 @@
-// The first responder kept among the window's attached values; the keyboard focus follows it.
+// The first responder kept among the window's attached values; the keyboard focus follows it, and
+// leaves the former responder's widget when the window keeps none.
 #include "platform/appkit/first_responder.h"
 
 #include <QWidget>
@@ -39,6 +40,9 @@ bool NSWindow_makeFirstResponder(NSWindow* window, NSView* view)
         return false;
     const CFRef<NSView*> keep = CFRef<NSView*>::retain(former);
     window->setAssociatedObject(&kFirstResponderKey, nullptr);
+    // With no first responder the window itself takes the keys.
+    if (QWidget* widget = !view && former ? former->widget_() : nullptr; widget && widget->hasFocus())
+        widget->clearFocus();
     if (view && (!view->acceptsFirstResponder() || !view->becomeFirstResponder()))
         return false;
     window->setAssociatedObject(&kFirstResponderKey, view);

@@ -9,6 +9,7 @@
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/events.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
 #include <QtGui/QKeySequence>
@@ -205,11 +206,14 @@ bool NSMenuItem::performAction()
     return gActionResponder && gActionResponder->tryToPerform_with(action, this);
 }
 
+QAction* NSMenuItem::action_() const { return &impl_->action; }
+
 struct NSMenu::Impl {
     Text title;
     Text name;
     std::vector<CFRef<NSMenuItem*>> items;
     QMenu menu;
+    QPointer<QMenu> shownCopy;
     bool showsStateColumn = true;
     NSMenuDelegate* delegate = nullptr;
 };
@@ -306,6 +310,22 @@ CFStringRef NSMenu::menuName() const { return impl_->name; }
 bool NSMenu::showsStateColumn() const { return impl_->showsStateColumn; }
 
 void NSMenu::setShowsStateColumn(bool shows) { impl_->showsStateColumn = shows; }
+
+NSMenuItem* NSMenu::highlightedItem() const
+{
+    const QMenu* shown = impl_->shownCopy ? impl_->shownCopy.data() : &impl_->menu;
+    const QAction* active = shown->isVisible() ? shown->activeAction() : nullptr;
+    if (!active)
+        return nullptr;
+    const void* copied = impl_->shownCopy ? active->data().value<void*>() : nullptr;
+    for (const CFRef<NSMenuItem*>& item : impl_->items) {
+        if (item.get() == copied || &item->impl_->action == active)
+            return item;
+    }
+    return nullptr;
+}
+
+void NSMenu::setShownCopy_(QMenu* copy) { impl_->shownCopy = copy; }
 
 void NSMenu::setMenuName(CFStringRef name)
 {

@@ -33,6 +33,8 @@ enum : NSControlStateValue {
 
 class NSImage;
 class NSMenu;
+class QAction;
+class QMenu;
 class QMenuBar;
 namespace platform {
 void fillMainMenuBar(QMenuBar* bar);
@@ -99,6 +101,8 @@ public:
     NSMenu* menu() const;
     // Sends the action as if the user had chosen the item. False when nobody performed it.
     bool performAction();
+    // The toolkit action that follows the item's properties; it signals each change.
+    QAction* action_() const;
 
 private:
     friend class NSMenu;
@@ -145,6 +149,12 @@ public:
     // Whether the items' states show (ticks); true at first.
     bool showsStateColumn() const;
     void setShowsStateColumn(bool shows);
+    // The item under the pointer or the keyboard's choice while the menu is open on screen, a
+    // submenu's item when the pointer is in the submenu; null while the menu is closed.
+    NSMenuItem* highlightedItem() const;
+    // The toolkit menu that shows a copy of this menu while it is open (a context or pop-up menu),
+    // each of its actions carrying its item (QAction::data); null: the menu shows itself.
+    void setShownCopy_(QMenu* copy);
 
     // The application's main menu (retained), null until set. Setting it rebuilds every menu bar.
     static NSMenu* mainMenu();

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QMenuBar>
 #include <QBitmap>
@@ -290,6 +291,29 @@ protected:
     {
         learnDecoration();
         adoptGeometry();
+    }
+    // A key while no widget of the window has the keyboard focus reaches the window's first
+    // responder (the window itself when it keeps none), as a key in a view does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!sendUnfocusedKey(event))
+            QWidget::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (!sendUnfocusedKey(event))
+            QWidget::keyReleaseEvent(event);
+    }
+    bool sendUnfocusedKey(QKeyEvent* event)
+    {
+        QWidget* focused = focusWidget();
+        if (!owner_ || !NSWindow::isLive(owner_) || (focused && focused != this))
+            return false;
+        std::optional<OpaqueEventRef> record = platform::keyEventRecord(*event);
+        if (!record)
+            return false;
+        owner_->sendEvent(NSEvent::eventWithEventRef(&*record));
+        return true;
     }
     // A wheel that no view took (over the port of an older window) reaches the window as a scroll
     // event at its place in the content, as a wheel over a view does.

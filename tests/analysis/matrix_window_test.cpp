@@ -1,6 +1,7 @@
 // The matrix window: its view tree and layout, the pixels of a small counted matrix (counts in
 // their cells, headers with their names and group boxes), the organiser strip's term boxes,
-// saving and reopening a matrix file, and the close question.
+// saving and reopening a matrix file, and the close question. Return typed into the name and
+// title fields ends their edit.
 #include "analysis/matrix/matrix_file.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_menus.h"
@@ -10,8 +11,10 @@
 #include "analysis/matrix/matrix_window.h"
 #include "matrix_fixture.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 #include "core/file_paths.h"
@@ -488,6 +491,62 @@ TEST_F(MatrixWindowTest, SettingsSheetOpensOnceOnTheMatrixWindowAndClosesWithOK)
     EXPECT_TRUE(mg_Matrix_SettingsHandler(m, fourCharCode("ok  "), false));
     EXPECT_FALSE(m.settings_sheet);
     EXPECT_FALSE(mg_Matrix_SettingsHandler(m, fourCharCode("XXXX"), false));
+}
+
+namespace {
+
+constexpr UInt16 kGKeyCode = 5, kOKeyCode = 31, kReturnKeyCode = 36;
+
+NSTextField* editableFieldIn(NSView* view)
+{
+    if (auto* field = dynamic_cast<NSTextField*>(view); field && field->isEditable())
+        return field;
+    for (NSView* subview : view->subviews())
+        if (NSTextField* found = editableFieldIn(subview))
+            return found;
+    return nullptr;
+}
+
+// Selects the field's text and types the keys into it.
+void typeInto(NSTextField* field, std::initializer_list<UInt16> keys)
+{
+    field->selectText(nullptr);
+    for (UInt16 key : keys)
+        ASSERT_TRUE(platform::injectKeyStroke(key, 0)) << key;
+}
+
+}  // namespace
+
+// Return typed into the name field names the column and leaves the window without a first
+// responder; into the settings sheet's title field, it sets the title and leaves the sheet open
+// (its OK button is not pressed) until Return is typed again.
+TEST_F(MatrixWindowTest, ReturnTypedIntoTheNameOrTitleFieldEndsTheEditOnly)
+{
+    MATRIX__View& m = openCounted();
+    NSWindow* shown = NSWindow::fromWindowRef(window);
+    ASSERT_NE(shown, nullptr);
+    shown->makeKeyAndOrderFront();
+    m.select.column(0);
+    m.set_organiser_auto_name(false);
+    m.update_text_label();
+    testsupport::runUntil([] { return false; }, 0.05);
+    typeInto(m.name_field, {kGKeyCode, kOKeyCode, kReturnKeyCode});
+    EXPECT_EQ(utf8(m.get_Column_name(0)), "go");
+    EXPECT_EQ(NSWindow_firstResponder(shown), nullptr);
+    EXPECT_NE(m.focus_area, 4);
+
+    MATRIX__handle_command(m, fourCharCode("PREF"));
+    NSWindow* sheet = m.show_settings_sheet();
+    ASSERT_NE(sheet, nullptr);
+    testsupport::runUntil([] { return false; }, 0.05);
+    NSTextField* title = editableFieldIn(NSWindow_contentView(sheet));
+    ASSERT_NE(title, nullptr);
+    typeInto(title, {kGKeyCode, kReturnKeyCode});
+    EXPECT_EQ(utf8(m.get_Title()), "g");
+    EXPECT_TRUE(m.settings_sheet) << "Return in the title does not press OK";
+    EXPECT_EQ(NSWindow_firstResponder(sheet), nullptr);
+    ASSERT_TRUE(platform::injectKeyStroke(kReturnKeyCode, 0));
+    EXPECT_FALSE(m.settings_sheet) << "Return again presses OK";
 }
 
 TEST_F(MatrixWindowTest, CountingChoicesBecomeTheDefaultsOfNewMatrices)

@@ -2,9 +2,14 @@
 // preferences file that keeps them.
 #include "spreadsheet/find_text_window.h"
 #include "analysis/search_window.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/text_view.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "support/environment.h"
+#include "ui/drawn_popup_menu.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/preferences_folder.h"
 
@@ -221,10 +226,46 @@ TEST_F(SearchWindowOverTimeline, FindsInTheFrontTimelineAndOffersItsRowNames)
     Search_Window__* search = Search_Window__::open();
     ASSERT_NE(search, nullptr);
 
-    NSPopUpButton* labels = search->label_menus[0];
-    ASSERT_TRUE(labels->selectItemWithTitle(CFSTR("Attack")));
-    labels->performClick();
+    // The row's label popup: the timeline's menu list, "----", then its row names.
+    timeline_->menu_list_text = "Shot\rPass\r";
+    std::vector<std::string> listed;
+    SInt32 initial = 0;
+    setDrawnPopupMenuChooser([&](POPUP_MENU_class__& menu) {
+        listed.clear();
+        SInt32 attack = 0;
+        for (SInt32 i = 1; i <= menu.Nu_menu_Items(); ++i) {
+            listed.push_back(utf8(CFRef<CFStringRef>::adopt(menu.GetMenuItemText_cfStr(i)).get()));
+            if (listed.back() == "Attack")
+                attack = i;
+        }
+        initial = menu.initial_item;
+        return attack;
+    });
+    search->label_arrows[0]->performClick();
     EXPECT_EQ(utf8(search->rows[0]->stringValue()), "Attack");
+    ASSERT_GE(listed.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 4),
+              (std::vector<std::string>{"Shot", "Pass", "----", "Attack"}));
+    EXPECT_EQ(initial, 1);
+    search->label_arrows[0]->performClick();
+    EXPECT_EQ(initial, 4) << "the last choice is under the mouse next time";
+
+    // A press with Control in a row opens the same popup for that row.
+    NSWindow* shown = search->NSWindowController::window();
+    shown->makeKeyAndOrderFront();
+    testsupport::runUntil([] { return false; }, 0.05);
+    NSTextField* second = search->rows[1];
+    const NSRect onScreen = shown->convertRectToScreen(second->convertRect_toView(second->bounds(), nullptr));
+    const Point inRow{static_cast<SInt16>(platform::mainScreenHeight() - (onScreen.origin.y + onScreen.size.height / 2)),
+                      static_cast<SInt16>(onScreen.origin.x + 20)};
+    listed.clear();
+    ASSERT_TRUE(platform::injectMouseClick(inRow, controlKey));
+    EXPECT_EQ(utf8(second->stringValue()), "Attack");
+    EXPECT_FALSE(listed.empty());
+    listed.clear();
+    ASSERT_TRUE(platform::injectMouseClick(inRow, 0));
+    EXPECT_TRUE(listed.empty()) << "a plain press edits the row";
+    setDrawnPopupMenuChooser({});
 
     search->find_button->performClick();
     EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 1);

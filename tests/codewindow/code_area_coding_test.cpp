@@ -12,13 +12,19 @@
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
 #include "spreadsheet/labels_tree.h"
 #include "support/environment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -807,22 +813,58 @@ TEST_F(AreaCoding, TheAddLabelsMenuStartsTheCodeWithALabelOfTheTreeAndTakesItOff
     EXPECT_TRUE(target_->proposals.empty()) << "a group is no label";
 }
 
-// With Command pressed while the "Add labels" submenu is open, the label under the pointer is
-// chosen; one press chooses once, and a press over a group or an item of another menu chooses
-// nothing.
+namespace {
+
+QAction* actionTitled(QMenu* menu, const char* title)
+{
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+        if (action->text() == QLatin1String(title))
+            return action;
+    return nullptr;
+}
+
+// Highlights the items titled, from the context menu on screen into the submenus they open, as the
+// pointer would: every other submenu is closed, and the last submenu opened highlights nothing.
+void highlightOnScreen(std::initializer_list<const char*> titles)
+{
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    while (menu && qobject_cast<QMenu*>(menu->parentWidget()))
+        menu = qobject_cast<QMenu*>(menu->parentWidget());
+    for (const char* title : titles) {
+        QAction* action = actionTitled(menu, title);
+        ASSERT_NE(action, nullptr) << title;
+        for (QAction* other : menu->actions())
+            if (other != action && other->menu())
+                other->menu()->hide();
+        menu->setActiveAction(action);
+        QMenu* opened = action->menu();
+        if (!opened)
+            return;
+        if (!opened->isVisible())
+            opened->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
+        opened->setActiveAction(nullptr);
+        menu = opened;
+    }
+}
+
+}  // namespace
+
+// With Command pressed while the "Add labels" submenu is open on screen, the highlighted item,
+// followed into the highlighted group's submenu, is chosen and its tick shows at once; one press
+// chooses once, and a press over a group or an item of another menu chooses nothing.
 TEST_F(AreaCoding, CommandChoosesTheHighlightedLabelOncePerPress)
 {
     CodingArea area({{'A'}}, {}, target_.get());
     const auto tree = std::unique_ptr<OpaqueWindowPtr, void (*)(WindowRef)>(LABELS_TREE__New_Labels_Tree_Window(), DisposeWindow);
     ASSERT_NE(tree, nullptr);
     XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree.get(), labelPath({CFSTR("Corner"), CFSTR("Set piece")}).get(), 0);
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree.get(), labelPath({CFSTR("Shot"), CFSTR("Attack")}).get(), 0);
     CFRef<NSMenu*> menu = area->prv_contextMenuForButton(area.button('A'));
     NSMenu* labels = menu->itemAtIndex(0)->submenu();
     NSMenuItem* setPiece = itemTitled(labels, "Set piece");
     ASSERT_TRUE(setPiece && setPiece->submenu());
     NSMenuItem* corner = itemTitled(setPiece->submenu(), "Corner");
-    NSMenuItem* edit = itemTitled(menu.get(), "Edit name");
-    ASSERT_TRUE(corner && edit);
+    ASSERT_TRUE(corner);
 
     const auto command = [](bool down) {
         OpaqueEventRef changed;
@@ -834,24 +876,42 @@ TEST_F(AreaCoding, CommandChoosesTheHighlightedLabelOncePerPress)
     const struct {
         const char* name;
         bool commandDown;
-        NSMenuItem* highlighted;
+        std::initializer_list<const char*> highlighted;
         std::size_t proposals;
+        bool cornerTicked;   // as the menu on screen shows it
     } ticks[] = {
-        {"no Command", false, corner, 0},
-        {"a group", true, setPiece, 0},
-        {"another menu's item", true, edit, 0},
-        {"the press moves onto the label", true, corner, 1},
-        {"held on", true, corner, 0},
-        {"released", false, corner, 0},
-        {"pressed again: taken off", true, corner, 1},
+        {"no Command", false, {"Add labels", "Set piece", "Corner"}, 0, false},
+        {"a group", true, {"Add labels", "Set piece"}, 0, false},
+        {"another menu's item", true, {"Edit name"}, 0, false},
+        {"the press moves onto the label", true, {"Add labels", "Set piece", "Corner"}, 1, true},
+        {"held on", true, {"Add labels", "Set piece", "Corner"}, 0, true},
+        {"held while moving to another group's label", true, {"Add labels", "Attack", "Shot"}, 0, true},
+        {"released", false, {"Add labels", "Set piece", "Corner"}, 0, true},
+        {"pressed again: taken off", true, {"Add labels", "Set piece", "Corner"}, 1, false},
     };
-    for (const auto& tick : ticks) {
-        target_->forget();
-        command(tick.commandDown);
-        area->doKeyPressesDuringLabelsMenu(labels, tick.highlighted);
-        EXPECT_EQ(target_->proposals.size(), tick.proposals) << tick.name;
-    }
+    bool shown = false;
+    NSTimer::scheduledTimerWithTimeInterval(0.05, false, [&](NSTimer*) {
+        shown = QApplication::activePopupWidget() != nullptr;
+        for (const auto& tick : ticks) {
+            target_->forget();
+            command(tick.commandDown);
+            highlightOnScreen(tick.highlighted);
+            area->doKeyPressesDuringLabelsMenu(labels);
+            EXPECT_EQ(target_->proposals.size(), tick.proposals) << tick.name;
+            auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            while (top && qobject_cast<QMenu*>(top->parentWidget()))
+                top = qobject_cast<QMenu*>(top->parentWidget());
+            QAction* add = actionTitled(top, "Add labels");
+            QAction* group = add ? actionTitled(add->menu(), "Set piece") : nullptr;
+            QAction* shownCorner = group ? actionTitled(group->menu(), "Corner") : nullptr;
+            ASSERT_NE(shownCorner, nullptr) << tick.name;
+            EXPECT_EQ(shownCorner->isChecked(), tick.cornerTicked) << tick.name;
+        }
+        platform::cancelMenuTracking();
+    });
+    platform::popUpContextMenu_forView(menu.get(), nullptr);
     command(false);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(corner->state(), NSOffState) << "chosen twice: on, then off";
     ASSERT_EQ(target_->removedLabels.size(), 1u);
     EXPECT_EQ(target_->removedLabels.front().count(area.button('A')), 1u);

@@ -6,6 +6,7 @@
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
+#include "codewindow/legacy/code_input_button_menu.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_keys.h"
@@ -20,12 +21,14 @@
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_state_notices.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "moviewindow/source_movie_window.h"
 #include "support/environment.h"
+#include "support/two_colour_png.h"
 #include "timeline/blank_movie.h"
 #include "model/timeline/label_undo_kinds.h"
 #include "model/timeline/timeline_change.h"
@@ -435,6 +438,50 @@ TEST_F(LegacyWindow, AFadedButtonIsWhiteWithAGreyFrame)
     EXPECT_EQ((std::vector<int>{255, 255, 255}), centre);
     EXPECT_NEAR(155, frame[0], 2);
     EXPECT_EQ(frame[0], frame[2]);
+}
+
+// An image copied by another program and pasted onto a button becomes its picture, at its own
+// size; the button draws it at its top-left corner with the white made clear, so that the button's
+// colour shows there. Bytes that hold no image the platform reads draw nothing.
+TEST_F(LegacyWindow, APastedImageIsDrawnWithItsWhiteClear)
+{
+    constexpr int kSize = 60;
+    const std::string png = testsupport::halfRedHalfWhitePNG(20, 20);
+    NSPasteboard* board = NSPasteboard::generalPasteboard();
+    const auto types = CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, const_cast<const void**>(reinterpret_cast<const void* const*>(&NSPasteboardTypePNG)), 1, nullptr));
+    board->declareTypes_owner(types.get(), nullptr);
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(png.data()), CFIndex(png.size())));
+    ASSERT_TRUE(board->setData_forType(data.get(), NSPasteboardTypePNG));
+    const SInt32 b = add("", kCodeButtonType, {0, 0, 40, 40});
+    ASSERT_EQ(b, Do_Paste(*window, b));
+    Click_Object_class__& button = *window->button(b);
+    EXPECT_EQ(button.c_pic_H, png);
+    EXPECT_EQ(button.c_rect.right - button.c_rect.left, 20);
+    EXPECT_EQ(button.c_rect.bottom - button.c_rect.top, 20);
+    EXPECT_EQ(button.c_old_button_flags, 0);
+
+    button.c_overlay_colour = {0, 0, 65535};
+    button.c_show_type_identifier = 0;
+    const auto draw = [&] {
+        CGContextRef bitmap = CGBitmapContextCreate(kSize, kSize);
+        Draw_Code_Object(bitmap, button, CGRectMake(10, 10, 40, 40));
+        CGImageRef image = CGBitmapContextCreateImage(bitmap);
+        const CFRef<CFDataRef> pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image));
+        CGImageRelease(image);
+        CGContextRelease(bitmap);
+        // Rows from the top: the picture covers x 10..30, rows 10..30.
+        const auto at = [&](int x, int y) {
+            const UInt8* p = CFDataGetBytePtr(pixels.get()) + (y * kSize + x) * 4;
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        return std::vector<std::vector<int>>{at(15, 20), at(25, 20), at(40, 40)};
+    };
+    const std::vector<int> red{255, 0, 0}, blue{0, 0, 255};
+    EXPECT_EQ(draw(), (std::vector<std::vector<int>>{red, blue, blue}));
+    button.c_pic_H = std::string("PICT\0bytes", 10);
+    button.c_pic_CGImage = {};
+    EXPECT_EQ(draw(), (std::vector<std::vector<int>>{blue, blue, blue}));
 }
 
 // A resize by the user marks the window changed (the file keeps its frame) and makes the next

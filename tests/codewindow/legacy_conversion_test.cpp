@@ -15,6 +15,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/two_colour_png.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,29 @@ TEST(LegacyConversion, TypesConvertByTheTableAndOthersBecomeInactiveWithAWarning
         const bool warned = testing::internal::GetCapturedStderr().find("unhandled LegacyCodeButtonType_XB") != std::string::npos;
         EXPECT_EQ(c.warned, warned) << c.legacy;
     }
+}
+
+// A pasted picture becomes the converted button's image, its white clear; a plain button (whose
+// picture the legacy window makes from its colour) and a picture the platform cannot read give
+// none.
+TEST(LegacyConversion, APastedPictureBecomesTheButtonsImageWithItsWhiteClear)
+{
+    LegacyWindow w{"Pasted", "Plain", "Unreadable"};
+    const std::string png = testsupport::halfRedHalfWhitePNG(20, 10);
+    w[1].c_pic_H = png;
+    w[2].c_pic_H = png;
+    w[2].c_old_button_flags = 1;
+    w[3].c_pic_H = "PICT";
+    const Converted c = convert(w.model);
+    CGImageRef image = buttonAt(c.buttons.get(), 0)->p_backgroundCGImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(CGImageGetWidth(image), 20u);
+    const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image));
+    const UInt8* row = CFDataGetBytePtr(pixels.get()) + 5 * 20 * 4;
+    EXPECT_EQ((std::vector<int>{row[4 * 2], row[4 * 2 + 3]}), (std::vector<int>{255, 255})) << "red stays";
+    EXPECT_EQ(row[4 * 15 + 3], 0) << "white is clear";
+    EXPECT_EQ(buttonAt(c.buttons.get(), 1)->p_backgroundCGImage(), nullptr);
+    EXPECT_EQ(buttonAt(c.buttons.get(), 2)->p_backgroundCGImage(), nullptr);
 }
 
 TEST(LegacyConversion, LabelBlockingBorderAndSettingsCarryOver)

@@ -1,8 +1,12 @@
 #include "ui/dialog_helpers.h"
 
+#include "platform/appkit/controls.h"
+#include "platform/appkit/first_responder.h"
 #include "platform/appkit/font.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "tests/support/environment.h"
 
@@ -113,6 +117,74 @@ TEST(DialogHelperKeyFilters, NumberFieldsPassDigitsAndEditingKeysOnly)
         EXPECT_FALSE(GUI__MyNumberKeyFilter(nullptr, 0, c, 0)) << c;
     EXPECT_TRUE(GUI__MyDoubleKeyFilter(nullptr, 0, '.', 0));
     EXPECT_FALSE(GUI__MyDoubleKeyFilter(nullptr, 0, '-', 0));
+}
+
+namespace {
+
+// Counts the keys that reach the window and the edits its field ends.
+class KeyCountingWindow final : public NSWindow {
+public:
+    KeyCountingWindow() : NSWindow(NSMakeRect(100, 100, 300, 120), NSWindowStyleMaskTitled) {}
+    void keyDown(const NSEvent*) override { ++keys; }
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        if (!CFEqual(action, CFSTR("edited:")))
+            return NSWindow::tryToPerform_with(action, sender);
+        ++edits;
+        return true;
+    }
+    int keys = 0;
+    int edits = 0;
+};
+
+}  // namespace
+
+// Keys typed into a shown field with the string filter: Return and Enter end the edit, leaving the
+// window without a first responder, and go no further; the next key goes to the window. A field
+// without the filter keeps its focus and passes Return on to the window.
+TEST(DialogHelperKeyFilters, ReturnAndEnterEndAStringFieldsEditAndAreBlocked)
+{
+    constexpr UInt16 kAKeyCode = 0, kBKeyCode = 11, kReturnKeyCode = 36, kEnterKeyCode = 76;
+    const struct {
+        const char* name;
+        bool filtered;
+        UInt16 ending;
+        int keysToWindow;   // of the ending key
+        bool focusKept;
+    } cases[] = {
+        {"Return", true, kReturnKeyCode, 0, false},
+        {"Enter", true, kEnterKeyCode, 0, false},
+        {"Return without the filter", false, kReturnKeyCode, 1, true},
+    };
+    EXPECT_TRUE(GUI__MyStringKeyFilter(nullptr, kAKeyCode, 'a', 0));
+    EXPECT_FALSE(GUI__MyStringKeyFilter(nullptr, kReturnKeyCode, 13, 0));
+    for (const auto& c : cases) {
+        auto* window = new KeyCountingWindow;   // released by close
+        auto* content = new NSView(NSMakeRect(0, 0, 300, 120));
+        NSWindow_setContentView(window, content);
+        content->release();
+        auto* field = new NSTextField(NSMakeRect(10, 50, 200, 22));
+        field->setAction(CFSTR("edited:"));
+        field->setTarget(window);
+        if (c.filtered)
+            field->setKeyFilter(GUI__MyStringKeyFilter);
+        content->addSubview(field);
+        field->release();
+        window->makeKeyAndOrderFront();
+        testsupport::runUntil([] { return false; }, 0.05);
+        ASSERT_TRUE(NSWindow_makeFirstResponder(window, field)) << c.name;
+
+        ASSERT_TRUE(platform::injectKeyStroke(kAKeyCode, 0)) << c.name;
+        ASSERT_TRUE(platform::injectKeyStroke(c.ending, 0)) << c.name;
+        EXPECT_EQ(window->keys, c.keysToWindow) << c.name;
+        EXPECT_EQ(window->edits, 1) << c.name;
+        EXPECT_EQ(CFStringToUTF8(field->stringValue()), "a") << c.name;
+        EXPECT_EQ(NSWindow_firstResponder(window) == field, c.focusKept) << c.name;
+        platform::injectKeyStroke(kBKeyCode, 0);
+        EXPECT_EQ(CFStringToUTF8(field->stringValue()), c.focusKept ? "ab" : "a") << c.name << ": the next key";
+        EXPECT_EQ(window->keys, c.keysToWindow + (c.focusKept ? 0 : 1)) << c.name << ": the window takes the next key";
+        window->close();
+    }
 }
 
 TEST(DialogHelperText, ATooWideTextIsCutByItsMeasuredShareAndEndsInDots)

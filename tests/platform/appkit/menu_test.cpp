@@ -1,8 +1,11 @@
 // Menu titles reach the toolkit as they are written: an "&" in a title is shown, not taken as the
-// mark of a mnemonic. A menu's delegate hears as the menu opens and closes.
+// mark of a mnemonic. A menu's delegate hears as the menu opens and closes. A context menu on screen
+// answers its highlighted items and shows its items' changes at once.
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
@@ -94,4 +97,71 @@ TEST(MenuDelegate, IsAskedBeforeTheMenuShowsAndToldWhenItHasClosed)
     box->hidePopup();
     EXPECT_EQ(popUpDelegate.told, (std::vector<std::string>{"update 1", "close"}));
     window->close();
+}
+
+namespace {
+
+QAction* actionTitled(QMenu* menu, const char* title)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == QLatin1String(title))
+            return action;
+    return nullptr;
+}
+
+}  // namespace
+
+// While a context menu is open, each menu answers the item highlighted in its copy on screen, a
+// group in the menu and a label in the group's submenu; a label's state, icon and enabled flag
+// changed meanwhile show at once. Closed, the menus highlight nothing.
+TEST(ContextMenuOnScreen, AnswersItsHighlightedItemsAndShowsItemChangesAtOnce)
+{
+    const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
+    const auto group = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
+    NSMenuItem* corner = group->addItemWithTitle_action_keyEquivalent(CFSTR("Corner"), nullptr, nullptr);
+    NSMenuItem* setPiece = menu->addItemWithTitle_action_keyEquivalent(CFSTR("Set piece"), nullptr, nullptr);
+    setPiece->setSubmenu(group.get());
+    menu->addItemWithTitle_action_keyEquivalent(CFSTR("Edit name"), nullptr, nullptr);
+
+    struct Seen {
+        NSMenuItem* top = nullptr;
+        NSMenuItem* inGroup = nullptr;
+        bool checked = false;
+        bool enabled = true;
+        bool hasIcon = false;
+    } beforeOpening, groupOpen, changed;
+    NSTimer::scheduledTimerWithTimeInterval(0.05, false, [&](NSTimer*) {
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* cascade = shown ? actionTitled(shown, "Set piece") : nullptr;
+        QMenu* copy = cascade ? cascade->menu() : nullptr;
+        QAction* cornerCopy = copy ? actionTitled(copy, "Corner") : nullptr;
+        if (cornerCopy) {
+            const auto look = [&](Seen& seen) {
+                seen = {menu->highlightedItem(), group->highlightedItem(), cornerCopy->isChecked(),
+                        cornerCopy->isEnabled(), !cornerCopy->icon().isNull()};
+            };
+            look(beforeOpening);
+            shown->setActiveAction(cascade);
+            copy->popup(shown->mapToGlobal(shown->actionGeometry(cascade).topRight()));
+            copy->setActiveAction(cornerCopy);
+            look(groupOpen);
+            corner->setState(NSOnState);
+            corner->setImage(NSImage::imageNamed(CFSTR("labelDot")));
+            corner->setEnabled(false);
+            look(changed);
+        }
+        platform::cancelMenuTracking();
+    });
+    platform::popUpContextMenu_forView(menu.get(), nullptr);
+
+    EXPECT_EQ(beforeOpening.top, nullptr);
+    EXPECT_EQ(beforeOpening.inGroup, nullptr) << "the group's copy is not open";
+    EXPECT_FALSE(beforeOpening.checked);
+    EXPECT_EQ(groupOpen.top, setPiece);
+    EXPECT_EQ(groupOpen.inGroup, corner);
+    EXPECT_TRUE(changed.checked) << "the tick shows while the menu is open";
+    EXPECT_FALSE(changed.enabled);
+    EXPECT_TRUE(changed.hasIcon);
+    EXPECT_EQ(menu->highlightedItem(), nullptr);
+    EXPECT_EQ(group->highlightedItem(), nullptr);
 }
