@@ -620,6 +620,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {328, nullptr, "TIMECODE Profile", [] { TIMECODE_Profile(); }, false},
     {329, nullptr, "Test QTKit", [] { QTKit_test(); }, false},
     {330, nullptr, "Print preview...", [] { Print_Preview(); }, false},
+    {331, nullptr, "Combine all files in directory", [] { Combine_all_files_in_directory(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -370,6 +370,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Find timeline files in folder..."),
         menuCommand("Mirror folder..."),
         menuCommand("Older item list"),
+        menuCommand("Combine all files in directory"),
         kMenuSeparator,
         menuCommand("debug - cycle application forwards and backwards"),
         menuCommand("debug - small leak"),
