@@ -172,6 +172,7 @@
 #include "settings/communication_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/best_screen.h"
+#include "ui/display_screens.h"
 #include "ui/window_kind.h"
 #include "ui/command_not_available.h"
 #include "ui/custom_dialog_window.h"
@@ -196,6 +197,7 @@
 
 EventRef last_g_nsmenu_event_ptr = nullptr;
 SInt32 g_dont_allow_toolbar_click = 0;
+SInt32 g_last_pixel_depth_Use_offScreen = 0;
 
 namespace {
 
@@ -620,6 +622,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {328, nullptr, "TIMECODE Profile", [] { TIMECODE_Profile(); }, false},
     {329, nullptr, "Test QTKit", [] { QTKit_test(); }, false},
     {330, nullptr, "Print preview...", [] { Print_Preview(); }, false},
+    {331, nullptr, "Combine all files in directory", [] { Combine_all_files_in_directory(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
@@ -803,6 +806,7 @@ SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTi
     g_last_non_null_event_time_Ticks = static_cast<UInt32>(g_last_non_null_event_time_Secs * 60);
     if (keyCharacter() == 'h' && Command_Key())
         return 0;
+    g_last_pixel_depth_Use_offScreen = Get_SUM_of_Pixel_Depth_for_multiple_screens();
     KQLogMenuCommandAccess(MENU__g_last_menu_item_chosen);
 
     Dispatch dispatch;

@@ -22,6 +22,7 @@
 // State of the running command, read by handlers (besides the chosen titles of app/menu_titles.h).
 extern EventRef last_g_nsmenu_event_ptr;          // the current event when the command came
 extern SInt32 g_dont_allow_toolbar_click;         // 1 while a command runs past the full-screen check
+extern SInt32 g_last_pixel_depth_Use_offScreen;   // the screens' pixel depths added up at the last command
 // The dispatcher also sets the time of the last user action (app/event_sending.h) and reads the
 // modal message window (app/key_down_dispatch.h).
 

@@ -414,6 +414,9 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         MENU_TABLE__Add_Items(submenu, items);
         MENU_TABLE__Add_Submenu_Item(developer, submenu);
     }
+    // After the submenus, so that every earlier line keeps its place.
+    static constexpr MenuEntry kDeveloperFolderItems[] = {menuCommand("Combine all files in directory")};
+    MENU_TABLE__Add_Items(developer, kDeveloperFolderItems);
     MENU_TABLE__Append_Top_Level_Menu(developer);
 }
 

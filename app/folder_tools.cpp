@@ -1,5 +1,13 @@
 #include "app/folder_tools.h"
 
+#include "core/console.h"
+#include "core/file_paths.h"
+#include "core/input_state.h"
+#include "platform/cf/clock.h"
+#include "platform/toolbox/volumes.h"
+#include "ui/cursors.h"
+#include "ui/file_dialogs.h"
+
 #include "codewindow/legacy/log_window.h"
 #include "objects/directory_searcher.h"
 #include "objects/folder_mirror.h"
@@ -9,6 +17,8 @@
 #include "platform/cf/string.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -59,4 +69,53 @@ void DEVELOPER__Mirror_Folder()
     mirror.setP_sourceDirectory(source);
     mirror.setP_destinationDirectory(destination);
     mirror.f_updateDirectory();
+}
+
+namespace {
+
+// The text of the folder's visible files, one after another, until the listing ends or Escape.
+std::string combinedText(const std::filesystem::path& folder)
+{
+    std::string combined;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end && !Escape_Key(); it.increment(error)) {
+        std::error_code statError;
+        if (it->path().filename().string().starts_with(".") || it->is_directory(statError))
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        combined.append(std::istreambuf_iterator<char>(in), {});
+    }
+    return combined;
+}
+
+}  // namespace
+
+SInt32 Combine_all_files_in_directory()
+{
+    VolumeParameters startUp;
+    return Combine_all_files_in_directory(
+        GetIndVolumeParameters(1, &startUp) == noErr ? (std::filesystem::path(startUp.mountPoint) / "QUILLMATCH").string() : std::string());
+}
+
+SInt32 Combine_all_files_in_directory(const std::string& resultFolder)
+{
+    FSRef chosen{};
+    UInt32 action = kNavUserActionNone;
+    FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFSTR("Choose folder"), &chosen, &action);
+    NSString* folder = action == kNavUserActionChoose ? FILE__Copy_FSRef_to_NSString(&chosen) : nullptr;
+    if (!folder)
+        return 0;
+    Set_Watch_Cursor();
+    const std::string combined = combinedText(CFStringToUTF8(folder));
+    Set_Arrow_Cursor(0);
+    const std::filesystem::path target(resultFolder);
+    std::error_code error;
+    if (target.empty() || !std::filesystem::is_directory(target, error)) {
+        Show_cStr(("Combine all files in directory: no folder " + target.string()).c_str(), 1);
+        return 1;
+    }
+    const std::filesystem::path file = target / ("combined files " + std::to_string(platform::clock().ticks()));
+    std::filesystem::remove(file, error);
+    std::ofstream(file, std::ios::binary) << combined;
+    return 0;
 }

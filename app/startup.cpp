@@ -27,6 +27,7 @@
 #include "app/start_window.h"
 #include "app/window_positions.h"
 #include "core/bytestrings.h"
+#include "core/console.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
@@ -41,6 +42,7 @@
 #include "ui/tooltips.h"
 #include "ui/translation.h"
 #include "platform/appkit/package_folders.h"
+#include "platform/appkit/process.h"
 #include "platform/appkit/system_profile.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
@@ -165,7 +167,9 @@ SInt32 startup_application()
     Set_System_Font_for_Language();
     Check_Current_System_Version();
     Do_application_start_Up_checks();
+    Check_Minotors_is_MILLIONSs_of_Colours_or_more();
     Initialise_Menu_Bar();
+    Initialise_Menu_Bar_Extras_2();
     Create_new_TOOLBAR_DClass_Window();
     MENUS__Set_Up_Handlers();
     KQOpenFilesRememberedFromApplicationCarbonEvent();
@@ -269,6 +273,20 @@ void Do_application_start_Up_checks()
     CFStringAppendCString(text.get(), version.c_str(), kCFStringEncodingUTF8);
     Msg_cf(text.get());
     NSApp_EXITTOSHELL_NOW();
+}
+
+void Initialise_Menu_Bar_Extras_2() {}
+
+void Check_Minotors_is_MILLIONSs_of_Colours_or_more() {}
+
+void Check_Pixel_Depth_to_Play_Movie__unused() {}
+
+void Renice_Application_To_MAX()
+{
+    const std::string process = std::to_string(platform::processID());
+    Show_cStr(("Current process ID: " + process).c_str(), 1);
+    Show_cStr(("do shell script \"renice -19 " + process + "\"").c_str(), 1);
+    Show_cStr("Script done!", 1);
 }
 
 void Do_application_start_Up_Procedures()

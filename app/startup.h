@@ -41,6 +41,13 @@ void Do_application_start_Up_checks();
 // The delayed events and the shared movie-distribution link.
 void Do_application_start_Up_Procedures();
 void Set_System_Font_for_Language();
+// Start-up steps kept for their place in the sequence; they do nothing here.
+void Initialise_Menu_Bar_Extras_2();
+void Check_Minotors_is_MILLIONSs_of_Colours_or_more();
+void Check_Pixel_Depth_to_Play_Movie__unused();
+// Traces the command that would raise the program's priority, with the process id, on the
+// diagnostic console; runs nothing, so the priority stays as it is.
+void Renice_Application_To_MAX();
 
 void KQSetApplicationIsStillLaunching(UInt8 flag);
 // A file the platform asks to open: remembered while launching, else opened now.

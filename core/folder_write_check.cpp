@@ -108,6 +108,13 @@ SInt32 Can_write_read_and_delete_to_FSRef(const FSRef* folder)
     return sameIgnoringCase(*read, line) ? 1 : 0;
 }
 
+SInt32 Can_write_read_and_delete_to_FSRef(const std::string& folder)
+{
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder));
+    FSRef ref{};
+    return !folder.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &ref) == 0 ? Can_write_read_and_delete_to_FSRef(&ref) : 0;
+}
+
 SInt32 Can_write_read_and_delete_to_FSSpec(const FSSpec* folder)
 {
     FSRef ref{};

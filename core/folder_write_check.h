@@ -6,10 +6,14 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 
+#include <string>
+
 // 1 when a hidden test file ".auth_<id>" could be made anew in the folder, written with a fresh id
 // line, read back equal (ignoring case) and deleted (20 attempts a tick apart); else 0. A file
 // that cannot be read back stays.
 SInt32 Can_write_read_and_delete_to_FSRef(const FSRef* folder);
+// The same for the folder at the path; 0 when there is none.
+SInt32 Can_write_read_and_delete_to_FSRef(const std::string& folder);
 // The same for the folder of the file location; 0 when it names no folder.
 SInt32 Can_write_read_and_delete_to_FSSpec(const FSSpec* folder);
 // Deletes every item of the folder whose name starts with the prefix (exact case; files and empty

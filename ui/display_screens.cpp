@@ -29,3 +29,11 @@ Rect Get_Total_Rect_for_All_Screens()
     }
     return total;
 }
+
+SInt32 Get_SUM_of_Pixel_Depth_for_multiple_screens()
+{
+    SInt32 sum = 0;
+    for (const platform::ScreenFrames& screen : platform::screens().screens())
+        sum += screen.depth;
+    return sum;
+}

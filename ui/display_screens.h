@@ -11,3 +11,5 @@ SInt32 Get_Number_of_Non_Mirrored_Screens();
 SInt32 Get_Rect_Of_Non_Main_Screen(Rect& r);
 // The rectangle enclosing every screen and the point 0, 0.
 Rect Get_Total_Rect_for_All_Screens();
+// The pixel depths (bits per pixel) of all screens added up; 0 without screens.
+SInt32 Get_SUM_of_Pixel_Depth_for_multiple_screens();

@@ -260,7 +260,7 @@ struct GrabberRecording {
         window.pending_command = kGrabberNoCommand;
         COMM__communication_Packet___Command(kCOMM_RECORD_START);
         if (updatedLastPart) {
-            Invalidate_Code_Area_of_ALL_Timelines();
+            Invalidate_all_Timeline_rows();
             updatedLastPart = false;
         }
         return true;
@@ -403,7 +403,7 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
     closePart(*this, grabber()->movieFileOutput().outputFile());
     idle(kStopIdles);
     FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
-    Invalidate_Code_Area_of_ALL_Timelines();
+    Invalidate_all_Timeline_rows();
     Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
     TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
     renameButton(window_ref, kGrabberButtonPause, CFSTR("Resume"));

@@ -1,6 +1,7 @@
 // Title frames and the mini static text movie.
 #include "title_frames.h"
 
+#include "core/folder_write_check.h"
 #include "movie/track_geometry.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/url.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 
 namespace fs = std::filesystem;
@@ -44,23 +44,6 @@ Rect rectOf(double top, double left, double bottom, double right)
 Rect inset(const Rect& r, int dx, int dy)
 {
     return rectOf(r.top + dy, r.left + dx, r.bottom - dy, r.right - dx);
-}
-
-bool usableFolder(const fs::path& folder)
-{
-    std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error))
-        return false;
-    const fs::path probe = folder / ".quillmatch write test";
-    bool usable = false;
-    {
-        std::ofstream out(probe);
-        usable = static_cast<bool>(out << "test");
-    }
-    std::ifstream in(probe);
-    std::string read;
-    usable = usable && (in >> read) && read == "test";
-    return fs::remove(probe, error) && usable;
 }
 
 std::string userFolder(OSType type)
@@ -193,7 +176,7 @@ SInt32 PREP_ITEM__Find_or_CREATE_folder__for_MOVIE_MINI_PARTS__and_test_for_read
 {
     if (!folder)
         return -1;
-    if (usableFolder(*folder))
+    if (Can_write_read_and_delete_to_FSRef(*folder))
         return 0;
     const std::string documents = userFolder(kDocumentsFolderType);
     for (const std::string& candidate :
@@ -201,7 +184,7 @@ SInt32 PREP_ITEM__Find_or_CREATE_folder__for_MOVIE_MINI_PARTS__and_test_for_read
         std::error_code error;
         if (!candidate.empty())
             fs::create_directories(candidate, error);
-        if (usableFolder(candidate)) {
+        if (Can_write_read_and_delete_to_FSRef(candidate)) {
             *folder = candidate;
             return 0;
         }

@@ -55,11 +55,6 @@ bool isExecutableFile(const std::string& path)
     return ::access(path.c_str(), X_OK) == 0;
 }
 
-bool isUsableFolder(const std::string& path)
-{
-    return ::access(path.c_str(), R_OK | W_OK | X_OK) == 0;
-}
-
 bool isPrivateFolderOfUser(const std::string& path)
 {
     struct stat info {};

@@ -22,8 +22,6 @@ bool createNewFolder(const std::string& path, unsigned permissions = 0777);
 std::string createUniquelyNamedFile(const std::string& folder, const std::string& prefix, const std::string& suffix);
 // Whether this user may run the file at the path.
 bool isExecutableFile(const std::string& path);
-// Whether this user may list, change and enter the folder at the path.
-bool isUsableFolder(const std::string& path);
 // Whether the path names a folder itself (not a link) owned by this user and closed to all others.
 bool isPrivateFolderOfUser(const std::string& path);
 // Whether the item at the path lies on the volume of the root folder; false when it cannot be read.

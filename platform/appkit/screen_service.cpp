@@ -30,7 +30,7 @@ public:
         all.removeAll(primary);
         all.prepend(primary);
         for (QScreen* screen : all)
-            result.push_back({flipped(screen->geometry(), origin), flipped(screen->availableGeometry(), origin)});
+            result.push_back({flipped(screen->geometry(), origin), flipped(screen->availableGeometry(), origin), screen->depth()});
         return result;
     }
 

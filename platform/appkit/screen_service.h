@@ -13,6 +13,7 @@ namespace platform {
 struct ScreenFrames {
     NSRect frame;          // the whole screen
     NSRect visibleFrame;   // without the menu bar, panels and docks
+    int depth = 0;         // bits per pixel, as the display server reports it
 };
 
 class ScreenService {

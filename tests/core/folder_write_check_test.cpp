@@ -22,6 +22,10 @@ TEST(FolderWriteCheck, AWritableFolderPassesAndKeepsNoTestFile)
     EXPECT_EQ(Can_write_read_and_delete_to_FSSpec(&spec), 1);
     const FSSpec none{};
     EXPECT_EQ(Can_write_read_and_delete_to_FSSpec(&none), 0);
+    EXPECT_EQ(Can_write_read_and_delete_to_FSRef(folder.path().string()), 1);
+    EXPECT_EQ(Can_write_read_and_delete_to_FSRef((folder.path() / "missing").string()), 0);
+    EXPECT_EQ(Can_write_read_and_delete_to_FSRef(std::string()), 0);
+    EXPECT_TRUE(namesIn(folder.path()).empty());
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);

@@ -101,4 +101,17 @@ TEST_F(ScreenRects, TheCentralPointBetweenTwoControls)
     second->release();
 }
 
+TEST(ScreenDepths, ThePixelDepthsOfAllScreensAddUp)
+{
+    platform::FixedScreens two{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878), 24},
+                                {NSMakeRect(1440, 0, 800, 600), NSMakeRect(1440, 0, 800, 600), 32}}};
+    platform::FixedScreens none{{}};
+    platform::setScreenService(&two);
+    EXPECT_EQ(Get_SUM_of_Pixel_Depth_for_multiple_screens(), 56);
+    platform::setScreenService(&none);
+    EXPECT_EQ(Get_SUM_of_Pixel_Depth_for_multiple_screens(), 0);
+    platform::setScreenService(nullptr);
+    EXPECT_GT(Get_SUM_of_Pixel_Depth_for_multiple_screens(), 0) << "the display server reports a depth";
+}
+
 }  // namespace

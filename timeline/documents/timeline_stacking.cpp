@@ -3,6 +3,7 @@
 #include "core/cf_strings.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
+#include "core/folder_write_check.h"
 #include "core/time.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
@@ -17,7 +18,6 @@
 #include "moviewindow/source_movie_storing.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/file_system.h"
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/documents/complete_opening.h"
@@ -265,7 +265,7 @@ bool preparePackageFolder(const fs::path& package)
             return false;
         }
     }
-    const bool usable = fs::create_directory(package, failure) && platform::isUsableFolder(package.string());
+    const bool usable = fs::create_directory(package, failure) && Can_write_read_and_delete_to_FSRef(package.string());
     if (!usable) {
         tell(CFSTR("Error accessing movie package."));
         return false;

@@ -14,6 +14,7 @@
 #include "timeline/window/scrollers.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_bar_drawing.h"
+#include "ui/command_targets.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -138,6 +139,12 @@ SInt32 Invalidate_Code_Area_of_ALL_Timelines()
 {
     For_Each_Timeline([](Time_Line__& timeline) { Draw_Visible_Code_Rows_and_Categories(timeline); });
     return 0;
+}
+
+void Invalidate_all_Timeline_rows()
+{
+    if (FrontWindow_NF())
+        Invalidate_Code_Area_of_ALL_Timelines();
 }
 
 void Invalidate_TiLi_All_Time_Bars()

@@ -26,6 +26,8 @@ SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 t
 void Show_Edited_State_of_ALL_Timelines();
 // Redraws the rows area of every timeline window. 0.
 SInt32 Invalidate_Code_Area_of_ALL_Timelines();
+// With a front window, the same; nothing without one.
+void Invalidate_all_Timeline_rows();
 // Redraws the time bar, with its times, of every timeline window, front to back.
 void Invalidate_TiLi_All_Time_Bars();
 // Redraws the sliding part of the zoom control of every timeline window, front to back.
