@@ -184,6 +184,7 @@
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_class_windows.h"
+#include "ui/text_window_base.h"
 #include "ui/window_registry.h"
 #include "ui/window_transparency.h"
 
@@ -620,6 +621,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {328, nullptr, "TIMECODE Profile", [] { TIMECODE_Profile(); }, false},
     {329, nullptr, "Test QTKit", [] { QTKit_test(); }, false},
     {330, nullptr, "Print preview...", [] { Print_Preview(); }, false},
+    {331, nullptr, "BASE text edit", [] { Create_new_BASE_TEXT_Class_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
