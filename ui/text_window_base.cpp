@@ -152,12 +152,12 @@ bool BASE_TEXT_Class::Initialise_Text_Window(const Rect& bounds, SInt32 fullType
         new NSTextView(NSMakeRect(0, strip, width, std::max<CGFloat>(height - ribbon - strip, 0))));
     c_text_view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     c_text_view->setAutohidesScrollers(false);
-    c_text_view->setFontSize(kInitialTextSize);
     content->addSubview(c_text_view.get());
     c_grow_strip = CFRef<NSView*>::adopt(new GrowStripView(NSMakeRect(0, 0, width, strip)));
     c_grow_strip->setAutoresizingMask(NSViewWidthSizable | NSViewMaxYMargin);
     content->addSubview(c_grow_strip.get());
     NSWindow_setContentView(host, content.get());
+    Set_All_Text_To_Size(kInitialTextSize);
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     static constexpr SInt16 kMinimumWidth = 150;
     static constexpr SInt16 kMinimumHeight = 83;
     static constexpr SInt16 kGrowBoxSide = 15;
-    static constexpr CGFloat kInitialTextSize = 12;
+    static constexpr SInt16 kInitialTextSize = 12;
 
     // The size in points of the whole text, typed text included; line heights follow the font.
     void Set_All_Text_To_Size(SInt16 size);

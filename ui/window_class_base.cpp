@@ -9,6 +9,7 @@
 #include "core/main_thread.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
+#include "ui/processes.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
@@ -24,6 +25,8 @@ constexpr SInt32 kBarScale = 10;
 constexpr SInt32 kBarAcross = 15;
 constexpr SInt32 kSidewaysStep = 10;
 constexpr SInt32 kPageMargin = 10;
+constexpr SInt32 kPopUpWidth = 20;
+constexpr SInt16 kSelectionPen = 3;
 
 SInt16 s16(SInt32 value)
 {
@@ -164,6 +167,12 @@ void BASE_Class_::Get_Rect_Ribbon(Rect& r) const
     r = BASE_CLASS__Ribbon_Rect(Get_Port_Rect(), c_ribbon_height);
 }
 
+Rect BASE_Class_::Get_Rect_Ribbon_PopUp_Menu_at_Right() const
+{
+    const Rect port = Get_Port_Rect();
+    return {port.top, s16(port.right - kPopUpWidth), s16(c_ribbon_height - 1), port.right};
+}
+
 void BASE_Class_::Get_Rect_Vertical_scroll_bar(Rect& r) const
 {
     r = BASE_CLASS__Vertical_Scroll_Bar_Rect(Get_Port_Rect(), c_ribbon_height);
@@ -205,6 +214,18 @@ SInt32 BASE_Class_::Get_the_Content_Area_Point_Is_In(Point where) const
         return 1;
     Get_Content_Display_Rect(area);
     return holds(area, where) ? 2 : 0;
+}
+
+SInt32 BASE_CLASS__Mouse_Is_In_Local_Rect(WindowRef window, const Rect& r)
+{
+    return IsValidWindowPtr(window) && holds(r, localMouse(window)) ? 1 : 0;
+}
+
+SInt32 BASE_Class_::Mouse_Is_In_Content_Rect() const
+{
+    Rect area;
+    Get_Content_Display_Rect(area);
+    return BASE_CLASS__Mouse_Is_In_Local_Rect(c_window, area);
 }
 
 SInt32 BASE_Class_::Get_Gap_Between_Bottom_Row_and_Bottom_of_Content() const
@@ -442,9 +463,28 @@ void BASE_Class_::Draw_Ribbon()
         drawing.line(0, s16(c_ribbon_height), port.right, s16(c_ribbon_height), {0, 0, 0});
     }
     Draw_buttons();
+    DrawAllButtonsV4();
+}
+
+void BASE_Class_::DrawAllButtonsV4()
+{
     for (SInt32 number = 1; number <= Get_Number_of_ButtonsV4(); ++number)
         if (BUTTONv4_Class* button = Get_ButtonV4(number))
             button->Draw_BUTTONv4();
+}
+
+void BASE_Class_::Draw_Content_Window_Selected()
+{
+    if (!c_selected || !core::isMainThread() || !IsValidWindowPtr(c_window))
+        return;
+    Rect area;
+    Get_Content_Display_Rect(area);
+    PortDrawing drawing(c_window);
+    if (!drawing.context())
+        return;
+    for (SInt16 inset = 0; inset < kSelectionPen; ++inset)
+        drawing.frame({s16(area.top + inset), s16(area.left + inset), s16(area.bottom - inset), s16(area.right - inset)},
+                      g_Theme_Color_Normal);
 }
 
 void BASE_Class_::Draw_Content_(long noClip)

@@ -68,6 +68,9 @@ SInt32 BASE_CLASS__Thumb_Dragged_Value(const BASE_Scroll_Bar& bar, SInt32 value,
 void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
                                  SInt32 offset);
 
+// 1 when the mouse lies in the window's local rectangle, else 0 (also without a window).
+SInt32 BASE_CLASS__Mouse_Is_In_Local_Rect(WindowRef window, const Rect& r);
+
 // Part codes of a scroll bar.
 enum : SInt16 {
     kBASE_Part_Up_Arrow = 20,
@@ -116,6 +119,8 @@ public:
 
     // ---- Frame ----
     void Get_Rect_Ribbon(Rect& r) const;
+    // The 20 pixels at the ribbon's right end, above its bottom line.
+    Rect Get_Rect_Ribbon_PopUp_Menu_at_Right() const;
     virtual void Get_Rect_Vertical_scroll_bar(Rect& r) const;
     virtual void Get_Rect_Horizontal_scroll_bar(Rect& r) const;
     virtual void Get_Content_Display_Rect(Rect& r) const;
@@ -123,6 +128,8 @@ public:
     virtual SInt32 Get_Width_of_Content_Display_Rect() const;
     // 1 in the ribbon, 2 in the display area, 0 elsewhere (local point).
     SInt32 Get_the_Content_Area_Point_Is_In(Point where) const;
+    // 1 while the mouse lies in the display area, else 0.
+    virtual SInt32 Mouse_Is_In_Content_Rect() const;
 
     // ---- Content size and scrolling ----
     virtual SInt32 Get_Row_Scroll_Height() const { return c_row_scroll_height; }
@@ -180,9 +187,16 @@ public:
     virtual void Draw_Content_(long noClip);
     // Both scroll bars: a track with a thumb while the content can scroll.
     virtual void Draw_Scroll_Bars();
+    // While selected is nonzero, a 3-pixel frame in the theme colour around the display area.
+    // Main thread only.
+    virtual void Draw_Content_Window_Selected();
+    // The ribbon's pop-up at its right: the base draws none. 0.
+    virtual SInt32 Draw_Ribbon_PopUp_Menu_at_Right() { return 0; }
 
     // ---- Ribbon buttons ----
     SInt32 Get_Number_of_ButtonsV4() const { return c_buttons_v4.nu_items; }
+    // Draws every ribbon button in list order.
+    void DrawAllButtonsV4();
     BUTTONv4_Class* Get_ButtonV4(SInt32 number) const;
     // The rectangle; empty (with a console line) for a bad number.
     Rect Get_ButtonV4_Rect(SInt32 number) const;

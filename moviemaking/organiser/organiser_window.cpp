@@ -1,5 +1,6 @@
 // The organiser window: its creation, geometry, ribbon, clicks and keys.
 #include "organiser_window.h"
+#include "ui/window_class_base.h"
 
 #include "core/console.h"
 #include "core/drawing_host.h"
@@ -201,6 +202,11 @@ Rect Movie_Organiser_Window__::Get_Content_Display_Rect() const
 {
     const Rect port = Port_Rect(c_window);
     return {static_cast<SInt16>(ribbon_height), 0, port.bottom, port.right};
+}
+
+SInt32 Movie_Organiser_Window__::Mouse_Is_In_Content_Rect() const
+{
+    return BASE_CLASS__Mouse_Is_In_Local_Rect(c_window, Get_Content_Display_Rect());
 }
 
 Rect Movie_Organiser_Window__::Get_Row_Rect(SInt32 row) const

@@ -73,6 +73,8 @@ public:
     // ---- Geometry (window-local) ----
     Rect Get_Rect_Ribbon() const;
     Rect Get_Content_Display_Rect() const;
+    // 1 while the mouse lies in the display area, else 0.
+    SInt32 Mouse_Is_In_Content_Rect() const;
     // The row's rectangle across the window; empty for a bad or hidden row.
     Rect Get_Row_Rect(SInt32 row) const;
     // The visible row under the point; 0 for none.

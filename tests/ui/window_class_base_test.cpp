@@ -3,10 +3,14 @@
 
 #include "ui/ribbon_buttons.h"
 
+#include "platform/appkit/input_injection.h"
+#include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/processes.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,57 @@ private:
     SInt32 height_;
     SInt32 width_;
 };
+
+TEST(WindowClassFrame, TheRibbonPopUpAreaIsTheRibbonsRightEndAboveItsLine)
+{
+    FramedWindow window({0, 0, 300, 400});
+    const Rect popup = window.Get_Rect_Ribbon_PopUp_Menu_at_Right();
+    EXPECT_EQ(popup.top, 0);
+    EXPECT_EQ(popup.left, 380);
+    EXPECT_EQ(popup.bottom, 59);
+    EXPECT_EQ(popup.right, 400);
+    EXPECT_EQ(window.Draw_Ribbon_PopUp_Menu_at_Right(), 0);
+}
+
+TEST(WindowClassFrame, ASelectedWindowFramesItsDisplayAreaAndTheMouseIsFoundInIt)
+{
+    const Rect bounds{100, 100, 400, 300};
+    auto object = std::make_unique<BASE_Class_>();
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &object->c_window);
+    ASSERT_NE(object->c_window, nullptr);
+    object->c_has_vertical_bar = true;
+    object->c_has_horizontal_bar = true;
+    ShowWindow(object->c_window);
+    Rect area;
+    object->Get_Content_Display_Rect(area);
+    const auto colourAt = [&](SInt16 h, SInt16 v) {
+        SetPortWindowPort(object->c_window);
+        RGBColor colour{};
+        GetCPixel(h, v, &colour);
+        return colour;
+    };
+    object->Draw_Content_(0);
+    object->Draw_Content_Window_Selected();
+    EXPECT_NE(colourAt(area.left, area.top).red, g_Theme_Color_Normal.red) << "not selected: no frame";
+    object->c_selected = 1;
+    object->Draw_Content_Window_Selected();
+    for (SInt16 inset : {0, 1, 2}) {
+        const RGBColor framed = colourAt(static_cast<SInt16>(area.left + inset), static_cast<SInt16>(area.top + 20));
+        EXPECT_EQ(framed.red >> 8, g_Theme_Color_Normal.red >> 8) << inset;
+        EXPECT_EQ(framed.green >> 8, g_Theme_Color_Normal.green >> 8) << inset;
+    }
+    EXPECT_EQ(colourAt(static_cast<SInt16>(area.left + 3), static_cast<SInt16>(area.top + 20)).green >> 8, 55000 >> 8);
+
+    struct Case {
+        Point local;
+        SInt32 inside;
+    };
+    for (const Case c : {Case{{static_cast<SInt16>(area.top + 10), static_cast<SInt16>(area.left + 10)}, 1},
+                         Case{{10, 10}, 0}}) {
+        platform::injectMouseMove({static_cast<SInt16>(bounds.top + c.local.v), static_cast<SInt16>(bounds.left + c.local.h)}, 0);
+        EXPECT_EQ(object->Mouse_Is_In_Content_Rect(), c.inside) << c.local.v;
+    }
+}
 
 TEST(WindowClassFrame, SmallestWindowKeepsBarsAndAPositiveDisplayArea)
 {
