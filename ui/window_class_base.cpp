@@ -7,6 +7,7 @@
 #include "platform/toolbox/events.h"
 #include "core/resource_pictures.h"
 #include "core/main_thread.h"
+#include "core/time.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/processes.h"
@@ -49,6 +50,17 @@ Point localMouse(WindowRef window)
     GetGlobalMouse(&where);
     GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
     return where;
+}
+
+// Runs the step once a tick (1/60 s) while the mouse button stays down on the open window.
+template <typename Step>
+void everyTickWhileHeld(WindowRef window, Step step)
+{
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        Wait_same_Tick();
+        if (Button_OSX() && IsValidWindowPtr(window))
+            step();
+    }
 }
 
 }  // namespace
@@ -314,7 +326,7 @@ void BASE_Class_::Scroll_LEFT_RIGHT(long left, long page)
     Draw_Content_(1);
 }
 
-void BASE_Class_::Scroll_Bar_Part(bool vertical, SInt16 part)
+void BASE_Class_::ScrollProc_BLANK(bool vertical, SInt16 part)
 {
     const bool towardsStart = part == kBASE_Part_Up_Arrow || part == kBASE_Part_Page_Up;
     const bool page = part == kBASE_Part_Page_Up || part == kBASE_Part_Page_Down;
@@ -340,15 +352,9 @@ SInt32 BASE_Class_::Handle_Mouse_Wheel_Scroll(long delta, bool horizontal)
 void BASE_Class_::Handle_Click_In_Content(Point where)
 {
     Initialise_Click_in_Content(where);
-    Rect bar;
-    Get_Rect_Vertical_scroll_bar(bar);
-    if (c_has_vertical_bar && holds(bar, where)) {
-        Handle_Click_In_Bar(true, where);
-        return;
-    }
-    Get_Rect_Horizontal_scroll_bar(bar);
-    if (c_has_horizontal_bar && holds(bar, where)) {
-        Handle_Click_In_Bar(false, where);
+    bool vertical = true;
+    if (Get_Bar_Part_Point_is_in(where, vertical)) {
+        Handle_Click_In_Controls_Anytime(c_window, where);
         return;
     }
     switch (Get_the_Content_Area_Point_Is_In(where)) {
@@ -358,33 +364,69 @@ void BASE_Class_::Handle_Click_In_Content(Point where)
     }
 }
 
-// A press on a bar: the arrow ends (one bar width each) step, the rest of the track pages.
-void BASE_Class_::Handle_Click_In_Bar(bool vertical, Point where)
+// The arrow ends (one bar width each) step, the thumb drags, the rest of the track pages.
+SInt16 BASE_Class_::Get_Bar_Part_Point_is_in(Point where, bool& vertical) const
 {
-    if (Handle_Custom_Click_in_Controls(vertical))
-        return;
     Rect bar;
-    if (vertical)
-        Get_Rect_Vertical_scroll_bar(bar);
-    else
+    Get_Rect_Vertical_scroll_bar(bar);
+    vertical = c_has_vertical_bar && holds(bar, where);
+    if (!vertical) {
         Get_Rect_Horizontal_scroll_bar(bar);
+        if (!c_has_horizontal_bar || !holds(bar, where))
+            return 0;
+    }
     const SInt32 along = vertical ? where.v : where.h;
     const SInt32 start = vertical ? bar.top : bar.left;
     const SInt32 end = vertical ? bar.bottom : bar.right;
-    SInt16 part = kBASE_Part_Page_Down;
     if (along < start + kScrollBarArrowLength)
-        part = kBASE_Part_Up_Arrow;
-    else if (along >= end - kScrollBarArrowLength)
-        part = kBASE_Part_Down_Arrow;
-    else if (const Rect thumb = Get_Control_Scrolling_Indicator_Rect(bar, vertical ? c_vertical_bar : c_horizontal_bar);
-             thumb.bottom > thumb.top) {
-        if (holds(thumb, where)) {
-            ScrollProc_LIVE_supports_CAPTURE(vertical, where);
-            return;
-        }
-        part = along < (vertical ? thumb.top : thumb.left) ? kBASE_Part_Page_Up : kBASE_Part_Page_Down;
-    }
-    Scroll_Bar_Part(vertical, part);
+        return kBASE_Part_Up_Arrow;
+    if (along >= end - kScrollBarArrowLength)
+        return kBASE_Part_Down_Arrow;
+    const Rect thumb = Get_Control_Scrolling_Indicator_Rect(bar, vertical ? c_vertical_bar : c_horizontal_bar);
+    if (thumb.bottom <= thumb.top)
+        return kBASE_Part_Page_Down;
+    if (holds(thumb, where))
+        return kBASE_Part_Thumb;
+    return along < (vertical ? thumb.top : thumb.left) ? kBASE_Part_Page_Up : kBASE_Part_Page_Down;
+}
+
+void BASE_Class_::ScrollProc_Live_BASE(bool vertical)
+{
+    if (vertical)
+        Update_after_Vertical_scrollBar_adjustment();
+    else
+        Update_after_Horizontal_scrollBar_adjustment();
+}
+
+BASE_Class_* sg_global_BASE_Class = nullptr;
+
+SInt32 BASE_Class_::Handle_Click_In_Controls(bool vertical, SInt16 part, WindowRef window, Point where)
+{
+    sg_global_BASE_Class = this;
+    if (Handle_Custom_Click_in_Controls(vertical))
+        return 0;
+    if (part == kBASE_Part_Thumb)
+        return ScrollProc_LIVE_supports_CAPTURE(vertical, where);
+    ScrollProc_BLANK(vertical, part);
+    everyTickWhileHeld(window, [&] { ScrollProc_BLANK(vertical, part); });
+    return 0;
+}
+
+SInt32 BASE_Class_::Handle_Click_In_Controls_Anytime(WindowRef window, Point where)
+{
+    bool vertical = true;
+    const SInt16 first = Get_Bar_Part_Point_is_in(where, vertical);
+    if (!first || Handle_Custom_Click_in_Controls(vertical))
+        return 0;
+    if (first == kBASE_Part_Thumb)
+        return ScrollProc_LIVE_supports_CAPTURE(vertical, where);
+    ScrollProc_BLANK(vertical, first);
+    everyTickWhileHeld(window, [&] {
+        bool overVertical = vertical;
+        if (const SInt16 part = Get_Bar_Part_Point_is_in(localMouse(window), overVertical); part != kBASE_Part_Thumb)
+            ScrollProc_BLANK(overVertical, part);
+    });
+    return 0;
 }
 
 SInt32 BASE_Class_::ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where)

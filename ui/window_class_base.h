@@ -149,8 +149,13 @@ public:
     virtual SInt32 Scroll_UP_DOWN_Extras() { return 0; }
     virtual void Scroll_LEFT_RIGHT(long left, long page);
     virtual SInt32 Scroll_LEFT_RIGHT_Extras() { return 0; }
-    // A press held on a bar's part (arrows and page areas scroll one step per call).
-    void Scroll_Bar_Part(bool vertical, SInt16 part);
+    // A press held on a bar's part: arrows and page areas scroll one step per call, other parts
+    // nothing.
+    void ScrollProc_BLANK(bool vertical, SInt16 part);
+    // The thumb moved: the content follows the bar's value.
+    void ScrollProc_Live_BASE(bool vertical);
+    // The bar (vertical or not) and its part under the local point; 0 off both bars.
+    SInt16 Get_Bar_Part_Point_is_in(Point where, bool& vertical) const;
     // The wheel: |delta| steps at once, sideways with Option or a mostly horizontal wheel event
     // (horizontal); a negative delta scrolls down, or left when sideways. 0.
     virtual SInt32 Handle_Mouse_Wheel_Scroll(long delta, bool horizontal = false);
@@ -161,7 +166,12 @@ public:
     virtual void Handle_Click_In_Content(Point where);
     virtual void Initialise_Click_in_Content(Point) {}
     virtual SInt32 Handle_Custom_Click_in_Controls(bool /*vertical*/) { return 0; }
-    virtual void Handle_Click_In_Bar(bool vertical, Point where);
+    // A press on the part of a bar, unless the subclass takes it: the thumb follows the mouse,
+    // another part scrolls at once and then once a tick while the button is held. 0.
+    virtual SInt32 Handle_Click_In_Controls(bool vertical, SInt16 part, WindowRef window, Point where);
+    // A press at the local point of a bar: as above, the part scrolled being the one under the
+    // mouse on each tick (none while it is off the bars). 0.
+    virtual SInt32 Handle_Click_In_Controls_Anytime(WindowRef window, Point where);
     // Follows the mouse with the bar's thumb while the button is down, moving the content with it.
     SInt32 ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where);
     // The ribbon: its pop-up area first, then the ribbon button under the point (pressed while the
@@ -220,6 +230,9 @@ private:
     SInt32 verticalExtent() const { return Get_Height_of_Content_Display_Rect(); }
     SInt32 horizontalExtent() const { return Get_Width_of_Content_Display_Rect(); }
 };
+
+// The window object whose bar is being tracked.
+extern BASE_Class_* sg_global_BASE_Class;
 
 // Tracks a press of the window's ribbon button while the mouse is down, showing it pressed while
 // the mouse is on it: the number when released on it, else 0 (also when the window closes).
