@@ -278,7 +278,7 @@ SInt32 Movie_Organiser_Window__::Get_Instance_Rects_for_row(SInt32 row, std::vec
 
 Rect Movie_Organiser_Window__::Get_Thin_Rect_around_TITLES_line_separator() const
 {
-    const SInt32 last = Get_last_visible_row_number();
+    const SInt32 last = Get_last_visible_row_absolute();
     if (last < 1)
         return {0, 0, 0, 0};
     const Rect content = Get_Content_Display_Rect();
