@@ -185,6 +185,7 @@
 #include "ui/undo_dispatcher.h"
 #include "ui/window_class_windows.h"
 #include "ui/text_window_base.h"
+#include "ui/list_organiser_window.h"
 #include "ui/window_registry.h"
 #include "ui/window_transparency.h"
 
@@ -622,6 +623,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {329, nullptr, "Test QTKit", [] { QTKit_test(); }, false},
     {330, nullptr, "Print preview...", [] { Print_Preview(); }, false},
     {331, nullptr, "BASE text edit", [] { Create_new_BASE_TEXT_Class_Window(); }, false},
+    {332, nullptr, "BASE list organiser", [] { Do_new_BASE_List_Organiser(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

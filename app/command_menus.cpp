@@ -399,6 +399,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Base window"),
         menuCommand("Derived blank"),
         menuCommand("BASE text edit"),
+        menuCommand("BASE list organiser"),
     };
     static constexpr MenuEntry kDeveloperMovieItems[] = {
         menuCommand("Test edit instance movies during capture"),
