@@ -185,6 +185,8 @@
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_class_windows.h"
+#include "ui/text_window_base.h"
+#include "ui/list_organiser_window.h"
 #include "ui/window_registry.h"
 #include "ui/window_transparency.h"
 
@@ -623,6 +625,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {329, nullptr, "Test QTKit", [] { QTKit_test(); }, false},
     {330, nullptr, "Print preview...", [] { Print_Preview(); }, false},
     {331, nullptr, "Combine all files in directory", [] { Combine_all_files_in_directory(); }, false},
+    {332, nullptr, "BASE text edit", [] { Create_new_BASE_TEXT_Class_Window(); }, false},
+    {333, nullptr, "BASE list organiser", [] { Do_new_BASE_List_Organiser(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -398,6 +398,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("NSOpenPanel_"),
         menuCommand("Base window"),
         menuCommand("Derived blank"),
+        menuCommand("BASE text edit"),
+        menuCommand("BASE list organiser"),
     };
     static constexpr MenuEntry kDeveloperMovieItems[] = {
         menuCommand("Test edit instance movies during capture"),

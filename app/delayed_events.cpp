@@ -1,4 +1,5 @@
 #include "app/delayed_events.h"
+#include "ui/application_notifications.h"
 
 #include "core/bytestrings.h"
 #include "core/main_thread.h"
@@ -42,10 +43,15 @@ bool serve(DELAYED_EVENT__class_v2& entry)
         entry = DELAYED_EVENT__class_v2{};
         return true;
     case kDELAYED_EVENT_remove_lock_icons:
-    case kDELAYED_EVENT_hilite_dim_menus:
-        // The legacy code window and the menu state have no delayed work of their own here.
+        // The legacy code window has no delayed work of its own here.
         if (now < entry.due)
             return false;
+        entry = DELAYED_EVENT__class_v2{};
+        return true;
+    case kDELAYED_EVENT_hilite_dim_menus:
+        if (now < entry.due)
+            return false;
+        Hilite_Dim_Menus();
         entry = DELAYED_EVENT__class_v2{};
         return true;
     case kDELAYED_EVENT_show_message: {

@@ -102,3 +102,9 @@ SInt32 FLAGS__does_flag_exist__DONT_ADD_NUMBER_ONLY_LABELS_TO_LABELS_TREE()
         FILE__Does_Desktop_File_Exist(CFSTR("FLAGS/<DONT_ADD_NUMBER_ONLY_LABELS_TO_LABELS_TREE>")) != 0 ? 1 : 0;
     return present;
 }
+
+void Hilite_Dim_Menus() {}
+
+void debug_2() {}
+
+void DEBUGGER_START() {}

@@ -53,3 +53,9 @@ SInt32 APPLICATION__Create_Notification_Receiver_and_Flags();
 // 1 when "FLAGS/<DONT_ADD_NUMBER_ONLY_LABELS_TO_LABELS_TREE>" was on the Desktop at the first
 // call, else 0; looked for once per run.
 SInt32 FLAGS__does_flag_exist__DONT_ADD_NUMBER_ONLY_LABELS_TO_LABELS_TREE();
+
+// The menu-state operation: menu items are enabled as each menu opens, so it changes nothing.
+void Hilite_Dim_Menus();
+// Hooks a developer may break on; they do nothing.
+void debug_2();
+void DEBUGGER_START();

@@ -147,7 +147,15 @@ void BASE_LIST_Organiser_Class__::Set_Row_Height(SInt32 row, SInt32 height)
         r->height = height;
 }
 
-SInt32 BASE_LIST_Organiser_Class__::Get_last_visible_row_number() const
+SInt32 BASE_LIST_Organiser_Class__::Get_first_visible_row_absolute() const
+{
+    for (SInt32 r = 1; r <= Nu_Rows(); ++r)
+        if (Is_Row_Visible(r))
+            return r;
+    return 0;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Get_last_visible_row_absolute() const
 {
     for (SInt32 r = Nu_Rows(); r >= 1; --r)
         if (Is_Row_Visible(r))
@@ -155,13 +163,54 @@ SInt32 BASE_LIST_Organiser_Class__::Get_last_visible_row_number() const
     return 0;
 }
 
+SInt32 BASE_LIST_Organiser_Class__::Get_first_visible_row_number() const
+{
+    const ROW_Base_class* row = Get_Row_Base(Get_first_visible_row_absolute());
+    return row ? row->number : 0;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Get_last_visible_row_number() const
+{
+    const ROW_Base_class* row = Get_Row_Base(Get_last_visible_row_absolute());
+    return row ? row->number : 0;
+}
+
 void BASE_LIST_Organiser_Class__::Recalculate_row___Tops_Numbers()
 {
     SInt32 top = 0;
+    SInt32 counter = 0;
     for (auto& row : c_index_of_row_classes) {
         row->top = top;
+        row->number = row->visible ? ++counter : 0;
         if (row->visible)
             top += row->height;
+    }
+}
+
+void BASE_LIST_Organiser_Class__::Set_Remembered_Row_Numbers_To_visible_Row_Numbers()
+{
+    for (auto& row : c_index_of_row_classes)
+        row->remembered_number = row->number;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Sort_Rows_Ascending_By_Remembered_Row_Number()
+{
+    std::stable_sort(c_index_of_row_classes.begin(), c_index_of_row_classes.end(),
+                     [](const auto& a, const auto& b) { return a->remembered_number < b->remembered_number; });
+    return 0;
+}
+
+void BASE_LIST_Organiser_Class__::Draw_All__Rows_In_View(const PortDrawing& drawing)
+{
+    const WindowRef window = List_Window();
+    if (!window || !drawing.context())
+        return;
+    const SInt32 bottom = Port_Rect(window).bottom;
+    const SInt32 ribbon = List_Ribbon_Height();
+    for (SInt32 r = 1; r <= Nu_Rows(); ++r) {
+        const Rect rect = Get_Row_Rect(r);
+        if (Is_Row_Visible(r) && rect.bottom > ribbon && rect.top < bottom)
+            Draw_Row_Into(drawing, r);
     }
 }
 

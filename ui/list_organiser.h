@@ -20,6 +20,8 @@ public:
     SInt32 visible = 1;    // 0: hidden, i.e. deleted but undoable
     SInt32 selected = 0;
     SInt32 marker = 0;
+    SInt32 number = 0;              // shown number: 1 up over the visible rows, 0 while hidden
+    SInt32 remembered_number = 0;   // the number before a reorder, to sort back to
 
     ROW_Base_class() = default;
     ROW_Base_class(const ROW_Base_class&) = delete;
@@ -75,11 +77,21 @@ public:
     void Get_top_and_bottom_SELECTED_ROWS(SInt32* top, SInt32* bottom) const;
     SInt32 Get_Row_Height(SInt32 row) const;   // 0 for a bad row
     void Set_Row_Height(SInt32 row, SInt32 height);
+    // The index of the first or last visible row, and the number that row shows; 0 when none.
+    SInt32 Get_first_visible_row_absolute() const;
+    SInt32 Get_last_visible_row_absolute() const;
+    SInt32 Get_first_visible_row_number() const;
     SInt32 Get_last_visible_row_number() const;
 
-    // The tops of the visible rows, one under the other from 0; hidden rows keep the top of the
-    // next visible row.
+    // The tops of the visible rows, one under the other from 0, and their numbers from 1; hidden
+    // rows keep the top of the next visible row and number 0.
     void Recalculate_row___Tops_Numbers();
+    // Every row remembers the number it shows, so that a reorder can be sorted back.
+    void Set_Remembered_Row_Numbers_To_visible_Row_Numbers();
+    // The rows in ascending order of their remembered numbers (equal ones keep their order). 0.
+    SInt32 Sort_Rows_Ascending_By_Remembered_Row_Number();
+    // Draws every visible row that reaches below the ribbon and starts above the port's bottom.
+    void Draw_All__Rows_In_View(const PortDrawing& drawing);
     // Destroys and removes every hidden row, from the last up, unless a purge is suspended or a
     // delete is in progress.
     void Permanently_delete_Invisible_Rows();

@@ -569,6 +569,14 @@ SInt32 Separate_BUTTONv4s(WindowRef window, SInt32 first, SInt32 second, SInt32 
     return 0;
 }
 
+SInt32 Separate_CONSECUTIVE_BUTTONv4s(WindowRef window, SInt32 first, SInt32 last, SInt32 gap)
+{
+    Quietly quiet;
+    for (SInt32 number = first, next = 0; (next = Get_Next_Valid_Button_Number(window, number, last)) != 0; number = next)
+        Separate_BUTTONv4s(window, number, next, gap);
+    return 0;
+}
+
 SInt32 Separate_CONSECUTIVE_BUTTONv4s_exactly(WindowRef window, SInt32 first, SInt32 last, SInt32 gap,
                                               Boolean onlyShown, Boolean keepStart)
 {

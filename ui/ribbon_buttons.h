@@ -110,6 +110,9 @@ RGBColor Get_Ribbon_Colour(WindowRef window);
 SInt32 Separate_BUTTONv4s(WindowRef window, SInt32 first, SInt32 second, SInt32 gap);
 SInt32 Separate_CONSECUTIVE_BUTTONv4s_exactly(WindowRef window, SInt32 first, SInt32 last, SInt32 gap,
                                               Boolean onlyShown, Boolean keepStart);
+// From button first, each next existing button up to last moves right where needed to begin at
+// least gap pixels right of the one before; missing buttons are passed over quietly. 0.
+SInt32 Separate_CONSECUTIVE_BUTTONv4s(WindowRef window, SInt32 first, SInt32 last, SInt32 gap);
 void Move_BUTTONv4_inside_Ribbon(WindowRef window, SInt32 number, SInt32 minLeft);
 void Centre_Button_Rect(WindowRef window, SInt32 number, SInt32 x, SInt32 y);
 void Offset_Button_Rect(WindowRef window, SInt32 number, SInt32 dx);

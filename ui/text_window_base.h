@@ -1,6 +1,7 @@
 // The base of the small plain-text windows (base type 15): a closable, resizable document window
 // owned by one object and registered with its full type, a ribbon along the top made by the
-// subclass, and an editable text view filling the rest. The object owns its window: at the
+// subclass, an editable text view below it with a vertical scroll bar always shown (disabled while
+// the text fits), and a 15-point strip along the bottom holding the grow box at its right. The object owns its window: at the
 // object's end the window leaves the registry and is disposed of; a window that closes first is
 // forgotten through Forget_Closing_Window. Main thread only.
 #pragma once
@@ -25,6 +26,15 @@ public:
     WindowRef window() const { return c_window; }
     NSTextView* textView() const { return c_text_view.get(); }
     SInt32 c_ribbon_height = 20;
+
+    // The smallest content the grow box or the window manager leaves.
+    static constexpr SInt16 kMinimumWidth = 150;
+    static constexpr SInt16 kMinimumHeight = 83;
+    static constexpr SInt16 kGrowBoxSide = 15;
+    static constexpr SInt16 kInitialTextSize = 12;
+
+    // The size in points of the whole text, typed text included; line heights follow the font.
+    void Set_All_Text_To_Size(SInt16 size);
 
     // The object of a window of base type 15; null for any other window.
     static BASE_TEXT_Class* of(WindowRef window);
@@ -55,7 +65,13 @@ protected:
 private:
     CFRef<NSView*> c_ribbon;
     CFRef<NSTextView*> c_text_view;
+    CFRef<NSView*> c_grow_strip;
 };
+
+// The command "BASE text edit": a plain text window (full type 15) titled "Base text window", 300
+// points wide, from 23 points below the floating toolbar to 40 above the bottom of the main
+// screen's area for windows, shown in front. Always 0.
+SInt32 Create_new_BASE_TEXT_Class_Window();
 
 // A labels menu list (one label a line, each line ending with a carriage return) as a text window
 // shows it, one label a line with newlines; and back, the last line ended too.

@@ -7,8 +7,10 @@
 #include "platform/toolbox/events.h"
 #include "core/resource_pictures.h"
 #include "core/main_thread.h"
+#include "core/time.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
+#include "ui/processes.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
@@ -24,6 +26,8 @@ constexpr SInt32 kBarScale = 10;
 constexpr SInt32 kBarAcross = 15;
 constexpr SInt32 kSidewaysStep = 10;
 constexpr SInt32 kPageMargin = 10;
+constexpr SInt32 kPopUpWidth = 20;
+constexpr SInt16 kSelectionPen = 3;
 
 SInt16 s16(SInt32 value)
 {
@@ -46,6 +50,17 @@ Point localMouse(WindowRef window)
     GetGlobalMouse(&where);
     GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
     return where;
+}
+
+// Runs the step once a tick (1/60 s) while the mouse button stays down on the open window.
+template <typename Step>
+void everyTickWhileHeld(WindowRef window, Step step)
+{
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        Wait_same_Tick();
+        if (Button_OSX() && IsValidWindowPtr(window))
+            step();
+    }
 }
 
 }  // namespace
@@ -164,6 +179,12 @@ void BASE_Class_::Get_Rect_Ribbon(Rect& r) const
     r = BASE_CLASS__Ribbon_Rect(Get_Port_Rect(), c_ribbon_height);
 }
 
+Rect BASE_Class_::Get_Rect_Ribbon_PopUp_Menu_at_Right() const
+{
+    const Rect port = Get_Port_Rect();
+    return {port.top, s16(port.right - kPopUpWidth), s16(c_ribbon_height - 1), port.right};
+}
+
 void BASE_Class_::Get_Rect_Vertical_scroll_bar(Rect& r) const
 {
     r = BASE_CLASS__Vertical_Scroll_Bar_Rect(Get_Port_Rect(), c_ribbon_height);
@@ -205,6 +226,18 @@ SInt32 BASE_Class_::Get_the_Content_Area_Point_Is_In(Point where) const
         return 1;
     Get_Content_Display_Rect(area);
     return holds(area, where) ? 2 : 0;
+}
+
+SInt32 BASE_CLASS__Mouse_Is_In_Local_Rect(WindowRef window, const Rect& r)
+{
+    return IsValidWindowPtr(window) && holds(r, localMouse(window)) ? 1 : 0;
+}
+
+SInt32 BASE_Class_::Mouse_Is_In_Content_Rect() const
+{
+    Rect area;
+    Get_Content_Display_Rect(area);
+    return BASE_CLASS__Mouse_Is_In_Local_Rect(c_window, area);
 }
 
 SInt32 BASE_Class_::Get_Gap_Between_Bottom_Row_and_Bottom_of_Content() const
@@ -293,7 +326,7 @@ void BASE_Class_::Scroll_LEFT_RIGHT(long left, long page)
     Draw_Content_(1);
 }
 
-void BASE_Class_::Scroll_Bar_Part(bool vertical, SInt16 part)
+void BASE_Class_::ScrollProc_BLANK(bool vertical, SInt16 part)
 {
     const bool towardsStart = part == kBASE_Part_Up_Arrow || part == kBASE_Part_Page_Up;
     const bool page = part == kBASE_Part_Page_Up || part == kBASE_Part_Page_Down;
@@ -319,15 +352,9 @@ SInt32 BASE_Class_::Handle_Mouse_Wheel_Scroll(long delta, bool horizontal)
 void BASE_Class_::Handle_Click_In_Content(Point where)
 {
     Initialise_Click_in_Content(where);
-    Rect bar;
-    Get_Rect_Vertical_scroll_bar(bar);
-    if (c_has_vertical_bar && holds(bar, where)) {
-        Handle_Click_In_Bar(true, where);
-        return;
-    }
-    Get_Rect_Horizontal_scroll_bar(bar);
-    if (c_has_horizontal_bar && holds(bar, where)) {
-        Handle_Click_In_Bar(false, where);
+    bool vertical = true;
+    if (Get_Bar_Part_Point_is_in(where, vertical)) {
+        Handle_Click_In_Controls_Anytime(c_window, where);
         return;
     }
     switch (Get_the_Content_Area_Point_Is_In(where)) {
@@ -337,33 +364,69 @@ void BASE_Class_::Handle_Click_In_Content(Point where)
     }
 }
 
-// A press on a bar: the arrow ends (one bar width each) step, the rest of the track pages.
-void BASE_Class_::Handle_Click_In_Bar(bool vertical, Point where)
+// The arrow ends (one bar width each) step, the thumb drags, the rest of the track pages.
+SInt16 BASE_Class_::Get_Bar_Part_Point_is_in(Point where, bool& vertical) const
 {
-    if (Handle_Custom_Click_in_Controls(vertical))
-        return;
     Rect bar;
-    if (vertical)
-        Get_Rect_Vertical_scroll_bar(bar);
-    else
+    Get_Rect_Vertical_scroll_bar(bar);
+    vertical = c_has_vertical_bar && holds(bar, where);
+    if (!vertical) {
         Get_Rect_Horizontal_scroll_bar(bar);
+        if (!c_has_horizontal_bar || !holds(bar, where))
+            return 0;
+    }
     const SInt32 along = vertical ? where.v : where.h;
     const SInt32 start = vertical ? bar.top : bar.left;
     const SInt32 end = vertical ? bar.bottom : bar.right;
-    SInt16 part = kBASE_Part_Page_Down;
     if (along < start + kScrollBarArrowLength)
-        part = kBASE_Part_Up_Arrow;
-    else if (along >= end - kScrollBarArrowLength)
-        part = kBASE_Part_Down_Arrow;
-    else if (const Rect thumb = Get_Control_Scrolling_Indicator_Rect(bar, vertical ? c_vertical_bar : c_horizontal_bar);
-             thumb.bottom > thumb.top) {
-        if (holds(thumb, where)) {
-            ScrollProc_LIVE_supports_CAPTURE(vertical, where);
-            return;
-        }
-        part = along < (vertical ? thumb.top : thumb.left) ? kBASE_Part_Page_Up : kBASE_Part_Page_Down;
-    }
-    Scroll_Bar_Part(vertical, part);
+        return kBASE_Part_Up_Arrow;
+    if (along >= end - kScrollBarArrowLength)
+        return kBASE_Part_Down_Arrow;
+    const Rect thumb = Get_Control_Scrolling_Indicator_Rect(bar, vertical ? c_vertical_bar : c_horizontal_bar);
+    if (thumb.bottom <= thumb.top)
+        return kBASE_Part_Page_Down;
+    if (holds(thumb, where))
+        return kBASE_Part_Thumb;
+    return along < (vertical ? thumb.top : thumb.left) ? kBASE_Part_Page_Up : kBASE_Part_Page_Down;
+}
+
+void BASE_Class_::ScrollProc_Live_BASE(bool vertical)
+{
+    if (vertical)
+        Update_after_Vertical_scrollBar_adjustment();
+    else
+        Update_after_Horizontal_scrollBar_adjustment();
+}
+
+BASE_Class_* sg_global_BASE_Class = nullptr;
+
+SInt32 BASE_Class_::Handle_Click_In_Controls(bool vertical, SInt16 part, WindowRef window, Point where)
+{
+    sg_global_BASE_Class = this;
+    if (Handle_Custom_Click_in_Controls(vertical))
+        return 0;
+    if (part == kBASE_Part_Thumb)
+        return ScrollProc_LIVE_supports_CAPTURE(vertical, where);
+    ScrollProc_BLANK(vertical, part);
+    everyTickWhileHeld(window, [&] { ScrollProc_BLANK(vertical, part); });
+    return 0;
+}
+
+SInt32 BASE_Class_::Handle_Click_In_Controls_Anytime(WindowRef window, Point where)
+{
+    bool vertical = true;
+    const SInt16 first = Get_Bar_Part_Point_is_in(where, vertical);
+    if (!first || Handle_Custom_Click_in_Controls(vertical))
+        return 0;
+    if (first == kBASE_Part_Thumb)
+        return ScrollProc_LIVE_supports_CAPTURE(vertical, where);
+    ScrollProc_BLANK(vertical, first);
+    everyTickWhileHeld(window, [&] {
+        bool overVertical = vertical;
+        if (const SInt16 part = Get_Bar_Part_Point_is_in(localMouse(window), overVertical); part != kBASE_Part_Thumb)
+            ScrollProc_BLANK(overVertical, part);
+    });
+    return 0;
 }
 
 SInt32 BASE_Class_::ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where)
@@ -442,9 +505,28 @@ void BASE_Class_::Draw_Ribbon()
         drawing.line(0, s16(c_ribbon_height), port.right, s16(c_ribbon_height), {0, 0, 0});
     }
     Draw_buttons();
+    DrawAllButtonsV4();
+}
+
+void BASE_Class_::DrawAllButtonsV4()
+{
     for (SInt32 number = 1; number <= Get_Number_of_ButtonsV4(); ++number)
         if (BUTTONv4_Class* button = Get_ButtonV4(number))
             button->Draw_BUTTONv4();
+}
+
+void BASE_Class_::Draw_Content_Window_Selected()
+{
+    if (!c_selected || !core::isMainThread() || !IsValidWindowPtr(c_window))
+        return;
+    Rect area;
+    Get_Content_Display_Rect(area);
+    PortDrawing drawing(c_window);
+    if (!drawing.context())
+        return;
+    for (SInt16 inset = 0; inset < kSelectionPen; ++inset)
+        drawing.frame({s16(area.top + inset), s16(area.left + inset), s16(area.bottom - inset), s16(area.right - inset)},
+                      g_Theme_Color_Normal);
 }
 
 void BASE_Class_::Draw_Content_(long noClip)

@@ -68,6 +68,9 @@ SInt32 BASE_CLASS__Thumb_Dragged_Value(const BASE_Scroll_Bar& bar, SInt32 value,
 void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
                                  SInt32 offset);
 
+// 1 when the mouse lies in the window's local rectangle, else 0 (also without a window).
+SInt32 BASE_CLASS__Mouse_Is_In_Local_Rect(WindowRef window, const Rect& r);
+
 // Part codes of a scroll bar.
 enum : SInt16 {
     kBASE_Part_Up_Arrow = 20,
@@ -116,6 +119,8 @@ public:
 
     // ---- Frame ----
     void Get_Rect_Ribbon(Rect& r) const;
+    // The 20 pixels at the ribbon's right end, above its bottom line.
+    Rect Get_Rect_Ribbon_PopUp_Menu_at_Right() const;
     virtual void Get_Rect_Vertical_scroll_bar(Rect& r) const;
     virtual void Get_Rect_Horizontal_scroll_bar(Rect& r) const;
     virtual void Get_Content_Display_Rect(Rect& r) const;
@@ -123,6 +128,8 @@ public:
     virtual SInt32 Get_Width_of_Content_Display_Rect() const;
     // 1 in the ribbon, 2 in the display area, 0 elsewhere (local point).
     SInt32 Get_the_Content_Area_Point_Is_In(Point where) const;
+    // 1 while the mouse lies in the display area, else 0.
+    virtual SInt32 Mouse_Is_In_Content_Rect() const;
 
     // ---- Content size and scrolling ----
     virtual SInt32 Get_Row_Scroll_Height() const { return c_row_scroll_height; }
@@ -142,8 +149,13 @@ public:
     virtual SInt32 Scroll_UP_DOWN_Extras() { return 0; }
     virtual void Scroll_LEFT_RIGHT(long left, long page);
     virtual SInt32 Scroll_LEFT_RIGHT_Extras() { return 0; }
-    // A press held on a bar's part (arrows and page areas scroll one step per call).
-    void Scroll_Bar_Part(bool vertical, SInt16 part);
+    // A press held on a bar's part: arrows and page areas scroll one step per call, other parts
+    // nothing.
+    void ScrollProc_BLANK(bool vertical, SInt16 part);
+    // The thumb moved: the content follows the bar's value.
+    void ScrollProc_Live_BASE(bool vertical);
+    // The bar (vertical or not) and its part under the local point; 0 off both bars.
+    SInt16 Get_Bar_Part_Point_is_in(Point where, bool& vertical) const;
     // The wheel: |delta| steps at once, sideways with Option or a mostly horizontal wheel event
     // (horizontal); a negative delta scrolls down, or left when sideways. 0.
     virtual SInt32 Handle_Mouse_Wheel_Scroll(long delta, bool horizontal = false);
@@ -154,7 +166,12 @@ public:
     virtual void Handle_Click_In_Content(Point where);
     virtual void Initialise_Click_in_Content(Point) {}
     virtual SInt32 Handle_Custom_Click_in_Controls(bool /*vertical*/) { return 0; }
-    virtual void Handle_Click_In_Bar(bool vertical, Point where);
+    // A press on the part of a bar, unless the subclass takes it: the thumb follows the mouse,
+    // another part scrolls at once and then once a tick while the button is held. 0.
+    virtual SInt32 Handle_Click_In_Controls(bool vertical, SInt16 part, WindowRef window, Point where);
+    // A press at the local point of a bar: as above, the part scrolled being the one under the
+    // mouse on each tick (none while it is off the bars). 0.
+    virtual SInt32 Handle_Click_In_Controls_Anytime(WindowRef window, Point where);
     // Follows the mouse with the bar's thumb while the button is down, moving the content with it.
     SInt32 ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where);
     // The ribbon: its pop-up area first, then the ribbon button under the point (pressed while the
@@ -180,9 +197,16 @@ public:
     virtual void Draw_Content_(long noClip);
     // Both scroll bars: a track with a thumb while the content can scroll.
     virtual void Draw_Scroll_Bars();
+    // While selected is nonzero, a 3-pixel frame in the theme colour around the display area.
+    // Main thread only.
+    virtual void Draw_Content_Window_Selected();
+    // The ribbon's pop-up at its right: the base draws none. 0.
+    virtual SInt32 Draw_Ribbon_PopUp_Menu_at_Right() { return 0; }
 
     // ---- Ribbon buttons ----
     SInt32 Get_Number_of_ButtonsV4() const { return c_buttons_v4.nu_items; }
+    // Draws every ribbon button in list order.
+    void DrawAllButtonsV4();
     BUTTONv4_Class* Get_ButtonV4(SInt32 number) const;
     // The rectangle; empty (with a console line) for a bad number.
     Rect Get_ButtonV4_Rect(SInt32 number) const;
@@ -206,6 +230,9 @@ private:
     SInt32 verticalExtent() const { return Get_Height_of_Content_Display_Rect(); }
     SInt32 horizontalExtent() const { return Get_Width_of_Content_Display_Rect(); }
 };
+
+// The window object whose bar is being tracked.
+extern BASE_Class_* sg_global_BASE_Class;
 
 // Tracks a press of the window's ribbon button while the mouse is down, showing it pressed while
 // the mouse is on it: the number when released on it, else 0 (also when the window closes).

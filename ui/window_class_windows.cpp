@@ -22,6 +22,11 @@ public:
             object->Handle_Click_In_Content(WINDOW__Local_Click(window, where, modifiers).where);
         return true;
     }
+    void keyDown(WindowRef window, UInt8 character, UInt16, UInt32 modifiers) override
+    {
+        if (BASE_Class_* object = BASE_Class_::of(window))
+            object->Do_Key_Down(character, static_cast<long>(modifiers));
+    }
     INDEX_class* ribbonButtons(WindowRef window) override
     {
         BASE_Class_* object = BASE_Class_::of(window);
@@ -44,13 +49,18 @@ public:
 void registerKindOnce()
 {
     static const bool registered = [] {
-        WINDOW__Register_Kind(BASE_CLASS_WINDOW, std::make_unique<WindowClassKind>());
+        BASE_CLASS__Register_Plain_Kind(BASE_CLASS_WINDOW);
         return true;
     }();
     (void)registered;
 }
 
 }  // namespace
+
+void BASE_CLASS__Register_Plain_Kind(SInt32 fullType)
+{
+    WINDOW__Register_Kind(fullType, std::make_unique<WindowClassKind>());
+}
 
 WindowRef BASE_CLASS__Create_Window(std::unique_ptr<BASE_Class_> object, CFStringRef title, SInt32 fullType)
 {

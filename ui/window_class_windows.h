@@ -16,5 +16,9 @@
 // deleted, when no window could be made.
 WindowRef BASE_CLASS__Create_Window(std::unique_ptr<BASE_Class_> object, CFStringRef title, SInt32 fullType);
 
+// Windows of the full type take their clicks, ribbon buttons, ribbon colour and redraws through
+// their BASE_Class_ object, as the plain window-class windows do.
+void BASE_CLASS__Register_Plain_Kind(SInt32 fullType);
+
 // The plain demonstration window, "BASE CLASS " made unique; null when it could not be made.
 WindowRef Create_new_BASE_Class_Window();

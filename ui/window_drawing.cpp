@@ -1,5 +1,6 @@
 // The ribbon background, active-window highlighting, message windows and redisplay of all windows.
 #include "ui/window_drawing.h"
+#include "platform/toolbox/windows/controls.h"
 
 #include "core/resource_pictures.h"
 #include "core/string_conversions.h"
@@ -144,6 +145,25 @@ void Set_Window_Hilites_for_Class() {}
 void Dim_Hilite_EVERYTHING()
 {
     Set_Window_Hilites_for_Class();
+}
+
+void Dim_Hilite_Controls_for_Window(WindowRef window, long dim)
+{
+    constexpr SInt32 kDimmedReference = 100000;
+    if (!IsValidWindowPtr(window))
+        return;
+    for (WindowRef each = GetWindowList(); each; each = GetNextWindow(each)) {
+        HIViewRef root = HIViewExistingRoot(each);
+        if (!root)
+            continue;
+        for (const auto& control : root->subviews()) {
+            if (control->reference() < kDimmedReference)
+                continue;
+            if (dim)
+                control->setVisible(true);
+            control->setEnabled(dim == 0);
+        }
+    }
 }
 
 bool Use_window_highlighting(WindowRef window)

@@ -21,6 +21,9 @@ void Set_Window_Hilites_for_Class();
 // of the labels edit and note editor windows, and the scroll bars and grow controls, have no dimmed
 // state here.
 void Dim_Hilite_EVERYTHING();
+// Nothing unless the window exists; then in every window, each direct control of the root whose
+// reference value is 100000 or more is shown and deactivated (dim nonzero) or activated (dim 0).
+void Dim_Hilite_Controls_for_Window(WindowRef window, long dim);
 // Whether the window is the front document window while the application is active.
 bool Use_window_highlighting(WindowRef window);
 

@@ -143,7 +143,7 @@ void Code_Matrix_Organiser_V3_Window::defineButtons()
             button->name_offset_v = 27;
         }
     }
-    Separate_CONSECUTIVE_BUTTONv4s_exactly(window_ref, kButtonMatrix, kButtonExcel, 10, false, true);
+    Separate_CONSECUTIVE_BUTTONv4s(window_ref, kButtonMatrix, kButtonExcel, 10);
 }
 
 void Code_Matrix_Organiser_V3_Window::Follow_Timeline(WindowRef window)

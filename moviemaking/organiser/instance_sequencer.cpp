@@ -365,11 +365,7 @@ void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Draw_Content_()
     CGContextSaveGState(drawing.context());
     drawing.clip({content.top, content.left, content.bottom, port.right});
     drawing.paint({content.top, content.left, content.bottom, port.right}, c_list_colour);
-    for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
-        const Rect r = Get_Row_Rect(row);
-        if (!isEmptyRect(r) && r.bottom >= content.top && r.top <= content.bottom)
-            Draw_Custom_Row_Content(drawing, row);
-    }
+    Draw_All__Rows_In_View(drawing);
     CGContextRestoreGState(drawing.context());
 }
 

@@ -115,13 +115,7 @@ void Movie_Organiser_Window__::Draw_Content_()
     CGContextSaveGState(drawing.context());
     drawing.clip(content);
     drawing.paint(content, list_background);
-    for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
-        const Rect r = Get_Row_Rect(row);
-        if (r.bottom <= r.top || r.bottom < content.top || r.top > content.bottom)
-            continue;
-        Draw_Common_Row_surrounds_and_content(drawing, row);
-        Draw_Custom_Row_Content(drawing, row);
-    }
+    Draw_All__Rows_In_View(drawing);
     if (c_Draw_drag_hilite) {
         CGContextSetRGBStrokeColor(drawing.context(), 0.4, 0.4, 0.4, 0.35);
         CGContextSetLineWidth(drawing.context(), 3);

@@ -1,5 +1,6 @@
 // The organiser window: its creation, geometry, ribbon, clicks and keys.
 #include "organiser_window.h"
+#include "ui/window_class_base.h"
 
 #include "core/console.h"
 #include "core/drawing_host.h"
@@ -203,6 +204,11 @@ Rect Movie_Organiser_Window__::Get_Content_Display_Rect() const
     return {static_cast<SInt16>(ribbon_height), 0, port.bottom, port.right};
 }
 
+SInt32 Movie_Organiser_Window__::Mouse_Is_In_Content_Rect() const
+{
+    return BASE_CLASS__Mouse_Is_In_Local_Rect(c_window, Get_Content_Display_Rect());
+}
+
 Rect Movie_Organiser_Window__::Get_Row_Rect(SInt32 row) const
 {
     const ROW_movie_organiser* r = Get_Row(row);
@@ -272,7 +278,7 @@ SInt32 Movie_Organiser_Window__::Get_Instance_Rects_for_row(SInt32 row, std::vec
 
 Rect Movie_Organiser_Window__::Get_Thin_Rect_around_TITLES_line_separator() const
 {
-    const SInt32 last = Get_last_visible_row_number();
+    const SInt32 last = Get_last_visible_row_absolute();
     if (last < 1)
         return {0, 0, 0, 0};
     const Rect content = Get_Content_Display_Rect();

@@ -73,6 +73,8 @@ public:
     // ---- Geometry (window-local) ----
     Rect Get_Rect_Ribbon() const;
     Rect Get_Content_Display_Rect() const;
+    // 1 while the mouse lies in the display area, else 0.
+    SInt32 Mouse_Is_In_Content_Rect() const;
     // The row's rectangle across the window; empty for a bad or hidden row.
     Rect Get_Row_Rect(SInt32 row) const;
     // The visible row under the point; 0 for none.
@@ -106,6 +108,13 @@ public:
     SInt32 Draw_An_Instance(SInt32 row, SInt32 clip, SInt16 dh, SInt16 dv);
     SInt32 Draw_Common_Row_surrounds_and_content(const PortDrawing& drawing, SInt32 row);
     void Draw_Custom_Row_Content(const PortDrawing& drawing, SInt32 row);
+    WindowRef List_Window() const override { return c_window; }
+    SInt32 List_Ribbon_Height() const override { return ribbon_height; }
+    void Draw_Row_Into(const PortDrawing& drawing, SInt32 row) override
+    {
+        Draw_Common_Row_surrounds_and_content(drawing, row);
+        Draw_Custom_Row_Content(drawing, row);
+    }
     void Draw_Row_Tick_Box(const PortDrawing& drawing, SInt32 row);
     void Draw_Row_Icon(const PortDrawing& drawing, SInt32 row);
     void Draw_Instance_contents(const PortDrawing& drawing, SInt32 row, SInt32 clip, const Rect& cell);

@@ -278,6 +278,29 @@ void NSTextView::addLink(CFRange range, CFURLRef url)
         links_.push_back({range, CFRef<CFURLRef>::retain(url)});
 }
 
+void NSTextView::setAutohidesScrollers(bool hides)
+{
+    autohidesScrollers_ = hides;
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_()))
+        showScrollerAndFont_(browser);
+}
+
+void NSTextView::setFontSize(CGFloat points)
+{
+    fontSize_ = points > 0 ? points : 0;
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_()))
+        showScrollerAndFont_(browser);
+}
+
+void NSTextView::showScrollerAndFont_(QTextBrowser* browser) const
+{
+    browser->setVerticalScrollBarPolicy(autohidesScrollers_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+    QFont font = browser->font();
+    if (fontSize_ > 0)
+        font.setPointSizeF(fontSize_);
+    browser->document()->setDefaultFont(font);
+}
+
 void NSTextView::setTextColor(NSColor* color)
 {
     textColor_ = CFRef<NSColor*>::retain(color);
@@ -437,6 +460,7 @@ void NSTextView::widgetMade_()
     auto* browser = qobject_cast<QTextBrowser*>(widget_());
     if (!browser)
         return;
+    showScrollerAndFont_(browser);
     showText_(browser);
     showRangeStyles_(browser);
     if (auto* numbered = dynamic_cast<TextViewBrowser*>(browser))

@@ -37,6 +37,14 @@ public:
     void setDrawsBackground(bool draws) { drawsBackground_ = draws; }
     NSTextAlignment alignment() const { return alignment_; }
     void setAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
+    // The vertical scroll bar is shown only while the text is longer than the view (the default),
+    // or always, disabled while the text fits.
+    bool autohidesScrollers() const { return autohidesScrollers_; }
+    void setAutohidesScrollers(bool hides);
+    // The point size of the whole text, its lines as high as the font's ascent, descent and
+    // leading; 0 for the toolkit's. Typed text takes it too.
+    CGFloat fontSize() const { return fontSize_; }
+    void setFontSize(CGFloat points);
 
     // The colour of the whole text; null for the toolkit's. Not owned by the caller.
     NSColor* textColor() const { return textColor_.get(); }
@@ -148,12 +156,15 @@ private:
     static void showColour_(QTextBrowser* browser, const ColouredRange& coloured);
     static void showPicture_(QTextBrowser* browser, const Picture& picture);
     void showRangeStyles_(QTextBrowser* browser) const;
+    void showScrollerAndFont_(QTextBrowser* browser) const;
 
     CFRef<CFStringRef> string_;
     bool editable_ = true;
     bool selectable_ = true;
     bool drawsBackground_ = true;
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
+    bool autohidesScrollers_ = true;
+    CGFloat fontSize_ = 0;
     std::vector<Link> links_;
     CFRef<NSColor*> textColor_;
     std::vector<ColouredRange> colouredRanges_;

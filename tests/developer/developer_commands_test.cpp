@@ -118,6 +118,8 @@ TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)
         {"WINDOWS", "Cocoa slider", "Cocoa slider"},
         {"WINDOWS", "Base window", "BASE CLASS "},
         {"WINDOWS", "Derived blank", "Derived blank "},
+        {"WINDOWS", "BASE text edit", "Base text window"},
+        {"WINDOWS", "BASE list organiser", "BASE list organizer"},
         {"Movies", "Cocoa QTMovieView window", "simple_test_window_YL"},
         {"Movies", "Cocoa QTMovie NSWindow", "QTMovie no nib"},
         {"D", "Leak memory", nullptr},

@@ -58,3 +58,33 @@ TEST(ListOrganiser, SelectedRowsMoveTogetherAfterTheAnchorRow)
     list->Move_All_SELECTED_ROWs_after_Row(5);
     EXPECT_EQ(list->Get_Row_Base(4)->top, 3 * list->Get_Row_Height(1)) << "the tops follow the new order";
 }
+
+TEST(ListOrganiser, VisibleRowsAreNumberedAndAReorderSortsBackByRememberedNumbers)
+{
+    auto list = listOf("abcde");
+    list->Set_Row_Visiblility(1, 0);
+    list->Set_Row_Visiblility(5, 0);
+    list->Recalculate_row___Tops_Numbers();
+    struct Case {
+        SInt32 row, number;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{5, 0}})
+        EXPECT_EQ(list->Get_Row_Base(c.row)->number, c.number) << c.row;
+    EXPECT_EQ(list->Get_first_visible_row_absolute(), 2);
+    EXPECT_EQ(list->Get_last_visible_row_absolute(), 4);
+    EXPECT_EQ(list->Get_first_visible_row_number(), 1);
+    EXPECT_EQ(list->Get_last_visible_row_number(), 3);
+
+    list->Permanently_delete_Invisible_Rows();
+    list->Set_Remembered_Row_Numbers_To_visible_Row_Numbers();
+    list->Move_Row_from_to(1, 3);
+    list->Move_Row_from_to(2, 1);
+    ASSERT_EQ(namesOf(*list), "dcb");
+    EXPECT_EQ(list->Sort_Rows_Ascending_By_Remembered_Row_Number(), 0);
+    EXPECT_EQ(namesOf(*list), "bcd");
+
+    auto empty = listOf("");
+    EXPECT_EQ(empty->Get_first_visible_row_absolute(), 0);
+    EXPECT_EQ(empty->Get_last_visible_row_number(), 0);
+    EXPECT_EQ(empty->Sort_Rows_Ascending_By_Remembered_Row_Number(), 0);
+}

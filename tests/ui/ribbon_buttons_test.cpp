@@ -138,6 +138,28 @@ TEST_F(RibbonButtons, ShapeScaleWidensTheShapeToTheRight)
     EXPECT_EQ(G_Draw_Button_Graphic_X(200, 0, 0, 1), -1);
 }
 
+TEST_F(RibbonButtons, ConsecutiveButtonsMoveRightOnlyWhereTooClose)
+{
+    Rect where{10, 10, 0, 0};
+    define(1, where);
+    where = {10, 10, 0, 0};
+    define(3, where);
+    where = {10, 200, 0, 0};
+    define(4, where);
+    where = {10, 10, 0, 0};
+    define(5, where);
+    EXPECT_EQ(Separate_CONSECUTIVE_BUTTONv4s(window_, 1, 5, 5), 0);
+    struct Case {
+        SInt32 number;
+        SInt16 left;
+    };
+    for (const Case c : {Case{1, 10}, Case{3, 10 + 24 + 5}, Case{4, 200}, Case{5, 200 + 24 + 5}}) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(Get_Button_Rect(window_, c.number).left, c.left);
+    }
+    EXPECT_EQ(Separate_CONSECUTIVE_BUTTONv4s(window_, 6, 9, 5), 0) << "no buttons to walk";
+}
+
 TEST_F(RibbonButtons, LayoutHideAndShow)
 {
     Rect where{10, 0, 0, 0};

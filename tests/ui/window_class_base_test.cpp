@@ -3,10 +3,14 @@
 
 #include "ui/ribbon_buttons.h"
 
+#include "platform/appkit/input_injection.h"
+#include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/processes.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,12 +47,15 @@ public:
     void Handle_Click_in_Display_Area(Point) override { clicks.push_back("display"); }
     SInt32 Handle_Custom_Click_in_Controls(bool vertical) override
     {
+        if (noCustomClicks)
+            return 0;
         clicks.push_back(vertical ? "vertical bar" : "horizontal bar");
         return 1;
     }
     void Draw_Content_(long) override { ++draws; }
 
     bool noBars = false;
+    bool noCustomClicks = false;
     std::vector<std::string> clicks;
     int draws = 0;
 
@@ -57,6 +64,57 @@ private:
     SInt32 height_;
     SInt32 width_;
 };
+
+TEST(WindowClassFrame, TheRibbonPopUpAreaIsTheRibbonsRightEndAboveItsLine)
+{
+    FramedWindow window({0, 0, 300, 400});
+    const Rect popup = window.Get_Rect_Ribbon_PopUp_Menu_at_Right();
+    EXPECT_EQ(popup.top, 0);
+    EXPECT_EQ(popup.left, 380);
+    EXPECT_EQ(popup.bottom, 59);
+    EXPECT_EQ(popup.right, 400);
+    EXPECT_EQ(window.Draw_Ribbon_PopUp_Menu_at_Right(), 0);
+}
+
+TEST(WindowClassFrame, ASelectedWindowFramesItsDisplayAreaAndTheMouseIsFoundInIt)
+{
+    const Rect bounds{100, 100, 400, 300};
+    auto object = std::make_unique<BASE_Class_>();
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &object->c_window);
+    ASSERT_NE(object->c_window, nullptr);
+    object->c_has_vertical_bar = true;
+    object->c_has_horizontal_bar = true;
+    ShowWindow(object->c_window);
+    Rect area;
+    object->Get_Content_Display_Rect(area);
+    const auto colourAt = [&](SInt16 h, SInt16 v) {
+        SetPortWindowPort(object->c_window);
+        RGBColor colour{};
+        GetCPixel(h, v, &colour);
+        return colour;
+    };
+    object->Draw_Content_(0);
+    object->Draw_Content_Window_Selected();
+    EXPECT_NE(colourAt(area.left, area.top).red, g_Theme_Color_Normal.red) << "not selected: no frame";
+    object->c_selected = 1;
+    object->Draw_Content_Window_Selected();
+    for (SInt16 inset : {0, 1, 2}) {
+        const RGBColor framed = colourAt(static_cast<SInt16>(area.left + inset), static_cast<SInt16>(area.top + 20));
+        EXPECT_EQ(framed.red >> 8, g_Theme_Color_Normal.red >> 8) << inset;
+        EXPECT_EQ(framed.green >> 8, g_Theme_Color_Normal.green >> 8) << inset;
+    }
+    EXPECT_EQ(colourAt(static_cast<SInt16>(area.left + 3), static_cast<SInt16>(area.top + 20)).green >> 8, 55000 >> 8);
+
+    struct Case {
+        Point local;
+        SInt32 inside;
+    };
+    for (const Case c : {Case{{static_cast<SInt16>(area.top + 10), static_cast<SInt16>(area.left + 10)}, 1},
+                         Case{{10, 10}, 0}}) {
+        platform::injectMouseMove({static_cast<SInt16>(bounds.top + c.local.v), static_cast<SInt16>(bounds.left + c.local.h)}, 0);
+        EXPECT_EQ(object->Mouse_Is_In_Content_Rect(), c.inside) << c.local.v;
+    }
+}
 
 TEST(WindowClassFrame, SmallestWindowKeepsBarsAndAPositiveDisplayArea)
 {
@@ -107,6 +165,48 @@ TEST(WindowClassFrame, ClicksGoToTheBarsTheRibbonOrTheDisplayArea)
         else
             EXPECT_TRUE(window.clicks.empty()) << c.where.v << "," << c.where.h;
     }
+}
+
+TEST(WindowClassScrolling, APressOnABarPartScrollsItsWay)
+{
+    // Port 400 wide, 300 high: the vertical bar runs down from 60 to 286 at x 385, the horizontal
+    // from 0 to 386 at y 285, the display area is 385 × 224; the content of 2000 × 2000 is
+    // scrolled 100 down and 100 right, a step is 5 down and 10 sideways.
+    struct Case {
+        Point where;
+        SInt16 part;
+        bool vertical;
+        SInt32 verticalOffset, horizontalOffset;
+    };
+    const Case cases[] = {
+        {{65, 390}, kBASE_Part_Up_Arrow, true, -95, -100},
+        {{280, 390}, kBASE_Part_Down_Arrow, true, -105, -100},
+        {{290, 5}, kBASE_Part_Up_Arrow, false, -100, -90},
+        {{290, 380}, kBASE_Part_Down_Arrow, false, -100, -110},
+        {{260, 390}, kBASE_Part_Page_Down, true, -100 - (224 - 5), -100},
+        {{290, 360}, kBASE_Part_Page_Down, false, -100, -100 - (385 - 10)},
+    };
+    for (const Case& c : cases) {
+        FramedWindow window({0, 0, 300, 400}, 2000, 2000);
+        window.c_vertical_scroll_offset = -100;
+        window.c_horizontal_scroll_offset = -100;
+        window.Update_Vertical_ScrollBar();
+        window.Update_Horizontal_ScrollBar();
+        bool vertical = !c.vertical;
+        EXPECT_EQ(window.Get_Bar_Part_Point_is_in(c.where, vertical), c.part) << c.where.v << "," << c.where.h;
+        EXPECT_EQ(vertical, c.vertical);
+        window.noCustomClicks = true;
+        EXPECT_EQ(window.Handle_Click_In_Controls(c.vertical, c.part, nullptr, c.where), 0);
+        EXPECT_EQ(window.c_vertical_scroll_offset, c.verticalOffset) << c.where.v << "," << c.where.h;
+        EXPECT_EQ(window.c_horizontal_scroll_offset, c.horizontalOffset) << c.where.v << "," << c.where.h;
+        EXPECT_EQ(sg_global_BASE_Class, &window);
+    }
+    FramedWindow window({0, 0, 300, 400}, 2000, 2000);
+    bool vertical = true;
+    EXPECT_EQ(window.Get_Bar_Part_Point_is_in({100, 100}, vertical), 0) << "off both bars";
+    window.ScrollProc_BLANK(true, kBASE_Part_Thumb);
+    EXPECT_EQ(window.c_vertical_scroll_offset, 0) << "only arrows and page areas scroll";
+    sg_global_BASE_Class = nullptr;
 }
 
 TEST(WindowClassScrolling, BarValuesFollowTheOffset)

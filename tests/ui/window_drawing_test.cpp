@@ -3,6 +3,7 @@
 #include "core/window_services.h"
 #include "fake_windows.h"
 #include "platform/appkit/application.h"
+#include "platform/toolbox/windows/controls.h"
 #include "platform/toolbox/windows/window_hilite.h"
 #include "ui/port_accessors.h"
 #include "ui/window_bases.h"
@@ -177,4 +178,43 @@ TEST_F(WindowDrawing, ContentIsDrawnByTypeAndWindowsThatDrawThemselvesAreLeftAlo
         WINDOW__Register_Kind(static_cast<SInt32>(c.full), std::move(previous));
     }
     EXPECT_EQ(WINDOW__Draw_Content(nullptr), 0);
+}
+
+TEST(WindowControlDimming, ControlsFromReference100000DimAndLightInEveryWindow)
+{
+    const Rect bounds{100, 100, 200, 300};
+    WindowRef first = nullptr;
+    WindowRef second = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &first);
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &second);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const auto add = [](WindowRef window, SInt32 reference) {
+        HIViewRef control = HIViewGetRoot(window)->addSubview(HIViewKind::pushButton, {}, {0, 0, 20, 20});
+        control->setReference(reference);
+        control->setVisible(false);
+        return control;
+    };
+    HIViewRef bar = add(first, 100000);
+    HIViewRef other = add(second, 250000);
+    HIViewRef plain = add(first, 99999);
+
+    Dim_Hilite_Controls_for_Window(first, 1);
+    for (HIViewRef dimmed : {bar, other}) {
+        EXPECT_TRUE(dimmed->isVisible());
+        EXPECT_FALSE(dimmed->isEnabled());
+    }
+    EXPECT_TRUE(plain->isEnabled()) << "a smaller reference is left alone";
+    EXPECT_FALSE(plain->isVisible());
+
+    Dim_Hilite_Controls_for_Window(first, 0);
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_TRUE(other->isEnabled());
+
+    Dim_Hilite_Controls_for_Window(nullptr, 1);
+    EXPECT_TRUE(bar->isEnabled()) << "nothing without a window";
+    HIViewDisposeRoot(first);
+    HIViewDisposeRoot(second);
+    DisposeWindow(first);
+    DisposeWindow(second);
 }

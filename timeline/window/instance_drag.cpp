@@ -3,6 +3,7 @@
 
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_clips_from_timeline.h"
+#include "moviemaking/organiser/organiser_window.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/screen_service.h"
@@ -38,15 +39,14 @@ NSPoint pointerOnScreen()
     return NSMakePoint(global.h, platform::mainScreenHeight() - global.v);
 }
 
-// Over a live movie organiser with its object, the point inside its content.
-WindowRef organiserUnder(Point global)
+// Over a live movie organiser with its object, the pointer inside its display area.
+WindowRef organiserUnder()
 {
     NSWindow* window = KQWindowGetWindowPointerIsOver();
     if (!window || windowType_FB(window) != MOVIE_ORGANISER_WINDOW || !Object_Ptr(window, MOVIE_ORGANISER_WINDOW))
         return nullptr;
-    Rect content{};
-    GetWindowBounds(window->windowRef_(), kWindowContentRgn, &content);
-    return PtInRect__64(global, content) ? window->windowRef_() : nullptr;
+    const Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window->windowRef_());
+    return organiser && organiser->Mouse_Is_In_Content_Rect() ? window->windowRef_() : nullptr;
 }
 
 }  // namespace
@@ -247,9 +247,7 @@ void KQDragInstances::handle_dragging_deposit()
         return;
     if (drag_window_)
         drag_window_->orderOut();   // the picture takes no mouse: the window under it counts
-    Point global{};
-    GetGlobalMouse(&global);
-    const WindowRef organiser = organiserUnder(global);
+    const WindowRef organiser = organiserUnder();
     if (!organiser)
         return;
     auto* object = static_cast<Movie_Organiser_Class__*>(Object_Ptr(organiser, MOVIE_ORGANISER_WINDOW));

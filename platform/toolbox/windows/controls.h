@@ -62,6 +62,9 @@ public:
     void setVisible(bool visible) { visible_ = visible; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    // The control's reference value (SetControlReference), 0 when made.
+    SInt32 reference() const { return reference_; }
+    void setReference(SInt32 reference) { reference_ = reference; }
 
     // The title (buttons, check boxes; empty for none).
     CFStringRef title() const { return title_.get(); }
@@ -94,6 +97,7 @@ private:
     SInt32 maximum_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
+    SInt32 reference_ = 0;
     CFRef<CFStringRef> title_;
     CFRef<CFStringRef> text_;
     CFIndex maximumTextLength_ = -1;
