@@ -24,6 +24,8 @@ public:
     NSScrollerPart testPart(NSPoint windowPoint) const;
     // Always the whole scroller.
     void setNeedsDisplayInRect(NSRect rect) override;
+    // Like the platform's scrollers: y runs downwards, so the gloss lies over the upper half.
+    bool isFlipped() const override { return true; }
 
     void drawRect(NSRect dirtyRect) override;
     void drawKnobSlotInRect_highlight(NSRect slot, bool highlight);

@@ -1016,9 +1016,8 @@ protected:
         style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
         const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const platform::PaintContext context(&painter, height());
-        slider_->cell()->drawKnob(
-            NSMakeRect(handle.x(), height() - handle.y() - handle.height(), handle.width(), handle.height()));
+        const platform::PaintContext context(&painter, height(), true);   // flipped, as sliders are
+        slider_->cell()->drawKnob(NSMakeRect(handle.x(), handle.y(), handle.width(), handle.height()));
     }
 
 private:

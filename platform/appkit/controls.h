@@ -403,7 +403,8 @@ protected:
 class NSSlider;
 
 // What draws a slider's knob over the platform's track: drawKnob gets the knob's rectangle in the
-// slider's (y-up) coordinates inside a paint of the slider; the default draws a plain light disc.
+// slider's flipped (y-down) coordinates inside a paint of the slider; the default draws a plain
+// light disc.
 class NSSliderCell : public NSCell {
 public:
     using NSCell::NSCell;
