@@ -5,6 +5,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/document_controller.h"
 #include "ui/drawing_helpers.h"
+#include "ui/view_frame_components.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,9 +157,7 @@ void KQIntroRecentItemsContainerView::setContentViewHeight(double height)
         for (NSView* view : subviews())
             height += view->frame().size.height;
     }
-    NSRect f = frame();
-    f.size.height = height;
-    setFrame(f);
+    setP_height(this, height);
 }
 
 void KQIntroRecentItemsContainerView::scrollToTop(KQIntroScrollView* scrollView)

@@ -18,6 +18,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/view_frame_components.h"
 
 #include <algorithm>
 
@@ -316,11 +317,9 @@ void KQOpenTimelinesInPackageWindowController::add_Item_views()
         item->setFrame(NSMakeRect(0, rows * openTimelineItemNSView::itemHeight(), width, openTimelineItemNSView::itemHeight()));
         ++rows;
     }
-    NSRect f = openTimelinesContentView_->frame();
-    f.size.height = rows * openTimelineItemNSView::itemHeight();
-    openTimelinesContentView_->setFrame(f);
+    setP_height(openTimelinesContentView_, rows * openTimelineItemNSView::itemHeight());
     scrollView_->scrollToTop();
-    if (scrollView_->frame().size.height - f.size.height > 0)
+    if (scrollView_->frame().size.height - p_height(openTimelinesContentView_) > 0)
         scrollView_->set_scroll_disable(1);
 }
 

@@ -15,6 +15,7 @@
 #include "remote/outbound_connections.h"
 #include "remote/udp_transport.h"
 #include "settings/communication_window.h"
+#include "settings/remotes/secure_text_field.h"
 #include "ui/alerts.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
@@ -159,7 +160,8 @@ NSTextField* ConnectionEditor::addField(NSView* content, const char* label, cons
     caption->setFrame(NSMakeRect(10, y + 2, 134, 20));
     caption->setAlignment(NSTextAlignmentRight);
     content->addSubview(caption);
-    NSTextField* field = secret ? new NSSecureTextField(NSMakeRect(150, y, 210, 22)) : new NSTextField(NSMakeRect(150, y, 210, 22));
+    NSTextField* field = secret ? new NSSecureTextField_WX(NSMakeRect(150, y, 210, 22))
+                                : new NSTextField(NSMakeRect(150, y, 210, 22));
     field->setStringValue(editorText(value).get());
     content->addSubview(field);
     field->release();

@@ -5,6 +5,7 @@
 #include "platform/appkit/value_transformer.h"
 #include "platform/cf/number.h"
 #include "settings/folder_popups.h"
+#include "settings/remotes/secure_text_field.h"
 #include "ui/cocoa_translation.h"
 #include "ui/preference_panes.h"
 #include "ui/preference_store.h"
@@ -217,7 +218,7 @@ NSControl* KQPreferencePane::makeControl(const PaneControl& row)
         return popup;
     }
     case PaneControlKind::secret:
-        return new NSSecureTextField(frame);
+        return new NSSecureTextField_WX(frame);
     default:
         return new NSTextField(frame);
     }

@@ -7,6 +7,7 @@
 #include "platform/appkit/text_view.h"
 #include "platform/cf/number.h"
 #include "ui/popup_button_wx.h"
+#include "ui/view_frame_components.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,20 +21,6 @@ constexpr CGFloat kShrinkMargin = 20;
 bool hasMask(const NSView* view, NSAutoresizingMaskOptions bit)
 {
     return (view->autoresizingMask() & bit) != 0;
-}
-
-void setWidth(NSView* view, CGFloat width)
-{
-    NSRect frame = view->frame();
-    frame.size.width = width;
-    view->setFrame(frame);
-}
-
-void setX(NSView* view, CGFloat x)
-{
-    NSRect frame = view->frame();
-    frame.origin.x = x;
-    view->setFrame(frame);
 }
 
 // Lays out an inner container; false for any other view.
@@ -104,9 +91,9 @@ void fitControl(NSControl* control)
     const bool rightFlexible = hasMask(control, NSViewMaxXMargin);
     const NSTextAlignment alignment = alignmentOf(control);
     if (alignment == NSTextAlignmentRight || !rightFlexible)
-        setX(control, former.origin.x + former.size.width - width);
+        setP_originX(control, former.origin.x + former.size.width - width);
     else if (alignment == NSTextAlignmentCenter)
-        setX(control, former.origin.x + (former.size.width - width) / 2);
+        setP_originX(control, former.origin.x + (former.size.width - width) / 2);
 }
 
 }  // namespace
@@ -162,7 +149,7 @@ void ExpandWidthAndPlaceSubviewContinuous_WX::update_size()
         NSView* view = row[i];
         const CGFloat x = view->frame().origin.x;
         if (stretches && x > stretchX) {
-            setX(view, width - view->frame().size.width - widthsWithGaps(0, i));
+            setP_originX(view, width - view->frame().size.width - widthsWithGaps(0, i));
         } else {
             const CGFloat placed = widthsWithGaps(i + 1, row.size());
             if (stretches && x == stretchX) {
@@ -171,13 +158,13 @@ void ExpandWidthAndPlaceSubviewContinuous_WX::update_size()
                 frame.size.width = std::max<CGFloat>(0, width - widthsWithGaps(0, i) - placed);
                 view->setFrame(frame);
             } else {
-                setX(view, placed);
+                setP_originX(view, placed);
             }
         }
         rightEdge = std::max(rightEdge, view->frame().origin.x + view->frame().size.width);
     }
     if (!hasMask(this, NSViewWidthSizable))
-        setWidth(this, rightEdge);
+        setP_width(this, rightEdge);
 }
 
 void ExpandWidthAndResizeSubviewWidths_WX::update_size()
@@ -190,7 +177,7 @@ void ExpandWidthAndResizeSubviewWidths_WX::update_size()
         rightEdge = std::max(rightEdge, view->frame().origin.x + view->frame().size.width);
     }
     for (NSView* view : subviews())
-        setWidth(view, rightEdge - view->frame().origin.x);
+        setP_width(view, rightEdge - view->frame().origin.x);
     NSRect own = frame();
     if (!hasMask(this, NSViewMaxXMargin))
         own.origin.x += own.size.width - rightEdge;
@@ -221,7 +208,7 @@ void shrink_view(NSView* view)
     CGFloat width = rightEdge + kShrinkMargin;
     if (auto* box = dynamic_cast<const NSBox*>(view))
         width += 2 * box->contentViewMargins().width;
-    setWidth(view, width);
+    setP_width(view, width);
 }
 
 bool overlap_view(const NSView* view, const NSView* other)

@@ -12,3 +12,15 @@ SInt32 COCOA__sheet_close(WindowRef window)
             parent->endSheet(sheet);
     return 1;
 }
+
+SInt32 COCOA__close(WindowRef window, bool endSheetFirst)
+{
+    NSWindow* target = window ? NSWindow::fromWindowRef(window) : nullptr;
+    if (!target)
+        return 0;
+    if (endSheetFirst)
+        if (NSWindow* sheet = target->attachedSheet())
+            target->endSheet(sheet);
+    target->performClose();
+    return 1;
+}

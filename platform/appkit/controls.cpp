@@ -35,6 +35,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTabBar>
@@ -1023,7 +1025,58 @@ namespace {
 constexpr int kSliderSteps = 10000;
 }
 
+namespace {
+
+// A slider whose knob its cell draws over the style's groove.
+class CellDrawnSlider final : public FocusReporting<QSlider> {
+public:
+    CellDrawnSlider(NSSlider* slider, QWidget* parent) : FocusReporting<QSlider>(slider, parent), slider_(slider) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_SliderGroove;
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const platform::PaintContext context(&painter, height(), true);   // flipped, as sliders are
+        slider_->cell()->drawKnob(NSMakeRect(handle.x(), handle.y(), handle.width(), handle.height()));
+    }
+
+private:
+    NSSlider* slider_;
+};
+
+}  // namespace
+
+void NSSliderCell::drawKnob(NSRect knobRect)
+{
+    NSColor::colorWithDeviceWhite_alpha(0.9, 1)->setFill();
+    CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
+    CGContextBeginPath(context);
+    CGContextAddEllipseInRect(context, knobRect);
+    CGContextFillPath(context);
+}
+
 NSSlider::NSSlider(NSRect frame) : NSControl(frame) {}
+
+NSSlider::~NSSlider()
+{
+    if (cell_)
+        cell_->controlView_ = nullptr;
+}
+
+void NSSlider::setCell(NSSliderCell* cell)
+{
+    if (cell_)
+        cell_->controlView_ = nullptr;
+    cell_ = CFRef<NSSliderCell*>::retain(cell);
+    if (cell_)
+        cell_->controlView_ = this;
+}
 
 void NSSlider::setMinValue(double value)
 {
@@ -1041,7 +1094,7 @@ CFRef<CFTypeRef> NSSlider::bindingValue_() const { return numberValue(doubleValu
 
 QWidget* NSSlider::makeWidget_(QWidget* parent)
 {
-    auto* slider = new FocusReporting<QSlider>(this, parent);
+    QSlider* slider = cell_ ? new CellDrawnSlider(this, parent) : new FocusReporting<QSlider>(this, parent);
     slider->setOrientation(frame().size.width >= frame().size.height ? Qt::Horizontal : Qt::Vertical);
     slider->setRange(0, kSliderSteps);
     auto take = [this](int step) {

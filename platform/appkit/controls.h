@@ -411,11 +411,34 @@ protected:
     bool isSecure() const override { return true; }
 };
 
+class NSSlider;
+
+// What draws a slider's knob over the platform's track: drawKnob gets the knob's rectangle in the
+// slider's flipped (y-down) coordinates inside a paint of the slider; the default draws a plain
+// light disc.
+class NSSliderCell : public NSCell {
+public:
+    using NSCell::NSCell;
+    virtual void drawKnob(NSRect knobRect);
+    // The slider that shows the cell; null until one does.
+    NSSlider* controlView() const { return controlView_; }
+
+private:
+    friend class NSSlider;
+    NSSlider* controlView_ = nullptr;
+};
+
 // A knob on a bar between a minimum and a maximum (0 and 1 when made); moving it is the user's
 // change of value, sent continuously while dragging when the slider is continuous.
 class NSSlider : public NSControl {
 public:
     explicit NSSlider(NSRect frame);
+    ~NSSlider() override;
+
+    // The cell that draws the knob (retained); none: the platform's knob. Set before the slider
+    // is first shown.
+    NSSliderCell* cell() const { return cell_.get(); }
+    void setCell(NSSliderCell* cell);
 
     double minValue() const { return min_; }
     void setMinValue(double value);
@@ -433,6 +456,7 @@ private:
     double min_ = 0;
     double max_ = 1;
     bool continuous_ = false;
+    CFRef<NSSliderCell*> cell_;
 };
 
 // A scroll bar whose knob shows a part (the knob proportion, 0 to 1) of a whole at a position (the

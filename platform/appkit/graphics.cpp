@@ -757,6 +757,15 @@ void CGContextAddLineToPoint(CGContextRef context, CGFloat x, CGFloat y)
         context->path.lineTo(context->state.ctm.map(QPointF(x, y)));
 }
 
+void CGContextAddCurveToPoint(CGContextRef context, CGFloat cp1x, CGFloat cp1y, CGFloat cp2x, CGFloat cp2y, CGFloat x,
+                              CGFloat y)
+{
+    if (!context)
+        return;
+    const QTransform& ctm = context->state.ctm;
+    context->path.cubicTo(ctm.map(QPointF(cp1x, cp1y)), ctm.map(QPointF(cp2x, cp2y)), ctm.map(QPointF(x, y)));
+}
+
 void CGContextClosePath(CGContextRef context)
 {
     if (context)

@@ -48,6 +48,9 @@ void CGContextStrokeRect(CGContextRef context, CGRect rect);
 void CGContextBeginPath(CGContextRef context);
 void CGContextMoveToPoint(CGContextRef context, CGFloat x, CGFloat y);
 void CGContextAddLineToPoint(CGContextRef context, CGFloat x, CGFloat y);
+// A cubic Bézier from the last point through the two control points to (x, y).
+void CGContextAddCurveToPoint(CGContextRef context, CGFloat cp1x, CGFloat cp1y, CGFloat cp2x, CGFloat cp2y, CGFloat x,
+                              CGFloat y);
 void CGContextStrokePath(CGContextRef context);
 void CGContextClosePath(CGContextRef context);
 // Adds the rectangle as a closed subpath.

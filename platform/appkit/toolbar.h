@@ -40,7 +40,7 @@ public:
 
     // Retained; null when none. Not owned by the caller.
     NSImage* image() const { return image_.get(); }
-    void setImage(NSImage* image);
+    virtual void setImage(NSImage* image);
     // Retained; null when none. Shown at its frame's size in the strip.
     NSView* view() const { return view_.get(); }
     void setView(NSView* view);

@@ -159,7 +159,7 @@ public:
     virtual void drawRect(NSRect dirtyRect) {}
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay(bool needs);
-    void setNeedsDisplayInRect(NSRect rect);
+    virtual void setNeedsDisplayInRect(NSRect rect);
     // Paints the view now (its widget's pending paint happens at once); displayRect paints only
     // the part rect of its bounds.
     void display();

@@ -17,6 +17,7 @@
 #include "timeline/window/tab_strip.h"
 #include "ui/front_windows.h"
 #include "ui/indent_colours.h"
+#include "ui/view_frame_components.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -326,9 +327,7 @@ void NSViewController_slider_timeline_WX::showHandle(bool start, double fraction
 {
     NSView* handle = start ? slider_drag_left_ : slider_drag_right_;
     const NSRect bar = slider_bar_->frame();
-    NSRect frame = handle->frame();
-    frame.origin.x = fraction * (bar.size.width - 2) + bar.origin.x + 1 - (start ? kStartTip : kEndTip);
-    handle->setFrame(frame);
+    setP_originX(handle, fraction * (bar.size.width - 2) + bar.origin.x + 1 - (start ? kStartTip : kEndTip));
     slider_bar_->setNeedsDisplay(true);
     refreshTexts();
     update_timeline(start);
