@@ -118,8 +118,11 @@ struct NSPasteboard::Store {
     virtual const QMimeData* contents() const = 0;
     // Takes the data; nothing for a store that cannot be written.
     virtual void replace(QMimeData* data) = 0;
+    // Changes made by others since the first call (other programs' copies to the clipboard).
+    virtual NSInteger outsideChanges() { return 0; }
 
     std::vector<QString> declared;
+    NSInteger declarations = 0;
 };
 
 namespace {
@@ -137,7 +140,17 @@ struct ClipboardStore : NSPasteboard::Store {
         else
             local.reset(data);
     }
+    NSInteger outsideChanges() override
+    {
+        if (hasApplication() && !watching) {
+            watching = true;
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] { ++changed; });
+        }
+        return changed;
+    }
     std::unique_ptr<QMimeData> local;
+    bool watching = false;
+    NSInteger changed = 0;
 };
 
 struct OwnStore : NSPasteboard::Store {
@@ -179,12 +192,17 @@ NSPasteboard* NSPasteboard::pasteboardWithName(CFStringRef name)
 
 NSInteger NSPasteboard::declareTypes_owner(CFArrayRef types, const NSObject*)
 {
-    static NSInteger changes = 0;
     store_->declared.clear();
     for (std::size_t i = 0; types && i < types->values().size(); ++i)
         store_->declared.push_back(formatOfType(static_cast<CFStringRef>(types->values()[i])));
     store_->replace(new QMimeData);
-    return ++changes;
+    ++store_->declarations;
+    return changeCount();
+}
+
+NSInteger NSPasteboard::changeCount() const
+{
+    return store_->declarations + store_->outsideChanges();
 }
 
 CFRef<CFArrayRef> NSPasteboard::types() const
