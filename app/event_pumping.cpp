@@ -25,11 +25,17 @@
 #include "remote/movie_mirroring.h"
 #include "settings/remotes/keypad_link.h"
 #include "spreadsheet/linked_cells.h"
+#include "spreadsheet/spread_sheet.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cursors.h"
+#include "ui/window_registry.h"
+#include "ui/window_order.h"
+#include "ui/window_existence.h"
+#include "platform/appkit/timer.h"
+#include "core/window_types.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +53,7 @@ constexpr SInt32 kMostNestedPending = 5;
 constexpr double kPumpWait = 0.001;
 constexpr double kPeekWait = 0.01;
 constexpr double kDragDistance = 5.0;
+constexpr double kOldWindowDragDelay = 0.01;
 
 std::array<double, 11> sg_last_Null_block_time{};
 SInt32 count_backed_up_pending_events = 0;
@@ -277,11 +284,27 @@ bool KQMouseMoved(Point a, Point b)
 void KQTrackDrags()
 {
     const bool down = platform::eventPump().mouseButtons() != 0;
-    if (down && !sg_drag.down)
+    if (down && !sg_drag.down) {
         GetGlobalMouse(&sg_drag.pressPoint);
-    else if (!down && sg_drag.down)
+    } else if (!down && sg_drag.down) {
         GetGlobalMouse(&sg_drag.releasePoint);
+        if (KQMouseMoved(sg_drag.pressPoint, sg_drag.releasePoint))
+            if (NSWindow* window = KQWindowGetWindowPointerIsOver())
+                KQHandleDragForOldWindows(window->windowRef_(), nullptr);
+    }
     sg_drag.down = down;
+}
+
+void KQHandleDragForOldWindows(WindowRef window, WindowRef)
+{
+    if (!window || windowType_F(window) != SPREAD_SHEET_WINDOW)
+        return;
+    NSTimer::scheduledTimerWithTimeInterval(kOldWindowDragDelay, false, [window](NSTimer*) {
+        if (!Exists(window))
+            return;
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            sheet->Handle_Drag(0);
+    });
 }
 
 UInt8 Get_Character_Key_from_EventRef(EventRef event)
