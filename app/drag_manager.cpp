@@ -1,10 +1,8 @@
 #include "app/drag_manager.h"
 
 #include "core/console.h"
-#include "core/window_types.h"
 #include "spreadsheet/spread_sheet.h"
 #include "ui/messages.h"
-#include "ui/window_registry.h"
 
 OSErr Initialise_DragManager()
 {
@@ -18,9 +16,8 @@ OSErr Initialise_DragManager()
 
 OSErr MyDragTrackingHandler(DragTrackingMessage message, NSWindow* window, void*, DragRef)
 {
-    if (window && windowType_F(window) == SPREAD_SHEET_WINDOW)
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window->windowRef_()))
-            sheet->Handle_Drag(message);
+    if (SPREAD_SHEET_class__* sheet = window ? SPREAD_SHEET_class__::of(window->windowRef_()) : nullptr)
+        sheet->Handle_Drag(message);
     return 0;
 }
 

@@ -31,11 +31,9 @@
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cursors.h"
-#include "ui/window_registry.h"
 #include "ui/window_order.h"
 #include "ui/window_existence.h"
 #include "platform/appkit/timer.h"
-#include "core/window_types.h"
 
 #include <algorithm>
 #include <array>
@@ -297,7 +295,7 @@ void KQTrackDrags()
 
 void KQHandleDragForOldWindows(WindowRef window, WindowRef)
 {
-    if (!window || windowType_F(window) != SPREAD_SHEET_WINDOW)
+    if (!SPREAD_SHEET_class__::of(window))
         return;
     NSTimer::scheduledTimerWithTimeInterval(kOldWindowDragDelay, false, [window](NSTimer*) {
         if (!Exists(window))
