@@ -1,9 +1,12 @@
 #include "capture/capture_timeline.h"
+#include "capture/older/countdown_window.h"
 #include "capture/older/grabber_window.h"
+#include "capture/older/oldest_grabber.h"
 #include "capture/older/sound_capture_window.h"
 #include "capture/timeline_share_writer.h"
 #include "app/event_pumping.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "app/application_delegate.h"
 #include "app/capture_events.h"
 #include "app/event_sending.h"
@@ -18,12 +21,19 @@
 #include "moviewindow/full_screen_sync.h"
 #include "moviewindow/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
+#include "platform/cf/clock.h"
 #include "remote/movie_mirroring.h"
 #include "settings/remotes/keypad_link.h"
+#include "spreadsheet/linked_cells.h"
+#include "spreadsheet/spread_sheet.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
+#include "ui/cursors.h"
+#include "ui/window_order.h"
+#include "ui/window_existence.h"
+#include "platform/appkit/timer.h"
 
 #include <algorithm>
 #include <array>
@@ -41,6 +51,7 @@ constexpr SInt32 kMostNestedPending = 5;
 constexpr double kPumpWait = 0.001;
 constexpr double kPeekWait = 0.01;
 constexpr double kDragDistance = 5.0;
+constexpr double kOldWindowDragDelay = 0.01;
 
 std::array<double, 11> sg_last_Null_block_time{};
 SInt32 count_backed_up_pending_events = 0;
@@ -216,32 +227,47 @@ void Reset_Null_Block_Times()
 // The work of the windows and services lives with them; the throttle table keeps its intervals.
 SInt32 Do_NULL_Events()
 {
-    Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
+    const UInt32 ticks = platform::clock().ticks();
     Show_Edited_State_of_ALL_Timelines();
     Draw_A_single_PICT_for_an_Instance_Minotor_if_necessary();
     Process_Any_LAG_Code_Input_Buttons();
-    PALISADE_XL__Search_XL_Buffer_for_keys_and_add_to_XL_EVENT_QUE();
-    if (g_CODE_WINDOW_buttons_need_redrawing__from_script)
-        CODE_WINDOW__Draw_Code_Windows_that_need_redrawing();
     Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING();
-    if (Do_Null_Block(1, 0.05))
-        CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(0);
-    Do_Null_Block(2, 0.101);
-    Do_Null_Block(3, 0.205);
-    if (Do_Null_Block(4, 1.07))
-        UpdateSystemActivity_during_Capture();
-    if (Do_Null_Block(5, 0.67))
-        TIMELINE_SHARE__Scan_for_new_timeline_share_data();
-    if (Do_Null_Block(6, 0.05))
-        Add_Movie_Pics_to_movie_organiser_ROW_SORTER(static_cast<UInt32>(Secs() * 60));
-    if (Do_Null_Block(7, 5.0))
-        TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef);
     FULL_SCREEN__Do_Presentation_Null_Events();
     FULL_SCREEN_PRESENTATION__Present_Front_Movie_when_ready();
-    XML_IMPORT__Do_REPEATED_AUTO_Import_file_to_TL_from_directory();
-    Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
-    Idle_Sequence_Grabber_AUDIO_Capture();
-    COMM__Get_Front_Movie_Info();
+    if (g_CODE_WINDOW_buttons_need_redrawing__from_script)
+        CODE_WINDOW__Draw_Code_Windows_that_need_redrawing();
+    if (Do_Null_Block(1, 0.05)) {
+        Add_Movie_Pics_to_movie_organiser_ROW_SORTER(ticks);
+        Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+        Do_Null_Event_For_Count_Down_Timer(ticks);
+        Idle_Sequence_Grabber_AUDIO_Capture();
+        PALISADE_XL__Search_XL_Buffer_for_keys_and_add_to_XL_EVENT_QUE();
+        COMM__Get_Front_Movie_Info();
+        FULL_SCREEN__Handle_Extra_Events();
+    }
+    if (Do_Null_Block(2, 0.101))
+        SPREADSHEET__scroll_linked_cells_into_view_on_NULL_for_front_playing_TL();
+    if (Do_Null_Block(3, 0.205) && g_Watch_Cursor_ON) {
+        g_Watch_Cursor_ON = 0;
+        Set_Arrow_Cursor(0);
+    }
+    if (Do_Null_Block(4, 1.07)) {
+        Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
+        Draw_Battery_Level_Now_and_then(ticks);
+        Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
+        if (g_theCaptureWindowPtr)
+            UpdateSystemActivity_();
+        UpdateSystemActivity_during_Capture();
+        XML_IMPORT__Do_REPEATED_AUTO_Import_file_to_TL_from_directory();
+    }
+    if (Do_Null_Block(5, 0.67)) {
+        TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+        CODE_INPUT__Randomly_Fire_buttons();
+    }
+    if (Do_Null_Block(6, 0.05))
+        CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(0);
+    if (Do_Null_Block(7, 5.0))
+        TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef);
     g_just_switched_in = 0;
     return 0;
 }
@@ -256,11 +282,27 @@ bool KQMouseMoved(Point a, Point b)
 void KQTrackDrags()
 {
     const bool down = platform::eventPump().mouseButtons() != 0;
-    if (down && !sg_drag.down)
+    if (down && !sg_drag.down) {
         GetGlobalMouse(&sg_drag.pressPoint);
-    else if (!down && sg_drag.down)
+    } else if (!down && sg_drag.down) {
         GetGlobalMouse(&sg_drag.releasePoint);
+        if (KQMouseMoved(sg_drag.pressPoint, sg_drag.releasePoint))
+            if (NSWindow* window = KQWindowGetWindowPointerIsOver())
+                KQHandleDragForOldWindows(window->windowRef_(), nullptr);
+    }
     sg_drag.down = down;
+}
+
+void KQHandleDragForOldWindows(WindowRef window, WindowRef)
+{
+    if (!SPREAD_SHEET_class__::of(window))
+        return;
+    NSTimer::scheduledTimerWithTimeInterval(kOldWindowDragDelay, false, [window](NSTimer*) {
+        if (!Exists(window))
+            return;
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            sheet->Handle_Drag(0);
+    });
 }
 
 UInt8 Get_Character_Key_from_EventRef(EventRef event)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/windows/window.h"
 #include "platform/cf/types.h"
 
 extern SInt32 g_EVENT__Handle_Event_Suspend__COUNT;
@@ -67,6 +68,9 @@ void Reset_Null_Block_Times();
 
 // The drag tracker of the older windows, called by the null-event timer.
 void KQTrackDrags();
+// A drag released over an older window more than 5 points from its press: a spreadsheet window
+// finishes it 0.01 s later, if it still exists. The second window is not read.
+void KQHandleDragForOldWindows(WindowRef window, WindowRef second);
 // Whether the two points are more than 5 apart.
 bool KQMouseMoved(Point a, Point b);
 

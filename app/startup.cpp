@@ -4,6 +4,7 @@
 #include "app/windows_at_quit.h"
 
 #include "app/about_window.h"
+#include "app/drag_manager.h"
 #include "app/agreement.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
@@ -175,6 +176,7 @@ SInt32 startup_application()
     KQOpenFilesRememberedFromApplicationCarbonEvent();
     End_User_Agreement_Dialog__v2_1005(0);
     Set_LANGUAGE_and_FONT_from_BUNDLE();
+    Initialise_DragManager();
     Do_application_start_Up_Procedures();
     KQOpenFilesRememberedAtStartup();
     Handle_Pending_Events();

@@ -113,6 +113,37 @@ void openTimelinesNSScrollView::scrollToTop()
     }
 }
 
+// ---- Window ----
+
+openTimelinesNSWindow::~openTimelinesNSWindow()
+{
+    finishUp();
+}
+
+void openTimelinesNSWindow::set_scroll_disable_(SInt32 disable)
+{
+    disable_scroll_ = disable;
+    if (!observers_.empty())
+        return;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    for (CFStringRef name : {NSWindowDidMoveNotification, NSWindowDidChangeScreenNotification})
+        observers_.push_back(centre->addObserver(name, nullptr, [this](const NSNotification&) { scrollToTop(); }));
+}
+
+void openTimelinesNSWindow::scrollToTop()
+{
+    if (disable_scroll_ && scrollView_)
+        scrollView_->scrollToTop();
+}
+
+void openTimelinesNSWindow::finishUp()
+{
+    for (NSNotificationCenter::Token token : observers_)
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+    observers_.clear();
+    scrollView_ = nullptr;
+}
+
 // ---- Content view ----
 
 openTimelinesContentView* openTimelinesContentView::create_openTimelinesContentView(openTimelinesNSScrollView* scrollView)
@@ -240,7 +271,7 @@ KQOpenTimelinesInPackageWindowController::~KQOpenTimelinesInPackageWindowControl
 
 void KQOpenTimelinesInPackageWindowController::makeWindow()
 {
-    auto* window = new KQWindow(NSMakeRect(0, 0, kWidth, kListHeight + kButtonBand), NSWindowStyleMaskTitled);
+    auto* window = new openTimelinesNSWindow(NSMakeRect(0, 0, kWidth, kListHeight + kButtonBand), NSWindowStyleMaskTitled);
     window->setTitle(KQTranslate(CFSTR("Open timelines"), CFSTR("title of the package timelines window")));
     window->setReleasedWhenClosed(false);
     initWithWindow(window);
@@ -319,8 +350,12 @@ void KQOpenTimelinesInPackageWindowController::add_Item_views()
     }
     setP_height(openTimelinesContentView_, rows * openTimelineItemNSView::itemHeight());
     scrollView_->scrollToTop();
-    if (scrollView_->frame().size.height - p_height(openTimelinesContentView_) > 0)
+    auto* window = static_cast<openTimelinesNSWindow*>(this->window());
+    window->store_scroller(scrollView_);
+    if (scrollView_->frame().size.height - p_height(openTimelinesContentView_) > 0) {
         scrollView_->set_scroll_disable(1);
+        window->set_scroll_disable_(1);
+    }
 }
 
 long KQOpenTimelinesInPackageWindowController::count_selected_items() const
@@ -379,6 +414,7 @@ void KQOpenTimelinesInPackageWindowController::finishUp()
     if (!isLive(this))
         return;
     window()->orderOut();
+    static_cast<openTimelinesNSWindow*>(window())->finishUp();
     removeItems();
     if (openTimelinesContentView_) {
         openTimelinesContentView_->finishUp();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/appkit/container_views.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/url.h"
 #include "ui/window_bases.h"
 
@@ -27,6 +28,24 @@ public:
 
 private:
     SInt32 disable_ = 0;
+};
+
+// The list's window; while scrolling is off it puts its list back at the top whenever any window
+// moves or changes screen.
+class openTimelinesNSWindow : public KQWindow {
+public:
+    using KQWindow::KQWindow;
+    ~openTimelinesNSWindow() override;
+    void set_scroll_disable_(SInt32 disable);
+    SInt32 disable_scroll() const { return disable_scroll_; }
+    void store_scroller(openTimelinesNSScrollView* scrollView) { scrollView_ = scrollView; }
+    void scrollToTop();
+    void finishUp();
+
+private:
+    SInt32 disable_scroll_ = 0;
+    openTimelinesNSScrollView* scrollView_ = nullptr;
+    std::vector<NSNotificationCenter::Token> observers_;
 };
 
 // The list's document view: the rows, twice the scroll view's height until it is filled.

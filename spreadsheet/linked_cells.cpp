@@ -150,6 +150,11 @@ SInt32 SPREADSHEET__Follow_Linked_Cell_Text(const std::string& text)
     return 0;
 }
 
+SInt32 SPREADSHEET__scroll_linked_cells_into_view_on_NULL_for_front_playing_TL()
+{
+    return 0;
+}
+
 SInt32 SPREADSHEET__Handle_Update_Linked__Cells(WindowRef movie_window)
 {
     const double now = Secs();

@@ -29,5 +29,9 @@ SInt32 SPREADSHEET__Follow_Linked_Cell_Text(const std::string& text);
 // or the error of reading the track.
 SInt32 SPREADSHEET__Handle_Update_Linked__Cells(WindowRef movie_window);
 
+// Playback following by linked cells is done by the ID text track alone: the null-event pass's
+// entry point changes nothing and answers 0.
+SInt32 SPREADSHEET__scroll_linked_cells_into_view_on_NULL_for_front_playing_TL();
+
 // Forgets the last ID text and time, so that the next call acts.
 void SPREADSHEET__Reset_Linked_Cells_State();

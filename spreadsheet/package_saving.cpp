@@ -12,6 +12,7 @@
 #include "platform/saving/replacement_package.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
+#include "ui/pasteboard_types.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -170,8 +171,21 @@ void FILE__Remove_older_packages_inside_directory(const std::string& package, lo
     removeOlderBackups(package, packageName(package), keep);
 }
 
+namespace {
+
+// The clipboard's text is kept over a package's writing or reading.
+struct RememberedClipboard {
+    RememberedClipboard() { PASTE_BOARD__simple_Remember(); }
+    ~RememberedClipboard() { PASTE_BOARD__simple_Recall(); }
+    RememberedClipboard(const RememberedClipboard&) = delete;
+    RememberedClipboard& operator=(const RememberedClipboard&) = delete;
+};
+
+}  // namespace
+
 SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package)
 {
+    const RememberedClipboard clipboard;
     purgeZeroSizes(sheet);
     const fs::path folder(package);
     std::error_code error;
@@ -353,6 +367,7 @@ bool Dispose_Window_with_Save_Dialog_Check(SPREAD_SHEET_class__& sheet)
 
 SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out)
 {
+    const RememberedClipboard clipboard;
     if (window_out)
         *window_out = nullptr;
     const std::string path = fs::path(package).lexically_normal().string();

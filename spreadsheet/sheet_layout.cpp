@@ -285,6 +285,14 @@ void SPREAD_SHEET_class__::COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scr
     }
 }
 
+void SPREAD_SHEET_class__::Handle_Drag(SInt16)
+{
+    if (c_Drawing_Suspended || !COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects())
+        return;
+    Draw_Content_();
+    Draw_Scroll_Bars();
+}
+
 void SPREAD_SHEET_class__::Scroll_UP_DOWN(SInt32 down, SInt32 page)
 {
     const Rect content = Get_Content_Display_Rect();

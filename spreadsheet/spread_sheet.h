@@ -370,6 +370,10 @@ public:
     void Update_Destination_and_View_rects_for_all_MLTE_objects(SInt32 row, SInt32 visible_only);
     SInt32 COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
     void COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(SInt32 force);
+    // While and after something is dragged over the sheet: the cell rectangles are recalculated and,
+    // when that changed any, the content and both scroll bars are drawn again. The message is not
+    // read.
+    void Handle_Drag(SInt16 message);
     bool Is_Row_Visible(SInt32 row) const;
     void Scroll_UP_DOWN(SInt32 down, SInt32 page);
     void Scroll_LEFT_RIGHT(SInt32 left, SInt32 page);

@@ -79,6 +79,12 @@ void Extend_Time_for_already_DOWN_LAG_button(Code_Input_class__& window, SInt32 
 void Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(Code_Input_class__& window);
 // When a lag scan is requested: clears the request and scans every legacy code window.
 void Process_Any_LAG_Code_Input_Buttons();
+// Simulation aid: only while "FLAGS/<SIMULATE_CODE_BUTTON_PRESSES>" is on the Desktop (looked for
+// once per run) and the front legacy code window is in capture coding, each button draws a random
+// number and those above 0.5 are pressed as clicks, at most 9 per call.
+void CODE_INPUT__Randomly_Fire_buttons();
+// Forgets whether the flag file was looked for (tests).
+void CODE_INPUT__Randomly_Fire_buttons__Reset();
 
 // Links at press time.
 void Mark_ACTIVATE_LINKED_buttons(Code_Input_class__& window, SInt32 number, double time);

@@ -7,7 +7,9 @@
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_messages.h"
 #include "codewindow/legacy/code_input_step.h"
+#include "core/file_existence.h"
 #include "core/flags.h"
+#include "core/numeric.h"
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/timeline_wrappers.h"
@@ -474,6 +476,37 @@ void Process_Any_LAG_Code_Input_Buttons()
     g_LOOK_for_LAG_buttons_to_set_to_UP = 0;
     for (Code_Input_class__* window : CODE_INPUT__All_Windows())
         Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(*window);
+}
+
+namespace {
+
+constexpr SInt32 kMostRandomPresses = 9;
+std::optional<bool> sg_simulate_presses;
+
+}  // namespace
+
+void CODE_INPUT__Randomly_Fire_buttons()
+{
+    if (!sg_simulate_presses)
+        sg_simulate_presses = FILE__Does_Desktop_File_Exist(CFSTR("FLAGS/<SIMULATE_CODE_BUTTON_PRESSES>")) != 0;
+    if (!*sg_simulate_presses)
+        return;
+    const std::vector<Code_Input_class__*> windows = CODE_INPUT__All_Windows();
+    if (windows.empty() || windows.front()->c_coding_mode != kCodingModeCapture)
+        return;
+    Code_Input_class__& window = *windows.front();
+    SInt32 pressed = 0;
+    for (SInt32 i = 1; i <= window.Nu_Objects() && pressed < kMostRandomPresses; ++i) {
+        if (Random_01() <= 0.5)
+            continue;
+        Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(window, i, 0, 0);
+        ++pressed;
+    }
+}
+
+void CODE_INPUT__Randomly_Fire_buttons__Reset()
+{
+    sg_simulate_presses.reset();
 }
 
 // ---- Links at press time ----

@@ -2,8 +2,6 @@
 
 #include "platform/appkit/pasteboard.h"
 
-const CFStringRef kPasteboardTypePICT = CFSTR("com.apple.pict");
-
 void PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(PicHandle& picture)
 {
     const CFRef<CGImageRef> image =

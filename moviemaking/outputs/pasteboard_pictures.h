@@ -3,9 +3,7 @@
 #pragma once
 
 #include "core/pictures.h"
-
-// The pasteboard's private type of pictures.
-extern const CFStringRef kPasteboardTypePICT;
+#include "ui/pasteboard_types.h"
 
 // A picture of the image on the pasteboard (any image format the desktop offers); null when there
 // is none or it cannot be decoded.

@@ -5,6 +5,8 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/view.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/cf/string_qt.h"
 
@@ -19,6 +21,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <map>
 #include <set>
@@ -118,8 +121,11 @@ struct NSPasteboard::Store {
     virtual const QMimeData* contents() const = 0;
     // Takes the data; nothing for a store that cannot be written.
     virtual void replace(QMimeData* data) = 0;
+    // Changes made by others since the first call (other programs' copies to the clipboard).
+    virtual NSInteger outsideChanges() { return 0; }
 
     std::vector<QString> declared;
+    NSInteger declarations = 0;
 };
 
 namespace {
@@ -137,7 +143,17 @@ struct ClipboardStore : NSPasteboard::Store {
         else
             local.reset(data);
     }
+    NSInteger outsideChanges() override
+    {
+        if (hasApplication() && !watching) {
+            watching = true;
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] { ++changed; });
+        }
+        return changed;
+    }
     std::unique_ptr<QMimeData> local;
+    bool watching = false;
+    NSInteger changed = 0;
 };
 
 struct OwnStore : NSPasteboard::Store {
@@ -179,12 +195,17 @@ NSPasteboard* NSPasteboard::pasteboardWithName(CFStringRef name)
 
 NSInteger NSPasteboard::declareTypes_owner(CFArrayRef types, const NSObject*)
 {
-    static NSInteger changes = 0;
     store_->declared.clear();
     for (std::size_t i = 0; types && i < types->values().size(); ++i)
         store_->declared.push_back(formatOfType(static_cast<CFStringRef>(types->values()[i])));
     store_->replace(new QMimeData);
-    return ++changes;
+    ++store_->declarations;
+    return changeCount();
+}
+
+NSInteger NSPasteboard::changeCount() const
+{
+    return store_->declarations + store_->outsideChanges();
 }
 
 CFRef<CFArrayRef> NSPasteboard::types() const
@@ -415,18 +436,86 @@ bool offersRegisteredType(const NSView* view, NSPasteboard* pasteboard)
     return found != registeredViews().end() && pasteboard->availableTypeFromArray(found->second.get());
 }
 
-// Hands the toolkit's drag events on the widgets of registered views to the views.
+struct DragHandlers {
+    DragTrackingHandlerUPP tracking = nullptr;
+    void* trackingRefCon = nullptr;
+    DragReceiveHandlerUPP receive = nullptr;
+    void* receiveRefCon = nullptr;
+};
+
+DragHandlers& dragHandlers()
+{
+    static DragHandlers handlers;
+    return handlers;
+}
+
+// The window made through the Carbon calls whose host is the widget; null for any other widget.
+NSWindow* carbonWindowHostedBy(const QObject* widget)
+{
+    for (NSWindow* window : NSWindow::windows())
+        if (window->carbonClass() != 0 && platform::hostWidgetOf(window) == widget)
+            return window;
+    return nullptr;
+}
+
+void track(NSWindow* window, std::initializer_list<DragTrackingMessage> messages, NSPasteboard* drag)
+{
+    const DragHandlers& handlers = dragHandlers();
+    if (handlers.tracking)
+        for (DragTrackingMessage message : messages)
+            handlers.tracking(message, window, handlers.trackingRefCon, drag);
+}
+
+// A drag over the host of an older window goes to the Drag Manager's handlers.
+bool handOlderWindowDrag(QObject* watched, QEvent* event)
+{
+    NSWindow* window = carbonWindowHostedBy(watched);
+    if (!window)
+        return false;
+    if (event->type() == QEvent::DragLeave) {
+        NSPasteboard none(std::make_unique<OwnStore>());
+        track(window, {kDragTrackingLeaveWindow, kDragTrackingLeaveHandler}, &none);
+        return true;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    NSPasteboard pasteboard(std::make_unique<DropStore>(drop->mimeData()));
+    const DragHandlers& handlers = dragHandlers();
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        track(window, {kDragTrackingEnterHandler, kDragTrackingEnterWindow, kDragTrackingInWindow}, &pasteboard);
+        drop->acceptProposedAction();
+        break;
+    case QEvent::DragMove:
+        track(window, {kDragTrackingInWindow}, &pasteboard);
+        drop->acceptProposedAction();
+        break;
+    default: {
+        track(window, {kDragTrackingLeaveWindow, kDragTrackingLeaveHandler}, &pasteboard);
+        const bool taken = handlers.receive && handlers.receive(window, handlers.receiveRefCon, &pasteboard) == noErr;
+        taken ? drop->acceptProposedAction() : drop->ignore();
+        break;
+    }
+    }
+    return true;
+}
+
+// Hands the toolkit's drag events on the widgets of registered views to the views, and those on
+// the hosts of older windows to the Drag Manager's handlers.
 class DropFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::Polish || type == QEvent::Show) {
-            if (registeredViewOfWidget(watched))
+            if (registeredViewOfWidget(watched) || (dragHandlers().tracking && carbonWindowHostedBy(watched)))
                 static_cast<QWidget*>(watched)->setAcceptDrops(true);
             return false;
         }
-        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop && type != QEvent::DragLeave)
+            return false;
+        if (handOlderWindowDrag(watched, event))
+            return true;
+        if (type == QEvent::DragLeave)
             return false;
         NSView* view = registeredViewOfWidget(watched);
         auto* destination = dynamic_cast<NSDraggingDestination*>(view);
@@ -545,3 +634,26 @@ bool offerDrop(NSView* view, NSPasteboard* pasteboard, NSPoint windowLocation, N
 }
 
 }  // namespace platform
+
+OSErr InstallTrackingHandler(DragTrackingHandlerUPP handler, NSWindow* window, void* refCon)
+{
+    if (!handler || window)
+        return paramErr;
+    dragHandlers().tracking = handler;
+    dragHandlers().trackingRefCon = refCon;
+    installDropFilter();
+    for (NSWindow* each : NSWindow::windows())
+        if (QWidget* host = each->carbonClass() != 0 ? platform::hostWidgetOf(each) : nullptr)
+            host->setAcceptDrops(true);
+    return noErr;
+}
+
+OSErr InstallReceiveHandler(DragReceiveHandlerUPP handler, NSWindow* window, void* refCon)
+{
+    if (!handler || window)
+        return paramErr;
+    dragHandlers().receive = handler;
+    dragHandlers().receiveRefCon = refCon;
+    installDropFilter();
+    return noErr;
+}

@@ -164,3 +164,26 @@ bool offerDrop(NSView* view, NSPasteboard* pasteboard, NSPoint windowLocation, N
                const NSView* source);
 
 }  // namespace platform
+
+// The Drag Manager of the older windows: default handlers for every window made through the Carbon
+// calls (carbonClass() not 0). While something is dragged over such a window (and over no view of
+// it registered for the drag's types), the tracking handler hears entering the handler and the
+// window (1, 2), each move in the window (3), and leaving the window and the handler (4, 5); a
+// drop there goes to the receive handler, and a non-zero answer refuses it. The drag reference is
+// the drag's pasteboard, valid during the call.
+using DragRef = NSPasteboard*;
+using DragTrackingMessage = SInt16;
+enum : DragTrackingMessage {
+    kDragTrackingEnterHandler = 1,
+    kDragTrackingEnterWindow = 2,
+    kDragTrackingInWindow = 3,
+    kDragTrackingLeaveWindow = 4,
+    kDragTrackingLeaveHandler = 5,
+};
+class NSWindow;
+using DragTrackingHandlerUPP = OSErr (*)(DragTrackingMessage message, NSWindow* window, void* refCon, DragRef drag);
+using DragReceiveHandlerUPP = OSErr (*)(NSWindow* window, void* refCon, DragRef drag);
+// Only the default handlers (a null window) are kept, one of each; paramErr for a window or a null
+// handler.
+OSErr InstallTrackingHandler(DragTrackingHandlerUPP handler, NSWindow* window, void* refCon);
+OSErr InstallReceiveHandler(DragReceiveHandlerUPP handler, NSWindow* window, void* refCon);

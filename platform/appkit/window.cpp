@@ -61,6 +61,7 @@ const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniatu
 const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
 const CFStringRef NSWindowWillMoveNotification = CFSTR("NSWindowWillMoveNotification");
 const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotification");
+const CFStringRef NSWindowDidChangeScreenNotification = CFSTR("NSWindowDidChangeScreenNotification");
 const CFStringRef NSWindowContentUpdateNotification = CFSTR("NSWindowContentUpdateNotification");
 const CFStringRef NSWindowWillStartLiveResizeNotification = CFSTR("NSWindowWillStartLiveResizeNotification");
 const CFStringRef NSWindowDidEndLiveResizeNotification = CFSTR("NSWindowDidEndLiveResizeNotification");
@@ -72,6 +73,19 @@ namespace {
 
 constexpr CFTypeID kWindowTypeID = 0x57494E44;   // 'WIND'
 constexpr CGFloat kTitleBarHeight = 22;
+
+// The screen holding the rectangle's centre; -1 when none does.
+long screenIndexOfCentre(NSRect rect)
+{
+    const CGFloat x = NSMidX(rect), y = rect.origin.y + rect.size.height / 2;
+    const std::vector<platform::ScreenFrames> all = platform::screens().screens();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const NSRect f = all[i].frame;
+        if (x >= f.origin.x && x < f.origin.x + f.size.width && y >= f.origin.y && y < f.origin.y + f.size.height)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
 
 std::vector<NSWindow*> gOrder;   // live windows, front to back
 NSWindow* gKey = nullptr;
@@ -1594,8 +1608,11 @@ void NSWindow::adoptHostContentRect(NSRect content)
         if (carbonClass_ != 0 && live_)
             NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowContentUpdateNotification, this);
     }
-    if (frame_.origin.x != before.x || frame_.origin.y != before.y)
+    if (frame_.origin.x != before.x || frame_.origin.y != before.y) {
         NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidMoveNotification, this);
+        if (screenIndexOfCentre(NSRect{before, frame_.size}) != screenIndexOfCentre(frame_))
+            NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidChangeScreenNotification, this);
+    }
 }
 
 bool NSWindow::isMiniaturized() const

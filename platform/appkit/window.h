@@ -87,6 +87,8 @@ extern const CFStringRef NSWindowFocusAcquiredNotification;
 // The same moves post NSWindowWillMoveNotification first, before the child windows follow.
 extern const CFStringRef NSWindowWillMoveNotification;
 extern const CFStringRef NSWindowDidMoveNotification;
+// Posted after such a move when the window's centre now lies on another screen than before.
+extern const CFStringRef NSWindowDidChangeScreenNotification;
 // Posted on the default centre after the user or the window manager has resized a window made
 // through the Carbon calls (carbonClass() not 0), after NSWindowDidResizeNotification: its port
 // has the new size and its content must be drawn again (the toolbox's window update event). The

@@ -1,6 +1,7 @@
 // Mouse work on a sheet: the divider zones and column resizing, the row hit test, selections by row
 // number presses, dropping dragged rows, and the icons of the column number boxes.
 #include "spreadsheet_fixture.h"
+#include "app/drag_manager.h"
 #include "support/environment.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/toolbox/events.h"
@@ -602,4 +603,18 @@ TEST_F(SheetTest, AMovedColumnGoesToThePlaceUnderItsImage)
         EXPECT_EQ(sheet.c_Dirty != 0, c.order != unchanged) << c.pressed << " over " << c.over;
         delete &sheet;
     }
+}
+
+// A drag passing over a sheet lays its text cells out again: a cell that got taller meanwhile pushes
+// the rows below it down.
+TEST_F(SheetTest, ADragOverTheSheetRecalculatesItsTextCells)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 2);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const SInt16 before = sheet.Get_Cell_Rect(1, 2).top;
+    sheet.Set_Cell_To_CFString(1, 1, CFSTR("one\ntwo\nthree\nfour"));
+    EXPECT_EQ(sheet.Get_Cell_Rect(1, 2).top, before);
+    EXPECT_EQ(MyDragTrackingHandler(kDragTrackingInWindow, NSWindow::fromWindowRef(sheet.window_ref), nullptr, nullptr), 0);
+    EXPECT_GT(sheet.Get_Cell_Rect(1, 2).top, before);
+    EXPECT_EQ(MyDragReceiveHandler(NSWindow::fromWindowRef(sheet.window_ref), nullptr, nullptr), 1) << "the drop is refused";
 }

@@ -17,6 +17,7 @@
 #include "platform/appkit/input_injection.h"
 #include "ui/front_windows.h"
 #include "timeline/window/timeline_window.h"
+#include "ui/cursors.h"
 #include "ui/screen_updates.h"
 
 #include <gtest/gtest.h>
@@ -282,4 +283,24 @@ TEST(StandardErrorFilter, DropsChunksWithListedTexts)
     EXPECT_TRUE(doesPipeContain(listed, std::strlen(listed)));
     EXPECT_FALSE(doesPipeContain(plain, std::strlen(plain)));
     EXPECT_FALSE(doesPipeContain(nonAscii, sizeof nonAscii - 1));
+}
+
+// The null work switches a watch cursor back to the arrow, at most every 0.205 s.
+TEST_F(EventPumping, NullWorkTakesTheWatchCursorDown)
+{
+    clock_.advance(100);
+    Set_Watch_Cursor();
+    Do_NULL_Events();
+    EXPECT_EQ(g_Watch_Cursor_ON, 0);
+    EXPECT_EQ(g_current_cursor_shape, 0) << "the arrow";
+
+    Set_Watch_Cursor();
+    clock_.advance(0.03);
+    Do_NULL_Events();
+    EXPECT_EQ(g_Watch_Cursor_ON, 1) << "within the interval";
+    EXPECT_EQ(g_current_cursor_shape, 7);
+    clock_.advance(0.2);
+    Do_NULL_Events();
+    EXPECT_EQ(g_Watch_Cursor_ON, 0);
+    EXPECT_EQ(g_current_cursor_shape, 0);
 }

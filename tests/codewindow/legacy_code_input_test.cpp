@@ -37,7 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <string>
 #include <utility>
@@ -1459,4 +1461,47 @@ TEST_F(LegacyWindow, TheProfileCountsButtonsByTypeAndListsEachButtonsLinks)
     EXPECT_EQ(lines[3], "3 label \"Wing\" (20,10,40,30) activates [] excludes []");
     EXPECT_EQ(lines[4].rfind("4 type 99 \"\" (", 0), 0u) << lines[4];
     EXPECT_NE(lines[4].find(" hidden activates"), std::string::npos) << lines[4];
+}
+
+namespace {
+
+SInt32 downButtons(const Code_Input_class__& window)
+{
+    SInt32 down = 0;
+    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
+        down += window.button(i)->c_selection_State == 1;
+    return down;
+}
+
+}  // namespace
+
+// The simulation aid presses nothing without its Desktop flag or outside capture coding, and at most
+// nine random buttons per call with both.
+TEST_F(LegacyWindow, RandomPressesNeedTheFlagFileAndCaptureCoding)
+{
+    for (int i = 0; i < 40; ++i)
+        add("Code");
+    window->c_coding_mode = kCodingModeCapture;
+    CODE_INPUT__Randomly_Fire_buttons__Reset();
+    CODE_INPUT__Randomly_Fire_buttons();
+    EXPECT_EQ(0, downButtons(*window)) << "no flag file";
+
+    const std::filesystem::path flags = std::filesystem::path(std::getenv("HOME")) / "Desktop" / "FLAGS";
+    std::filesystem::create_directories(flags);
+    std::ofstream(flags / "<SIMULATE_CODE_BUTTON_PRESSES>") << "";
+    CODE_INPUT__Randomly_Fire_buttons();
+    EXPECT_EQ(0, downButtons(*window)) << "the flag is looked for once";
+
+    CODE_INPUT__Randomly_Fire_buttons__Reset();
+    window->c_coding_mode = kCodingModeCode;
+    CODE_INPUT__Randomly_Fire_buttons();
+    EXPECT_EQ(0, downButtons(*window)) << "not capture coding";
+
+    window->c_coding_mode = kCodingModeCapture;
+    at(3.0);
+    CODE_INPUT__Randomly_Fire_buttons();
+    std::filesystem::remove_all(flags);
+    CODE_INPUT__Randomly_Fire_buttons__Reset();
+    EXPECT_GT(downButtons(*window), 0);
+    EXPECT_LE(downButtons(*window), 9);
 }

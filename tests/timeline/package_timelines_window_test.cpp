@@ -143,3 +143,27 @@ TEST_F(PackageTimelinesWindow, OpenAllBringsAnOpenTimelineForwardInsteadOfOpenin
 }
 
 }  // namespace
+
+namespace {
+
+// A list that fits goes back to its top whenever any window moves or changes screen.
+TEST_F(PackageTimelinesWindow, AListThatFitsReturnsToItsTopWhenAnyWindowMoves)
+{
+    KQOpenTimelinesInPackageWindowController* controller = openPackage();
+    ASSERT_NE(controller, nullptr);
+    openTimelinesContentView* content = controller->contentView();
+    const CGFloat width = content->frame().size.width;
+    content->setFrame(NSMakeRect(0, 0, width, 1000));   // taller than the list, so that it can move
+    const auto atTop = [&] {
+        const NSRect visible = controller->scrollView()->documentVisibleRect();
+        return visible.origin.y + visible.size.height;
+    };
+    for (CFStringRef notice : {NSWindowDidMoveNotification, NSWindowDidChangeScreenNotification}) {
+        controller->scrollView()->scrollDocumentRectToVisible(NSMakeRect(0, 0, width, 1));
+        ASSERT_LT(atTop(), 1000);
+        NSNotificationCenter::defaultCenter()->postNotificationName(notice, controller->window());
+        EXPECT_DOUBLE_EQ(atTop(), 1000) << CFStringToUTF8(notice);
+    }
+}
+
+}  // namespace

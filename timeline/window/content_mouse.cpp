@@ -290,8 +290,10 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
                 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(timeline, row, instance);
             return;
         }
-        if (!(modifiers & controlKey) && (!gDoubleClickFlag || command))
+        if (!(modifiers & controlKey) && (!gDoubleClickFlag || command)) {
+            Drag_Instance_Anywhere();
             KQ_Drag_Instance_Anywhere_50202(timeline.ns_window, row, instance);
+        }
         else if (gDoubleClickFlag && !command)
             makeMovieOfDoubleClick(timeline);
         return;

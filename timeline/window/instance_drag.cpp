@@ -284,6 +284,11 @@ void KQDragInstances::create_KQDragInstances(NSWindow* timelineWindow, SInt32 ro
     drag->Finish_Up_class();
 }
 
+SInt32 Drag_Instance_Anywhere()
+{
+    return 0;
+}
+
 SInt32 KQ_Drag_Instance_Anywhere_50202(NSWindow* window, SInt32 row, SInt32 instance)
 {
     if (!NSWindow::isLive(window) || !timelineOfWindow(window))

@@ -106,6 +106,8 @@ private:
     bool finished_already_ = false;
 };
 
+// Called before KQ_Drag_Instance_Anywhere_50202; the drag itself is done there. 0.
+SInt32 Drag_Instance_Anywhere();
 // A press on instance (row, instance) of the timeline window: when the mouse moves while the button
 // is held, the instance is dragged out of the window; a release without a move starts nothing.
 // -1 when the window has no timeline, else 0.

@@ -4,10 +4,14 @@
 #include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/view.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,3 +167,57 @@ TEST(PointText, RoundTripsAndRefusesOtherText)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<DragTrackingMessage> g_tracked;
+NSWindow* g_trackedWindow = nullptr;
+int g_received = 0;
+
+OSErr recordTracking(DragTrackingMessage message, NSWindow* window, void*, DragRef)
+{
+    g_tracked.push_back(message);
+    g_trackedWindow = window;
+    return 0;
+}
+
+OSErr refuseDrop(NSWindow*, void*, DragRef drag)
+{
+    const auto text = CFRef<CFStringRef>::adopt(drag ? drag->copyStringForType(NSPasteboardTypeString) : nullptr);
+    g_received += text && CFStringToUTF8(text.get()) == "dragged" ? 1 : 100;
+    return 1;
+}
+
+}  // namespace
+
+// A drag over an older window goes through the default handlers in order; its drop is refused.
+TEST(DragManager, AnOlderWindowHearsTheDragAndItsDropIsRefused)
+{
+    EXPECT_EQ(InstallTrackingHandler(recordTracking, reinterpret_cast<NSWindow*>(1), nullptr), paramErr);
+    ASSERT_EQ(InstallTrackingHandler(recordTracking, nullptr, nullptr), noErr);
+    ASSERT_EQ(InstallReceiveHandler(refuseDrop, nullptr, nullptr), noErr);
+    WindowRef window = nullptr;
+    const Rect bounds{100, 100, 200, 300};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+    ShowWindow(window);
+    QApplication::processEvents();
+    QWidget* host = platform::hostWidgetOf(NSWindow::fromWindowRef(window));
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->acceptDrops());
+
+    QMimeData data;
+    data.setText("dragged");
+    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host, &enter);
+    QDragMoveEvent move(QPoint(60, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host, &move);
+    QDropEvent drop(QPointF(60, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(host, &drop);
+    EXPECT_EQ(g_tracked, (std::vector<DragTrackingMessage>{kDragTrackingEnterHandler, kDragTrackingEnterWindow,
+                                                           kDragTrackingInWindow, kDragTrackingInWindow,
+                                                           kDragTrackingLeaveWindow, kDragTrackingLeaveHandler}));
+    EXPECT_EQ(g_trackedWindow, NSWindow::fromWindowRef(window));
+    EXPECT_EQ(g_received, 1) << "the drop's pasteboard holds the dragged text";
+    EXPECT_FALSE(drop.isAccepted());
+    DisposeWindow(window);
+}

@@ -267,3 +267,27 @@ TEST_F(WindowGeometry, ABorderlessChildInFrontIsTheParentsTransientAndShowingIsA
     EXPECT_EQ(notices, 2);
     NSNotificationCenter::defaultCenter()->removeObserver(token);
 }
+
+// A move by the window manager that takes the window's centre onto another screen says so too.
+TEST_F(WindowGeometry, AMoveOntoAnotherScreenIsAnnounced)
+{
+    platform::FixedScreens two{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)},
+                                {NSMakeRect(1440, 0, 1440, 900), NSMakeRect(1440, 0, 1440, 900)}}};
+    platform::setScreenService(&two);
+    NSWindow* window = titled(200, 300);
+    window->makeKeyAndOrderFront();
+    settleWindowManager();
+    int changes = 0;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto token = centre->addObserver(NSWindowDidChangeScreenNotification, window, [&](const NSNotification&) { ++changes; });
+    QWidget* host = platform::hostWidgetOf(window);
+    ASSERT_NE(host, nullptr);
+    const QRect start = host->geometry();
+    host->setGeometry(start.translated(100, 0));   // still on the first screen
+    settleWindowManager();
+    EXPECT_EQ(changes, 0);
+    host->setGeometry(start.translated(1500, 0));
+    settleWindowManager();
+    centre->removeObserver(token);
+    EXPECT_EQ(changes, 1);
+}
