@@ -1,6 +1,6 @@
 // The program's entry: the standard-error filter, the application and its delegate, the files
 // named on the command line (opened once launching is done), launching, then the main loop until
-// the user quits.
+// the user quits. What launching does once it is done waits for the first window to be painted.
 #include "app/application_delegate.h"
 #include "app/startup.h"
 #include "app/stderr_filter.h"
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         files.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(argv[i])));
     delegate->handleOpenDocumentEvent(std::vector<CFStringRef>(files.begin(), files.end()));
     delegate->applicationWillFinishLaunching();
-    dispatch_async_main([delegate] { delegate->applicationDidFinishLaunching(); });
+    dispatch_after_first_paint([delegate] { delegate->applicationDidFinishLaunching(); });
     NSApplication::sharedApplication()->run();
     return 0;
 }

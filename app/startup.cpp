@@ -42,6 +42,7 @@
 #include "ui/messages.h"
 #include "ui/tooltips.h"
 #include "ui/translation.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/package_folders.h"
 #include "platform/appkit/process.h"
 #include "platform/appkit/system_profile.h"
@@ -164,7 +165,7 @@ SInt32 startup_application()
     g_postpone_event_processing = 0;
     Reset_ALL_PREFERENCES_to_defaults();
     Read_Standard_Preferences_File();
-    Delete_All__files_in_iTunes_temporary_Folder();
+    dispatch_after_first_paint([] { Delete_All__files_in_iTunes_temporary_Folder(); });
     Set_System_Font_for_Language();
     Check_Current_System_Version();
     Do_application_start_Up_checks();
@@ -207,7 +208,7 @@ void Initialise_common_early()
 void Initialise_common_Late()
 {
     Quillmatch_Preferences::sharedQuillmatch_Preferences();
-    USB_controller_WX::sharedManager();
+    dispatch_after_first_paint([] { USB_controller_WX::sharedManager(); });
     ToolTipController_XB::sharedToolTipController()->startup();
     if (KQAboutWindowController::showOnStartupPreference())
         KQAboutWindowController::showAboutWindow();

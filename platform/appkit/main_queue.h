@@ -12,3 +12,9 @@ void dispatch_async_main(std::function<void()> work);
 // Runs the work on the main thread and returns when it is done: inline when called on the main
 // thread; otherwise the caller waits, so the main thread must not be waiting for the caller.
 void dispatch_sync_main(const std::function<void()>& work);
+
+// Queues the work to run once the first window larger than a pixel has been painted, so that what
+// a start does not need for its first window waits until that window is on screen; queued at once
+// when a window has already been painted. A run that paints no window runs the work a second after
+// the first such call.
+void dispatch_after_first_paint(std::function<void()> work);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QWidget>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -65,4 +68,42 @@ TEST(MainQueue, SyncOnTheMainThreadRunsInline)
     bool ran = false;
     dispatch_sync_main([&] { ran = true; });
     EXPECT_TRUE(ran);
+}
+
+// Records whether the work had run when the watched window first painted.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* window, const bool& ran) : ran_(ran) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            ranBeforePaint = ran_;
+        }
+        return false;
+    }
+    bool painted = false;
+    bool ranBeforePaint = false;
+
+private:
+    const bool& ran_;
+};
+
+TEST(MainQueue, WorkAfterTheFirstPaintWaitsForAWindowToPaintThenRunsAtOnce)
+{
+    QWidget window;
+    window.resize(200, 100);
+    bool ran = false;
+    PaintWatch watch(&window, ran);
+    window.show();
+    dispatch_after_first_paint([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(runUntil([&] { return ran; }));
+    EXPECT_TRUE(watch.painted);
+    EXPECT_FALSE(watch.ranBeforePaint);
+
+    bool ranLater = false;
+    dispatch_after_first_paint([&] { ranLater = true; });
+    EXPECT_FALSE(ranLater);
+    EXPECT_TRUE(runUntil([&] { return ranLater; }));
 }
