@@ -100,8 +100,9 @@ TEST(WindowClassFrame, ASelectedWindowFramesItsDisplayAreaAndTheMouseIsFoundInIt
     object->Draw_Content_Window_Selected();
     for (SInt16 inset : {0, 1, 2}) {
         const RGBColor framed = colourAt(static_cast<SInt16>(area.left + inset), static_cast<SInt16>(area.top + 20));
-        EXPECT_EQ(framed.red >> 8, g_Theme_Color_Normal.red >> 8) << inset;
-        EXPECT_EQ(framed.green >> 8, g_Theme_Color_Normal.green >> 8) << inset;
+        // Within one 8-bit step: drawing rounds 16-bit channels to 8 bits.
+        EXPECT_NEAR(framed.red, g_Theme_Color_Normal.red, 257) << inset;
+        EXPECT_NEAR(framed.green, g_Theme_Color_Normal.green, 257) << inset;
     }
     EXPECT_EQ(colourAt(static_cast<SInt16>(area.left + 3), static_cast<SInt16>(area.top + 20)).green >> 8, 55000 >> 8);
 
