@@ -35,14 +35,19 @@ void writePreferences(const std::string& content)
     std::ofstream(APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Find window standard")), std::ios::binary) << content;
 }
 
+// The search window as on a first run: no rows, operators or place saved by an earlier window
+// (which a window disposed in another test leaves behind), five rows, no prompts yet.
+void startWithNoSavedSearchWindow()
+{
+    std::remove(APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Find window standard")).c_str());
+    g_CURRENT_SEARCH_TEXT_EDIT_FIELDS = 5;
+    g_reset_FIND_FIELDS_to_this_number = 0;
+    testsupport::scriptedPrompts().reset();
+}
+
 class SearchWindow : public testing::Test {
 protected:
-    SearchWindow()
-    {
-        std::remove(APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Find window standard")).c_str());
-        g_CURRENT_SEARCH_TEXT_EDIT_FIELDS = 5;
-        testsupport::scriptedPrompts().reset();
-    }
+    SearchWindow() { startWithNoSavedSearchWindow(); }
     ~SearchWindow() override
     {
         Dispose_SEARCH_Window();
@@ -208,7 +213,7 @@ TEST_F(SearchWindow, MakeMovieServesTheFrontSearchOrFindTextWindow)
 
 class SearchWindowOverTimeline : public ShownTimelineTest {
 protected:
-    SearchWindowOverTimeline() { testsupport::scriptedPrompts().reset(); }
+    SearchWindowOverTimeline() { startWithNoSavedSearchWindow(); }
     ~SearchWindowOverTimeline() override
     {
         Dispose_SEARCH_Window();
