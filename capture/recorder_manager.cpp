@@ -143,6 +143,8 @@ void ZBRecorderManager::stopSession()
     assetWriterManager_.reset();
     session_.reset();
     audioSampleRate_ = 0;
+    if (endLinePending_.exchange(false))   // the writer went away before its recording finished
+        logCaptureEnded();
 }
 
 void ZBRecorderManager::devicesChanged()
@@ -377,9 +379,25 @@ void ZBRecorderManager::stopRecording()
     releaseCaptureTimer(stopTimer_);
     releaseCaptureTimer(updateTimer_);
     endRecordingTime_.reset();
+    endLinePending_ = true;
     if (assetWriterManager_)
         assetWriterManager_->stopRecording();
-    logCaptureEnded();
+    // A recording that finished with the stop, or before it, is told of no finish to come.
+    if (!isRecording() && endLinePending_.exchange(false))
+        logCaptureEnded();
+}
+
+// The finish of a stopped recording comes from the writer's threads: its line is written on the
+// main queue. The part being written when the stop was asked may still gain a picture, or be
+// dropped as empty, until then.
+void ZBRecorderManager::logCaptureEndedOnceFinished()
+{
+    if (!endLinePending_.exchange(false))
+        return;
+    dispatch_async_main([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock())
+            logCaptureEnded();
+    });
 }
 
 void ZBRecorderManager::startRecordingWithDelay(UInt32 delay, UInt32 duration)
@@ -545,6 +563,7 @@ void ZBRecorderManager::recorderAssetWritersManagerRecordingDidFinish(ZBRecorder
 {
     if (delegate_)
         delegate_->recorderManagerRecordingFinished(this);
+    logCaptureEndedOnceFinished();
 }
 
 void ZBRecorderManager::recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager*)

@@ -237,6 +237,8 @@ public:
     void logStartCapture() const;
     // The "capture"/"endCapture" line, adding the duration, dropped frames, parts and package
     // size; written on the main queue once the package's size has been summed in the background.
+    // A stop writes it when its recording has finished, so that the parts counted are the ones
+    // left on disk.
     void logCaptureEnded() const;
 
     platform::media::CaptureSession* session() const { return session_.get(); }
@@ -313,6 +315,10 @@ private:
     std::mutex frameBlackLock_;
     std::function<void(bool)> frameBlackFinishBlock_;   // under frameBlackLock_
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for news queued on the main queue
+    // A stop was asked and its "endCapture" line is still to be written: once the recording has
+    // finished, when the parts it made are on disk and the empty ones it dropped are gone.
+    std::atomic<bool> endLinePending_{false};
+    void logCaptureEndedOnceFinished();
 };
 
 // The source that opens a device with a chosen format and frame rate (video4linux2 devices only;

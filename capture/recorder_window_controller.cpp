@@ -707,8 +707,9 @@ void KQRecorderWindowController::recordingEnded()
 
 void KQRecorderWindowController::log(UInt32 type, const std::string& text)
 {
-    const double time = manager_ ? static_cast<double>(manager_->recordedDuration()) / platform::media::kCaptureTimeScale : 0;
-    log_->addLogDescription_type_time_exportIndex(text, type, time, 0);
+    const double recorded = manager_ ? static_cast<double>(manager_->recordedDuration()) / platform::media::kCaptureTimeScale : 0;
+    lastLogTime_ = std::max(lastLogTime_, recorded);
+    log_->addLogDescription_type_time_exportIndex(text, type, lastLogTime_, 0);
 }
 
 void KQRecorderWindowController::onMain(std::function<void(KQRecorderWindowController&)> work) const
@@ -820,6 +821,7 @@ void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager
             window.alert_->setIgnoreCount(true);
         }
         window.log_->reset();
+        window.lastLogTime_ = 0;
         window.log(kRecorderLogNotice, CFStringToUTF8(KQTranslate(CFSTR("Recording started"), CFSTR("capture error log"))));
         window.recordButton_->setTitle(KQTranslate(CFSTR("Stop"), CFSTR("capture window")));
         window.recordButton_->setEnabled(true);

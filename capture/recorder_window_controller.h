@@ -276,6 +276,10 @@ private:
     NSTimer* clock_ = nullptr;   // retained; refreshes the recording time
     std::string error_;
     std::unique_ptr<KQRecorderLog> log_;
+    // The time of the newest notice of this recording: the recorded duration runs on with the clock
+    // between pictures while recording and falls back to the pictures' time at a pause, and the log
+    // keeps its entries in time order, so a later notice is never given an earlier time.
+    double lastLogTime_ = 0;
     std::string timelineURL_;                 // the package of the running or last recording
     WindowRef timelineWindow_ = nullptr;      // its timeline
     CapturePackageContents contents_;         // what the package held before this recording

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,6 +136,55 @@ TEST(CaptureAnalytics, TheRecorderManagersLinesCarryTheCaptureSettings)
     EXPECT_NE(end.find("numberOfFrameDropped=0"), std::string::npos) << end;
     EXPECT_NE(end.find("captureDuration=0"), std::string::npos) << end;
     manager.stopSession();
+}
+
+// Parts into the package's movie folder.
+class PackageParts : public ZBRecorderManagerDelegate {
+public:
+    std::string recorderManager_moviePartsFolder_index(ZBRecorderManager*, const std::string& output, UInt32) override
+    {
+        return (fs::path(output) / "MOVIE DATA folder").string();
+    }
+    void recorderManagerRecordingFinished(ZBRecorderManager*) override { finished = true; }
+    std::atomic<bool> finished = false;
+};
+
+// A stop right after a resume finds the resumed part still waiting for its first picture as often
+// as not (two pictures a second, the sound in between): that part is dropped with its empty file,
+// and the end line, written once the recording has finished, counts only the parts left.
+TEST(CaptureAnalytics, TheEndLineOfAStopCountsThePartsLeftOnDisk)
+{
+    files_test::TemporaryFolder temporary;
+    const fs::path package = temporary.path() / "game.WQpkg";
+    PackageParts owner;
+    ZBRecorderManager manager;
+    manager.setDelegate(&owner);
+    manager.movieParts = true;
+    manager.setDeviceProvider([] { return std::vector<CaptureDeviceInfo>{{TestCameraSource(160, 120, 2, true, true), "Test camera", true, true}}; });
+    ASSERT_TRUE(manager.setupSession(package.string(), nullptr, nullptr));
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.startRunning();
+    manager.startRecording();
+    ZBRecorderAssetWritersManager* writer = manager.assetWriterManager();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return manager.canPauseOrResumeRecording() && writer->recordedMoviePartDuration() > 0; }, 60));
+    manager.setPause(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return writer->recordingStatus() == kZBRecordingPaused; }, 60));
+    manager.setPause(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return writer->recordingStatus() != kZBRecordingResumeRequested; }, 60));
+    const AnalyticsLogMark beforeEnd;
+    manager.stopRecording();
+    const std::string end = analyticsLogLine("endCapture", beforeEnd);
+    ASSERT_TRUE(testsupport::runUntil([&] { return owner.finished.load(); }, 60));
+    const fs::path parts = package / "MOVIE DATA folder";
+    const auto onDisk = std::distance(fs::directory_iterator(parts), fs::directory_iterator());
+    EXPECT_GE(onDisk, 1);
+    const std::string key = "numberOfmovieParts=";
+    const size_t at = end.find(key);
+    ASSERT_NE(at, std::string::npos) << end;
+    EXPECT_EQ(std::atol(end.c_str() + at + key.size()), onDisk) << end;
+    manager.stopSession();
+    testsupport::runUntil([] { return false; }, 0.05);   // let the queued configuration news pass
 }
 
 TEST(CaptureAnalytics, TheOlderRecordersPairsNameItsDevicesAndPartLength)

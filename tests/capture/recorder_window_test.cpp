@@ -182,15 +182,20 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     EXPECT_FALSE(window->updateButton()->isEnabled());
     window->togglePausing(nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->pauseButton()->title()) == "Pause"; }, 60));
-    const SInt64 resumedAt = manager.recordedDuration();
-    ASSERT_TRUE(testsupport::runUntil([&] { return manager.recordedDuration() > resumedAt; }, 60));
-    // A new part is started at the next picture: a stop before that picture ends the first part only.
+    // The pause closed the first part; the resume opened the second, which holds a picture once the
+    // writer has counted one into it. The recorded duration goes on with the clock between pictures,
+    // so its growth alone does not say that: a part stopped before its first picture is dropped.
     const auto finishedParts = [&] {
         return std::count_if(window->recorderLog()->logs().begin(), window->recorderLog()->logs().end(),
                              [](const KQRecorderLogEntry& entry) { return entry.description.starts_with("Movie part "); });
     };
-    window->updateMoviePart(nullptr);
+    ZBRecorderAssetWritersManager* writer = manager.assetWriterManager();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return writer->recordedMoviePartDuration() > 0; }, 60));
     ASSERT_TRUE(testsupport::runUntil([&] { return finishedParts() >= 1; }, 60));
+    // A new part is started at the next fitting picture: the stop that follows at once ends the second
+    // part, and a third only when it got a picture before the stop.
+    window->updateMoviePart(nullptr);
     window->toggleRecording(nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Record"; }, 60));
     EXPECT_TRUE(window->recordButton()->isEnabled());
