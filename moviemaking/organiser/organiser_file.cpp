@@ -1160,13 +1160,18 @@ SInt32 Save_As_Movie_Organiser_v2_1109(NSWindow* cocoaWindow, WindowRef window, 
         g_Done_so_QUIT = 0;
         return kOrganiserSaveCancelled;
     }
+    // The file records the address it is saved at, so that a later move of it is recognised.
+    const auto url = fileURLOfPath(path);
+    const CFRef<CFMutableStringRef> lastSaved = organiser->c_last_file_directory_cf;
+    if (url)
+        organiser->c_last_file_directory_cf = mutableCopy(url.get());
     int failure = 0;
     if (Write_Movie_Organiser_File(*organiser, contentFrame(window), path, &failure) != noErr) {
+        organiser->c_last_file_directory_cf = lastSaved;
         Tell_File_Not_Saved(path, File_Error_Reason(failure).get());
         return kOrganiserSaveFailed;
     }
     File_Reference__& reference = *organiser->c_File_Reference;
-    const auto url = fileURLOfPath(path);
     const auto parent = fileURLOfPath(path.substr(0, path.find_last_of('/')));
     if (reference.url_path_cf)
         CFRelease(reference.url_path_cf);
@@ -1176,8 +1181,6 @@ SInt32 Save_As_Movie_Organiser_v2_1109(NSWindow* cocoaWindow, WindowRef window, 
     reference.url_parent_PATH_cf = parent ? CFStringCreateMutableCopy(kCFAllocatorDefault, 0, parent.get()) : nullptr;
     const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lastComponent(path)));
     Copy_CFString_to_HFSUniStr255(name.get(), reference.file_or_folder_name_HFSUni);
-    if (url)
-        organiser->c_last_file_directory_cf = mutableCopy(url.get());
     organiser->c_needs_saving = 0;
     SetWindowTitleWithCFString(window, name.get());
     FSRef saved;

@@ -7,6 +7,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "core/file_paths.h"
+#include "core/window_services.h"
 #include "documents/documents_from_disk.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
@@ -432,6 +433,34 @@ TEST_F(OrganiserSaveTest, ClosingWaitsForASuccessfulSave)
     EXPECT_EQ(Handle_Close_Dispose_SAVE_AS_Check(organiser), kOrganiserMayClose);       // No
     organiser.c_needs_saving = 0;
     EXPECT_EQ(Handle_Close_Dispose_SAVE_AS_Check(organiser), kOrganiserMayClose);
+}
+
+// The file records where it was saved, also the first time: an organiser saved once and then moved
+// together with its movie's folder finds the movie in the new place by the relative move.
+TEST_F(OrganiserSaveTest, AnOrganiserSavedOnceAndMovedWithItsMoviesFolderFindsTheMovie)
+{
+    fs::create_directories(folder / "Old" / "Organisers");
+    fs::create_directories(folder / "Old" / "Video");
+    std::ofstream(folder / "Old" / "Video" / "Match.mov") << "movie";
+    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, cf((folder / "Old" / "Video" / "Match.mov").string()).get(), kCFURLPOSIXPathStyle, false));
+    organiser.Get_Row(1)->Add_Instance();
+    organiser.Get_Instance(1, 1)->c_instance_movie__URL_path_cf = mutableText(CFStringToUTF8(CFURLGetString(movieURL.get())));
+    prompts.queueSavePanelAnswer({true, (folder / "Old" / "Organisers" / "Clips.GZmOrg").string(), false});
+    ASSERT_EQ(Save_As_Movie_Organiser_v2_1109(nullptr, window, 0), kOrganiserSaved);
+    fs::rename(folder / "Old", folder / "New");
+
+    FSRef file{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(cf((folder / "New" / "Organisers" / "Clips.GZmOrg").string()).get(), &file), 0);
+    WindowRef opened = Open_Movie_Organiser_File(&file);
+    ASSERT_NE(opened, nullptr);
+    Movie_Organiser_Class__* moved = Movie_Organiser_of_Window(opened);
+    ASSERT_NE(moved, nullptr);
+    FSRef found{};
+    EXPECT_EQ(moved->FILE__Get_Movie_FSRef_for_playback_object_710(1, 1, &found, 1, 1), 0);
+    EXPECT_EQ(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&found)), (folder / "New" / "Video" / "Match.mov").string());
+    moved->c_needs_saving = 0;
+    WINDOW__Close_Dispose_Window(opened);
 }
 
 TEST(OrganiserFileNames, UnwantedCharacters)
