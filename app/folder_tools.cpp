@@ -4,16 +4,18 @@
 #include "core/file_paths.h"
 #include "core/input_state.h"
 #include "platform/cf/clock.h"
-#include "platform/toolbox/volumes.h"
 #include "ui/cursors.h"
 #include "ui/file_dialogs.h"
 
 #include "codewindow/legacy/log_window.h"
 #include "objects/directory_searcher.h"
 #include "objects/folder_mirror.h"
+#include "platform/appkit/file_data.h"
+#include "platform/appkit/host_names.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/data.h"
 #include "platform/cf/string.h"
 
 #include <filesystem>
@@ -92,9 +94,9 @@ std::string combinedText(const std::filesystem::path& folder)
 
 SInt32 Combine_all_files_in_directory()
 {
-    VolumeParameters startUp;
-    return Combine_all_files_in_directory(
-        GetIndVolumeParameters(1, &startUp) == noErr ? (std::filesystem::path(startUp.mountPoint) / "QUILLMATCH").string() : std::string());
+    // The top of the user's own space: the top of the start-up disk takes no folder of a user's here.
+    const std::string home = platform::homeFolder();
+    return Combine_all_files_in_directory(home.empty() ? std::string() : (std::filesystem::path(home) / "QUILLMATCH").string());
 }
 
 SInt32 Combine_all_files_in_directory(const std::string& resultFolder)
@@ -116,6 +118,11 @@ SInt32 Combine_all_files_in_directory(const std::string& resultFolder)
     }
     const std::filesystem::path file = target / ("combined files " + std::to_string(platform::clock().ticks()));
     std::filesystem::remove(file, error);
-    std::ofstream(file, std::ios::binary) << combined;
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(combined.data()), static_cast<CFIndex>(combined.size())));
+    if (!platform::writeDataToFileAtomically(data.get(), file.string())) {
+        Show_cStr(("Combine all files in directory: could not write " + file.string()).c_str(), 1);
+        return 1;
+    }
     return 0;
 }

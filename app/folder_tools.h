@@ -15,8 +15,8 @@ void DEVELOPER__Mirror_Folder();
 
 // "Combine all files in directory": asks for a folder and writes the text of its files (hidden
 // items and folders left out, in listing order, until Escape is held) one after another into
-// "combined files <ticks>" in the folder QUILLMATCH at the top of the start-up disk. 0 when
-// written or cancelled; 1 when that folder is missing.
+// "combined files <ticks>" in the folder QUILLMATCH of the user's home folder. 0 when written or
+// cancelled; 1 when that folder is missing or the file cannot be written.
 SInt32 Combine_all_files_in_directory();
 // The same with the combined file written into resultFolder.
 SInt32 Combine_all_files_in_directory(const std::string& resultFolder);

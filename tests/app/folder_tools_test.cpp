@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +60,27 @@ TEST_F(CombineFiles, CancellingWritesNothingAndAMissingResultFolderGivesOne)
     choose(true);
     EXPECT_EQ(Combine_all_files_in_directory(result_.string()), 1);
     EXPECT_FALSE(fs::exists(result_));
+}
+
+// Without a result folder of its own the command writes into QUILLMATCH of the user's home folder;
+// a file it cannot write there gives 1, as a missing folder does.
+TEST_F(CombineFiles, TheResultGoesIntoTheHomeFoldersQuillmatchFolderAndAWriteFailureGivesOne)
+{
+    struct HomeAt {
+        explicit HomeAt(const fs::path& home) : saved(std::getenv("HOME") ? std::getenv("HOME") : "") { setenv("HOME", home.c_str(), 1); }
+        ~HomeAt() { setenv("HOME", saved.c_str(), 1); }
+        std::string saved;
+    } home(root_);
+    {
+        const testsupport::ScopedFakeClock clock(10.0);
+        choose(true);
+        EXPECT_EQ(Combine_all_files_in_directory(), 0);
+        EXPECT_TRUE(fs::is_regular_file(result_ / "combined files 600"));
+    }
+    const testsupport::ScopedFakeClock clock(20.0);
+    fs::create_directories(result_ / "combined files 1200" / "in the way");
+    choose(true);
+    EXPECT_EQ(Combine_all_files_in_directory(result_.string()), 1);
 }
 
 }  // namespace
