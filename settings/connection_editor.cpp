@@ -17,6 +17,7 @@
 #include "settings/communication_window.h"
 #include "settings/remotes/secure_text_field.h"
 #include "ui/alerts.h"
+#include "ui/dialog_helpers.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -136,6 +137,8 @@ ConnectionEditor::ConnectionEditor(int id, const COMM__connection* connection) :
         address_ = addField(content, "IP address:", address, y);
         port_ = addField(content, "Port:", std::to_string(static_cast<int>(port.value_or(kEditorDefaultPort))), y -= 30);
         timeout_ = addField(content, "Timeout (seconds):", editorFormatted("%.2lf", timeout.value_or(kEditorDefaultTimeout)), y -= 30);
+        port_->setKeyFilter(asTextFieldKeyFilter<GUI__MyNumberKeyFilter>);
+        timeout_->setKeyFilter(asTextFieldKeyFilter<GUI__MyDoubleKeyFilter>);
     }
     password_ = addField(content, "Password:", storedPassword_.empty() ? "" : kCOMM_password_mask, y -= 30, true);
     record_ = addButton(content, "Allow capture", nullptr, 150, y -= 30, true);

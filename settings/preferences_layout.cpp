@@ -2,6 +2,8 @@
 
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
+#include "ui/dialog_helpers.h"
+#include "settings/control_layout.h"
 #include "settings/key_recorders.h"
 #include "settings/preferences_controls.h"
 #include "settings/remotes/button_configuration.h"
@@ -317,6 +319,13 @@ void buildRecording(PaneBuilder& pane)
 }
 
 }  // namespace
+
+PreferencesField::PreferencesField(NSRect frame, bool digitsOnly, std::function<void()> edited)
+    : NSTextField(frame), digitsOnly_(digitsOnly), edited_(std::move(edited))
+{
+    if (digitsOnly_)
+        setKeyFilter(asTextFieldKeyFilter<Preferences_numbersOnlyKeyFilter>);
+}
 
 void PreferencesField::textDidChange()
 {

@@ -19,14 +19,11 @@ struct PreferencesLayout {
     NSView* flagHost = nullptr;                          // `flag` 1, in pane 11
 };
 
-// A text field that reports every edit, keeping digits only when asked (anything else beeps and
-// is taken out).
+// A text field that reports every edit. A digits-only field takes its keys through the numbers-only
+// key filter, and keeps only the digits of a text put in otherwise (anything else beeps).
 class PreferencesField : public NSTextField {
 public:
-    PreferencesField(NSRect frame, bool digitsOnly, std::function<void()> edited)
-        : NSTextField(frame), digitsOnly_(digitsOnly), edited_(std::move(edited))
-    {
-    }
+    PreferencesField(NSRect frame, bool digitsOnly, std::function<void()> edited);
     void textDidChange() override;
 
 private:

@@ -60,6 +60,13 @@ bool GUI__MyDoubleKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, 
 // The key filter of one-line text fields: Return (13) and Enter (3) end the edit, the field's
 // window keeping no first responder, and are blocked; every other key passes.
 bool GUI__MyStringKeyFilter(NSTextField* field, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
+// An edit-text control's key filter as the key filter of the text field that is that control on
+// screen (the filters ask nothing of the control).
+template <bool (*filter)(HIViewRef, SInt16, SInt16, UInt32)>
+bool asTextFieldKeyFilter(NSTextField*, SInt16 keyCode, SInt16 charCode, UInt32 modifiers)
+{
+    return filter(nullptr, keyCode, charCode, modifiers);
+}
 
 // Draws one line of the text in the system font at the size (16.16 fixed-point points) and the
 // colour (16-bit components) with its box's top-left at (x, y) of the context's y-down space,

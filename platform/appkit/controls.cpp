@@ -771,11 +771,14 @@ private:
                field_->takesMouseDownBeforeEditing(NSEvent::eventWithEventRef(current, field_->window()));
     }
 
+    // As a control's key filter is asked: Command keys go to the menus and Tab moves the focus
+    // before the control sees them.
     bool blockedByKeyFilter(const QKeyEvent& key) const
     {
         const NSTextField::KeyFilter filter = field_->keyFilter();
         const std::optional<OpaqueEventRef> record = filter ? platform::keyEventRecord(key) : std::nullopt;
-        if (!record)
+        constexpr UInt16 kTabKeyCode = 48;
+        if (!record || (record->carbonModifiers & cmdKey) || record->keyCode == kTabKeyCode)
             return false;
         constexpr UInt16 kEnterKeyCode = 76;
         const UniChar character = record->keyCode == kEnterKeyCode ? 3 : record->character;

@@ -360,7 +360,8 @@ public:
 
     // A key filter is asked about each key the user presses in the field's widget before the field
     // acts on it, with the key's virtual key code, its character code (Return 13, Enter 3) and the
-    // Carbon modifiers; false blocks the key. Null: every key passes.
+    // Carbon modifiers; false blocks the key. Keys with Command and Tab are not asked: they go to
+    // the menus and the focus. Null: every key passes.
     using KeyFilter = bool (*)(NSTextField* field, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
     KeyFilter keyFilter() const { return keyFilter_; }
     void setKeyFilter(KeyFilter filter) { keyFilter_ = filter; }

@@ -298,6 +298,8 @@ UniChar functionKeyCharacter(UInt16 keyCode)
 {
     switch (keyCode) {
     case kTabKeyCode: return 9;   // also with Shift or Control, which give it no text or another one
+    case 51: return 8;      // backspace
+    case 117: return 127;   // forward delete
     case 115: return 1;     // Home
     case 119: return 4;     // End
     case 116: return 11;    // Page Up

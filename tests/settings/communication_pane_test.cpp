@@ -6,6 +6,8 @@
 
 #include "core/string_cipher.h"
 #include "platform/appkit/container_views.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
@@ -217,6 +219,29 @@ TEST_F(CommunicationPaneTest, TheEditorAddsAndChangesConnections)
     EXPECT_EQ(COMM__client_connections().with_id(id)->port, 9100);
     EXPECT_EQ(COMM__client_connections().with_id(id)->password, COMM__MD5("abcde"));
     EXPECT_EQ(clientWindow(999), nullptr);
+}
+
+// The port takes the keys of whole numbers, the time-out those of decimal numbers.
+TEST_F(CommunicationPaneTest, ThePortAndTimeOutFieldsTakeOnlyTheKeysOfTheirNumbers)
+{
+    constexpr UInt16 k1 = 18, k5 = 23, kA = 0, kPoint = 47, kMinus = 27;
+    NSWindow* editor = clientWindow(-1);
+    ASSERT_NE(editor, nullptr);
+    editor->makeKeyAndOrderFront();
+    testsupport::runUntil([] { return false; }, 0.05);
+    const std::vector<NSTextField*> fields = commFields(editor);   // address, port, time-out, password
+    ASSERT_EQ(fields.size(), 4u);
+    const struct {
+        NSTextField* field;
+        const char* text;
+    } cases[] = {{fields[1], "15"}, {fields[2], "1.5"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(NSWindow_makeFirstResponder(editor, c.field));
+        c.field->setStringValue(CFSTR(""));
+        for (const UInt16 key : {k1, kA, kPoint, kMinus, k5})
+            ASSERT_TRUE(platform::injectKeyStroke(key, 0));
+        EXPECT_EQ(CFStringToUTF8(c.field->stringValue()), c.text);
+    }
 }
 
 TEST_F(CommunicationPaneTest, TestShowsTheProgressSheetWhileTheExchangeRuns)

@@ -2,6 +2,8 @@
 // recorded into the flag list and kept, OK keeps the values across a restart, Cancel and the close
 // box put back what was there at opening, Defaults resets the shown tab, and numbers stay in range.
 #include "app/hotkey_recording.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "settings/carbon_toolbars.h"
@@ -420,6 +422,33 @@ TEST_F(TabbedPreferencesWindow, TypedNumbersStayInTheirRanges)
     click("ok  ", 0);
     EXPECT_DOUBLE_EQ(Prefs::double_forPane_withKey(CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances")), 0.2);
     EXPECT_EQ(storedLong("Windows", "maximum_number_of_instance_movies"), 1);
+}
+
+// Keys typed into a digits field go through the numbers-only filter: digits, backspace and the
+// arrows pass, anything else is blocked; Command keys are not the field's to filter.
+TEST_F(TabbedPreferencesWindow, ADigitsFieldTakesOnlyTheKeysOfNumbers)
+{
+    constexpr UInt16 k1 = 18, k2 = 19, k5 = 23, k9 = 25, kA = 0, kMinus = 27, kBackspace = 51, kForwardDelete = 117,
+                     kLeft = 123;
+    const struct {
+        UInt16 key;
+        UInt32 modifiers;
+        const char* text;   // the field's text after the key
+    } typed[] = {
+        {k1, 0, "1"}, {kA, 0, "1"}, {k2, 0, "12"}, {kMinus, 0, "12"}, {kLeft, 0, "12"}, {k5, 0, "152"},
+        {kBackspace, 0, "12"}, {kForwardDelete, 0, "12"}, {kA, cmdKey, "12"}, {k9, 0, "9"},
+    };
+    ASSERT_EQ(Show_Preferences_Window(), 0);
+    select_preferences_tab(1);
+    NSControl* field = control("genc", 8);
+    ASSERT_NE(field, nullptr);
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_TRUE(NSWindow_makeFirstResponder(pw->window(), field));
+    field->setStringValue(CFSTR(""));
+    for (const auto& t : typed) {
+        ASSERT_TRUE(platform::injectKeyStroke(t.key, t.modifiers)) << t.key;
+        EXPECT_EQ(textOf(field->stringValue()), t.text) << "after key " << t.key << " with modifiers " << t.modifiers;
+    }
 }
 
 }  // namespace

@@ -187,6 +187,36 @@ TEST(DialogHelperKeyFilters, ReturnAndEnterEndAStringFieldsEditAndAreBlocked)
     }
 }
 
+// A field's key filter is asked about the keys the field itself would take: keys with Command go to
+// the menus and Tab to the focus without it.
+TEST(DialogHelperKeyFilters, CommandKeysAndTabAreNotOfferedToTheFilter)
+{
+    constexpr UInt16 kAKeyCode = 0, kTabKeyCode = 48;
+    static std::vector<SInt16> asked;
+    asked.clear();
+    auto* window = new KeyCountingWindow;   // released by close
+    auto* content = new NSView(NSMakeRect(0, 0, 300, 120));
+    NSWindow_setContentView(window, content);
+    content->release();
+    auto* field = new NSTextField(NSMakeRect(10, 50, 200, 22));
+    field->setKeyFilter([](NSTextField*, SInt16, SInt16 charCode, UInt32) {
+        asked.push_back(charCode);
+        return false;
+    });
+    content->addSubview(field);
+    field->release();
+    window->makeKeyAndOrderFront();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window, field));
+    ASSERT_TRUE(platform::injectKeyStroke(kAKeyCode, 0));
+    ASSERT_TRUE(platform::injectKeyStroke(kAKeyCode, cmdKey));
+    ASSERT_TRUE(platform::injectKeyStroke(kTabKeyCode, 0));
+    ASSERT_TRUE(platform::injectKeyStroke(kTabKeyCode, shiftKey));
+    EXPECT_EQ(asked, std::vector<SInt16>{'a'});
+    EXPECT_EQ(CFStringToUTF8(field->stringValue()), "");
+    window->close();
+}
+
 TEST(DialogHelperText, ATooWideTextIsCutByItsMeasuredShareAndEndsInDots)
 {
     const std::string text = "ABCDEFGHIJKLMNOPQRST";
