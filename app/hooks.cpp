@@ -219,6 +219,7 @@ void registerHooks()
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
     CAPTURE_HD__Set_Part_Update_Signal(CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part);
     CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
+    CAPTURE__Set_Timeline_Recording_Time_Source(RECORDER__timeline_time);
 
     KQOpenTimelinesInPackage_StartWindowCalls() = {[] { KQIntroWindow::finishUpIntroWindow(false); },
                                                    [] { KQIntroWindow::showAutomaticallyIfNecessary(); }};
