@@ -37,11 +37,6 @@ void setStructureNumber(CFMutableDictionaryRef dictionary, CFStringRef key, CFNu
     CFDictionarySetValue(dictionary, key, number.get());
 }
 
-void setStructureValue(CFMutableDictionaryRef dictionary, CFStringRef key, CFTypeRef value)
-{
-    CFDictionarySetValue(dictionary, key, value);
-}
-
 CFRef<CFMutableStringRef> structureText(CFStringRef text)
 {
     return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text ? text : CFSTR("")));
@@ -88,25 +83,25 @@ CFRef<CFMutableDictionaryRef> structureInstance(Time_Line__& timeline, SInt32 ro
     auto dictionary = structureDictionary(4);
     setStructureNumber(dictionary.get(), CFSTR("start_time"), kCFNumberDoubleType, record.start_time);
     setStructureNumber(dictionary.get(), CFSTR("end_time"), kCFNumberDoubleType, record.end_time);
-    setStructureValue(dictionary.get(), CFSTR("unique_id"), structureId(record.unique_ID()).get());
+    CFDictionarySetValue(dictionary.get(), CFSTR("unique_id"), structureId(record.unique_ID()).get());
     auto labels = structureArray(0);
     for (SInt32 k = 1; k <= static_cast<SInt32>(record.labels.size()); ++k) {
         const xLabels_class__* label = timeline.Get_XLabel_class_Ptr_AbsPos(row, slot, k);
         if (label && label->visible && label->c_LABELS_mut_array && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
             CFArrayAppendValue(labels.get(), structurePath(label->c_LABELS_mut_array.get()).get());
     }
-    setStructureValue(dictionary.get(), CFSTR("labels"), labels.get());
+    CFDictionarySetValue(dictionary.get(), CFSTR("labels"), labels.get());
     return dictionary;
 }
 
 CFRef<CFMutableDictionaryRef> structureRow(Time_Line__& timeline, SInt32 row)
 {
     auto dictionary = structureDictionary(4);
-    setStructureValue(dictionary.get(), CFSTR("name"), structureText(timeline.Get_Row_Name_cfStr_Ptr(row)).get());
+    CFDictionarySetValue(dictionary.get(), CFSTR("name"), structureText(timeline.Get_Row_Name_cfStr_Ptr(row)).get());
     Str255 id{};
     timeline.Get_Row_Unique_ID(row, id);
-    setStructureValue(dictionary.get(), CFSTR("unique_id"), structureId(id).get());
-    setStructureValue(dictionary.get(), CFSTR("color"), structureColour(timeline, row).get());
+    CFDictionarySetValue(dictionary.get(), CFSTR("unique_id"), structureId(id).get());
+    CFDictionarySetValue(dictionary.get(), CFSTR("color"), structureColour(timeline, row).get());
     auto instances = structureArray(0);
     for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
         const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
@@ -116,7 +111,7 @@ CFRef<CFMutableDictionaryRef> structureRow(Time_Line__& timeline, SInt32 row)
             timeline.Set_Instance_Unique_ID_if_0(row, slot);
         CFArrayAppendValue(instances.get(), structureInstance(timeline, row, slot, *record).get());
     }
-    setStructureValue(dictionary.get(), CFSTR("instances"), instances.get());
+    CFDictionarySetValue(dictionary.get(), CFSTR("instances"), instances.get());
     return dictionary;
 }
 
@@ -178,7 +173,7 @@ CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_structure(Time_Line
         platform::developerLog(platform::LogLevel::Warning, kModule, "from_timeline_structure window title missing");
     const SInt32 rowCount = timeline->Number_Code_Rows();
     auto structure = structureDictionary(6);
-    setStructureValue(structure.get(), CFSTR("title"), window_title ? window_title : CFSTR(""));
+    CFDictionarySetValue(structure.get(), CFSTR("title"), window_title ? window_title : CFSTR(""));
     // Markers may be placed in either order; the scripts' span between them runs from the earlier.
     const double a = timeline->c_instance_marker_a_secs;
     const double b = timeline->c_instance_marker_b_secs;
@@ -189,6 +184,6 @@ CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_structure(Time_Line
     auto rows = structureArray(rowCount);
     for (SInt32 row = 1; row <= rowCount; ++row)
         CFArrayAppendValue(rows.get(), structureRow(*timeline, row).get());
-    setStructureValue(structure.get(), CFSTR("rows"), rows.get());
+    CFDictionarySetValue(structure.get(), CFSTR("rows"), rows.get());
     return structure;
 }
