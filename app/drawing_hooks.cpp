@@ -10,7 +10,6 @@
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/cf/number.h"
-#include "spreadsheet/printing.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -27,8 +26,6 @@ void logWindowOpened(const char* windowType, const char* source)
 {
     KQAnalyticsReporter::logWindowOpened(windowType, source ? source : "");
 }
-
-void applyPageSetup(PMPrintSession session) { Get_PageFormat_for_Printing(session); }
 
 void openMadeMovie(const FSRef* movie)
 {
@@ -74,7 +71,6 @@ void registerDrawingHooks()
     KQDrawingHooks& hooks = drawingHooks();
     hooks.logDrawingAction = logDrawingAction;
     hooks.logWindowOpened = logWindowOpened;
-    hooks.applyPageSetup = applyPageSetup;
     hooks.openMadeMovie = openMadeMovie;
     hooks.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
     hooks.sendToOrganiser = sendToOrganiser;

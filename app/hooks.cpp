@@ -2,6 +2,7 @@
 
 #include "analysis/hooks.h"
 #include "analysis/matrix/matrix_web.h"
+#include "spreadsheet/printing.h"
 #include "spreadsheet/package_saving.h"
 #include "app/application_event_handlers.h"
 #include "app/delegate_actions.h"
@@ -158,6 +159,7 @@ void registerHooks()
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
     core.Handle_Event_during_capturing = Handle_Event_during_capturing;
+    core.Get_PageFormat_for_Printing = Get_PageFormat_for_Printing;
     core.Do_program_switch_IN_and_common = [] {
         Do_program_switch_IN();
         Do_program_switch_in_and_out_common();
@@ -219,6 +221,7 @@ void registerHooks()
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
     CAPTURE_HD__Set_Part_Update_Signal(CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part);
     CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
+    CAPTURE__Set_Timeline_Recording_Time_Source(RECORDER__timeline_time);
 
     KQOpenTimelinesInPackage_StartWindowCalls() = {[] { KQIntroWindow::finishUpIntroWindow(false); },
                                                    [] { KQIntroWindow::showAutomaticallyIfNecessary(); }};

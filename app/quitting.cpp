@@ -2,6 +2,8 @@
 #include "app/windows_at_quit.h"
 
 #include "analysis/search_window.h"
+#include "core/file_paths.h"
+#include "core/folder_write_check.h"
 #include "app/application_delegate.h"
 #include "app/event_pumping.h"
 #include "app/standard_preferences_file.h"
@@ -30,7 +32,6 @@ namespace {
 constexpr std::array<std::string_view, 7> kTemporaryPrefixes = {
     "DL_trash", ".DL_trash", "HW_profile", ".HW_profile", "_temp_IP_", "._temp_IP_", ".temp_IP_",
 };
-constexpr std::size_t kClassicNameLength = 63;
 constexpr double kPanelCloseEventWait = 0.001;
 
 void run(const std::function<void()>& step)
@@ -52,16 +53,6 @@ std::filesystem::path desktopFolder()
         return desktop;
     const std::filesystem::path home = homeFolder();
     return home.empty() ? home : home / "Desktop";
-}
-
-bool hasTemporaryPrefix(const std::string& name)
-{
-    const std::string_view classic = std::string_view(name).substr(0, kClassicNameLength);
-    for (std::string_view prefix : kTemporaryPrefixes) {
-        if (classic.starts_with(prefix))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -190,15 +181,13 @@ void NSApp_EXITTOSHELL_NOW()
 SInt32 Scan_Documents_Folder_for_temporary_files()
 {
     const std::filesystem::path home = homeFolder();
-    std::error_code error;
-    std::filesystem::directory_iterator items(home, error);
-    if (home.empty() || error)
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(home.string()));
+    FSRef folder{};
+    if (home.empty() || FILE__Copy_NSString_to_FSRef(path.get(), &folder) != 0)
         return -43;
-    for (const std::filesystem::directory_entry& item : items) {
-        if (!hasTemporaryPrefix(item.path().filename().string()))
-            continue;
-        if (!std::filesystem::remove(item.path(), error) || error)
-            break;
+    for (std::string_view prefix : kTemporaryPrefixes) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::string(prefix)));
+        FILE__Delete_All_files_in_directory_that_begin_with(&folder, text.get());
     }
     return 0;
 }

@@ -42,6 +42,7 @@
 #include "ui/messages.h"
 #include "ui/tooltips.h"
 #include "ui/translation.h"
+#include "platform/toolbox/quickdraw.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/package_folders.h"
 #include "platform/appkit/process.h"
@@ -267,8 +268,10 @@ void Do_application_start_Up_checks()
 {
     SInt32 major = 0, minor = 0, update = 0;
     Get_QT_Version(major, minor, update);
-    if (major * 10000 + minor * 100 + update > kLastUnsupportedMediaLayer)
+    if (major * 10000 + minor * 100 + update > kLastUnsupportedMediaLayer) {
+        SetAntiAliasedTextEnabled(true, 12);
         return;
+    }
     Copy(g_Msg_REPLACE_1, PSTR("5.0.0"));
     const auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
         nullptr, 0, KQTranslate(CFSTR("QuickTime **1** or later is recommended for this software.  The currently installed version of QuickTime is"), nullptr)));

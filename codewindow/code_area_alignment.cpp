@@ -3,6 +3,7 @@
 #include "codewindow/code_area_control.h"
 
 #include "core/cocoa_support.h"
+#include "core/text_layout.h"
 #include "core/translation.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/menu.h"
@@ -126,8 +127,9 @@ void CodeAreaControl_XB::prv_drawIPadGuides() const
         CGContextAddLineToPoint(cg, x, height);
         CGContextStrokePath(cg);
         CFStringRef label = KQTranslate(english, CFSTR("code window ipad guide label"));
+        const CGFloat width = kq_boundsWithMaxWidth(label, nullptr, std::numeric_limits<CGFloat>::max()).size.width;
         const CGTextMetrics metrics = CGTextMeasure(label, style);
-        const CGFloat start = std::floor((height - metrics.width) * 0.5) + metrics.width;
+        const CGFloat start = std::floor((height - width) * 0.5) + width;
         CGContextShowTextUpwardAtPoint(cg, label, style, NSMakePoint(x + metrics.ascent + 1, start));
     }
     CGContextRestoreGState(cg);

@@ -4,6 +4,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
+#include "core/text_layout.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/geometry_dictionary.h"
@@ -133,37 +134,24 @@ double numberValue(CFTypeRef value)
     return number;
 }
 
-// The size of the laid out string at the width; zero for an empty string.
-NSRect attributedStringBounds(CFStringRef text, CFDictionaryRef attributes, CGFloat width)
-{
-    if (!text || CFStringGetLength(text) == 0) {
-        assertionFailed("[str length] > 0");
-        return NSZeroRect;
-    }
-    const CGSize size = CGAttributedTextMeasure(text, attributes, width);
-    if (size.width <= 0 || size.height <= 0) {
-        assertionFailed("linesCount > 0");
-        return NSZeroRect;
-    }
-    return NSMakeRect(0, 0, size.width, size.height);
-}
-
 // Draws the string centred in the rectangle; an outer stroke attribute first draws an outline of
 // that width outside the glyphs.
 void attributedStringDraw(CGContextRef context, CFStringRef text, CFDictionaryRef attributes, NSRect rect)
 {
     if (!text || CFStringGetLength(text) == 0)
         return;
+    // The line join that the centred drawing sets stays with this text.
+    CGContextSaveGState(context);
     CFRef<CFDictionaryRef> plain = CFRef<CFDictionaryRef>::retain(attributes);
     if (const CFTypeRef outer = attributes ? CFDictionaryGetValue(attributes, kOuterStrokeWidthAttributeName) : nullptr) {
         const double percent = numberValue(outer) * 200 / fontSizeOf(attributes);
         const CFRef<CFNumberRef> width =
             CFRef<CFNumberRef>::adopt(CFNumberCreate(kCFAllocatorDefault, kCFNumberDoubleType, &percent));
         plain = withAttribute(attributes, kOuterStrokeWidthAttributeName, nullptr);
-        CGContextDrawAttributedTextInRect(context, text, withAttribute(plain.get(), NSStrokeWidthAttributeName, width.get()).get(),
-                                          rect);
+        kq_drawInBounds(text, withAttribute(plain.get(), NSStrokeWidthAttributeName, width.get()).get(), rect);
     }
-    CGContextDrawAttributedTextInRect(context, text, plain.get(), rect);
+    kq_drawInBounds(text, plain.get(), rect);
+    CGContextRestoreGState(context);
 }
 
 // The opacity (0 to 1) of the pixel of premultiplied RGBA rows; 0 outside the image.
@@ -310,7 +298,7 @@ struct CodeButtonCell_XB::Private {
             if (lines[i].image)
                 size = lines[i].imageSize;
             else if (lines[i].text)
-                size = attributedStringBounds(lines[i].text.get(), lines[i].attributes.get(), maxWidth).size;
+                size = kq_boundsWithMaxWidth(lines[i].text.get(), lines[i].attributes.get(), maxWidth).size;
             if (size.width <= 0 || size.height <= 0)
                 continue;
             rects[i] = NSMakeRect(-size.width / 2, -size.height - height, size.width, size.height);

@@ -5,6 +5,7 @@
 // for the time given. Main thread only.
 #pragma once
 
+#include "platform/appkit/printing.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
@@ -34,6 +35,10 @@ struct CoreHooks {
     void (*WINDOW__After_Close)(bool reselect) = [](bool) {};
     // The event handling of a grabber recording's wait loop (app/capture_events.h).
     SInt32 (*Handle_Event_during_capturing)() = []() -> SInt32 { return 0; };
+
+    // Gives the printing session the stored page format (spreadsheet/printing.h): 0, or -1 when
+    // none was applied.
+    SInt32 (*Get_PageFormat_for_Printing)(PMPrintSession session) = [](PMPrintSession) -> SInt32 { return -1; };
 
     // Waits at most `seconds` for an event, letting the run loop's sources run, without taking
     // user input. 0.

@@ -275,6 +275,8 @@ SInt32 GetMouse_Global__64(NSPoint& point)
     return 0;
 }
 
+void GlobalToLocal_Rect__64_32(WindowRef, Rect&) {}
+
 void Flush_Mouse_Events()
 {
     platform::eventPump().discardWaitingInput(platform::WaitingInput::mouse);

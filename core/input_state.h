@@ -10,6 +10,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 #include "platform/cf/types.h"
 
 // The Carbon event being handled, or null outside event handlers.
@@ -77,6 +78,8 @@ Boolean Command_Key();
 // screen coordinates (y = the first screen's height less that). GetMouse_Global__64 returns 0.
 CGPoint SCREEN__Get_Mouse_HIPoint_Global__64();
 SInt32 GetMouse_Global__64(NSPoint& point);
+// Leaves the rectangle as it is: window and screen coordinates agree in the 64-bit drawing.
+void GlobalToLocal_Rect__64_32(WindowRef window, Rect& rect);
 
 // Clicks.
 Boolean Right_click_or_Control_click(UInt8 optionAllowed);

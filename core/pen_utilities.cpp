@@ -297,6 +297,14 @@ SInt32 Intersect_Current_Clip_with_Rect(const Rect& r)
     return 0;
 }
 
+double CONTROL__RHS(HIViewRef control)
+{
+    if (!control)
+        return 0;
+    const HIRect frame = control->frame();
+    return frame.x + frame.width;
+}
+
 RgnHandle Get_Region_Surrounding_Line(Point a, Point b, SInt16 w)
 {
     const auto at = [](SInt32 h, SInt32 v) { return Point{static_cast<SInt16>(v), static_cast<SInt16>(h)}; };

@@ -7,6 +7,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/printing.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/controls.h"
 #include "platform/toolbox/windows/window.h"
 
 // Text lines: the left margin is h = 6 unless given; the line height is ascent + descent + leading.
@@ -68,6 +69,9 @@ SInt32 Draw_OSX_Rect(const Rect& r, const RGBColor& c1, const RGBColor& c2);
 SInt32 Intersect_Current_Clip_with_Rect(const Rect& r);
 // A new region (the caller disposes of it) w either side of the segment from a to b.
 RgnHandle Get_Region_Surrounding_Line(Point a, Point b, SInt16 w);
+
+// The right edge of the control's bounds.
+double CONTROL__RHS(HIViewRef control);
 
 // Rectangles.
 void Zero_Rect(Rect& r);

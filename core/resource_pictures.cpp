@@ -24,10 +24,15 @@ std::vector<std::pair<SInt16, PicHandle>>& keptPictures()
     return *kept;
 }
 
+CFRef<CFStringRef> resourceName(const char* kind, SInt16 id)
+{
+    const std::string name = kind + std::to_string(id) + ".png";
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, name.c_str(), kCFStringEncodingUTF8));
+}
+
 CFRef<CFStringRef> imageName(SInt16 id)
 {
-    const std::string name = "PICT_RESOURCE_" + std::to_string(id) + ".png";
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, name.c_str(), kCFStringEncodingUTF8));
+    return resourceName("PICT_RESOURCE_", id);
 }
 
 Rect movedTo(Rect bounds, SInt32 x, SInt32 y)
@@ -289,6 +294,42 @@ RgnHandle Get_Picture_Mask_Region(SInt16 id)
         return nullptr;
     }
     return Get_Picture_Mask_Region(picture);
+}
+
+NSImage* Colour_Icon_Image(SInt16 icon)
+{
+    return icon != 0 ? NSImage::imageNamed(resourceName("CICN_RESOURCE_", icon).get()) : nullptr;
+}
+
+SInt32 Draw_Colour_Icon_At(SInt16 icon, SInt16 x, SInt16 y, CGContextRef context, CGFloat H)
+{
+    const NSImage* image = Colour_Icon_Image(icon);
+    if (!image)
+        return -1;
+    if (!context)
+        return 0;
+    const NSSize size = image->size();
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(context, false));
+    image->drawInRect(NSMakeRect(x, H - y - size.height, size.width, size.height));
+    NSGraphicsContext::restoreGraphicsState();
+    return 0;
+}
+
+SInt32 Draw_Colour_Icon_At(SInt16 icon, SInt16 x, SInt16 y)
+{
+    GrafPtr port = currentPort();
+    if (!Colour_Icon_Image(icon))
+        return -1;
+    CGContextRef context = nullptr;
+    if (!port || QDBeginCGContext(port, &context) != noErr || !context)
+        return 0;
+    Rect bounds{};
+    GetPortBounds(port, &bounds);
+    Draw_Colour_Icon_At(icon, static_cast<SInt16>(x - bounds.left), static_cast<SInt16>(y - bounds.top), context,
+                        bounds.bottom - bounds.top);
+    QDEndCGContext(port, &context);
+    return 0;
 }
 
 Style Remember_Text_Settings()

@@ -1,7 +1,8 @@
 // Numbered pictures of the older windows and the text settings of the drawing port. Picture id's
 // replacement image is the resource "PICT_RESOURCE_<id>.png"; pictures made from them are kept for
 // the life of the process (one per id), since windows ask for the same ones at every redraw.
-// Positions are local to the current port. Main thread only.
+// Colour icon n's image is "CICN_RESOURCE_<n>.png". Positions are local to the current port.
+// Main thread only.
 #pragma once
 
 #include "core/pictures.h"
@@ -52,6 +53,16 @@ SInt32 Picture_Width(SInt16 id);
 // when there is no picture.
 RgnHandle Get_Picture_Mask_Region(SInt16 id);
 RgnHandle Get_Picture_Mask_Region(PicHandle picture);
+
+// The colour icon of that number, read once and kept (not owned by the caller); null for 0 or when
+// its image is not among the resources. Menu items and windows draw the same icons.
+NSImage* Colour_Icon_Image(SInt16 icon);
+// Draws the icon with its top-left corner at (x, y) of the current port: 0 (also without a port),
+// or -1 when there is no such icon.
+SInt32 Draw_Colour_Icon_At(SInt16 icon, SInt16 x, SInt16 y);
+// The same at the QuickDraw position (x, y) of a context of flip height H, such as a view's in its
+// drawRect; nothing drawn without a context.
+SInt32 Draw_Colour_Icon_At(SInt16 icon, SInt16 x, SInt16 y, CGContextRef context, CGFloat H);
 
 // Text settings of the current port.
 // Remembers size, font and face (zeros without a port or front window); returns the face.

@@ -3,6 +3,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
+#include "core/print_settings.h"
 #include "core/translation.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/drawing_toolbar.h"
@@ -32,20 +33,6 @@ NSSize frontMovieSize()
     if (!QTMOVIE__Get_Front_Movie_Window_and_Movie(window, qtMovie, windowRef, movie) || !qtMovie)
         return {0, 0};
     return qtMovie->currentSize();
-}
-
-// Where content of the size, scaled to fill the page, lies in a page context (origin at the
-// paper's lower-left corner, y up), centred.
-CGRect fittedOnPage(CGSize content, const PMRect& paper, const PMRect& page)
-{
-    const double pageWidth = page.right - page.left;
-    const double pageHeight = page.bottom - page.top;
-    const double scale = std::min(pageWidth / content.width, pageHeight / content.height);
-    const double width = content.width * scale;
-    const double height = content.height * scale;
-    const double left = page.left - paper.left + (pageWidth - width) / 2;
-    const double bottom = paper.bottom - page.bottom + (pageHeight - height) / 2;
-    return CGRectMake(left, bottom, width, height);
 }
 
 }  // namespace
@@ -176,20 +163,17 @@ bool KQDrawingDocument::printDocument()
     PMPrintSession session = nullptr;
     if (!picture || PMCreateSession(&session) != kPMNoError)
         return false;
-    drawingHooks().applyPageSetup(session);
+    kq_setGlobalPrintPreferences(session);
     Boolean accepted = false;
     bool printed = false;
-    PMRect paper;
-    PMRect page;
     if (PMSetPageRange(session, 1, 1) == kPMNoError && PMSessionPrintDialog(session, &accepted) == kPMNoError &&
-        accepted && PMGetAdjustedPaperRect(session, &paper) == kPMNoError &&
-        PMGetAdjustedPageRect(session, &page) == kPMNoError && PMSessionBeginCGDocument(session) == kPMNoError &&
-        PMSessionBeginPage(session) == kPMNoError) {
+        accepted && PMSessionBeginCGDocument(session) == kPMNoError && PMSessionBeginPage(session) == kPMNoError) {
         CGContextRef context = nullptr;
         PMSessionGetCGGraphicsContext(session, &context);
         const CGSize size = CGSizeMake(CGImageGetWidth(picture.get()), CGImageGetHeight(picture.get()));
+        const CGRect fitted = kq_maximallyFitContentOfSize(session, size);
         if (context)
-            CGContextDrawImage(context, fittedOnPage(size, paper, page), picture.get());
+            CGContextDrawImage(context, fitted, picture.get());
         printed = context && PMSessionEndPage(session) == kPMNoError && PMSessionEndDocument(session) == kPMNoError;
     }
     PMRelease(session);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/appkit/image.h"
-#include "platform/appkit/printing.h"
 #include "platform/toolbox/files.h"
 
 class KQDrawing;
@@ -18,8 +17,6 @@ struct KQDrawingHooks {
     void (*logDrawingAction)(const char* operation, double duration) = [](const char*, double) {};
     // The analytics line of an opened window of the type, with the source when not null.
     void (*logWindowOpened)(const char* windowType, const char* source) = [](const char*, const char*) {};
-    // Gives the print session the application's page setup.
-    void (*applyPageSetup)(PMPrintSession session) = [](PMPrintSession) {};
     // Orders the shared inspector window front.
     void (*showInspector)() = [] {};
     // Opens the movie file in a new movie display window that asks about saving when it closes.

@@ -81,28 +81,41 @@ int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
     return 0;
 }
 
-std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline timeline)
+void add_instance_row_timeline_for_label(std::vector<Label_list>& lists, const Instance_info& info,
+                                         std::vector<std::u16string> label)
 {
-    auto made = std::make_shared<KQScriptTimeline>(std::move(timeline));
-    made->labels.clear();
-    made->allInstances.clear();
-    made->allWithinTimeline = true;
     const auto byPath = [](const Label_list& entry, const std::vector<std::u16string>& path) {
         return compare_label_list(entry.label, path) < 0;
     };
+    auto place = std::lower_bound(lists.begin(), lists.end(), label, byPath);
+    if (place == lists.end() || compare_label_list(place->label, label) != 0)
+        place = lists.insert(place, Label_list{std::move(label), {}});
+    place->instance_infos.push_back(info);
+}
+
+std::vector<Label_list> get_labels_from_timeline(const KQScriptTimeline& timeline)
+{
+    std::vector<Label_list> lists;
+    lists.reserve(100);
+    for (const KQScriptRow& row : timeline.rows)
+        for (const KQScriptInstance& instance : row.instances)
+            for (const std::vector<std::u16string>& labelPath : instance.labels)
+                add_instance_row_timeline_for_label(lists, Instance_info{&instance, &row, &timeline},
+                                                    get_label_or_special_tag(labelPath));
+    return lists;
+}
+
+std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline timeline)
+{
+    auto made = std::make_shared<KQScriptTimeline>(std::move(timeline));
+    made->labels = get_labels_from_timeline(*made);
+    made->allInstances.clear();
+    made->allWithinTimeline = true;
     for (const KQScriptRow& row : made->rows)
         for (const KQScriptInstance& instance : row.instances) {
-            const Instance_info info{&instance, &row, made.get()};
-            made->allInstances.push_back(info);
+            made->allInstances.push_back(Instance_info{&instance, &row, made.get()});
             made->allWithinTimeline =
                 made->allWithinTimeline && instance.start_time >= 0 && instance.end_time <= made->end_time;
-            for (const std::vector<std::u16string>& labelPath : instance.labels) {
-                std::vector<std::u16string> path = get_label_or_special_tag(labelPath);
-                auto place = std::lower_bound(made->labels.begin(), made->labels.end(), path, byPath);
-                if (place == made->labels.end() || compare_label_list(place->label, path) != 0)
-                    place = made->labels.insert(place, Label_list{std::move(path), {}});
-                place->instance_infos.push_back(info);
-            }
         }
     std::stable_sort(made->allInstances.begin(), made->allInstances.end(),
                      [](const Instance_info& a, const Instance_info& b) { return compareInstanceInfos(a, b, nullptr) < 0; });

@@ -68,6 +68,14 @@ struct KQScriptTimeline {
     bool allWithinTimeline = true;   // every instance starts at 0 or later and ends by end_time
 };
 
+// Adds the instance to the label list of that path, which it makes in its sorted place when the
+// lists hold none.
+void add_instance_row_timeline_for_label(std::vector<Label_list>& lists, const Instance_info& info,
+                                         std::vector<std::u16string> label);
+// The label lists of the snapshot, one per distinct label path (special paths without their tag
+// value), sorted by compare_label_list, each with its instances in the snapshot's row order.
+std::vector<Label_list> get_labels_from_timeline(const KQScriptTimeline& timeline);
+
 // The snapshot of the timeline with its label lists and instance list made; they point into the
 // snapshot, which is never changed afterwards.
 std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline timeline);

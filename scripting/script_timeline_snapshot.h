@@ -2,20 +2,16 @@
 // when a run starts and shared by every script of the run.
 #pragma once
 
+#include "platform/cf/dictionary.h"
 #include "script_run.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
-class Time_Line__;
+// The snapshot of a timeline structure dictionary (model/timeline/timeline_structure.h): its title,
+// number, markers, end and rows with their names, ids and instances. Any thread.
+std::shared_ptr<const KQScriptTimeline> scriptTimelineOfStructure(CFDictionaryRef structure);
 
-// The copy of the timeline under that title: rows with their names and ids, every instance that is
-// not deleted with its times, id and visible label paths (instances without an id are given one),
-// the red markers (earlier first) and the end (the source movie's duration, or the substitute
-// duration). Main thread.
-std::shared_ptr<const KQScriptTimeline> scriptTimelineOf(Time_Line__& timeline, std::u16string title);
-
-// Snapshots of every timeline window, front to back, each under the last path component of its
-// window title. Main thread.
+// Snapshots of the timeline windows, front to back, each under its window name (the last path
+// component of its title); of two windows with the same name only the front one. Main thread.
 std::vector<std::shared_ptr<const KQScriptTimeline>> scriptTimelinesOfOpenWindows();

@@ -114,9 +114,9 @@ Movie_Reference_Source Movie_Reference_Source_of(WindowRef timeline_window)
 {
     Movie_Reference_Source source{SPREADSHEET__Unique_ID_for_Timeline_Window(timeline_window), std::nullopt};
     if (timeline_window) {
-        const Time_Line__* timeline = Class_TiLi(timeline_window);
-        source.movie_path = timeline && timeline->linked_movie_path ? CFStringToUTF8(timeline->linked_movie_path.get())
-                                                                    : std::string();
+        CFRef<CFMutableStringRef> path;
+        FILE__Get_CFURLString_path_for_Source_Movie_from_Timeline(timeline_window, path);
+        source.movie_path = CFStringToUTF8(path.get());
     }
     return source;
 }

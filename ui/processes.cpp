@@ -1,11 +1,13 @@
 #include "ui/processes.h"
 
 #include "core/error_log.h"
+#include "core/styled_text_objects.h"
 #include "core/time.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/application_hiding.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/machine_facts.h"
+#include "platform/appkit/process.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/memory_figures.h"
 #include "ui/preference_store.h"
@@ -67,6 +69,23 @@ void Force_PROCESS_to_FRONT(SInt32 flag)
         return;
     if (flag || Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Windows"), CFSTR("Bring_all_windows_forward_when_a_single_window_is_clicked")))
         bringToFront();
+}
+
+SInt32 TXN_List_all_Processes(TXNObject object)
+{
+    // Linux keeps no type or creator codes; the Finder's "unknown" stands in for both.
+    constexpr const char* kUnknownCode = "????";
+    std::string lines;
+    int number = 0;
+    for (const platform::RunningProcess& process : platform::userProcesses()) {
+        lines += "\r\t  " + std::to_string(++number) + ".  " + process.name + ",   '" + kUnknownCode + "',   '" +
+                 kUnknownCode + "'" + (process.visible ? "" : " invisible");
+    }
+    if (!lines.empty()) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lines));
+        TXN_Print(object, text.get());
+    }
+    return 0;
 }
 
 SInt32 Get_Name_Current_Process(Str255 name)

@@ -4,6 +4,7 @@
 // them, so the switches change nothing); and the theme colour of the older windows. Main thread.
 #pragma once
 
+#include "platform/appkit/styled_text.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
@@ -27,6 +28,10 @@ void Force_PROCESS_to_FRONT(SInt32 flag);
 SInt32 Get_Name_Current_Process(Str255 name);
 // The memory this process holds, in kilobytes (truncated); 0 when it cannot be read.
 SInt32 Get_Memory_Patition_for_current_Process();
+// Appends a line for every running process of this user to the styled text object: a carriage
+// return, a tab, two spaces, its number from 1, ".  ", its name, its file type and creator in
+// quotes ('????': processes here have none) and " invisible" when it does not show on the desktop. 0.
+SInt32 TXN_List_all_Processes(TXNObject object);
 // *bytes = 0. 0.
 SInt32 Get_Max_Bytes_by_Pointer_allocation(long* bytes);
 // Makes the window's port current; nothing for null. 0.

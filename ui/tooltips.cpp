@@ -1,5 +1,6 @@
 #include "ui/tooltips.h"
 
+#include "core/text_layout.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event.h"
@@ -137,7 +138,7 @@ ToolTipTextView_XB::ToolTipTextView_XB(NSRect frame) : NSView(frame), string_(CF
 NSSize ToolTipTextView_XB::setString_wrapText(CFStringRef text, bool wrap)
 {
     string_ = CFRef<CFStringRef>::retain(text ? text : CFSTR(""));
-    const CGSize used = CGAttributedTextMeasure(string_.get(), nullptr, wrap ? kWrapWidth : std::numeric_limits<CGFloat>::max());
+    const CGSize used = text_size_with_max_width(string_.get(), nullptr, wrap ? kWrapWidth : std::numeric_limits<CGFloat>::max());
     setNeedsDisplay(true);
     return NSMakeSize(used.width, used.height + 2 * kTextInsetHeight);
 }

@@ -4,6 +4,7 @@
 #include "capture/older/grabber_window.h"
 #include "core/cocoa_extensions.h"
 #include "core/hooks.h"
+#include "core/resource_pictures.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
@@ -34,6 +35,8 @@ constexpr UInt32 kRefreshTicks = 8;
 constexpr NSSize kWindowSize{500, 105};
 constexpr RGBColor kIdleBackground{57000, 57000, 57000};
 constexpr RGBColor kRunningBackground{0, 50000, 45000};
+constexpr SInt16 kCountdownIcon = 350;
+constexpr Point kCountdownIconTopLeft{63, 280};   // v, h
 
 CFRef<CFStringRef> countdownCF(const std::string& text)
 {
@@ -57,6 +60,19 @@ std::string durationText(double seconds)
     std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
     return text;
 }
+
+// The window's colour icon, drawn in the content's QuickDraw coordinates beneath the controls; the
+// mouse passes through it.
+class CountdownIconView final : public NSView {
+public:
+    using NSView::NSView;
+    void drawRect(NSRect) override
+    {
+        Draw_Colour_Icon_At(kCountdownIcon, kCountdownIconTopLeft.h, kCountdownIconTopLeft.v,
+                            NSGraphicsContext::currentContext()->CGContext(), bounds().size.height);
+    }
+    NSView* hitTest(NSPoint) override { return nullptr; }
+};
 
 class CountdownWindow;
 CountdownWindow* sg_Count_Down_window_Ptr = nullptr;
@@ -178,6 +194,7 @@ private:
             text->setEditable(editable);
             return text;
         };
+        addCaptureView(content, new CountdownIconView(NSMakeRect(0, 0, kWindowSize.width, kWindowSize.height)));
         label(NSMakeRect(10, 75, 135, 20), CFSTR("Start capturing:"));
         label(NSMakeRect(10, 51, 135, 20), CFSTR("End capturing:"));
         label(NSMakeRect(10, 25, 135, 20), CFSTR("Current Time:"));

@@ -5,6 +5,7 @@ namespace {
 double (*g_captureTimeSource)() = nullptr;
 WindowRef g_captureTargetWindow = nullptr;
 SInt32 (*g_partUpdateSignal)(SInt32) = nullptr;
+double (*g_timelineRecordingTime)(const Time_Line__*) = nullptr;
 
 }  // namespace
 
@@ -36,4 +37,14 @@ SInt32 CAPTURE_HD__Signal_Part_Update(SInt32 force)
 void CAPTURE_HD__Set_Part_Update_Signal(SInt32 (*signal)(SInt32 force))
 {
     g_partUpdateSignal = signal;
+}
+
+double CAPTURE__Timeline_Recording_Time(const Time_Line__* timeline)
+{
+    return g_timelineRecordingTime ? g_timelineRecordingTime(timeline) : -1;
+}
+
+void CAPTURE__Set_Timeline_Recording_Time_Source(double (*source)(const Time_Line__* timeline))
+{
+    g_timelineRecordingTime = source;
 }

@@ -5,6 +5,8 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+class Time_Line__;
+
 // The HD recorder's total capture time in seconds, as the source the capture window registers
 // answers it (RECORDER__capture_time); negative before a capture window registered one.
 double CAPTURE_HD__Get_Total_Capture_Time();
@@ -18,3 +20,8 @@ void CAPTURE_HD__Set_Capture_Target_Window(WindowRef window);
 // the capture registers it; nothing happens before it did. 0.
 SInt32 CAPTURE_HD__Signal_Part_Update(SInt32 force);
 void CAPTURE_HD__Set_Part_Update_Signal(SInt32 (*signal)(SInt32 force));
+
+// The recording time of the recorder that captures into the timeline (RECORDER__timeline_time), as
+// the capture registers it; -1 when none records into it or before one registered.
+double CAPTURE__Timeline_Recording_Time(const Time_Line__* timeline);
+void CAPTURE__Set_Timeline_Recording_Time_Source(double (*source)(const Time_Line__* timeline));

@@ -99,6 +99,19 @@ Time_Line__* Class_TiLi(WindowRef window)
     return static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
 }
 
+SInt32 FILE__Get_CFURLString_path_for_Source_Movie_from_Timeline(WindowRef window, CFRef<CFMutableStringRef>& path)
+{
+    path = {};
+    Time_Line__* timeline = window && windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return -1;
+    if (CFStringRef address = timeline->c_file_ref__linked_Movie.url_path_cf)
+        path = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, address));
+    else
+        Bug(CFSTR("source movie file reference is zero"));
+    return 0;
+}
+
 Time_Line__* Front_Timeline()
 {
     const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);

@@ -47,6 +47,12 @@ WindowRef newTimelineWindow();
 // null, a window of another type is reported (Do_Death_Message) and answers null.
 Time_Line__* Class_TiLi(WindowRef window);
 
+// Releases path, then, when the window's timeline has a source-movie file reference with a file URL
+// string, sets it to a copy of that string (as the reference was last resolved, not as the document
+// names it); logs "source movie file reference is zero" when it has none. 0; -1 when the window has
+// no timeline.
+SInt32 FILE__Get_CFURLString_path_for_Source_Movie_from_Timeline(WindowRef window, CFRef<CFMutableStringRef>& path);
+
 // The timeline of the front timeline window, or null when no timeline window is open.
 Time_Line__* Front_Timeline();
 

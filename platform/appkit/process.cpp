@@ -55,6 +55,18 @@ std::optional<std::string> userProcessName(const std::filesystem::path& folder)
     return name;
 }
 
+// Whether the environment of the process whose /proc folder is given names a display; only the
+// names of its variables are looked at.
+bool showsOnDesktop(const std::filesystem::path& folder)
+{
+    std::ifstream environment(folder / "environ", std::ios::binary);
+    std::string variable;
+    while (std::getline(environment, variable, '\0'))
+        if (variable.starts_with("DISPLAY=") || variable.starts_with("WAYLAND_DISPLAY="))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::size_t countUserProcessesNamed(const std::vector<std::string>& names)
@@ -70,6 +82,21 @@ std::size_t countUserProcessesNamed(const std::vector<std::string>& names)
             ++count;
     }
     return count;
+}
+
+std::vector<RunningProcess> userProcesses()
+{
+    std::error_code error;
+    std::vector<RunningProcess> processes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || pid.size() > 9 || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (std::optional<std::string> name = userProcessName(entry.path()))
+            processes.push_back({static_cast<ProcessID>(std::stol(pid)), std::move(*name), showsOnDesktop(entry.path())});
+    }
+    std::sort(processes.begin(), processes.end(), [](const RunningProcess& a, const RunningProcess& b) { return a.id < b.id; });
+    return processes;
 }
 
 ProcessID processID()

@@ -17,6 +17,15 @@ ProcessID processID();
 // most 15 characters) is one of the names; this process counts when its name is among them.
 std::size_t countUserProcessesNamed(const std::vector<std::string>& names);
 
+// The running processes of this user in the order of their ids: the program name (as the kernel
+// keeps it) and whether it shows on the desktop (its environment names a display).
+struct RunningProcess {
+    ProcessID id = 0;
+    std::string name;
+    bool visible = false;
+};
+std::vector<RunningProcess> userProcesses();
+
 // The release of the system's kernel ("6.1.0-18-amd64"); empty when unknown.
 std::string systemRelease();
 

@@ -18,6 +18,9 @@ namespace {
 
 constexpr SInt16 kStandardTextSize = 12;
 
+bool g_antiAliasedText = true;
+SInt16 g_antiAliasedTextMinimum = 0;
+
 bool hasGuiApplication()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -95,10 +98,19 @@ QFont portFont(GrafPtr port)
     font.setBold(face & kStyleBold);
     font.setItalic(face & kStyleItalic);
     font.setUnderline(face & kStyleUnderline);
+    if (!g_antiAliasedText || size < g_antiAliasedTextMinimum)
+        font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
 }  // namespace platform::qd
+
+OSStatus SetAntiAliasedTextEnabled(Boolean enable, SInt16 minFontSize)
+{
+    g_antiAliasedText = enable;
+    g_antiAliasedTextMinimum = minFontSize;
+    return noErr;
+}
 
 void TextFont(SInt16 font)
 {

@@ -2,10 +2,15 @@
 // thread, and a button's script counts its instances on a worker.
 #include "scripting/script_manager.h"
 #include "scripting/script_timeline_snapshot.h"
+#include "model/capture/recorder_state.h"
+#include "model/timeline/dictionary_values.h"
+#include "model/timeline/timeline_structure.h"
 #include "ui/preference_store.h"
 #include "codewindow/code_button.h"
 #include "platform/appkit/notification_center.h"
 #include "tests/analysis/matrix_fixture.h"
+
+#include <thread>
 
 using namespace matrixtest;
 
@@ -134,4 +139,106 @@ TEST_F(ScriptSnapshots, InstanceIdsAreCopiedAsTheirText)
         ASSERT_EQ(snapshots.size(), 1u);
         EXPECT_EQ(u8(snapshots[0]->rows[0].instances[0].unique_id), c.text);
     }
+}
+
+// The structure scripts read: rows with their colours, instances not deleted, visible label paths.
+TEST_F(ScriptSnapshots, TheTimelineStructureHoldsRowsInstancesAndVisibleLabels)
+{
+    timeline.c_instance_marker_a_secs = 30;
+    timeline.c_instance_marker_b_secs = 12;
+    timeline.Set_Row_Colour_v2(2, RGBColor{65535, 0, 32768});
+    timeline.suppress_change_notices = 1;
+    add(3, 35999990, 35999999, {S});
+    add(3, 20, 30, {S, MO});
+    timeline.suppress_change_notices = 0;
+    timeline.Get_XLabel_class_Ptr_AbsPos(3, 3, 1)->visible = 0;
+
+    CFRef<CFStringRef> name;
+    ASSERT_EQ(get_Timeline(name), &timeline);
+    EXPECT_EQ(utf8(name.get()), "Game");
+    const auto structure = NSDictionary_WX::from_timeline(nullptr);
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(utf8(timeline::stringValue(structure.get(), CFSTR("title"))), "Game");
+    EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("marker1")), 12) << "the earlier marker first";
+    EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("marker2")), 30);
+    EXPECT_EQ(timeline::integerValue(structure.get(), CFSTR("unique_id")), timeline.window_unique_number);
+    EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("end_time")), 100);
+    CFArrayRef rows = timeline::arrayValue(structure.get(), CFSTR("rows"));
+    ASSERT_EQ(CFArrayGetCount(rows), 3);
+    CFDictionaryRef defence = timeline::dictionaryAt(rows, 1);
+    EXPECT_EQ(utf8(timeline::stringValue(defence, CFSTR("name"))), "Defence");
+    CFDictionaryRef colour = timeline::dictionaryValue(defence, CFSTR("color"));
+    EXPECT_FLOAT_EQ(timeline::realValue(colour, CFSTR("red")), 1.0f);
+    EXPECT_FLOAT_EQ(timeline::realValue(colour, CFSTR("green")), 0.0f);
+    EXPECT_FLOAT_EQ(timeline::realValue(colour, CFSTR("blue")), static_cast<float>(32768 / 65535.0));
+    EXPECT_EQ(CFArrayGetCount(timeline::arrayValue(defence, CFSTR("instances"))), 2) << "the deleted instance is left out";
+
+    CFArrayRef third = timeline::arrayValue(timeline::dictionaryAt(rows, 2), CFSTR("instances"));
+    ASSERT_EQ(CFArrayGetCount(third), 3) << "an instance ending at 35,999,999 s is kept";
+    EXPECT_EQ(timeline::realValue(timeline::dictionaryAt(third, 1), CFSTR("end_time")), 35999999);
+    CFArrayRef labels = timeline::arrayValue(timeline::dictionaryAt(third, 2), CFSTR("labels"));
+    ASSERT_EQ(CFArrayGetCount(labels), 1) << "the hidden label is left out";
+    const auto miss = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(labels, 0));
+    EXPECT_EQ(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(miss, 0))), "Miss");
+    EXPECT_FALSE(utf8(timeline::stringValue(timeline::dictionaryAt(third, 2), CFSTR("unique_id"))).empty());
+    EXPECT_EQ(CFArrayGetCount(timeline::arrayValue(timeline::dictionaryAt(timeline::arrayValue(
+                  timeline::dictionaryAt(rows, 0), CFSTR("instances")), 2), CFSTR("labels"))), 0);
+}
+
+TEST_F(ScriptSnapshots, TheStructureIsFoundByWindowNameOnTheMainThreadOnly)
+{
+    EXPECT_TRUE(NSDictionary_WX::from_timeline(CFSTR("Game")));
+    EXPECT_FALSE(NSDictionary_WX::from_timeline(CFSTR("Season/Game"))) << "the name is the last path component";
+    EXPECT_FALSE(NSDictionary_WX::from_timeline(CFSTR("game")));
+    EXPECT_FALSE(NSDictionary_WX::from_timeline_structure(nullptr, CFSTR("Game")));
+    const auto untitled = NSDictionary_WX::from_timeline_structure(&timeline, nullptr);
+    ASSERT_TRUE(untitled);
+    EXPECT_EQ(utf8(timeline::stringValue(untitled.get(), CFSTR("title"))), "");
+    bool made = true;
+    std::thread([&] { made = static_cast<bool>(NSDictionary_WX::from_timeline_structure(&timeline, CFSTR("Game"))); }).join();
+    EXPECT_FALSE(made);
+
+    Time_Line__ empty;
+    const auto structure = NSDictionary_WX::from_timeline_structure(&empty, CFSTR("Empty"));
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(CFArrayGetCount(timeline::arrayValue(structure.get(), CFSTR("rows"))), 0);
+}
+
+// The end is the recording time while a recorder captures into the timeline, unless the timeline
+// follows a capture share; otherwise the movie's (or substitute) duration.
+TEST_F(ScriptSnapshots, TheStructuresEndFollowsTheRecorderUnlessTheTimelineFollowsAShare)
+{
+    static const Time_Line__* recorded = nullptr;
+    recorded = &timeline;
+    CAPTURE__Set_Timeline_Recording_Time_Source(
+        [](const Time_Line__* line) { return line == recorded ? 42.5 : -1.0; });
+    const struct {
+        SInt32 follows_share;
+        bool recording;
+        double end;
+    } cases[] = {{0, true, 42.5}, {1, true, 100}, {0, false, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.follows_share << c.recording);
+        timeline.follows_share_file = c.follows_share;
+        recorded = c.recording ? &timeline : nullptr;
+        const auto structure = NSDictionary_WX::from_timeline_structure(&timeline, CFSTR("Game"));
+        EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("end_time")), c.end);
+    }
+    CAPTURE__Set_Timeline_Recording_Time_Source(nullptr);
+    timeline.follows_share_file = 0;
+}
+
+// Of two timeline windows with the same name scripts see the front one only.
+TEST_F(ScriptSnapshots, TwoWindowsOfOneNameGiveOneSnapshot)
+{
+    Time_Line__ other;
+    auto* window = new NSWindow(NSMakeRect(120, 120, 300, 200), NSWindowStyleMaskTitled);
+    WINDOW_LIST_PRV__Add_Window(window, 6, &other, 6);
+    other.ns_window = window;
+    other.window_ref = window->windowRef_();
+    SetWindowTitleWithCFString(window->windowRef_(), CFSTR("Other season/Game"));
+    const auto snapshots = scriptTimelinesOfOpenWindows();
+    DisposeWindow(window->windowRef_());
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0]->unique_id, other.window_unique_number) << "the newer window is in front";
 }

@@ -11,6 +11,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -151,7 +152,9 @@ TEST_F(FillTest, ReferencesOfTwoFillsOutlastASaveAndAnOpen)
         add(1 + k % 2, k * 10.0, k * 10.0 + 4, true, {{"Pass", "Action"}});
     timeline_.Set_Row_Name_cf(1, CFSTR("Attack"), 1);
     timeline_.Set_Row_Name_cf(2, CFSTR("Defence"), 1);
-    timeline_.linked_movie_path = text("/movies/match.mov");
+    // The movie as it was found, not as the document named it.
+    timeline_.linked_movie_path = text("/before/match.mov");
+    timeline_.c_file_ref__linked_Movie.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("/movies/match.mov"));
     struct Row {
         SInt32 timeline_row;
         SInt32 instance;
@@ -322,3 +325,34 @@ TEST_F(FillTest, CellsLeftWithoutTextObjectsAreTold)
 }
 
 }  // namespace
+
+// The source movie's address of a timeline window: its file reference's, none without one, and -1
+// for a window without a timeline; the string held before is released in every case.
+TEST_F(FillTest, TheSourceMovieAddressIsThatOfTheTimelinesFileReference)
+{
+    NSWindow* plain = new NSWindow(NSMakeRect(0, 0, 100, 100), NSWindowStyleMaskTitled);
+    const struct {
+        WindowRef window;
+        const char* reference;
+        SInt32 result;
+        const char* path;
+    } cases[] = {
+        {timeline_.window_ref, "file:///movies/match.mov", 0, "file:///movies/match.mov"},
+        {timeline_.window_ref, nullptr, 0, ""},
+        {plain->windowRef_(), nullptr, -1, ""},
+        {nullptr, nullptr, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        File_Reference__& movie = timeline_.c_file_ref__linked_Movie;
+        if (movie.url_path_cf)
+            CFRelease(movie.url_path_cf);
+        movie.url_path_cf = c.reference ? CFStringCreateMutableCopy(nullptr, 0, text(c.reference).get()) : nullptr;
+        auto path = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("held")));
+        EXPECT_EQ(FILE__Get_CFURLString_path_for_Source_Movie_from_Timeline(c.window, path), c.result);
+        EXPECT_EQ(CFStringToUTF8(path.get()), c.path);
+        if (c.reference)
+            EXPECT_NE(path.get(), movie.url_path_cf) << "a copy";
+    }
+    DisposeWindow(plain->windowRef_());
+}

@@ -215,3 +215,34 @@ TEST_F(PenText, TextRectanglesSurroundTheText)
     EXPECT_TRUE(inked({static_cast<SInt16>(150 - StringWidth_pStr(PSTR("Up")) - 2), 100, 150,
                        static_cast<SInt16>(100 + Font_Height())}));
 }
+
+// Smoothed text leaves pixels between ink and paper; unsmoothed text only the two colours.
+TEST_F(PenText, TextIsSmoothedFromTheSmallestSizeAskedFor)
+{
+    const struct {
+        bool enable;
+        SInt16 minimum;
+        SInt16 size;
+        bool smoothed;
+    } cases[] = {{true, 0, 10, true}, {true, 12, 10, false}, {true, 12, 12, true}, {true, 12, 16, true}, {false, 0, 16, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enable << " " << c.minimum << " " << c.size);
+        const Rect area{0, 0, 60, 300};
+        EraseRect(&area);
+        SetAntiAliasedTextEnabled(c.enable, c.minimum);
+        TextSize(c.size);
+        MoveTo(10, 40);
+        DrawString(PSTR("Serve and volley"));
+        int inked = 0;
+        int between = 0;
+        for (SInt16 v = area.top; v < area.bottom; ++v)
+            for (SInt16 h = area.left; h < area.right; ++h) {
+                const UInt16 grey = pixel(window_, h, v).green;
+                inked += grey < 0x8000;
+                between += grey > 0x1000 && grey < 0xF000;
+            }
+        EXPECT_GT(inked, 20);
+        EXPECT_EQ(between > 0, c.smoothed) << between;
+    }
+    SetAntiAliasedTextEnabled(true, 0);
+}

@@ -1,6 +1,7 @@
 #include "core/resource_pictures.h"
 
 #include "host_windows.h"
+#include "support/colour_icon_pixels.h"
 #include "platform/cf/data.h"
 
 #include <vector>
@@ -123,4 +124,30 @@ TEST_F(ResourcePictures, ACentredPictureIsTintedWhereItIsOpaque)
 
     DrawGrowIcon_without_memory_leak();
     EXPECT_LT(pixel(window_, 296, 198).green, 2000) << "a stroke of the size box at the bottom right";
+}
+
+TEST_F(ResourcePictures, ColourIconsAreDrawnWithTheirTopLeftAtThePoint)
+{
+    whiten(window_);
+    EXPECT_EQ(Draw_Colour_Icon_At(350, 30, 40), 0);
+    const auto shown = [this](SInt16 h, SInt16 v) {
+        const RGBColor c = pixel(window_, static_cast<SInt16>(30 + h), static_cast<SInt16>(40 + v));
+        return testsupport::RGB8{c.red >> 8, c.green >> 8, c.blue >> 8};
+    };
+    const testsupport::IconComparison drawn = testsupport::compareWithColourIcon(350, {255, 255, 255}, shown);
+    EXPECT_GT(drawn.opaque, 100);
+    EXPECT_GT(drawn.clear, 20);
+    EXPECT_EQ(drawn.mismatched, 0);
+    for (const auto& [h, v] : {std::pair{29, 56}, std::pair{46, 39}, std::pair{62, 56}, std::pair{46, 72}})
+        EXPECT_EQ(pixel(window_, static_cast<SInt16>(h), static_cast<SInt16>(v)).green, 0xFFFF) << h << "," << v << " lies outside";
+
+    EXPECT_NE(Colour_Icon_Image(350), nullptr);
+    EXPECT_EQ(Colour_Icon_Image(350), Colour_Icon_Image(350)) << "read once";
+    for (const SInt16 missing : {SInt16{0}, SInt16{31999}}) {
+        EXPECT_EQ(Colour_Icon_Image(missing), nullptr);
+        EXPECT_EQ(Draw_Colour_Icon_At(missing, 30, 40), -1) << missing;
+    }
+    SetPort(nullptr);
+    EXPECT_EQ(Draw_Colour_Icon_At(350, 30, 40), 0) << "nothing to draw into";
+    EXPECT_EQ(Draw_Colour_Icon_At(31999, 30, 40), -1);
 }

@@ -2,11 +2,16 @@
 // the throttled theme colour.
 #include "ui/processes.h"
 
+#include "core/styled_text_objects.h"
+
 #include "platform/appkit/application.h"
 #include "platform/cf/clock.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -67,3 +72,31 @@ TEST(Processes, NameMemoryAndThemeColour)
 }
 
 }  // namespace
+
+// The process list: numbered lines from 1, this program among them, shown as invisible unless its
+// environment names a display.
+TEST(Processes, TheProcessListNumbersEveryProcessOfTheUser)
+{
+    TXNObject object = nullptr;
+    ASSERT_EQ(TXNCreateObject_(0, &object), noErr);
+    ASSERT_EQ(TXN_List_all_Processes(object), 0);
+    const std::string text = CFStringToUTF8(CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject(object)).get());
+    TXNDeleteObject_(object);
+    Str255 name{};
+    ASSERT_EQ(Get_Name_Current_Process(name), 0);
+    const bool shown = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const std::string own = std::string(reinterpret_cast<const char*>(name + 1), name[0]) + ",   '????',   '????'" +
+                            (shown ? "" : " invisible");
+    int lines = 0;
+    bool ownFound = false;
+    for (std::size_t start = text.find('\r'); start != std::string::npos;) {
+        const std::size_t end = text.find('\r', start + 1);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string head = "\r\t  " + std::to_string(++lines) + ".  ";
+        ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+        ownFound = ownFound || line.substr(head.size()) == own;
+        start = end;
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(ownFound) << text;
+}

@@ -7,6 +7,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/date.h"
+#include "support/colour_icon_pixels.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "timeline/documents/window_closing.h"
@@ -78,6 +79,30 @@ size_t windowsOfType(SInt32 type)
 {
     const std::vector<NSWindow*> windows = NSWindow::windows();
     return static_cast<size_t>(std::count_if(windows.begin(), windows.end(), [type](NSWindow* window) { return windowType_FB(window) == type; }));
+}
+
+TEST(Countdown, TheWindowShowsItsStopwatchBesideTheButton)
+{
+    WindowRef made = Create_new_Count_Down_Timer_Class_Window();
+    ASSERT_NE(made, nullptr);
+    NSWindow* window = NSWindow::fromWindowRef(made);
+    ASSERT_TRUE(testsupport::runUntil([window] { return window->isVisible(); }, 5));
+    const auto picture = CFRef<CGImageRef>::adopt(CGWindowListCreateImage(window));
+    ASSERT_NE(picture, nullptr);
+    const auto width = static_cast<int>(CGImageGetWidth(picture.get()));
+    ASSERT_EQ(width, 500);
+    ASSERT_EQ(CGImageGetHeight(picture.get()), 105u);
+    const auto rgba = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(picture.get()));
+    const auto shown = [&](SInt16 h, SInt16 v) {
+        const UInt8* at = CFDataGetBytePtr(rgba.get()) + ((63 + v) * width + 280 + h) * 4;
+        return testsupport::RGB8{at[0], at[1], at[2]};
+    };
+    const testsupport::IconComparison drawn = testsupport::compareWithColourIcon(350, {222, 222, 222}, shown);
+    EXPECT_GT(drawn.opaque, 100);
+    EXPECT_GT(drawn.clear, 20) << "the idle background shows around the icon";
+    EXPECT_EQ(drawn.mismatched, 0);
+    window->close();
+    EXPECT_EQ(windowsOfType(COUNT_DOWN_TIMER_WINDOW), 0u);
 }
 
 class CountdownRecording : public testing::Test {

@@ -1,0 +1,189 @@
+#include "timeline_structure.h"
+
+#include "core/id_text.h"
+#include "core/main_thread.h"
+#include "core/window_types.h"
+#include "instance.h"
+#include "labels.h"
+#include "model/capture/recorder_state.h"
+#include "platform/cf/array.h"
+#include "platform/cf/developer_log.h"
+#include "platform/cf/number.h"
+#include "platform/toolbox/windows/window.h"
+#include "time_line.h"
+#include "window_timeline.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kModule = "timeline/structure";
+
+CFRef<CFMutableDictionaryRef> structureDictionary(CFIndex capacity)
+{
+    return CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, capacity, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+CFRef<CFMutableArrayRef> structureArray(CFIndex capacity)
+{
+    return CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, capacity, &kCFTypeArrayCallBacks));
+}
+
+template <typename Value>
+void setStructureNumber(CFMutableDictionaryRef dictionary, CFStringRef key, CFNumberType type, Value value)
+{
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, type, &value));
+    CFDictionarySetValue(dictionary, key, number.get());
+}
+
+CFRef<CFMutableStringRef> structureText(CFStringRef text)
+{
+    return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text ? text : CFSTR("")));
+}
+
+CFRef<CFStringRef> structureId(ConstStr255Param id)
+{
+    return idText(std::string_view(reinterpret_cast<const char*>(id + 1), id[0]));
+}
+
+double structureEnd(const Time_Line__& timeline)
+{
+    if (!timeline.follows_share_file) {
+        const double recording = CAPTURE__Timeline_Recording_Time(&timeline);
+        if (recording >= 0)
+            return recording;
+    }
+    return timeline.Get_Source_Movie_or_Fake_Duration_secs();
+}
+
+CFRef<CFMutableDictionaryRef> structureColour(const Time_Line__& timeline, SInt32 row)
+{
+    RGBColor colour{};
+    timeline.Get_Row_Colour_v2(row, colour);
+    auto dictionary = structureDictionary(3);
+    setStructureNumber(dictionary.get(), CFSTR("red"), kCFNumberFloat32Type, static_cast<float>(colour.red / 65535.0));
+    setStructureNumber(dictionary.get(), CFSTR("green"), kCFNumberFloat32Type, static_cast<float>(colour.green / 65535.0));
+    setStructureNumber(dictionary.get(), CFSTR("blue"), kCFNumberFloat32Type, static_cast<float>(colour.blue / 65535.0));
+    return dictionary;
+}
+
+CFRef<CFMutableArrayRef> structurePath(CFArrayRef path)
+{
+    auto copy = structureArray(CFArrayGetCount(path));
+    for (CFIndex k = 0; k < CFArrayGetCount(path); ++k) {
+        auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, k));
+        CFArrayAppendValue(copy.get(), structureText(text && CFGetTypeID(text) == CFStringGetTypeID() ? text : nullptr).get());
+    }
+    return copy;
+}
+
+CFRef<CFMutableDictionaryRef> structureInstance(Time_Line__& timeline, SInt32 row, SInt32 slot, const instance_STRUCT& record)
+{
+    auto dictionary = structureDictionary(4);
+    setStructureNumber(dictionary.get(), CFSTR("start_time"), kCFNumberDoubleType, record.start_time);
+    setStructureNumber(dictionary.get(), CFSTR("end_time"), kCFNumberDoubleType, record.end_time);
+    CFDictionarySetValue(dictionary.get(), CFSTR("unique_id"), structureId(record.unique_ID()).get());
+    auto labels = structureArray(0);
+    for (SInt32 k = 1; k <= static_cast<SInt32>(record.labels.size()); ++k) {
+        const xLabels_class__* label = timeline.Get_XLabel_class_Ptr_AbsPos(row, slot, k);
+        if (label && label->visible && label->c_LABELS_mut_array && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
+            CFArrayAppendValue(labels.get(), structurePath(label->c_LABELS_mut_array.get()).get());
+    }
+    CFDictionarySetValue(dictionary.get(), CFSTR("labels"), labels.get());
+    return dictionary;
+}
+
+CFRef<CFMutableDictionaryRef> structureRow(Time_Line__& timeline, SInt32 row)
+{
+    auto dictionary = structureDictionary(4);
+    CFDictionarySetValue(dictionary.get(), CFSTR("name"), structureText(timeline.Get_Row_Name_cfStr_Ptr(row)).get());
+    Str255 id{};
+    timeline.Get_Row_Unique_ID(row, id);
+    CFDictionarySetValue(dictionary.get(), CFSTR("unique_id"), structureId(id).get());
+    CFDictionarySetValue(dictionary.get(), CFSTR("color"), structureColour(timeline, row).get());
+    auto instances = structureArray(0);
+    for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
+        const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
+        if (!record || !record->is_visible())
+            continue;
+        if (record->unique_ID()[0] == 0)
+            timeline.Set_Instance_Unique_ID_if_0(row, slot);
+        CFArrayAppendValue(instances.get(), structureInstance(timeline, row, slot, *record).get());
+    }
+    CFDictionarySetValue(dictionary.get(), CFSTR("instances"), instances.get());
+    return dictionary;
+}
+
+}  // namespace
+
+CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title)
+{
+    if (!window_title)
+        return CFRef<CFStringRef>::retain(CFSTR(""));
+    const std::u16string& title = window_title->characters();
+    const std::size_t slash = title.find_last_of(u'/');
+    if (slash == std::u16string::npos)
+        return CFRef<CFStringRef>::retain(window_title);
+    const std::u16string name = title.substr(slash + 1);
+    return CFRef<CFStringRef>::adopt(
+        CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(name.data()), static_cast<CFIndex>(name.size())));
+}
+
+Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        if (windowType_F(window) != TIMELINE_WINDOW)
+            continue;
+        Time_Line__* timeline = Class_TiLi(window);
+        if (!timeline)
+            continue;
+        CFStringRef title = nullptr;
+        CopyWindowTitleAsCFString(window, &title);
+        const auto owned = CFRef<CFStringRef>::adopt(title);
+        CFRef<CFStringRef> name = Timeline_Window_Name(owned.get());
+        if (!window_title) {
+            window_title = std::move(name);
+            return timeline;
+        }
+        if (CFStringCompare(name.get(), window_title.get(), 0) == kCFCompareEqualTo)
+            return timeline;
+    }
+    return nullptr;
+}
+
+CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline(CFStringRef window_title)
+{
+    CFRef<CFStringRef> title = CFRef<CFStringRef>::retain(window_title);
+    Time_Line__* timeline = get_Timeline(title);
+    return timeline ? from_timeline_structure(timeline, title.get()) : CFRef<CFMutableDictionaryRef>();
+}
+
+CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_structure(Time_Line__* timeline, CFStringRef window_title)
+{
+    if (!timeline)
+        return {};
+    if (!core::isMainThread()) {
+        platform::developerLog(platform::LogLevel::Warning, kModule,
+                               "NSMutableDictionary from_timeline_structure must be on main thread %s",
+                               window_title ? CFStringToUTF8(window_title).c_str() : "(null)");
+        return {};
+    }
+    if (!window_title)
+        platform::developerLog(platform::LogLevel::Warning, kModule, "from_timeline_structure window title missing");
+    const SInt32 rowCount = timeline->Number_Code_Rows();
+    auto structure = structureDictionary(6);
+    CFDictionarySetValue(structure.get(), CFSTR("title"), window_title ? window_title : CFSTR(""));
+    // Markers may be placed in either order; the scripts' span between them runs from the earlier.
+    const double a = timeline->c_instance_marker_a_secs;
+    const double b = timeline->c_instance_marker_b_secs;
+    setStructureNumber(structure.get(), CFSTR("marker1"), kCFNumberDoubleType, std::min(a, b));
+    setStructureNumber(structure.get(), CFSTR("marker2"), kCFNumberDoubleType, std::max(a, b));
+    setStructureNumber(structure.get(), CFSTR("unique_id"), kCFNumberSInt32Type, timeline->window_unique_number);
+    setStructureNumber(structure.get(), CFSTR("end_time"), kCFNumberDoubleType, structureEnd(*timeline));
+    auto rows = structureArray(rowCount);
+    for (SInt32 row = 1; row <= rowCount; ++row)
+        CFArrayAppendValue(rows.get(), structureRow(*timeline, row).get());
+    CFDictionarySetValue(structure.get(), CFSTR("rows"), rows.get());
+    return structure;
+}

@@ -1,0 +1,33 @@
+// The timeline structure dictionary: the plain property-list copy of an open timeline that scripts
+// read. Keys: "rows", "title", "marker1" and "marker2" (seconds, the earlier first), "unique_id"
+// (the timeline's number), "end_time" (seconds); a row has "name", "instances", "unique_id" (text)
+// and "color" ({"red", "green", "blue"}, 0 to 1); an instance has "start_time", "end_time",
+// "labels" (its visible label paths, each an array of texts) and "unique_id" (text). Deleted
+// instances are left out. Main thread.
+#pragma once
+
+#include "platform/cf/base.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
+
+class Time_Line__;
+
+// The timeline of the front-most timeline window whose name (the last path component of its title)
+// is window_title; without a title, of the front-most timeline window, whose name is then written
+// to window_title. Null when there is none.
+Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title);
+
+// The name of a timeline window: the last path component of its title.
+CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title);
+
+// Class methods of the dictionary category NSDictionary(NSDictionary_WX).
+class NSDictionary_WX {
+public:
+    // The structure of the timeline that get_Timeline finds for the title (nil for the front one);
+    // null when none.
+    static CFRef<CFMutableDictionaryRef> from_timeline(CFStringRef window_title);
+    // A new structure of the timeline under that title; null for a null timeline or off the main
+    // thread (logged). A missing title is logged and the empty text used. Instances without an id
+    // are given one.
+    static CFRef<CFMutableDictionaryRef> from_timeline_structure(Time_Line__* timeline, CFStringRef window_title);
+};
