@@ -6,6 +6,7 @@
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
+#include "platform/appkit/window.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,11 +42,25 @@ void checkAndShow(SInt32 showAlways)
     NSTimer::scheduledTimerWithTimeInterval(kWarningLevelDelay, false, [](NSTimer*) { KQSetConsoleWarningLevel(nullptr, "w"); });
 }
 
+// True when a window larger than a pixel is on screen, such as the About window at start-up.
+bool aWindowIsOnScreen()
+{
+    const std::vector<NSWindow*> windows = NSWindow::orderedWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const NSWindow* window) {
+        return window->frame().size.width > 1 && window->frame().size.height > 1;
+    });
+}
+
 }  // namespace
 
+// A window already shown paints first: the agreement's text is laid out and painted after it.
 void End_User_Agreement_Dialog__v2_1005(SInt32 showAlways)
 {
-    dispatch_async_main([showAlways] { checkAndShow(showAlways); });
+    auto show = [showAlways] { checkAndShow(showAlways); };
+    if (aWindowIsOnScreen())
+        dispatch_after_first_paint(std::move(show));
+    else
+        dispatch_async_main(std::move(show));
 }
 
 CFStringRef EULA_Accept_Agreement_Key()

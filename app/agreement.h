@@ -8,8 +8,9 @@
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 
-// Schedules the check-and-show on the main queue and returns at once. With showAlways 0 nothing is
-// shown when the stored setting is 1.
+// Schedules the check-and-show on the main queue and returns at once; while a window is on screen
+// that has not painted yet (the About window at start-up), after that window's first paint. With
+// showAlways 0 nothing is shown when the stored setting is 1.
 void End_User_Agreement_Dialog__v2_1005(SInt32 showAlways);
 CFStringRef EULA_Accept_Agreement_Key();
 

@@ -3,7 +3,8 @@
 // (again:0, new folders each start) and as a user whom an earlier start has set up (again:1). A
 // probe loaded into both (bench/startup/paint_probe.cpp) reports the first paint through a pipe.
 // Each reports the median time to that paint (first_paint_ms) and the median resident memory once
-// idle (idle_MiB, of which idle_anon_MiB is not backed by files), one second after that paint. The
+// idle (idle_MiB, of which idle_anon_MiB is not backed by files), one second after that paint; the
+// time of the paint is the one the probe reports, not when this process gets to read it. The
 // platform is offscreen unless QT_QPA_PLATFORM names another. Both programs' own files are first
 // written out and dropped from the page cache: a library just linked sits there in large pages,
 // which the kernel maps whole, so that the resident memory would count the whole library.
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +108,19 @@ void dropFromPageCache(const fs::path& program)
     }
 }
 
+// The time in the probe's line, once the pipe is readable, when the line holds one; otherwise now.
+// The probe's own time leaves out how long a busy machine keeps this process from reading the pipe.
+Clock::time_point reportedTime(int fd)
+{
+    const Clock::time_point now = Clock::now();
+    char line[64] = {};
+    const ssize_t length = read(fd, line, sizeof line - 1);
+    long long nanoseconds = 0;
+    if (length <= 0 || std::sscanf(line, "painted %lld", &nanoseconds) != 1 || nanoseconds <= 0)
+        return now;
+    return std::min(now, Clock::time_point(std::chrono::nanoseconds(nanoseconds)));
+}
+
 fs::path newHome()
 {
     char folderTemplate[] = "/tmp/quill-startup-XXXXXX";
@@ -143,7 +158,8 @@ Start startOnce(const char* program, const fs::path& home, benchmark::State& sta
     pollfd painted{pipeFds[0], POLLIN, 0};
     const bool reported = poll(&painted, 1, kPaintTimeoutMs) == 1 && (painted.revents & POLLIN);
     Start start;
-    start.firstPaintMs = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+    const Clock::time_point paintedAt = reported ? reportedTime(pipeFds[0]) : Clock::now();
+    start.firstPaintMs = std::chrono::duration<double, std::milli>(paintedAt - begun).count();
     if (reported) {
         std::this_thread::sleep_for(kIdleSettling);
         start.idleMiB = statusMiB(pid, "VmRSS:");

@@ -2,9 +2,9 @@
 # in the order of the band that scripts/check-layers holds, so that the build graph is the layer
 # graph; scripts/check-link-layers holds the libraries to it (no group uses a symbol that only a
 # higher group defines). The groups' files are joined, every one of them, into one shared library,
-# quillmatch_subsystems (libquillmatch.so), which the program, the tests and the benchmarks link:
-# the loader opens one library of ours beside the platform and drawing libraries instead of one per
-# group, and the start-up code of every file (what registers itself at load) runs, in the order of
+# quillmatch_subsystems (libquillmatch.so), which the tests and the benchmarks link (the program links
+# the same files itself): the loader opens one library of ours beside the platform and drawing
+# libraries instead of one per group, and the start-up code of every file (what registers itself at load) runs, in the order of
 # the groups, low to high.
 # The groups' archives are thin (they name their object files instead of copying them): only
 # scripts/check-link-layers reads them.

@@ -1,12 +1,15 @@
 // Loaded into a program with LD_PRELOAD: once the program's first window larger than a pixel has
-// painted and flushed, writes one line to the descriptor named by QUILL_PAINT_PROBE_FD. The same
-// probe serves every program a start-up benchmark compares, so that each pays the same for it.
+// painted and flushed, writes one line ("painted" and the steady clock's time in nanoseconds) to the
+// descriptor named by QUILL_PAINT_PROBE_FD. The same probe serves every program a start-up benchmark
+// compares, so that each pays the same for it.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -30,13 +33,16 @@ private:
         return window->width() > 1 && window->height() > 1;
     }
 
+    // The line holds the steady clock's time of the report, so that the benchmark times the paint
+    // itself and not how soon a busy machine lets it read the pipe.
     static void report()
     {
         const char* fd = std::getenv("QUILL_PAINT_PROBE_FD");
         if (!fd)
             return;
-        const char line[] = "painted\n";
-        [[maybe_unused]] const ssize_t written = write(std::atoi(fd), line, sizeof line - 1);
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        const std::string line = "painted " + std::to_string(std::chrono::nanoseconds(now).count()) + "\n";
+        [[maybe_unused]] const ssize_t written = write(std::atoi(fd), line.data(), line.size());
     }
 
     bool reported_ = false;
