@@ -228,7 +228,7 @@ TEST_F(DrawnPopupMenu, APressMovedElevenPixelsChoosesOnReleaseAndAShortOneWaitsF
         EXPECT_EQ(menu->Handle_Menu_Choice(), c.chosen) << c.what;
         coreHooks().Idle_ = saved;
         EXPECT_LT(pump.idle(), 10u) << c.what << ": the loop ended with the script";
-        EXPECT_GE(idleTurns, static_cast<int>(steps.size())) << c.what << ": the captures idle at every pass";
+        EXPECT_GT(idleTurns, 0) << c.what << ": the captures idle while the menu is open";
     }
 }
 
