@@ -660,8 +660,10 @@ SInt32 Movie_Organiser_Window__::Get_Audio_Track_Movie_and_link_to_Sound_row(SIn
         &chosen, &file, CFStringToUTF8(KQTranslate(CFSTR("Open audio file"), nullptr)), 0, 0);
     if (!IsValidWindowPtr(window))
         return 0;   // closed while the chooser was open
-    if (ROW_movie_organiser* r = Get_Row(row); r && chosen.parID != 0 && r->c_row_type == MOVIE_ORGANISER_ROW_TYPE__AUDIO)
+    if (ROW_movie_organiser* r = Get_Row(row); r && chosen.parID != 0 && r->c_row_type == MOVIE_ORGANISER_ROW_TYPE__AUDIO) {
         r->c_audio_FSSpec = chosen;
+        c_needs_saving = 1;   // the link is kept by the organiser's file
+    }
     Draw_Content_();
     return 0;
 }

@@ -314,12 +314,14 @@ TEST_F(OrganiserWindowTest, ASoundRowLinksTheChosenAudioFileAndPlaysItInOneMovie
     ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
     EXPECT_EQ(prompts.shownOpenPanels()[0].request.title, "Open audio file");
     EXPECT_EQ(organiser_->Get_Row(3)->c_audio_FSSpec.parID, 0);
+    organiser_->c_needs_saving = 0;
 
     prompts.queueOpenPanelAnswer({true, (folder_ / "match.mov").string()});
     click(link);
     const FSSpec& linked = organiser_->Get_Row(3)->c_audio_FSSpec;
     EXPECT_NE(linked.parID, 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(linked.name + 1), linked.name[0]), "match.mov");
+    EXPECT_EQ(organiser_->c_needs_saving, 1) << "closing asks to save the link";
 
     // Playing twice leaves one window of the file, playing.
     for (int n = 0; n < 2; ++n) {
