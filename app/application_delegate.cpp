@@ -4,6 +4,7 @@
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
 #include "app/startup.h"
+#include "capture/older/grabber_window.h"
 #include "capture/recording_scheduler.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/log_upload.h"
@@ -46,8 +47,10 @@ CFRef<NSTimer*> repeating(double seconds, NSTimer::Callback callback)
     return CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(seconds, true, std::move(callback)));
 }
 
-// The capture windows have no idle work of their own here.
-void TimerAction(NSTimer*) {}
+void TimerAction(NSTimer*)
+{
+    Idle_Sequence_Grabbers_VX2();
+}
 void my_Movies_Task__TimerAction(NSTimer*)
 {
     OVERLAY_TEXT__Draw_on_ALL_Movies();

@@ -162,6 +162,18 @@ EventRef HANDLE_EVENT__Get_next_NSEvent(double seconds)
     return platform::eventPump().takeInputEvent(seconds) ? GetCurrentEvent() : nullptr;
 }
 
+void Idle_()
+{
+    if (core::isMainThread())
+        Idle_Sequence_Grabbers_VX2();
+}
+
+void Idle_(SInt32 n)
+{
+    for (SInt32 i = 0; i < n; ++i)
+        Idle_();
+}
+
 void Simulate_Command_plus_Period() {}
 
 void Simulate_Command_plus_Period(SInt32) {}

@@ -45,6 +45,10 @@ void Handle_Event___();
 // Takes the next mouse press, release or key press (waiting at most `seconds`) without dispatching
 // it: gone from the queue, it is the current event (null when none came).
 EventRef HANDLE_EVENT__Get_next_NSEvent(double seconds);
+// On the main thread: one turn of idle time for the grabber capture windows; nothing elsewhere.
+// The second form n times.
+void Idle_();
+void Idle_(SInt32 n);
 // Do nothing.
 void Simulate_Command_plus_Period();
 void Simulate_Command_plus_Period(SInt32 n);

@@ -157,6 +157,7 @@ void registerHooks()
 
     CoreHooks& core = coreHooks();
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
+    core.Idle_ = [] { Idle_(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
     core.Handle_Event_during_capturing = Handle_Event_during_capturing;
     core.Get_PageFormat_for_Printing = Get_PageFormat_for_Printing;

@@ -18,6 +18,7 @@
 #include "app/main_menu.h"
 #include "diagnostics/activity_log.h"
 #include "moviemaking/making/conversion_progress.h"
+#include "timeline/window/time_bar_drawing.h"
 #include "ui/cursors.h"
 #include "ui/preference_store.h"
 #include "ui/processes.h"
@@ -211,6 +212,7 @@ void Initialise_common_Late()
     Quillmatch_Preferences::sharedQuillmatch_Preferences();
     dispatch_after_first_paint([] { USB_controller_WX::sharedManager(); });
     ToolTipController_XB::sharedToolTipController()->startup();
+    Prepare_Timeline_Bar_Background_Pic();
     if (KQAboutWindowController::showOnStartupPreference())
         KQAboutWindowController::showAboutWindow();
     KQIntroWindow::showAutomaticallyIfNecessary();

@@ -27,6 +27,8 @@ struct CoreHooks {
     // The application's event pumping (app/event_pumping.h).
     SInt32 (*Handle_Pending_Events)() = []() -> SInt32 { return 0; };
     SInt32 (*Handle_Event__Get_and_Send_EVENT)(double seconds) = runSourcesFor;
+    // Idle time for the captures that need it (Idle_, app/event_pumping.h).
+    void (*Idle_)() = [] {};
     // The switch-in and common work of the program coming back to the front (app/program_switch.h).
     void (*Do_program_switch_IN_and_common)() = [] {};
     // What follows the close of a window by WINDOW__Close_Dispose_Window (core/window_services.h):

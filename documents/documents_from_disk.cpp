@@ -12,6 +12,8 @@
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
+#include "core/hooks.h"
+#include "core/input_state.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
@@ -24,9 +26,11 @@
 #include "importers/stats_pack_import.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
+#include "movie/movie_control.h"
 #include "movie/player/file_chooser.h"
 #include "moviewindow/movie_opening.h"
 #include "moviewindow/track_editing_commands.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
 #include "timeline/documents/complete_opening.h"
@@ -327,12 +331,12 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     return 0;
 }
 
-SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param title, SInt32 dontOpen)
+namespace {
+
+// The file chosen in the generic open dialog: its spec in fss (when given) and, unless dontOpen,
+// the file opened; "Error opening file." when it cannot be.
+void openChosen(const std::string& path, FSSpec* fss, SInt32 dontOpen)
 {
-    const std::string heading = title ? std::string(reinterpret_cast<const char*>(title + 1), title[0]) : std::string();
-    const std::string path = NAVIGATION_SERVICES__Choose_File_Path(heading, 0);
-    if (path.empty())
-        return 0;   // cancelled
     FSRef file{};
     const bool found =
         FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), &file) == 0;
@@ -341,6 +345,22 @@ SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param 
     SInt32 alreadyOpen = 0;
     if (!dontOpen && (!found || Open_File_From_Disk(&file, alreadyOpen) != 0))
         Msg(PSTR("Error opening file."));
+}
+
+}  // namespace
+
+SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param title, SInt32 dontOpen)
+{
+    MOVIE__Stop_All_Movies();
+    const auto heading = CFRef<CFStringRef>::adopt(
+        title ? CFStringCreateWithPascalString(nullptr, title, kCFStringEncodingMacRoman) : nullptr);
+    platform::OpenPanelRequest request;
+    request.title = heading ? CFStringToUTF8(KQTranslate(heading.get(), nullptr)) : std::string();
+    request.showsHiddenFiles = Option_Key();
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    if (answer.confirmed && !answer.path.empty())
+        openChosen(answer.path, fss, dontOpen);
+    coreHooks().Handle_Pending_Events();
     return 0;
 }
 

@@ -3,12 +3,15 @@
 #include "core/window_types.h"
 #include "movie_display.h"
 #include "source_movie_window.h"
+#include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/timer.h"
+#include "ui/carbon_host_window.h"
 #include "ui/accessibility_groups.h"
 #include "ui/window_registry.h"
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,14 +25,18 @@ struct Movie_Player_Names {
     CFStringRef minIdentifier;
     CFStringRef max;
     CFStringRef maxIdentifier;
+    CFStringRef angle;
+    CFStringRef audio;
 };
 const Movie_Player_Names kSourceMovieNames{CFSTR("Movie Player"), CFSTR("MovieResizeButtonMin"),
                                                CFSTR("MovieResizeButtonMinIdentifier"), CFSTR("MovieResizeButtonMax"),
-                                               CFSTR("MovieResizeButtonMaxIdentifier")};
+                                               CFSTR("MovieResizeButtonMaxIdentifier"), CFSTR("TimelineMovieAngle"),
+                                               CFSTR("TimelineMovieAudio")};
 const Movie_Player_Names kDisplayNames{CFSTR("Instance Movie Player"), CFSTR("InstanceMovieResizeButtonMin"),
                                            CFSTR("InstanceMovieResizeButtonMinIdentifier"),
                                            CFSTR("InstanceMovieResizeButtonMax"),
-                                           CFSTR("InstanceMovieResizeButtonMaxIdentifier")};
+                                           CFSTR("InstanceMovieResizeButtonMaxIdentifier"), CFSTR("InstanceMovieAngle"),
+                                           CFSTR("InstanceMovieAudio")};
 
 KQAccessibility* movieGroupOf(NSWindow* window)
 {
@@ -54,7 +61,29 @@ std::optional<std::array<NSRect, 2>> resizeIconsOf(NSWindow* window, SInt32 type
     return std::array{display->ribbon_Size_Down_Rect, display->ribbon_Size_Up_Rect};
 }
 
-// The two resize buttons, their frames on the screen.
+CFRef<NSAccessibilityElement*> buttonElement(NSWindow* window, CFStringRef title, CFStringRef identifier, NSRect inWindow)
+{
+    auto button = CFRef<NSAccessibilityElement*>::adopt(new NSAccessibilityElement(NSAccessibilityRole::button, title));
+    button->setIdentifier(identifier);
+    const NSRect frame = window->frame();
+    button->setFrame(NSOffsetRect(inWindow, frame.origin.x, frame.origin.y));
+    return button;
+}
+
+// One element per rectangle string of the areas, identified by the index of the string's first
+// occurrence.
+void addAreaElements(std::vector<CFRef<NSAccessibilityElement*>>& made, NSWindow* window, CFStringRef title, CFArrayRef areas)
+{
+    const CFIndex count = CFArrayGetCount(areas);
+    for (CFIndex n = 0; n < count; ++n) {
+        const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(areas, n));
+        const CFIndex first = CFArrayGetFirstIndexOfValue(areas, CFRangeMake(0, count), text);
+        const auto identifier = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(first)));
+        made.push_back(buttonElement(window, title, identifier.get(), NSRectFromString(text)));
+    }
+}
+
+// The two resize buttons, then the angle and audio areas, their frames on the screen.
 void setupMoviePlayerGroup(NSWindow* window, SInt32 type, const Movie_Player_Names& names)
 {
     KQAccessibility* group = movieGroupOf(window);
@@ -63,19 +92,17 @@ void setupMoviePlayerGroup(NSWindow* window, SInt32 type, const Movie_Player_Nam
     const std::optional<std::array<NSRect, 2>> icons = resizeIconsOf(window, type);
     if (!icons)
         return;
-    const NSRect frame = window->frame();
-    const std::array<std::pair<CFStringRef, CFStringRef>, 2> titles{std::pair{names.min, names.minIdentifier},
-                                                                    std::pair{names.max, names.maxIdentifier}};
     std::vector<CFRef<NSAccessibilityElement*>> made;
-    for (size_t i = 0; i < titles.size(); ++i) {
-        auto button = CFRef<NSAccessibilityElement*>::adopt(new NSAccessibilityElement(NSAccessibilityRole::button, titles[i].first));
-        button->setIdentifier(titles[i].second);
-        const NSRect icon = (*icons)[i];
-        button->setFrame(NSMakeRect(frame.origin.x + icon.origin.x, frame.origin.y + icon.origin.y, icon.size.width,
-                                    icon.size.height));
-        made.push_back(std::move(button));
+    made.push_back(buttonElement(window, names.min, names.minIdentifier, (*icons)[0]));
+    made.push_back(buttonElement(window, names.max, names.maxIdentifier, (*icons)[1]));
+    if (const auto* host = dynamic_cast<NSWindow_Carbon_replacement_YL*>(window)) {
+        addAreaElements(made, window, names.angle, host->numberOfAngleRects.get());
+        addAreaElements(made, window, names.audio, host->numberOfAudioRects.get());
     }
-    group->setChildrenToGroup({made[0].get(), made[1].get()});
+    std::vector<NSAccessibilityElement*> children;
+    for (const auto& element : made)
+        children.push_back(element.get());
+    group->setChildrenToGroup(children);
 }
 
 // Hangs the group under the window; false when it cannot have one.

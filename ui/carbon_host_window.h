@@ -8,6 +8,7 @@
 
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/array.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
@@ -52,6 +53,10 @@ public:
     // one whatever the count was.
     SInt32 p_context_balance_check = 0;
     SInt32 p_new_context_balance_check = 0;
+    // The angle and audio areas of a movie window, one rectangle string (NSRectFromString) in
+    // window coordinates each, for the window's accessibility group; null until an owner sets them.
+    CFRef<CFArrayRef> numberOfAngleRects;
+    CFRef<CFArrayRef> numberOfAudioRects;
 
 private:
     CGContextRef p_current_CGContextRef = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/prompt.h"
 #include "ui/cursors.h"
+#include "ui/file_dialog_utilities.h"
 
 #include <string>
 
@@ -39,6 +40,7 @@ SInt32 FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFStringRef t
     platform::OpenPanelRequest request;
     request.title = panelText(title);
     request.chooseFolder = true;
+    FILE_DIALOG__Start_Older_Dialog(request);
     *action = chosenPanelItem(platform::prompts().runOpenPanel(request), folder);
     Set_Arrow_Cursor(0);
     return 0;
@@ -70,6 +72,7 @@ SInt32 FILE__Navigation_Services_Save_as_FSRef_utility__808(CFStringRef title, C
     const std::size_t dot = request.proposedName.rfind('.');
     if (dot != std::string::npos && dot + 1 < request.proposedName.size())
         request.requiredExtension = request.proposedName.substr(dot + 1);
+    FILE_DIALOG__Start_Older_Dialog(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (answer.confirmed) {
         *action = kNavUserActionSaveAs;

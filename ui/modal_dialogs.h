@@ -26,6 +26,7 @@ SInt32 SetUp_Show_Dialog(SInt16 templateID, DialogRef* dialogOut, SInt32 windowT
                          Point where, bool dontShow);
 // whereOut receives the content's top-left corner (global); the dialog is gone afterwards.
 void FinishUp_Dialog(DialogRef dialog, Point* whereOut, GrafPtr savedPort);
+// Every event of a dialog and every pass below first gives the captures their idle time (Idle_).
 // The keys of a dialog: true when handled, with the item it reports (0 for none).
 bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut);
 // What a click in another window answers: this plus that window's type (plus 0 for a window

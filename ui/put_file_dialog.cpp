@@ -3,6 +3,7 @@
 #include "core/file_paths.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
+#include "ui/file_dialog_utilities.h"
 
 #include <filesystem>
 
@@ -51,6 +52,7 @@ SInt32 NAVIGATION_SERVICES__Generic_Save_As_File__DEP(ConstStr255Param name, Con
     request.proposedName = textOf(name);
     request.title = textOf(title);
     request.message = textOf(message);
+    FILE_DIALOG__Start_Older_Dialog(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed || answer.path.empty())
         return -1;

@@ -1,6 +1,7 @@
 #include "capture/older/grabber_window.h"
 
 #include "capture/capture_window_views.h"
+#include "capture/grabber_console.h"
 #include "capture/older/battery_information_window.h"
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
@@ -132,6 +133,7 @@ UInt32 g_lastPoll = 0;
 }  // namespace
 
 SInt32 g_MUNG_CAPTURE_MODE = 0;
+SInt32 g_Capture_VX2_window_opened = 0;
 
 // ---- Saved position ----
 
@@ -194,6 +196,7 @@ bool Capture_VX2_class__::Create_Window(const Rect& bounds, WindowClass windowCl
     }
     window->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, CAPTURE_VX2_WINDOW);
+    g_Capture_VX2_window_opened = 1;
     SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
     SetWindowContentColor(window_ref, &content_colour);
     Initialise_Buttons();
@@ -340,6 +343,12 @@ std::string Capture_VX2_class__::Get_Video_Capture_Card_Name_VX2() const
         return " (video device not found)";
     const auto camera = deviceNamed(chosen_video_device, true);
     return camera ? camera->name : " (video device not found)";
+}
+
+void Capture_VX2_class__::Idle_Grabber()
+{
+    if (session_ && session_->isRunning())
+        placePreview();
 }
 
 void Capture_VX2_class__::placePreview()
@@ -736,6 +745,30 @@ Capture_VX2_class__* grabberOfWindow(WindowRef window)
     if (IsValidWindowPtr(window) && windowType_F(window) == CAPTURE_VX2_WINDOW)
         Get_Window_Object_Ptr(window, &grabber);
     return grabber;
+}
+
+void Idle_Sequence_Grabbers_VX2()
+{
+    constexpr double kGrabberIdleInterval = 0.015;
+    static bool idling = false;
+    if (idling || !g_Capture_VX2_window_opened)
+        return;
+    idling = true;
+    g_Capture_VX2_window_opened = 0;
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        Capture_VX2_class__* grabber = grabberOfWindow(window);
+        if (!grabber)
+            continue;
+        g_Capture_VX2_window_opened = 1;
+        const double now = platform::clock().uptimeSeconds();
+        if (!grabber->hasGrabber() || now - grabber->last_idle_time <= kGrabberIdleInterval)
+            continue;
+        grabber->last_idle_time = now;
+        grabber->Idle_Grabber();
+    }
+    if (!g_Capture_VX2_window_opened)
+        grabberConsole("old capture window - CLOSED");
+    idling = false;
 }
 
 Capture_VX2_class__* GRABBER__Front_Window()

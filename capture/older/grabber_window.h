@@ -120,6 +120,9 @@ public:
     SInt32 Initialize_Sequence_Grabber_VX2();
     void Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();
     bool hasGrabber() const { return session_ != nullptr; }
+    // One turn of idle time for a grabber that previews or records: its picture kept over the
+    // video rectangle. Nothing while the grabber is stopped or absent.
+    void Idle_Grabber();
     platform::media::CaptureSession* grabber() { return session_.get(); }
     // The camera's name, or " (video device not found)".
     std::string Get_Video_Capture_Card_Name_VX2() const;
@@ -192,6 +195,12 @@ struct WindowObjectType<Capture_VX2_class__> : FullWindowType<CAPTURE_VX2_WINDOW
 Capture_VX2_class__* GRABBER__Front_Window();
 // The object of that window when it is a grabber window; null otherwise.
 Capture_VX2_class__* grabberOfWindow(WindowRef window);
+
+// Set when a grabber window is made; the idler keeps it set while grabber windows are open.
+extern SInt32 g_Capture_VX2_window_opened;
+// Gives every grabber window's grabber its idle time, each at most every 0.015 s; nothing once the
+// idler has found no grabber window open (until the next is made). Not re-entered.
+void Idle_Sequence_Grabbers_VX2();
 
 // Opens the window, or with start non-zero brings the open one forward and starts recording.
 // The new window, or null (a recorder window exists, a capture runs, or one was already open).

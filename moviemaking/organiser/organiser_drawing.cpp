@@ -223,6 +223,8 @@ void Movie_Organiser_Window__::Draw_Custom_Row_Content(const PortDrawing& drawin
         break;
     }
     case MOVIE_ORGANISER_ROW_TYPE__AUDIO: {
+        Draw_Sound_Row_Button(drawing, row, 660, false);
+        Draw_Sound_Row_Button(drawing, row, 1632, false);
         const CFRef<CFStringRef> file = CFRef<CFStringRef>::adopt(
             CFStringCreateWithPascalString(nullptr, r->c_audio_FSSpec.name, kCFStringEncodingMacRoman));
         drawing.text(file.get(), rhs + 90, baseline, kBlack, kTextSize, false);
@@ -306,6 +308,36 @@ void Movie_Organiser_Window__::Draw_Row_Icon(const PortDrawing& drawing, SInt32 
         drawing.line(static_cast<SInt16>(icon.left + 5), static_cast<SInt16>(icon.bottom - 4),
                      static_cast<SInt16>(icon.right - 3), static_cast<SInt16>(icon.bottom - 1), ink);
         break;
+    }
+}
+
+void Movie_Organiser_Window__::Draw_Sound_Row_Button(const PortDrawing& drawing, SInt32 row, SInt32 picture, bool dimmed)
+{
+    const Rect button = picture == 660 ? Get_Play_Button_Rect(row) : Get_LINK_Sound_File_Button_Rect(row);
+    if (button.right <= button.left)
+        return;
+    const RGBColor ink = dimmed ? RGBColor{40000, 40000, 40000} : RGBColor{20000, 20000, 20000};
+    drawing.paint(button, kWhite);
+    drawing.frame(button, ink);
+    CGContextRef context = drawing.context();
+    const CGRect inner = drawing.cgRect(Organiser_Inset(button, 4));
+    CGContextSetRGBFillColor(context, ink.red / 65535.0, ink.green / 65535.0, ink.blue / 65535.0, 1);
+    CGContextSetRGBStrokeColor(context, ink.red / 65535.0, ink.green / 65535.0, ink.blue / 65535.0, 1);
+    const CGFloat left = inner.origin.x, bottom = inner.origin.y;
+    const CGFloat width = inner.size.width, height = inner.size.height;
+    if (picture == 660) {   // play: a triangle pointing right
+        CGContextBeginPath(context);
+        CGContextMoveToPoint(context, left, bottom);
+        CGContextAddLineToPoint(context, left + width, bottom + height / 2);
+        CGContextAddLineToPoint(context, left, bottom + height);
+        CGContextClosePath(context);
+        CGContextFillPath(context);
+    } else {   // link: two rings of a chain
+        CGContextSetLineWidth(context, 1.5);
+        CGContextBeginPath(context);
+        CGContextAddEllipseInRect(context, CGRectMake(left, bottom, width * 0.6, height * 0.6));
+        CGContextAddEllipseInRect(context, CGRectMake(left + width * 0.4, bottom + height * 0.4, width * 0.6, height * 0.6));
+        CGContextStrokePath(context);
     }
 }
 

@@ -11,7 +11,10 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "movie/movie_control.h"
+#include "movie/movie_display_state.h"
 #include "movie/movie_link_search.h"
+#include "movie/player/file_chooser.h"
 #include "movie/instance_edit_hooks.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/making/list_from_timeline.h"
@@ -30,6 +33,8 @@
 #include "ui/drawing_helpers.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
+#include "ui/screen_updates.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/instance_popup_menu.h"
@@ -43,6 +48,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -326,6 +332,43 @@ Rect Movie_Organiser_Window__::Get_Main_Pict_Rect_for_Pict_Row(SInt32 row) const
     return isEmpty(r) ? r : Organiser_Main_Pict_Rect(r, Title_list_RHS());
 }
 
+namespace {
+
+constexpr SInt16 kSoundButtonSize = 16;
+constexpr SInt32 kSoundPlayPicture = 660;
+constexpr SInt32 kSoundLinkPicture = 1632;
+
+void drawSoundButton(Movie_Organiser_Window__& organiser, SInt32 row, SInt32 picture, bool dimmed)
+{
+    const PortDrawing drawing(organiser.c_window);
+    if (drawing.context())
+        organiser.Draw_Sound_Row_Button(drawing, row, picture, dimmed);
+    Flush_Window_Port(organiser.c_window);
+}
+
+// A sound row's button whose left edge lies offset pixels right of the title column.
+Rect soundRowButton(const Movie_Organiser_Window__& organiser, SInt32 row, SInt32 offset)
+{
+    const Rect r = organiser.Get_Row_Rect(row);
+    if (isEmpty(r) || organiser.Get_Row_Type(row) != MOVIE_ORGANISER_ROW_TYPE__AUDIO)
+        return {0, 0, 0, 0};
+    const auto left = static_cast<SInt16>(organiser.Separator_X() + organiser.c_title_list_width + offset);
+    const auto top = static_cast<SInt16>((r.top + r.bottom - kSoundButtonSize) / 2);
+    return {top, left, static_cast<SInt16>(top + kSoundButtonSize), static_cast<SInt16>(left + kSoundButtonSize)};
+}
+
+}  // namespace
+
+Rect Movie_Organiser_Window__::Get_Play_Button_Rect(SInt32 row) const
+{
+    return soundRowButton(*this, row, 30);
+}
+
+Rect Movie_Organiser_Window__::Get_LINK_Sound_File_Button_Rect(SInt32 row) const
+{
+    return soundRowButton(*this, row, 60);
+}
+
 Rect Movie_Organiser_Window__::Get_bottom_Pic_line_surrounding_Rect(SInt32 row) const
 {
     const Rect pict = Get_Main_Pict_Rect_for_Pict_Row(row);
@@ -542,6 +585,22 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
         }
         return 1;
     }
+    if (Get_Row_Type(row) == MOVIE_ORGANISER_ROW_TYPE__AUDIO) {
+        const bool link = Organiser_Point_In(Get_LINK_Sound_File_Button_Rect(row), where);
+        const bool play = Organiser_Point_In(Get_Play_Button_Rect(row), where);
+        if (link || play) {
+            const SInt32 picture = link ? kSoundLinkPicture : kSoundPlayPicture;
+            const WindowRef window = c_window;
+            drawSoundButton(*this, row, picture, true);
+            if (link)
+                Get_Audio_Track_Movie_and_link_to_Sound_row(row);
+            else
+                Play_Audio(row);
+            if (IsValidWindowPtr(window))
+                drawSoundButton(*this, row, picture, false);
+            return 1;
+        }
+    }
     if (Get_Row_Type(row) == MOVIE_ORGANISER_ROW_TYPE__PICTURE) {
         if (control)
             Handle_Popup_menu_Time_Choice_for_pic_row(row);
@@ -590,6 +649,50 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
     }
     Draw_Content_();
     return 1;
+}
+
+SInt32 Movie_Organiser_Window__::Get_Audio_Track_Movie_and_link_to_Sound_row(SInt32 row)
+{
+    const WindowRef window = c_window;
+    FSSpec chosen{};
+    FSRef file{};
+    NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(
+        &chosen, &file, CFStringToUTF8(KQTranslate(CFSTR("Open audio file"), nullptr)), 0, 0);
+    if (!IsValidWindowPtr(window))
+        return 0;   // closed while the chooser was open
+    if (ROW_movie_organiser* r = Get_Row(row); r && chosen.parID != 0 && r->c_row_type == MOVIE_ORGANISER_ROW_TYPE__AUDIO) {
+        r->c_audio_FSSpec = chosen;
+        c_needs_saving = 1;   // the link is kept by the organiser's file
+    }
+    Draw_Content_();
+    return 0;
+}
+
+SInt32 Movie_Organiser_Window__::Play_Audio(SInt32 row)
+{
+    const ROW_movie_organiser* r = Get_Row(row);
+    FSRef file{};
+    if (!r || r->c_audio_FSSpec.parID == 0 || FSSpec_to_FSRef(&r->c_audio_FSSpec, &file) != 0)
+        return 0;
+    MOVIE__Stop_All_Movies();
+    Disable_Screen_Updates();
+    const WindowRef opened = MOVIE_DISPLAY__Open_Movie_File(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&file)));
+    Enable_Screen_Updates();
+    if (!opened)
+        return 0;   // told to the user
+    NSWindow* shown = NSWindow::fromWindowRef(opened);
+    CFStringRef title = shown ? shown->title() : nullptr;
+    std::vector<NSWindow*> namesakes;
+    for (NSWindow* window : NSWindow::orderedWindows())
+        if (window != shown && title && window->title() && CFEqual(window->title(), title))
+            namesakes.push_back(window);
+    for (NSWindow* window : namesakes)
+        WINDOW__Close_Dispose_Window(window);
+    Movie movie = nullptr;
+    QTMovie* qtMovie = nullptr;
+    if (MOVIE__Get_Movie_from_Window(opened, movie, qtMovie) == 0 && movie)
+        StartMovie(movie);
+    return 0;
 }
 
 SInt32 Movie_Organiser_Window__::Handle_Click_In_Tick_Box(SInt32 row, UInt32 modifiers)

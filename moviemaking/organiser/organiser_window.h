@@ -94,6 +94,10 @@ public:
     Rect Get_Row_NUMBER_Rect(SInt32 row) const;
     Rect Get_Main_Pict_Rect_for_Pict_Row(SInt32 row) const;
     Rect Get_bottom_Pic_line_surrounding_Rect(SInt32 row) const;
+    // A sound row's play and link buttons: 16 pixels square, centred in the row's height, their left
+    // edges 30 (play) and 60 (link) pixels right of the title column; empty for any other row.
+    Rect Get_Play_Button_Rect(SInt32 row) const;
+    Rect Get_LINK_Sound_File_Button_Rect(SInt32 row) const;
     SInt32 Is_Row_Colour_Dark(SInt32 row) const;
     // The row colour with the marker colour resolved.
     RGBColor Row_Colour(SInt32 row) const;
@@ -117,6 +121,8 @@ public:
     }
     void Draw_Row_Tick_Box(const PortDrawing& drawing, SInt32 row);
     void Draw_Row_Icon(const PortDrawing& drawing, SInt32 row);
+    // The play (660) or link (1632) button of a sound row, grey while dimmed.
+    void Draw_Sound_Row_Button(const PortDrawing& drawing, SInt32 row, SInt32 picture, bool dimmed);
     void Draw_Instance_contents(const PortDrawing& drawing, SInt32 row, SInt32 clip, const Rect& cell);
 
     // ---- Scrolling and rows ----
@@ -135,6 +141,12 @@ public:
     SInt32 getRHSOfControls() const;
     SInt32 Handle_Custom_Row_click(Point where, UInt32 modifiers, UInt32 clicks);
     SInt32 Handle_Click_In_Tick_Box(SInt32 row, UInt32 modifiers);
+    // Sound rows. Asks for an audio file ("Open audio file"); a chosen one becomes the row's sound
+    // file. The organiser is redrawn in any case. 0.
+    SInt32 Get_Audio_Track_Movie_and_link_to_Sound_row(SInt32 row);
+    // Stops every movie and plays the row's sound file in a movie window, closing the other windows
+    // of its title; nothing without a sound file. 0.
+    SInt32 Play_Audio(SInt32 row);
     void Handle_Drag_TITLES_line_separator();
     SInt32 Do_Key_Down(UInt8 character, UInt16 keyCode, UInt32 modifiers);
     void Do_key_down__TAB(UInt32 modifiers);

@@ -158,41 +158,87 @@ bool CGRectMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGRect* 
     return true;
 }
 
+namespace {
+
+std::string pairText(double a, double b)
+{
+    char first[32] = {};
+    char second[32] = {};
+    std::to_chars(first, first + sizeof first - 1, a);
+    std::to_chars(second, second + sizeof second - 1, b);
+    return std::string("{") + first + ", " + second + "}";
+}
+
+// Reads the text forms "{a, b}" and "{{a, b}, {c, d}}": spaces are allowed around the numbers,
+// which must be finite, and nothing may follow.
+class GeometryTextReader {
+public:
+    explicit GeometryTextReader(CFStringRef text)
+    {
+        constexpr std::size_t kMaxLength = 128;
+        if (text && CFStringGetLength(text) <= CFIndex(kMaxLength))
+            utf8_ = CFStringToUTF8(text);
+        else
+            failed_ = true;
+        cursor_ = utf8_.c_str();
+    }
+    bool pair(double& a, double& b) { return expect('{') && number(a) && expect(',') && number(b) && expect('}'); }
+    bool expect(char c)
+    {
+        skipSpaces();
+        return !failed_ && *cursor_ == c ? (++cursor_, true) : false;
+    }
+    bool atEnd()
+    {
+        skipSpaces();
+        return !failed_ && !*cursor_;
+    }
+
+private:
+    void skipSpaces()
+    {
+        while (*cursor_ == ' ')
+            ++cursor_;
+    }
+    bool number(double& value)
+    {
+        skipSpaces();
+        const char* end = cursor_ + std::char_traits<char>::length(cursor_);
+        const auto [next, error] = std::from_chars(cursor_, end, value);
+        cursor_ = next;
+        return error == std::errc() && std::isfinite(value);
+    }
+
+    std::string utf8_;
+    const char* cursor_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace
+
 CFStringRef NSStringCreateFromPoint(CGPoint point)
 {
-    char x[32] = {};
-    char y[32] = {};
-    std::to_chars(x, x + sizeof x - 1, point.x);
-    std::to_chars(y, y + sizeof y - 1, point.y);
-    return CFStringCreateWithUTF8(std::string("{") + x + ", " + y + "}");
+    return CFStringCreateWithUTF8(pairText(point.x, point.y));
 }
 
 CGPoint NSPointFromString(CFStringRef text)
 {
-    constexpr std::size_t kMaxLength = 128;
-    if (!text || CFStringGetLength(text) > CFIndex(kMaxLength))
-        return {};
-    const std::string utf8 = CFStringToUTF8(text);
-    const char* cursor = utf8.c_str();
-    const auto skipSpaces = [&cursor] {
-        while (*cursor == ' ')
-            ++cursor;
-    };
-    const auto expect = [&cursor, &skipSpaces](char c) {
-        skipSpaces();
-        return *cursor == c ? (++cursor, true) : false;
-    };
-    const auto number = [&cursor, &skipSpaces](double& value) {
-        skipSpaces();
-        const char* end = cursor + std::char_traits<char>::length(cursor);
-        const auto [next, error] = std::from_chars(cursor, end, value);
-        const bool read = error == std::errc() && std::isfinite(value);
-        cursor = next;
-        return read;
-    };
+    GeometryTextReader reader(text);
     CGPoint point;
-    if (!expect('{') || !number(point.x) || !expect(',') || !number(point.y) || !expect('}'))
-        return {};
-    skipSpaces();
-    return *cursor ? CGPoint{} : point;
+    return reader.pair(point.x, point.y) && reader.atEnd() ? point : CGPoint{};
+}
+
+CFStringRef NSStringCreateFromRect(CGRect rect)
+{
+    return CFStringCreateWithUTF8("{" + pairText(rect.origin.x, rect.origin.y) + ", " +
+                                  pairText(rect.size.width, rect.size.height) + "}");
+}
+
+CGRect NSRectFromString(CFStringRef text)
+{
+    GeometryTextReader reader(text);
+    CGRect rect;
+    const bool read = reader.expect('{') && reader.pair(rect.origin.x, rect.origin.y) && reader.expect(',') &&
+                      reader.pair(rect.size.width, rect.size.height) && reader.expect('}') && reader.atEnd();
+    return read ? rect : CGRect{};
 }

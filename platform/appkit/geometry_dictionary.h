@@ -19,3 +19,6 @@ bool CGRectMakeWithDictionaryRepresentation(CFDictionaryRef dictionary, CGRect* 
 // for any other text, a null one or coordinates that are not finite.
 CFStringRef NSStringCreateFromPoint(CGPoint point);
 CGPoint NSPointFromString(CFStringRef text);
+// Rectangles likewise: "{{x, y}, {width, height}}"; the zero rectangle for any other text.
+CFStringRef NSStringCreateFromRect(CGRect rect);
+CGRect NSRectFromString(CFStringRef text);

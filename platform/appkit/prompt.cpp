@@ -407,6 +407,9 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     showMessage(dialog, QFileDialog::FileName, "fileNameLabel", request.message.empty() ? "Name:" : request.message);
     dialog.setDirectory(startingFolder(request.directory));
     dialog.selectFile(QString::fromStdString(request.proposedName));
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"); name && request.nameEdited)
+        QObject::connect(name, &QLineEdit::textEdited, &dialog,
+                         [&request](const QString& typed) { request.nameEdited(typed.toStdString()); });
     std::string extension = request.requiredExtension;
     requireExtension(dialog, extension);
     QCheckBox* checkbox = nullptr;
@@ -782,6 +785,9 @@ SavePanelAnswer ScriptedPrompts::runSavePanel(const SavePanelRequest& request)
         panelAnswers_.pop_front();
     }
     pressScriptedButtons(request.accessory, answer.accessory);
+    if (request.nameEdited)
+        for (const std::string& typed : answer.typedNames)
+            request.nameEdited(typed);
     answer.accessory = AnsweredAccessory(request.accessory, answer.accessory);
     if (answer.directory.empty())
         answer.directory = request.directory;

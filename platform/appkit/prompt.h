@@ -94,6 +94,8 @@ struct SavePanelRequest {
     bool checkboxState = false;           // its state when the panel opens
     AccessoryView accessory{};            // shown below the files
     PanelDrawnArea drawnArea{};           // shown below the accessory when draw is set
+    // Called with the name field's text each time the user edits it; may be empty.
+    std::function<void(const std::string& name)> nameEdited{};
 };
 
 struct SavePanelAnswer {
@@ -102,6 +104,7 @@ struct SavePanelAnswer {
     bool checkboxState = false;
     AccessoryView accessory{};            // the request's controls with the user's values
     std::string directory;                // POSIX path of the folder shown when the panel closed
+    std::vector<std::string> typedNames{};  // a scripted answer: the name field's texts as they are typed, in turn
 };
 
 // An open panel: the user chooses one existing file (several with allowsMultipleSelection; or, with

@@ -32,6 +32,7 @@
 #include "ui/ribbon_buttons.h"
 #include "ui/row_name_editing.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,55 @@ TEST_F(OrganiserWindowTest, RibbonButtonsAddRowsAndItsBoxesSwitch)
     EXPECT_EQ(organiser_->Title_option_is_on(), 1);
     click(organiser_->c_check_box_titles.rect);
     EXPECT_EQ(organiser_->Title_option_is_on(), 0);
+}
+
+TEST_F(OrganiserWindowTest, ASoundRowLinksTheChosenAudioFileAndPlaysItInOneMovieWindow)
+{
+    click(Get_Button_Rect(window_, MOVIE_ORGANISER_BUTTON_NEW_AUDIO));
+    ASSERT_EQ(organiser_->Nu_Rows(), 3);
+    ASSERT_EQ(organiser_->Get_Row_Type(3), MOVIE_ORGANISER_ROW_TYPE__AUDIO);
+    const Rect play = organiser_->Get_Play_Button_Rect(3);
+    const Rect link = organiser_->Get_LINK_Sound_File_Button_Rect(3);
+    const SInt32 titleRight = organiser_->Separator_X() + organiser_->c_title_list_width;
+    EXPECT_EQ(play.left, titleRight + 30);
+    EXPECT_EQ(link.left, titleRight + 60);
+    EXPECT_EQ(play.right - play.left, 16);
+    EXPECT_EQ(play.top + play.bottom, organiser_->Get_Row_Rect(3).top + organiser_->Get_Row_Rect(3).bottom);
+    const Rect none = organiser_->Get_Play_Button_Rect(1);
+    EXPECT_EQ(none.right - none.left, 0) << "only sound rows have the buttons";
+    organiser_->Update_Window();
+    EXPECT_LT(brightness(pixel(static_cast<SInt16>(play.left + 6), static_cast<SInt16>((play.top + play.bottom) / 2))), 30000)
+        << "the play triangle is drawn";
+
+    // Nothing to play yet; a cancelled chooser links nothing.
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    click(play);
+    EXPECT_EQ(Count_Windows_of_Type(MOVIE_DISPLAY_WINDOW), 0);
+    prompts.queueOpenPanelAnswer({false});
+    click(link);
+    ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+    EXPECT_EQ(prompts.shownOpenPanels()[0].request.title, "Open audio file");
+    EXPECT_EQ(organiser_->Get_Row(3)->c_audio_FSSpec.parID, 0);
+    organiser_->c_needs_saving = 0;
+
+    prompts.queueOpenPanelAnswer({true, (folder_ / "match.mov").string()});
+    click(link);
+    const FSSpec& linked = organiser_->Get_Row(3)->c_audio_FSSpec;
+    EXPECT_NE(linked.parID, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(linked.name + 1), linked.name[0]), "match.mov");
+    EXPECT_EQ(organiser_->c_needs_saving, 1) << "closing asks to save the link";
+
+    // Playing twice leaves one window of the file, playing.
+    for (int n = 0; n < 2; ++n) {
+        click(play);
+        EXPECT_EQ(Count_Windows_of_Type(MOVIE_DISPLAY_WINDOW), 1) << n;
+    }
+    Movie_Display_Class__* display = Movie_Display_Object(Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW));
+    ASSERT_NE(display, nullptr);
+    EXPECT_GT(GetMovieRate(display->q_Movie_MD), 0);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+    prompts.reset();
 }
 
 // Menus answer with the item of the given title, or are dismissed for an empty title.

@@ -1,5 +1,6 @@
 #include "ui/modal_dialogs.h"
 
+#include "core/hooks.h"
 #include "core/window_types.h"
 #include "fake_windows.h"
 #include "platform/appkit/application.h"
@@ -128,6 +129,27 @@ TEST_F(ModalDialogs, ReturnAnswersTheDefaultItemAndEscapeTheCancelItem)
     Modal_Dialog_GENERIC(&item, dialog);
     EXPECT_EQ(item, 0);
     FinishUp_Dialog(dialog, nullptr, nullptr);
+}
+
+int idleTurns = 0;
+
+TEST_F(ModalDialogs, EveryEventAndEveryPassFirstGivesTheCapturesTheirIdleTime)
+{
+    const auto saved = coreHooks().Idle_;
+    coreHooks().Idle_ = [] { ++idleTurns; };
+    idleTurns = 0;
+    DialogRef dialog = open(Point{0, 0});
+    SInt16 item = 0;
+    moveDialogFilter(dialog, key("a"), &item);      // an event the filter leaves alone
+    moveDialogFilter(dialog, key("\x1b"), &item);   // one it handles
+    EXPECT_EQ(idleTurns, 2);
+    Modal_Dialog_GENERIC(&item, dialog);
+    Modal_Dialog_GENERIC(&item, nullptr);
+    Modal_Dialog_RTC(&item, dialog);
+    Modal_Dialog_RTC(&item, nullptr);
+    EXPECT_GE(idleTurns, 6) << "one turn per pass, with or without a dialog";
+    FinishUp_Dialog(dialog, nullptr, nullptr);
+    coreHooks().Idle_ = saved;
 }
 
 // Answers the lead time dialog: types the text, presses Escape (which does not end it), then OK.

@@ -125,6 +125,11 @@ SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, doub
     return 0;
 }
 
+SInt32 Prepare_Timeline_Bar_Background_Pic()
+{
+    return 0;
+}
+
 SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times(Time_Line__& timeline)
 {
     bool made_context = false;

@@ -6,6 +6,10 @@
 
 class Time_Line__;
 
+// The time bar's background is drawn with the bar itself, so there is no picture to prepare at
+// start-up: does nothing. 0.
+SInt32 Prepare_Timeline_Bar_Background_Pic();
+
 // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
 void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& bar);
 

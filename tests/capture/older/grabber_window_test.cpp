@@ -14,6 +14,7 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/prompt.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/url.h"
@@ -147,6 +148,34 @@ TEST_F(GrabberWindowTest, OneWindowWhosePictureFollowsScaleAndProportionWithinTh
     window = openWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(pictureSize(*window), std::make_pair(640, 360));
+}
+
+TEST_F(GrabberWindowTest, TheIdlerVisitsAnOpenGrabberAtMostEvery15msAndRestsOnceNoneIsOpen)
+{
+    Capture_VX2_class__* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->hasGrabber());
+    EXPECT_EQ(g_Capture_VX2_window_opened, 1);
+    {
+        const double base = platform::clock().uptimeSeconds() + 1000;
+        testsupport::ScopedFakeClock clock(base);
+        struct Turn {
+            double after;
+            double stamped;
+        };
+        for (const Turn& t : {Turn{0, 0}, Turn{0.01, 0}, Turn{0.01, 0.02}, Turn{0.014, 0.02}, Turn{0.002, 0.036}}) {
+            clock.advance(t.after);
+            Idle_Sequence_Grabbers_VX2();
+            EXPECT_NEAR(window->last_idle_time - base, t.stamped, 1e-6) << t.after;
+            EXPECT_EQ(g_Capture_VX2_window_opened, 1);
+        }
+    }
+    closeAll();
+    Idle_Sequence_Grabbers_VX2();
+    EXPECT_EQ(g_Capture_VX2_window_opened, 0) << "no grabber window: the idler rests";
+    window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(g_Capture_VX2_window_opened, 1) << "a new window wakes it";
 }
 
 void escapeKey(UInt32 kind)

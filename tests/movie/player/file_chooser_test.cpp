@@ -3,6 +3,7 @@
 #include "movie/player/file_chooser.h"
 
 #include "core/file_paths.h"
+#include "core/hooks.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+int pendingEventRuns = 0;
+
+// Counts the chooser's handling of pending events while it lives.
+class PendingEventCount {
+public:
+    PendingEventCount() : saved_(coreHooks().Handle_Pending_Events)
+    {
+        pendingEventRuns = 0;
+        coreHooks().Handle_Pending_Events = []() -> SInt32 { return ++pendingEventRuns, 0; };
+    }
+    ~PendingEventCount() { coreHooks().Handle_Pending_Events = saved_; }
+
+private:
+    SInt32 (*saved_)();
+};
 
 TEST(FileChooser, GivesTheChosenItemInBothFormsOrNeither)
 {
@@ -35,6 +52,7 @@ TEST(FileChooser, GivesTheChosenItemInBothFormsOrNeither)
         bool hasSpec;
         bool widened;
     };
+    const PendingEventCount pending;
     for (const Case& c : {Case{"chosen", 0, true, shortName, true, true, false},
                           Case{"to link", kChooseMovieToLinkOptions, true, shortName, true, true, true},
                           Case{"name too long for an FSSpec", 0, true, longName, true, false, false},
@@ -66,6 +84,15 @@ TEST(FileChooser, GivesTheChosenItemInBothFormsOrNeither)
         EXPECT_EQ(std::memcmp(&ref, &expected, sizeof ref), 0);
         EXPECT_EQ(spec.name[0] != 0, c.hasSpec);
         EXPECT_EQ(spec.parID != 0, c.hasSpec);
+        EXPECT_EQ(pendingEventRuns, 1);
+
+        // The path form is the same chooser: the same panel, the chosen path or nothing.
+        prompts.queueOpenPanelAnswer(answer);
+        EXPECT_EQ(NAVIGATION_SERVICES__Choose_File_Path("Link movie", c.options), c.hasRef ? c.path.string() : "");
+        ASSERT_EQ(prompts.shownOpenPanels().size(), 2u);
+        EXPECT_EQ(prompts.shownOpenPanels().back().request.showsHiddenFiles, c.widened);
+        EXPECT_EQ(pendingEventRuns, 2);
+        pendingEventRuns = 0;
     }
     fs::remove_all(folder);
 }

@@ -4,12 +4,16 @@
 #include "moviewindow/movie_accessibility.h"
 
 #include "platform/appkit/accessibility.h"
+#include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/user_defaults.h"
+#include "ui/carbon_host_window.h"
 
 #include "movie/movie_windows_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,71 @@ TEST_F(MovieAccessibility, EachMovieWindowShowsItsResizeButtons)
     for (NSAccessibilityElement* element : NSWindow_accessibilityElements(displayWindow))
         groups += CFEqual(element->title(), CFSTR("Instance Movie Player")) ? 1 : 0;
     EXPECT_EQ(groups, 1);
+}
+
+CFRef<CFArrayRef> rectangleStrings(std::initializer_list<const char*> texts)
+{
+    std::vector<CFRef<CFStringRef>> strings;
+    std::vector<const void*> values;
+    for (const char* text : texts) {
+        strings.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
+        values.push_back(strings.back().get());
+    }
+    return CFRef<CFArrayRef>::adopt(
+        CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
+}
+
+TEST_F(MovieAccessibility, AngleAndAudioAreasFollowTheResizeButtonsOneElementEach)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    const CFRef<QTMovie*> sourceMovie = openMovie();
+    NSWindow* sourceWindow = showInSourceMovieWindow(sourceMovie.get(), CFSTR("Source"));
+    struct Case {
+        NSWindow* window;
+        CFStringRef group;
+        std::string prefix;
+    };
+    for (const Case& c : {Case{display->c_ns_Window_MD, CFSTR("Instance Movie Player"), "InstanceMovie"},
+                          Case{sourceWindow, CFSTR("Movie Player"), "TimelineMovie"}}) {
+        SCOPED_TRACE(c.prefix);
+        auto* host = dynamic_cast<NSWindow_Carbon_replacement_YL*>(c.window);
+        ASSERT_NE(host, nullptr);
+        // The same rectangle twice: both carry the index of its first place.
+        host->numberOfAngleRects = rectangleStrings({"{{10, 20}, {30, 40}}", "{{50, 60}, {70, 80}}", "{{10, 20}, {30, 40}}"});
+        host->numberOfAudioRects = rectangleStrings({"{{1.5, 2}, {3, 4}}"});
+        initializeAccessibilityInstanceMoviePlayer(c.window);
+        initializeAccessibilityTimelineMoviePlayer(c.window);
+        const std::vector<Shown> shown = groupChildren(c.window, c.group);
+        ASSERT_EQ(shown.size(), 6u);
+        struct Area {
+            std::string title;
+            std::string identifier;
+            NSRect inWindow;
+        };
+        const Area areas[] = {{c.prefix + "Angle", "0", NSMakeRect(10, 20, 30, 40)},
+                              {c.prefix + "Angle", "1", NSMakeRect(50, 60, 70, 80)},
+                              {c.prefix + "Angle", "0", NSMakeRect(10, 20, 30, 40)},
+                              {c.prefix + "Audio", "0", NSMakeRect(1.5, 2, 3, 4)}};
+        for (size_t n = 0; n < std::size(areas); ++n) {
+            EXPECT_EQ(shown[n + 2].title, areas[n].title) << n;
+            EXPECT_EQ(shown[n + 2].identifier, areas[n].identifier) << n;
+            EXPECT_TRUE(NSEqualRects(shown[n + 2].frame, onScreen(c.window, areas[n].inWindow))) << n;
+        }
+    }
+}
+
+TEST(RectangleStrings, ReadBackWhatTheyWriteAndRefuseAnythingElse)
+{
+    const NSRect rect = NSMakeRect(-12.25, 3, 640, 0.1);
+    const auto text = CFRef<CFStringRef>::adopt(NSStringCreateFromRect(rect));
+    EXPECT_EQ(CFStringToUTF8(text.get()), "{{-12.25, 3}, {640, 0.1}}");
+    EXPECT_TRUE(NSEqualRects(NSRectFromString(text.get()), rect));
+    for (const char* bad : {"{{1, 2}, {3, 4}} x", "{1, 2}", "{{1, 2}, {3}}", "{{1, 2} {3, 4}}", "{{nan, 2}, {3, 4}}", ""}) {
+        const auto read = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bad));
+        EXPECT_TRUE(NSEqualRects(NSRectFromString(read.get()), NSZeroRect)) << bad;
+    }
+    EXPECT_TRUE(NSEqualRects(NSRectFromString(nullptr), NSZeroRect));
 }
 
 TEST_F(MovieWindowsTest, MovieWindowsHaveNoGroupWhileTheTestingDefaultIsOff)
