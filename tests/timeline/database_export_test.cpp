@@ -286,8 +286,10 @@ class SorterDatabaseExport : public DatabaseExport {
 public:
     SorterDatabaseExport()
     {
-        const FSRef movie = refOf(folder_.path() / "match.mov");
+        // As an opened timeline whose movie was found: its stored path and its source-movie reference.
+        FSRef movie = refOf(folder_.path() / "match.mov");
         timeline_->linked_movie_path = CFRef<CFStringRef>::adopt(FILE__CFURLCreateString_from_fsRef(&movie, 0));
+        timeline_->c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(&movie);
         EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(window_, 0, false),
                   0);
         const WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
