@@ -18,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QToolTip>
 
@@ -218,6 +219,30 @@ void NSTextView::showNoteAtSelection(CFStringRef note)
         return;
     const QRect caret = browser->cursorRect();
     QToolTip::showText(browser->viewport()->mapToGlobal(caret.bottomLeft()), platform::toQString(note), browser);
+}
+
+NSRect NSTextView::lineFragmentRectForCharacterAtIndex(CFIndex index, CGFloat* characterX) const
+{
+    if (characterX)
+        *characterX = 0;
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser)
+        return NSRect{};
+    QTextDocument* document = browser->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(std::clamp(static_cast<int>(index), 0, std::max(0, document->characterCount() - 1)));
+    const QTextBlock block = cursor.block();
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(cursor.positionInBlock()) : QTextLine();
+    if (!line.isValid())
+        return NSRect{};
+    const QPointF blockOrigin = document->documentLayout()->blockBoundingRect(block).topLeft();
+    const QPointF scrolled(browser->horizontalScrollBar()->value(), browser->verticalScrollBar()->value());
+    const QRectF onViewport = line.rect().translated(blockOrigin - scrolled);
+    const QRectF onWidget = onViewport.translated(browser->viewport()->geometry().topLeft());
+    if (characterX)
+        *characterX = line.cursorToX(cursor.positionInBlock()) - line.x();
+    return localRectFromTopDown_(NSMakeRect(onWidget.x(), onWidget.y(), onWidget.width(), onWidget.height()));
 }
 
 void NSTextView::setShowsLineNumbers(bool shows)
