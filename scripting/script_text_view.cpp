@@ -5,11 +5,9 @@
 #include "script_texts.h"
 #include "ui/help_panel_views.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/font_metrics.h"
 #include "platform/appkit/window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cwctype>
 
 namespace {
@@ -262,32 +260,31 @@ std::u16string NSTextView_script_WX::show_help()
         }
     if (first.origin.y != fragment.origin.y)
         firstX = 0;
+    make_help_view();
+    help_title_box_->setStringValue(cf(help_command_).get());
+    help_description_box_->setStringValue(cf(help_description_).get());
+    help_description_box_->sizeToFit();
+    const NSSize text = help_description_box_->frame().size;
     const CGFloat width = std::max<CGFloat>(150, fragment.size.width - firstX);
-    const NSSize text = scriptPanelTextSize(cf(help_description_).get(), width - 27);
     const CGFloat height = text.height + 41;
     popup_help(NSMakeRect(fragment.origin.x + fragment.size.width - width, fragment.origin.y - height, text.width + 27, height));
     return help_description_;
 }
 
-NSSize scriptPanelTextSize(CFStringRef text, CGFloat maxWidth)
-{
-    const std::optional<NSFontMetrics> metrics = NSFontGetMetrics(NSSystemFontName(), kScriptPanelFontSize);
-    const CGFloat line = metrics ? std::ceil(metrics->lineHeight()) : kScriptPanelFontSize + 3;
-    const std::optional<NSTextLayoutSize> size =
-        NSTextLayOut(text, NSSystemFontName(), kScriptPanelFontSize, line, std::max<CGFloat>(1, maxWidth));
-    return size ? NSMakeSize(std::ceil(size->size.width), size->size.height) : NSMakeSize(0, 0);
-}
-
 namespace {
 
-CFRef<NSTextField*> panelLabel(NSView* panel, NSColor* colour, bool bold)
+// The balloon's texts; the error panel's two lines are smaller, to fit its 37 points.
+constexpr CGFloat kBalloonFontSize = 12;
+constexpr CGFloat kErrorPanelFontSize = 10;
+
+CFRef<NSTextField*> panelLabel(NSView* panel, NSColor* colour, bool bold, CGFloat fontSize)
 {
     auto label = CFRef<NSTextField*>::adopt(new NSTextField(NSMakeRect(0, 0, 0, 0)));
     label->setEditable(false);
     label->setSelectable(false);
     label->setBezeled(false);
     label->setDrawsBackground(false);
-    label->setFontSize(kScriptPanelFontSize);
+    label->setFontSize(fontSize);
     label->setBold(bold);
     label->setTextColor(colour);
     panel->addSubview(label.get());
@@ -307,23 +304,25 @@ void raisePanel(NSView* superview, NSView* panel)
 
 }  // namespace
 
+void NSTextView_script_WX::make_help_view()
+{
+    if (help_view_)
+        return;
+    help_view_ = CFRef<NSView_help_WX*>::adopt(new NSView_help_WX(NSMakeRect(0, 0, 150, 41)));
+    help_title_box_ = panelLabel(help_view_.get(), NSColor::whiteColor(), true, kBalloonFontSize);
+    help_description_box_ = panelLabel(help_view_.get(), NSColor::blackColor(), false, kBalloonFontSize);
+}
+
 void NSTextView_script_WX::popup_help(NSRect frame)
 {
     NSView* parent = superview();
     if (!parent)
         return;
     hide_error();
-    if (!help_view_) {
-        help_view_ = CFRef<NSView_help_WX*>::adopt(new NSView_help_WX(frame));
-        help_title_box_ = panelLabel(help_view_.get(), NSColor::whiteColor(), true);
-        help_description_box_ = panelLabel(help_view_.get(), NSColor::blackColor(), false);
-    }
     const NSRect inParent = convertRect_toView(frame, parent);
     help_view_->setFrame(inParent);
-    help_title_box_->setStringValue(cf(help_command_).get());
-    help_title_box_->setFrame(NSMakeRect(8, inParent.size.height - 19, inParent.size.width - 16, 18));
-    help_description_box_->setStringValue(cf(help_description_).get());
-    help_description_box_->setFrame(NSMakeRect(12, 10, inParent.size.width - 20, inParent.size.height - 33));
+    help_title_box_->setFrame(NSMakeRect(8, inParent.size.height - 20, inParent.size.width - 16, 20));
+    help_description_box_->setFrameOrigin(NSMakePoint(12, 10));
     if (help_view_->superview() != parent)
         raisePanel(parent, help_view_.get());
     help_view_->setHidden(false);
@@ -350,26 +349,29 @@ bool NSTextView_script_WX::textView_clickedOnLink_atIndex(CFIndex index)
         return true;
     error_description_ = errors.front().error;
     usage_description_ = errors.front().usage;
-    const NSSize error = scriptPanelTextSize(cf(error_description_).get(), kNSTextLayoutUnlimitedWidth);
-    const NSSize usage = scriptPanelTextSize(cf(usage_description_).get(), kNSTextLayoutUnlimitedWidth);
+    if (!error_view_) {
+        error_view_ = CFRef<NSView_overlay_WX*>::adopt(new NSView_overlay_WX(NSMakeRect(0, 0, 150, 23)));
+        error_box_ = panelLabel(error_view_.get(), NSColor::whiteColor(), true, kErrorPanelFontSize);
+        usage_box_ = panelLabel(error_view_.get(), NSColor::whiteColor(), false, kErrorPanelFontSize);
+    }
+    error_box_->setStringValue(cf(error_description_).get());
+    error_box_->sizeToFit();
+    usage_box_->setStringValue(cf(usage_description_).get());
+    usage_box_->sizeToFit();
+    const bool withUsage = !usage_description_.empty();
+    const NSSize error = error_box_->frame().size;
+    const NSSize usage = withUsage ? usage_box_->frame().size : NSMakeSize(0, 0);
     const CGFloat width = std::max(error.width, usage.width) + 18;
-    const CGFloat height = usage.width > 0 ? 37 : 23;
+    const CGFloat height = withUsage ? 37 : 23;
     CGFloat glyphX = 0;
     const NSRect fragment = lineFragmentRectForCharacterAtIndex(index, &glyphX);
     CGFloat x = fragment.origin.x + fragment.size.width - std::max({CGFloat(150), width, fragment.size.width - glyphX});
     x = std::max(x, lineNumberColumnWidth());
-    if (!error_view_) {
-        error_view_ = CFRef<NSView_overlay_WX*>::adopt(new NSView_overlay_WX(NSMakeRect(0, 0, width, height)));
-        error_box_ = panelLabel(error_view_.get(), NSColor::whiteColor(), true);
-        usage_box_ = panelLabel(error_view_.get(), NSColor::whiteColor(), false);
-    }
     const NSRect inParent = convertRect_toView(NSMakeRect(x, fragment.origin.y - height, width, height), parent);
     error_view_->setFrame(inParent);
-    error_box_->setStringValue(cf(error_description_).get());
-    error_box_->setFrame(NSMakeRect(9, height - 19, width - 12, 15));
-    usage_box_->setStringValue(cf(usage_description_).get());
-    usage_box_->setFrame(NSMakeRect(9, 4, width - 12, 15));
-    usage_box_->setHidden(usage.width <= 0);
+    error_box_->setFrameOrigin(NSMakePoint(9, withUsage ? height - error.height - 1 : (height - error.height) / 2));
+    usage_box_->setFrameOrigin(NSMakePoint(9, 2));
+    usage_box_->setHidden(!withUsage);
     hide_help();
     raisePanel(parent, error_view_.get());
     error_view_->setHidden(false);

@@ -46,10 +46,6 @@ std::u16string scriptHelpText(std::u16string_view word, std::int32_t languageKin
 CFRange scriptCompletionRange(std::u16string_view text, CFRange selection, std::int32_t languageKind);
 std::vector<std::u16string> scriptCompletions(std::u16string_view partial, std::int32_t languageKind);
 
-// The size a text takes in the help balloon and the error panel, broken to the width.
-inline constexpr CGFloat kScriptPanelFontSize = 12;
-NSSize scriptPanelTextSize(CFStringRef text, CGFloat maxWidth);
-
 class NSView_help_WX;
 class NSView_overlay_WX;
 
@@ -103,6 +99,7 @@ private:
     void check_after_pause();
     void cancel_check();
     std::u16string text() const;
+    void make_help_view();
     void popup_help(NSRect frame);
     void hide_panels();
     void hide_help();

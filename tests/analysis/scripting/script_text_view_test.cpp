@@ -4,6 +4,7 @@
 #include "scripting/script_text_view.h"
 #include "ui/help_panel_views.h"
 #include "platform/appkit/color.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/window.h"
 #include "tests/support/environment.h"
@@ -222,6 +223,22 @@ TEST(ScriptTextView, HelpBalloonAndErrorPanelOpenBelowTheirLine)
     EXPECT_DOUBLE_EQ(balloon->frame().origin.y + balloon->frame().size.height, line.origin.y) << "right below the line";
     EXPECT_GT(balloon->frame().size.height, 41 + 14) << "the title strip, margins and the help text's lines";
     EXPECT_GE(balloon->frame().origin.x, view->frame().origin.x);
+    // On screen: the title strip blue, the body light grey, the help text dark inside it.
+    testsupport::runUntil([] { return false; }, 0.05);
+    const auto picture = CFRef<CGImageRef>::adopt(CGWindowListCreateImage(shownView.window));
+    ASSERT_NE(picture, nullptr);
+    const auto rgba = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(picture.get()));
+    const std::size_t width = CGImageGetWidth(picture.get());
+    const NSRect b = balloon->frame();
+    const auto pixel = [&](CGFloat x, CGFloat yFromBottom) {
+        const std::size_t row = CGImageGetHeight(picture.get()) - 1 - static_cast<std::size_t>(yFromBottom);
+        return CFDataGetBytePtr(rgba.get()) + (row * width + static_cast<std::size_t>(x)) * 4;
+    };
+    const UInt8* strip = pixel(b.origin.x + b.size.width - 6, b.origin.y + b.size.height - 6);
+    EXPECT_GT(strip[2], strip[0] + 60) << "a blue title strip";
+    const UInt8* body = pixel(b.origin.x + b.size.width - 4, b.origin.y + 8);
+    EXPECT_GT(body[0], 200);
+    EXPECT_NEAR(body[0], body[2], 12) << "a light grey body";
 
     ASSERT_TRUE(platform::injectKeyStroke(/* down arrow */ 125, 0));
     EXPECT_FALSE(shown(balloon)) << "a key press hides the balloon";
