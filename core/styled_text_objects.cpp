@@ -230,6 +230,11 @@ CFStringRef Get_CFString_from_TXNObject(TXNObject object)
     return object ? TXNCopyText(object) : nullptr;
 }
 
+CFStringRef Copy_TXNObject_to_CFStringRef(TXNObject object)
+{
+    return object ? Get_CFString_from_TXNObject_v2(object, 0, 0, nullptr) : nullptr;
+}
+
 CFMutableStringRef Get_CFString_from_TXNObject_v2(TXNObject object, long start, long end, OSStatus* error)
 {
     if (error)
@@ -238,10 +243,8 @@ CFMutableStringRef Get_CFString_from_TXNObject_v2(TXNObject object, long start, 
         return nullptr;
     const std::u16string& units = TXNText(object);
     const long length = static_cast<long>(units.size());
-    if (start >= end) {
-        start = 0;
+    if (start >= end)
         end = length;
-    }
     start = std::clamp(start, 0L, length);
     end = std::clamp(end, start, length);
     std::u16string piece = units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));

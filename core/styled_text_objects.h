@@ -59,11 +59,14 @@ SInt32 TXN_Set_Object_Selection_to_pStr(TXNObject object, ConstStr255Param text)
 SInt32 Get_pStr_from_TXNObject(TXNObject object, StringPtr out);
 // A new string of the whole text (the caller releases it), or null.
 CFStringRef Get_CFString_from_TXNObject(TXNObject object);
-// The older range form: the text of start..end (the whole text when start >= end), each picture a
-// space; logged as replaced by the _v2 form. *error is 0.
+// The older range form: the text of start..end (from start to the end of the text when start >=
+// end), each picture a space; logged as replaced by the _v2 form. *error is 0.
 CFStringRef Get_CFString_from_TXNObject(TXNObject object, long start, long end, OSStatus* error);
 // The same, the form that replaces it.
 CFMutableStringRef Get_CFString_from_TXNObject_v2(TXNObject object, long start, long end, OSStatus* error);
+// A new string of the whole text as the _v2 form reads it, each picture a space (the caller
+// releases it); null for a null object.
+CFStringRef Copy_TXNObject_to_CFStringRef(TXNObject object);
 // A new string of the selection; null when nothing is selected or it ends at 0.
 CFStringRef TXN_Copy_selected_text_as_CFString(TXNObject object);
 // The selection's offsets (both 0 for a null object). 0.

@@ -47,6 +47,16 @@ TEST_F(StyledTextFunctions, TextsGoInAndComeOutInEveryForm)
     EXPECT_EQ(Get_pStr_from_TXNObject(nullptr, out), -1);
     EXPECT_EQ(out[0], 0);
 
+    TXN_Print_Separator(object_);
+    const auto whole = CFRef<CFStringRef>::adopt(Copy_TXNObject_to_CFStringRef(object_));
+    EXPECT_EQ(CFStringToUTF8(whole.get()), "12.5 ") << "the picture read as a space";
+    EXPECT_EQ(Copy_TXNObject_to_CFStringRef(nullptr), nullptr);
+    for (const auto& [start, end] : {std::pair{2L, 2L}, std::pair{2L, 1L}}) {
+        const auto rest = CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject_v2(object_, start, end, nullptr));
+        EXPECT_EQ(CFStringToUTF8(rest.get()), ".5 ") << start << ".." << end << ": from the start to the end of the text";
+    }
+    TXN_Set_Object_to_pStr(object_, PSTR("12.5"));
+
     EXPECT_EQ(TXN_Get_Char(object_, 3), u'5');
     EXPECT_EQ(TXN_Get_Char(object_, 4), 0) << "past the last character";
     TXN_Delete_Char(object_, 4);
