@@ -160,6 +160,18 @@ SInt32 Is_TXNObject_Focused(TXNObject object)
     return TXNHasFocus(object) ? 1 : 0;
 }
 
+SInt32 TXNAttachObjectToWindowRef_(TXNObject object, WindowRef window)
+{
+    if (!object)
+        return -1;
+    if (TXNGetWindow(object) == window)
+        return 0;
+    if (Is_TXNObject_Focused(object))
+        return -2;
+    TXNSetWindow(object, window);
+    return 0;
+}
+
 SInt32 TXNAttachObjectTo__CGContextRef(TXNObject object, CGContextRef context)
 {
     if (!context)
@@ -351,6 +363,24 @@ UInt8 TXN_Get_First_Style_in_Range(TXNObject object, long start, long end)
         if (range.start <= from && from < range.end)
             bits |= styleBits(range.bold, range.italic, range.underline);
     return bits;
+}
+
+SInt32 TXN_Set_Text_Font(TXNObject object, SInt16 font, long start, long end)
+{
+    if (!object)
+        return -1;
+    const long length = unitCount(object);
+    const auto [from, to] = limitedRange(object, start < 0 ? length : start, end < 0 ? length : end);
+    if (from == to) {
+        TXNSetTypingFontFamily(object, font);
+        return 0;
+    }
+    TXNRangeStyle range;
+    range.start = from;
+    range.end = to;
+    range.fontFamily = font;
+    TXNAddRangeStyle(object, range);
+    return 0;
 }
 
 SInt32 TXN_Set_Text_Colour(TXNObject object, const RGBColor& colour)

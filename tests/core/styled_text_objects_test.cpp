@@ -260,3 +260,33 @@ TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
 }
 
 }  // namespace
+
+// A focused object stays in its window; a new object takes the font set on its empty text for the
+// text that comes; a range's end is limited to the text.
+TEST_F(StyledTextFunctions, AttachingToAWindowAndSettingTheFont)
+{
+    int first = 0, second = 0;
+    const auto w1 = reinterpret_cast<WindowRef>(&first);
+    const auto w2 = reinterpret_cast<WindowRef>(&second);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(nullptr, w1), -1);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, w1), 0);
+    EXPECT_EQ(TXNGetWindow(object_), w1);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, w1), 0) << "already there";
+    TXNSetFocus(object_, true);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, w2), -2);
+    EXPECT_EQ(TXNGetWindow(object_), w1) << "a focused object is not moved";
+    TXNSetFocus(object_, false);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, nullptr), 0);
+    EXPECT_EQ(TXNGetWindow(object_), nullptr) << "detached";
+
+    EXPECT_EQ(TXN_Set_Text_Font(nullptr, kFontIDCourier, 0, 0), -1);
+    EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDCourier, 0, 0), 0);
+    TXN_Print(object_, CFSTR("iiiiiiii"));
+    ASSERT_EQ(TXNRangeStyles(object_).size(), 1u);
+    EXPECT_EQ(TXNRangeStyles(object_)[0].fontFamily, kFontIDCourier) << "the text to come takes the font";
+    EXPECT_EQ(TXNRangeStyles(object_)[0].end, 8);
+
+    EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDTimes, 0, 100), 0);
+    ASSERT_EQ(TXNRangeStyles(object_).size(), 2u);
+    EXPECT_EQ(TXNRangeStyles(object_)[1].end, 8) << "the end limited to the text";
+}
