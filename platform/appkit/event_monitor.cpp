@@ -1,6 +1,6 @@
 #include "platform/appkit/event_monitor.h"
 
-#include "platform/appkit/view_widget_qt.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
 
 #include <QCoreApplication>
@@ -41,22 +41,22 @@ std::optional<NSEventType> monitoredType(const QEvent* event)
     }
 }
 
-// Input is offered to a widget and then to its parents; only the first offer counts.
+// Input is seen once, as the toolkit's window receives it (before it goes on to a widget and its
+// parents).
 class MonitorFilter : public QObject {
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event == last_ || !receiver->isWidgetType())
+        if (!receiver->isWindowType())
             return false;
         const std::optional<NSEventType> type = monitoredType(event);
         if (!type)
             return false;
-        last_ = event;
         std::vector<NSEventMonitorToken> tokens;
         for (const auto& [token, monitor] : monitors())
             if (monitor.mask & NSEventMaskFromType(*type))
                 tokens.push_back(token);
-        NSWindow* window = platform::windowOfToolkitWidget(receiver);
+        NSWindow* window = platform::windowHosting(receiver);
         for (NSEventMonitorToken token : tokens) {
             const auto found = monitors().find(token);
             if (found == monitors().end())
@@ -66,9 +66,6 @@ protected:
         }
         return false;
     }
-
-private:
-    const QEvent* last_ = nullptr;
 };
 
 void installFilter()

@@ -33,8 +33,6 @@ void sendMagnifyEvent(NSView* view, QNativeGestureEvent* event);
 bool sendKeyEvent(NSView* view, QKeyEvent* event);
 // The view becomes its window's first responder (its widget took the keyboard focus).
 void takeFocus(NSView* view);
-// The live program window whose widget holds the object (a widget); null for any other.
-NSWindow* windowOfToolkitWidget(const QObject* object);
 
 // A plain view's widget: paints through drawRect with a context bound to the paint, tracks the
 // mouse, and takes the keyboard focus only when the view accepts first responder.

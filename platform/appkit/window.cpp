@@ -823,14 +823,6 @@ NSWindow* NSWindow::keyWindow() { return gKey; }
 NSWindow* NSWindow::mainWindow() { return gMain; }
 NSWindow* NSWindow::userFocusWindow() { return gFocus; }
 
-NSWindow* platform::windowOfToolkitWidget(const QObject* object)
-{
-    const auto* widget = qobject_cast<const QWidget*>(object);
-    const auto* host = widget ? dynamic_cast<const HostWidget*>(widget->window()) : nullptr;
-    NSWindow* window = host ? host->owner() : nullptr;
-    return NSWindow::isLive(window) ? window : nullptr;
-}
-
 bool NSWindow::isLive(const NSWindow* window)
 {
     return window && std::find(gOrder.begin(), gOrder.end(), window) != gOrder.end();

@@ -6,6 +6,7 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "tests/support/environment.h"
 #include "platform/appkit/notification_center.h"
@@ -242,6 +243,16 @@ TEST(ScriptTextView, HelpBalloonAndErrorPanelOpenBelowTheirLine)
 
     ASSERT_TRUE(platform::injectKeyStroke(/* down arrow */ 125, 0));
     EXPECT_FALSE(shown(balloon)) << "a key press hides the balloon";
+    view->setSelectedRange(CFRangeMake(7, 5));
+    view->show_help();
+    ASSERT_TRUE(shown(balloon));
+    auto* other = new NSWindow(NSMakeRect(560, 20, 200, 80), NSWindowStyleMaskBorderless);
+    other->orderFront();
+    testsupport::runUntil([] { return false; }, 0.05);
+    const Point inOther{static_cast<short>(platform::mainScreenHeight() - 60), 660};
+    ASSERT_TRUE(platform::injectMouseClick(inOther, 0));
+    EXPECT_FALSE(shown(balloon)) << "a click in another window hides the balloon";
+    other->close();
 
     for (const bool withUsage : {true, false}) {
         record->setScript_errors({errorAt(3, 5, 1, withUsage ? "USAGE: SHOW [number]" : "")});
