@@ -23,6 +23,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -125,12 +126,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QTextBrowser::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && view_.clickAtIndex_)
+        const bool endsDoubleClick = std::exchange(inDoubleClick_, false);
+        if (event->button() == Qt::LeftButton && !endsDoubleClick && view_.clickAtIndex_)
             view_.clickAtIndex_(cursorForPosition(event->position().toPoint()).position());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         QTextBrowser::mouseDoubleClickEvent(event);
+        inDoubleClick_ = event->button() == Qt::LeftButton;
         if ((event->modifiers() & Qt::AltModifier) && view_.optionDoubleClick_)
             view_.optionDoubleClick_();
     }
@@ -169,6 +172,7 @@ private:
 
     NSTextView& view_;
     Numbers* numbers_;
+    bool inDoubleClick_ = false;   // the press of a double click, until its release
 };
 
 NSTextView::NSTextView(NSRect frame) : NSView(frame), string_(CFStringCopyOrEmpty(nullptr)) {}
