@@ -187,6 +187,7 @@
 #include "ui/window_class_windows.h"
 #include "ui/text_window_base.h"
 #include "ui/list_organiser_window.h"
+#include "ui/translation_tools.h"
 #include "ui/window_registry.h"
 #include "ui/window_transparency.h"
 
@@ -627,6 +628,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {331, nullptr, "Combine all files in directory", [] { Combine_all_files_in_directory(); }, false},
     {332, nullptr, "BASE text edit", [] { Create_new_BASE_TEXT_Class_Window(); }, false},
     {333, nullptr, "BASE list organiser", [] { Do_new_BASE_List_Organiser(); }, false},
+    {334, nullptr, "Export translations for language", [] { TRANSLATE_v2__Export_translations_for_language(); }, false},
+    {335, nullptr, "Clipboard texts between quotes",
+     [] { CFRelease(TRANSLATE_v2___PASTEBOARD_export_strings_between_quotes()); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

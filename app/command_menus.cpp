@@ -417,7 +417,9 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         MENU_TABLE__Add_Submenu_Item(developer, submenu);
     }
     // After the submenus, so that every earlier line keeps its place.
-    static constexpr MenuEntry kDeveloperFolderItems[] = {menuCommand("Combine all files in directory")};
+    static constexpr MenuEntry kDeveloperFolderItems[] = {menuCommand("Combine all files in directory"),
+                                                          menuCommand("Export translations for language"),
+                                                          menuCommand("Clipboard texts between quotes")};
     MENU_TABLE__Add_Items(developer, kDeveloperFolderItems);
     MENU_TABLE__Append_Top_Level_Menu(developer);
 }

@@ -1,9 +1,9 @@
 #include "core/pictures.h"
 
 #include "core/error_log.h"
+#include "platform/appkit/bitmap_image_rep.h"
 #include "platform/appkit/graphics.h"
 
-#include <cmath>
 #include <memory>
 
 PicHandle NewPictureFromImage(CGImageRef image)
@@ -56,21 +56,8 @@ void KillPicture(PicHandle picture)
 
 PicHandle Copy_NSImage_to_PICT(const NSImage* image)
 {
-    if (!image)
-        return nullptr;
-    const NSSize size = image->size();
-    const auto width = static_cast<std::size_t>(std::lround(size.width));
-    const auto height = static_cast<std::size_t>(std::lround(size.height));
-    CGContextRef bitmap = CGBitmapContextCreate(width, height);
-    if (!bitmap)
-        return nullptr;
-    NSGraphicsContext::saveGraphicsState();
-    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
-    image->drawInRect(NSMakeRect(0, 0, size.width, size.height));
-    NSGraphicsContext::restoreGraphicsState();
-    const CFRef<CGImageRef> pixels = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
-    CGContextRelease(bitmap);
-    return NewPictureFromImage(pixels.get());
+    const auto bitmap = CFRef<NSBitmapImageRep*>::adopt(NSBitmapImageRep::newWithImage(image));
+    return bitmap ? NewPictureFromImage(bitmap->CGImage()) : nullptr;
 }
 
 NSImage* Copy_PICT_to_NSImage(PicHandle picture)

@@ -160,6 +160,18 @@ SInt32 Is_TXNObject_Focused(TXNObject object)
     return TXNHasFocus(object) ? 1 : 0;
 }
 
+SInt32 TXNAttachObjectToWindowRef_(TXNObject object, WindowRef window)
+{
+    if (!object)
+        return -1;
+    if (TXNGetWindow(object) == window)
+        return 0;
+    if (Is_TXNObject_Focused(object))
+        return -2;
+    TXNSetWindow(object, window);
+    return 0;
+}
+
 SInt32 TXNAttachObjectTo__CGContextRef(TXNObject object, CGContextRef context)
 {
     if (!context)
@@ -230,6 +242,11 @@ CFStringRef Get_CFString_from_TXNObject(TXNObject object)
     return object ? TXNCopyText(object) : nullptr;
 }
 
+CFStringRef Copy_TXNObject_to_CFStringRef(TXNObject object)
+{
+    return object ? Get_CFString_from_TXNObject_v2(object, 0, 0, nullptr) : nullptr;
+}
+
 CFMutableStringRef Get_CFString_from_TXNObject_v2(TXNObject object, long start, long end, OSStatus* error)
 {
     if (error)
@@ -238,10 +255,8 @@ CFMutableStringRef Get_CFString_from_TXNObject_v2(TXNObject object, long start, 
         return nullptr;
     const std::u16string& units = TXNText(object);
     const long length = static_cast<long>(units.size());
-    if (start >= end) {
-        start = 0;
+    if (start >= end)
         end = length;
-    }
     start = std::clamp(start, 0L, length);
     end = std::clamp(end, start, length);
     std::u16string piece = units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
@@ -348,6 +363,24 @@ UInt8 TXN_Get_First_Style_in_Range(TXNObject object, long start, long end)
         if (range.start <= from && from < range.end)
             bits |= styleBits(range.bold, range.italic, range.underline);
     return bits;
+}
+
+SInt32 TXN_Set_Text_Font(TXNObject object, SInt16 font, long start, long end)
+{
+    if (!object)
+        return -1;
+    const long length = unitCount(object);
+    const auto [from, to] = limitedRange(object, start < 0 ? length : start, end < 0 ? length : end);
+    if (from == to) {
+        TXNSetTypingFontFamily(object, font);
+        return 0;
+    }
+    TXNRangeStyle range;
+    range.start = from;
+    range.end = to;
+    range.fontFamily = font;
+    TXNAddRangeStyle(object, range);
+    return 0;
 }
 
 SInt32 TXN_Set_Text_Colour(TXNObject object, const RGBColor& colour)

@@ -26,6 +26,10 @@ TXNObject TXN_Create_Simple_Single_Line_Object(WindowRef window, CGRect rect, SI
 SInt32 TXNFocus_(TXNObject object, bool focused);
 // 1 while the object has the keyboard focus, else 0 (also for null).
 SInt32 Is_TXNObject_Focused(TXNObject object);
+// Attaches the object to the window (null: detaches it): -1 for a null object, 0 when it is
+// attached there already, -2 without any change while the object has the keyboard focus (a focused
+// object never moves between windows), else 0 once attached.
+SInt32 TXNAttachObjectToWindowRef_(TXNObject object, WindowRef window);
 // Makes the object draw into the context when a draw is given none; a focused object loses its
 // focus first. 0; -1 for a null context, -2 for a null object.
 SInt32 TXNAttachObjectTo__CGContextRef(TXNObject object, CGContextRef context);
@@ -59,11 +63,14 @@ SInt32 TXN_Set_Object_Selection_to_pStr(TXNObject object, ConstStr255Param text)
 SInt32 Get_pStr_from_TXNObject(TXNObject object, StringPtr out);
 // A new string of the whole text (the caller releases it), or null.
 CFStringRef Get_CFString_from_TXNObject(TXNObject object);
-// The older range form: the text of start..end (the whole text when start >= end), each picture a
-// space; logged as replaced by the _v2 form. *error is 0.
+// The older range form: the text of start..end (from start to the end of the text when start >=
+// end), each picture a space; logged as replaced by the _v2 form. *error is 0.
 CFStringRef Get_CFString_from_TXNObject(TXNObject object, long start, long end, OSStatus* error);
 // The same, the form that replaces it.
 CFMutableStringRef Get_CFString_from_TXNObject_v2(TXNObject object, long start, long end, OSStatus* error);
+// A new string of the whole text as the _v2 form reads it, each picture a space (the caller
+// releases it); null for a null object.
+CFStringRef Copy_TXNObject_to_CFStringRef(TXNObject object);
 // A new string of the selection; null when nothing is selected or it ends at 0.
 CFStringRef TXN_Copy_selected_text_as_CFString(TXNObject object);
 // The selection's offsets (both 0 for a null object). 0.
@@ -85,6 +92,11 @@ SInt32 TXN_Set_Text_Style(TXNObject object, UInt8 style, long start, long end);
 SInt32 TXN_Contains_style(TXNObject object, UInt8 style);
 // The style bits at the range's start; 0 for an empty range.
 UInt8 TXN_Get_First_Style_in_Range(TXNObject object, long start, long end);
+// The font of the range (the font number of the older drawing code): the end limited to the text,
+// the start to at most the end, a negative offset meaning the end of the text. An empty range sets
+// the font of the text inserted there next (on a new, empty object: of the text to come). 0; -1 for
+// a null object.
+SInt32 TXN_Set_Text_Font(TXNObject object, SInt16 font, long start, long end);
 SInt32 TXN_Set_Text_Colour(TXNObject object, const RGBColor& colour);
 SInt32 TXN_Set_Text_Colour_for_all(TXNObject object, const RGBColor& colour);
 SInt32 TXN_Set_Text_Colour(TXNObject object, const RGBColor& colour, long start, long end);

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/movie_reference.h"
 #include "spreadsheet/spread_sheet.h"
+#include "core/styled_text_objects.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/time.h"
@@ -665,7 +666,8 @@ CFStringRef KQSpreadsheetCellWrapper::uniqueId() const
 
 CFStringRef KQSpreadsheetCellWrapper::text() const
 {
-    return autoreleased(spreadsheet_->Get_Cell_as_cfString(columnNum_, rowNum_));
+    const SPREADSHEET_CELL_class__* cell = record();
+    return cell ? autoreleased(Copy_TXNObject_to_CFStringRef(cell->c_Text)) : nullptr;
 }
 
 void KQSpreadsheetCellWrapper::setText(CFStringRef text)

@@ -3,7 +3,9 @@
 #include "script_command_list.h"
 #include "script_manager.h"
 #include "script_texts.h"
+#include "ui/help_panel_views.h"
 #include "platform/appkit/color.h"
+#include "platform/appkit/window.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -132,8 +134,8 @@ NSTextView_script_WX::NSTextView_script_WX(NSRect frame) : NSTextView(frame)
     setTextDidChange([this] { text_changed(); });
     setOptionDoubleClick([this] { show_help(); });
     setClickAtIndex([this](CFIndex index) {
-        if (CFStringRef error = toolTipAtIndex(index))
-            showNoteAtSelection(error);
+        hide_help();
+        textView_clickedOnLink_atIndex(index);
     });
     setCompletion([this] { return scriptCompletionRange(text(), selectedRange(), language_kind()); },
                   [this](CFRange range) {
@@ -156,6 +158,11 @@ NSTextView_script_WX::~NSTextView_script_WX()
 {
     cancel_check();
     NSNotificationCenter::defaultCenter()->removeObserver(finished_);
+    NSEvent_removeMonitor(event_monitor_);
+    // A superview that is going away has already let this view go; it releases the panels itself.
+    for (NSView* panel : {static_cast<NSView*>(help_view_.get()), static_cast<NSView*>(error_view_.get())})
+        if (panel && superview() && panel->superview() == superview())
+            panel->removeFromSuperview();
 }
 
 void NSTextView_script_WX::setRecord(script_data_WX* record)
@@ -165,6 +172,7 @@ void NSTextView_script_WX::setRecord(script_data_WX* record)
     cancel_check();
     record_ = CFRef<script_data_WX*>::retain(record);
     remove_highlighted_errors();
+    hide_panels();
 }
 
 void NSTextView_script_WX::update_errors()
@@ -203,6 +211,7 @@ void NSTextView_script_WX::remove_highlighted_errors()
 void NSTextView_script_WX::text_changed()
 {
     remove_highlighted_errors();
+    hide_panels();
     if (record_)
         record_->setScript_errors({});
     if (scriptDidChange_)
@@ -238,9 +247,153 @@ std::u16string NSTextView_script_WX::show_help()
     word.erase(space, word.end());
     if (word.empty())
         return {};
-    const std::u16string help = scriptHelpText(word, language_kind());
-    showNoteAtSelection(cf(help).get());
-    return help;
+    hide_help();
+    CGFloat firstX = 0;
+    const NSRect first = lineFragmentRectForCharacterAtIndex(selection.location, &firstX);
+    const NSRect fragment = lineFragmentRectForCharacterAtIndex(selection.location + static_cast<CFIndex>(word.size()) - 1);
+    help_command_ = word;
+    help_description_ = scriptHelpText(word, language_kind());
+    for (const KQScriptCommand& command : script_commands())
+        if (scriptCommandApplies(command.kind, language_kind()) && scriptSameIgnoringCase(command.command, word)) {
+            help_command_ = command.command;
+            break;
+        }
+    if (first.origin.y != fragment.origin.y)
+        firstX = 0;
+    make_help_view();
+    help_title_box_->setStringValue(cf(help_command_).get());
+    help_description_box_->setStringValue(cf(help_description_).get());
+    help_description_box_->sizeToFit();
+    const NSSize text = help_description_box_->frame().size;
+    const CGFloat width = std::max<CGFloat>(150, fragment.size.width - firstX);
+    const CGFloat height = text.height + 41;
+    popup_help(NSMakeRect(fragment.origin.x + fragment.size.width - width, fragment.origin.y - height, text.width + 27, height));
+    return help_description_;
+}
+
+namespace {
+
+// The balloon's texts; the error panel's two lines are smaller, to fit its 37 points.
+constexpr CGFloat kBalloonFontSize = 12;
+constexpr CGFloat kErrorPanelFontSize = 10;
+
+CFRef<NSTextField*> panelLabel(NSView* panel, NSColor* colour, bool bold, CGFloat fontSize)
+{
+    auto label = CFRef<NSTextField*>::adopt(new NSTextField(NSMakeRect(0, 0, 0, 0)));
+    label->setEditable(false);
+    label->setSelectable(false);
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    label->setFontSize(fontSize);
+    label->setBold(bold);
+    label->setTextColor(colour);
+    panel->addSubview(label.get());
+    return label;
+}
+
+// Adds the panel to the superview as its topmost subview, flexible at its right and top.
+void raisePanel(NSView* superview, NSView* panel)
+{
+    panel->retain();
+    if (panel->superview())
+        panel->removeFromSuperview();
+    superview->addSubview(panel);
+    panel->release();
+    panel->setAutoresizingMask(NSViewMaxXMargin | NSViewMaxYMargin);
+}
+
+}  // namespace
+
+void NSTextView_script_WX::make_help_view()
+{
+    if (help_view_)
+        return;
+    help_view_ = CFRef<NSView_help_WX*>::adopt(new NSView_help_WX(NSMakeRect(0, 0, 150, 41)));
+    help_title_box_ = panelLabel(help_view_.get(), NSColor::whiteColor(), true, kBalloonFontSize);
+    help_description_box_ = panelLabel(help_view_.get(), NSColor::blackColor(), false, kBalloonFontSize);
+}
+
+void NSTextView_script_WX::popup_help(NSRect frame)
+{
+    NSView* parent = superview();
+    if (!parent)
+        return;
+    hide_error();
+    const NSRect inParent = convertRect_toView(frame, parent);
+    help_view_->setFrame(inParent);
+    help_title_box_->setFrame(NSMakeRect(8, inParent.size.height - 20, inParent.size.width - 16, 20));
+    help_description_box_->setFrameOrigin(NSMakePoint(12, 10));
+    if (help_view_->superview() != parent)
+        raisePanel(parent, help_view_.get());
+    help_view_->setHidden(false);
+    if (!event_monitor_) {
+        const NSEventMask mask = NSEventMaskFromType(NSEventTypeLeftMouseDown) | NSEventMaskFromType(NSEventTypeRightMouseDown) |
+                                 NSEventMaskFromType(NSEventTypeOtherMouseDown) | NSEventMaskFromType(NSEventTypeKeyDown);
+        event_monitor_ = NSEvent_addLocalMonitorForEventsMatchingMask(mask, [this](NSEventType type, NSWindow* window) {
+            if (type == NSEventTypeKeyDown || window != this->window())
+                hide_help();
+        });
+    }
+}
+
+bool NSTextView_script_WX::textView_clickedOnLink_atIndex(CFIndex index)
+{
+    if (!record_ || !error_highlighted_)
+        return false;
+    const std::vector<KQScriptError> errors = record_->script_errors();
+    const std::optional<KQScriptErrorRanges> ranges = errors.empty() ? std::nullopt : scriptErrorRanges(text(), errors.front());
+    if (!ranges || index < ranges->token.location || index >= ranges->token.location + ranges->token.length)
+        return false;
+    NSView* parent = superview();
+    if (!parent)
+        return true;
+    error_description_ = errors.front().error;
+    usage_description_ = errors.front().usage;
+    if (!error_view_) {
+        error_view_ = CFRef<NSView_overlay_WX*>::adopt(new NSView_overlay_WX(NSMakeRect(0, 0, 150, 23)));
+        error_box_ = panelLabel(error_view_.get(), NSColor::whiteColor(), true, kErrorPanelFontSize);
+        usage_box_ = panelLabel(error_view_.get(), NSColor::whiteColor(), false, kErrorPanelFontSize);
+    }
+    error_box_->setStringValue(cf(error_description_).get());
+    error_box_->sizeToFit();
+    usage_box_->setStringValue(cf(usage_description_).get());
+    usage_box_->sizeToFit();
+    const bool withUsage = !usage_description_.empty();
+    const NSSize error = error_box_->frame().size;
+    const NSSize usage = withUsage ? usage_box_->frame().size : NSMakeSize(0, 0);
+    const CGFloat width = std::max(error.width, usage.width) + 18;
+    const CGFloat height = withUsage ? 37 : 23;
+    CGFloat glyphX = 0;
+    const NSRect fragment = lineFragmentRectForCharacterAtIndex(index, &glyphX);
+    CGFloat x = fragment.origin.x + fragment.size.width - std::max({CGFloat(150), width, fragment.size.width - glyphX});
+    x = std::max(x, lineNumberColumnWidth());
+    const NSRect inParent = convertRect_toView(NSMakeRect(x, fragment.origin.y - height, width, height), parent);
+    error_view_->setFrame(inParent);
+    error_box_->setFrameOrigin(NSMakePoint(9, withUsage ? height - error.height - 1 : (height - error.height) / 2));
+    usage_box_->setFrameOrigin(NSMakePoint(9, 2));
+    usage_box_->setHidden(!withUsage);
+    hide_help();
+    raisePanel(parent, error_view_.get());
+    error_view_->setHidden(false);
+    return true;
+}
+
+void NSTextView_script_WX::hide_help()
+{
+    if (help_view_)
+        help_view_->setHidden(true);
+}
+
+void NSTextView_script_WX::hide_error()
+{
+    if (error_view_)
+        error_view_->setHidden(true);
+}
+
+void NSTextView_script_WX::hide_panels()
+{
+    hide_help();
+    hide_error();
 }
 
 std::vector<NSTextView::MenuItem> NSTextView_script_WX::scriptMenuItems()

@@ -1,15 +1,17 @@
 // NSTextView_script_WX: the text view of every script editor. It numbers the lines and shows the
 // first error of its record's last run after every run of all scripts: the error's line in a
 // light red, the failing token in red, underlined, in white, with the message and the usage as
-// its tool tip and as a note when clicked. Any edit removes the highlighting and the record's
+// its tool tip and, when clicked, in a dark panel below the line (error_view). Any edit removes the highlighting and the record's
 // errors until the next run; once typing pauses, the record's script is checked once. Its context
 // menu adds "Documentation" (the help of the selected command word, while a text is selected;
-// also an Option-double-click on the word), "Use regular expression" (checked while the record's
+// also an Option-double-click on the word, shown in a balloon below it: help_view), "Use regular expression" (checked while the record's
 // names are expressions) and "Execute" (runs all scripts); Escape completes command forms. Main
 // thread only.
 #pragma once
 
 #include "script_record.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/event_monitor.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/timer.h"
@@ -44,6 +46,9 @@ std::u16string scriptHelpText(std::u16string_view word, std::int32_t languageKin
 CFRange scriptCompletionRange(std::u16string_view text, CFRange selection, std::int32_t languageKind);
 std::vector<std::u16string> scriptCompletions(std::u16string_view partial, std::int32_t languageKind);
 
+class NSView_help_WX;
+class NSView_overlay_WX;
+
 class NSTextView_script_WX : public NSTextView {
 public:
     // The pause in typing after which the record's script is checked.
@@ -70,8 +75,21 @@ public:
     bool error_highlighted() const { return error_highlighted_; }
 
     // The help of the word the selection starts with (up to its first white space), empty when
-    // nothing is selected. Shown as a note below the selection.
+    // nothing is selected. Shown in the help balloon below the word, in the view's superview (none
+    // without one); the balloon hides at the next single click, key press, click in another window
+    // or change of the text, and when the error panel opens.
     std::u16string show_help();
+    NSView_help_WX* help_view() const { return help_view_.get(); }
+    const std::u16string& help_command() const { return help_command_; }
+    const std::u16string& help_description() const { return help_description_; }
+
+    // A click on the highlighted error: its message and usage in the error panel below the line
+    // (23 points high, 37 with a usage), in the view's superview; false when the character holds no
+    // error. The panel hides when the text changes or the balloon opens.
+    bool textView_clickedOnLink_atIndex(CFIndex index);
+    NSView_overlay_WX* error_view() const { return error_view_.get(); }
+    const std::u16string& error_description() const { return error_description_; }
+    const std::u16string& usage_description() const { return usage_description_; }
 
     // The context menu's items after the text's own.
     std::vector<MenuItem> scriptMenuItems();
@@ -81,6 +99,11 @@ private:
     void check_after_pause();
     void cancel_check();
     std::u16string text() const;
+    void make_help_view();
+    void popup_help(NSRect frame);
+    void hide_panels();
+    void hide_help();
+    void hide_error();
 
     CFRef<script_data_WX*> record_;
     std::function<void()> scriptDidChange_;
@@ -88,4 +111,15 @@ private:
     CFRef<NSTimer*> check_timer_;
     bool error_highlighted_ = false;
     NSNotificationCenter::Token finished_ = 0;
+    CFRef<NSView_help_WX*> help_view_;
+    CFRef<NSTextField*> help_title_box_;
+    CFRef<NSTextField*> help_description_box_;
+    std::u16string help_command_;
+    std::u16string help_description_;
+    CFRef<NSView_overlay_WX*> error_view_;
+    CFRef<NSTextField*> error_box_;
+    CFRef<NSTextField*> usage_box_;
+    std::u16string error_description_;
+    std::u16string usage_description_;
+    NSEventMonitorToken event_monitor_ = 0;
 };

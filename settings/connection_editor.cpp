@@ -16,6 +16,7 @@
 #include "remote/udp_transport.h"
 #include "settings/communication_window.h"
 #include "settings/remotes/secure_text_field.h"
+#include "ui/dialog_helpers.h"
 #include "ui/alerts.h"
 #include "ui/dialog_helpers.h"
 #include "ui/preference_store.h"
@@ -51,9 +52,11 @@ bool editorFlag(CFStringRef key)
     return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), key);
 }
 
-void tellEditError(const std::string& title, const std::string& text)
+// A sheet over the edit window: the window stays open with the values typed.
+void tellEditError(NSWindow* window, const std::string& title, const std::string& text)
 {
-    Msg_cf(editorText(editorTr(title.c_str()) + "\n\n" + editorTr(text.c_str())).get());
+    GUI__Alert_Sheet(window->windowRef_(), editorText(editorTr(title.c_str())).get(), editorText(editorTr(text.c_str())).get(),
+                     nullptr);
 }
 
 std::optional<double> editorDefault(CFStringRef key)
@@ -201,7 +204,7 @@ std::optional<COMM__connection_entry> ConnectionEditor::checkedFields()
     form.ownServerPort = Quillmatch_Preferences::int_forPane_withKey(CFSTR("Communication"), CFSTR("server_port"));
     const auto checked = COMM__check_connection_form(form);
     if (const auto* error = std::get_if<COMM__form_error>(&checked)) {
-        tellEditError(error->title, error->text);
+        tellEditError(window_, error->title, error->text);
         return std::nullopt;
     }
     const auto& entry = std::get<COMM__connection_entry>(checked);
@@ -216,9 +219,9 @@ std::optional<COMM__connection_entry> ConnectionEditor::checkedFields()
 void ConnectionEditor::test()
 {
     if (editorFlag(CFSTR("kill_all")))
-        return tellEditError("Communication disabled", "You will need to enable communications in communication preferences");
+        return tellEditError(window_, "Communication disabled", "You will need to enable communications in communication preferences");
     if (editorFlag(CFSTR("disable_outbound")))
-        return tellEditError("Outbound communication disabled", "You will need to enable outbound communications in communication preferences");
+        return tellEditError(window_, "Outbound communication disabled", "You will need to enable outbound communications in communication preferences");
     const std::optional<COMM__connection_entry> entry = checkedFields();
     if (!entry || discovered_)
         return;
@@ -261,7 +264,7 @@ void ConnectionEditor::ok()
     const int result = id_ >= 0 ? list.update_connection_id(id_, {entry->address, entry->port, entry->password, entry->timeout, record, remember, false})
                                 : list.add_connection(entry->address, entry->port, entry->password, entry->timeout, record, remember);
     if (result == 1)
-        return tellEditError("URL and port already exists",
+        return tellEditError(window_, "URL and port already exists",
                     "Please enter the IP address of the machine you wish to connect to. You cannot have mutiple connections to the same machine and port");
     window_->close();
     if (COMM__communication_window_if_open()) {

@@ -3,6 +3,7 @@
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/event_queue.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/font_metrics.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,13 +204,85 @@ UInt32 GUI__Alert_Save_Cancel_DontSave_Sheet_Wait(WindowRef, CFStringRef message
     }
 }
 
-void GUI__Alert_Sheet_wait(WindowRef parent, CFStringRef message, CFStringRef informative, void*)
+namespace {
+
+// The action that a command is sent as: its four characters.
+CFRef<CFStringRef> commandAction(UInt32 command)
 {
-    if (!parent) {
-        std::fprintf(stderr, "GUI__Alert_Sheet_wait: no parent window\n");
-        return;
+    const char text[5] = {static_cast<char>(command >> 24), static_cast<char>(command >> 16),
+                          static_cast<char>(command >> 8), static_cast<char>(command), 0};
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text, kCFStringEncodingMacRoman));
+}
+
+// Shows the stop-alert sheet with the buttons, each answering its command to `pressed`; false
+// (and a line on standard error) without a parent window.
+bool beginStopSheet(const char* operation, WindowRef parent, CFStringRef message, CFStringRef informative,
+                    std::vector<std::pair<std::string, UInt32>> buttons, std::function<void(UInt32 command)> pressed)
+{
+    NSWindow* window = parent ? NSWindow::fromWindowRef(parent) : nullptr;
+    if (!window) {
+        std::fprintf(stderr, "%s: no parent window\n", operation);
+        return false;
     }
-    runStopAlert(message, informative, {translatedTitle("OK")});
+    platform::Alert alert;
+    alert.messageText = CFStringToUTF8(message);
+    alert.informativeText = CFStringToUTF8(informative);
+    alert.style = platform::AlertStyle::critical;
+    std::vector<UInt32> commands;
+    for (auto& [title, command] : buttons) {
+        alert.buttons.push_back(std::move(title));
+        commands.push_back(command);
+    }
+    platform::prompts().beginSheet(alert, window, [commands, pressed = std::move(pressed)](int button) {
+        pressed(commands[static_cast<std::size_t>(std::clamp<int>(button, 0, static_cast<int>(commands.size()) - 1))]);
+    });
+    return true;
+}
+
+// Sends the command to the target while the parent window is open.
+std::function<void(UInt32)> sendingTo(NSResponder* target, WindowRef parent)
+{
+    return [target, parent](UInt32 command) {
+        if (target && NSWindow::isLive(NSWindow::fromWindowRef(parent)))
+            target->tryToPerform_with(commandAction(command).get(), nullptr);
+    };
+}
+
+}  // namespace
+
+void GUI__Alert_Sheet(WindowRef parent, CFStringRef message, CFStringRef informative, NSResponder* eventTarget)
+{
+    beginStopSheet("GUI__Alert_Sheet", parent, message, informative, {{translatedTitle("OK"), kHICommandOK}},
+                   sendingTo(eventTarget, parent));
+}
+
+SInt32 GUI__Alert_Save_Cancel_Sheet(WindowRef parent, CFStringRef message, CFStringRef informative, NSResponder* eventTarget)
+{
+    beginStopSheet("GUI__Alert_Save_Cancel_Sheet", parent, message, informative,
+                   {{translatedTitle("Save"), kHICommandOK}, {"Cancel", kHICommandCancel}, {translatedTitle("Don't Save"), kHICommandOther}},
+                   sendingTo(eventTarget, parent));
+    return 0;
+}
+
+OSStatus mgSheetEventHandler(UInt32 command, GUI__Waiting_Sheet* record)
+{
+    if (record)
+        record->command = command;
+    return eventNotHandledErr;
+}
+
+void GUI__Alert_Sheet_wait(WindowRef parent, CFStringRef message, CFStringRef informative, NSResponder* eventTarget)
+{
+    auto record = std::make_shared<GUI__Waiting_Sheet>(GUI__Waiting_Sheet{parent, 0});
+    const std::function<void(UInt32)> send = sendingTo(eventTarget, parent);
+    if (!beginStopSheet("GUI__Alert_Sheet_wait", parent, message, informative, {{translatedTitle("OK"), kHICommandOK}},
+                        [record, send](UInt32 command) {
+                            mgSheetEventHandler(command, record.get());
+                            send(command);
+                        }))
+        return;
+    while (record->command == 0 && NSWindow::isLive(NSWindow::fromWindowRef(parent)))
+        platform::eventPump().dispatchNextEvent(0.05);
 }
 
 bool GUI__get_Tick(HIViewRef startView, ControlID id)

@@ -13,6 +13,7 @@
 #include "platform/toolbox/windows/controls.h"
 #include "ui/icon_registry.h"
 
+class NSResponder;
 class NSTextField;
 
 // Command codes that an alert's buttons answer.
@@ -33,8 +34,31 @@ SInt32 GUI__Alert_Save_Cancel_wait(CFStringRef message, CFStringRef informative)
 // window and the event target are not used.
 UInt32 GUI__Alert_Save_Cancel_DontSave_Sheet_Wait(WindowRef window, CFStringRef message, CFStringRef informative,
                                                   void* eventTarget);
-// The OK alert over the parent window, returning once it was answered; nothing without a parent.
-void GUI__Alert_Sheet_wait(WindowRef parent, CFStringRef message, CFStringRef informative, void* eventTarget);
+
+// Alert sheets over a parent window. Each returns at once; the pressed button's command
+// (kHICommandOK, kHICommandCancel or kHICommandOther) is then sent to the event target, as the
+// action named by the command's four characters ("ok  ", "not!", "othr"; tryToPerform_with), while
+// the parent window is open. The target must live as long as the parent window; null: no command
+// is sent. Without a parent window a line goes to standard error and nothing is shown.
+// The stop alert with one OK button.
+void GUI__Alert_Sheet(WindowRef parent, CFStringRef message, CFStringRef informative, NSResponder* eventTarget);
+// The stop alert with "Save" (OK), Cancel and "Don't Save" (Other). 0.
+SInt32 GUI__Alert_Save_Cancel_Sheet(WindowRef parent, CFStringRef message, CFStringRef informative,
+                                    NSResponder* eventTarget);
+
+// A waiting sheet while it is shown: its parent window and the command of the button pressed (0
+// until one is).
+struct GUI__Waiting_Sheet {
+    WindowRef parent = nullptr;
+    UInt32 command = 0;
+};
+// The waiting sheet's handler of a button's command: keeps the command in the record, which ends
+// the wait over its parent window, and answers eventNotHandledErr so that the sheet still closes
+// as usual.
+OSStatus mgSheetEventHandler(UInt32 command, GUI__Waiting_Sheet* record);
+// The OK sheet over the parent window, returning once a button was pressed (or the parent window
+// went); the command also goes to the event target as above. Nothing without a parent.
+void GUI__Alert_Sheet_wait(WindowRef parent, CFStringRef message, CFStringRef informative, NSResponder* eventTarget);
 
 // Control values. A null start view or an id that finds no control is reported and changes nothing.
 bool GUI__get_Tick(HIViewRef startView, ControlID id);

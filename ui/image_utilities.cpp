@@ -4,6 +4,7 @@
 #include "core/cocoa_support.h"
 #include "core/scripts_urls.h"
 #include "platform/appkit/graphics.h"
+#include "ui/logging.h"
 #include "platform/cf/data.h"
 
 #include <algorithm>
@@ -54,6 +55,32 @@ CGImageRef q_IMAGE_chroma_key_exact(CGImageRef image, const UInt8 key[3])
             std::fill_n(bytes + i, 4, UInt8(0));
     }
     return platform::newImageWithPremultipliedRGBA(width, height, keyed.get());
+}
+
+NSBitmapImageRep* q_IMAGE_bitmap_image_rep_from_image(const NSImage* image)
+{
+    NSBitmapImageRep* bitmap = NSBitmapImageRep::newWithImage(image);
+    if (!bitmap)
+        XBLogError("couldn't make a bitmap representation of image %p", static_cast<const void*>(image));
+    return bitmap;
+}
+
+NSImage* q_IMAGE_NSImage_from_pict(PicHandle pict)
+{
+    if (!pict) {
+        core::cocoa::assertionFailed("pict != NULL");
+        return nullptr;
+    }
+    return Copy_PICT_to_NSImage(pict);
+}
+
+NSAttributedString* q_IMAGE_attributed_string_from_image(NSImage* image)
+{
+    if (!image)
+        return nullptr;
+    auto attachment = CFRef<NSTextAttachment*>::adopt(new NSTextAttachment);
+    attachment->setCellImage(image);
+    return NSAttributedString::newWithAttachment(attachment.get());
 }
 
 void q_URL_make_writable_by_all(CFURLRef url)

@@ -18,3 +18,5 @@ CFStringRef double_to_CFStr_removing_trailing_zeros(double number)
 {
     return CFStringCreateCopy(kCFAllocatorDefault, q_display_double(number));
 }
+
+void SetUp_RTC_Window_As_capturing_Is_Stopped() {}

@@ -13,3 +13,6 @@ Boolean Up_Arrow_Key();
 // A new string that the caller releases: the number with at most 7 decimals, "." as separator,
 // no grouping and no trailing zeros.
 CFStringRef double_to_CFStr_removing_trailing_zeros(double number);
+
+// Does nothing: the older capture window calls it as a recording starts.
+void SetUp_RTC_Window_As_capturing_Is_Stopped();

@@ -60,6 +60,7 @@
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
+#include "ui/interface_helpers.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 #include "ui/command_targets.h"
@@ -732,6 +733,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
     MOVIE__Stop_All_Movies();
     if (!hasGrabber())
         return -1;
+    SetUp_RTC_Window_As_capturing_Is_Stopped();
     g_recordingRuns = true;
     movie_parts.reset();
     update_request_count = 0;

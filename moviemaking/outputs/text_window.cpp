@@ -2,6 +2,7 @@
 
 #include "moviemaking/outputs/output_document_window.h"
 
+#include "core/bytestrings.h"
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/translation.h"
@@ -18,6 +19,7 @@
 #include "ui/best_screen.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
+#include "ui/text_resources.h"
 #include "ui/window_existence.h"
 #include "ui/window_layouts.h"
 #include "ui/window_placement.h"
@@ -39,7 +41,9 @@ constexpr SInt32 kDefaultWidth = 600;
 constexpr SInt32 kDefaultHeight = 700;
 constexpr SInt32 kTopBelowToolbar = 60;
 constexpr std::string_view kExtension = ".GZtxt";
-const std::array<CFStringRef, 4> kEdgeKeys{CFSTR("2000"), CFSTR("2001"), CFSTR("2002"), CFSTR("2003")};
+// The text resources of the window's edges (top, left, bottom, right) and of the program's name.
+constexpr std::array<SInt16, 4> kEdgeResources{2000, 2001, 2002, 2003};
+constexpr SInt16 kNameResource = 1955;
 
 using Dictionary = CFRef<CFDictionaryRef>;
 
@@ -116,12 +120,13 @@ void load(MLTE_Base_class__& window, CFDictionaryRef file, const std::string& pa
 }
 
 // The saved edge, when it is there as a whole number of at most six digits.
-std::optional<SInt32> savedEdge(CFDictionaryRef file, CFStringRef key)
+std::optional<SInt32> savedEdge(CFDictionaryRef file, SInt16 resource)
 {
-    const auto value = static_cast<CFStringRef>(CFDictionaryGetValue(file, key));
-    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
+    Str255 text;
+    Read_Resource_TEXT(file, resource, text);
+    if (text[0] == 0)
         return std::nullopt;
-    const std::string digits = CFStringToUTF8(value);
+    const std::string digits(reinterpret_cast<const char*>(text + 1), text[0]);
     SInt32 edge = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), edge);
     if (error != std::errc() || end != digits.data() + digits.size() || edge < -999999 || edge > 999999)
@@ -134,7 +139,7 @@ std::optional<Rect> savedRectangle(CFDictionaryRef file)
 {
     std::array<SInt32, 4> edges{};
     for (size_t n = 0; n < edges.size(); ++n) {
-        const std::optional<SInt32> edge = savedEdge(file, kEdgeKeys[n]);
+        const std::optional<SInt32> edge = savedEdge(file, kEdgeResources[n]);
         if (!edge)
             return std::nullopt;
         edges[n] = *edge;
@@ -148,7 +153,11 @@ std::optional<Rect> savedRectangle(CFDictionaryRef file)
 
 bool hasSavedEdges(CFDictionaryRef file)
 {
-    return std::any_of(kEdgeKeys.begin(), kEdgeKeys.end(), [file](CFStringRef key) { return CFDictionaryGetValue(file, key); });
+    return std::any_of(kEdgeResources.begin(), kEdgeResources.end(), [file](SInt16 resource) {
+        Str255 text;
+        Read_Resource_TEXT(file, resource, text);
+        return text[0] > 0;
+    });
 }
 
 // A new text window lying exactly on another moves this far, at most this often.
@@ -163,11 +172,6 @@ Rect defaultRectangle(SInt32 width, SInt32 height)
     const SInt16 left = static_cast<SInt16>(right - (width > 0 ? width : kDefaultWidth));
     const SInt16 bottom = static_cast<SInt16>(kTopBelowToolbar + (height > 0 ? height : kDefaultHeight));
     return {kTopBelowToolbar, std::max<SInt16>(left, 0), bottom, right};
-}
-
-CFRef<CFStringRef> decimal(SInt32 n)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(n)));
 }
 
 }  // namespace
@@ -257,9 +261,12 @@ SInt32 MLTE_Base_class__::Save_Content(const std::string& path, int* failure)
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(file.get(), CFSTR("text"), c_text_view->string());
     const std::array<SInt32, 4> values{edges.top, edges.left, edges.bottom, edges.right};
-    for (size_t n = 0; n < values.size(); ++n)
-        CFDictionarySetValue(file.get(), kEdgeKeys[n], decimal(values[n]).get());
-    CFDictionarySetValue(file.get(), CFSTR("1955"), CFSTR("QuillMatch"));
+    for (size_t n = 0; n < values.size(); ++n) {
+        Str255 edge;
+        NumToString_(values[n], edge);
+        Write_Resource_TEXT(file.get(), kEdgeResources[n], edge);
+    }
+    Write_Resource_TEXT(file.get(), kNameResource, PSTR("QuillMatch"));
     const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, file.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
     if (!platform::writeDataToFileAtomically(data.get(), path, failure))
         return ioErr;

@@ -141,6 +141,8 @@ public:
         if (platform::takenByModalDialog(receiver, event) || takenFromModalPanel(receiver, event))
             return true;
         const bool nested = tInHook && tPassOfHook == tLoopPass;
+        if (event->type() == QEvent::KeyPress && isHookedInput(receiver, event))
+            platform::keyPressReached(receiver);
         if (!sendEventHook || nested || !isHookedInput(receiver, event))
             return QApplication::notify(receiver, event);
         return sendThroughHook(receiver, event);

@@ -639,6 +639,35 @@ public:
             return answerWithoutButton(buttons);
         return static_cast<int>(clicked - pushButtons.begin());
     }
+    void beginSheet(const Alert& alert, const NSWindow* parent, std::function<void(int)> answered) override
+    {
+        QWidget* host = hostWidgetOf(parent);
+        if (nobodyAnswers() || !host || !host->isVisible()) {
+            answered(runAlert(alert));
+            return;
+        }
+        const std::vector<std::string> buttons = shownButtons(alert);
+        auto* box = new QMessageBox(host);   // a child of the parent's window: it goes with it
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->setIcon(iconOf(alert.style));
+        box->setText(QString::fromStdString(alert.messageText));
+        box->setInformativeText(QString::fromStdString(alert.informativeText));
+        std::vector<QPushButton*> pushButtons;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const QMessageBox::ButtonRole role = i == 0 ? QMessageBox::AcceptRole
+                : buttons[i] == "Cancel"                ? QMessageBox::RejectRole
+                                                        : QMessageBox::ActionRole;
+            pushButtons.push_back(box->addButton(QString::fromStdString(buttons[i]), role));
+        }
+        box->setDefaultButton(pushButtons.front());
+        box->setEscapeButton(pushButtons[static_cast<std::size_t>(answerWithoutButton(buttons))]);
+        QObject::connect(box, &QDialog::finished, box, [box, pushButtons, buttons, answered = std::move(answered)](int) {
+            const auto clicked = std::find(pushButtons.begin(), pushButtons.end(), box->clickedButton());
+            answered(clicked == pushButtons.end() ? answerWithoutButton(buttons) : static_cast<int>(clicked - pushButtons.begin()));
+        });
+        box->show();
+    }
     AlertAnswer runAlertWithAccessory(const Alert& alert) override
     {
         if (alert.accessory.empty())

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+class NSWindow;
+
 struct CGContext;
 
 namespace platform {
@@ -145,6 +147,14 @@ public:
     virtual int runAlert(const Alert& alert) = 0;
     // The alert with its accessory view: the button and the controls' values.
     virtual AlertAnswer runAlertWithAccessory(const Alert& alert) { return {runAlert(alert), alert.accessory}; }
+    // Shows the alert as a sheet over the parent window and returns at once: the window takes no
+    // input until a button is pressed, then answered gets the button as runAlert answers (also when
+    // the sheet is closed without one). A sheet over a window that goes first is never answered.
+    // Without a shown parent, and in a service that shows no sheets, it is runAlert's answer, at once.
+    virtual void beginSheet(const Alert& alert, const NSWindow* parent, std::function<void(int button)> answered)
+    {
+        answered(runAlert(alert));
+    }
     // Shows the alert without waiting for an answer, until endNotice with the number answered
     // here or until the user presses one of its buttons. A service that shows no notices answers 0.
     virtual int beginNotice(const Alert& alert) { return 0; }

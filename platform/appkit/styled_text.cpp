@@ -24,6 +24,18 @@
 #include <unordered_map>
 #include <vector>
 
+namespace {
+
+// The installed family of the older drawing code's font number; empty when it has none.
+QString fontFamilyName(SInt16 fontFamily)
+{
+    Str255 name{};
+    GetFontName(fontFamily, name);
+    return QString::fromLatin1(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+}  // namespace
+
 class OpaqueTXNObject {
 public:
     explicit OpaqueTXNObject(TXNFrameOptions options) : options(options), id_(++lastId_) {}
@@ -265,6 +277,9 @@ private:
                     format.setFontWeight(QFont::Bold);
                 if (range.italic)
                     format.setFontItalic(true);
+                if (range.fontFamily != 0)
+                    if (const QString family = fontFamilyName(range.fontFamily); !family.isEmpty())
+                        format.setFontFamilies({family});
                 cursor.mergeCharFormat(format);
             }
             placePictures(doc, width);
@@ -350,6 +365,13 @@ std::unordered_map<TXNObject, CGContextRef>& attachedContexts()
     return contexts;
 }
 
+// So are attached windows: most objects (cells) draw into their sheet's context.
+std::unordered_map<TXNObject, WindowRef>& attachedWindows()
+{
+    static std::unordered_map<TXNObject, WindowRef> windows;
+    return windows;
+}
+
 }  // namespace
 
 void TXNDeleteObject_(TXNObject object)
@@ -357,6 +379,7 @@ void TXNDeleteObject_(TXNObject object)
     if (!object)
         return;
     attachedContexts().erase(object);
+    attachedWindows().erase(object);
     delete object;
     --liveObjects;
 }
@@ -386,7 +409,7 @@ void TXNAddRangeStyle(TXNObject object, const TXNRangeStyle& style)
     const long length = static_cast<long>(object->text.size());
     range.start = std::clamp(range.start, 0L, length);
     range.end = std::clamp(range.end, range.start, length);
-    if (range.start == range.end || (!range.coloured && !range.underline && !range.bold && !range.italic))
+    if (range.start == range.end || (!range.coloured && !range.underline && !range.bold && !range.italic && range.fontFamily == 0))
         return;
     object->ranges.push_back(range);
     object->touched();
@@ -482,7 +505,8 @@ void TXNRemoveRangeStyles(TXNObject object, bool colour, bool underline, bool bo
         range.underline = range.underline && !underline;
         range.bold = range.bold && !bold;
     }
-    std::erase_if(object->ranges, [](const TXNRangeStyle& r) { return !r.coloured && !r.underline && !r.bold && !r.italic; });
+    std::erase_if(object->ranges,
+                  [](const TXNRangeStyle& r) { return !r.coloured && !r.underline && !r.bold && !r.italic && r.fontFamily == 0; });
     object->touched();
 }
 
@@ -538,6 +562,31 @@ void TXNSetTypingFace(TXNObject object, bool bold, bool italic, bool underline)
     style.italic = italic;
     style.underline = underline;
     object->typing = style;
+}
+
+void TXNSetTypingFontFamily(TXNObject object, SInt16 fontFamily)
+{
+    if (!object)
+        return;
+    TXNRangeStyle style = object->typing.value_or(TXNRangeStyle{});
+    style.fontFamily = fontFamily;
+    object->typing = style;
+}
+
+void TXNSetWindow(TXNObject object, WindowRef window)
+{
+    if (!object)
+        return;
+    if (window)
+        attachedWindows()[object] = window;
+    else
+        attachedWindows().erase(object);
+}
+
+WindowRef TXNGetWindow(TXNObject object)
+{
+    const auto found = attachedWindows().find(object);
+    return found == attachedWindows().end() ? nullptr : found->second;
 }
 
 long TXNDataSize(TXNObject object)

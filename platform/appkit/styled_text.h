@@ -15,6 +15,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/window_ref.h"
 #include "platform/cf/types.h"
 
 #include <string>
@@ -88,12 +89,17 @@ enum : TXNCommandEventSupportOptions {
 OSStatus TXNGetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions* options);
 OSStatus TXNSetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions options);
 
+// The window the object is attached to (null: none); deleting the object detaches it.
+void TXNSetWindow(TXNObject object, WindowRef window);
+WindowRef TXNGetWindow(TXNObject object);
+
 // The view rectangle (window coordinates) the object was last placed at.
 void TXNSetViewRect(TXNObject object, const Rect& view);
 Rect TXNGetViewRect(TXNObject object);
 
-// Styled ranges over the object's own colour and face (UTF-16 units, end exclusive): drawn in the
-// colour when `coloured`, and underlined or bold when set. Ranges go when the text is replaced.
+// Styled ranges over the object's own colour, face and font (UTF-16 units, end exclusive): drawn in
+// the colour when `coloured`, underlined or bold when set, and in the font of the older drawing
+// code's font number (GetFontName) when fontFamily is not 0. Ranges go when the text is replaced.
 struct TXNRangeStyle {
     long start = 0;
     long end = 0;
@@ -102,17 +108,20 @@ struct TXNRangeStyle {
     bool underline = false;
     bool bold = false;
     bool italic = false;
+    SInt16 fontFamily = 0;
 };
 // Adds a range, cut to the text; nothing for an empty one. A later range draws over an earlier one,
 // but does not take away its underline or bold.
 void TXNAddRangeStyle(TXNObject object, const TXNRangeStyle& style);
 const std::vector<TXNRangeStyle>& TXNRangeStyles(TXNObject object);
-// Takes the colour, the underline and the bold, as asked, off every range; a range left plain goes.
+// Takes the colour, the underline and the bold, as asked, off every range; a range left plain (no
+// colour, face or font) goes.
 void TXNRemoveRangeStyles(TXNObject object, bool colour, bool underline, bool bold);
 
 // The style of the text appended from now on: its colour, and its bold, italic and underline.
 void TXNSetTypingColour(TXNObject object, const RGBColor& colour);
 void TXNSetTypingFace(TXNObject object, bool bold, bool italic, bool underline);
+void TXNSetTypingFontFamily(TXNObject object, SInt16 fontFamily);
 // The selection (UTF-16 units, end exclusive), kept within the text: at the end of the text after
 // the text is replaced, unchanged by appends.
 void TXNSetSelection(TXNObject object, long start, long end);

@@ -18,10 +18,12 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,12 +126,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QTextBrowser::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && view_.clickAtIndex_)
+        const bool endsDoubleClick = std::exchange(inDoubleClick_, false);
+        if (event->button() == Qt::LeftButton && !endsDoubleClick && view_.clickAtIndex_)
             view_.clickAtIndex_(cursorForPosition(event->position().toPoint()).position());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         QTextBrowser::mouseDoubleClickEvent(event);
+        inDoubleClick_ = event->button() == Qt::LeftButton;
         if ((event->modifiers() & Qt::AltModifier) && view_.optionDoubleClick_)
             view_.optionDoubleClick_();
     }
@@ -168,6 +172,7 @@ private:
 
     NSTextView& view_;
     Numbers* numbers_;
+    bool inDoubleClick_ = false;   // the press of a double click, until its release
 };
 
 NSTextView::NSTextView(NSRect frame) : NSView(frame), string_(CFStringCopyOrEmpty(nullptr)) {}
@@ -218,6 +223,30 @@ void NSTextView::showNoteAtSelection(CFStringRef note)
         return;
     const QRect caret = browser->cursorRect();
     QToolTip::showText(browser->viewport()->mapToGlobal(caret.bottomLeft()), platform::toQString(note), browser);
+}
+
+NSRect NSTextView::lineFragmentRectForCharacterAtIndex(CFIndex index, CGFloat* characterX) const
+{
+    if (characterX)
+        *characterX = 0;
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser)
+        return NSRect{};
+    QTextDocument* document = browser->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(std::clamp(static_cast<int>(index), 0, std::max(0, document->characterCount() - 1)));
+    const QTextBlock block = cursor.block();
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(cursor.positionInBlock()) : QTextLine();
+    if (!line.isValid())
+        return NSRect{};
+    const QPointF blockOrigin = document->documentLayout()->blockBoundingRect(block).topLeft();
+    const QPointF scrolled(browser->horizontalScrollBar()->value(), browser->verticalScrollBar()->value());
+    const QRectF onViewport = line.rect().translated(blockOrigin - scrolled);
+    const QRectF onWidget = onViewport.translated(browser->viewport()->geometry().topLeft());
+    if (characterX)
+        *characterX = line.cursorToX(cursor.positionInBlock()) - line.x();
+    return localRectFromTopDown_(NSMakeRect(onWidget.x(), onWidget.y(), onWidget.width(), onWidget.height()));
 }
 
 void NSTextView::setShowsLineNumbers(bool shows)

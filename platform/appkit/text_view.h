@@ -137,6 +137,13 @@ public:
     // Shows a note below the selection until the next click or key press (nothing off screen).
     void showNoteAtSelection(CFStringRef note);
 
+    // The line that holds the character at the index (the text's length: the caret's line after
+    // the last character), as it lies on screen now, scrolling included, in the view's coordinates:
+    // from the left of the text area across its width, as high as the line. characterX, when
+    // given, gets the x of the character's left edge within that rectangle. The zero rectangle
+    // (and x 0) while the view is not on screen.
+    NSRect lineFragmentRectForCharacterAtIndex(CFIndex index, CGFloat* characterX = nullptr) const;
+
     // Why a text would take the view more than a second or two to lay out: a paragraph is laid out
     // whole, in a time that grows faster than its length, and long runs of combining marks and
     // changes of writing direction cost far more than plain characters. Bounds: 2,000,000

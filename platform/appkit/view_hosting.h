@@ -20,6 +20,10 @@ QWidget* hostWidgetOf(const NSWindow* window);
 QRect contentAreaOf(const NSWindow* window);
 // The live window whose toolkit window is toolkitWindow (a QWindow); null when none.
 NSWindow* windowHosting(const QObject* toolkitWindow);
+// A key press reached the toolkit window: the window it hosts, when it can, becomes the key window
+// as if activated. The toolkit may report the activation of another window after the window system
+// has given this one the keyboard (a window shown as a menu closes), and keys go where it sends them.
+void keyPressReached(const QObject* toolkitWindow);
 // A subview of the content view of a window that is not opaque was shown, hidden, moved or
 // resized: the window's shape (what of it shows) is made again at once.
 void contentSubviewChanged(NSView* view);

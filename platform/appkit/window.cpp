@@ -1641,6 +1641,13 @@ NSWindow* platform::windowHosting(const QObject* toolkitWindow)
     return found == gOrder.end() ? nullptr : *found;
 }
 
+void platform::keyPressReached(const QObject* toolkitWindow)
+{
+    NSWindow* window = windowHosting(toolkitWindow);
+    if (window && window != gKey && window->isVisible() && window->canBecomeKeyWindow())
+        NSWindow::Host::activated(window);
+}
+
 // A subview of a non-opaque window's content view was shown, hidden, moved or resized: the
 // window's shape follows at once (a window shaped to nothing gets no paint that could do it).
 namespace {

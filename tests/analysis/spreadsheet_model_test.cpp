@@ -6,6 +6,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/styled_text.h"
+#include "core/styled_text_objects.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/port_accessors.h"
@@ -534,3 +535,33 @@ TEST_F(SheetTest, NewSheetsOpenUnderTheTimelineAndNotOverAnotherSheet)
 }
 
 }  // namespace
+
+// The rightmost column that the text inks, drawn black on white.
+int inkedWidth(TXNObject text)
+{
+    CGContextRef context = CGBitmapContextCreate(400, 40);
+    TXNDrawObject(text, context, CGRectMake(0, 0, 400, 40));
+    CGImageRef drawn = CGBitmapContextCreateImage(context);
+    CGContextRelease(context);
+    const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn));
+    CGImageRelease(drawn);
+    int right = 0;
+    for (CFIndex at = 0; at + 3 < CFDataGetLength(pixels.get()); at += 4)
+        if (CFDataGetBytePtr(pixels.get())[at] < 128 && CFDataGetBytePtr(pixels.get())[at + 3] > 128)
+            right = std::max(right, static_cast<int>((at / 4) % 400));
+    return right;
+}
+
+// A cell text laid out in the font set over it: fixed-width i's take more room.
+TEST(SheetCellText, AFontSetOverTheTextChangesItsLayout)
+{
+    TXNObject text = nullptr;
+    ASSERT_EQ(TXNCreateObject_(0, &text), noErr);
+    TXNSetBackground(text, RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    Copy_CFStringRef_to_TXNObject(CFSTR("iiiiiiiiiiii"), text);
+    const int proportional = inkedWidth(text);
+    ASSERT_GT(proportional, 0);
+    EXPECT_EQ(TXN_Set_Text_Font(text, kFontIDCourier, 0, -1), 0);
+    EXPECT_GT(inkedWidth(text), proportional + 10);
+    TXNDeleteObject_(text);
+}

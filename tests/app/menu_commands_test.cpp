@@ -373,9 +373,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 333u);
+    EXPECT_EQ(numbers.size(), 335u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 333);
+    EXPECT_EQ(*numbers.rbegin(), 335);
     // The soak test started by its row runs until stopped.
     ASSERT_NE(KQTestInstanceEditDuringCapture::running(), nullptr);
     KQTestInstanceEditDuringCapture::running()->finishUp();

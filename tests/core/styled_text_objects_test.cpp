@@ -47,6 +47,16 @@ TEST_F(StyledTextFunctions, TextsGoInAndComeOutInEveryForm)
     EXPECT_EQ(Get_pStr_from_TXNObject(nullptr, out), -1);
     EXPECT_EQ(out[0], 0);
 
+    TXN_Print_Separator(object_);
+    const auto whole = CFRef<CFStringRef>::adopt(Copy_TXNObject_to_CFStringRef(object_));
+    EXPECT_EQ(CFStringToUTF8(whole.get()), "12.5 ") << "the picture read as a space";
+    EXPECT_EQ(Copy_TXNObject_to_CFStringRef(nullptr), nullptr);
+    for (const auto& [start, end] : {std::pair{2L, 2L}, std::pair{2L, 1L}}) {
+        const auto rest = CFRef<CFStringRef>::adopt(Get_CFString_from_TXNObject_v2(object_, start, end, nullptr));
+        EXPECT_EQ(CFStringToUTF8(rest.get()), ".5 ") << start << ".." << end << ": from the start to the end of the text";
+    }
+    TXN_Set_Object_to_pStr(object_, PSTR("12.5"));
+
     EXPECT_EQ(TXN_Get_Char(object_, 3), u'5');
     EXPECT_EQ(TXN_Get_Char(object_, 4), 0) << "past the last character";
     TXN_Delete_Char(object_, 4);
@@ -250,3 +260,33 @@ TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
 }
 
 }  // namespace
+
+// A focused object stays in its window; a new object takes the font set on its empty text for the
+// text that comes; a range's end is limited to the text.
+TEST_F(StyledTextFunctions, AttachingToAWindowAndSettingTheFont)
+{
+    int first = 0, second = 0;
+    const auto w1 = reinterpret_cast<WindowRef>(&first);
+    const auto w2 = reinterpret_cast<WindowRef>(&second);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(nullptr, w1), -1);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, w1), 0);
+    EXPECT_EQ(TXNGetWindow(object_), w1);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, w1), 0) << "already there";
+    TXNSetFocus(object_, true);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, w2), -2);
+    EXPECT_EQ(TXNGetWindow(object_), w1) << "a focused object is not moved";
+    TXNSetFocus(object_, false);
+    EXPECT_EQ(TXNAttachObjectToWindowRef_(object_, nullptr), 0);
+    EXPECT_EQ(TXNGetWindow(object_), nullptr) << "detached";
+
+    EXPECT_EQ(TXN_Set_Text_Font(nullptr, kFontIDCourier, 0, 0), -1);
+    EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDCourier, 0, 0), 0);
+    TXN_Print(object_, CFSTR("iiiiiiii"));
+    ASSERT_EQ(TXNRangeStyles(object_).size(), 1u);
+    EXPECT_EQ(TXNRangeStyles(object_)[0].fontFamily, kFontIDCourier) << "the text to come takes the font";
+    EXPECT_EQ(TXNRangeStyles(object_)[0].end, 8);
+
+    EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDTimes, 0, 100), 0);
+    ASSERT_EQ(TXNRangeStyles(object_).size(), 2u);
+    EXPECT_EQ(TXNRangeStyles(object_)[1].end, 8) << "the end limited to the text";
+}

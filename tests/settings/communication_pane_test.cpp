@@ -185,7 +185,8 @@ TEST_F(CommunicationPaneTest, TheEditorAddsAndChangesConnections)
     testsupport::scriptedPrompts().queueAnswer(0);
     commButton(editor, "OK")->performClick();   // a password too short
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
-    EXPECT_NE(testsupport::scriptedPrompts().shown()[0].alert.messageText.find("at least 5 characters"), std::string::npos);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Password is not valid.") << "a sheet's title";
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.informativeText, "Password must be at least 5 characters long");
     EXPECT_EQ(COMM__client_connections().num_connections(), 0);
     fields[3]->setStringValue(CFSTR("abcde"));
     commButton(editor, "OK")->performClick();

@@ -271,6 +271,59 @@ TEST(DialogHelperAlerts, TheSaveAlertAnswersCommandCodes)
     prompts.reset();
 }
 
+namespace {
+
+// Keeps the actions sent to it.
+class CommandTarget final : public NSResponder {
+public:
+    CFTypeID typeID() const override { return 0x434D4454; }   // 'CMDT'
+    bool tryToPerform_with(CFStringRef action, NSObject*) override
+    {
+        actions.push_back(CFStringToUTF8(action));
+        return true;
+    }
+    std::vector<std::string> actions;
+};
+
+}  // namespace
+
+// A sheet's buttons arrive at the event target as their commands; the waiting sheet also keeps
+// the command; without a parent window nothing shows.
+TEST(DialogHelperAlerts, SheetButtonsArriveAtTheTargetAsCommands)
+{
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    auto* window = new NSWindow(NSMakeRect(100, 100, 300, 120), NSWindowStyleMaskTitled);
+    window->makeKeyAndOrderFront();
+    CommandTarget target;
+
+    prompts.queueAnswer(0);
+    GUI__Alert_Sheet(window->windowRef_(), CFSTR("Communication disabled"), CFSTR("Enable it first"), &target);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "Communication disabled");
+    EXPECT_EQ(prompts.shown()[0].alert.informativeText, "Enable it first");
+    EXPECT_EQ(prompts.shown()[0].alert.buttons, (std::vector<std::string>{"OK"}));
+    for (const int button : {0, 1, 2}) {
+        prompts.queueAnswer(button);
+        EXPECT_EQ(GUI__Alert_Save_Cancel_Sheet(window->windowRef_(), CFSTR("Save changes"), nullptr, &target), 0);
+    }
+    EXPECT_EQ(prompts.shown().back().alert.buttons, (std::vector<std::string>{"Save", "Cancel", "Don't Save"}));
+    prompts.queueAnswer(0);
+    GUI__Alert_Sheet_wait(window->windowRef_(), CFSTR("Done"), nullptr, &target);
+    EXPECT_EQ(target.actions, (std::vector<std::string>{"ok  ", "ok  ", "not!", "othr", "ok  "}));
+
+    GUI__Waiting_Sheet record{window->windowRef_(), 0};
+    EXPECT_EQ(mgSheetEventHandler(kHICommandOK, &record), eventNotHandledErr) << "the sheet still closes as usual";
+    EXPECT_EQ(record.command, kHICommandOK);
+
+    const std::size_t shown = prompts.shown().size();
+    GUI__Alert_Sheet(nullptr, CFSTR("Nowhere"), nullptr, &target);
+    GUI__Alert_Sheet_wait(nullptr, CFSTR("Nowhere"), nullptr, &target);
+    EXPECT_EQ(prompts.shown().size(), shown);
+    window->close();
+    prompts.reset();
+}
+
 TEST(DialogHelperLists, AnIconTakesTheTitleOfItsColumnOnly)
 {
     auto* list = new NSTableView(NSMakeRect(0, 0, 300, 100));

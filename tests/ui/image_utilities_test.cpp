@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -82,4 +83,40 @@ TEST(ImageUtilities, OnlyPixelsOfExactlyTheKeyColourBecomeTransparent)
     }
     const UInt8 green[] = {0, 255, 0};
     EXPECT_EQ(q_IMAGE_chroma_key_exact(nullptr, green), nullptr);
+}
+
+// An image as a bitmap and as the one attachment of a text; a picture as an image.
+TEST(ImageUtilities, AnImageBecomesABitmapAnAttachedTextAndAPictureAnImage)
+{
+    const auto red = CFRef<CGImageRef>::adopt(opaqueRed(4, 3));
+    const auto image = CFRef<NSImage*>::adopt(NSImage::newImageWithCGImage(red.get()));
+    const auto bitmap = CFRef<NSBitmapImageRep*>::adopt(q_IMAGE_bitmap_image_rep_from_image(image.get()));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->pixelsWide(), 4u);
+    EXPECT_EQ(bitmap->pixelsHigh(), 3u);
+    const auto pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(bitmap->CGImage()));
+    const UInt8* bytes = CFDataGetBytePtr(pixels.get());
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(bytes[3], 255);
+    const auto png = CFRef<CFDataRef>::adopt(bitmap->newPNGRepresentation());
+    ASSERT_TRUE(png);
+    const auto again = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(red.get()));
+    EXPECT_TRUE(CFEqual(png.get(), again.get())) << "the same pixels as PNG";
+    EXPECT_EQ(q_IMAGE_bitmap_image_rep_from_image(nullptr), nullptr);
+
+    const auto text = CFRef<NSAttributedString*>::adopt(q_IMAGE_attributed_string_from_image(image.get()));
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->length(), 1);
+    EXPECT_EQ(CFStringGetCharacterAtIndex(text->string(), 0), 0xFFFC);
+    ASSERT_NE(text->attachmentAtIndex(0), nullptr);
+    EXPECT_EQ(text->attachmentAtIndex(0)->cellImage(), image.get());
+    EXPECT_EQ(text->attachmentAtIndex(1), nullptr);
+    EXPECT_EQ(q_IMAGE_attributed_string_from_image(nullptr), nullptr);
+
+    const std::unique_ptr<Picture, void (*)(PicHandle)> picture(NewPictureFromImage(red.get()), KillPicture);
+    const auto fromPicture = CFRef<NSImage*>::adopt(q_IMAGE_NSImage_from_pict(picture.get()));
+    ASSERT_TRUE(fromPicture);
+    EXPECT_EQ(fromPicture->size().width, 4);
+    EXPECT_EQ(fromPicture->size().height, 3);
+    EXPECT_EQ(q_IMAGE_NSImage_from_pict(nullptr), nullptr);
 }

@@ -2,7 +2,13 @@
 // highlighting after a run and its removal by an edit, and the menu items.
 #include "scripting/script_manager.h"
 #include "scripting/script_text_view.h"
+#include "ui/help_panel_views.h"
 #include "platform/appkit/color.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "tests/support/environment.h"
 #include "platform/appkit/notification_center.h"
 #include "tests/analysis/scripting/script_test_support.h"
 
@@ -166,4 +172,107 @@ TEST(ScriptTextView, CompletionCoversTheWordsThatBeginACommandForm)
     EXPECT_EQ(offered, (std::vector<std::string>{"PUSH BUTTON DOWN", "PUSH BUTTON DOWN WITH DELAY [number]"}));
     EXPECT_TRUE(scriptCompletions(u"SUM", 4).empty()) << "cell forms are not offered to button scripts";
     EXPECT_FALSE(scriptCompletions(u"SUM", 2).empty());
+}
+
+namespace {
+
+// A script view on screen in the content view of a key window.
+struct ShownScriptView {
+    ShownScriptView()
+    {
+        window = new NSWindow(NSMakeRect(120, 120, 420, 260), NSWindowStyleMaskTitled);
+        content = new NSView(NSMakeRect(0, 0, 420, 260));
+        NSWindow_setContentView(window, content);
+        content->release();
+        view = new NSTextView_script_WX(NSMakeRect(10, 10, 400, 240));
+        content->addSubview(view);
+        view->release();
+        window->makeKeyAndOrderFront();
+        testsupport::runUntil([] { return false; }, 0.05);
+    }
+    ~ShownScriptView() { window->close(); }
+    NSWindow* window = nullptr;
+    NSView* content = nullptr;
+    NSTextView_script_WX* view = nullptr;
+};
+
+bool shown(const NSView* panel) { return panel && !panel->isHidden(); }
+
+}  // namespace
+
+// The help balloon opens in the superview right below the word's line and goes at a key press;
+// the error panel opens below the error's line, 37 points high with a usage and 23 without, and
+// each panel closes the other.
+TEST(ScriptTextView, HelpBalloonAndErrorPanelOpenBelowTheirLine)
+{
+    NSAutoreleasePool pool;
+    ShownScriptView shownView;
+    NSTextView_script_WX* view = shownView.view;
+    auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
+    view->setString(CFSTR("SHOW 1\nCOUNT 'Goal'\nSHOW (2 +"));
+    view->setRecord(record.get());
+
+    view->setSelectedRange(CFRangeMake(7, 5));
+    const std::string help = u8(view->show_help());
+    ASSERT_EQ(help.rfind("Format:\nCOUNT", 0), 0u) << help;
+    NSView_help_WX* balloon = view->help_view();
+    ASSERT_TRUE(shown(balloon));
+    EXPECT_EQ(balloon->superview(), shownView.content);
+    EXPECT_EQ(u8(view->help_command()), "COUNT");
+    const NSRect line = view->convertRect_toView(view->lineFragmentRectForCharacterAtIndex(11), shownView.content);
+    ASSERT_GT(line.size.height, 0);
+    EXPECT_DOUBLE_EQ(balloon->frame().origin.y + balloon->frame().size.height, line.origin.y) << "right below the line";
+    EXPECT_GT(balloon->frame().size.height, 41 + 14) << "the title strip, margins and the help text's lines";
+    EXPECT_GE(balloon->frame().origin.x, view->frame().origin.x);
+    // On screen: the title strip blue, the body light grey, the help text dark inside it.
+    testsupport::runUntil([] { return false; }, 0.05);
+    const auto picture = CFRef<CGImageRef>::adopt(CGWindowListCreateImage(shownView.window));
+    ASSERT_NE(picture, nullptr);
+    const auto rgba = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(picture.get()));
+    const std::size_t width = CGImageGetWidth(picture.get());
+    const NSRect b = balloon->frame();
+    const auto pixel = [&](CGFloat x, CGFloat yFromBottom) {
+        const std::size_t row = CGImageGetHeight(picture.get()) - 1 - static_cast<std::size_t>(yFromBottom);
+        return CFDataGetBytePtr(rgba.get()) + (row * width + static_cast<std::size_t>(x)) * 4;
+    };
+    const UInt8* strip = pixel(b.origin.x + b.size.width - 6, b.origin.y + b.size.height - 6);
+    EXPECT_GT(strip[2], strip[0] + 60) << "a blue title strip";
+    const UInt8* body = pixel(b.origin.x + b.size.width - 4, b.origin.y + 8);
+    EXPECT_GT(body[0], 200);
+    EXPECT_NEAR(body[0], body[2], 12) << "a light grey body";
+
+    ASSERT_TRUE(platform::injectKeyStroke(/* down arrow */ 125, 0));
+    EXPECT_FALSE(shown(balloon)) << "a key press hides the balloon";
+    view->setSelectedRange(CFRangeMake(7, 5));
+    view->show_help();
+    ASSERT_TRUE(shown(balloon));
+    auto* other = new NSWindow(NSMakeRect(560, 20, 200, 80), NSWindowStyleMaskBorderless);
+    other->orderFront();
+    testsupport::runUntil([] { return false; }, 0.05);
+    const Point inOther{static_cast<short>(platform::mainScreenHeight() - 60), 660};
+    ASSERT_TRUE(platform::injectMouseClick(inOther, 0));
+    EXPECT_FALSE(shown(balloon)) << "a click in another window hides the balloon";
+    other->close();
+
+    for (const bool withUsage : {true, false}) {
+        record->setScript_errors({errorAt(3, 5, 1, withUsage ? "USAGE: SHOW [number]" : "")});
+        NSNotificationCenter::defaultCenter()->postNotificationName(scriptDidFinishNoticeName(), nullptr);
+        view->setSelectedRange(CFRangeMake(0, 4));
+        view->show_help();
+        ASSERT_TRUE(shown(view->help_view()));
+        EXPECT_FALSE(view->textView_clickedOnLink_atIndex(3)) << "no error there";
+        ASSERT_TRUE(view->textView_clickedOnLink_atIndex(25));
+        NSView_overlay_WX* panel = view->error_view();
+        ASSERT_TRUE(shown(panel));
+        EXPECT_FALSE(shown(view->help_view())) << "the error panel hides the balloon";
+        EXPECT_EQ(panel->superview(), shownView.content);
+        EXPECT_EQ(panel->superview()->subviews().back(), panel) << "topmost";
+        EXPECT_EQ(panel->frame().size.height, withUsage ? 37 : 23);
+        const NSRect errorLine = view->convertRect_toView(view->lineFragmentRectForCharacterAtIndex(25), shownView.content);
+        EXPECT_DOUBLE_EQ(panel->frame().origin.y + panel->frame().size.height, errorLine.origin.y);
+        EXPECT_EQ(u8(view->error_description()), "Unknown command");
+
+        view->textDidChange()();
+        EXPECT_FALSE(shown(panel)) << "an edit hides the error panel";
+    }
 }

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QTextBrowser>
 #include <QTextCursor>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,34 @@ TEST_F(TextViewTest, TheSelectionIsKeptWithinTheTextAndReachesTheScreen)
     shown->setTextCursor(cursor);
     EXPECT_EQ(view_->selectedRange().location, 0);
     EXPECT_EQ(view_->selectedRange().length, 4);
+}
+
+// A click tells the index clicked; a double click, Option held, tells only that, also at its release,
+// so that what it opens is not closed again as by a single click.
+TEST_F(TextViewTest, ADoubleClickIsNoSingleClickAtItsRelease)
+{
+    std::vector<CFIndex> clicks;
+    int optionDoubleClicks = 0;
+    view_->setClickAtIndex([&clicks](CFIndex index) { clicks.push_back(index); });
+    view_->setOptionDoubleClick([&optionDoubleClicks] { ++optionDoubleClicks; });
+    QTextBrowser* shown = show();
+    ASSERT_NE(shown, nullptr);
+    const QPointF at = shown->cursorRect(shown->textCursor()).center() + QPointF(2, 0);
+    const auto send = [&](QEvent::Type type, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, at, shown->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(shown->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::AltModifier);
+    send(QEvent::MouseButtonRelease, Qt::AltModifier);
+    ASSERT_EQ(clicks.size(), 1u);
+    send(QEvent::MouseButtonDblClick, Qt::AltModifier);
+    send(QEvent::MouseButtonRelease, Qt::AltModifier);
+    EXPECT_EQ(optionDoubleClicks, 1);
+    EXPECT_EQ(clicks.size(), 1u) << "the double click's release is no single click";
+    send(QEvent::MouseButtonPress, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, Qt::NoModifier);
+    EXPECT_EQ(clicks.size(), 2u) << "the next click counts again";
 }
 
 // Characters beyond the basic plane count as themselves: a run of combining marks written as
