@@ -7,9 +7,12 @@
 #include "core/window_calls.h"
 #include "moviemaking/outputs/output_window.h"
 #include "moviemaking/organiser/organiser_model.h"
+#include "movie/movie_frame_pictures.h"
+#include "movie/source_movie.h"
 #include "moviewindow/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
+#include "ui/pasteboard_types.h"
 #include "ui/text_window_base.h"
 #include "ui/window_existence.h"
 
@@ -40,6 +43,29 @@ bool pasteIntoLegacyCodeWindow(WindowRef window)
     Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
     Do_Paste(*legacy, 0, Point{SInt16(mouse.v - content.top), SInt16(mouse.h - content.left)});
+    return true;
+}
+
+// A source movie window in front copies the frame at its movie's time as a picture, in place of
+// what the clipboard held.
+bool copySourceMovieFrame(WindowRef window)
+{
+    const Source_Movie* source = Source_Movie_of_Window(window);
+    if (!source)
+        return false;
+    Movie movie = source->qt_movie ? source->qt_movie->quickTimeMovie() : nullptr;
+    if (!movie)
+        return true;
+    constexpr SInt32 kFullFrame = 2;
+    const auto image = CFRef<CGImageRef>::adopt(
+        platform::media::NewCGImageFromStillFrame(GetMoviePict_(movie, GetMovieTime(movie, nullptr), kFullFrame)));
+    PicHandle picture = NewPictureFromImage(image.get());
+    const std::string bytes = BytesOfPicture(picture);
+    KillPicture(picture);
+    if (!bytes.empty()) {
+        Clear_Scrap_Carbon();
+        Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypePicture, bytes.data());
+    }
     return true;
 }
 
@@ -77,7 +103,7 @@ SInt32 DoMenu_Copy()
         live->Do_Copy();
         return 0;
     }
-    if (Movie_Segment_Copy(targetWindow()) || matrixCommand(MATRIX__Copy))
+    if (copySourceMovieFrame(targetWindow()) || Movie_Segment_Copy(targetWindow()) || matrixCommand(MATRIX__Copy))
         return 0;
     return perform(&SPREAD_SHEET_class__::Do_Copy);
 }

@@ -1,10 +1,10 @@
 #include "importers/clipboard_text.h"
 
-#include "platform/appkit/pasteboard.h"
+#include "ui/pasteboard_types.h"
 
 CFRef<CFStringRef> IMPORT__Copy_Clipboard_Text()
 {
-    auto text = CFRef<CFStringRef>::adopt(NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
+    CFRef<CFStringRef> text = Copy_Scrap_Text();
     if (!text || CFStringGetLength(text.get()) == 0)
         return {};
     return text;

@@ -5,7 +5,7 @@
 
 #include "core/time.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/pasteboard.h"
+#include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 
 #include <string_view>
@@ -18,18 +18,13 @@ constexpr char16_t kInnerLineFeed = u'\n';
 
 void putOnClipboard(const std::u16string& text)
 {
-    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
-    const void* types[] = {NSPasteboardTypeString};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    pasteboard->declareTypes_owner(declared.get(), nullptr);
-    pasteboard->setString_forType(SPREADSHEET__String(text).get(), NSPasteboardTypeString);
+    Put_Scrap_Text(SPREADSHEET__String(text).get());
 }
 
 // The clipboard's text; false when there is none or it is longer than a paste takes.
 bool clipboardText(std::u16string& text)
 {
-    const auto string = CFRef<CFStringRef>::adopt(
-        NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
+    const CFRef<CFStringRef> string = Copy_Scrap_Text();
     if (!string || string->characters().size() > static_cast<std::size_t>(kSheetMaximumPasteCharacters))
         return false;
     text = string->characters();

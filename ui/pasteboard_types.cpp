@@ -4,26 +4,26 @@
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/styled_text.h"
 #include "core/console.h"
+#include "core/resource_pictures.h"
 
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-const CFStringRef kPasteboardTypePICT = CFSTR("com.apple.pict");
+const CFStringRef kPasteboardTypePICT = CFSTR("public.png");
 
 namespace {
-
-constexpr OSType kScrapText = 0x54455854;      // 'TEXT'
-constexpr OSType kScrapPicture = 0x50494354;   // 'PICT'
 
 TXNObject g_pasteboard_simple_remember_TXNObject = nullptr;
 NSInteger sg_remembered_change_count = 0;
 
 CFRef<CFStringRef> scrapType(OSType flavour)
 {
-    if (flavour == kScrapText)
+    if (flavour == kScrapFlavorTypeText)
         return CFRef<CFStringRef>::retain(NSPasteboardTypeString);
-    if (flavour == kScrapPicture)
+    if (flavour == kScrapFlavorTypePicture)
         return CFRef<CFStringRef>::retain(kPasteboardTypePICT);
     const char code[5] = {static_cast<char>(flavour >> 24), static_cast<char>(flavour >> 16),
                           static_cast<char>(flavour >> 8), static_cast<char>(flavour), 0};
@@ -33,6 +33,16 @@ CFRef<CFStringRef> scrapType(OSType flavour)
 CFRef<CFDataRef> scrapData(OSType flavour)
 {
     return CFRef<CFDataRef>::adopt(NSPasteboard::generalPasteboard()->copyDataForType(scrapType(flavour).get()));
+}
+
+// A new picture of the scrap's 'PICT'; null when there is none or it holds no image.
+PicHandle scrapPicture()
+{
+    const CFRef<CFDataRef> data = scrapData(kScrapFlavorTypePicture);
+    if (!data)
+        return nullptr;
+    return NewPictureFromBytes(std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                                                static_cast<std::size_t>(CFDataGetLength(data.get()))));
 }
 
 }  // namespace
@@ -59,12 +69,8 @@ bool PASTE_BOARD___Put_Bitmap_as_PNG(CGContextRef bitmap)
     CGImageRelease(picture);
     if (!png)
         return false;
-    const void* types[] = {NSPasteboardTypePNG};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
-    pasteboard->declareTypes_owner(declared.get(), nullptr);
-    pasteboard->setData_forType(png.get(), NSPasteboardTypePNG);
-    return true;
+    Clear_Scrap_Carbon();
+    return Put_Scrap_Carbon(CFDataGetLength(png.get()), kScrapFlavorTypePicture, CFDataGetBytePtr(png.get())) == noErr;
 }
 
 SInt32 Clear_Scrap_Carbon()
@@ -168,4 +174,65 @@ void PASTE_BOARD__simple_Recall()
     }
     TXNDeleteObject_(g_pasteboard_simple_remember_TXNObject);
     g_pasteboard_simple_remember_TXNObject = nullptr;
+}
+
+void Put_Scrap_Text(CFStringRef text)
+{
+    const std::string bytes = text ? CFStringToUTF8(text) : std::string();
+    Clear_Scrap_Carbon();
+    Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypeText, bytes.data());
+}
+
+CFRef<CFStringRef> Copy_Scrap_Text()
+{
+    const CFRef<CFDataRef> data = scrapData(kScrapFlavorTypeText);
+    if (!data)
+        return {};
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(nullptr, CFDataGetBytePtr(data.get()), CFDataGetLength(data.get()),
+                                                             kCFStringEncodingUTF8, false));
+}
+
+SInt32 Check_PICT_in_Clipboard_has_some_colour()
+{
+    const std::unique_ptr<Picture, void (*)(PicHandle)> picture(scrapPicture(), KillPicture);
+    if (!picture)
+        return 0;
+    RgnHandle mask = Get_Picture_Mask_Region(picture.get());
+    if (!mask)
+        return 0;
+    Rect extent{};
+    GetRegionBounds(mask, &extent);
+    DisposeRgn(mask);
+    return extent.top < extent.bottom || extent.left < extent.right ? 1 : 0;
+}
+
+Rect Get_Rect_for_PICT_in_ClipBoard()
+{
+    const std::unique_ptr<Picture, void (*)(PicHandle)> picture(scrapPicture(), KillPicture);
+    return picture ? picture->picFrame : Rect{};
+}
+
+SInt32 Paste_PICT_ClipBoard_at(SInt16, SInt16)
+{
+    return 0;
+}
+
+OSStatus Copy_PICT_in_ClipBoard_to_Pic_Handle(PicHandle& picture)
+{
+    if (picture)
+        Show_cStr("Copy_PICT_in_ClipBoard_to_Pic_Handle: the picture handle is not empty", 1);
+    picture = nullptr;
+    Size size = 0;
+    const OSStatus status = Get_Scrap_Size_Carbon(kScrapFlavorTypePicture, &size);
+    if (status != noErr || size == 0)
+        return status;
+    picture = scrapPicture();
+    return noErr;
+}
+
+SInt32 PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(PicHandle& picture)
+{
+    const auto image = CFRef<CGImageRef>::adopt(platform::newImageFromPasteboard(NSPasteboard::generalPasteboard()));
+    picture = NewPictureFromImage(image.get());
+    return picture ? 0 : -1;
 }

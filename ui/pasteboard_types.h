@@ -1,20 +1,24 @@
 // What the general pasteboard holds, and the older code's clipboard calls over it. Main thread only.
 //
-// Scrap flavours are four-character codes: 'TEXT' is the desktop's plain text, 'PICT' is
-// kPasteboardTypePICT and any other code a private type of its four characters.
+// Scrap flavours are four-character codes: 'TEXT' is the desktop's plain text (UTF-8), 'PICT' the
+// desktop's PNG image (kPasteboardTypePICT) and any other code a private type of its four
+// characters.
 #pragma once
 
+#include "core/pictures.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 
-// The pasteboard's private type of pictures (PNG data).
+// The type of the pictures of the older code: PNG data, which other programs read as an image.
 extern const CFStringRef kPasteboardTypePICT;
+inline constexpr OSType kScrapFlavorTypeText = 0x54455854;      // 'TEXT'
+inline constexpr OSType kScrapFlavorTypePicture = 0x50494354;   // 'PICT'
 
 // True when the general pasteboard holds data of the type.
 bool PASTE_BOARD___Does_TYPE_exist(CFStringRef type);
 
-// Replaces the general pasteboard's contents with the picture of the bitmap context as PNG, and
+// Replaces the general pasteboard's contents with the picture of the bitmap context as 'PICT', and
 // releases the context. False (nothing put) for a null context or a picture that cannot be encoded.
 bool PASTE_BOARD___Put_Bitmap_as_PNG(CGContextRef bitmap);
 
@@ -36,3 +40,22 @@ SInt32 Can_Paste(OSType flavour);
 // alone keeps whatever it held (pictures too).
 void PASTE_BOARD__simple_Remember();
 void PASTE_BOARD__simple_Recall();
+
+// Text as the scrap's 'TEXT': the clipboard is emptied first. The clipboard's 'TEXT' as text; null
+// when there is none or it is not UTF-8.
+void Put_Scrap_Text(CFStringRef text);
+CFRef<CFStringRef> Copy_Scrap_Text();
+
+// Pictures on the scrap ('PICT'). 1 when there is one with at least one pixel that is not clear.
+SInt32 Check_PICT_in_Clipboard_has_some_colour();
+// The frame of the scrap's picture, from (0, 0); all zero when there is none.
+Rect Get_Rect_for_PICT_in_ClipBoard();
+// Does nothing: 0.
+SInt32 Paste_PICT_ClipBoard_at(SInt16 h, SInt16 v);
+// picture = a new picture of the scrap's 'PICT' (the caller kills it); a console line when picture
+// is not null on entry. The scrap's error when there is no 'PICT', 0 otherwise (picture stays null
+// when the flavour is empty or holds no image).
+OSStatus Copy_PICT_in_ClipBoard_to_Pic_Handle(PicHandle& picture);
+// picture = a new picture of the image on the clipboard, in any image format the desktop offers
+// (the caller kills it). 0, or -1 (picture null) when there is none or it cannot be decoded.
+SInt32 PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(PicHandle& picture);

@@ -6,10 +6,10 @@
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/pasteboard.h"
 #include "platform/cf/string.h"
 #include "platform/appkit/view.h"
 #include "ui/floating_toolbar.h"
+#include "ui/pasteboard_types.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -186,21 +186,12 @@ CFRef<CFStringRef> selectedText(const NSTextView& view)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, view.string(), range));
 }
 
-void putOnClipboard(CFStringRef text)
-{
-    const void* types[] = {NSPasteboardTypeString};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    NSPasteboard* clipboard = NSPasteboard::generalPasteboard();
-    clipboard->declareTypes_owner(declared.get(), nullptr);
-    clipboard->setString_forType(text, NSPasteboardTypeString);
-}
-
 }  // namespace
 
 void BASE_TEXT_Class::Do_Copy()
 {
     if (c_text_view)
-        putOnClipboard(selectedText(*c_text_view).get());
+        Put_Scrap_Text(selectedText(*c_text_view).get());
 }
 
 void BASE_TEXT_Class::Do_Cut()
@@ -209,7 +200,7 @@ void BASE_TEXT_Class::Do_Cut()
         return;
     Will_Change_Text_From_Clipboard();
     const CFRange range = c_text_view->selectedRange();
-    putOnClipboard(selectedText(*c_text_view).get());
+    Put_Scrap_Text(selectedText(*c_text_view).get());
     c_text_view->replaceRange(range, CFSTR(""));
 }
 
@@ -218,7 +209,7 @@ void BASE_TEXT_Class::Do_Paste()
     if (!c_text_view)
         return;
     Will_Change_Text_From_Clipboard();
-    const auto pasted = CFRef<CFStringRef>::adopt(NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
+    const CFRef<CFStringRef> pasted = Copy_Scrap_Text();
     if (!pasted)
         return;
     if (CFStringGetLength(c_text_view->string()) + CFStringGetLength(pasted.get()) > kMaximumTextLength) {
