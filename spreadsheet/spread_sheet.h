@@ -370,10 +370,22 @@ public:
     void Update_Destination_and_View_rects_for_all_MLTE_objects(SInt32 row, SInt32 visible_only);
     SInt32 COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
     void COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(SInt32 force);
-    // While and after something is dragged over the sheet: the cell rectangles are recalculated and,
-    // when that changed any, the content and both scroll bars are drawn again. The message is not
-    // read.
+    // While and after something is dragged over the sheet: data types the cells do not hold are
+    // removed, the cell rectangles are recalculated and, when that changed any, the content and both
+    // scroll bars are drawn again and a labels master list's timeline is marked changed. The message
+    // is not read.
     void Handle_Drag(SInt16 message);
+    // Data types in cell texts: the type of the first run the cells do not hold ('utxt' text and
+    // 'PICT' pictures are held), 0 when none or for null.
+    OSType Does_Object_contain_unsupported_data_Types(TXNObject object) const;
+    // Rebuilds the object from the runs of the types the cells hold. 0.
+    SInt32 Remove_unsupported_data_Types(TXNObject object);
+    // Rebuilds the object when it holds another type, then recalculates and redraws the sheet: the
+    // offending type, or 0 when nothing was done. Without an object, every body cell's text.
+    OSType Remove_unsupported_data_TypesIF_NECESSARY(TXNObject object);
+    void Remove_unsupported_data_TypesIF_NECESSARY();
+    // A labels master list marks the timeline it belongs to as changed. 0.
+    SInt32 Dirty_linked_windows_if_menu_list();
     bool Is_Row_Visible(SInt32 row) const;
     void Scroll_UP_DOWN(SInt32 down, SInt32 page);
     void Scroll_LEFT_RIGHT(SInt32 left, SInt32 page);
