@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,21 @@ public:
 private:
     NSPoint start_{0, 0};
     NSRect startFrame_{{0, 0}, {0, 0}};
+};
+
+// The content of a text window: a change of its size scrolls the text back to its first line.
+class TextWindowContentView : public NSView {
+public:
+    TextWindowContentView(NSRect frame, std::function<void()> resized) : NSView(frame), resized_(std::move(resized)) {}
+
+    void resizeSubviewsWithOldSize(NSSize oldSize) override
+    {
+        NSView::resizeSubviewsWithOldSize(oldSize);
+        resized_();
+    }
+
+private:
+    std::function<void()> resized_;
 };
 
 // The ribbon of a plain text window: grey 50000, "base text window" in bold and ":  base" in
@@ -142,7 +158,10 @@ bool BASE_TEXT_Class::Initialise_Text_Window(const Rect& bounds, SInt32 fullType
     const CGFloat width = bounds.right - bounds.left;
     const CGFloat height = bounds.bottom - bounds.top;
     const CGFloat ribbon = c_ribbon_height;
-    const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, width, height)));
+    const auto content = CFRef<NSView*>::adopt(new TextWindowContentView(NSMakeRect(0, 0, width, height), [this] {
+        if (c_text_view)
+            c_text_view->setVerticalScrollOffset(0);
+    }));
     content->setAutoresizesSubviews(true);
     c_ribbon = CFRef<NSView*>::adopt(makeRibbon(NSMakeRect(0, height - ribbon, width, ribbon)));
     c_ribbon->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
