@@ -39,10 +39,11 @@ Point toGlobal(WindowRef window, Point local)
     return local;
 }
 
+// Kept for the life of the process, so that a list destroyed during exit still finds it.
 std::vector<BASE_LIST_Organiser_Class__*>& liveLists()
 {
-    static std::vector<BASE_LIST_Organiser_Class__*> lists;
-    return lists;
+    static auto* lists = new std::vector<BASE_LIST_Organiser_Class__*>;
+    return *lists;
 }
 
 // The list of a window recorded for undo; without one, a console line naming the class that its
