@@ -7,16 +7,45 @@
 
 #include "core/pictures.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/styled_text.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
+
+class NSPasteboard;
 
 // The type of the pictures of the older code: PNG data, which other programs read as an image.
 extern const CFStringRef kPasteboardTypePICT;
 inline constexpr OSType kScrapFlavorTypeText = 0x54455854;      // 'TEXT'
 inline constexpr OSType kScrapFlavorTypePicture = 0x50494354;   // 'PICT'
 
-// True when the general pasteboard holds data of the type.
-bool PASTE_BOARD___Does_TYPE_exist(CFStringRef type);
+// The older code's pasteboard calls over the general pasteboard. The desktop clipboard holds one
+// item (identifier 1): its flavours are the desktop's types, named as the older code names them.
+// The desktop's text is offered as "public.utf8-plain-text", "public.utf16-plain-text" (UTF-16 in
+// the machine's order), "public.utf16-external-plain-text" (the same after a byte-order mark) and
+// "com.apple.traditional-mac-plain-text" (UTF-8, as 'TEXT'); the picture type (kPasteboardTypePICT)
+// also as "com.apple.pict". A flavour conforms to a type that is its own or one it belongs to
+// ("public.plain-text", "public.text", "public.image", "public.data"). Flavours put under any item
+// join the one item; a text flavour replaces the desktop's text.
+using PasteboardRef = NSPasteboard*;
+extern PasteboardRef g_PASTE_BOARD___Ref;
+OSStatus PASTE_BOARD___Initialise_if_necessary();
+// Adds the handle's bytes as the flavour (0; a console line when it cannot be put).
+OSStatus PASTE_BOARD___Copy_into_pasteboard(Handle handle, CFStringRef flavour);
+// Adds the string's characters as "com.apple.traditional-mac-plain-text" (0).
+OSStatus PASTE_BOARD___Copy_into_pasteboard(ConstStr255Param text);
+// The identifier of the first item with a flavour that conforms to the type; 0 when none. The
+// second form also gives the item and the conforming flavour's position in it, from 1 (0 when none).
+SInt32 PASTE_BOARD___Does_TYPE_exist(CFStringRef type);
+SInt32 PASTE_BOARD___Does_TYPE_exist(CFStringRef type, SInt32& flavour_index, SInt32& item);
+// New data of the first conforming flavour (the caller releases it); null when none.
+CFDataRef PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFStringRef type);
+// The handle, resized, holds the last conforming flavour's bytes; unchanged when none. 0.
+OSStatus PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(Handle handle, CFStringRef type);
+// Empties the pasteboard when asked; with an object, puts its text as the desktop's text (item 2)
+// and its styled document as "com.apple.txn.text-multimedia-data" (item 1). The last put's result.
+OSStatus PASTE_BOARD___Copy_TXNObject_into_Pasteboard(TXNObject object, bool clear_first);
+// Lists every item and flavour on the console, with the text of text flavours.
+void PASTE_BOARD___Show();
 
 // Replaces the general pasteboard's contents with the picture of the bitmap context as 'PICT', and
 // releases the context. False (nothing put) for a null context or a picture that cannot be encoded.
