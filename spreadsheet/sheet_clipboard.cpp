@@ -8,6 +8,7 @@
 #include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -21,11 +22,47 @@ void putOnClipboard(const std::u16string& text)
     Put_Scrap_Text(SPREADSHEET__String(text).get());
 }
 
+// Whether the text is short enough to paste.
+bool fitsPaste(const CFRef<CFStringRef>& string)
+{
+    return string && string->characters().size() <= static_cast<std::size_t>(kSheetMaximumPasteCharacters);
+}
+
 // The clipboard's text; false when there is none or it is longer than a paste takes.
 bool clipboardText(std::u16string& text)
 {
     const CFRef<CFStringRef> string = Copy_Scrap_Text();
-    if (!string || string->characters().size() > static_cast<std::size_t>(kSheetMaximumPasteCharacters))
+    if (!fitsPaste(string))
+        return false;
+    text = string->characters();
+    return true;
+}
+
+// A block of cells goes on the emptied pasteboard as UTF-16 text after its byte-order mark.
+void putBlockOnClipboard(const std::u16string& text)
+{
+    if (PASTE_BOARD___Initialise_if_necessary() != noErr)
+        return;
+    Clear_Scrap_Carbon();
+    const CFRef<CFStringRef> string = SPREADSHEET__String(text);
+    const CFRange whole = CFRangeMake(0, CFStringGetLength(string.get()));
+    CFIndex size = 0;
+    CFStringGetBytes(string.get(), whole, kCFStringEncodingUTF16, 0, true, nullptr, 0, &size);
+    const std::unique_ptr<char*, void (*)(Handle)> bytes(NewHandle(size), DisposeHandle);
+    CFStringGetBytes(string.get(), whole, kCFStringEncodingUTF16, 0, true, reinterpret_cast<UInt8*>(*bytes), size, &size);
+    PASTE_BOARD___Copy_into_pasteboard(bytes.get(), CFSTR("public.utf16-plain-text"));
+}
+
+// The block pasted into cells: the first item's UTF-16 text; false as clipboardText.
+bool clipboardBlock(std::u16string& text)
+{
+    const auto data = CFRef<CFDataRef>::adopt(
+        PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFSTR("public.utf16-external-plain-text")));
+    if (!data)
+        return false;
+    const auto string = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithBytes(nullptr, CFDataGetBytePtr(data.get()), CFDataGetLength(data.get()), kCFStringEncodingUTF16, true));
+    if (!fitsPaste(string))
         return false;
     text = string->characters();
     return true;
@@ -69,7 +106,7 @@ SInt32 SPREAD_SHEET_class__::Do_Copy_Multiple_Cells()
         if (!first)
             text += kLineEnd;
     }
-    putOnClipboard(text);
+    putBlockOnClipboard(text);
     return 0;
 }
 
@@ -149,7 +186,7 @@ SInt32 SPREAD_SHEET_class__::Do_Paste_into_multiple_cells()
     SInt32 origin_row = 0;
     Get_Origin_cell_for_pasting(origin_column, origin_row);
     std::u16string text;
-    if (origin_column == 0 || !clipboardText(text) || text.empty()) {
+    if (origin_column == 0 || !clipboardBlock(text) || text.empty()) {
         Draw_Content_();
         return 0;
     }

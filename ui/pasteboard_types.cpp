@@ -75,8 +75,6 @@ const CFStringRef kFlavourUTF16ExternalText = CFSTR("public.utf16-external-plain
 const CFStringRef kFlavourTraditionalText = CFSTR("com.apple.traditional-mac-plain-text");
 const CFStringRef kFlavourPict = CFSTR("com.apple.pict");
 const CFStringRef kFlavourTextEngine = CFSTR("com.apple.txn.text-multimedia-data");
-constexpr char16_t kByteOrderMark = 0xFEFF;
-constexpr char16_t kSwappedByteOrderMark = 0xFFFE;
 
 struct Flavour {
     CFRef<CFStringRef> name;
@@ -108,40 +106,35 @@ CFRef<CFDataRef> dataOf(const std::string& bytes)
         CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
 }
 
-std::string bytesOfUTF16(std::u16string_view text)
+// The encoding of a text flavour's bytes, and whether they begin with a byte-order mark.
+std::pair<CFStringEncoding, bool> encodingOf(CFStringRef flavour)
 {
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    if (CFEqual(flavour, kFlavourUTF16Text))
+        return {kCFStringEncodingUTF16, false};
+    if (CFEqual(flavour, kFlavourUTF16ExternalText))
+        return {kCFStringEncodingUTF16, true};
+    return {kCFStringEncodingUTF8, false};
 }
 
 // The text flavour's bytes of the desktop's text.
 CFRef<CFDataRef> textFlavourData(CFStringRef flavour, CFStringRef text)
 {
-    if (CFEqual(flavour, kFlavourUTF16Text))
-        return dataOf(bytesOfUTF16(text->characters()));
-    if (CFEqual(flavour, kFlavourUTF16ExternalText))
-        return dataOf(bytesOfUTF16(std::u16string(1, kByteOrderMark) + text->characters()));
-    return dataOf(CFStringToUTF8(text));
+    const auto [encoding, external] = encodingOf(flavour);
+    const CFRange whole = CFRangeMake(0, CFStringGetLength(text));
+    CFIndex size = 0;
+    CFStringGetBytes(text, whole, encoding, 0, external, nullptr, 0, &size);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    CFStringGetBytes(text, whole, encoding, 0, external, reinterpret_cast<UInt8*>(bytes.data()), size, &size);
+    return dataOf(bytes);
 }
 
-// The desktop's text of a text flavour's bytes; null when they are not text of that form.
+// The desktop's text of a text flavour's bytes (a byte-order mark decides the order of UTF-16);
+// null when they are not text of that form.
 CFRef<CFStringRef> textOfFlavourData(CFStringRef flavour, std::string_view bytes)
 {
-    const bool external = CFEqual(flavour, kFlavourUTF16ExternalText);
-    if (!external && !CFEqual(flavour, kFlavourUTF16Text))
-        return CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
-                                                                 static_cast<CFIndex>(bytes.size()), kCFStringEncodingUTF8, false));
-    if (bytes.size() % 2 != 0)
-        return {};
-    std::u16string text(bytes.size() / 2, u'\0');
-    std::memcpy(text.data(), bytes.data(), bytes.size());
-    if (external && !text.empty() && (text.front() == kByteOrderMark || text.front() == kSwappedByteOrderMark)) {
-        if (text.front() == kSwappedByteOrderMark)
-            for (char16_t& c : text)
-                c = static_cast<char16_t>((c << 8) | (c >> 8));
-        text.erase(0, 1);
-    }
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()),
-                                                                  static_cast<CFIndex>(text.size())));
+    const auto [encoding, external] = encodingOf(flavour);
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
+                                                             static_cast<CFIndex>(bytes.size()), encoding, external));
 }
 
 // The flavours of the clipboard's one item, in order.
