@@ -269,12 +269,12 @@ OSStatus PASTE_BOARD___Copy_TXNObject_into_Pasteboard(TXNObject object, bool cle
     return put ? noErr : paramErr;
 }
 
-void PASTE_BOARD___Show()
+std::string PASTE_BOARD___Show()
 {
     if (PASTE_BOARD___Initialise_if_necessary() != noErr)
-        return;
+        return {};
     const std::vector<Flavour> flavours = itemFlavours();
-    Show_cStr(("Pasteboard: 1 item, " + std::to_string(flavours.size()) + " flavours").c_str(), 1);
+    std::string listing = "Pasteboard: " + std::string(flavours.empty() ? "no items" : "1 item") + "\n";
     for (std::size_t i = 0; i < flavours.size(); ++i) {
         const Flavour& flavour = flavours[i];
         const CFIndex size = flavour.data ? CFDataGetLength(flavour.data.get()) : 0;
@@ -287,8 +287,10 @@ void PASTE_BOARD___Show()
             if (text)
                 line += ": " + CFStringToUTF8(text.get());
         }
-        Show_cStr(line.c_str(), 1);
+        listing += line + "\n";
     }
+    Show_cStr(listing.c_str(), 1);
+    return listing;
 }
 
 bool PASTE_BOARD___Put_Bitmap_as_PNG(CGContextRef bitmap)

@@ -11,6 +11,8 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 
+#include <string>
+
 class NSPasteboard;
 
 // The type of the pictures of the older code: PNG data, which other programs read as an image.
@@ -44,8 +46,8 @@ OSStatus PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(Handle handle, CFStr
 // Empties the pasteboard when asked; with an object, puts its text as the desktop's text (item 2)
 // and its styled document as "com.apple.txn.text-multimedia-data" (item 1). The last put's result.
 OSStatus PASTE_BOARD___Copy_TXNObject_into_Pasteboard(TXNObject object, bool clear_first);
-// Lists every item and flavour on the console, with the text of text flavours.
-void PASTE_BOARD___Show();
+// Lists every item and flavour, with the text of text flavours, on the console; answers the list.
+std::string PASTE_BOARD___Show();
 
 // Replaces the general pasteboard's contents with the picture of the bitmap context as 'PICT', and
 // releases the context. False (nothing put) for a null context or a picture that cannot be encoded.

@@ -293,3 +293,18 @@ TEST(Pasteboard, StyledTextGoesAsTextAndAsItsDocument)
     EXPECT_EQ(PASTE_BOARD___Initialise_if_necessary(), noErr);
     EXPECT_NE(g_PASTE_BOARD___Ref, nullptr);
 }
+
+// The developer listing names every flavour of the item with its size, and the text of text ones.
+TEST(Pasteboard, TheListingNamesEveryFlavour)
+{
+    Clear_Scrap_Carbon();
+    EXPECT_EQ(PASTE_BOARD___Show(), "Pasteboard: no items\n");
+    putText("hi");
+    putFlavour(CFSTR("org.quill.private"), "xyz");
+    EXPECT_EQ(PASTE_BOARD___Show(), "Pasteboard: 1 item\n"
+                                    "item 1 flavour 1 public.utf8-plain-text (2 bytes): hi\n"
+                                    "item 1 flavour 2 public.utf16-plain-text (4 bytes): hi\n"
+                                    "item 1 flavour 3 public.utf16-external-plain-text (6 bytes): hi\n"
+                                    "item 1 flavour 4 com.apple.traditional-mac-plain-text (2 bytes): hi\n"
+                                    "item 1 flavour 5 org.quill.private (3 bytes)\n");
+}
