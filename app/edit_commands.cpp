@@ -12,9 +12,12 @@
 #include "moviewindow/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
+#include "ui/carbon_host_window.h"
+#include "ui/floating_dialog.h"
 #include "ui/pasteboard_types.h"
 #include "ui/text_window_base.h"
 #include "ui/window_existence.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -126,4 +129,19 @@ SInt32 DoMenu_Paste()
     if (Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(targetWindow()))
         return organiser->Do_Paste();
     return perform(&SPREAD_SHEET_class__::Do_Paste);
+}
+
+bool EVENTS_COCOA__do_CUT_COPY_PASTE_using_first_responser_for_this_Window(NSWindow* window)
+{
+    if (!window)
+        return false;
+    const SInt32 type = windowType_FB(window);
+    if (type == MOVIE_DISPLAY_WINDOW)
+        return false;
+    void* object = type ? Object_Ptr(window, type) : nullptr;
+    if (window->carbonClass() == 0 && !NSWindow_Carbon_replacement_YL::of(window->windowRef_()) && !object)
+        return true;
+    if (type != FLOATING_DIALOG_WINDOW || !object)
+        return false;
+    return static_cast<const Floating_Dialog_Class*>(object)->variation != FLOATING_DIALOG_ROW_NAME_EDITOR;
 }

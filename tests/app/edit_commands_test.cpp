@@ -1,5 +1,6 @@
 // The Edit menu's Copy and Paste for the older windows: a copied button picture pasted into a legacy
 // code window, and the frame of a source movie window copied as a picture.
+#include "app/document_commands.h"
 #include "app/edit_commands.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_menu.h"
@@ -9,12 +10,17 @@
 #include "platform/cf/cf.h"
 #include "support/environment.h"
 #include "support/two_colour_png.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/view.h"
+#include "ui/floating_dialog.h"
 #include "ui/pasteboard_types.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 TEST(EditCommands, PasteIntoTheFrontLegacyCodeWindowAddsThePictureAsAButton)
 {
@@ -69,4 +75,71 @@ TEST_F(EditCommandsOverMovies, CopyInASourceMovieWindowPutsTheCurrentFrameAsAPic
     setSeconds(movie.get(), 2.5);
     DoMenu_Copy();
     EXPECT_NE(scrapPicture(), early) << "the frame of the movie's time";
+}
+
+namespace {
+
+// A view that takes the keyboard and records the actions it is offered.
+class ActionRecordingView : public NSView {
+public:
+    using NSView::NSView;
+    bool acceptsFirstResponder() const override { return true; }
+    bool tryToPerform_with(CFStringRef action, NSObject*) override
+    {
+        actions.push_back(CFStringToUTF8(action));
+        return true;
+    }
+    std::vector<std::string> actions;
+};
+
+}  // namespace
+
+// Cut, Copy and Paste go to the key window's responder chain for a window that is none of the older
+// windows and for a floating dialog other than the row-name editor; the movie display and the other
+// older windows leave them to the Edit menu's dispatch by window type.
+TEST(EditCommandRouting, TheResponderChainOrTheDispatchByWindowType)
+{
+    struct Case {
+        const char* what;
+        long type;           // registered full type, 0 for none
+        bool carbon;         // made through the Carbon calls
+        SInt32 variation;    // of a floating dialog object, -1 for no object
+        bool responderChain;
+    };
+    const Case cases[] = {
+        {"a window of its own", 0, false, -1, true},
+        {"a registered window without an older object", 159, false, -1, true},
+        {"a floating dialog", FLOATING_DIALOG_WINDOW, true, FLOATING_DIALOG_FIND_AND_REPLACE, true},
+        {"the row-name editor", FLOATING_DIALOG_WINDOW, true, FLOATING_DIALOG_ROW_NAME_EDITOR, false},
+        {"a floating dialog without its object", FLOATING_DIALOG_WINDOW, true, -1, false},
+        {"an older window", 130, true, -1, false},
+        {"the movie display", MOVIE_DISPLAY_WINDOW, false, -1, false},
+    };
+    EXPECT_FALSE(EVENTS_COCOA__do_CUT_COPY_PASTE_using_first_responser_for_this_Window(nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* window = new NSWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskTitled);
+        auto* view = new ActionRecordingView(NSMakeRect(0, 0, 200, 100));
+        NSWindow_setContentView(window, view);
+        view->release();
+        Floating_Dialog_Class dialog;
+        dialog.variation = c.variation;
+        if (c.carbon)
+            window->setCarbonClass(kDocumentWindowClass);
+        if (c.type)
+            WINDOW_LIST_PRV__Add_Window(window, c.type, c.variation >= 0 ? &dialog : nullptr, c.type);
+        window->makeKeyAndOrderFront();
+        ASSERT_TRUE(NSWindow_makeFirstResponder(window, view));
+        ASSERT_EQ(NSWindow::keyWindow(), window);
+        EXPECT_EQ(EVENTS_COCOA__do_CUT_COPY_PASTE_using_first_responser_for_this_Window(window), c.responderChain);
+        EXPECT_EQ(KQPerformDocumentAction("kqCut:"), c.responderChain);
+        EXPECT_EQ(KQPerformDocumentAction("kqCopy:"), c.responderChain);
+        EXPECT_EQ(KQPerformDocumentAction("kqPaste:"), c.responderChain);
+        EXPECT_FALSE(KQPerformDocumentAction("kqSelectAll:"));
+        const std::vector<std::string> offered = {"cut:", "copy:", "paste:"};
+        EXPECT_EQ(view->actions, c.responderChain ? offered : std::vector<std::string>());
+        if (c.type)
+            WINDOW_LIST_PRV__Remove_Window(window);
+        window->close();
+    }
 }
