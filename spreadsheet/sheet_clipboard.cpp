@@ -209,6 +209,7 @@ SInt32 SPREAD_SHEET_class__::Do_Paste_into_multiple_cells()
     c_Editing_Now = 1;
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     c_Editing_Now = 0;
+    Dirty_linked_windows_if_menu_list();
     return 0;
 }
 
