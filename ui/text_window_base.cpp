@@ -10,6 +10,7 @@
 #include "platform/appkit/view.h"
 #include "ui/floating_toolbar.h"
 #include "ui/pasteboard_types.h"
+#include "ui/text_view_clipboard.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -197,20 +198,10 @@ void BASE_TEXT_Class::Forget_Closing_Window(NSWindow* window)
     WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
 }
 
-namespace {
-
-CFRef<CFStringRef> selectedText(const NSTextView& view)
-{
-    const CFRange range = view.selectedRange();
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, view.string(), range));
-}
-
-}  // namespace
-
 void BASE_TEXT_Class::Do_Copy()
 {
     if (c_text_view)
-        Put_Scrap_Text(selectedText(*c_text_view).get());
+        TEXT_VIEW__Copy_Selection(*c_text_view);
 }
 
 void BASE_TEXT_Class::Do_Cut()
@@ -218,9 +209,7 @@ void BASE_TEXT_Class::Do_Cut()
     if (!c_text_view)
         return;
     Will_Change_Text_From_Clipboard();
-    const CFRange range = c_text_view->selectedRange();
-    Put_Scrap_Text(selectedText(*c_text_view).get());
-    c_text_view->replaceRange(range, CFSTR(""));
+    TEXT_VIEW__Cut_Selection(*c_text_view);
 }
 
 void BASE_TEXT_Class::Do_Paste()

@@ -6,6 +6,8 @@
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "movie/movie_windows_fixture.h"
+#include "moviemaking/outputs/text_window.h"
+#include "spreadsheet/find_text_window.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
 #include "support/environment.h"
@@ -142,4 +144,42 @@ TEST(EditCommandRouting, TheResponderChainOrTheDispatchByWindowType)
             WINDOW_LIST_PRV__Remove_Window(window);
         window->close();
     }
+}
+
+// Copy, Cut and Paste in a styled-text window and in the text find window act on the selection of
+// their text through the clipboard's text.
+TEST(EditCommandDispatch, StyledTextAndTextFindWindowsCopyCutAndPasteTheirSelection)
+{
+    Create_new_Find_Text_Window();
+    FIND_Text_class__* find = FIND_Text_class__::front();
+    ASSERT_NE(find, nullptr);
+    MLTE_Base_class__* text = MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 300, 200, CFSTR("Notes")));
+    ASSERT_NE(text, nullptr);
+    const struct {
+        const char* what;
+        NSWindow* window;
+        NSTextView* view;
+    } cases[] = {
+        {"styled-text window", NSWindow::fromWindowRef(text->window()), text->textView()},
+        {"text find window", find->NSWindowController::window(), find->query},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.window->makeKeyAndOrderFront();
+        ASSERT_EQ(NSWindow::keyWindow(), c.window);
+        c.view->setString(CFSTR("goal kick"));
+        c.view->setSelectedRange(CFRangeMake(0, 4));
+        Put_Scrap_Text(CFSTR("before"));
+        DoMenu_Copy();
+        EXPECT_EQ(CFStringToUTF8(Copy_Scrap_Text().get()), "goal");
+        DoMenu_Cut();
+        EXPECT_EQ(CFStringToUTF8(c.view->string()), " kick");
+        c.view->setSelectedRange(CFRangeMake(5, 0));
+        Put_Scrap_Text(CFSTR(" off"));
+        DoMenu_Paste();
+        EXPECT_EQ(CFStringToUTF8(c.view->string()), " kick off");
+    }
+    text->noteTextSaved();
+    NSWindow::fromWindowRef(text->window())->performClose();
+    find->NSWindowController::window()->performClose();
 }
