@@ -1,5 +1,6 @@
 // The Edit menu's Copy and Paste for the older windows: a copied button picture pasted into a legacy
 // code window, and the frame of a source movie window copied as a picture.
+#include "analysis/search_window.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
 #include "codewindow/legacy/code_input.h"
@@ -16,10 +17,12 @@
 #include "platform/appkit/view.h"
 #include "ui/floating_dialog.h"
 #include "ui/pasteboard_types.h"
+#include "ui/preferences_folder.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,4 +185,33 @@ TEST(EditCommandDispatch, StyledTextAndTextFindWindowsCopyCutAndPasteTheirSelect
     text->noteTextSaved();
     NSWindow::fromWindowRef(text->window())->performClose();
     find->NSWindowController::window()->performClose();
+}
+
+// In the find window they act on the row that has the keyboard.
+TEST(EditCommandDispatch, TheFindWindowCopiesCutsAndPastesInItsActiveRow)
+{
+    const std::string saved = APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Find window standard"));
+    std::remove(saved.c_str());
+    ASSERT_EQ(Create_new_SEARCH_Class_Window(), 1);
+    Search_Window__* search = Search_Window__::open();
+    ASSERT_NE(search, nullptr);
+    ASSERT_GE(search->rows.size(), 2u);
+    NSWindow* window = search->NSWindowController::window();
+    window->makeKeyAndOrderFront();
+    NSTextField* row = search->rows[1];
+    ASSERT_TRUE(NSWindow_makeFirstResponder(window, row));
+    row->setStringValue(CFSTR("Attack"));
+    row->setSelectedRange(CFRangeMake(0, 3));
+    Put_Scrap_Text(CFSTR("before"));
+    DoMenu_Copy();
+    EXPECT_EQ(CFStringToUTF8(Copy_Scrap_Text().get()), "Att");
+    DoMenu_Cut();
+    EXPECT_EQ(CFStringToUTF8(row->stringValue()), "ack");
+    row->setSelectedRange(CFRangeMake(3, 0));
+    Put_Scrap_Text(CFSTR("s"));
+    DoMenu_Paste();
+    EXPECT_EQ(CFStringToUTF8(row->stringValue()), "acks");
+    EXPECT_EQ(CFStringToUTF8(search->rows[0]->stringValue()), "") << "the other rows stay";
+    Dispose_SEARCH_Window();
+    std::remove(saved.c_str());
 }
