@@ -3,6 +3,7 @@
 // undoable step; without a selection, the focused cell's text.
 #include "spread_sheet.h"
 
+#include "core/styled_text_objects.h"
 #include "core/time.h"
 #include "platform/appkit/beep.h"
 #include "ui/pasteboard_types.h"
@@ -136,14 +137,32 @@ void SPREAD_SHEET_class__::Do_Paste()
         return;
     }
     std::u16string pasted;
-    if (!Focused_Text_Takes_Typing() || !clipboardText(pasted))
+    if (!Focused_Text_Takes_Typing())
         return;
+    if (!clipboardText(pasted)) {
+        Paste_Picture_into_Focused_Text();
+        return;
+    }
     // A title is one line.
     if (c_Focused_Row == 0 || c_Single_Line_Cells)
         for (char16_t& c : pasted)
             if (c == kLineEnd || c == kInnerLineFeed)
                 c = u' ';
     Replace_Focused_Text(TXNText(c_Focused_Text) + pasted);
+}
+
+bool SPREAD_SHEET_class__::Paste_Picture_into_Focused_Text()
+{
+    if (!PASTE_BOARD___Does_TYPE_exist(CFSTR("com.apple.pict")))
+        return false;
+    PicHandle picture = nullptr;
+    if (PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(picture) != 0)
+        return false;
+    TXN_Print_Picture(c_Focused_Text, picture, 1);
+    KillPicture(picture);
+    Remove_unsupported_data_TypesIF_NECESSARY(c_Focused_Text);
+    Focused_Cell_Text_Changed();
+    return true;
 }
 
 bool SPREAD_SHEET_class__::Any_Cell_Selected() const

@@ -1013,6 +1013,11 @@ private:
     void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
     void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
     void Replace_Focused_Text(std::u16string text);
+    // After the focused cell's text changed: the sheet and a labels tree's timeline marked changed,
+    // the row's height and the cells laid out again, the focused cell scrolled into view.
+    void Focused_Cell_Text_Changed();
+    // Pastes the clipboard's picture at the end of the focused text; false when there is none.
+    bool Paste_Picture_into_Focused_Text();
 
     // Takes the scroll wheel of the sheet's window.
     class WheelResponder : public NSResponder {

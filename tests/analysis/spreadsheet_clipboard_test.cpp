@@ -6,6 +6,7 @@
 #include "drawing/kq_drawing.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/pasteboard.h"
+#include "support/two_colour_png.h"
 #include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -119,6 +120,29 @@ TEST_F(SheetClipboard, ABlockTravelsAsUTF16WithItsByteOrderMark)
     sheet.Do_Paste();
     EXPECT_EQ(cell(sheet, 1, 1), "q");
     EXPECT_EQ(cell(sheet, 2, 1), "z");
+}
+
+// A picture on the clipboard, with no text, pastes into the focused cell after its text; a locked
+// cell takes none.
+TEST_F(SheetClipboard, APictureWithoutTextPastesIntoTheFocusedCell)
+{
+    SPREAD_SHEET_class__& sheet = grid(2, 2);
+    const std::string png = testsupport::halfRedHalfWhitePNG(8, 6);
+    Clear_Scrap_Carbon();
+    Put_Scrap_Carbon(static_cast<Size>(png.size()), kScrapFlavorTypePicture, png.data());
+    sheet.Set_Focus(1, 1);
+    sheet.c_Dirty = 0;
+    sheet.Do_Paste();
+    TXNObject text = sheet.Get_CELL_Ptr(1, 1)->c_Text;
+    ASSERT_EQ(TXNPictures(text).size(), 1u);
+    EXPECT_EQ(CGImageGetWidth(TXNPictures(text)[0]), 8u);
+    EXPECT_EQ(TXNText(text), u"11\uFFFC");
+    EXPECT_EQ(sheet.c_Dirty, 1);
+
+    sheet.Get_COLUMN_Ptr(2)->c_Locked = 1;
+    sheet.Set_Focus(2, 1);
+    sheet.Do_Paste();
+    EXPECT_EQ(TXNPictures(sheet.Get_CELL_Ptr(2, 1)->c_Text).size(), 0u);
 }
 
 TEST_F(SheetClipboard, PasteSpreadsLinesAndFieldsFromTheFirstSelectedCell)
