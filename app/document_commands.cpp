@@ -1,6 +1,7 @@
 #include "app/document_commands.h"
 
 #include "analysis/matrix/matrix_window.h"
+#include "app/edit_commands.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
@@ -74,6 +75,24 @@ KQDrawingView* keyDrawingView(NSDocument* document)
     return dynamic_cast<KQDrawingView*>(NSWindow_firstResponder(NSWindow::keyWindow()));
 }
 
+// Cut, Copy and Paste of a key window without a document, when they go to its responder chain:
+// the first responder and the responders after it are offered the action until one performs it.
+bool sendEditActionToFirstResponder(std::string_view action, NSObject* sender)
+{
+    NSWindow* key = NSWindow::keyWindow();
+    if (!EVENTS_COCOA__do_CUT_COPY_PASTE_using_first_responser_for_this_Window(key))
+        return false;
+    for (const AreaEditAction& edit : kAreaEditActions) {
+        if (edit.menuAction != action || edit.menuAction == "kqSelectAll:")
+            continue;
+        for (NSResponder* responder = key->firstResponder(); responder; responder = responder->nextResponder())
+            if (responder->tryToPerform_with(edit.areaAction, sender))
+                break;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void KQRegisterDocumentTypes()
@@ -97,7 +116,7 @@ bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
     }
     NSDocument* document = keyDocument();
     if (!document)
-        return false;
+        return sendEditActionToFirstResponder(action, sender);
     if (action == "printDocument:") {
         auto* drawing = dynamic_cast<KQDrawingDocument*>(document);
         if (drawing)

@@ -17,8 +17,10 @@ void KQRegisterDocumentTypes();
 // "kqUndo:" and "kqRedo:" on the undo manager of a code window document whose window is not
 // coding; "kqCut:", "kqCopy:", "kqPaste:" and "kqSelectAll:" go, with the sender, to the button
 // area of such a window (a beep when the area cannot do it now), or to the drawing view that has the
-// keyboard in a drawing document's window; "printDocument:" prints a drawing document. False when the key window has no
-// such document or the action is another.
+// keyboard in a drawing document's window; "printDocument:" prints a drawing document. A key window
+// without a document takes "kqCut:", "kqCopy:" and "kqPaste:" in its responder chain when
+// EVENTS_COCOA__do_CUT_COPY_PASTE_using_first_responser_for_this_Window says so. False when the
+// key window has no such document or responder chain or the action is another.
 bool KQPerformDocumentAction(std::string_view action, NSObject* sender = nullptr);
 // The Close window command (English item title) on the key window of a document: the save
 // question first when it closes the document. False for another command or window.

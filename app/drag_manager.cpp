@@ -25,3 +25,13 @@ OSErr MyDragReceiveHandler(NSWindow*, void*, DragRef)
 {
     return 1;
 }
+
+SInt32 MyDoPictureDrag()
+{
+    return 0;
+}
+
+SInt32 DRAG__Cover_All_Windows_if_movie_is_being_dragged()
+{
+    return 0;
+}

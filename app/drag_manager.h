@@ -11,3 +11,6 @@ OSErr Initialise_DragManager();
 OSErr MyDragTrackingHandler(DragTrackingMessage message, NSWindow* window, void* refCon, DragRef drag);
 // 1: the drop is refused.
 OSErr MyDragReceiveHandler(NSWindow* window, void* refCon, DragRef drag);
+// Both do nothing: 0.
+SInt32 MyDoPictureDrag();
+SInt32 DRAG__Cover_All_Windows_if_movie_is_being_dragged();

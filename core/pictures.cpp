@@ -30,6 +30,16 @@ PicHandle NewPictureFromBytes(std::string_view bytes)
     return image ? NewPictureFromImage(image.get()) : nullptr;
 }
 
+std::string BytesOfPicture(PicHandle picture)
+{
+    if (!picture || !picture->image)
+        return {};
+    const auto png = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(picture->image.get()));
+    if (!png)
+        return {};
+    return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(png.get())), static_cast<std::size_t>(CFDataGetLength(png.get())));
+}
+
 void DrawPicture(PicHandle picture, const Rect* destination)
 {
     GrafPtr port = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/quickdraw.h"
 
+#include <string>
 #include <string_view>
 
 struct Picture {
@@ -20,6 +21,8 @@ using PicHandle = Picture*;
 PicHandle NewPictureFromImage(CGImageRef image);
 // A picture of the image that the stored bytes hold (a PNG image); null when they hold none.
 PicHandle NewPictureFromBytes(std::string_view bytes);
+// The stored bytes of the picture (a PNG image); empty for null or a picture that cannot be encoded.
+std::string BytesOfPicture(PicHandle picture);
 // Draws the picture scaled into the rectangle (local to the current port); nothing without a
 // picture or a current port.
 void DrawPicture(PicHandle picture, const Rect* destination);

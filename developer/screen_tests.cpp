@@ -10,7 +10,7 @@
 #include "core/window_services.h"
 #include "movie/movie_control.h"
 #include "movie/movie_frame_pictures.h"
-#include "moviemaking/outputs/pasteboard_pictures.h"
+#include "ui/pasteboard_types.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_image.h"

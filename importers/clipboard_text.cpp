@@ -1,11 +1,19 @@
 #include "importers/clipboard_text.h"
 
-#include "platform/appkit/pasteboard.h"
+#include "ui/pasteboard_types.h"
+
+#include <memory>
 
 CFRef<CFStringRef> IMPORT__Copy_Clipboard_Text()
 {
-    auto text = CFRef<CFStringRef>::adopt(NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
-    if (!text || CFStringGetLength(text.get()) == 0)
+    const CFStringRef kPlainText = CFSTR("com.apple.traditional-mac-plain-text");
+    if (!PASTE_BOARD___Does_TYPE_exist(kPlainText))
         return {};
-    return text;
+    const std::unique_ptr<char*, void (*)(Handle)> bytes(NewHandle(0), DisposeHandle);
+    PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(bytes.get(), kPlainText);
+    const Size size = GetHandleSize(bytes.get());
+    if (size == 0)
+        return {};
+    return CFRef<CFStringRef>::adopt(
+        CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(*bytes), size, kCFStringEncodingUTF8, false));
 }

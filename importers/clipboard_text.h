@@ -1,4 +1,4 @@
-// The text that the clipboard importers read: the desktop clipboard's plain text, decoded as
+// The text that the clipboard importers read: the clipboard's plain-text flavour, decoded as
 // Unicode. Main thread only.
 #pragma once
 

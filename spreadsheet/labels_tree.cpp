@@ -237,6 +237,18 @@ SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(WindowRef window)
     return 0;
 }
 
+WindowRef LABELS_TREE__MASTER_LIST___Is_this_attached_to_an_existing_window(WindowRef window)
+{
+    if (!window)
+        return nullptr;
+    for (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW); timeline;
+         timeline = Get_Next_Window_Of_Type(timeline, TIMELINE_WINDOW)) {
+        if (const Time_Line__* owner = Class_TiLi(timeline); owner && owner->labels_tree_window == window)
+            return timeline;
+    }
+    return nullptr;
+}
+
 SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703()
 {
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {

@@ -38,6 +38,9 @@ SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowR
 SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(WindowRef window);
 // "Show labels tree...": the same for the front-most visible timeline or movie organiser window.
 SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703();
+// The first timeline window, front to back, whose labels tree is the window; null when none or for
+// null.
+WindowRef LABELS_TREE__MASTER_LIST___Is_this_attached_to_an_existing_window(WindowRef window);
 
 class Time_Line__;
 

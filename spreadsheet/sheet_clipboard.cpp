@@ -3,11 +3,13 @@
 // undoable step; without a selection, the focused cell's text.
 #include "spread_sheet.h"
 
+#include "core/styled_text_objects.h"
 #include "core/time.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/pasteboard.h"
+#include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -18,19 +20,50 @@ constexpr char16_t kInnerLineFeed = u'\n';
 
 void putOnClipboard(const std::u16string& text)
 {
-    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
-    const void* types[] = {NSPasteboardTypeString};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    pasteboard->declareTypes_owner(declared.get(), nullptr);
-    pasteboard->setString_forType(SPREADSHEET__String(text).get(), NSPasteboardTypeString);
+    Put_Scrap_Text(SPREADSHEET__String(text).get());
+}
+
+// Whether the text is short enough to paste.
+bool fitsPaste(const CFRef<CFStringRef>& string)
+{
+    return string && string->characters().size() <= static_cast<std::size_t>(kSheetMaximumPasteCharacters);
 }
 
 // The clipboard's text; false when there is none or it is longer than a paste takes.
 bool clipboardText(std::u16string& text)
 {
+    const CFRef<CFStringRef> string = Copy_Scrap_Text();
+    if (!fitsPaste(string))
+        return false;
+    text = string->characters();
+    return true;
+}
+
+// A block of cells goes on the emptied pasteboard as UTF-16 text after its byte-order mark.
+void putBlockOnClipboard(const std::u16string& text)
+{
+    if (PASTE_BOARD___Initialise_if_necessary() != noErr)
+        return;
+    Clear_Scrap_Carbon();
+    const CFRef<CFStringRef> string = SPREADSHEET__String(text);
+    const CFRange whole = CFRangeMake(0, CFStringGetLength(string.get()));
+    CFIndex size = 0;
+    CFStringGetBytes(string.get(), whole, kCFStringEncodingUTF16, 0, true, nullptr, 0, &size);
+    const std::unique_ptr<char*, void (*)(Handle)> bytes(NewHandle(size), DisposeHandle);
+    CFStringGetBytes(string.get(), whole, kCFStringEncodingUTF16, 0, true, reinterpret_cast<UInt8*>(*bytes), size, &size);
+    PASTE_BOARD___Copy_into_pasteboard(bytes.get(), CFSTR("public.utf16-plain-text"));
+}
+
+// The block pasted into cells: the first item's UTF-16 text; false as clipboardText.
+bool clipboardBlock(std::u16string& text)
+{
+    const auto data = CFRef<CFDataRef>::adopt(
+        PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFSTR("public.utf16-external-plain-text")));
+    if (!data)
+        return false;
     const auto string = CFRef<CFStringRef>::adopt(
-        NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
-    if (!string || string->characters().size() > static_cast<std::size_t>(kSheetMaximumPasteCharacters))
+        CFStringCreateWithBytes(nullptr, CFDataGetBytePtr(data.get()), CFDataGetLength(data.get()), kCFStringEncodingUTF16, true));
+    if (!fitsPaste(string))
         return false;
     text = string->characters();
     return true;
@@ -74,7 +107,7 @@ SInt32 SPREAD_SHEET_class__::Do_Copy_Multiple_Cells()
         if (!first)
             text += kLineEnd;
     }
-    putOnClipboard(text);
+    putBlockOnClipboard(text);
     return 0;
 }
 
@@ -104,14 +137,32 @@ void SPREAD_SHEET_class__::Do_Paste()
         return;
     }
     std::u16string pasted;
-    if (!Focused_Text_Takes_Typing() || !clipboardText(pasted))
+    if (!Focused_Text_Takes_Typing())
         return;
+    if (!clipboardText(pasted)) {
+        Paste_Picture_into_Focused_Text();
+        return;
+    }
     // A title is one line.
     if (c_Focused_Row == 0 || c_Single_Line_Cells)
         for (char16_t& c : pasted)
             if (c == kLineEnd || c == kInnerLineFeed)
                 c = u' ';
     Replace_Focused_Text(TXNText(c_Focused_Text) + pasted);
+}
+
+bool SPREAD_SHEET_class__::Paste_Picture_into_Focused_Text()
+{
+    if (!PASTE_BOARD___Does_TYPE_exist(CFSTR("com.apple.pict")))
+        return false;
+    PicHandle picture = nullptr;
+    if (PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(picture) != 0)
+        return false;
+    TXN_Print_Picture(c_Focused_Text, picture, 1);
+    KillPicture(picture);
+    Remove_unsupported_data_TypesIF_NECESSARY(c_Focused_Text);
+    Focused_Cell_Text_Changed();
+    return true;
 }
 
 bool SPREAD_SHEET_class__::Any_Cell_Selected() const
@@ -154,7 +205,7 @@ SInt32 SPREAD_SHEET_class__::Do_Paste_into_multiple_cells()
     SInt32 origin_row = 0;
     Get_Origin_cell_for_pasting(origin_column, origin_row);
     std::u16string text;
-    if (origin_column == 0 || !clipboardText(text) || text.empty()) {
+    if (origin_column == 0 || !clipboardBlock(text) || text.empty()) {
         Draw_Content_();
         return 0;
     }
@@ -177,6 +228,7 @@ SInt32 SPREAD_SHEET_class__::Do_Paste_into_multiple_cells()
     c_Editing_Now = 1;
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     c_Editing_Now = 0;
+    Dirty_linked_windows_if_menu_list();
     return 0;
 }
 

@@ -569,3 +569,48 @@ void SPREAD_SHEET_class__::Delete_Columns_with_no_content()
             Delete_Column_PERMANENTLY(column);
     }
 }
+
+OSType SPREAD_SHEET_class__::Does_Object_contain_unsupported_data_Types(TXNObject object) const
+{
+    constexpr OSType kPictureRun = 0x50494354;   // 'PICT'
+    constexpr OSType kTextRun = 0x75747874;      // 'utxt'
+    if (!object)
+        return 0;
+    const auto text = CFRef<CFStringRef>::adopt(TXNCopyText(object));
+    for (const char16_t c : text->characters()) {
+        const OSType type = c == kTXNPictureCharacter ? kPictureRun : kTextRun;
+        if (!TXN_ALLOWED_Data_Type(type))
+            return type;
+    }
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Remove_unsupported_data_Types(TXNObject object)
+{
+    TXNObject kept = nullptr;
+    if (!object || TXNCreateObject_(0, &kept) != noErr)
+        return 0;
+    TXN_Copy_Objects(object, kept);
+    TXN_Clear_Object_Safely(object);
+    TXN_Copy_Objects(kept, object);
+    TXNDeleteObject_(kept);
+    return 0;
+}
+
+OSType SPREAD_SHEET_class__::Remove_unsupported_data_TypesIF_NECESSARY(TXNObject object)
+{
+    const OSType type = Does_Object_contain_unsupported_data_Types(object);
+    if (!type)
+        return 0;
+    Remove_unsupported_data_Types(object);
+    COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(0);
+    return type;
+}
+
+void SPREAD_SHEET_class__::Remove_unsupported_data_TypesIF_NECESSARY()
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+        for (SInt32 row = 1; row <= c_nu_Rows; ++row)
+            if (const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row); cell && cell->c_Text)
+                Remove_unsupported_data_TypesIF_NECESSARY(cell->c_Text);
+}

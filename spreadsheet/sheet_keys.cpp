@@ -357,10 +357,16 @@ void SPREAD_SHEET_class__::Replace_Focused_Text(std::u16string text)
         Draw_Ribbon();
         return;
     }
-    c_Editing_Now = 1;
     TXNSetTextUTF16(c_Focused_Text, std::move(text));
+    Focused_Cell_Text_Changed();
+}
+
+void SPREAD_SHEET_class__::Focused_Cell_Text_Changed()
+{
+    c_Editing_Now = 1;
     c_Dirty = 1;
     c_Last_Change = Secs();
+    Dirty_linked_windows_if_menu_list();
     if (c_Focused_Row > 0)
         Set_ROW_Height_to_FULL_text_height(c_Focused_Row);
     Update_Destination_and_View_rects_for_all_MLTE_objects(0, 1);

@@ -5,6 +5,8 @@
 #include "spreadsheet/labels_tree.h"
 #include "core/styled_text_objects.h"
 #include "core/input_state.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/responder.h"
@@ -182,6 +184,15 @@ void SPREAD_SHEET_class__::LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_s
     LABELS_TREE__MASTER_LIST___Clear_Hierarchical_Menu_setup_Links();
     for (SInt32 column = 1; column <= c_nu_Columns; ++column)
         MLL___Set_Menu_Item_LINK_ID_and_Position(column);
+}
+
+SInt32 SPREAD_SHEET_class__::Dirty_linked_windows_if_menu_list()
+{
+    if (c_Variation != KQSpreadsheetType_LabelsList)
+        return 0;
+    if (Time_Line__* timeline = Class_TiLi(LABELS_TREE__MASTER_LIST___Is_this_attached_to_an_existing_window(window_ref)))
+        timeline->changed_since_save = 1;
+    return 0;
 }
 
 SInt32 LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(WindowRef window)

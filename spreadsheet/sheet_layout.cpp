@@ -287,10 +287,12 @@ void SPREAD_SHEET_class__::COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scr
 
 void SPREAD_SHEET_class__::Handle_Drag(SInt16)
 {
+    Remove_unsupported_data_TypesIF_NECESSARY();
     if (c_Drawing_Suspended || !COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects())
         return;
     Draw_Content_();
     Draw_Scroll_Bars();
+    Dirty_linked_windows_if_menu_list();
 }
 
 void SPREAD_SHEET_class__::Scroll_UP_DOWN(SInt32 down, SInt32 page)

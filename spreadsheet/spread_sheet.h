@@ -370,10 +370,22 @@ public:
     void Update_Destination_and_View_rects_for_all_MLTE_objects(SInt32 row, SInt32 visible_only);
     SInt32 COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
     void COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(SInt32 force);
-    // While and after something is dragged over the sheet: the cell rectangles are recalculated and,
-    // when that changed any, the content and both scroll bars are drawn again. The message is not
-    // read.
+    // While and after something is dragged over the sheet: data types the cells do not hold are
+    // removed, the cell rectangles are recalculated and, when that changed any, the content and both
+    // scroll bars are drawn again and a labels master list's timeline is marked changed. The message
+    // is not read.
     void Handle_Drag(SInt16 message);
+    // Data types in cell texts: the type of the first run the cells do not hold ('utxt' text and
+    // 'PICT' pictures are held), 0 when none or for null.
+    OSType Does_Object_contain_unsupported_data_Types(TXNObject object) const;
+    // Rebuilds the object from the runs of the types the cells hold. 0.
+    SInt32 Remove_unsupported_data_Types(TXNObject object);
+    // Rebuilds the object when it holds another type, then recalculates and redraws the sheet: the
+    // offending type, or 0 when nothing was done. Without an object, every body cell's text.
+    OSType Remove_unsupported_data_TypesIF_NECESSARY(TXNObject object);
+    void Remove_unsupported_data_TypesIF_NECESSARY();
+    // A labels master list marks the timeline it belongs to as changed. 0.
+    SInt32 Dirty_linked_windows_if_menu_list();
     bool Is_Row_Visible(SInt32 row) const;
     void Scroll_UP_DOWN(SInt32 down, SInt32 page);
     void Scroll_LEFT_RIGHT(SInt32 left, SInt32 page);
@@ -1001,6 +1013,11 @@ private:
     void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
     void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
     void Replace_Focused_Text(std::u16string text);
+    // After the focused cell's text changed: the sheet and a labels tree's timeline marked changed,
+    // the row's height and the cells laid out again, the focused cell scrolled into view.
+    void Focused_Cell_Text_Changed();
+    // Pastes the clipboard's picture at the end of the focused text; false when there is none.
+    bool Paste_Picture_into_Focused_Text();
 
     // Takes the scroll wheel of the sheet's window.
     class WheelResponder : public NSResponder {

@@ -7,6 +7,9 @@
 #include "core/window_services.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/file_data.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -304,6 +307,22 @@ SInt32 CG_Draw_Selection_Area(WindowRef window, const Rect& r, Boolean strong)
     CGContextFlush(context);
     QDEndCGContext(port, &context);
     return 0;
+}
+
+CFDataRef OpenGenericProfile()
+{
+    constexpr CFIndex kMaximumProfileBytes = 4L * 1024 * 1024;
+    static CFRef<CFDataRef> profile;
+    if (!profile) {
+        platform::FileReadFailure failure = platform::FileReadFailure::none;
+        profile = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(
+            "/System/Library/ColorSync/Profiles/Generic RGB Profile.icc", kMaximumProfileBytes, &failure));
+        if (!profile) {
+            std::fprintf(stderr, "couldn't open generic profile due to error %d\n", platform::errorNumberOf(failure));
+            return nullptr;
+        }
+    }
+    return static_cast<CFDataRef>(CFRetain(profile.get()));
 }
 
 CGImageRef CG__Get_CGImageRef_from_RESOURCE(CFStringRef name)

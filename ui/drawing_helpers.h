@@ -88,6 +88,11 @@ SInt32 CG_Draw_Selection_Area(WindowRef window, const Rect& r, Boolean strong);
 // "BUTTON__BLANK.png" when there is none; null when that is missing too.
 CGImageRef CG__Get_CGImageRef_from_RESOURCE(CFStringRef name);
 
+// The generic RGB colour profile (its ICC bytes), read once from the system's profile file and kept:
+// a new reference the caller releases. Null, with "couldn't open generic profile due to error N"
+// on standard error (N the system's error number), when the file cannot be read.
+CFDataRef OpenGenericProfile();
+
 // A new hit-test shape (disposed of with DisposeRgn) of the image's solid pixels, its top-left
 // pixel at (0, 0) and y downwards; null without an image. An image of more than 2,097,152 pixels
 // is first reduced, both sides divided by 1.5 (truncated) until it is not. With whiteIsEmpty a

@@ -16,6 +16,7 @@ enum : SInt32 {
     FLOATING_DIALOG_FIND_AND_REPLACE = 8,
     FLOATING_DIALOG_PREFERENCES = 11,
     FLOATING_DIALOG_INSTANCE_ADJUSTMENTS = 14,
+    FLOATING_DIALOG_ROW_NAME_EDITOR = 16,   // edits its own text object
 };
 
 class Floating_Dialog_Class {

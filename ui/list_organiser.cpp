@@ -1,17 +1,24 @@
 #include "ui/list_organiser.h"
 
+#include "core/console.h"
 #include "core/drawing_host.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
+#include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/drag_image.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
+#include "ui/undo_dispatcher.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -32,7 +39,98 @@ Point toGlobal(WindowRef window, Point local)
     return local;
 }
 
+// Kept for the life of the process, so that a list destroyed during exit still finds it.
+std::vector<BASE_LIST_Organiser_Class__*>& liveLists()
+{
+    static auto* lists = new std::vector<BASE_LIST_Organiser_Class__*>;
+    return *lists;
+}
+
+// The list of a window recorded for undo; without one, a console line naming the class that its
+// type should have.
+BASE_LIST_Organiser_Class__* undoList(WindowRef window)
+{
+    if (BASE_LIST_Organiser_Class__* list = BASE_LIST_Organiser_of_Window(window))
+        return list;
+    switch (windowType_F(window)) {
+    case MOVIE_ORGANISER_WINDOW: Show_cStr("No Movie_Organiser_Class__ pointer", 1); break;
+    case INSTANCE_SEQUENCER_WINDOW: Show_cStr("No Movie_Organiser_INSTANCE_SEQUENCER_Class_ pointer", 1); break;
+    default: Show_cStr("No BASE_LIST_Organiser_Class__ pointer", 1); break;
+    }
+    return nullptr;
+}
+
+SInt32 showHiddenRows(WindowRef window)
+{
+    BASE_LIST_Organiser_Class__* list = undoList(window);
+    if (!list)
+        return -1;
+    list->Make_Invisible_Rows_Visible();
+    return 0;
+}
+
+void rememberRowNumbers(WindowRef window)
+{
+    if (BASE_LIST_Organiser_Class__* list = undoList(window)) {
+        list->Permanently_delete_Invisible_Rows();
+        list->Set_Remembered_Row_Numbers_To_visible_Row_Numbers();
+    }
+}
+
+SInt32 sortRowsBack(WindowRef window)
+{
+    BASE_LIST_Organiser_Class__* list = undoList(window);
+    if (!list)
+        return -1;
+    list->Sort_Rows_Ascending_By_Remembered_Row_Number();
+    list->Recalculate_row___Tops_Numbers();
+    list->Update_Content_and_scrollbars_after_rows_modified();
+    return 0;
+}
+
 }  // namespace
+
+BASE_LIST_Organiser_Class__::BASE_LIST_Organiser_Class__()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        UNDO__Set_Kind_Handlers(kUndoListRowsHidden, {nullptr, showHiddenRows});
+        UNDO__Set_Kind_Handlers(kUndoListRowsReordered, {rememberRowNumbers, sortRowsBack});
+    });
+    liveLists().push_back(this);
+}
+
+BASE_LIST_Organiser_Class__::~BASE_LIST_Organiser_Class__()
+{
+    std::erase(liveLists(), this);
+}
+
+BASE_LIST_Organiser_Class__* BASE_LIST_Organiser_of_Window(WindowRef window)
+{
+    if (!window)
+        return nullptr;
+    for (BASE_LIST_Organiser_Class__* list : liveLists())
+        if (list->List_Window() == window)
+            return list;
+    return nullptr;
+}
+
+void Print_front_list_organiser_info()
+{
+    const BASE_LIST_Organiser_Class__* list = BASE_LIST_Organiser_of_Window(Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW));
+    if (!list)
+        return;
+    for (SInt32 r = 1; r <= list->Nu_Rows(); ++r) {
+        const ROW_Base_class* row = list->Get_Row_Base(r);
+        Show_(r, 1);
+        Show_(row->number, 0);
+        Show_(row->remembered_number, 0);
+        if (row->selected)
+            Show_("selected", 0);
+        if (!row->visible)
+            Show_("hidden", 0);
+    }
+}
 
 ROW_Base_class* BASE_LIST_Organiser_Class__::Get_Row_Base(SInt32 row) const
 {

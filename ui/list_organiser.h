@@ -31,12 +31,18 @@ public:
 
 class PortDrawing;
 
+// Undo kinds of the list organisers: rows hidden with Delete are shown again (13); a reorder is
+// sorted back to the numbers the rows showed when it was recorded, hidden rows being deleted for
+// good then (14).
+inline constexpr SInt32 kUndoListRowsHidden = 13;
+inline constexpr SInt32 kUndoListRowsReordered = 14;
+
 class BASE_LIST_Organiser_Class__ {
 public:
-    BASE_LIST_Organiser_Class__() = default;
+    BASE_LIST_Organiser_Class__();
     BASE_LIST_Organiser_Class__(const BASE_LIST_Organiser_Class__&) = delete;
     BASE_LIST_Organiser_Class__& operator=(const BASE_LIST_Organiser_Class__&) = delete;
-    virtual ~BASE_LIST_Organiser_Class__() = default;
+    virtual ~BASE_LIST_Organiser_Class__();
 
     std::vector<std::unique_ptr<ROW_Base_class>> c_index_of_row_classes;   // row n is element n - 1
     SInt32 c_purge_suspended = 0;       // while set, Permanently_delete_Invisible_Rows does nothing
@@ -126,6 +132,12 @@ public:
     virtual void Scroll_Row_into_view_if_Necessary(SInt32 /*row*/, SInt32 /*noRedraw*/) {}
     virtual void Update_Vertical_ScrollBar() {}
 };
+
+// The live list organiser whose window it is (of any of the list window types); null when none.
+BASE_LIST_Organiser_Class__* BASE_LIST_Organiser_of_Window(WindowRef window);
+// Lists the rows of the front movie organiser on the diagnostic console: number, remembered number,
+// and marks for selected and hidden rows.
+void Print_front_list_organiser_info();
 
 template <>
 struct WindowObjectType<BASE_LIST_Organiser_Class__> : FullWindowType<LIST_ORGANISER_WINDOW> {};

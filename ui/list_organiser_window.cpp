@@ -8,6 +8,7 @@
 #include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_class_windows.h"
 
 #include <memory>
@@ -178,6 +179,7 @@ SInt32 BASE_List_Organiser_Window::Do_Key_Down(long character, long)
 {
     if ((character & 0xFF) != kDeleteKey)
         return 0;
+    Prepare_Undo(kUndoListRowsHidden, c_window);
     Hide_Selected_Rows_and_mark_as_deleted_but_undoable();
     rowsChanged();
     Draw_Content_(0);
@@ -189,6 +191,11 @@ SInt32 BASE_List_Organiser_Window::Do_Key_Down(long character, long)
 void BASE_List_Organiser_Window::Make_Invisible_Rows_Visible()
 {
     BASE_LIST_Organiser_Class__::Make_Invisible_Rows_Visible();
+    Update_Content_and_scrollbars_after_rows_modified();
+}
+
+void BASE_List_Organiser_Window::Update_Content_and_scrollbars_after_rows_modified()
+{
     rowsChanged();
     Draw_Content_(0);
     Update_Vertical_ScrollBar();

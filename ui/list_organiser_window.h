@@ -49,6 +49,7 @@ public:
     void Draw_Content_() override { Draw_Content_(0); }
     void Scroll_One_Step(bool down) override { Scroll_UP_DOWN(down, 0); }
     void Make_Invisible_Rows_Visible() override;
+    void Update_Content_and_scrollbars_after_rows_modified() override;
 
 private:
     void rowsChanged();

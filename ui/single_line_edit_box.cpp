@@ -3,9 +3,8 @@
 #include "core/bytestrings.h"
 #include "core/resource_pictures.h"
 #include "core/time.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/cf/array.h"
 #include "platform/cf/string.h"
+#include "ui/pasteboard_types.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -275,11 +274,7 @@ SInt32 single_Line_Text_Edit_CLASS::Do_Copy()
     const std::string bytes = text.substr(start, count);
     const auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
         nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size()), TRANSLATE_v2__Get_ENCODING(), false));
-    const void* types[] = {NSPasteboardTypeString};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    NSPasteboard* clipboard = NSPasteboard::generalPasteboard();
-    clipboard->declareTypes_owner(declared.get(), nullptr);
-    clipboard->setString_forType(string ? string.get() : CFSTR(""), NSPasteboardTypeString);
+    Put_Scrap_Text(string ? string.get() : CFSTR(""));
     return 0;
 }
 
@@ -295,8 +290,7 @@ SInt32 single_Line_Text_Edit_CLASS::Do_Cut()
 
 SInt32 single_Line_Text_Edit_CLASS::Do_Paste()
 {
-    const auto string =
-        CFRef<CFStringRef>::adopt(NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
+    const CFRef<CFStringRef> string = Copy_Scrap_Text();
     if (!string) {
         std::fprintf(stderr, "scrap error: %d\n", kNoTextOnClipboard);
         return -1;

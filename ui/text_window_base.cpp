@@ -6,15 +6,17 @@
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/pasteboard.h"
 #include "platform/cf/string.h"
 #include "platform/appkit/view.h"
 #include "ui/floating_toolbar.h"
+#include "ui/pasteboard_types.h"
+#include "ui/text_view_clipboard.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -65,6 +67,21 @@ public:
 private:
     NSPoint start_{0, 0};
     NSRect startFrame_{{0, 0}, {0, 0}};
+};
+
+// The content of a text window: a change of its size scrolls the text back to its first line.
+class TextWindowContentView : public NSView {
+public:
+    TextWindowContentView(NSRect frame, std::function<void()> resized) : NSView(frame), resized_(std::move(resized)) {}
+
+    void resizeSubviewsWithOldSize(NSSize oldSize) override
+    {
+        NSView::resizeSubviewsWithOldSize(oldSize);
+        resized_();
+    }
+
+private:
+    std::function<void()> resized_;
 };
 
 // The ribbon of a plain text window: grey 50000, "base text window" in bold and ":  base" in
@@ -142,7 +159,10 @@ bool BASE_TEXT_Class::Initialise_Text_Window(const Rect& bounds, SInt32 fullType
     const CGFloat width = bounds.right - bounds.left;
     const CGFloat height = bounds.bottom - bounds.top;
     const CGFloat ribbon = c_ribbon_height;
-    const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, width, height)));
+    const auto content = CFRef<NSView*>::adopt(new TextWindowContentView(NSMakeRect(0, 0, width, height), [this] {
+        if (c_text_view)
+            c_text_view->setVerticalScrollOffset(0);
+    }));
     content->setAutoresizesSubviews(true);
     c_ribbon = CFRef<NSView*>::adopt(makeRibbon(NSMakeRect(0, height - ribbon, width, ribbon)));
     c_ribbon->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
@@ -178,29 +198,10 @@ void BASE_TEXT_Class::Forget_Closing_Window(NSWindow* window)
     WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
 }
 
-namespace {
-
-CFRef<CFStringRef> selectedText(const NSTextView& view)
-{
-    const CFRange range = view.selectedRange();
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, view.string(), range));
-}
-
-void putOnClipboard(CFStringRef text)
-{
-    const void* types[] = {NSPasteboardTypeString};
-    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
-    NSPasteboard* clipboard = NSPasteboard::generalPasteboard();
-    clipboard->declareTypes_owner(declared.get(), nullptr);
-    clipboard->setString_forType(text, NSPasteboardTypeString);
-}
-
-}  // namespace
-
 void BASE_TEXT_Class::Do_Copy()
 {
     if (c_text_view)
-        putOnClipboard(selectedText(*c_text_view).get());
+        TEXT_VIEW__Copy_Selection(*c_text_view);
 }
 
 void BASE_TEXT_Class::Do_Cut()
@@ -208,9 +209,7 @@ void BASE_TEXT_Class::Do_Cut()
     if (!c_text_view)
         return;
     Will_Change_Text_From_Clipboard();
-    const CFRange range = c_text_view->selectedRange();
-    putOnClipboard(selectedText(*c_text_view).get());
-    c_text_view->replaceRange(range, CFSTR(""));
+    TEXT_VIEW__Cut_Selection(*c_text_view);
 }
 
 void BASE_TEXT_Class::Do_Paste()
@@ -218,7 +217,7 @@ void BASE_TEXT_Class::Do_Paste()
     if (!c_text_view)
         return;
     Will_Change_Text_From_Clipboard();
-    const auto pasted = CFRef<CFStringRef>::adopt(NSPasteboard::generalPasteboard()->copyStringForType(NSPasteboardTypeString));
+    const CFRef<CFStringRef> pasted = Copy_Scrap_Text();
     if (!pasted)
         return;
     if (CFStringGetLength(c_text_view->string()) + CFStringGetLength(pasted.get()) > kMaximumTextLength) {

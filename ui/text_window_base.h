@@ -1,7 +1,8 @@
 // The base of the small plain-text windows (base type 15): a closable, resizable document window
 // owned by one object and registered with its full type, a ribbon along the top made by the
 // subclass, an editable text view below it with a vertical scroll bar always shown (disabled while
-// the text fits), and a 15-point strip along the bottom holding the grow box at its right. The object owns its window: at the
+// the text fits), and a 15-point strip along the bottom holding the grow box at its right. A resize
+// scrolls the text back to its first line. The object owns its window: at the
 // object's end the window leaves the registry and is disposed of; a window that closes first is
 // forgotten through Forget_Closing_Window. Main thread only.
 #pragma once

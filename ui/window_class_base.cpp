@@ -8,6 +8,7 @@
 #include "core/resource_pictures.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "ui/capture_idle.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/processes.h"
@@ -442,11 +443,13 @@ SInt32 BASE_Class_::ScrollProc_LIVE_supports_CAPTURE(bool vertical, Point where)
     const SInt32 startValue = shown.value;
     const WindowRef window = c_window;
     while (Button_OSX() && IsValidWindowPtr(window)) {
+        do_SGIdle_no_events();
         const Point now = localMouse(window);
         const SInt32 value = BASE_CLASS__Thumb_Dragged_Value(shown, startValue, length, (vertical ? now.v : now.h) - from);
         if (value == shown.value)
             continue;
         shown.value = value;
+        do_SGIdle_no_events();
         if (vertical)
             Update_after_Vertical_scrollBar_adjustment();
         else

@@ -24,6 +24,15 @@ void Dim_Hilite_EVERYTHING();
 // Nothing unless the window exists; then in every window, each direct control of the root whose
 // reference value is 100000 or more is shown and deactivated (dim nonzero) or activated (dim 0).
 void Dim_Hilite_Controls_for_Window(WindowRef window, long dim);
+// Dimming the ribbon buttons of the matrix organiser, search, output and capture windows, and the
+// text windows' null events: these do nothing. Kept for their callers.
+inline void Dim_Hilite_Matrix_Organiser_Buttons_V3() {}
+inline void Dim_Hilite_Search_Hilite_Buttons() {}
+inline void Dim_Hilite_Output_Buttons() {}
+inline void Dim_Hilite_Capture_Buttons() {}
+inline void Handle_Text_Edit_Null_Event(long) {}
+// A click in a code matrix's content: nothing. 0.
+inline SInt32 Handle_Click_In_Content_of_Code_Matrix(WindowRef, Point) { return 0; }
 // Whether the window is the front document window while the application is active.
 bool Use_window_highlighting(WindowRef window);
 

@@ -14,7 +14,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/pasteboard.h"
+#include "ui/pasteboard_types.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -697,11 +697,7 @@ SInt32 Live_Code_Matrix_class__::Copy_Matrix_as_Text() const
     const std::string bytes = Matrix_Text();
     const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
         nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()), TRANSLATE_v2__Get_ENCODING(), false));
-    NSPasteboard* board = NSPasteboard::generalPasteboard();
-    const void* types[] = {NSPasteboardTypeString};
-    board->declareTypes_owner(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks)).get(),
-                              nullptr);
-    board->setString_forType(text.get(), NSPasteboardTypeString);
+    Put_Scrap_Text(text.get());
     return 0;
 }
 

@@ -167,6 +167,10 @@ public:
     SInt32 c_layer_move_flag = 0;
     SInt32 c_surround_margin = 5;   // reach of the outlines outside the button: what is erased with it
 
+    // The clipboard's picture ('PICT') becomes the button's picture; a console line when it has one
+    // already. 0 (nothing changes when the picture flavour is empty), or the clipboard's error.
+    OSStatus Copy_PICT_in_ClipBoard_to_Pic_Handle();
+
     bool isCode() const { return c_object_type == kCodeButtonType; }
     bool isLabel() const { return c_object_type == kLabelButtonType || c_object_type == kGroupLabelButtonType; }
     bool isLagCode() const { return isCode() && c_lag_time_ON; }

@@ -5,9 +5,9 @@
 #include "core/pictures.h"
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/pasteboard.h"
 #include "platform/cf/array.h"
-#include "platform/cf/data.h"
+#include "ui/messages.h"
+#include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -15,8 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-
-const CFStringRef kCodeInputPicturePboardType = CFSTR("com.quillmatch.code-button-picture");
 
 namespace {
 
@@ -41,59 +39,6 @@ CFRef<NSMenu*> menuOf(const char* const* titles, size_t count, SInt32 checked, C
             item->setState(NSOnState);
     }
     return menu;
-}
-
-// The picture travels with its size: width and height as two 16-bit numbers, then its bytes.
-CFRef<CFDataRef> pictureData(const Click_Object_class__& button)
-{
-    std::string bytes(4, '\0');
-    const UInt16 width = static_cast<UInt16>(button.c_rect.right - button.c_rect.left);
-    const UInt16 height = static_cast<UInt16>(button.c_rect.bottom - button.c_rect.top);
-    std::memcpy(bytes.data(), &width, 2);
-    std::memcpy(bytes.data() + 2, &height, 2);
-    bytes += button.c_pic_H;
-    return CFRef<CFDataRef>::adopt(
-        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-}
-
-struct ClipboardPicture {
-    UInt16 width = 0, height = 0;
-    std::string bytes;
-};
-
-// An image copied by another program (PNG) becomes the picture, at its own size.
-bool clipboardImage(NSPasteboard& board, ClipboardPicture& picture)
-{
-    const auto png = CFRef<CFDataRef>::adopt(board.copyDataForType(NSPasteboardTypePNG));
-    if (!png)
-        return false;
-    const std::string_view bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(png.get())), static_cast<std::size_t>(CFDataGetLength(png.get())));
-    const std::unique_ptr<Picture, void (*)(PicHandle)> decoded(NewPictureFromBytes(bytes), KillPicture);
-    if (!decoded)
-        return false;
-    const Rect& frame = decoded->picFrame;
-    picture.width = static_cast<UInt16>(frame.right - frame.left);
-    picture.height = static_cast<UInt16>(frame.bottom - frame.top);
-    picture.bytes.assign(bytes);
-    return true;
-}
-
-bool clipboardPicture(ClipboardPicture& picture)
-{
-    NSPasteboard* board = NSPasteboard::generalPasteboard();
-    const auto text = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, const_cast<const void**>(reinterpret_cast<const void* const*>(&NSPasteboardTypeString)), 1, nullptr));
-    if (board->availableTypeFromArray(text.get()))
-        return false;
-    const auto data = CFRef<CFDataRef>::adopt(board->copyDataForType(kCodeInputPicturePboardType));
-    if (!data)
-        return clipboardImage(*board, picture);
-    if (CFDataGetLength(data.get()) <= 4)
-        return false;
-    const UInt8* bytes = CFDataGetBytePtr(data.get());
-    std::memcpy(&picture.width, bytes, 2);
-    std::memcpy(&picture.height, bytes + 2, 2);
-    picture.bytes.assign(reinterpret_cast<const char*>(bytes + 4), static_cast<size_t>(CFDataGetLength(data.get()) - 4));
-    return picture.width > 0 && picture.height > 0;
 }
 
 void deleteButton(Code_Input_class__& window, SInt32 number)
@@ -139,42 +84,61 @@ SInt32 Show_Popup_Info_for_Object_Choice(Code_Input_class__& window, SInt32 numb
 SInt32 Do_Copy_Image(const Code_Input_class__& window, SInt32 number)
 {
     const Click_Object_class__* b = window.button(number);
-    if (!b || b->c_pic_H.empty()) {
+    const std::unique_ptr<Picture, void (*)(PicHandle)> picture(b ? NewPictureFromBytes(b->c_pic_H) : nullptr, KillPicture);
+    const std::string bytes = BytesOfPicture(picture.get());
+    if (bytes.empty()) {
         Show_cStr("Copy image: the button has no picture", 1);
         return -1;
     }
-    NSPasteboard* board = NSPasteboard::generalPasteboard();
-    const auto types = CFRef<CFArrayRef>::adopt(
-        CFArrayCreate(nullptr, const_cast<const void**>(reinterpret_cast<const void* const*>(&kCodeInputPicturePboardType)), 1, nullptr));
-    board->declareTypes_owner(types.get(), nullptr);
-    board->setData_forType(pictureData(*b).get(), kCodeInputPicturePboardType);
+    Clear_Scrap_Carbon();
+    Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypePicture, bytes.data());
     return 0;
+}
+
+OSStatus Click_Object_class__::Copy_PICT_in_ClipBoard_to_Pic_Handle()
+{
+    if (!c_pic_H.empty())
+        Show_cStr("Copy_PICT_in_ClipBoard_to_Pic_Handle: the button has a picture already", 1);
+    PicHandle picture = nullptr;
+    const OSStatus status = ::Copy_PICT_in_ClipBoard_to_Pic_Handle(picture);
+    if (picture) {
+        c_pic_H = BytesOfPicture(picture);
+        c_pic_CGImage = {};
+    }
+    KillPicture(picture);
+    return status;
 }
 
 SInt32 Do_Paste(Code_Input_class__& window, SInt32 number, Point point)
 {
     window.Delete_Hidden_Objects();
-    ClipboardPicture picture;
-    if (!clipboardPicture(picture)) {
+    if (Can_Paste(kScrapFlavorTypeText) || !Can_Paste(kScrapFlavorTypePicture)) {
         NSBeep();
         return 0;
     }
+    if (!Check_PICT_in_Clipboard_has_some_colour()) {
+        Msg(PSTR("There is nothing to paste."));
+        return 0;
+    }
+    const Rect frame = Get_Rect_for_PICT_in_ClipBoard();
+    const SInt16 width = SInt16(frame.right - frame.left), height = SInt16(frame.bottom - frame.top);
     SInt16 centreH = 0, centreV = 0;
     if (Click_Object_class__* b = window.button(number)) {
         centreH = SInt16((b->c_rect.left + b->c_rect.right) / 2);
         centreV = SInt16((b->c_rect.top + b->c_rect.bottom) / 2);
+        b->c_pic_H.clear();
+        b->c_pic_CGImage = {};
     } else {
         number = window.Add_New_Code_Object();
-        centreH = SInt16(point.h - window.c_horizontal_offset + picture.width / 2);
-        centreV = SInt16(point.v - window.c_vertical_offset - window.c_ribbon_height + picture.height / 2);
+        centreH = SInt16(point.h - window.c_horizontal_offset + width / 2);
+        centreV = SInt16(point.v - window.c_vertical_offset - window.c_ribbon_height + height / 2);
     }
     Click_Object_class__& b = *window.button(number);
     b.c_old_button_flags = 0;
-    b.c_pic_H = picture.bytes;
-    b.c_pic_CGImage = {};
-    const SInt16 left = std::max<SInt16>(0, SInt16(centreH - picture.width / 2));
-    const SInt16 top = std::max<SInt16>(0, SInt16(centreV - picture.height / 2));
-    b.c_rect = {top, left, SInt16(top + picture.height), SInt16(left + picture.width)};
+    b.Copy_PICT_in_ClipBoard_to_Pic_Handle();
+    const SInt16 left = std::max<SInt16>(0, SInt16(centreH - width / 2));
+    const SInt16 top = std::max<SInt16>(0, SInt16(centreV - height / 2));
+    b.c_rect = {top, left, SInt16(top + height), SInt16(left + width)};
     window.c_window_modified = 1;
     window.announceChange();
     return number;

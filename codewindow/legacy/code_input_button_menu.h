@@ -20,9 +20,6 @@ enum : SInt32 {
     kButtonMenuBackward = 13,
 };
 
-// The pasteboard type that carries a button's picture exactly from one legacy window to another.
-extern const CFStringRef kCodeInputPicturePboardType;
-
 // The menu of a button, each item tagged with its number and sending the action; the item chosen
 // last in the window carries the check mark.
 CFRef<NSMenu*> CODE_INPUT__Button_Menu(const Code_Input_class__& window, CFStringRef action);
@@ -31,11 +28,13 @@ CFRef<NSMenu*> CODE_INPUT__Button_Menu(const Code_Input_class__& window, CFStrin
 SInt32 Show_Popup_Info_for_Object_Choice(Code_Input_class__& window, SInt32 number, SInt32 item,
                                          void (*openEditor)(Code_Input_class__&, SInt32));
 
-// The button's picture and size to the clipboard; 0, or -1 for a bad button or one without picture.
+// The button's picture to the clipboard as 'PICT'; 0, or -1 for a bad button or one without a
+// picture that can be read.
 SInt32 Do_Copy_Image(const Code_Input_class__& window, SInt32 number);
 // The clipboard's button picture as the button's picture, centred where the old one was (the button
 // becomes a picture button), or as a new button at the point (number 0). Text on the clipboard, or
-// no button picture, beeps. The button's number, or 0 when nothing was pasted.
+// no picture, beeps; a picture with no colour says "There is nothing to paste.". The button's
+// number, or 0 when nothing was pasted.
 SInt32 Do_Paste(Code_Input_class__& window, SInt32 number, Point point = {});
 
 // The show/hide links menu: item 1 shows the links, 2 hides them; the current state is checked.

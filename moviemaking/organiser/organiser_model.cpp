@@ -482,7 +482,7 @@ SInt32 Movie_Organiser_Class__::Delete_Selected_Rows()
     if (Count_Visible_Selected_Rows() == 0)
         return 0;
     if (c_window)
-        Prepare_Undo(13, c_window);
+        Prepare_Undo(kUndoListRowsHidden, c_window);
     Hide_Selected_Rows_and_mark_as_deleted_but_undoable();
     Calculate_maximum_time_for_all_instances_in_a_row();
     Draw_Content_();

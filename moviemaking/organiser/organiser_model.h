@@ -447,9 +447,6 @@ WindowRef Create_new_Movie_Organiser(const Rect& frame, SInt8 visible = 1);
 // path), else its FSSpec. 0, or the error of the lookup (fnfErr when missing).
 OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref);
 
-// The picture (TIFF, or another image type) on the general pasteboard as PNG bytes into picture;
-// 0, or -1 (picture untouched) when it holds none that can be decoded.
-SInt32 PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(std::vector<UInt8>& picture);
 // Adds each line of the timeline's labels menu list that the organiser's lacks. 0; -1 for a window
 // that is missing or of the wrong type, -2 when the timeline has no labels menu list.
 SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef timeline, WindowRef organiser);

@@ -10,11 +10,9 @@
 #include "model/timeline/window_timeline.h"
 #include "organiser_model.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/image.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/cf/data.h"
 #include "ui/alerts.h"
 #include "ui/menu_list_text.h"
+#include "ui/pasteboard_types.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
@@ -100,18 +98,6 @@ SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef
     return 0;
 }
 
-SInt32 PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(std::vector<UInt8>& picture)
-{
-    CGImageRef image = platform::newImageFromPasteboard(NSPasteboard::generalPasteboard());
-    const CFRef<CFDataRef> png = CFRef<CFDataRef>::adopt(image ? CGImageCreatePNGData(image) : nullptr);
-    CGImageRelease(image);
-    if (!png)
-        return -1;
-    const UInt8* bytes = CFDataGetBytePtr(png.get());
-    picture.assign(bytes, bytes + CFDataGetLength(png.get()));
-    return 0;
-}
-
 SInt32 Movie_Organiser_Class__::Get_First_Row_with_selected_Pic_Rect() const
 {
     for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
@@ -128,12 +114,14 @@ SInt32 Movie_Organiser_Class__::Do_Paste()
         NSBeep();
         return 0;
     }
-    std::vector<UInt8> picture;
-    if (PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(picture) != 0) {
+    PicHandle picture = nullptr;
+    const std::string bytes = PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(picture) == 0 ? BytesOfPicture(picture) : std::string();
+    KillPicture(picture);
+    if (bytes.empty()) {
         showTranslated(CFSTR("There is nothing to paste."));
         return 0;
     }
-    r->c_row_PicHandle = std::move(picture);
+    r->c_row_PicHandle.assign(bytes.begin(), bytes.end());
     r->c_thumb_PicHandle.clear();
     Draw_Content_();
     c_needs_saving = 1;

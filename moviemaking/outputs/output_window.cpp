@@ -7,7 +7,6 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
-#include "platform/appkit/pasteboard.h"
 #include "ui/pasteboard_types.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
@@ -111,7 +110,7 @@ public:
             return NSView::tryToPerform_with(action, sender);
         if (const std::string* text = output_.Table_Text_At(clicked_.x, clicked_.y)) {
             const auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(*text));
-            NSPasteboard::generalPasteboard()->setString_forType(string.get(), NSPasteboardTypeString);
+            Put_Scrap_Text(string.get());
         }
         return true;
     }

@@ -321,6 +321,18 @@ void NSTextView::setFontSize(CGFloat points)
         showScrollerAndFont_(browser);
 }
 
+CGFloat NSTextView::verticalScrollOffset() const
+{
+    const auto* browser = qobject_cast<const QTextBrowser*>(widget_());
+    return browser ? browser->verticalScrollBar()->value() : 0;
+}
+
+void NSTextView::setVerticalScrollOffset(CGFloat offset)
+{
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_()))
+        browser->verticalScrollBar()->setValue(static_cast<int>(offset));
+}
+
 void NSTextView::showScrollerAndFont_(QTextBrowser* browser) const
 {
     browser->setVerticalScrollBarPolicy(autohidesScrollers_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);

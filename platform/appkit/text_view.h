@@ -67,6 +67,11 @@ public:
     void addPicture(CFIndex location, CGImageRef image);
     const std::vector<Picture>& pictures() const { return pictures_; }
 
+    // How far the text is scrolled down from its first line, in pixels; 0 while the view is not
+    // shown. Setting it scrolls as far as the text allows.
+    CGFloat verticalScrollOffset() const;
+    void setVerticalScrollOffset(CGFloat offset);
+
     // The selected part of the text (UTF-16 units); an empty range at the insertion point.
     CFRange selectedRange() const;
     // Selects a range, cut to the text.

@@ -6,8 +6,12 @@
 #include "drawing/kq_drawing.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/pasteboard.h"
+#include "support/two_colour_png.h"
+#include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
+
+#include <cstring>
 
 namespace {
 
@@ -84,6 +88,61 @@ TEST_F(SheetClipboard, CopyPacksTheSelectedCellsOfEachRowToTheLeft)
     EXPECT_EQ(clipboard(), "x\ty\ra b c\r");
     EXPECT_TRUE(sheet.Get_CELL_Ptr(4, 1)->c_Selected);
     EXPECT_EQ(cell(sheet, 3, 2), "a\tb\nc");
+}
+
+// A block travels as UTF-16 after its byte-order mark, characters beyond the first plane too, and
+// a block from another program's UTF-16 in the other byte order pastes the same.
+TEST_F(SheetClipboard, ABlockTravelsAsUTF16WithItsByteOrderMark)
+{
+    SPREAD_SHEET_class__& sheet = grid(2, 2);
+    sheet.Set_Cell_To_CFString(1, 1, text("\xc3\xa9t\xc3\xa9 \xf0\x9f\x8f\x92").get());
+    sheet.Select_Cell(1, 1, false);
+    sheet.Select_Cell(2, 1, true);
+    sheet.Do_Copy();
+    const auto data = CFRef<CFDataRef>::adopt(PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFSTR("public.utf16-external-plain-text")));
+    ASSERT_TRUE(data);
+    std::u16string units(static_cast<std::size_t>(CFDataGetLength(data.get())) / 2, u'\0');
+    std::memcpy(units.data(), CFDataGetBytePtr(data.get()), units.size() * 2);
+    EXPECT_EQ(units, u"\xfeff\u00e9t\u00e9 \U0001F3D2\t21\r");
+
+    sheet.Select_Cell(1, 2, false);
+    sheet.Do_Paste();
+    EXPECT_EQ(cell(sheet, 1, 2), "\xc3\xa9t\xc3\xa9 \xf0\x9f\x8f\x92");
+    EXPECT_EQ(cell(sheet, 2, 2), "21");
+
+    const std::string swapped("\xfe\xff\x00q\x00\t\x00z", 8);
+    Handle bytes = NewHandle(static_cast<Size>(swapped.size()));
+    std::memcpy(*bytes, swapped.data(), swapped.size());
+    Clear_Scrap_Carbon();
+    PASTE_BOARD___Copy_into_pasteboard(bytes, CFSTR("public.utf16-external-plain-text"));
+    DisposeHandle(bytes);
+    sheet.Select_Cell(1, 1, false);
+    sheet.Do_Paste();
+    EXPECT_EQ(cell(sheet, 1, 1), "q");
+    EXPECT_EQ(cell(sheet, 2, 1), "z");
+}
+
+// A picture on the clipboard, with no text, pastes into the focused cell after its text; a locked
+// cell takes none.
+TEST_F(SheetClipboard, APictureWithoutTextPastesIntoTheFocusedCell)
+{
+    SPREAD_SHEET_class__& sheet = grid(2, 2);
+    const std::string png = testsupport::halfRedHalfWhitePNG(8, 6);
+    Clear_Scrap_Carbon();
+    Put_Scrap_Carbon(static_cast<Size>(png.size()), kScrapFlavorTypePicture, png.data());
+    sheet.Set_Focus(1, 1);
+    sheet.c_Dirty = 0;
+    sheet.Do_Paste();
+    TXNObject text = sheet.Get_CELL_Ptr(1, 1)->c_Text;
+    ASSERT_EQ(TXNPictures(text).size(), 1u);
+    EXPECT_EQ(CGImageGetWidth(TXNPictures(text)[0]), 8u);
+    EXPECT_EQ(TXNText(text), u"11\uFFFC");
+    EXPECT_EQ(sheet.c_Dirty, 1);
+
+    sheet.Get_COLUMN_Ptr(2)->c_Locked = 1;
+    sheet.Set_Focus(2, 1);
+    sheet.Do_Paste();
+    EXPECT_EQ(TXNPictures(sheet.Get_CELL_Ptr(2, 1)->c_Text).size(), 0u);
 }
 
 TEST_F(SheetClipboard, PasteSpreadsLinesAndFieldsFromTheFirstSelectedCell)

@@ -20,11 +20,14 @@
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/two_colour_png.h"
+#include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -473,24 +476,40 @@ TEST_F(LegacyEditing, ButtonMenuActsAndRemembersItsChoice)
     EXPECT_EQ(Show_Popup_Info_for_Object_Choice(*window, 7, kButtonMenuDelete, nullptr), -1);
 }
 
-TEST_F(LegacyEditing, PicturesTravelExactlyThroughTheClipboardAndTextBeeps)
+TEST_F(LegacyEditing, PicturesTravelThroughTheClipboardAndTextOrAClearPictureIsRefused)
 {
     const SInt32 a = add("A", {0, 0, 30, 40}), b = add("B", {100, 100, 110, 120});
-    window->button(a)->c_pic_H = std::string("PICT\0\1\2bytes", 12);
+    window->button(a)->c_pic_H = testsupport::halfRedHalfWhitePNG(40, 30);
     EXPECT_EQ(Do_Copy_Image(*window, b), -1) << "no picture to copy";
     ASSERT_EQ(Do_Copy_Image(*window, a), 0);
+    EXPECT_EQ(Can_Paste(kScrapFlavorTypePicture), 1);
     EXPECT_EQ(Do_Paste(*window, b), b);
     const Click_Object_class__& pasted = *window->button(b);
-    EXPECT_EQ(pasted.c_pic_H, window->button(a)->c_pic_H);
+    const std::unique_ptr<Picture, void (*)(PicHandle)> picture(NewPictureFromBytes(pasted.c_pic_H), KillPicture);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->picFrame.right, 40);
     EXPECT_EQ(pasted.c_old_button_flags, 0) << "a pasted picture makes a picture button";
     EXPECT_EQ(pasted.c_rect.right - pasted.c_rect.left, 40);
+    EXPECT_EQ(pasted.c_rect.bottom - pasted.c_rect.top, 30);
     EXPECT_EQ((pasted.c_rect.left + pasted.c_rect.right) / 2, 110) << "centred where the old picture was";
-    NSPasteboard* board = NSPasteboard::generalPasteboard();
-    const void* types[] = {NSPasteboardTypeString};
-    board->declareTypes_owner(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, nullptr)).get(), nullptr);
-    board->setString_forType(CFSTR("words"), NSPasteboardTypeString);
+
+    Put_Scrap_Text(CFSTR("words"));
     EXPECT_EQ(Do_Paste(*window, 0, at(5, 5)), 0);
     EXPECT_EQ(window->Nu_Objects(), 2);
+
+    window->button(a)->c_pic_H = "PICT\1\2";
+    EXPECT_EQ(Do_Copy_Image(*window, a), -1) << "bytes that are no picture are not copied";
+    EXPECT_EQ(Can_Paste(kScrapFlavorTypePicture), 0);
+
+    testsupport::scriptedPrompts().reset();
+    const std::string clear = testsupport::clearPNG(10, 10);
+    Clear_Scrap_Carbon();
+    Put_Scrap_Carbon(static_cast<Size>(clear.size()), kScrapFlavorTypePicture, clear.data());
+    EXPECT_EQ(Do_Paste(*window, b), 0);
+    EXPECT_EQ(window->button(b)->c_rect.right - window->button(b)->c_rect.left, 40) << "unchanged";
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "There is nothing to paste.");
+    testsupport::scriptedPrompts().reset();
 }
 
 // ---- Names ----

@@ -5,7 +5,7 @@
 
 #include "core/window_calls.h"
 #include "core/window_services.h"
-#include "moviemaking/outputs/pasteboard_pictures.h"
+#include "ui/pasteboard_types.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/pasteboard.h"

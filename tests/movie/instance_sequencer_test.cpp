@@ -308,3 +308,21 @@ TEST_F(InstanceSequencerTest, APopupLabelIsAddedHiddenOrAddedTwiceAndEachStepUnd
 }
 
 }  // namespace
+
+namespace {
+
+// Rows deleted in a movie organiser come back with Edit > Undo.
+TEST_F(InstanceSequencerTest, DeletedOrganiserRowsComeBackOnUndo)
+{
+    SelectWindow(organiserWindow_);
+    organiser_->Get_Row(2)->selected = 1;
+    organiser_->Delete_Selected_Rows();
+    ASSERT_EQ(organiser_->Is_Row_Visible(2), 0);
+    EXPECT_EQ(g_last_undo_action, kUndoListRowsHidden);
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(organiser_->Is_Row_Visible(2), 1);
+    EXPECT_EQ(organiser_->Get_Row(2)->number, 2);
+    EXPECT_EQ(g_last_undo_action, 0);
+}
+
+}  // namespace

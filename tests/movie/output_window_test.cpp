@@ -10,8 +10,11 @@
 #include "moviemaking/outputs/output_window.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/pasteboard.h"
+#include "ui/pasteboard_types.h"
+#include "platform/appkit/container_views.h"
 #include "platform/appkit/printing.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
 #include "spreadsheet/printing.h"
@@ -169,6 +172,14 @@ TEST_F(FrequencyReport, TheMenuCommandDrawsASectionWithItsTableTextAndPrintsIt)
     ASSERT_NE(output->Table_Text_At(10, section.height() / 2), nullptr);
     EXPECT_EQ(*output->Table_Text_At(10, section.height() / 2), section.text) << "the text that Copy table as text copies";
     EXPECT_EQ(output->Table_Text_At(10, section.height() + 5), nullptr);
+    ASSERT_NE(output->Table_Text_At(0, 0), nullptr);
+    Clear_Scrap_Carbon();
+    auto* scroll = static_cast<NSScrollView*>(NSWindow_contentView(NSWindow::fromWindowRef(output->window())));
+    ASSERT_NE(scroll, nullptr);
+    scroll->documentView()->tryToPerform_with(CFSTR("copyTableAsText:"), nullptr);
+    const CFRef<CFStringRef> copied = Copy_Scrap_Text();
+    ASSERT_TRUE(copied) << "Copy table as text puts the table on an empty clipboard";
+    EXPECT_EQ(CFStringToUTF8(copied.get()), section.text);
 
     const auto pdf = folder / "report.pdf";
     platform::setPrintDialog([pdf](platform::PrintDialogChoice& choice) {

@@ -23,4 +23,16 @@ inline std::string halfRedHalfWhitePNG(int width, int height)
     return {reinterpret_cast<const char*>(CFDataGetBytePtr(png.get())), static_cast<std::size_t>(CFDataGetLength(png.get()))};
 }
 
+// The PNG bytes of a picture with no opaque pixel.
+inline std::string clearPNG(int width, int height)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(width, height);
+    CGContextClearRect(bitmap, CGRectMake(0, 0, width, height));
+    CGImageRef image = CGBitmapContextCreateImage(bitmap);
+    const auto png = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(image));
+    CGImageRelease(image);
+    CGContextRelease(bitmap);
+    return {reinterpret_cast<const char*>(CFDataGetBytePtr(png.get())), static_cast<std::size_t>(CFDataGetLength(png.get()))};
+}
+
 }  // namespace testsupport

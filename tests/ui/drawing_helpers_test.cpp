@@ -212,3 +212,13 @@ TEST(StoredPictures, AreDrawnWhereTheContextPutsThem)
 }
 
 }  // namespace
+
+// The generic profile's system file does not exist here: null, told on standard error, every time.
+TEST(GenericProfile, AMissingProfileFileGivesNullAndSaysWhy)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(OpenGenericProfile(), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "couldn't open generic profile due to error 2\n");
+    }
+}

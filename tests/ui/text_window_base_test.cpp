@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class PlainTextWindow : public testing::Test {
@@ -68,4 +70,21 @@ TEST_F(PlainTextWindow, TheFrameFollowsAResizeAndTheTextSizeCoversTheWholeText)
     EXPECT_EQ(text->textView()->fontSize(), 24);
     text->Set_All_Text_To_Size(0);
     EXPECT_EQ(text->textView()->fontSize(), 0) << "no size is the toolkit's";
+}
+
+// A text scrolled down goes back to its first line when the window changes size.
+TEST_F(PlainTextWindow, AResizeScrollsTheTextBackToItsFirstLine)
+{
+    BASE_TEXT_Class* text = open();
+    ASSERT_NE(text, nullptr);
+    std::string lines;
+    for (int i = 1; i <= 200; ++i)
+        lines += "Line " + std::to_string(i) + "\n";
+    text->textView()->setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lines)).get());
+    text->textView()->setVerticalScrollOffset(400);
+    ASSERT_GT(text->textView()->verticalScrollOffset(), 0) << "the text is long enough to scroll";
+    NSWindow* host = NSWindow::fromWindowRef(text->window());
+    const NSRect frame = host->contentRectForFrameRect(host->frame());
+    host->setFrame_display(host->frameRectForContentRect(NSMakeRect(frame.origin.x, frame.origin.y, 250, 200)), true);
+    EXPECT_EQ(text->textView()->verticalScrollOffset(), 0);
 }
