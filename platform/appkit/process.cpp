@@ -67,34 +67,37 @@ bool showsOnDesktop(const std::filesystem::path& folder)
     return false;
 }
 
-}  // namespace
-
-std::size_t countUserProcessesNamed(const std::vector<std::string>& names)
+// Calls visit(folder, id, name) for each process this user runs.
+template <typename Visit>
+void forEachUserProcess(Visit visit)
 {
     std::error_code error;
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const std::optional<std::string> name = userProcessName(entry.path());
-        if (name && std::find(names.begin(), names.end(), *name) != names.end())
-            ++count;
-    }
-    return count;
-}
-
-std::vector<RunningProcess> userProcesses()
-{
-    std::error_code error;
-    std::vector<RunningProcess> processes;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || pid.size() > 9 || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         if (std::optional<std::string> name = userProcessName(entry.path()))
-            processes.push_back({static_cast<ProcessID>(std::stol(pid)), std::move(*name), showsOnDesktop(entry.path())});
+            visit(entry.path(), static_cast<ProcessID>(std::stol(pid)), std::move(*name));
     }
+}
+
+}  // namespace
+
+std::size_t countUserProcessesNamed(const std::vector<std::string>& names)
+{
+    std::size_t count = 0;
+    forEachUserProcess([&](const std::filesystem::path&, ProcessID, std::string name) {
+        count += std::find(names.begin(), names.end(), name) != names.end();
+    });
+    return count;
+}
+
+std::vector<RunningProcess> userProcesses()
+{
+    std::vector<RunningProcess> processes;
+    forEachUserProcess([&processes](const std::filesystem::path& folder, ProcessID id, std::string name) {
+        processes.push_back({id, std::move(name), showsOnDesktop(folder)});
+    });
     std::sort(processes.begin(), processes.end(), [](const RunningProcess& a, const RunningProcess& b) { return a.id < b.id; });
     return processes;
 }
