@@ -427,7 +427,7 @@ void EVENT__Observe_Moved_Windows()
     observed = true;
     NSNotificationCenter::defaultCenter()->addObserver(NSWindowDidMoveNotification, nullptr, [](const NSNotification& notice) {
         auto* window = const_cast<NSWindow*>(static_cast<const NSWindow*>(notice.object()));
-        if (movedByUser(window))
+        if (window && movedByUser(window))
             EVENT__g_last_NSWindow_moved = window->windowNumber();
     });
 }

@@ -4,6 +4,8 @@
 #include "app/event_sending.h"
 #include "app/start_window.h"
 #include "app/stderr_filter.h"
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
@@ -127,6 +129,40 @@ TEST(DelayedEvents, MenuRefreshMovesAndOldestEntryBlocks)
     Process_DELAYED_event();
     DELAYED_EVENT__Get_First_Event_to_Process(&count);
     EXPECT_EQ(count, 0);
+}
+
+// The lock icons that a refused deletion shows go when their delayed event is due, in that window
+// only; the event of a window closed meanwhile does nothing.
+TEST(DelayedEvents, RemovingLockIconsClearsThemInTheirWindowWhenDue)
+{
+    testsupport::ScopedFakeClock clock;
+    DELAYED_EVENT__Initialise();
+    Process_DELAYED_event();   // the first menu refresh
+    clock.advance(0.05);
+    Process_DELAYED_event();
+    Code_Input_class__* locked = Create_New_Code_Input_Window(true);
+    Code_Input_class__* other = Create_New_Code_Input_Window(true);
+    for (Code_Input_class__* window : {locked, other}) {
+        window->Set_Object_display_LOCK_pict(window->Add_New_Code_Object(), 1);
+        window->Set_Object_display_LOCK_pict(window->Add_New_Code_Object(), 1);
+    }
+    NSWindow* shown = NSWindow::fromWindowRef(locked->c_window);
+    DELAYED_EVENT__Send(kDELAYED_EVENT_remove_lock_icons, 1.0, shown->windowNumber());
+    Process_DELAYED_event();
+    EXPECT_EQ(locked->button(1)->c_show_lock_pict, 1) << "not due yet";
+    clock.advance(1.0);
+    Process_DELAYED_event();
+    EXPECT_EQ(locked->button(1)->c_show_lock_pict, 0);
+    EXPECT_EQ(locked->button(2)->c_show_lock_pict, 0);
+    EXPECT_EQ(other->button(1)->c_show_lock_pict, 1);
+
+    NSWindow* closing = NSWindow::fromWindowRef(other->c_window);
+    DELAYED_EVENT__Send(kDELAYED_EVENT_remove_lock_icons, 0, closing->windowNumber());
+    shown->close();
+    closing->close();
+    Process_DELAYED_event();
+    SInt32 count = 0;
+    EXPECT_EQ(DELAYED_EVENT__Get_First_Event_to_Process(&count), 0);
 }
 
 TEST(DelayedEvents, HundredSlotsThenFull)
