@@ -16,7 +16,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/organiser_services.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
+#include "spreadsheet/spread_sheet.h"
 #include "ui/front_windows.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/cursors.h"
@@ -339,4 +341,63 @@ TEST_F(EventPumping, NullWorkTakesTheWatchCursorDown)
     Do_NULL_Events();
     EXPECT_EQ(g_Watch_Cursor_ON, 0);
     EXPECT_EQ(g_current_cursor_shape, 0);
+}
+
+namespace {
+
+// The primary button as the test holds it; nothing is waiting.
+class HeldButton : public platform::EventPump {
+public:
+    HeldButton() { platform::setEventPump(this); }
+    ~HeldButton() override { platform::setEventPump(nullptr); }
+    void processPendingEvents() override {}
+    void dispatchNextEvent(double) override {}
+    bool takeInputEvent(double) override { return false; }
+    void runUntilEvent(double) override {}
+    void sleep(double) override {}
+    UInt32 mouseButtons() override { return down ? platform::kPrimaryMouseButton : 0; }
+    bool down = false;
+};
+
+void mouseAt(Point where)
+{
+    OpaqueEventRef move;
+    move.eventClass = kEventClassMouse;
+    move.eventKind = kEventMouseMoved;
+    move.where = where;
+    platform::recordInputEvent(move);
+}
+
+}  // namespace
+
+// A press and release more than 5 points apart over a sheet is a drag, which lays the sheet's text
+// cells out again a moment later; 4 points apart is none.
+TEST(DragTracking, AReleaseMoreThanFivePointsFromThePressOverASheetIsADrag)
+{
+    WindowRef window = Create_New_MULTICELL_Window(1, 2, Rect{0, 0, 0, 0}, 0, 1, KQSpreadsheetType_Statistical, 0);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    ASSERT_NE(sheet, nullptr);
+    SelectWindow(window);
+    sheet->COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const SInt16 before = sheet->Get_Cell_Rect(1, 2).top;
+    sheet->Set_Cell_To_CFString(1, 1, CFSTR("one\ntwo\nthree\nfour"));
+    const auto laidOut = [&] { return sheet->Get_Cell_Rect(1, 2).top > before; };
+    Rect frame{};
+    WINDOW__Get_window_outside_frame_Global_Rect(window, frame);
+    const Point press{static_cast<SInt16>((frame.top + frame.bottom) / 2), static_cast<SInt16>((frame.left + frame.right) / 2)};
+
+    HeldButton button;
+    const auto gesture = [&](SInt16 across, SInt16 down) {
+        mouseAt(press);
+        button.down = true;
+        KQTrackDrags();
+        mouseAt({static_cast<SInt16>(press.v + down), static_cast<SInt16>(press.h + across)});
+        button.down = false;
+        KQTrackDrags();
+    };
+    gesture(4, 0);
+    EXPECT_FALSE(testsupport::runUntil(laidOut, 0.1)) << "4 points is no drag";
+    gesture(0, 6);
+    EXPECT_TRUE(testsupport::runUntil(laidOut)) << "6 points is";
+    DisposeWindow(window);
 }
