@@ -1,15 +1,25 @@
 #include "platform/toolbox/menus.h"
 
-#include "platform/appkit/menu.h"
+#include "platform/cf/base.h"
 
 #include <map>
 
 namespace {
 
-std::map<MenuID, CFRef<NSMenu*>>& menusByID()
+// The menus by ID, each retained (a menu is a Core Foundation object as well).
+std::map<MenuID, CFTypeRef>& menusByID()
 {
-    static std::map<MenuID, CFRef<NSMenu*>> menus;
+    static std::map<MenuID, CFTypeRef> menus;
     return menus;
+}
+
+void forget(MenuID id)
+{
+    const auto found = menusByID().find(id);
+    if (found == menusByID().end())
+        return;
+    CFRelease(found->second);
+    menusByID().erase(found);
 }
 
 }  // namespace
@@ -18,15 +28,17 @@ void SetMenuID(NSMenu* menu, MenuID id)
 {
     if (!menu)
         return;
+    CFRetain(menu);
     if (const MenuID old = GetMenuID(menu))
-        menusByID().erase(old);
-    menusByID()[id] = CFRef<NSMenu*>::retain(menu);
+        forget(old);
+    forget(id);
+    menusByID()[id] = menu;
 }
 
 MenuID GetMenuID(const NSMenu* menu)
 {
     for (const auto& [id, held] : menusByID())
-        if (menu && held.get() == menu)
+        if (menu && held == menu)
             return id;
     return 0;
 }
@@ -34,10 +46,10 @@ MenuID GetMenuID(const NSMenu* menu)
 NSMenu* GetMenuHandle(MenuID id)
 {
     const auto found = menusByID().find(id);
-    return found == menusByID().end() ? nullptr : found->second.get();
+    return found == menusByID().end() ? nullptr : static_cast<NSMenu*>(const_cast<void*>(found->second));
 }
 
 void DeleteMenu(MenuID id)
 {
-    menusByID().erase(id);
+    forget(id);
 }
