@@ -1,6 +1,8 @@
 // Mouse-downs of the Carbon-style windows reach their window kind's handler by window part, after
 // the ignore count; clicks in Cocoa windows stay the platform's.
 #include "app/event_sending.h"
+#include "capture/older/grabber_window.h"
+#include "model/capture/legacy_capture_state.h"
 #include "app/mouse_handling.h"
 #include "app/start_window.h"
 #include "core/flags.h"
@@ -180,3 +182,19 @@ TEST_F(MouseHandling, AClickedWindowIsKeptBelowTheToolbarOutsideFullScreenUnless
 }
 
 }  // namespace
+
+// While a grabber recording runs, a press is the recording's own handling: the content click
+// reaches the window kind once, at the press.
+TEST_F(MouseHandling, DuringARecordingAContentPressReachesTheWindowKindOnce)
+{
+    g_CAPTURING = 1;
+    const Point inContent{300, 250};
+    platform::injectMouseClick(inContent, 0);
+    g_CAPTURING = 0;
+    ASSERT_EQ(clicked_.size(), 1u);
+    EXPECT_EQ(clicked_[0], carbon_);
+    EXPECT_EQ(where_.h, inContent.h);
+    EXPECT_EQ(where_.v, inContent.v);
+    EXPECT_EQ(Handle_MouseDown_during_Capturing(), 0) << "the release is the current event now";
+    EXPECT_EQ(clicked_.size(), 1u);
+}
