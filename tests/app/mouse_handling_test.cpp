@@ -11,7 +11,9 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "ui/floating_objects.h"
 #include "ui/floating_toolbar.h"
+#include "ui/window_order.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 #include "core/window_types.h"
@@ -197,4 +199,32 @@ TEST_F(MouseHandling, DuringARecordingAContentPressReachesTheWindowKindOnce)
     EXPECT_EQ(where_.v, inContent.v);
     EXPECT_EQ(Handle_MouseDown_during_Capturing(), 0) << "the release is the current event now";
     EXPECT_EQ(clicked_.size(), 1u);
+}
+
+// A floating line over the timeline passes the mouse through, except over its points and segment:
+// moving over one makes it take the mouse and moving off gives the mouse back.
+TEST_F(MouseHandling, AFloatingLineTakesTheMouseOnlyOverItsPointsAndSegment)
+{
+    Floating_Object_class* line = New_Floating_Object(kFloatingObjectLine);   // points at (10, 15) and (210, 15)
+    ASSERT_TRUE(line);
+    MoveWindow(line->window, 150, 250, false);
+    NSWindow* floating = NSWindow::fromWindowRef(line->window);
+    Rect r{};
+    GetWindowBounds(line->window, kWindowContentRgn, &r);
+    Rect under{};
+    GetWindowBounds(carbon_, kWindowContentRgn, &under);
+    ASSERT_TRUE(r.left > under.left && r.right < under.right && r.top > under.top && r.bottom < under.bottom);
+    const auto at = [&r](SInt16 h, SInt16 v) { return Point{static_cast<SInt16>(r.top + v), static_cast<SInt16>(r.left + h)}; };
+    const Point offTheLine = at(100, 27);
+    const Point onAPoint = at(10, 15);   // its first point
+    const Point onTheSegment = at(100, 16);
+    ASSERT_TRUE(floating->ignoresMouseEvents()) << "a new line passes the mouse through";
+
+    for (const Point over : {onAPoint, onTheSegment}) {
+        platform::injectMouseMove(over, 0);
+        EXPECT_FALSE(floating->ignoresMouseEvents()) << over.h;
+        platform::injectMouseMove(offTheLine, 0);
+        EXPECT_TRUE(floating->ignoresMouseEvents()) << "off the line the mouse passes through again";
+    }
+    Close_dispose_ALL_Windows_of_Type(FLOATING_OBJECT_WINDOW);
 }
