@@ -22,6 +22,7 @@
 #include "ui/keyboard_focus.h"
 #include "ui/window_below_toolbar.h"
 #include "ui/window_kind.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 SInt32 g_EVENT__ignore_mouse_down_events = 0;
@@ -180,6 +181,8 @@ SInt16 Do_Mouse_Down()
     if (!g_NSEvent || !g_EventRef || isMouseUp(g_NSEvent) || EVENT__was_mouse_click_NOT_in_Cocoa_Content(g_NSEvent))
         return kWindowPartNone;
     NSWindow* window = EVENT__window_of_event(g_NSEvent);
+    if (window && window->ignoresMouseEvents())   // the press is the window's below it
+        window = NSWindow::fromWindowRef(Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(g_EventRef->where));
     if (!window || !Window_Exists(window))
         return kWindowPartNone;
     bool wasFront = WINDOW__Front_Visible_of_its_Class(window->windowRef_()) != 0;

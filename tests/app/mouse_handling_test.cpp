@@ -202,7 +202,8 @@ TEST_F(MouseHandling, DuringARecordingAContentPressReachesTheWindowKindOnce)
 }
 
 // A floating line over the timeline passes the mouse through, except over its points and segment:
-// moving over one makes it take the mouse and moving off gives the mouse back.
+// a press beside the line is the timeline's; moving over a point or the segment makes the line
+// take the mouse and moving off gives the mouse back.
 TEST_F(MouseHandling, AFloatingLineTakesTheMouseOnlyOverItsPointsAndSegment)
 {
     Floating_Object_class* line = New_Floating_Object(kFloatingObjectLine);   // points at (10, 15) and (210, 15)
@@ -219,6 +220,9 @@ TEST_F(MouseHandling, AFloatingLineTakesTheMouseOnlyOverItsPointsAndSegment)
     const Point onAPoint = at(10, 15);   // its first point
     const Point onTheSegment = at(100, 16);
     ASSERT_TRUE(floating->ignoresMouseEvents()) << "a new line passes the mouse through";
+    platform::injectMouseClick(offTheLine, 0);
+    ASSERT_EQ(clicked_.size(), 1u) << "a press beside the line reaches the timeline under it";
+    EXPECT_EQ(clicked_[0], carbon_);
 
     for (const Point over : {onAPoint, onTheSegment}) {
         platform::injectMouseMove(over, 0);
