@@ -56,6 +56,13 @@ protected:
     {
         KQIntroWindow::setShowsAutomatically(false);
         NSApplication__::install();
+        // Windows that earlier tests left shown (floating panels among them) would take the presses
+        // meant for this test's windows: they are hidden while it runs.
+        for (NSWindow* window : NSWindow::orderedWindows())
+            if (window->isVisible()) {
+                window->orderOut();
+                hidden_.push_back(window);
+            }
         const Rect bounds{200, 100, 400, 400};   // global, y down
         CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &carbon_);
         ShowWindow(carbon_);
@@ -72,6 +79,10 @@ protected:
         WINDOW_LIST_PRV__Remove_Window(carbon_);
         DisposeWindow(carbon_);
         NSApplication::sharedApplication()->setSendEventHook({});
+        const std::vector<NSWindow*> remaining = NSWindow::windows();   // a test may have closed some
+        for (auto it = hidden_.rbegin(); it != hidden_.rend(); ++it)
+            if (std::find(remaining.begin(), remaining.end(), *it) != remaining.end())
+                (*it)->orderFront();
     }
 
     // A shown window in front, registered as the type.
@@ -86,6 +97,7 @@ protected:
     }
 
     WindowRef carbon_ = nullptr;
+    std::vector<NSWindow*> hidden_;
     std::vector<WindowRef> clicked_;
     Point where_{};
     std::unique_ptr<WindowKind> kept_;
