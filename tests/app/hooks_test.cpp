@@ -211,6 +211,8 @@ TEST(HooksIntoTheApplication, TheOlderCodeWindowsCloseBoxIsBlockedOnlyDuringAGra
     g_CAPTURING = 0;
     EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(shown), 1);
     EXPECT_EQ(windowType_F(window), 0) << "closed once the recording is over";
+    if (!shown->isReleasedWhenClosed())   // closed, but still holding the reference it was made with
+        shown->release();
 }
 
 }  // namespace
