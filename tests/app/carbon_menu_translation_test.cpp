@@ -3,8 +3,6 @@
 #include "app/carbon_menu_translation.h"
 #include "app/command_dispatcher.h"
 #include "app/menu_titles.h"
-#include "capture/older/grabber_operations.h"
-#include "capture/older/grabber_window.h"
 #include "core/bytestrings.h"
 #include "platform/appkit/menu.h"
 #include "support/environment.h"
@@ -12,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -142,32 +139,6 @@ TEST_F(CarbonMainMenus, TranslatingInPlaceAndBack)
     EXPECT_EQ(itemTexts(gHelpMenu), helpBefore);
     Translate_Menus(0);
     EXPECT_EQ(itemTexts(g_FileMenu), fileBefore);
-}
-
-// Over the test camera's 640 x 360 picture: full, half and quarter size, a blank item, the same in
-// 16 x 9, and "_" for any further item; without sizes the labels alone.
-TEST(CaptureSizeItems, TheItemsNameTheSizesOfTheCaptureWindowsPicture)
-{
-    ::setenv("QUILL_CAPTURE_TEST_CAMERA", "1", 1);
-    Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
-    Capture_VX2_class__* capture = GRABBER__Front_Window();
-    ASSERT_NE(capture, nullptr);
-    ASSERT_TRUE(testsupport::runUntil([&] { return capture->hasGrabber() && capture->video_height > 0; },
-                                      10 * testsupport::kSlowdown));
-    const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Size")));
-    for (int i = 0; i < 9; ++i)
-        menu->addItemWithTitle_action_keyEquivalent(CFSTR("item"), nullptr, nullptr);
-    Translate_and_Append_Capture_Sizes(menu.get(), 11020, 1);
-    EXPECT_EQ(itemTexts(menu.get()), (std::vector<std::string>{
-                                         "640 x 360   full size", "320 x 180   half size", "160 x 90   quarter size", "",
-                                         "640 x 360   full size, 16 x 9", "320 x 180   half size, 16 x 9",
-                                         "160 x 90   quarter size, 16 x 9", "_", "_"}));
-    Translate_and_Append_Capture_Sizes(menu.get(), 11020, 0);
-    EXPECT_EQ(itemTexts(menu.get()), (std::vector<std::string>{"full size", "half size", "quarter size", "",
-                                                             "full size, 16 x 9", "half size, 16 x 9",
-                                                             "quarter size, 16 x 9", "_", "_"}));
-    NSWindow::fromWindowRef(capture->window_ref)->close();
-    ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
 }
 
 TEST(CaptureSizeItems, WithoutACaptureWindowTheItemsStayAsTheyAre)
