@@ -1,4 +1,5 @@
 // The Edit, Windows, Rows, Capture, Analysis and Help menus, as tables of items.
+#include "app/carbon_menu_translation.h"
 #include "app/main_menu.h"
 #include "app/menu_tables.h"
 #include "app/window_menu_manager.h"
@@ -231,14 +232,16 @@ constexpr MenuEntry kHelpItems[] = {
     MenuEntry{"Remote Support Session", Kind::text, "", nullptr, ""},
 };
 
-// Builds a menu from its table and appends it as the last top-level item.
-SInt32 appendMenu(const char* englishName, std::span<const MenuEntry> items)
+// Builds a menu from its table and appends it as the last top-level item, which the Carbon menu
+// reference then names.
+SInt32 appendMenu(const char* englishName, std::span<const MenuEntry> items, MenuRef& reference, MenuID id)
 {
     if (!MENU_TABLE__Main_Menu_Has_Items())
         return -1;
     const CFRef<NSMenu*> menu = MENU_TABLE__Make_Menu(englishName);
     MENU_TABLE__Add_Items(menu, items);
     MENU_TABLE__Append_Top_Level_Menu(menu);
+    MENUS__Keep_Carbon_Menu(reference, menu, id);
     return 0;
 }
 
@@ -275,6 +278,7 @@ SInt32 MENU_MAIN__Add__Items_to_EDIT_menu()
     MENU_MAIN__Add__Items_to_AUDIO_submenu(edit);
     MENU_TABLE__Add_Items(edit, kEditItems);
     MENU_TABLE__Append_Top_Level_Menu(edit);
+    MENUS__Keep_Carbon_Menu(g_EditMenu, edit, kEditMenuID);
     return 0;
 }
 
@@ -288,17 +292,18 @@ SInt32 MENU_MAIN__Add__Items_to_WINDOWS_menu()
     MENU_TABLE__Add_Items(windows, kWindowsDrawingItems);
     KQMenuWindowManager::createForMenu(windows);
     MENU_TABLE__Append_Top_Level_Menu(windows);
+    MENUS__Keep_Carbon_Menu(g_WindowsMenu, windows, kWindowsMenuID);
     return 0;
 }
 
 SInt32 MENU_MAIN__Add__Items_to_ROWS_menu()
 {
-    return appendMenu("Rows", kRowsItems);
+    return appendMenu("Rows", kRowsItems, g_RowMenu, kRowsMenuID);
 }
 
 void MENU_MAIN__Add__Items_to_CAPTURE_menu()
 {
-    appendMenu("Capture", kCaptureItems);
+    appendMenu("Capture", kCaptureItems, g_CaptureMenu, kCaptureMenuID);
 }
 
 // The developer menu.
@@ -433,6 +438,7 @@ void MENU_MAIN__Add__Items_to_ANALYSIS_menu()
     const CFRef<NSMenu*> measurement = MENU_TABLE__Make_Menu("Measurement");
     MENU_TABLE__Add_Items(measurement, kMeasurementItems);
     MENU_TABLE__Add_Submenu_Item(analysis, measurement);
+    MENUS__Keep_Carbon_Menu(g_Measurement_menu_H, measurement, kMeasurementMenuID);
     if (NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("AllowFenwyLookout"))) {
         MENU_TABLE__Add_Items(analysis, std::span(&kMenuSeparator, 1));
         const CFRef<NSMenu*> lookout =
@@ -441,9 +447,10 @@ void MENU_MAIN__Add__Items_to_ANALYSIS_menu()
         MENU_TABLE__Add_Submenu_Item(analysis, lookout);
     }
     MENU_TABLE__Append_Top_Level_Menu(analysis);
+    MENUS__Keep_Carbon_Menu(g_AnalysisMenu, analysis, kAnalysisMenuID);
 }
 
 void KQNainMenuAddHelpMenu()
 {
-    appendMenu("Help", kHelpItems);
+    appendMenu("Help", kHelpItems, gHelpMenu, kHelpMenuID);
 }

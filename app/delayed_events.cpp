@@ -1,6 +1,7 @@
 #include "app/delayed_events.h"
 #include "ui/application_notifications.h"
 
+#include "codewindow/legacy/code_input_editing.h"
 #include "core/bytestrings.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -42,12 +43,15 @@ bool serve(DELAYED_EVENT__class_v2& entry)
     case kDELAYED_EVENT_test:
         entry = DELAYED_EVENT__class_v2{};
         return true;
-    case kDELAYED_EVENT_remove_lock_icons:
-        // The legacy code window has no delayed work of its own here.
+    case kDELAYED_EVENT_remove_lock_icons: {
         if (now < entry.due)
             return false;
+        const NSInteger window = entry.window;
         entry = DELAYED_EVENT__class_v2{};
+        if (NSWindow* shown = NSWindow::windowWithWindowNumber(window))
+            CODE_INPUT__Remove_all_lock_drawing_flags_and_redraw(shown->windowRef_());
         return true;
+    }
     case kDELAYED_EVENT_hilite_dim_menus:
         if (now < entry.due)
             return false;

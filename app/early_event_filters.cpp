@@ -11,6 +11,7 @@
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_display.h"
+#include "moviewindow/movie_overlay_window.h"
 #include "moviewindow/source_movie_window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -102,10 +103,38 @@ bool isSpecialKey(SInt8 character, SInt16 keyCode, bool control)
 
 }  // namespace
 
+SInt32 Handle_click_and_drag_in_instance_Movies_402(NSEvent* event)
+{
+    constexpr NSUInteger kOthers = NSEventModifierFlagShift | NSEventModifierFlagCommand | NSEventModifierFlagControl;
+    if (!event || event->type() != NSEventTypeLeftMouseDown || !(event->modifierFlags() & NSEventModifierFlagOption) ||
+        (event->modifierFlags() & kOthers))
+        return 0;
+    NSWindow* overlay = event->window();
+    NSWindow* parent = NSWindow::isLive(overlay) && dynamic_cast<KQMovieOverlayWindow*>(overlay) ? overlay->parentWindow() : nullptr;
+    if (!parent)
+        return 0;
+    switch (windowType_F(parent->windowRef_())) {
+    case SOURCE_MOVIE_WINDOW: {
+        Source_Movie_Class__* source = nullptr;
+        if (Get_Window_Object_Ptr(parent->windowRef_(), &source) && source)
+            source->DRAG__Movie_64_32(event);
+        return 1;
+    }
+    case MOVIE_DISPLAY_WINDOW:
+        if (Movie_Display_Class__* display = Movie_Display_Object(parent->windowRef_()))
+            display->DRAG__Movie_64_32(event);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
 {
     g_EventRef = eventRef_(event);
     HANDLE_EVENT__Convert_EventRef_to_Record();
+    if (Handle_click_and_drag_in_instance_Movies_402(event))
+        return 1;
     if (EVENT_Block_all_keyboard_events_from_passing_Application(g_EventRef))
         return 1;
     if (isTabKeyDown(event) && KQIfIsNoteWindowKeyWindowAndLinkedToTimelineTABToTextInstanceAndPlay(event))

@@ -18,6 +18,10 @@ extern SInt32 g_EVENT_handled_do_no_more_processing;
 
 // 1 when a filter took the event, else 0.
 SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event);
+// An Option press (Shift, Command and Control up) in the drawing layer over a source movie or movie
+// display window drags the window's movie out instead of drawing: 1, also when the window has no
+// object; 0 for any other event or window.
+SInt32 Handle_click_and_drag_in_instance_Movies_402(NSEvent* event);
 // When the key window is an instance note window linked to a timeline window, the timeline tabs to
 // its next instance and plays it: 1; otherwise 0. The event is not read.
 SInt32 KQIfIsNoteWindowKeyWindowAndLinkedToTimelineTABToTextInstanceAndPlay(NSEvent* event);

@@ -11,6 +11,7 @@
 #include "app/capture_events.h"
 #include "app/event_sending.h"
 #include "app/program_switch.h"
+#include "codewindow/legacy/code_button_editor_window.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_messages.h"
 #include "core/flags.h"
@@ -251,6 +252,7 @@ SInt32 Do_NULL_Events()
     if (Do_Null_Block(1, 0.05)) {
         Add_Movie_Pics_to_movie_organiser_ROW_SORTER(ticks);
         Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+        Draw_Front_Code_Input_Window_Contents_on_null();
         Do_Null_Event_For_Count_Down_Timer(ticks);
         Idle_Sequence_Grabber_AUDIO_Capture();
         PALISADE_XL__Search_XL_Buffer_for_keys_and_add_to_XL_EVENT_QUE();

@@ -342,7 +342,10 @@ void HANDLE_EVENT__Process_Custom_events__Step_3(NSEvent*)
     case mouseDown:
         if (gEventRef_CLASS == kEventClassMouse && !g_do_not_do_Mouse_or_Key_Down_events) {
             g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
-            Do_Mouse_Down();
+            if (g_CAPTURING)   // a grabber recording routes every press itself
+                Handle_MouseDown_during_Capturing();
+            else
+                Do_Mouse_Down();
         }
         break;
     case osEvt:
@@ -427,7 +430,7 @@ void EVENT__Observe_Moved_Windows()
     observed = true;
     NSNotificationCenter::defaultCenter()->addObserver(NSWindowDidMoveNotification, nullptr, [](const NSNotification& notice) {
         auto* window = const_cast<NSWindow*>(static_cast<const NSWindow*>(notice.object()));
-        if (movedByUser(window))
+        if (window && movedByUser(window))
             EVENT__g_last_NSWindow_moved = window->windowNumber();
     });
 }

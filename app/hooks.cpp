@@ -132,6 +132,10 @@ void registerHooks()
             return 0;
         return TIMELINE__Close_Window_with_Save_Check(window);
     });
+    // Nor does the older code window close while a grabber recording runs.
+    WINDOW__Set_Type_Closer(CODE_INPUT_WINDOW, [](WindowRef window) -> SInt32 {
+        return g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window) ? 0 : -1;
+    });
     registerMovieHooks();
     KEYBOARD_CONTROL__Tab_Timeline() = KQGetNewWindowForKeyStrokeIfTabbingAndFullScreemMovie;
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);

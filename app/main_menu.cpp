@@ -2,6 +2,7 @@
 #include "app/main_menu.h"
 
 #include "app/application_version.h"
+#include "app/carbon_menu_translation.h"
 #include "app/delegate_actions.h"
 #include "app/menu_tables.h"
 #include "app/menu_titles.h"
@@ -280,6 +281,7 @@ SInt32 MENU_MAIN__Add__Items_to_OPEN_RECENT_submenu(NSMenu* menu)
     const CFRef<NSMenu*> recent = CFRef<NSMenu*>::adopt(
         new NSMenu(KQTranslate(english, CFSTR("main menu item in 'File' submenu"))));
     recent->setMenuName(CFSTR("NSRecentDocumentsMenu"));
+    MENUS__Keep_Carbon_Menu(g_Open_Recent_MenuRef, recent, kOpenRecentMenuID);
     MENU_TABLE__Add_Submenu_Item(menu, recent);
     return 0;
 }
@@ -303,6 +305,7 @@ SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
     MENU_TABLE__Add_Items(import, kTranscriberImportItems);
     MENU_TABLE__Add_Items(import, kProviderFileImportItems);
     MENU_TABLE__Add_Items(import, kLiveImportItems);
+    MENUS__Keep_Carbon_Menu(g_popUp_IMPORT, import, kImportMenuID);
     MENU_TABLE__Add_Submenu_Item(menu, import);
     return 0;
 }
@@ -319,6 +322,7 @@ SInt32 MENU_MAIN__Add__Items_to_EXPORT_submenu(NSMenu* menu)
     MENU_TABLE__Add_Items(exportMenu, kExportItems);
     MENU_MAIN__Add__Items_to_CLIPWRIGHTS_submenu(exportMenu);
     MENU_TABLE__Add_Items(exportMenu, kTranscriberExportItems);
+    MENUS__Keep_Carbon_Menu(g_popUp_EXPORT, exportMenu, kExportMenuID);
     MENU_TABLE__Add_Submenu_Item(menu, exportMenu);
     return 0;
 }
@@ -346,6 +350,7 @@ SInt32 MENU_MAIN__Add__Items_to_FILE_menu()
     MENU_TABLE__Add_Items(file, kSeparatorOnly);
     MENU_MAIN__Add__Items_to_NEW_submenu(file);
     MENU_TABLE__Add_Items(file, kFileItemsAfterNew);
+    MENUS__Keep_Carbon_Menu(g_FileMenu, file, kFileMenuID);
     MENU_TABLE__Append_Top_Level_Menu(file);
     return 0;
 }

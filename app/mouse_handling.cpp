@@ -18,9 +18,11 @@
 #include "moviewindow/window_groups.h"
 #include "ui/command_targets.h"
 #include "ui/cursors.h"
+#include "ui/floating_objects.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_below_toolbar.h"
 #include "ui/window_kind.h"
+#include "ui/window_order.h"
 #include "ui/window_registry.h"
 
 SInt32 g_EVENT__ignore_mouse_down_events = 0;
@@ -29,6 +31,7 @@ namespace {
 
 // Cursor shapes set by drags and tools, which the pointer's window does not replace.
 constexpr SInt32 kCursorShapeKeptDuringDrag = 520;
+constexpr SInt32 kCrossThemeCursor = 5;
 
 bool isMouseUp(const NSEvent* event)
 {
@@ -112,6 +115,41 @@ bool clickInContent(WindowRef window, Point where, bool wasFront)
     return handled;
 }
 
+// The floating object window with a point or segment under the global point; null for none.
+NSWindow* floatingObjectWithHotSpotAt(Point where, SInt32* hotSpot = nullptr)
+{
+    if (g_Number_Floating_Object_Windows <= 0)
+        return nullptr;
+    SInt32 spot = -1;
+    SInt32 line = -1;
+    WindowRef window = Get_Floating_Object_Window_if_mouse_Over_HOT_SPOT(where, spot, line);
+    if (hotSpot)
+        *hotSpot = spot;
+    return window ? NSWindow::fromWindowRef(window) : nullptr;
+}
+
+// Floating object windows take the mouse only while the pointer is over one of their points or
+// segments, which also shows the cross (a point) or the pointing hand (a segment); elsewhere the
+// mouse passes through them. True when the pointer is over one.
+bool updateFloatingObjectsUnderPointer(Point where)
+{
+    if (g_Number_Floating_Object_Windows <= 0)
+        return false;
+    SInt32 hotSpot = -1;
+    NSWindow* floating = floatingObjectWithHotSpotAt(where, &hotSpot);
+    if (!floating) {
+        Set_Window_Attributes_for_all_windows_of_Type(FLOATING_OBJECT_WINDOW, kWindowNoAttributes,
+                                                      kWindowOpaqueForEventsAttribute);
+        return false;
+    }
+    if (hotSpot < 0)
+        Set_Hand_Pointing_Cursor();
+    else
+        Set_Cursor_by_Theme_Number(kCrossThemeCursor);
+    ChangeWindowAttributes(floating->windowRef_(), kWindowOpaqueForEventsAttribute, kWindowNoAttributes);
+    return true;
+}
+
 }  // namespace
 
 SInt16 EVENT__Window_Part_at(WindowRef window, Point where)
@@ -143,12 +181,18 @@ SInt16 Do_Mouse_Down()
     if (!g_NSEvent || !g_EventRef || isMouseUp(g_NSEvent) || EVENT__was_mouse_click_NOT_in_Cocoa_Content(g_NSEvent))
         return kWindowPartNone;
     NSWindow* window = EVENT__window_of_event(g_NSEvent);
+    if (window && window->ignoresMouseEvents())   // the press is the window's below it
+        window = NSWindow::fromWindowRef(Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(g_EventRef->where));
     if (!window || !Window_Exists(window))
         return kWindowPartNone;
-    const bool wasFront = WINDOW__Front_Visible_of_its_Class(window->windowRef_()) != 0;
+    bool wasFront = WINDOW__Front_Visible_of_its_Class(window->windowRef_()) != 0;
     WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(window, 0);
     if (!isCarbonStyle(window) || typeOf(window) == RECORDER_PANEL_WINDOW)
         return kWindowPartNone;
+    if (NSWindow* floating = floatingObjectWithHotSpotAt(g_EventRef->where); floating && floating != window) {
+        window = floating;
+        wasFront = WINDOW__Front_Visible_of_its_Class(window->windowRef_()) != 0;
+    }
     WindowRef ref = window->windowRef_();
     Set_Double_Click_Flag();
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
@@ -191,6 +235,8 @@ SInt32 Do_Mouse_Moved_Event(EventRef event)
 void Update_cursor_during_null_event(EventRef event, SInt32)
 {
     if (NSWindow::orderedWindows().empty() || !event)
+        return;
+    if (updateFloatingObjectsUnderPointer(event->where))
         return;
     NSWindow* window = g_NSEvent ? EVENT__window_of_event(g_NSEvent) : nullptr;
     if (!window || g_current_cursor_shape == kCursorShapeKeptDuringDrag)

@@ -28,6 +28,7 @@
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_positions.h"
+#include "core/application_font.h"
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/drawing_host.h"
@@ -187,6 +188,7 @@ SInt32 startup_application()
     Handle_Pending_Events();
     Move_ALL_Windows_below_toolbar_If_Necessary();
     Enable_Screen_Updates(kAllLevels);
+    Set_System_Fonts();
     Move_ALL_Windows_below_toolbar_If_Necessary();
     Do_LATE_STARTUP_procedures();
     COMM__startCommunication();

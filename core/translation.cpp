@@ -2,6 +2,8 @@
 // and the choice of the interface language.
 #include "core/translation.h"
 
+#include "core/application_font.h"
+
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/error_log.h"
@@ -221,10 +223,14 @@ const LanguageSetting* bundleLanguageSetting()
     return nullptr;
 }
 
-// The font family of the older drawing code for the languages that need one of their own.
+// The font of the older drawing code for the languages that name one.
 void setLanguageFont()
 {
     switch (gLANGUAGE) {
+    case kLanguageEnglish: FONT__Set_application_font_using_font_name(CFSTR("Lucida Grande")); break;
+    case kLanguageJapanese: FONT__Set_application_font_using_font_name(CFSTR("Osaka")); break;
+    case kLanguageArabic: FONT__Set_application_font_using_font_name(CFSTR("Mishafi Gold Regular")); break;
+    case kLanguageChineseSimplified: FONT__Set_application_font_using_font_name(CFSTR("华文仿宋")); break;
     case kLanguageThai: FONT__g_PREFERENCE_Font_Type = 35669; break;
     case kLanguageGreek: FONT__g_PREFERENCE_Font_Type = 0; break;
     case kLanguageRussian:

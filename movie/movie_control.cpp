@@ -507,3 +507,11 @@ SInt32 MOVIE__GetMovieBox_SIZE(NSWindow* window, Rect* box)
     QTMovie* qtMovie = MOVIE__Is_Movie_Window_Type(type) ? KQGetQTMovieFromWindow(window) : nullptr;
     return MOVIE__GetMovieBox_SIZE(window, view, qtMovie, nullptr, box);
 }
+
+SInt32 Set_Window_Attributes_for_all_windows_of_Type(SInt32 type, WindowAttributes setThese, WindowAttributes clearThese)
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+        if (windowType_F(window) == type)
+            ChangeWindowAttributes(window, setThese, clearThese);
+    return 0;
+}

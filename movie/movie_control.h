@@ -100,3 +100,7 @@ SInt32 Stop_All_Movies_except_front_Movie_Window();
 SInt32 MOVIE__Start_or_Stop_front_Movie();
 // Starts the front movie with restart, whether or not it plays: 0, or -1 without a front movie.
 SInt32 MOVIE__Start_Front_Movie_if_not_Playing();
+
+// Windows by type.
+// Changes the attributes of every window of the full type (ChangeWindowAttributes): 0.
+SInt32 Set_Window_Attributes_for_all_windows_of_Type(SInt32 type, WindowAttributes setThese, WindowAttributes clearThese);

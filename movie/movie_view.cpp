@@ -10,13 +10,16 @@
 #include "movie/track_queries.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/url.h"
 #include "ui/front_windows.h"
+#include "ui/messages.h"
 #include "ui/preference_store.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -417,4 +420,55 @@ bool QTMovieView__MD_AM_Y::drag_file_to_window_window(CFStringRef urlText, NSWin
     if (object && object->qtMovie())
         object->insertMovie(dropped);
     return false;
+}
+
+namespace {
+
+// A drag of files, copied where they are dropped.
+class MovieFileDragSource : public NSDraggingSource {
+public:
+    NSDragOperation draggingSourceOperationMaskForLocal(bool) const override { return NSDragOperationCopy; }
+};
+
+constexpr CGFloat kMovieDragThreshold = 4;
+
+}  // namespace
+
+SInt32 QTMovieView__MD_AM_Y::dragMovieFile(QTMovie* movie, const NSEvent* event)
+{
+    static bool dragging = false;
+    if (dragging)
+        return -1;
+    if (!event)
+        return 0;
+    if (event->type() != NSEventTypeLeftMouseDown) {
+        if (pressCount_ == lastDraggedPress_)
+            return 0;
+        const NSPoint now = event->locationInWindow();
+        if (std::abs(now.x - pressLocation_.x) <= kMovieDragThreshold && std::abs(now.y - pressLocation_.y) <= kMovieDragThreshold)
+            return 0;
+        lastDraggedPress_ = pressCount_;
+    }
+    const auto* path = movie ? static_cast<CFStringRef>(movie->attributeForKey(QTMovieFileNameAttribute)) : nullptr;
+    if (!path || CFStringGetLength(path) == 0) {
+        Msg(PSTR("Cannot create data for drag."));
+        return -1;
+    }
+    dragging = true;
+    NSPasteboard* pasteboard = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const void* type[] = {NSFilenamesPboardType};
+    const auto types = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, type, 1, &kCFTypeArrayCallBacks));
+    pasteboard->declareTypes_owner(types.get(), nullptr);
+    const void* file[] = {path};
+    const auto files = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, file, 1, &kCFTypeArrayCallBacks));
+    pasteboard->setPropertyList_forType(files.get(), NSFilenamesPboardType);
+    static const MovieFileDragSource source;
+    NSDragRequest request;
+    request.view = this;
+    request.event = event;
+    request.pasteboard = pasteboard;
+    request.source = &source;
+    NSView_dragImage(request);
+    dragging = false;
+    return 0;
 }

@@ -125,6 +125,10 @@ public:
     // the drags of one press can be told from the next.
     NSPoint pressLocation() const { return pressLocation_; }
     std::uint64_t pressCount() const { return pressCount_; }
+    // Drags the movie's file out of the view, copied where it is dropped: a press starts the drag
+    // at once; a drag of the mouse once it is more than 4 pixels from the press in x or y, once per
+    // press. 0; -1 while a drag runs, or for a movie without a file ("Cannot create data for drag.").
+    SInt32 dragMovieFile(QTMovie* movie, const NSEvent* event);
 
 protected:
     // A movie display window draws the time of the new pictures in its time box and moves its
@@ -139,6 +143,7 @@ private:
     bool playedBeforeClick_ = false;
     NSPoint pressLocation_{};
     std::uint64_t pressCount_ = 0;
+    std::uint64_t lastDraggedPress_ = 0;
     bool notificationsAdded_ = false;
     bool dontRecurse_ = false;
     std::vector<NSNotificationCenter::Token> tokens_;

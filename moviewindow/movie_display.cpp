@@ -90,6 +90,7 @@ public:
     explicit MovieDisplayViewObject(Movie_Display_Class__& display) : display_(display) {}
 
     QTMovie* qtMovie() const override { return display_.qt_Movie_MD.get(); }
+    void dragMovie(const NSEvent* event) override { display_.DRAG__Movie_64_32(event); }
     bool synchronising() const override { return display_.synchronising; }
     void setWasPlaying(bool playing) override { display_.was_Playing = playing; }
     double lastRate() const override { return display_.last_Rate; }
@@ -449,4 +450,9 @@ void registerMovieDisplayWindows()
         .exit_full_screen = KQExitFullScreenMode,
         .arrange_numbered = arrangeNumberedMovieDisplayWindows,
     });
+}
+
+SInt32 Movie_Display_Class__::DRAG__Movie_64_32(const NSEvent* event)
+{
+    return qt_Movie_View ? qt_Movie_View->dragMovieFile(qt_Movie_MD.get(), event) : 0;
 }

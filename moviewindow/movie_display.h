@@ -95,6 +95,8 @@ public:
 
     // What the movie view of the window reads and changes of it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
+    // The movie's file dragged out of the movie view (QTMovieView__MD_AM_Y::dragMovieFile).
+    SInt32 DRAG__Movie_64_32(const NSEvent* event);
 
     // Small members.
     // The content band between the ribbon and the marker strip; answers its left edge.

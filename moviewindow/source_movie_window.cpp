@@ -49,13 +49,6 @@ private:
     Source_Movie_Class__& source_;
 };
 
-// A drag of files, copied where they are dropped.
-class FileDragSource : public NSDraggingSource {
-public:
-    NSDragOperation draggingSourceOperationMaskForLocal(bool) const override { return NSDragOperationCopy; }
-};
-
-constexpr CGFloat kDragThreshold = 4;
 
 // What the movie view asks of source movie windows.
 void registerWindowTypeServices()
@@ -332,36 +325,5 @@ SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRe
 
 SInt32 Source_Movie_Class__::DRAG__Movie_64_32(const NSEvent* event)
 {
-    static bool dragging = false;
-    if (dragging)
-        return -1;
-    if (!event || !movie_view || movie_view->pressCount() == lastDraggedPress_)
-        return 0;
-    const NSPoint press = movie_view->pressLocation();
-    const NSPoint now = event->locationInWindow();
-    if (std::abs(now.x - press.x) <= kDragThreshold && std::abs(now.y - press.y) <= kDragThreshold)
-        return 0;
-    lastDraggedPress_ = movie_view->pressCount();
-    const auto* path = qt_movie ? static_cast<CFStringRef>(qt_movie->attributeForKey(QTMovieFileNameAttribute)) : nullptr;
-    if (!path || CFStringGetLength(path) == 0) {
-        Msg(PSTR("Cannot create data for drag."));
-        return -1;
-    }
-    dragging = true;
-    NSPasteboard* pasteboard = NSPasteboard::pasteboardWithName(NSDragPboard);
-    const void* type[] = {NSFilenamesPboardType};
-    const auto types = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, type, 1, &kCFTypeArrayCallBacks));
-    pasteboard->declareTypes_owner(types.get(), nullptr);
-    const void* file[] = {path};
-    const auto files = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, file, 1, &kCFTypeArrayCallBacks));
-    pasteboard->setPropertyList_forType(files.get(), NSFilenamesPboardType);
-    static const FileDragSource source;
-    NSDragRequest request;
-    request.view = movie_view;
-    request.event = event;
-    request.pasteboard = pasteboard;
-    request.source = &source;
-    NSView_dragImage(request);
-    dragging = false;
-    return 0;
+    return movie_view ? movie_view->dragMovieFile(qt_movie.get(), event) : 0;
 }

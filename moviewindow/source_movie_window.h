@@ -73,9 +73,8 @@ public:
     // is consumed.
     SInt32 Do_Key_Down(UInt8 character, UInt16 key_code);
 
-    // A drag of the mouse in the movie view: once it is more than 4 pixels from the press in x or
-    // y, the movie's file goes out as a file to where it is dropped (once per press). 0; -1 while a
-    // drag runs, or for a movie without a file ("Cannot create data for drag.").
+    // The movie's file dragged out of the movie view (QTMovieView__MD_AM_Y::dragMovieFile): at a
+    // press at once, in a drag of the mouse once it moved more than 4 pixels.
     SInt32 DRAG__Movie_64_32(const NSEvent* event);
 
     // Icon ribbon along the bottom of the content (source_movie_ribbon.cpp, movie_icon_ribbon.h).
@@ -132,7 +131,6 @@ private:
     MovieIconRibbonLayout ribbonLayout() const;
 
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
-    std::uint64_t lastDraggedPress_ = 0;
 };
 
 template <>

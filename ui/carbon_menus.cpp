@@ -2,8 +2,11 @@
 
 #include "core/cocoa_support.h"
 #include "core/error_log.h"
+#include "core/resource_pictures.h"
 #include "core/string_conversions.h"
 #include "platform/appkit/image.h"
+
+#include <string>
 
 MenuRef g_FileMenu = nullptr;
 MenuRef g_EditMenu = nullptr;
@@ -15,6 +18,12 @@ MenuRef g_AnalysisMenu = nullptr;
 MenuRef g_Open_Recent_MenuRef = nullptr;
 MenuRef myMchine_menu2 = nullptr;
 MenuRef sg_network_BETA = nullptr;
+MenuRef g_popUp_IMPORT = nullptr;
+MenuRef g_popUp_EXPORT = nullptr;
+MenuRef g_popUp_REPORTS = nullptr;
+MenuRef g_Measurement_menu_H = nullptr;
+MenuRef gHelpMenu = nullptr;
+MenuRef gSM_record_size = nullptr;
 CFMutableArrayRef sg__Recursive_Hiearchical_MENU_PATH__Item_cf__arrayRef = nullptr;
 
 namespace {
@@ -38,11 +47,26 @@ SInt32 itemOfText(MenuRef menu, CFStringRef text, CFOptionFlags options)
     return 0;
 }
 
+// The menu bar's title of the menu: the main menu's item that holds it; null when none does.
+NSMenuItem* titleInMenuBar(MenuRef menu)
+{
+    NSMenu* bar = NSMenu::mainMenu();
+    for (NSInteger i = 0; bar && i < bar->numberOfItems(); ++i)
+        if (bar->itemAtIndex(i)->submenu() == menu)
+            return bar->itemAtIndex(i);
+    return nullptr;
+}
+
 void enableMainMenus(bool enabled)
 {
-    for (MenuRef menu : {g_FileMenu, g_EditMenu, gSize_Menu, g_WindowsMenu, g_RowMenu, g_CaptureMenu, g_AnalysisMenu})
-        for (NSInteger i = 0; menu && i < menu->numberOfItems(); ++i)
+    for (MenuRef menu : {g_FileMenu, g_EditMenu, gSize_Menu, g_WindowsMenu, g_RowMenu, g_CaptureMenu, g_AnalysisMenu}) {
+        if (!menu)
+            continue;
+        if (NSMenuItem* title = titleInMenuBar(menu))
+            title->setEnabled(enabled);
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
             menu->itemAtIndex(i)->setEnabled(enabled);
+    }
 }
 
 // Scans the menu for the target; true once found. The titles of the items whose submenus are
@@ -104,6 +128,18 @@ SInt32 AppendMenu_No_format(MenuRef menu, CFStringRef text)
         return -1;
     if (menu)
         menu->addItemWithTitle_action_keyEquivalent(text, nullptr, CFSTR(""));
+    return 0;
+}
+
+SInt32 SetItemIcon_v2(MenuRef menu, SInt32 item, SInt16 icon)
+{
+    NSMenuItem* entry = icon ? itemNumbered(menu, item) : nullptr;
+    if (!entry)
+        return -1;
+    NSImage* image = Colour_Icon_Image(icon);
+    if (!image)
+        return -1;
+    entry->setImage(image);
     return 0;
 }
 

@@ -2,8 +2,10 @@
 // dialogs and older windows), in the Carbon manner over the platform's menus: appending items with
 // the classic "/" command key and "(-" separator, finding items by text, dimming, and the path of
 // submenu titles from a root menu down to an item of one of its submenus. A menu is a platform menu
-// here; item numbers count from 1. The program's main menus are built elsewhere and none of the
-// Carbon main-menu references below is ever set, so what walks them passes them by. Main thread.
+// here; item numbers count from 1. The program's main menus are built elsewhere, which sets the
+// Carbon main-menu references below to the menus of the menu bar that exist (the others stay
+// null) and gives them menu IDs (platform/toolbox/menus.h); what walks them passes a null one by.
+// Main thread.
 #pragma once
 
 #include "platform/appkit/menu.h"
@@ -23,6 +25,12 @@ extern MenuRef g_AnalysisMenu;
 extern MenuRef g_Open_Recent_MenuRef;
 extern MenuRef myMchine_menu2;
 extern MenuRef sg_network_BETA;
+extern MenuRef g_popUp_IMPORT;
+extern MenuRef g_popUp_EXPORT;
+extern MenuRef g_popUp_REPORTS;
+extern MenuRef g_Measurement_menu_H;
+extern MenuRef gHelpMenu;
+extern MenuRef gSM_record_size;
 
 // A new platform menu with one item per item of the menu, the same titles in the same order,
 // without actions or key equivalents, and a submenu made the same way for every item that has one.
@@ -45,9 +53,14 @@ SInt32 Enable_Menu_Item(MenuRef menu, ConstStr255Param text);
 // exist, in this order) that has an item of the text: 1, or 0 when none has.
 SInt32 Enable_Menu_Item(ConstStr255Param text);
 SInt32 Dim_Menu_Item(ConstStr255Param text);
-// Disable or enable each existing main menu (File, Edit, Size, Windows, Row, Capture, Analysis).
+// Disable or enable the whole of each existing main menu (File, Edit, Size, Windows, Row, Capture,
+// Analysis): its title in the menu bar and every item, key equivalents included.
 void Disable_ALL_MENUS();
 void Enable_ALL_MENUS();
+// Gives item `item` the colour icon of that number (the bundle's image "CICN_RESOURCE_<number>.png")
+// in place of the one it had. 0; -1 for a null menu, icon 0, an item out of range or a missing
+// icon (nothing changes).
+SInt32 SetItemIcon_v2(MenuRef menu, SInt32 item, SInt16 icon);
 // Gives item `item` the bundle's PNG image of that name as its icon, in place of the one it had.
 // 0, also for a null menu, an item below 1 or a missing image (nothing changes); -1 for an item
 // beyond the menu.

@@ -583,6 +583,7 @@ Floating_Object_class* New_Floating_Object(SInt32 kind)
     host->setOpaque(false);
     host->setLevel(NSFloatingWindowLevel);
     host->setHidesOnDeactivate(true);
+    ChangeWindowAttributes(window, kWindowNoAttributes, kWindowOpaqueForEventsAttribute);   // until over a point
     object->window = window;
     object->Resize_Window_to_fit_Object_while_dragging();
     Centre_Window_on_Screen(window);

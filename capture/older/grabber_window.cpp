@@ -7,6 +7,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/flags.h"
 #include "core/hooks.h"
+#include "core/input_state.h"
 #include "core/pen_utilities.h"
 #include "core/row_colours.h"
 #include "core/time.h"
@@ -31,6 +32,7 @@
 #include "ui/preferences_folder.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_kind.h"
+#include "ui/window_order.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
 
@@ -1106,6 +1108,25 @@ void Auto_Start_Up_capturing_Movie()
     coreHooks().Handle_Pending_Events();
     if (Capture_VX2_class__* grabber = grabberOfWindow(window))
         grabber->Start_Recording();
+}
+
+SInt32 Handle_MouseDown_during_Capturing()
+{
+    const EventRef event = GetCurrentEvent();
+    if (!event || event->eventClass != kEventClassMouse || event->eventKind != kEventMouseDown)
+        return 0;
+    WindowRef window = Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(event->where);
+    const NSWindow* shown = NSWindow::fromWindowRef(window);
+    if (!shown || shown->carbonClass() == 0)   // the views of other windows take their presses themselves
+        return 0;
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    if (!PtInRect__64(event->where, content))
+        return 0;
+    SetPortWindowPort(window);
+    Set_Double_Click_Flag();
+    Handle_Click_in_the_content_of_any_window(window, event->where, static_cast<UInt16>(event->carbonModifiers));
+    return 1;
 }
 
 bool CAPTURE__Close_Window_if_Allowed_during_capture(WindowRef window)

@@ -304,6 +304,12 @@ std::string Make_Part_File_Name(SInt32 part);
 double MB_from_wide_Bytes(UInt64 bytes);
 // Starts a recording in the front grabber window, opening one when none is open.
 void Auto_Start_Up_capturing_Movie();
+// A press while a grabber recording runs (the current event): in the content of the Carbon window
+// under it (overlays aside) the window's port becomes current, a double click is noted and the
+// window framework takes the click; 1 then. Title bars, grow boxes and close boxes belong to the window
+// manager here, whose close requests follow CAPTURE__Close_Window_if_Allowed_during_capture. 0
+// without such a window or outside its content.
+SInt32 Handle_MouseDown_during_Capturing();
 // Whether a window may close while a grabber recording runs: never the grabber window, a legacy
 // code window or the timeline being recorded into, and no timeline while no grabber window is
 // open; other windows may.

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+SInt32 g_Draw_Front_Code_Input_Window_Contents_on_null = 0;
+
 namespace {
 
 constexpr SInt32 kActiveLabelGroups = 1;
@@ -305,7 +307,7 @@ void Floating_CLICK_OBJECT_Editor_Window_Class__::setName(SInt32 index, CFString
         return;
     b->c_alternate_names[static_cast<size_t>(index)].setName(text);
     codeWindow()->c_window_modified = 1;
-    codeWindow()->announceChange();
+    g_Draw_Front_Code_Input_Window_Contents_on_null = 1;
 }
 
 void Floating_CLICK_OBJECT_Editor_Window_Class__::setLeadText(CFStringRef text)
@@ -313,6 +315,7 @@ void Floating_CLICK_OBJECT_Editor_Window_Class__::setLeadText(CFStringRef text)
     if (Click_Object_class__* b = button()) {
         b->c_lead_time_secs = secondsFrom(text);
         codeWindow()->c_window_modified = 1;
+        g_Draw_Front_Code_Input_Window_Contents_on_null = 1;
     }
 }
 
@@ -321,6 +324,7 @@ void Floating_CLICK_OBJECT_Editor_Window_Class__::setLagText(CFStringRef text)
     if (Click_Object_class__* b = button()) {
         b->c_lag_time_secs = secondsFrom(text);
         codeWindow()->c_window_modified = 1;
+        g_Draw_Front_Code_Input_Window_Contents_on_null = 1;
     }
 }
 

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Asks the idle loop for a redraw of the open editor's code window (the typed texts set it).
+extern SInt32 g_Draw_Front_Code_Input_Window_Contents_on_null;
+
 // Settings that apply-to-all copies from the edited button to the other selected buttons.
 enum : SInt32 {
     kSettingShowKeys = 25,

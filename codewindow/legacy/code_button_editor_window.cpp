@@ -219,6 +219,16 @@ public:
     // Controls set from the button; hidden or dimmed as its type asks.
     void update();
 
+    // The code window draws its buttons again; the editor's fields stay as typed.
+    void redrawCodeWindow()
+    {
+        if (Code_Input_class__* window = model_->codeWindow()) {
+            refreshing_ = true;
+            window->announceChange();
+            refreshing_ = false;
+        }
+    }
+
 private:
     NSButton* checkbox(const char* title, CGFloat left, CGFloat top, SInt32 setting)
     {
@@ -968,4 +978,13 @@ void CODE_BUTTON__EDITOR__Close(bool cancel)
 {
     if (g_open)
         g_open->close(cancel);
+}
+
+void Draw_Front_Code_Input_Window_Contents_on_null()
+{
+    if (!g_Draw_Front_Code_Input_Window_Contents_on_null)
+        return;
+    g_Draw_Front_Code_Input_Window_Contents_on_null = 0;
+    if (g_open)
+        g_open->redrawCodeWindow();
 }

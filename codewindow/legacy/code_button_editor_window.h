@@ -20,3 +20,6 @@ SInt32 CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_
 Floating_CLICK_OBJECT_Editor_Window_Class__* CODE_BUTTON__EDITOR__Front();
 // OK (keep) or Cancel (restore every button first); the window closes.
 void CODE_BUTTON__EDITOR__Close(bool cancel);
+// The idle redraw: when g_Draw_Front_Code_Input_Window_Contents_on_null is set, clears it and
+// redraws the open editor's code window.
+void Draw_Front_Code_Input_Window_Contents_on_null();

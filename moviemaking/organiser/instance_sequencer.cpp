@@ -19,6 +19,7 @@
 #include "organiser_window.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
+#include "ui/carbon_menus.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
@@ -84,6 +85,7 @@ Movie_Organiser_INSTANCE_SEQUENCER_Class_::Movie_Organiser_INSTANCE_SEQUENCER_Cl
 
 Movie_Organiser_INSTANCE_SEQUENCER_Class_::~Movie_Organiser_INSTANCE_SEQUENCER_Class_()
 {
+    Enable_ALL_MENUS();
     if (c_window) {
         Delete_ALL_references_to_this_ROW_SORTER_windowPtr_in_all_rows_in_Movie_organiser_windows(c_window);
         WINDOW_LIST_PRV__Dispose_Owned_Window(c_window);
@@ -755,6 +757,7 @@ WindowRef Create_Within_Row_Sorter_window(WindowRef organiserWindow, SInt32 row)
     sequencer->Add_Rows_to_row_sorter_from_movie_organiser_row(organiserWindow, row);
     sequencer->Draw_Content_();
     organiser->Draw_Content_();
+    Disable_ALL_MENUS();
     g_create_movie_pics_for_thumb_stills_in_Movie_Organizer_ROW_SORTER = true;
     KQAnalyticsReporter::logWindowOpened("instanceSequencer");
     return window;

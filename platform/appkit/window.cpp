@@ -1488,10 +1488,12 @@ void NSWindow::setIgnoresMouseEvents(bool ignores)
     ignoresMouseEvents_ = ignores;
     // The window takes the mouse from the toolkit and passes it below itself (sendEvent): a window
     // transparent for input would leave its presses to the window manager's frame around it. It
-    // takes no focus from the window manager.
-    if (!host_ || host_->widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == ignores)
+    // takes no focus from the window manager; nor does an overlay window, whose mouse comes and
+    // goes with what lies under the pointer.
+    const bool noFocus = ignores || carbonClass_ == kOverlayWindowClass;
+    if (!host_ || host_->widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == noFocus)
         return;
-    host_->widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, ignores);   // hides the window
+    host_->widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, noFocus);   // hides the window
     host_->widget->setVisible(visible_ && live_);
 }
 

@@ -369,6 +369,22 @@ UInt32 physicalModifiersOf(Qt::KeyboardModifiers modifiers)
     return bits;
 }
 
+namespace {
+
+// Command (Ctrl) with a letter types the letter, as on the Mac, where the window system gives
+// Ctrl's control character instead.
+std::optional<UniChar> commandLetter(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (!event.modifiers().testFlag(Qt::ControlModifier) || key < Qt::Key_A || key > Qt::Key_Z ||
+        event.text().at(0).unicode() >= 0x20)
+        return std::nullopt;
+    const char base = event.modifiers().testFlag(Qt::ShiftModifier) ? 'A' : 'a';
+    return static_cast<UniChar>(base + (key - Qt::Key_A));
+}
+
+}  // namespace
+
 std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event)
 {
     Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -381,7 +397,7 @@ std::optional<OpaqueEventRef> keyEventRecord(const QKeyEvent& event)
     record.time = gEventClock.timeOf(event);
     record.keyCode = *code;
     if (!event.text().isEmpty() && *code != kTabKeyCode)
-        record.character = event.text().at(0).unicode();
+        record.character = commandLetter(event).value_or(event.text().at(0).unicode());
     else
         record.character = functionKeyCharacter(*code);
     if (const Qt::KeyboardModifier own = modifierOfKey(event.key()); own != Qt::NoModifier) {

@@ -1,5 +1,7 @@
 // Text in QuickDraw ports: fonts by number, byte texts in Mac Roman drawn at the pen.
 #include "platform/cf/encoding.h"
+#include "platform/cf/string_qt.h"
+#include "platform/toolbox/fonts.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QFontDatabase>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +36,12 @@ GrafPtr currentPort()
     return port;
 }
 
-bool knownFont(SInt16 font)
+SInt16 g_systemFontFamily = 0;
+
+constexpr SInt16 kFirstInstalledFamily = 1025;
+constexpr SInt16 kLastInstalledFamily = 16383;
+
+bool classicFont(SInt16 font)
 {
     switch (font) {
     case kFontIDSystem:
@@ -49,8 +57,46 @@ bool knownFont(SInt16 font)
     }
 }
 
+// The number of each installed family, made once: a hash of the folded name in the range of
+// installed families, the next free number when taken, families in alphabetical order.
+const std::map<SInt16, QString>& installedFamilies()
+{
+    static std::map<SInt16, QString> families;
+    static bool made = false;
+    if (made || !hasGuiApplication())
+        return families;
+    made = true;
+    constexpr int span = kLastInstalledFamily - kFirstInstalledFamily + 1;
+    for (const QString& family : QFontDatabase::families()) {
+        std::uint32_t hash = 2166136261u;
+        for (const QChar c : family.toCaseFolded())
+            hash = (hash ^ c.unicode()) * 16777619u;
+        int slot = static_cast<int>(hash % span);
+        while (families.count(static_cast<SInt16>(kFirstInstalledFamily + slot)))
+            slot = (slot + 1) % span;
+        families.emplace(static_cast<SInt16>(kFirstInstalledFamily + slot), family);
+    }
+    return families;
+}
+
+const QString* installedFamily(SInt16 font)
+{
+    const auto& families = installedFamilies();
+    const auto found = families.find(font);
+    return found == families.end() ? nullptr : &found->second;
+}
+
+bool knownFont(SInt16 font)
+{
+    return classicFont(font) || installedFamily(font);
+}
+
 QFont familyOf(SInt16 font)
 {
+    if (font == kFontIDSystem && g_systemFontFamily != kFontIDSystem)
+        return familyOf(g_systemFontFamily);
+    if (const QString* family = installedFamily(font))
+        return QFont(*family);
     switch (font) {
     case kFontIDMonaco:
     case kFontIDCourier:
@@ -222,4 +268,70 @@ void GetFontName(SInt16 font, Str255 name)
         return;
     name[0] = static_cast<unsigned char>(std::min<std::size_t>(bytes->size(), 255));
     std::copy_n(bytes->begin(), name[0], name + 1);
+}
+
+SInt16 FMGetFontFamilyFromName(CFStringRef name)
+{
+    const QString wanted = platform::toQString(name);
+    if (wanted.isEmpty() || !hasGuiApplication())
+        return 0;
+    static const std::pair<const char*, SInt16> classic[] = {{"Geneva", kFontIDGeneva},       {"Monaco", kFontIDMonaco},
+                                                              {"Times", kFontIDTimes},         {"Helvetica", kFontIDHelvetica},
+                                                              {"Courier", kFontIDCourier}};
+    for (const auto& [family, number] : classic)
+        if (wanted.compare(QLatin1String(family), Qt::CaseInsensitive) == 0)
+            return number;
+    for (const auto& [number, family] : installedFamilies())
+        if (wanted.compare(family, Qt::CaseInsensitive) == 0)
+            return number;
+    return 0;
+}
+
+void GetFNum(ConstStr255Param name, SInt16* familyID)
+{
+    if (!familyID)
+        return;
+    *familyID = 0;
+    if (!name)
+        return;
+    const std::optional<std::u16string> characters =
+        platform::text::decode(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]), kCFStringEncodingMacRoman);
+    if (!characters)
+        return;
+    const QString text = QString::fromStdU16String(*characters);
+    const CFStringRef cf = platform::newCFString(text);
+    *familyID = FMGetFontFamilyFromName(cf);
+    CFRelease(cf);
+}
+
+CFArrayRef CopyAvailableFontFamilyNames()
+{
+    QStringList names;
+    for (const auto& entry : installedFamilies())
+        names.append(entry.second);
+    names.sort(Qt::CaseInsensitive);
+    CFMutableArrayRef array = CFArrayCreateMutable(nullptr, names.size(), &kCFTypeArrayCallBacks);
+    for (const QString& name : names) {
+        const CFStringRef cf = platform::newCFString(name);
+        CFArrayAppendValue(array, cf);
+        CFRelease(cf);
+    }
+    return array;
+}
+
+SInt16 LMGetSysFontFam()
+{
+    return g_systemFontFamily;
+}
+
+void LMSetSysFontFam(SInt16 font)
+{
+    g_systemFontFamily = font != kFontIDSystem && knownFont(font) ? font : kFontIDSystem;
+}
+
+CFStringRef CopyFontFamilyDisplayName(SInt16 font)
+{
+    if (!knownFont(font) || !hasGuiApplication())
+        return nullptr;
+    return platform::newCFString(QFontInfo(familyOf(font)).family());
 }

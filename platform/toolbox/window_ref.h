@@ -50,6 +50,7 @@ enum : WindowAttributes {
     kWindowResizableAttribute = 1u << 4,
     kWindowNoTitleBarAttribute = 1u << 9,
     kWindowDoesNotCycleAttribute = 1u << 15,
+    kWindowOpaqueForEventsAttribute = 1u << 18,   // an overlay window takes the mouse (see ChangeWindowAttributes)
     kWindowCompositingAttribute = 1u << 19,
     kWindowStandardHandlerAttribute = 1u << 25,
     kWindowStandardDocumentAttributes =

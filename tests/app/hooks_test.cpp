@@ -7,6 +7,7 @@
 #include "analysis/matrix/matrix_window.h"
 #include "app/quitting.h"
 #include "core/hooks.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
@@ -193,6 +194,25 @@ TEST(HooksIntoTheApplication, ClosingAWindowSelectsTheFrontProgramWindowLeft)
     EXPECT_EQ(NSWindow::keyWindow(), program);
     WINDOW__Close_Dispose_Window(program->windowRef_());
     DisposeWindow(other->windowRef_());
+}
+
+TEST(HooksIntoTheApplication, TheOlderCodeWindowsCloseBoxIsBlockedOnlyDuringAGrabberRecording)
+{
+    const Rect bounds{100, 100, 300, 400};
+    WindowRef window = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &window), noErr);
+    ShowWindow(window);
+    WINDOW_LIST_PRV__Add_Window(window, CODE_INPUT_WINDOW, nullptr, CODE_INPUT_WINDOW);
+    NSWindow* shown = NSWindow::fromWindowRef(window);
+    g_CAPTURING = 1;
+    EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(shown), 0);
+    EXPECT_TRUE(IsValidWindowPtr(window));
+    EXPECT_EQ(windowType_F(window), CODE_INPUT_WINDOW);
+    g_CAPTURING = 0;
+    EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(shown), 1);
+    EXPECT_EQ(windowType_F(window), 0) << "closed once the recording is over";
+    if (!shown->isReleasedWhenClosed())   // closed, but still holding the reference it was made with
+        shown->release();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Mouse-downs of the Carbon-style windows reach their window kind's handler by window part, after
 // the ignore count; clicks in Cocoa windows stay the platform's.
 #include "app/event_sending.h"
+#include "capture/older/grabber_window.h"
+#include "model/capture/legacy_capture_state.h"
 #include "app/mouse_handling.h"
 #include "app/start_window.h"
 #include "core/flags.h"
@@ -9,7 +11,9 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "ui/floating_objects.h"
 #include "ui/floating_toolbar.h"
+#include "ui/window_order.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 #include "core/window_types.h"
@@ -52,6 +56,13 @@ protected:
     {
         KQIntroWindow::setShowsAutomatically(false);
         NSApplication__::install();
+        // Windows that earlier tests left shown (floating panels among them) would take the presses
+        // meant for this test's windows: they are hidden while it runs.
+        for (NSWindow* window : NSWindow::orderedWindows())
+            if (window->isVisible()) {
+                window->orderOut();
+                hidden_.push_back(window);
+            }
         const Rect bounds{200, 100, 400, 400};   // global, y down
         CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &carbon_);
         ShowWindow(carbon_);
@@ -68,6 +79,10 @@ protected:
         WINDOW_LIST_PRV__Remove_Window(carbon_);
         DisposeWindow(carbon_);
         NSApplication::sharedApplication()->setSendEventHook({});
+        const std::vector<NSWindow*> remaining = NSWindow::windows();   // a test may have closed some
+        for (auto it = hidden_.rbegin(); it != hidden_.rend(); ++it)
+            if (std::find(remaining.begin(), remaining.end(), *it) != remaining.end())
+                (*it)->orderFront();
     }
 
     // A shown window in front, registered as the type.
@@ -82,6 +97,7 @@ protected:
     }
 
     WindowRef carbon_ = nullptr;
+    std::vector<NSWindow*> hidden_;
     std::vector<WindowRef> clicked_;
     Point where_{};
     std::unique_ptr<WindowKind> kept_;
@@ -180,3 +196,51 @@ TEST_F(MouseHandling, AClickedWindowIsKeptBelowTheToolbarOutsideFullScreenUnless
 }
 
 }  // namespace
+
+// While a grabber recording runs, a press is the recording's own handling: the content click
+// reaches the window kind once, at the press.
+TEST_F(MouseHandling, DuringARecordingAContentPressReachesTheWindowKindOnce)
+{
+    g_CAPTURING = 1;
+    const Point inContent{300, 250};
+    platform::injectMouseClick(inContent, 0);
+    g_CAPTURING = 0;
+    ASSERT_EQ(clicked_.size(), 1u);
+    EXPECT_EQ(clicked_[0], carbon_);
+    EXPECT_EQ(where_.h, inContent.h);
+    EXPECT_EQ(where_.v, inContent.v);
+    EXPECT_EQ(Handle_MouseDown_during_Capturing(), 0) << "the release is the current event now";
+    EXPECT_EQ(clicked_.size(), 1u);
+}
+
+// A floating line over the timeline passes the mouse through, except over its points and segment:
+// a press beside the line is the timeline's; moving over a point or the segment makes the line
+// take the mouse and moving off gives the mouse back.
+TEST_F(MouseHandling, AFloatingLineTakesTheMouseOnlyOverItsPointsAndSegment)
+{
+    Floating_Object_class* line = New_Floating_Object(kFloatingObjectLine);   // points at (10, 15) and (210, 15)
+    ASSERT_TRUE(line);
+    MoveWindow(line->window, 150, 250, false);
+    NSWindow* floating = NSWindow::fromWindowRef(line->window);
+    Rect r{};
+    GetWindowBounds(line->window, kWindowContentRgn, &r);
+    Rect under{};
+    GetWindowBounds(carbon_, kWindowContentRgn, &under);
+    ASSERT_TRUE(r.left > under.left && r.right < under.right && r.top > under.top && r.bottom < under.bottom);
+    const auto at = [&r](SInt16 h, SInt16 v) { return Point{static_cast<SInt16>(r.top + v), static_cast<SInt16>(r.left + h)}; };
+    const Point offTheLine = at(100, 27);
+    const Point onAPoint = at(10, 15);   // its first point
+    const Point onTheSegment = at(100, 16);
+    ASSERT_TRUE(floating->ignoresMouseEvents()) << "a new line passes the mouse through";
+    platform::injectMouseClick(offTheLine, 0);
+    ASSERT_EQ(clicked_.size(), 1u) << "a press beside the line reaches the timeline under it";
+    EXPECT_EQ(clicked_[0], carbon_);
+
+    for (const Point over : {onAPoint, onTheSegment}) {
+        platform::injectMouseMove(over, 0);
+        EXPECT_FALSE(floating->ignoresMouseEvents()) << over.h;
+        platform::injectMouseMove(offTheLine, 0);
+        EXPECT_TRUE(floating->ignoresMouseEvents()) << "off the line the mouse passes through again";
+    }
+    Close_dispose_ALL_Windows_of_Type(FLOATING_OBJECT_WINDOW);
+}

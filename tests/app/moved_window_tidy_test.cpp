@@ -1,6 +1,7 @@
 #include "app/event_sending.h"
 
 #include "core/window_types.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
@@ -162,4 +163,14 @@ TEST_F(MovedWindowTidy, AttachedWindowsFollowingAMoveLeaveTheMovedWindowToBeTidi
     EVENT__g_last_NSWindow_moved = 0;
     wmMove(movie);
     EXPECT_EQ(EVENT__g_last_NSWindow_moved, movie->windowNumber()) << "a grouped movie window dragged alone";
+}
+
+// A move notice that names no window leaves the last moved window as it was.
+TEST_F(MovedWindowTidy, AMoveNoticeWithoutAWindowIsPassedBy)
+{
+    EVENT__Observe_Moved_Windows();
+    NSWindow* moved = window(SPREAD_SHEET_WINDOW, NSMakeRect(100, 500, 300, 200));
+    EVENT__g_last_NSWindow_moved = moved->windowNumber();
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidMoveNotification, nullptr);
+    EXPECT_EQ(EVENT__g_last_NSWindow_moved, moved->windowNumber());
 }

@@ -4,6 +4,8 @@
 #include "app/event_sending.h"
 #include "app/start_window.h"
 #include "app/stderr_filter.h"
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
@@ -14,7 +16,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/organiser_services.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
+#include "spreadsheet/spread_sheet.h"
 #include "ui/front_windows.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/cursors.h"
@@ -127,6 +131,40 @@ TEST(DelayedEvents, MenuRefreshMovesAndOldestEntryBlocks)
     Process_DELAYED_event();
     DELAYED_EVENT__Get_First_Event_to_Process(&count);
     EXPECT_EQ(count, 0);
+}
+
+// The lock icons that a refused deletion shows go when their delayed event is due, in that window
+// only; the event of a window closed meanwhile does nothing.
+TEST(DelayedEvents, RemovingLockIconsClearsThemInTheirWindowWhenDue)
+{
+    testsupport::ScopedFakeClock clock;
+    DELAYED_EVENT__Initialise();
+    Process_DELAYED_event();   // the first menu refresh
+    clock.advance(0.05);
+    Process_DELAYED_event();
+    Code_Input_class__* locked = Create_New_Code_Input_Window(true);
+    Code_Input_class__* other = Create_New_Code_Input_Window(true);
+    for (Code_Input_class__* window : {locked, other}) {
+        window->Set_Object_display_LOCK_pict(window->Add_New_Code_Object(), 1);
+        window->Set_Object_display_LOCK_pict(window->Add_New_Code_Object(), 1);
+    }
+    NSWindow* shown = NSWindow::fromWindowRef(locked->c_window);
+    DELAYED_EVENT__Send(kDELAYED_EVENT_remove_lock_icons, 1.0, shown->windowNumber());
+    Process_DELAYED_event();
+    EXPECT_EQ(locked->button(1)->c_show_lock_pict, 1) << "not due yet";
+    clock.advance(1.0);
+    Process_DELAYED_event();
+    EXPECT_EQ(locked->button(1)->c_show_lock_pict, 0);
+    EXPECT_EQ(locked->button(2)->c_show_lock_pict, 0);
+    EXPECT_EQ(other->button(1)->c_show_lock_pict, 1);
+
+    NSWindow* closing = NSWindow::fromWindowRef(other->c_window);
+    DELAYED_EVENT__Send(kDELAYED_EVENT_remove_lock_icons, 0, closing->windowNumber());
+    shown->close();
+    closing->close();
+    Process_DELAYED_event();
+    SInt32 count = 0;
+    EXPECT_EQ(DELAYED_EVENT__Get_First_Event_to_Process(&count), 0);
 }
 
 TEST(DelayedEvents, HundredSlotsThenFull)
@@ -303,4 +341,63 @@ TEST_F(EventPumping, NullWorkTakesTheWatchCursorDown)
     Do_NULL_Events();
     EXPECT_EQ(g_Watch_Cursor_ON, 0);
     EXPECT_EQ(g_current_cursor_shape, 0);
+}
+
+namespace {
+
+// The primary button as the test holds it; nothing is waiting.
+class HeldButton : public platform::EventPump {
+public:
+    HeldButton() { platform::setEventPump(this); }
+    ~HeldButton() override { platform::setEventPump(nullptr); }
+    void processPendingEvents() override {}
+    void dispatchNextEvent(double) override {}
+    bool takeInputEvent(double) override { return false; }
+    void runUntilEvent(double) override {}
+    void sleep(double) override {}
+    UInt32 mouseButtons() override { return down ? platform::kPrimaryMouseButton : 0; }
+    bool down = false;
+};
+
+void mouseAt(Point where)
+{
+    OpaqueEventRef move;
+    move.eventClass = kEventClassMouse;
+    move.eventKind = kEventMouseMoved;
+    move.where = where;
+    platform::recordInputEvent(move);
+}
+
+}  // namespace
+
+// A press and release more than 5 points apart over a sheet is a drag, which lays the sheet's text
+// cells out again a moment later; 4 points apart is none.
+TEST(DragTracking, AReleaseMoreThanFivePointsFromThePressOverASheetIsADrag)
+{
+    WindowRef window = Create_New_MULTICELL_Window(1, 2, Rect{0, 0, 0, 0}, 0, 1, KQSpreadsheetType_Statistical, 0);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    ASSERT_NE(sheet, nullptr);
+    SelectWindow(window);
+    sheet->COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const SInt16 before = sheet->Get_Cell_Rect(1, 2).top;
+    sheet->Set_Cell_To_CFString(1, 1, CFSTR("one\ntwo\nthree\nfour"));
+    const auto laidOut = [&] { return sheet->Get_Cell_Rect(1, 2).top > before; };
+    Rect frame{};
+    WINDOW__Get_window_outside_frame_Global_Rect(window, frame);
+    const Point press{static_cast<SInt16>((frame.top + frame.bottom) / 2), static_cast<SInt16>((frame.left + frame.right) / 2)};
+
+    HeldButton button;
+    const auto gesture = [&](SInt16 across, SInt16 down) {
+        mouseAt(press);
+        button.down = true;
+        KQTrackDrags();
+        mouseAt({static_cast<SInt16>(press.v + down), static_cast<SInt16>(press.h + across)});
+        button.down = false;
+        KQTrackDrags();
+    };
+    gesture(4, 0);
+    EXPECT_FALSE(testsupport::runUntil(laidOut, 0.1)) << "4 points is no drag";
+    gesture(0, 6);
+    EXPECT_TRUE(testsupport::runUntil(laidOut)) << "6 points is";
+    DisposeWindow(window);
 }

@@ -16,6 +16,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/security/keychain.h"
+#include "platform/toolbox/fonts.h"
 #include "support/environment.h"
 #include "ui/translation.h"
 
@@ -106,7 +107,9 @@ TEST_F(FirstStart, WritesDefaultsShowsTheAgreementOnceAndReadsBackNextTime)
     expectPaneFilesHoldDefaults();
     EXPECT_EQ(agreementSetting(), 1);
     EXPECT_TRUE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());
-    EXPECT_EQ(FONT__g_PREFERENCE_Font_Type, 1024);
+    // English names a font that is not installed here: the system font's family stands in for it.
+    const auto systemFamily = CFRef<CFStringRef>::adopt(CopyFontFamilyDisplayName(kFontIDSystem));
+    EXPECT_EQ(FONT__g_PREFERENCE_Font_Type, FMGetFontFamilyFromName(systemFamily.get()));
     EXPECT_EQ(g_PREFERENCE_options_default_VIDEO_FORMAT, 0x50414C20);
     EXPECT_DOUBLE_EQ(g_PREFERENCE_champion_data_import_lead_time, 10.0);
     EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("General"), CFSTR("auto_load_files")));

@@ -9,6 +9,7 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
@@ -420,4 +421,30 @@ TEST_F(CodeButtonEditor, TheLeadAndLagGroupIsFramedWhiteForACodeButtonAndHiddenF
         EXPECT_LT(place[0], 60000 / 257) << number;
         CODE_BUTTON__EDITOR__Close(false);
     }
+}
+
+// A typed name or time redraws the code window once, at the next idle pass, not at every key.
+TEST_F(CodeButtonEditor, TypedTextsRedrawTheCodeWindowOnceAtTheNextIdlePass)
+{
+    ASSERT_NE(CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window->c_window, 1), nullptr);
+    Floating_CLICK_OBJECT_Editor_Window_Class__* editor = CODE_BUTTON__EDITOR__Front();
+    Draw_Front_Code_Input_Window_Contents_on_null();   // what earlier edits asked for
+    int redraws = 0;
+    const auto observer = NSNotificationCenter::defaultCenter()->addObserver(
+        kCodeInputChangedNotification, window, [&](const NSNotification&) { ++redraws; });
+    editor->setName(0, CFSTR("L"));
+    editor->setName(0, CFSTR("Lo"));
+    editor->setLeadText(CFSTR("2,5"));
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(name(1), "Lo");
+    Draw_Front_Code_Input_Window_Contents_on_null();
+    EXPECT_EQ(redraws, 1);
+    Draw_Front_Code_Input_Window_Contents_on_null();
+    EXPECT_EQ(redraws, 1) << "nothing typed since";
+
+    editor->setLagText(CFSTR("1"));
+    CODE_BUTTON__EDITOR__Close(false);
+    Draw_Front_Code_Input_Window_Contents_on_null();
+    EXPECT_EQ(g_Draw_Front_Code_Input_Window_Contents_on_null, 0) << "no editor left: the request is dropped";
+    NSNotificationCenter::defaultCenter()->removeObserver(observer);
 }

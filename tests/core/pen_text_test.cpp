@@ -1,10 +1,15 @@
 #include "core/pen_text.h"
 
+#include "core/application_font.h"
+#include "core/translation.h"
 #include "host_windows.h"
+#include "platform/toolbox/fonts.h"
+#include "pstring_helpers.h"
 #include "platform/toolbox/memory.h"
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -245,4 +250,138 @@ TEST_F(PenText, TextIsSmoothedFromTheSmallestSizeAskedFor)
         EXPECT_EQ(between > 0, c.smoothed) << between;
     }
     SetAntiAliasedTextEnabled(true, 0);
+}
+
+// Font families by name and the application font.
+
+namespace {
+
+CFRef<CFArrayRef> installedFamilies()
+{
+    return CFRef<CFArrayRef>::adopt(CopyAvailableFontFamilyNames());
+}
+
+CFStringRef familyAt(CFArrayRef families, CFIndex i)
+{
+    return static_cast<CFStringRef>(CFArrayGetValueAtIndex(families, i));
+}
+
+CFRef<CFStringRef> systemFamily()
+{
+    return CFRef<CFStringRef>::adopt(CopyFontFamilyDisplayName(kFontIDSystem));
+}
+
+// Keeps the application font and the system font family of the program as they were.
+class ApplicationFont : public HostWindows {
+protected:
+    ~ApplicationFont() override
+    {
+        FONT__Set_application_font_using_font_name(nullptr);
+        FONT__g_PREFERENCE_Font_Type = keptNumber_;
+        LMSetSysFontFam(keptSystem_);
+        gLANGUAGE = keptLanguage_;
+    }
+
+    SInt32 keptNumber_ = FONT__g_PREFERENCE_Font_Type;
+    SInt16 keptSystem_ = LMGetSysFontFam();
+    SInt32 keptLanguage_ = gLANGUAGE;
+};
+
+}  // namespace
+
+TEST_F(ApplicationFont, EveryInstalledFamilyHasItsOwnNumberThatGivesItsNameBack)
+{
+    const CFRef<CFArrayRef> families = installedFamilies();
+    ASSERT_GT(CFArrayGetCount(families.get()), 1);
+    std::set<SInt16> numbers;
+    for (CFIndex i = 0; i < CFArrayGetCount(families.get()); ++i) {
+        const CFStringRef family = familyAt(families.get(), i);
+        const SInt16 number = FMGetFontFamilyFromName(family);
+        EXPECT_GE(number, 1025) << CFStringToUTF8(family);
+        EXPECT_LE(number, 16383) << CFStringToUTF8(family);
+        EXPECT_TRUE(numbers.insert(number).second) << CFStringToUTF8(family);
+        EXPECT_TRUE(RealFont(number, 12));
+        NSString* name = FONT__Get_font_name_for_Carbon_Font_number(number);
+        ASSERT_TRUE(name) << number;
+        EXPECT_TRUE(CFEqual(name, family)) << number;
+    }
+    EXPECT_EQ(FONT__Get_font_name_for_Carbon_Font_number(1024), nullptr);
+    EXPECT_EQ(FONT__Get_font_name_for_Carbon_Font_number(-5), nullptr);
+}
+
+TEST_F(ApplicationFont, AFontExistsByItsFamilyNameInAnyCase)
+{
+    const std::string installed = CFStringToUTF8(familyAt(installedFamilies().get(), 0));
+    std::string shouted = installed;
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        std::string name;
+        SInt32 exists;
+    } cases[] = {{installed, 1}, {shouted, 1}, {"Times", 1}, {"courier", 1}, {"No Such Family Here", 0}, {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Does_font_exist(test_pstring::PStr(c.name)), c.exists) << c.name;
+    EXPECT_EQ(Does_font_exist(static_cast<ConstStr255Param>(nullptr)), 0);
+}
+
+TEST_F(ApplicationFont, AnInstalledNameBecomesTheApplicationFontAMissingOneTheSystemFont)
+{
+    const CFRef<CFArrayRef> families = installedFamilies();
+    const CFStringRef installed = familyAt(families.get(), 0);
+    EXPECT_EQ(FONT__Set_application_font_using_font_name(installed), 0);
+    ASSERT_TRUE(FONT__g_PREFERENCE_font_name_cf);
+    EXPECT_TRUE(CFEqual(FONT__g_PREFERENCE_font_name_cf, installed));
+    EXPECT_EQ(FONT__g_PREFERENCE_Font_Type, FMGetFontFamilyFromName(installed));
+
+    EXPECT_EQ(FONT__Set_application_font_using_font_name(CFSTR("No Such Family Here")), 0);
+    const CFRef<CFStringRef> system = systemFamily();
+    ASSERT_TRUE(system);
+    ASSERT_TRUE(FONT__g_PREFERENCE_font_name_cf);
+    EXPECT_TRUE(CFEqual(FONT__g_PREFERENCE_font_name_cf, system.get()));
+    EXPECT_NE(FONT__g_PREFERENCE_Font_Type, 0);
+    EXPECT_EQ(FONT__g_PREFERENCE_Font_Type, FMGetFontFamilyFromName(system.get()));
+
+    const SInt32 number = FONT__g_PREFERENCE_Font_Type;
+    EXPECT_EQ(FONT__Set_application_font_using_font_name(nullptr), 0);
+    EXPECT_EQ(FONT__g_PREFERENCE_font_name_cf, nullptr);
+    EXPECT_EQ(FONT__g_PREFERENCE_Font_Type, number);
+}
+
+// English names a font that is not installed here: the application font becomes the family that
+// the former number 1024 drew with, so interface text keeps its look.
+TEST_F(ApplicationFont, EnglishTextDrawsAsWideAsWithTheFormerNumber)
+{
+    SetPortWindowPort(carbonWindow({100, 100, 300, 500}));
+    TextSize(12);
+    TextFont(1024);
+    const SInt16 former = StringWidth(PSTR("Attack on the left wing 123"));
+    ASSERT_GT(former, 0);
+
+    gLANGUAGE = kLanguageEnglish;
+    FONT__g_PREFERENCE_Font_Type = 1024;
+    Set_LANGUAGE_and_FONT_from_BUNDLE();
+    EXPECT_EQ(gLANGUAGE, kLanguageEnglish);
+    EXPECT_NE(FONT__g_PREFERENCE_Font_Type, 1024);
+    EXPECT_TRUE(CFEqual(FONT__g_PREFERENCE_font_name_cf, systemFamily().get()));
+    TextFont(static_cast<SInt16>(FONT__g_PREFERENCE_Font_Type));
+    EXPECT_EQ(StringWidth(PSTR("Attack on the left wing 123")), former);
+}
+
+TEST_F(ApplicationFont, TheSystemFontDrawsWithTheFamilySetByNameOrNumber)
+{
+    const CFRef<CFArrayRef> families = installedFamilies();
+    const CFIndex last = CFArrayGetCount(families.get()) - 1;
+    const CFStringRef byName = familyAt(families.get(), last);
+    EXPECT_EQ(Set_System_Font(test_pstring::PStr(CFStringToUTF8(byName))), 0);
+    EXPECT_TRUE(CFEqual(systemFamily().get(), byName));
+
+    EXPECT_EQ(Set_System_Font(test_pstring::PStr("No Such Family Here")), -1);
+    EXPECT_TRUE(CFEqual(systemFamily().get(), byName));
+
+    const CFStringRef byNumber = familyAt(families.get(), 0);
+    EXPECT_EQ(Set_System_Font(FMGetFontFamilyFromName(byNumber)), 0);
+    EXPECT_TRUE(CFEqual(systemFamily().get(), byNumber));
+    EXPECT_EQ(Set_System_Font(static_cast<SInt16>(1024)), -1);
+    EXPECT_TRUE(CFEqual(systemFamily().get(), byNumber));
+    EXPECT_EQ(Set_System_Fonts(), 0);
 }

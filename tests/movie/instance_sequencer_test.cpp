@@ -13,6 +13,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
+#include "ui/carbon_menus.h"
 #include "ui/front_windows.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,7 +141,11 @@ protected:
 
 TEST_F(InstanceSequencerTest, OpensOncePerRowWithOneRowPerClipAndIsForgottenWhenClosed)
 {
+    const auto file = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("File")));
+    file->addItemWithTitle_action_keyEquivalent(CFSTR("Open..."), nullptr, nullptr);
+    const MenuRef keptFileMenu = std::exchange(g_FileMenu, file.get());
     Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = open();
+    EXPECT_FALSE(file->itemAtIndex(0)->isEnabled()) << "the menus are off while the sequencer is open";
     ASSERT_NE(sequencer, nullptr);
     EXPECT_EQ(windowType_F(window_), INSTANCE_SEQUENCER_WINDOW);
     EXPECT_EQ(sequencer->Nu_Rows(), 3);
@@ -160,6 +166,8 @@ TEST_F(InstanceSequencerTest, OpensOncePerRowWithOneRowPerClipAndIsForgottenWhen
     key(kWKey, cmdKey);
     EXPECT_FALSE(IsValidWindowPtr(window_));
     EXPECT_EQ(organiser_->Get_Row(1)->c_linked_ROW_SORTER_WPtr, nullptr);
+    EXPECT_TRUE(file->itemAtIndex(0)->isEnabled());
+    g_FileMenu = keptFileMenu;
 }
 
 TEST_F(InstanceSequencerTest, StillsAreMadeOnePerTurnAndAMissingMovieShowsACross)
@@ -326,3 +334,29 @@ TEST_F(InstanceSequencerTest, DeletedOrganiserRowsComeBackOnUndo)
 }
 
 }  // namespace
+
+// While the sequencer is open the main menus are off, so Command-Z is the sequencer's own key: it
+// undoes the deletion instead of going to the Edit menu.
+TEST_F(InstanceSequencerTest, WithTheMenusOffCommandZReachesTheSequencer)
+{
+    const auto bar = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
+    const auto edit = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Edit")));
+    edit->addItemWithTitle_action_keyEquivalent(CFSTR("Undo"), CFSTR("undoNothing:"), CFSTR("z"));
+    bar->addItemWithTitle_action_keyEquivalent(CFSTR(""), nullptr, nullptr)->setSubmenu(edit.get());
+    NSMenu::setMainMenu(bar.get());
+    const MenuRef keptEditMenu = std::exchange(g_EditMenu, edit.get());
+    Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = open();
+    ASSERT_NE(sequencer, nullptr);
+    EXPECT_FALSE(bar->itemAtIndex(0)->isEnabled()) << "the Edit menu is off as a whole";
+    clock_.advance(10);   // well after the last click of an earlier test: no double click
+    clickRow(sequencer, 1);
+    key(kDeleteKey, 0);
+    EXPECT_EQ(starts().size(), 2u);
+    clock_.advance(0.1);
+    platform::injectKeyStrokeThroughShortcuts(kZKey, cmdKey);
+    EXPECT_EQ(starts().size(), 3u);
+    WINDOW__Close_Dispose_Window(window_);
+    EXPECT_TRUE(bar->itemAtIndex(0)->isEnabled());
+    g_EditMenu = keptEditMenu;
+    NSMenu::setMainMenu(nullptr);
+}

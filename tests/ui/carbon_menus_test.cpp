@@ -181,3 +181,14 @@ TEST(CarbonMenus, ThePathToAnItemIsMarkedGreenAboveItsCountedLevels)
 }
 
 }  // namespace
+
+TEST(CarbonMenus, AColourIconNeedsAMenuANumberAnItemAndItsImage)
+{
+    const auto menu = newMenu(CFSTR("Test"));
+    AppendMenu_No_format(menu.get(), CFSTR("Pass"));
+    EXPECT_EQ(SetItemIcon_v2(nullptr, 1, 128), -1);
+    EXPECT_EQ(SetItemIcon_v2(menu.get(), 1, 0), -1);
+    EXPECT_EQ(SetItemIcon_v2(menu.get(), 2, 128), -1);
+    EXPECT_EQ(SetItemIcon_v2(menu.get(), 1, 31999), -1) << "no such icon";
+    EXPECT_EQ(menu->itemAtIndex(0)->image(), nullptr);
+}

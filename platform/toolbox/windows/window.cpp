@@ -86,6 +86,20 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
     return noErr;
 }
 
+OSStatus ChangeWindowAttributes(WindowRef ref, WindowAttributes setThese, WindowAttributes clearThese)
+{
+    NSWindow* window = NSWindow::fromWindowRef(ref);
+    if (!window)
+        return errInvalidWindowPtr;
+    if (window->carbonClass() == kOverlayWindowClass) {
+        if (setThese & kWindowOpaqueForEventsAttribute)
+            window->setIgnoresMouseEvents(false);
+        else if (clearThese & kWindowOpaqueForEventsAttribute)
+            window->setIgnoresMouseEvents(true);
+    }
+    return noErr;
+}
+
 void DisposeWindow(WindowRef ref)
 {
     NSWindow* window = NSWindow::fromWindowRef(ref);

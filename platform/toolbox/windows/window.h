@@ -20,6 +20,11 @@
 // The caller disposes of it.
 OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, const Rect* contentBounds,
                          WindowRef* outWindow);
+// Changes the attributes that a made window can change: kWindowOpaqueForEventsAttribute, which an
+// overlay window needs to take the mouse; without it the mouse passes through the window to the
+// one below. Other attributes and other classes are left as they are. errInvalidWindowPtr for a
+// window that is not live, else noErr.
+OSStatus ChangeWindowAttributes(WindowRef window, WindowAttributes setThese, WindowAttributes clearThese);
 // Closes the window and gives back the creator's reference, unless the window has been made
 // released when closed (its owner then gave the reference to the closing).
 void DisposeWindow(WindowRef window);

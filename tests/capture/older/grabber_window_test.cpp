@@ -4,6 +4,9 @@
 // and saves the timeline coded during it, with a backup; what a recording tells other computers
 // and the analyst when it stops.
 #include "capture/older/grabber_window.h"
+#include "app/carbon_menu_translation.h"
+#include "core/bytestrings.h"
+#include "platform/appkit/menu.h"
 
 #include "capture/older/countdown_window.h"
 #include "capture/older/grabber_operations.h"
@@ -911,6 +914,32 @@ TEST(GrabberKeys, CommandDotStopsARecordingButNotWithShift)
     EXPECT_EQ(g_break_out_of_capturing, 1);
     g_CAPTURING = 0;
     g_break_out_of_capturing = 0;
+}
+
+// The capture window's Size menu over the test camera's 640 x 360 picture: full, half and quarter
+// size, a blank item, the same in 16 x 9, and "_" for any further item; without sizes the labels alone.
+TEST_F(GrabberWindowTest, TheSizeItemsNameTheSizesOfThePicture)
+{
+    Capture_VX2_class__* capture = openWindow();
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(capture->hasGrabber());
+    const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Size")));
+    for (int i = 0; i < 9; ++i)
+        menu->addItemWithTitle_action_keyEquivalent(CFSTR("item"), nullptr, nullptr);
+    const auto texts = [&] {
+        std::vector<std::string> result;
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            result.push_back(CFStringToUTF8(menu->itemAtIndex(i)->title()));
+        return result;
+    };
+    Translate_and_Append_Capture_Sizes(menu.get(), 11020, 1);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"640 x 360   full size", "320 x 180   half size",
+                                                 "160 x 90   quarter size", "", "640 x 360   full size, 16 x 9",
+                                                 "320 x 180   half size, 16 x 9", "160 x 90   quarter size, 16 x 9",
+                                                 "_", "_"}));
+    Translate_and_Append_Capture_Sizes(menu.get(), 11020, 0);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"full size", "half size", "quarter size", "", "full size, 16 x 9",
+                                                 "half size, 16 x 9", "quarter size, 16 x 9", "_", "_"}));
 }
 
 }  // namespace

@@ -90,6 +90,29 @@ TEST(KeyMapping, ModifiersMapCommandToCtrlOptionToAltControlToMeta)
     }
 }
 
+// The window system gives Ctrl with a letter as a control character; Command types the letter.
+TEST(KeyMapping, CommandWithALetterTypesTheLetter)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        UniChar character;
+    } cases[] = {
+        {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"), u'z'},
+        {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x17"), u'W'},
+        {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z"), u'z'},
+        {Qt::Key_BracketLeft, Qt::ControlModifier, QStringLiteral("\x1b"), 0x1b},
+        {Qt::Key_Z, Qt::MetaModifier, QStringLiteral("\x1a"), 0x1a},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        const std::optional<OpaqueEventRef> record = platform::keyEventRecord(event);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->character, c.character) << int{c.key};
+    }
+}
+
 TEST(KeyMapping, TabKeepsItsCharacterWithShiftAndControl)
 {
     const struct {
