@@ -64,6 +64,7 @@
 #include "objects/fenwy_window_export.h"
 #include "objects/presentation_export.h"
 #include "platform/appkit/notification_center.h"
+#include "settings/hooks.h"
 #include "settings/remotes/keypad_link.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/hooks.h"
@@ -123,6 +124,7 @@ void registerAnalyticsLookups()
 void registerHooks()
 {
     registerUiHooks();
+    registerSettingsHooks();
     registerTimelineHooks();
     registerTimelineDocumentHooks();
     // While a grabber recording runs, the timeline it records into stays open: its close box and

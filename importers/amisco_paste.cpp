@@ -21,6 +21,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "ui/alerts.h"
+#include "ui/carbon_window_translation.h"
 #include "ui/modal_panel.h"
 #include "ui/screen_updates.h"
 #include "ui/window_layouts.h"
@@ -86,7 +87,7 @@ public:
                                NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
         window_->setReleasedWhenClosed(false);
         window_->setDelegate(this);
-        window_->setTitle(KQTranslate(CFSTR("Amisco import"), nullptr));
+        window_->setTitle(CFSTR("Amisco import"));
         auto* content = new NSView(NSMakeRect(0, 0, kAmiscoWidth, kAmiscoHeight));
         NSWindow_setContentView(window_, content);
         content->release();
@@ -109,6 +110,7 @@ public:
         NSButton* ok = MODAL_PANEL__Add_Button(content, CFSTR("OK"), CFSTR("ok  "), this,
                                                NSMakeRect(kAmiscoWidth - kAmiscoMargin - 90, 14, 90, 30));
         ok->setKeyEquivalent(CFSTR("\r"));
+        GUI__translate_and_resize(window_->windowRef_());
     }
     ~AmiscoWindow() override
     {

@@ -19,6 +19,7 @@
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
+#include "ui/carbon_window_translation.h"
 #include "ui/colour_box_chooser.h"
 #include "ui/modal_panel.h"
 #include "ui/port_accessors.h"
@@ -172,8 +173,7 @@ public:
         window_ = new NSWindow(NSMakeRect(0, 0, kNHLWindowWidth, height), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
         window_->setReleasedWhenClosed(false);
         window_->setDelegate(this);
-        window_->setTitle(KQTranslate(report == NHLReport::shift ? CFSTR("NHL shift import") : CFSTR("NHL play by play import"),
-                                      nullptr));
+        window_->setTitle(report == NHLReport::shift ? CFSTR("NHL shift import") : CFSTR("NHL play by play import"));
         auto* content = new NSView(NSMakeRect(0, 0, kNHLWindowWidth, height));
         NSWindow_setContentView(window_, content);
         content->release();
@@ -187,6 +187,7 @@ public:
         NSButton* ok = MODAL_PANEL__Add_Button(content, CFSTR("OK"), CFSTR("ok  "), this,
                                                NSMakeRect(kNHLWindowWidth - kNHLInset - kNHLButtonWidth, 14, kNHLButtonWidth, 30));
         ok->setKeyEquivalent(CFSTR("\r"));
+        GUI__translate_and_resize(window_->windowRef_());
     }
 
     ~TimelinesWindow() override

@@ -5,6 +5,7 @@
 #include "ui/dialog_helpers.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +27,30 @@ bool isNone(ControlID id)
 bool isEmpty(CFStringRef text)
 {
     return !text || CFStringGetLength(text) == 0;
+}
+
+void translatePopupItems(HIViewRef view)
+{
+    if (view->kind() != HIViewKind::popupButton)
+        return;
+    for (SInt32 item = 1; item <= view->maximum(); ++item)
+        if (const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(view, view->menuItem(item))))
+            view->setMenuItem(item, translated.get());
+}
+
+// The view's text data translated, or its title when it has no text; the status of setting the text.
+OSStatus translateTextOrTitle(HIViewRef view)
+{
+    if (isEmpty(view->text())) {
+        if (const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(view, view->title())))
+            view->setTitle(translated.get());
+        return noErr;
+    }
+    const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(view, view->text()));
+    const OSStatus status = translated ? view->setText(translated.get()) : noErr;
+    if (status != noErr)
+        std::fprintf(stderr, "Cannot translate as unable to set control data err=%d\n", static_cast<int>(status));
+    return status;
 }
 
 double heightAtWidth(HIViewRef control, double width)
@@ -169,4 +194,15 @@ bool Preferences_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 
         return false;
     }
     return GUI__MyNumberKeyFilter(control, keyCode, charCode, modifiers);
+}
+
+OSStatus translate_and_resize_HIViewRef(HIViewRef view)
+{
+    for (HIViewRef current = view; current; current = HIViewGetNextView(current)) {
+        translatePopupItems(current);
+        if (const OSStatus status = translateTextOrTitle(current); status != noErr)
+            return status;
+        translate_and_resize_HIViewRef(HIViewGetFirstSubview(current));
+    }
+    return noErr;
 }

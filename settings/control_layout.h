@@ -1,6 +1,6 @@
 // Preparing the controls of the Carbon-style windows built from layout descriptions: one control's
 // value, state, translated text, size and place beside its neighbours; fitting a text control to
-// one line; a digits-only key filter for edit fields.
+// one line; a digits-only key filter for edit fields; translating every text of a view tree.
 // Main thread only.
 #pragma once
 
@@ -36,3 +36,9 @@ OSStatus Initialize_HIView_Element(ControlID element, ControlID leftNeighbour, C
 OSStatus ResizeViewToSingleLine(HIViewRef control);
 // Passes digits, backspace and the arrows; anything else beeps and is blocked.
 bool Preferences_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
+// Replaces the popup items, texts and titles of the view, its following siblings and all their
+// subviews by their translations (a view with a text keeps its title); nothing moves or resizes.
+// 0, or the error of the first text that could not be set, which is reported on standard error and
+// stops the walk at that level: its later siblings stay untranslated, and a failure below a view
+// is not passed up.
+OSStatus translate_and_resize_HIViewRef(HIViewRef view);

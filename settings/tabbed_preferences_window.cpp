@@ -193,7 +193,8 @@ void Preferences_Window::build()
     window_->setReleasedWhenClosed(true);
     window_->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(window_, PREFERENCES_WINDOW_CARBON, this, PREFERENCES_WINDOW_CARBON);
-    GUI__translate_and_reorganise(window_->windowRef_());
+    if (GUI__translate_and_resize(window_->windowRef_()) != noErr)
+        Show_cStr("Could not translate and resize the preferences window", 1);
     auto* content = new NSView(NSMakeRect(0, 0, kPreferencesContentWidth, kPreferencesContentHeight));
     NSWindow_setContentView(window_, content);
     content->release();

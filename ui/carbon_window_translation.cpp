@@ -31,47 +31,17 @@ double titleWidth(CFStringRef text, double size)
     return laidOut ? laidOut->size.width : 0;
 }
 
-// The view's following siblings in order, the view first.
-std::vector<HIViewRef> withFollowingSiblings(HIViewRef view)
+// Sets the window title to its translation (also when unchanged); the status of reading or setting it.
+OSStatus translateTitle(WindowRef window)
 {
-    const HIViewRef parent = view ? view->parent() : nullptr;
-    if (!parent)
-        return view ? std::vector<HIViewRef>{view} : std::vector<HIViewRef>{};
-    std::vector<HIViewRef> views;
-    bool reached = false;
-    for (const auto& sibling : parent->subviews()) {
-        reached = reached || sibling.get() == view;
-        if (reached)
-            views.push_back(sibling.get());
-    }
-    return views;
-}
-
-void translatePopupItems(HIViewRef view)
-{
-    if (view->kind() != HIViewKind::popupButton)
-        return;
-    for (SInt32 item = 1; item <= view->maximum(); ++item)
-        if (const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(view, view->menuItem(item))))
-            view->setMenuItem(item, translated.get());
-}
-
-// Translates the view's own text, or its title when it has no text; false when the text could not
-// be set, which ends the walk at this level.
-bool translateOwnTexts(HIViewRef view)
-{
-    translatePopupItems(view);
-    if (!isEmpty(view->text())) {
-        if (const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(view, view->text())))
-            if (const OSStatus status = view->setText(translated.get()); status != noErr) {
-                std::fprintf(stderr, "Cannot translate as unable to set control data err=%d\n", static_cast<int>(status));
-                return false;
-            }
-        return true;
-    }
-    if (const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(view, view->title())))
-        view->setTitle(translated.get());
-    return true;
+    CFStringRef title = nullptr;
+    OSStatus status = CopyWindowTitleAsCFString(window, &title);
+    const auto english = CFRef<CFStringRef>::adopt(title);
+    if (status == noErr && english)
+        status = SetWindowTitleWithCFString(window, f_localize(english.get()));
+    if (status != noErr)
+        std::fprintf(stderr, "Cannot get window title err=%d\n", static_cast<int>(status));
+    return status;
 }
 
 void reorganiseRow(HIViewRef last)
@@ -101,31 +71,30 @@ CFStringRef translate_cfStringRef(HIViewRef, CFStringRef text)
     return CFStringCreateCopy(kCFAllocatorDefault, translated);
 }
 
+CarbonWindowTranslationHooks& carbonWindowTranslationHooks()
+{
+    static CarbonWindowTranslationHooks hooks;
+    return hooks;
+}
+
 void GUI__translate_HIViewRef(HIViewRef view)
 {
-    for (HIViewRef current : withFollowingSiblings(view)) {
-        if (!translateOwnTexts(current))
-            return;
-        if (!current->subviews().empty())
-            GUI__translate_HIViewRef(current->subviews().front().get());
-    }
+    carbonWindowTranslationHooks().translate_and_resize_HIViewRef(view);
 }
 
 void GUI__translate(WindowRef window)
 {
+    GUI__translate_and_resize(window);
+}
+
+OSStatus GUI__translate_and_resize(WindowRef window)
+{
     if (!window) {
         std::fprintf(stderr, "Cannot translate NULL window\n");
-        return;
+        return noErr;
     }
-    if (const HIViewRef root = HIViewExistingRoot(window); root && !root->subviews().empty())
-        GUI__translate_HIViewRef(root->subviews().front().get());
-    CFStringRef title = nullptr;
-    OSStatus status = CopyWindowTitleAsCFString(window, &title);
-    const auto english = CFRef<CFStringRef>::adopt(title);
-    if (status == noErr && english)
-        status = SetWindowTitleWithCFString(window, f_localize(english.get()));
-    if (status != noErr)
-        std::fprintf(stderr, "Cannot get window title err=%d\n", static_cast<int>(status));
+    GUI__translate_HIViewRef(HIViewExistingRoot(window));
+    return translateTitle(window);
 }
 
 SInt32 resize_Control_left(HIViewRef control)
@@ -144,17 +113,16 @@ SInt32 resize_Control_left(HIViewRef control)
 
 void GUI__reorganise(HIViewRef view)
 {
-    for (HIViewRef current : withFollowingSiblings(view)) {
+    for (HIViewRef current = view; current; current = HIViewGetNextView(current)) {
         if (current->controlID().id == kRowEndID)
             reorganiseRow(current);
-        if (!current->subviews().empty())
-            GUI__reorganise(current->subviews().front().get());
+        GUI__reorganise(HIViewGetFirstSubview(current));
     }
 }
 
 void GUI__translate_and_reorganise(WindowRef window)
 {
     GUI__translate(window);
-    if (const HIViewRef root = window ? HIViewExistingRoot(window) : nullptr; root && !root->subviews().empty())
-        GUI__reorganise(root->subviews().front().get());
+    if (window)
+        GUI__reorganise(HIViewGetFirstSubview(HIViewExistingRoot(window)));
 }

@@ -14,15 +14,28 @@
 // not used.
 CFStringRef translate_cfStringRef(HIViewRef control, CFStringRef text);
 
+// Calls into the settings layer, which lies above the interface kit and sets them once at start-up
+// (registerSettingsHooks). Until then no view tree is walked.
+struct CarbonWindowTranslationHooks {
+    // The walk over a view tree: translate_and_resize_HIViewRef (settings/control_layout.h).
+    OSStatus (*translate_and_resize_HIViewRef)(HIViewRef view) = [](HIViewRef) -> OSStatus { return noErr; };
+};
+
+// The hooks of this process.
+CarbonWindowTranslationHooks& carbonWindowTranslationHooks();
+
 // Translates the view, everything below it and its following siblings: a view with a text has its
 // text translated (never its title), one without its title; popup items are translated too. A text
-// or title that cannot be set is reported and ends the walk at that level; the enclosing level goes
-// on with its next sibling.
+// that cannot be set is reported and ends the walk at that level; the enclosing level goes on with
+// its next sibling.
 void GUI__translate_HIViewRef(HIViewRef view);
 // The walk from the window's root view, then the window title (set again when unchanged). A null
 // window reports "Cannot translate NULL window"; a title that cannot be read or set reports
 // "Cannot get window title err=%d".
 void GUI__translate(WindowRef window);
+// As GUI__translate, and answers 0 (also for a null window) or the status of reading or setting
+// the title; a failure in the view tree is only reported. Nothing moves or resizes.
+OSStatus GUI__translate_and_resize(WindowRef window);
 
 // Fits the control's width to its title keeping its right edge: a push button 24 more than the
 // title at 14 points and at least 70, any other control 4 more than the title at 10 points. The

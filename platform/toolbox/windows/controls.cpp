@@ -187,3 +187,18 @@ OSStatus HIViewFindByID(HIViewRef root, ControlID id, HIViewRef* view)
             return noErr;
     return errUnknownControl;
 }
+
+HIViewRef HIViewGetFirstSubview(HIViewRef view)
+{
+    return view && !view->subviews().empty() ? view->subviews().front().get() : nullptr;
+}
+
+HIViewRef HIViewGetNextView(HIViewRef view)
+{
+    const HIViewRef parent = view ? view->parent() : nullptr;
+    if (!parent)
+        return nullptr;
+    const auto& siblings = parent->subviews();
+    const auto found = std::find_if(siblings.begin(), siblings.end(), [view](const auto& sibling) { return sibling.get() == view; });
+    return found != siblings.end() && found + 1 != siblings.end() ? (found + 1)->get() : nullptr;
+}

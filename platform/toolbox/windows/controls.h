@@ -113,3 +113,7 @@ HIViewRef HIViewExistingRoot(WindowRef window);
 void HIViewDisposeRoot(WindowRef window);
 // The view with the id in the tree under root (root included); errUnknownControl when none.
 OSStatus HIViewFindByID(HIViewRef root, ControlID id, HIViewRef* view);
+// The view's first subview and its next sibling under the same parent; null when there is none
+// (a view without a parent has no siblings).
+HIViewRef HIViewGetFirstSubview(HIViewRef view);
+HIViewRef HIViewGetNextView(HIViewRef view);
