@@ -27,7 +27,7 @@ CarbonWindowTranslationHooks& carbonWindowTranslationHooks();
 // Translates the view, everything below it and its following siblings: a view with a text has its
 // text translated (never its title), one without its title; popup items are translated too. A text
 // that cannot be set is reported and ends the walk at that level; the enclosing level goes on with
-// its next sibling.
+// its next sibling. The walk is the settings layer's, through the hooks.
 void GUI__translate_HIViewRef(HIViewRef view);
 // The walk from the window's root view, then the window title (set again when unchanged). A null
 // window reports "Cannot translate NULL window"; a title that cannot be read or set reports
