@@ -205,18 +205,23 @@ std::string XBUniqueMD5ForScriptDataInstanceResults(const std::vector<KQScriptIn
 
 namespace {
 
-CFStringRef noticeName(const char* name)
+CFStringRef cancelNotice()
 {
-    return CFStringCreateWithUTF8(name);
+    static const CFStringRef name = CFStringCreateWithUTF8(kExportCancelInfoNotice);
+    return name;
+}
+
+CFStringRef terminatedNotice()
+{
+    static const CFStringRef name = CFStringCreateWithUTF8(kExportTerminatedNotice);
+    return name;
 }
 
 // The export list's end or cancel of the export id: its user info, or without one its object, names
 // the movies folder under "path" and, when it names an export id, this one.
 bool endsExport(const NSNotification& notice, const std::string& moviesDir, UInt32 exportId)
 {
-    static const CFStringRef cancelled = noticeName(kExportCancelInfoNotice);
-    static const CFStringRef terminated = noticeName(kExportTerminatedNotice);
-    if (!CFEqual(notice.name(), cancelled) && !CFEqual(notice.name(), terminated))
+    if (!CFEqual(notice.name(), cancelNotice()) && !CFEqual(notice.name(), terminatedNotice()))
         return false;
     auto info = notice.userInfo() ? notice.userInfo() : static_cast<CFDictionaryRef>(notice.object());
     if (!info || CFGetTypeID(info) != CFDictionaryGetTypeID())
@@ -252,10 +257,8 @@ bool XBFinalizeExportId(const KQCWHTMLMovieExport& exporting, bool anyFileNamed,
 {
     dispatch_sync_main([&] { exporting.queue->end_export_with_export_id(exporting.exportId); });
     bool ended = true;
-    if (anyFileNamed) {
-        static const CFStringRef cancelled = noticeName(kExportCancelInfoNotice);
-        ended = !CFEqual(capturer.wait().name.get(), cancelled);
-    }
+    if (anyFileNamed)
+        ended = !CFEqual(capturer.wait().name.get(), cancelNotice());
     // A cancel's options file is the queue's to remove.
     if (ended)
         dispatch_sync_main([&] { removeOptionsFile(exporting); });
