@@ -9,6 +9,7 @@
 #include "moviemaking/export/movie_file_export.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/digest.h"
+#include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
@@ -17,12 +18,12 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/logging.h"
+#include "ui/notification_capturer.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -186,10 +187,6 @@ UInt32 XBMakeExportId(const std::string& moviesDir, const KQMovieExportSettings&
         // The movies folder is the analyst's: a cancel deletes nothing in it by itself.
         id = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
             moviesDir, moviesDir, optionsPath, false, false);
-        EXPORT__When_Over(list, id, [optionsPath](const ExportListRow&) {
-            std::error_code ignored;
-            fs::remove(optionsPath, ignored);
-        });
     });
     return id;
 }
@@ -206,23 +203,66 @@ std::string XBUniqueMD5ForScriptDataInstanceResults(const std::vector<KQScriptIn
     return MD5HexDigest(text);
 }
 
-bool XBFinalizeExportId(const KQCWHTMLMovieExport& exporting, bool anyFileNamed)
+namespace {
+
+CFStringRef cancelNotice()
 {
-    auto over = std::make_shared<std::promise<bool>>();
-    std::future<bool> ended = over->get_future();
-    dispatch_sync_main([&] {
-        const ExportListRow* row = exporting.list->row(exporting.exportId);
-        if (!anyFileNamed || !row)
-            over->set_value(true);
-        else if (row->complete)
-            over->set_value(!row->cancelling);
-        else {
-            EXPORT__When_Over(exporting.list, exporting.exportId,
-                              [over](const ExportListRow& ended) { over->set_value(!ended.cancelling); });
-        }
-        exporting.queue->end_export_with_export_id(exporting.exportId);
-    });
-    return ended.get();
+    static const CFStringRef name = CFStringCreateWithUTF8(kExportCancelInfoNotice);
+    return name;
+}
+
+CFStringRef terminatedNotice()
+{
+    static const CFStringRef name = CFStringCreateWithUTF8(kExportTerminatedNotice);
+    return name;
+}
+
+// The export list's end or cancel of the export id: its user info, or without one its object, names
+// the movies folder under "path" and, when it names an export id, this one.
+bool endsExport(const NSNotification& notice, const std::string& moviesDir, UInt32 exportId)
+{
+    if (!CFEqual(notice.name(), cancelNotice()) && !CFEqual(notice.name(), terminatedNotice()))
+        return false;
+    auto info = notice.userInfo() ? notice.userInfo() : static_cast<CFDictionaryRef>(notice.object());
+    if (!info || CFGetTypeID(info) != CFDictionaryGetTypeID())
+        return false;
+    auto path = static_cast<CFStringRef>(CFDictionaryGetValue(info, CFSTR("path")));
+    if (!path || CFGetTypeID(path) != CFStringGetTypeID() || CFStringToUTF8(path) != moviesDir)
+        return false;
+    auto id = static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("export_id")));
+    SInt64 named = 0;
+    return !id || CFGetTypeID(id) != CFNumberGetTypeID() || !CFNumberGetValue(id, kCFNumberSInt64Type, &named) ||
+           named == exportId;
+}
+
+void removeOptionsFile(const KQCWHTMLMovieExport& exporting)
+{
+    if (auto options = exporting.list->get_compression_options_path_with_export_id(exporting.exportId)) {
+        std::error_code ignored;
+        fs::remove(*options, ignored);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<XBNotificationCapturer> XBExportEndCapturer(const KQCWHTMLMovieExport& exporting)
+{
+    return std::make_unique<XBNotificationCapturer>(
+        nullptr, nullptr, [moviesDir = exporting.moviesDir, id = exporting.exportId](const NSNotification& notice) {
+            return endsExport(notice, moviesDir, id);
+        });
+}
+
+bool XBFinalizeExportId(const KQCWHTMLMovieExport& exporting, bool anyFileNamed, XBNotificationCapturer& capturer)
+{
+    dispatch_sync_main([&] { exporting.queue->end_export_with_export_id(exporting.exportId); });
+    bool ended = true;
+    if (anyFileNamed)
+        ended = !CFEqual(capturer.wait().name.get(), cancelNotice());
+    // A cancel's options file is the queue's to remove.
+    if (ended)
+        dispatch_sync_main([&] { removeOptionsFile(exporting); });
+    return ended;
 }
 
 std::optional<std::vector<KQCodeWindowHTMLExportedMovie>> XBExportMovies(KQCWHTMLMovieExport& exporting,
@@ -230,18 +270,22 @@ std::optional<std::vector<KQCodeWindowHTMLExportedMovie>> XBExportMovies(KQCWHTM
 {
     std::error_code ignored;
     fs::create_directories(exporting.moviesDir, ignored);
+    // Set up before the first export is queued, so that a cancel while the movies are built counts.
+    const std::unique_ptr<XBNotificationCapturer> capturer = XBExportEndCapturer(exporting);
     std::vector<KQCodeWindowHTMLExportedMovie> movies;
     std::vector<std::string> named;
     for (KQCWHTMLButtonMovie& button : buttons) {
         if (button.instanceResults.empty())
             continue;
+        if (capturer->hasCaptured())
+            break;
         button.movieMD5 = XBUniqueMD5ForScriptDataInstanceResults(button.instanceResults);
         KQCodeWindowHTMLExportedMovie movie{button.movieMD5, {}, {}};
         dispatch_sync_main([&] { exportButtonMovie(exporting, button.instanceResults, movie); });
         named.insert(named.end(), movie.angleFilenames.begin(), movie.angleFilenames.end());
         movies.push_back(std::move(movie));
     }
-    if (XBFinalizeExportId(exporting, !named.empty()))
+    if (XBFinalizeExportId(exporting, !named.empty(), *capturer))
         return movies;
     for (const std::string& name : named)
         fs::remove(exporting.moviesDir + "/" + name, ignored);

@@ -1,10 +1,11 @@
 #include "ui/notification_capturer.h"
 
 XBNotificationCapturer::XBNotificationCapturer(CFStringRef name, const void* sender, Predicate predicate)
-    : m_predicate(std::move(predicate))
+    : m_state(std::make_shared<State>())
 {
+    m_state->predicate = std::move(predicate);
     m_observer = NSNotificationCenter::defaultCenter()->addObserver(
-        name, sender, [this](const NSNotification& notification) { notificationReceived(notification); });
+        name, sender, [state = m_state](const NSNotification& notification) { state->received(notification); });
 }
 
 XBNotificationCapturer::~XBNotificationCapturer()
@@ -12,25 +13,25 @@ XBNotificationCapturer::~XBNotificationCapturer()
     NSNotificationCenter::defaultCenter()->removeObserver(m_observer);
 }
 
-void XBNotificationCapturer::notificationReceived(const NSNotification& notification)
+void XBNotificationCapturer::State::received(const NSNotification& notification)
 {
-    const std::lock_guard<std::mutex> held(m_lock);
-    if (m_capturedNotification || (m_predicate && !m_predicate(notification)))
+    const std::lock_guard<std::mutex> held(lock);
+    if (captured || (predicate && !predicate(notification)))
         return;
-    m_capturedNotification = XBCapturedNotification{CFRef<CFStringRef>::retain(notification.name()), notification.object(),
-                                                    CFRef<CFDictionaryRef>::retain(notification.userInfo())};
-    m_condition.notify_all();
+    captured = XBCapturedNotification{CFRef<CFStringRef>::retain(notification.name()), notification.object(),
+                                      CFRef<CFDictionaryRef>::retain(notification.userInfo())};
+    condition.notify_all();
 }
 
 XBCapturedNotification XBNotificationCapturer::wait()
 {
-    std::unique_lock<std::mutex> held(m_lock);
-    m_condition.wait(held, [this] { return m_capturedNotification.has_value(); });
-    return *m_capturedNotification;
+    std::unique_lock<std::mutex> held(m_state->lock);
+    m_state->condition.wait(held, [this] { return m_state->captured.has_value(); });
+    return *m_state->captured;
 }
 
 bool XBNotificationCapturer::hasCaptured()
 {
-    const std::lock_guard<std::mutex> held(m_lock);
-    return m_capturedNotification.has_value();
+    const std::lock_guard<std::mutex> held(m_state->lock);
+    return m_state->captured.has_value();
 }

@@ -1,7 +1,8 @@
 // A worker thread's wait for a notification of the default notification centre: the capturer keeps
 // the first notification of its name and sender (null: any) that its predicate accepts (null: any),
 // and wait() blocks until there is one. The notification is taken on the thread that posts it;
-// wait() must not run on that thread. Any thread.
+// wait() must not run on that thread. Any thread; the capturer may be destroyed on any thread, also
+// while a notification is being delivered to it.
 #pragma once
 
 #include "platform/appkit/notification_center.h"
@@ -10,10 +11,12 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
-// A notification kept past its delivery: its name and user info retained.
+// A notification kept past its delivery: its name and user info retained, its object only as an
+// address.
 struct XBCapturedNotification {
     CFRef<CFStringRef> name;
     const void* object = nullptr;
@@ -35,11 +38,16 @@ public:
     bool hasCaptured();
 
 private:
-    void notificationReceived(const NSNotification& notification);
+    // Held by the observer as well, so that a delivery under way when the capturer goes keeps it.
+    struct State {
+        std::mutex lock;
+        std::condition_variable condition;
+        std::optional<XBCapturedNotification> captured;
+        Predicate predicate;
 
-    std::mutex m_lock;
-    std::condition_variable m_condition;
-    std::optional<XBCapturedNotification> m_capturedNotification;
-    Predicate m_predicate;
+        void received(const NSNotification& notification);
+    };
+
+    std::shared_ptr<State> m_state;
     NSNotificationCenter::Token m_observer = 0;
 };

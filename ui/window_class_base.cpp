@@ -525,8 +525,12 @@ void BASE_Class_::Draw_Content_Window_Selected()
     Rect area;
     Get_Content_Display_Rect(area);
     PortDrawing drawing(c_window);
-    if (!drawing.context())
-        return;
+    if (drawing.context())
+        Draw_Selected_Window_Frame(drawing, area);
+}
+
+void Draw_Selected_Window_Frame(const PortDrawing& drawing, const Rect& area)
+{
     for (SInt16 inset = 0; inset < kSelectionPen; ++inset)
         drawing.frame({s16(area.top + inset), s16(area.left + inset), s16(area.bottom - inset), s16(area.right - inset)},
                       g_Theme_Color_Normal);

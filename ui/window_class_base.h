@@ -20,6 +20,7 @@
 #include "ui/window_object_type.h"
 
 class BUTTONv4_Class;
+class PortDrawing;
 
 // The ribbon colour of every window-class window at its creation: grey 59367.
 extern RGBColor g_MASTER_colour__ribbon;
@@ -230,6 +231,11 @@ private:
     SInt32 verticalExtent() const { return Get_Height_of_Content_Display_Rect(); }
     SInt32 horizontalExtent() const { return Get_Width_of_Content_Display_Rect(); }
 };
+
+// The selected window's frame: a 3-pixel outline in the theme colour just inside the display area,
+// drawn opaque. BASE_Class_::Draw_Content_Window_Selected draws through it, and so do the windows
+// that keep their selected field themselves.
+void Draw_Selected_Window_Frame(const PortDrawing& drawing, const Rect& area);
 
 // The window object whose bar is being tracked.
 extern BASE_Class_* sg_global_BASE_Class;

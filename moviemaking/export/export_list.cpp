@@ -29,15 +29,20 @@ void setText(CFMutableDictionaryRef dictionary, const char* key, const std::stri
     CFDictionarySetValue(dictionary, name.get(), text.get());
 }
 
+void setExportId(CFMutableDictionaryRef dictionary, UInt32 exportId)
+{
+    SInt64 id = exportId;
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id));
+    auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kNoticeExportIdKey));
+    CFDictionarySetValue(dictionary, key.get(), number.get());
+}
+
 // The object of a row's Cancel, Pause or Resume notice.
 CFRef<CFMutableDictionaryRef> buttonInfo(const ExportListRow& row, bool withCancelKeys)
 {
     auto info = CFRef<CFMutableDictionaryRef>::adopt(
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    SInt64 id = row.exportId;
-    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id));
-    auto idKey = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kNoticeExportIdKey));
-    CFDictionarySetValue(info.get(), idKey.get(), number.get());
+    setExportId(info.get(), row.exportId);
     setText(info.get(), kNoticePathKey, row.path);
     setText(info.get(), kNoticeSourcePathKey, row.sourcePath);
     if (withCancelKeys) {
@@ -297,10 +302,11 @@ void NSWindowController_mutliple_progress_WX::finished_all_exports(UInt32 export
         row->revealShown = !row->path.empty();
     }
     changed();
-    auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(row->path));
     auto info = CFRef<CFMutableDictionaryRef>::adopt(
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    CFDictionarySetValue(info.get(), CFSTR("path"), path.get());
+    setText(info.get(), kNoticePathKey, row->path);
+    // The id tells this end from that of an earlier export to the same path.
+    setExportId(info.get(), row->exportId);
     auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kExportTerminatedNotice));
     NSNotificationCenter::defaultCenter()->postNotificationName(name.get(), nullptr, info.get());
 }

@@ -12,6 +12,7 @@
 #include "ui/drawing_helpers.h"
 #include "ui/port_drawing.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/window_class_base.h"
 
 #include <algorithm>
 #include <string>
@@ -121,7 +122,14 @@ void Movie_Organiser_Window__::Draw_Content_()
         CGContextSetLineWidth(drawing.context(), 3);
         CGContextStrokeRect(drawing.context(), drawing.cgRect(Organiser_Inset(content, 1)));
     }
+    Draw_Content_Window_Selected(drawing);
     CGContextRestoreGState(drawing.context());
+}
+
+void Movie_Organiser_Window__::Draw_Content_Window_Selected(const PortDrawing& drawing) const
+{
+    if (c_selected)
+        Draw_Selected_Window_Frame(drawing, Get_Content_Display_Rect());
 }
 
 void Movie_Organiser_Window__::Draw_Row__(SInt32 row)

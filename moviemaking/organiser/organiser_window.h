@@ -68,6 +68,7 @@ public:
     SInt32 c_pressed_row = 0;
     SInt32 c_row_icon_picture_number = 0;
     SInt32 c_Draw_drag_hilite = 0;
+    SInt32 c_selected = 0;          // nonzero: the display area is framed as the selected window
     SInt32 c_last_TAB_event = -1;   // the event count of the key-down TAB handled last
 
     // ---- Geometry (window-local) ----
@@ -105,6 +106,8 @@ public:
     // ---- Drawing ----
     void Draw_Content_() override;
     void Draw_Ribbon();
+    // While c_selected is nonzero, the selected window's frame around the display area.
+    void Draw_Content_Window_Selected(const PortDrawing& drawing) const;
     void Update_Window();
     void Draw_Row__(SInt32 row);
     void Draw_All_Instances_In_Row(SInt32 row) override;

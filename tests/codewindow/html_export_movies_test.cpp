@@ -7,10 +7,13 @@
 #include "codewindow/html_export.h"
 #include "shown_code_window.h"
 #include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_options.h"
 #include "moviemaking/export/export_queue.h"
 #include "movie/movie_handles.h"
 #include "movie/quiet_export_environment.h"
 #include "platform/cf/digest.h"
+#include "platform/cf/number.h"
+#include "ui/notification_capturer.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +99,11 @@ protected:
         EXPECT_TRUE(testsupport::runUntil([&] { return done.load() || queuedExports().size() == exports; }, 30 * testsupport::kSlowdown));
         if (!done)
             end();
-        testsupport::runUntil([&] { return done.load(); });
+        if (!testsupport::runUntil([&] { return done.load(); }, 60 * testsupport::kSlowdown)) {
+            ADD_FAILURE() << "the movie step did not end";
+            list_.cancel_export(exporting_.exportId);   // releases its wait
+            testsupport::runUntil([&] { return done.load(); });
+        }
         step.join();
         return result;
     }
@@ -131,7 +138,7 @@ TEST_F(ButtonMovies, ButtonsWithInstancesGetNamedMoviesAndACancelRemovesEveryNam
         EXPECT_EQ(std::vector<std::string>{XBUniqueMD5ForScriptDataInstanceResults(buttons_[3].instanceResults) + ".mov"},
                   queuedExports())
             << "timelines that are closed still give an export of the empty movie, when its file is missing";
-        queue_->export_cancelled_with_export_id_remove_compression_options_remove_export_path(exporting_.exportId, {}, {});
+        list_.cancel_export(exporting_.exportId);
     });
 
     EXPECT_FALSE(movies) << "a cancelled export id gives no movies";
@@ -180,6 +187,96 @@ TEST_F(ButtonMovies, InstancesOfAnOpenTimelineGiveChaptersAndTheSourceGivesTheEx
         << "a closed timeline adds nothing; a negative start or an empty span adds a chapter but no segment";
     EXPECT_NE(refused.find("start >= 0.0"), std::string::npos);
     EXPECT_NE(refused.find("duration > 0.0"), std::string::npos);
+}
+
+// The export list's notices that end the update's export id, and those meant for other waiters.
+TEST_F(ButtonMovies, OnlyTheEndOrCancelOfTheUpdatesIdReleasesTheWait)
+{
+    const UInt32 id = exporting_.exportId;
+    const std::string folder = exporting_.moviesDir;
+    struct Case {
+        const char* what;
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> keys;
+        bool asObject;
+        bool releases;
+    };
+    const Case cases[] = {
+        {"the id's end", kExportTerminatedNotice, {{"path", folder}, {"export_id", ""}}, false, true},
+        {"an end naming no id", kExportTerminatedNotice, {{"path", folder}}, false, true},
+        {"the id's cancel", kExportCancelInfoNotice, {{"path", folder}, {"export_id", ""}}, true, true},
+        {"an earlier id's end into the folder", kExportTerminatedNotice, {{"path", folder}, {"export_id", "earlier"}}, false, false},
+        {"another folder's end", kExportTerminatedNotice, {{"path", folder + "2"}}, false, false},
+        {"the queue's end of one job", kExportTerminatedNotice, {{"export_path", folder + "/a.mov"}}, false, false},
+        {"another notice naming the folder", "com.ostrell.export_pause_info", {{"path", folder}}, true, false},
+    };
+    for (const Case& test : cases) {
+        const std::unique_ptr<XBNotificationCapturer> capturer = XBExportEndCapturer(exporting_);
+        auto info = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        for (const auto& [key, value] : test.keys) {
+            auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key));
+            if (std::string(key) == "export_id") {
+                SInt64 number = value.empty() ? id : id - 1;
+                CFDictionarySetValue(info.get(), name.get(), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &number)).get());
+            } else {
+                CFDictionarySetValue(info.get(), name.get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value)).get());
+            }
+        }
+        auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(test.name));
+        NSNotificationCenter::defaultCenter()->postNotificationName(name.get(), test.asObject ? info.get() : nullptr,
+                                                                    test.asObject ? nullptr : info.get());
+        EXPECT_EQ(test.releases, capturer->hasCaptured()) << test.what;
+    }
+}
+
+// The movie step over the built export program: the update waits for its export to end, or for
+// its cancel, which removes the files it named.
+class ButtonMoviesExported : public ButtonMovies {
+protected:
+    ButtonMoviesExported()
+    {
+        ExportQueueEnvironment environment = ExportQueueEnvironment::standard();
+        environment.idleOfOneCore = [] { return 100.0; };
+        environment.helperPath = [](const std::string& name) { return name == "Clipwright" ? CLIPWRIGHT_PROGRAM : ""; };
+        queue_ = std::make_unique<clipwright_controller_WX>(std::move(environment), &list_);
+        exporting_.queue = queue_.get();
+    }
+};
+
+TEST_F(ButtonMoviesExported, TheWaitEndsWithTheExportOrItsCancel)
+{
+    const long long open = timeline.window_unique_number;
+    struct Case {
+        const char* what;
+        KQScriptInstanceResult instance;
+        bool cancel;
+    };
+    const Case cases[] = {{"exported", {open, 1, 2}, false}, {"cancelled", {open, 3, 4}, true}};
+    std::vector<std::string> kept;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        exporting_.exportId = XBMakeExportId(exporting_.moviesDir, exporting_.settings, &list_);
+        const std::string options = list_.get_compression_options_path_with_export_id(exporting_.exportId).value_or("");
+        buttons_ = {{{test.instance}, {}}};
+        const fs::path file = fs::path(exporting_.moviesDir) / (XBUniqueMD5ForScriptDataInstanceResults({test.instance}) + ".mov");
+
+        const auto movies = run(1, [&] {
+            if (test.cancel)
+                list_.cancel_export(exporting_.exportId);
+        });
+
+        EXPECT_EQ(!test.cancel, movies.has_value());
+        EXPECT_EQ(!test.cancel, fs::exists(file)) << "a cancel removes the files it named";
+        if (!test.cancel) {
+            EXPECT_TRUE(list_.row(exporting_.exportId)->complete);
+            EXPECT_GT(fs::file_size(file), 0u);
+            EXPECT_FALSE(fs::exists(options)) << "the ended id's options file goes";
+            kept.push_back(file.filename().string());
+        }
+        for (const std::string& name : kept)
+            EXPECT_TRUE(fs::exists(fs::path(exporting_.moviesDir) / name)) << "files of other updates stay";
+    }
 }
 
 class ButtonMovieLinks : public ShownCodeWindow {

@@ -11,8 +11,10 @@
 #include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
+#include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "ui/window_registry.h"
 #include "support/environment.h"
@@ -447,6 +449,50 @@ TEST(ExportListRows, FlattenFollowsTheOptionsFile)
     EXPECT_EQ(readExportOptionsFile(path)->flatten_export, std::optional<bool>(false));
     EXPECT_FALSE(list.flatten_export(plain));
     fs::remove(path);
+}
+
+// The two notices that end an export id for those who wait on it: the end names the row's path and
+// id in its user info, the cancel names them in its object.
+TEST(ExportListRows, TheEndAndTheCancelOfAnIdNameItsPathAndId)
+{
+    struct Heard {
+        std::string name, path;
+        SInt64 id = 0;
+        bool inUserInfo = false;
+    };
+    std::vector<Heard> heard;
+    const auto listen = [&](const char* name) {
+        auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+        return NSNotificationCenter::defaultCenter()->addObserver(text.get(), nullptr, [&heard, name](const NSNotification& notice) {
+            const auto info = notice.userInfo() ? notice.userInfo() : static_cast<CFDictionaryRef>(notice.object());
+            Heard one{name, CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(info, CFSTR("path")))), 0,
+                      notice.userInfo() != nullptr};
+            CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(info, CFSTR("export_id"))), kCFNumberSInt64Type, &one.id);
+            heard.push_back(one);
+        });
+    };
+    const auto ended = listen(kExportTerminatedNotice);
+    const auto cancelled = listen(kExportCancelInfoNotice);
+    NSWindowController_mutliple_progress_WX list;
+    const UInt32 done = list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        "/x/movies", "/x/movies", "", false, false);
+    const UInt32 dropped = list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        "/y/movies", "/y/movies", "", false, false);
+    list.add_export(done);
+    list.finished_all_exports(done);
+    list.cancel_export(dropped);
+    NSNotificationCenter::defaultCenter()->removeObserver(ended);
+    NSNotificationCenter::defaultCenter()->removeObserver(cancelled);
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].name, kExportTerminatedNotice);
+    EXPECT_EQ(heard[0].path, "/x/movies");
+    EXPECT_EQ(heard[0].id, done);
+    EXPECT_TRUE(heard[0].inUserInfo);
+    EXPECT_EQ(heard[1].name, kExportCancelInfoNotice);
+    EXPECT_EQ(heard[1].path, "/y/movies");
+    EXPECT_EQ(heard[1].id, dropped);
+    EXPECT_FALSE(heard[1].inUserInfo) << "the cancel's dictionary is its object";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // same folder: which are taken over, copied or removed, and the file written whole.
 #include "moviemaking/export/matrix_export_controller.h"
 
+#include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_options.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/main_queue.h"
@@ -394,6 +395,30 @@ TEST_F(MatrixExportMaking, OnlyMoviesNotTakenOverAreMadeAndPlaced)
     EXPECT_EQ(making->position_of_movie((folder_ / "c.mov").string()), 2u);
     EXPECT_EQ(making->position_of_movie((folder_ / "earlier.mov").string()), 0u);
     EXPECT_EQ(making->position_of_movie((folder_ / "none.mov").string()), 0u);
+}
+
+// A live HTML export that ends while the matrix waits for its movie: the export list's end of
+// that other export id, even when it names the movie's own path, is not the end of the movie.
+TEST_F(MatrixExportMaking, AnotherExportIdsEndLeavesTheWaitToTheMoviesOwnNotice)
+{
+    NSWindowController_mutliple_progress_WX list;
+    const std::string url = (folder_ / "Mov0,0.mov").string();
+    const UInt32 html = list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        url, url, "", false, false);
+    bool htmlEnded = false;
+    // Queued before the movie's own notice, so that it comes first during the wait.
+    dispatch_async_main([&] {
+        list.add_export(html);
+        list.finished_all_exports(html);
+        htmlEnded = true;
+    });
+    auto making = controller();
+    outcomes_["Mov0,0.mov"] = Outcome::done;
+    add(*making, "Mov0,0.mov", {});
+
+    EXPECT_TRUE(making->make_movies(true));
+    EXPECT_TRUE(htmlEnded);
+    EXPECT_FALSE(making->store_movie()[0].terminated);
 }
 
 }  // namespace

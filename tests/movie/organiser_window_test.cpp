@@ -29,6 +29,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
 #include "ui/front_windows.h"
+#include "ui/processes.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/row_name_editing.h"
 #include "ui/undo_dispatcher.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -224,6 +226,30 @@ TEST_F(OrganiserWindowTest, NamesAreDrawnAndDarkRowsGetLightTitlesAndWhiteFrames
     EXPECT_EQ(titlePixels(2, [](const RGBColor& c) { return brightness(c) < 3000; }), 0);
     const Rect dark = clipRect(2, 1);
     EXPECT_TRUE(near(pixel(dark.left, static_cast<SInt16>((dark.top + dark.bottom) / 2)), kWhite));
+}
+
+// A selected organiser window frames its display area, 3 pixels wide in the theme colour, as the
+// window base does; an unselected one shows the list there.
+TEST_F(OrganiserWindowTest, TheSelectedFieldFramesTheDisplayArea)
+{
+    const RGBColor theme = std::exchange(g_Theme_Color_Normal, RGBColor{60000, 10000, 10000});
+    const Rect area = organiser_->Get_Content_Display_Rect();
+    const SInt16 below = static_cast<SInt16>(area.bottom - 12);   // under the rows
+    const SInt16 middle = static_cast<SInt16>((area.left + area.right) / 2);
+    for (const SInt32 selected : {0, 1}) {
+        organiser_->c_selected = selected;
+        organiser_->Draw_Content_();
+        for (const SInt16 inset : {0, 1, 2}) {
+            EXPECT_EQ(selected != 0, near(pixel(static_cast<SInt16>(area.left + inset), below), g_Theme_Color_Normal))
+                << selected << " left " << inset;
+            EXPECT_EQ(selected != 0, near(pixel(static_cast<SInt16>(area.right - 1 - inset), below), g_Theme_Color_Normal))
+                << selected << " right " << inset;
+            EXPECT_EQ(selected != 0, near(pixel(middle, static_cast<SInt16>(area.bottom - 1 - inset)), g_Theme_Color_Normal))
+                << selected << " bottom " << inset;
+        }
+        EXPECT_TRUE(near(pixel(static_cast<SInt16>(area.left + 3), below), organiser_->list_background)) << selected;
+    }
+    g_Theme_Color_Normal = theme;
 }
 
 TEST_F(OrganiserWindowTest, ClicksSelectClipsShiftExtendsRowsCommandToggles)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -53,4 +54,22 @@ TEST(NotificationCapturer, WithoutNameOrPredicateTheFirstPostedBeforeTheWaitIsKe
     XBNotificationCapturer capturer(nullptr, nullptr, nullptr);
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("anything"), nullptr, nullptr);
     EXPECT_EQ(CFStringToUTF8(capturer.wait().name.get()), "anything");
+}
+
+TEST(NotificationCapturer, ACapturerDestroyedDuringADeliveryOnAnotherThreadLeavesItWhole)
+{
+    std::atomic<bool> delivering = false, destroyed = false;
+    auto capturer = std::make_unique<XBNotificationCapturer>(CFSTR("export_over"), nullptr, [&](const NSNotification&) {
+        delivering = true;
+        while (!destroyed)
+            std::this_thread::yield();
+        return true;
+    });
+    std::thread poster([] { NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("export_over"), nullptr, nullptr); });
+    while (!delivering)
+        std::this_thread::yield();
+    capturer.reset();
+    destroyed = true;
+    poster.join();
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("export_over"), nullptr, nullptr);
 }
