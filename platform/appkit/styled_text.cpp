@@ -655,7 +655,9 @@ double TXNGetFontSize(TXNObject object)
 
 void TXNSetFontFamily(TXNObject object, SInt16 fontFamily)
 {
-    if (!object)
+    const auto hasFont = [](const TXNRangeStyle& r) { return r.fontFamily != 0; };
+    if (!object || (object->fontFamily == fontFamily && !(object->typing && hasFont(*object->typing)) &&
+                    std::none_of(object->ranges.begin(), object->ranges.end(), hasFont)))
         return;
     object->fontFamily = fontFamily;
     if (object->typing)
