@@ -495,6 +495,8 @@ void TXNAppendStyledRange(TXNObject target, TXNObject source, long start, long e
     for (TXNRangeStyle style : styles) {
         style.start = std::max(style.start, start) - start + offset;
         style.end = std::min(style.end, end) - start + offset;
+        if (style.fontFamily == target->fontFamily)
+            style.fontFamily = 0;
         TXNAddRangeStyle(target, style);
     }
 }

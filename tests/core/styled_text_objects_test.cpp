@@ -262,7 +262,7 @@ TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
 }  // namespace
 
 // A focused object stays in its window; a new object takes the font set on its empty text for the
-// text that comes; a range's end is limited to the text.
+// text that comes; a range's end is limited to the text; copies keep their fonts.
 TEST_F(StyledTextFunctions, AttachingToAWindowAndSettingTheFont)
 {
     int first = 0, second = 0;
@@ -297,4 +297,14 @@ TEST_F(StyledTextFunctions, AttachingToAWindowAndSettingTheFont)
     TXN_Print(object_, CFSTR("ii"));
     EXPECT_EQ(TXNGetFontFamily(object_), kFontIDMonaco);
     EXPECT_TRUE(TXNRangeStyles(object_).empty());
+
+    // A copy keeps the font of its text: a range where the fonts differ, none where they agree.
+    TXNObject other = nullptr;
+    ASSERT_EQ(TXNCreateObject_(0, &other), noErr);
+    TXN_Copy_Objects(object_, other);
+    ASSERT_EQ(TXNRangeStyles(other).size(), 1u);
+    EXPECT_EQ(TXNRangeStyles(other)[0].fontFamily, kFontIDMonaco);
+    TXN_Copy_Objects(other, object_);
+    EXPECT_TRUE(TXNRangeStyles(object_).empty());
+    TXNDeleteObject_(other);
 }
