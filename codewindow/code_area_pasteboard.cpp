@@ -18,6 +18,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
+#include "ui/image_utilities.h"
 
 #include <cmath>
 
@@ -307,17 +308,10 @@ CodeAreaControl_XB::DragImage CodeAreaControl_XB::prv_dragImageForButtonCells_an
         for (CodeButtonCell_XB* cell : buttonCells)
             cell->drawWithFrame_inView(NSZeroRect, this);
     }));
-    const NSRect whole = NSMakeRect(0, 0, std::ceil(united.size.width), std::ceil(united.size.height));
-    CGContextRef context = CGBitmapContextCreate(std::size_t(whole.size.width), std::size_t(whole.size.height));
-    if (!context || !cells) {
-        CGContextRelease(context);
+    auto image = CFRef<CGImageRef>::adopt(cells ? q_IMAGE_transparent_image_from_image(cells.get(), 0.8) : nullptr);
+    if (!image)
         return {};
-    }
-    CGContextSetAlpha(context, 0.8);
-    CGContextDrawImage(context, whole, cells.get());
-    DragImage result{CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context)), united};
-    CGContextRelease(context);
-    return result;
+    return {std::move(image), united};
 }
 
 NSDragOperation CodeAreaControl_XB::draggingSourceOperationMaskForLocal(bool) const

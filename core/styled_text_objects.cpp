@@ -371,6 +371,10 @@ SInt32 TXN_Set_Text_Font(TXNObject object, SInt16 font, long start, long end)
         return -1;
     const long length = unitCount(object);
     const auto [from, to] = limitedRange(object, start < 0 ? length : start, end < 0 ? length : end);
+    if (from == 0 && to == length) {
+        TXNSetFontFamily(object, font);
+        return 0;
+    }
     if (from == to) {
         TXNSetTypingFontFamily(object, font);
         return 0;

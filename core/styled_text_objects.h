@@ -93,9 +93,9 @@ SInt32 TXN_Contains_style(TXNObject object, UInt8 style);
 // The style bits at the range's start; 0 for an empty range.
 UInt8 TXN_Get_First_Style_in_Range(TXNObject object, long start, long end);
 // The font of the range (the font number of the older drawing code): the end limited to the text,
-// the start to at most the end, a negative offset meaning the end of the text. An empty range sets
-// the font of the text inserted there next (on a new, empty object: of the text to come). 0; -1 for
-// a null object.
+// the start to at most the end, a negative offset meaning the end of the text. The whole text
+// (also of an empty object) takes the font with the text added to it later; another empty range
+// sets the font of the text inserted there next. 0; -1 for a null object.
 SInt32 TXN_Set_Text_Font(TXNObject object, SInt16 font, long start, long end);
 SInt32 TXN_Set_Text_Colour(TXNObject object, const RGBColor& colour);
 SInt32 TXN_Set_Text_Colour_for_all(TXNObject object, const RGBColor& colour);

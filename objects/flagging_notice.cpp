@@ -6,6 +6,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"
 #include "ui/flash_window.h"
+#include "ui/image_utilities.h"
 #include "ui/screen_updates.h"
 
 #include <algorithm>
@@ -17,22 +18,6 @@ using core::cocoa::assertionFailed;
 namespace {
 
 XBFlashWindow* sg_noticeOnScreen = nullptr;
-
-// The image drawn into a new bitmap of its size in whole pixels, copied rather than blended; the
-// caller releases the bitmap.
-CGContextRef bitmapOf(const NSImage* image)
-{
-    const NSSize size = image->size();
-    CGContextRef bitmap = CGBitmapContextCreate(std::size_t(std::ceil(size.width)), std::size_t(std::ceil(size.height)));
-    if (!bitmap)
-        return nullptr;
-    NSGraphicsContext::saveGraphicsState();
-    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
-    CGContextSetBlendMode(bitmap, kCGBlendModeCopy);
-    image->drawInRect(NSMakeRect(0, 0, size.width, size.height));
-    NSGraphicsContext::restoreGraphicsState();
-    return bitmap;
-}
 
 // The mask's shape filled with the colour: every pixel that is not fully clear takes the colour at
 // its own opacity. The caller releases the image.
@@ -46,15 +31,13 @@ CGImageRef newTintedMask(const NSImage* mask, const NSColor* color)
         assertionFailed("[image size].width > 0");
         return nullptr;
     }
-    CGContextRef bitmap = bitmapOf(mask);
-    CGImageRef drawn = bitmap ? CGBitmapContextCreateImage(bitmap) : nullptr;
-    CGContextRelease(bitmap);
-    if (!drawn)
+    const auto bitmap = CFRef<NSBitmapImageRep*>::adopt(q_IMAGE_bitmap_image_rep_from_image(mask));
+    if (!bitmap)
         return nullptr;
+    CGImageRef drawn = bitmap->CGImage();
     const std::size_t width = CGImageGetWidth(drawn);
     const std::size_t height = CGImageGetHeight(drawn);
     CFRef<CFDataRef> pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn));
-    CGImageRelease(drawn);
     const CFIndex length = CFDataGetLength(pixels.get());
     CFRef<CFMutableDataRef> tinted =
         CFRef<CFMutableDataRef>::adopt(CFDataCreateMutableCopy(kCFAllocatorDefault, length, pixels.get()));

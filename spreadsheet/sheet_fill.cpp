@@ -329,13 +329,16 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
                 }
                 filled_before = r;
                 if (name_column) {
+                    TXN_Set_Text_Font_for_Spreadsheet_Cell(sheet->window_ref, name_column, r);
                     sheet->Append_to_Cell(name_column, r, name.get());
                     if (coloured)
                         sheet->Set_Background_Colour_for_all_CELLS_in_Row(r, colour);
                 }
                 // A cell past the cap of text objects has none, and its number is not made.
-                if (SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(number_column, r))
+                if (SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(number_column, r)) {
+                    TXN_Set_Text_Font_for_Spreadsheet_Cell(sheet->window_ref, number_column, r);
                     TXN_Print(cell->c_Text, k);
+                }
                 if (time_column) {
                     Insert_Movie_reference(*sheet, time_column, r, reference_source, instance->start_time,
                                            instance->end_time);

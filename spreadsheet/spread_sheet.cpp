@@ -27,6 +27,12 @@
 
 namespace {
 
+// The font of the preferences for the whole text, and for the text added to it later.
+void givePreferredFont(TXNObject text)
+{
+    TXN_Set_Text_Font(text, static_cast<SInt16>(FONT__g_PREFERENCE_Font_Type), 0, -1);
+}
+
 std::string newUniqueID()
 {
     Str255 id{};
@@ -311,6 +317,7 @@ void SPREAD_SHEET_class__::makeCellText(SPREADSHEET_CELL_class__& cell)
         return;
     }
     TXNSetBackground(cell.c_Text, cell.c_Background_Colour);
+    givePreferredFont(cell.c_Text);
     TXN_Spelling_turn_on_off(cell.c_Text, false);
     cell.c_Private_Colour = cell.c_Background_Colour;
 }
@@ -326,6 +333,7 @@ SInt32 SPREAD_SHEET_class__::Add_Column(SInt32 untitled)
         if (TXNCreateObject_(kTXNSingleLineOnlyMask, &title) != noErr)
             continue;
         TXNSetBackground(title, column->c_Title_Background);
+        givePreferredFont(title);
         column->c_Title_Text[level] = title;
     }
     if (!untitled && column->c_Title_Text[0]) {
@@ -425,8 +433,10 @@ TXNObject SPREAD_SHEET_class__::Add_TXNObject_Level(SInt32 column, SInt32 level)
     SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
     if (!col || level < 0 || level >= kMaximumTitleLevels)
         return nullptr;
-    if (!col->c_Title_Text[level] && TXNCreateObject_(kTXNSingleLineOnlyMask, &col->c_Title_Text[level]) == noErr)
+    if (!col->c_Title_Text[level] && TXNCreateObject_(kTXNSingleLineOnlyMask, &col->c_Title_Text[level]) == noErr) {
         TXNSetBackground(col->c_Title_Text[level], col->c_Title_Background);
+        givePreferredFont(col->c_Title_Text[level]);
+    }
     return col->c_Title_Text[level];
 }
 
@@ -913,6 +923,13 @@ WindowRef SPREADSHEET__Window_at_Global_Point(Point where)
 {
     const WindowRef window = Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows(where);
     return windowType_F(window) == SPREAD_SHEET_WINDOW ? window : nullptr;
+}
+
+void TXN_Set_Text_Font_for_Spreadsheet_Cell(WindowRef window, SInt32 column, SInt32 row)
+{
+    if (const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+        if (const SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(column, row))
+            givePreferredFont(cell->c_Text);
 }
 
 void SPREADSHEET__Message(const char* english, CFStringRef insert, CFStringRef insert2)

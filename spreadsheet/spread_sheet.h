@@ -1103,6 +1103,9 @@ CFStringRef spreadsheetCreatedNoticeName();
 WindowRef SPREADSHEET__Get_front_Window_of_Variation(SInt32 variation);
 // The window title of a variation (English).
 CFStringRef SPREADSHEET__Variation_Title(SInt32 variation);
+// Gives the whole text of the cell the preferred font (FONT__g_PREFERENCE_Font_Type), and the
+// text added to it later; nothing when the window holds no sheet or the cell has no text object.
+void TXN_Set_Text_Font_for_Spreadsheet_Cell(WindowRef window, SInt32 column, SInt32 row);
 // Shows the English message translated, with inserts 1 and 2 (may be null) in place of "**1**"
 // and "**2**".
 void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr, CFStringRef insert2 = nullptr);

@@ -10,6 +10,7 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
+#include "ui/image_utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,16 +331,11 @@ CFRef<CGImageRef> matrix::matrix_drag_image(MATRIX__View& m, NSView* only, bool 
     NSGraphicsContext::restoreGraphicsState();
     auto drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
     CGContextRelease(context);
+    if (!drawn)
+        return {};
     // Translucent, so that the insert line under the pointer stays visible.
-    const std::size_t width = CGImageGetWidth(drawn.get()), height = CGImageGetHeight(drawn.get());
-    CGContextRef faded = drawn ? CGBitmapContextCreate(width, height) : nullptr;
-    if (!faded)
-        return drawn;
-    CGContextSetAlpha(faded, kDragImageAlpha);
-    CGContextDrawImage(faded, CGRectMake(0, 0, width, height), drawn.get());
-    auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(faded));
-    CGContextRelease(faded);
-    return image;
+    auto image = CFRef<CGImageRef>::adopt(q_IMAGE_transparent_image_from_image(drawn.get(), kDragImageAlpha));
+    return image ? image : drawn;
 }
 
 // Moves the cell area's top (north) or left edge (west) with the mouse, its far edge staying,

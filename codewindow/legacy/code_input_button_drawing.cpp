@@ -239,12 +239,14 @@ CGImageRef CODE_INPUT__Keyed_Picture_Image(const Click_Object_class__& button)
     if (button.c_pic_CGImage || button.c_pic_H.empty())
         return button.c_pic_CGImage.get();
     const std::unique_ptr<Picture, void (*)(PicHandle)> picture(NewPictureFromBytes(button.c_pic_H), KillPicture);
-    CGImageRef image = nullptr;
-    if (!picture || Copy_PicHandle_to_CGImageRef(picture.get(), image) != 0 || !image)
+    if (!picture)
+        return nullptr;
+    const auto image = CFRef<NSImage*>::adopt(q_IMAGE_NSImage_from_pict(picture.get()));
+    const auto bitmap = CFRef<NSBitmapImageRep*>::adopt(image ? q_IMAGE_bitmap_image_rep_from_image(image.get()) : nullptr);
+    if (!bitmap)
         return nullptr;
     static constexpr UInt8 kWhite[3] = {255, 255, 255};
-    button.c_pic_CGImage = CFRef<CGImageRef>::adopt(q_IMAGE_chroma_key_exact(image, kWhite));
-    CGImageRelease(image);
+    button.c_pic_CGImage = CFRef<CGImageRef>::adopt(q_IMAGE_chroma_key_exact(bitmap->CGImage(), kWhite));
     return button.c_pic_CGImage.get();
 }
 

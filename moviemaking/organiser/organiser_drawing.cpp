@@ -2,12 +2,12 @@
 // and their content by kind, and the clip cells with their numbers, labels and free texts.
 #include "core/error_log.h"
 #include "core/main_thread.h"
+#include "core/pictures.h"
 #include "core/row_colours.h"
 #include "core/translation.h"
 #include "organiser_layout.h"
 #include "organiser_window.h"
 #include "platform/appkit/image.h"
-#include "platform/cf/data.h"
 #include "model/timeline/label_paths.h"
 #include "ui/drawing_helpers.h"
 #include "ui/port_drawing.h"
@@ -52,14 +52,9 @@ CFRef<CFStringRef> oneLine(CFStringRef text, CFIndex characters)
 // Draws the PNG bytes scaled into the rectangle; nothing when they are no PNG image.
 void drawPicture(CGContextRef context, const std::vector<UInt8>& png, CGRect rect)
 {
-    const CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, png.data(), static_cast<CFIndex>(png.size())));
-    CGDataProviderRef provider = CGDataProviderCreateWithCFData(data.get());
-    CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, true, kCGRenderingIntentDefault) : nullptr;
-    PicHandle picture = NewPictureFromImage(image);
+    PicHandle picture = NewPictureFromBytes(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     CG__Draw_Picture_as_CGImage__v2__707(picture, context, rect);
     KillPicture(picture);
-    CGImageRelease(image);
-    CGDataProviderRelease(provider);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ public:
     RGBColor background{0xFFFF, 0xFFFF, 0xFFFF};
     double fontSize = 12;
     TXNFace face = 0;
+    SInt16 fontFamily = 0;   // the font of the whole text; 0: the default font
     bool readOnly = false;
     bool focused = false;
     TXNCommandEventSupportOptions commands = kTXNSupportEditCommandProcessing | kTXNSupportEditCommandUpdating;
@@ -107,6 +108,7 @@ private:
         std::u16string text;
         double fontSize;
         TXNFace face;
+        SInt16 fontFamily;
         double width;
         bool singleLine;
         bool operator==(const Measure&) const = default;
@@ -116,7 +118,8 @@ private:
         {
             std::size_t h = std::hash<std::u16string>{}(m.text);
             for (std::size_t part : {std::hash<double>{}(m.fontSize), std::hash<TXNFace>{}(m.face),
-                                     std::hash<double>{}(m.width), std::size_t{m.singleLine}})
+                                     std::hash<SInt16>{}(m.fontFamily), std::hash<double>{}(m.width),
+                                     std::size_t{m.singleLine}})
                 h = h * 1000003 ^ part;
             return h;
         }
@@ -139,6 +142,7 @@ private:
     struct OneLineFont {
         double fontSize;
         TXNFace face;
+        SInt16 fontFamily;
         bool singleLine;
         QFontMetricsF metrics;
         std::unordered_map<double, double> heights;
@@ -165,11 +169,11 @@ private:
             return nullptr;
         auto& fonts = oneLineFonts();
         auto font = std::find_if(fonts.begin(), fonts.end(), [this](const OneLineFont& f) {
-            return f.fontSize == fontSize && f.face == face && f.singleLine == singleLine();
+            return f.fontSize == fontSize && f.face == face && f.fontFamily == fontFamily && f.singleLine == singleLine();
         });
         if (font == fonts.end()) {
             const QFontMetricsF metrics(styled(scratch().doc->defaultFont()));
-            font = fonts.insert(fonts.end(), OneLineFont{fontSize, face, singleLine(), metrics, {}});
+            font = fonts.insert(fonts.end(), OneLineFont{fontSize, face, fontFamily, singleLine(), metrics, {}});
         }
         const QString line = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
         if (!singleLine() && font->metrics.horizontalAdvance(line) + 1 >= width)
@@ -179,7 +183,7 @@ private:
 
     double plainHeight(double width)
     {
-        const Measure measure{text, fontSize, face, width, singleLine()};
+        const Measure measure{text, fontSize, face, fontFamily, width, singleLine()};
         const auto known = measured().find(measure);
         if (known != measured().end() && (oneLineShared() || !known->second.shared))
             return known->second.height;
@@ -230,9 +234,12 @@ private:
         return text.empty() ? QFontMetricsF(laid->defaultFont()).height() : laid->size().height();
     }
 
-    // The document's font in this object's size and face.
+    // The document's font in this object's family, size and face (the application's family when
+    // the object's has no installed font).
     QFont styled(QFont font) const
     {
+        const QString family = fontFamily ? fontFamilyName(fontFamily) : QString();
+        font.setFamily(family.isEmpty() ? QFont().family() : family);
         font.setPointSizeF(fontSize);
         font.setBold(face & kTXNFaceBold);
         font.setItalic(face & kTXNFaceItalic);
@@ -477,8 +484,9 @@ void TXNAppendStyledRange(TXNObject target, TXNObject source, long start, long e
     const RGBColor& a = source->colour;
     const RGBColor& b = target->colour;
     const bool coloured = a.red != b.red || a.green != b.green || a.blue != b.blue;
-    if (bold || coloured)
-        styles.insert(styles.begin(), TXNRangeStyle{start, end, coloured, source->colour, false, bold});
+    const SInt16 font = source->fontFamily != target->fontFamily ? source->fontFamily : SInt16(0);
+    if (bold || coloured || font)
+        styles.insert(styles.begin(), TXNRangeStyle{start, end, coloured, source->colour, false, bold, false, font});
 
     const long offset = static_cast<long>(target->text.size());
     target->pictures.resize(target->pictureCharacters());
@@ -487,6 +495,8 @@ void TXNAppendStyledRange(TXNObject target, TXNObject source, long start, long e
     for (TXNRangeStyle style : styles) {
         style.start = std::max(style.start, start) - start + offset;
         style.end = std::min(style.end, end) - start + offset;
+        if (style.fontFamily == target->fontFamily)
+            style.fontFamily = 0;
         TXNAddRangeStyle(target, style);
     }
 }
@@ -643,6 +653,27 @@ void TXNSetFontSize(TXNObject object, double points)
 double TXNGetFontSize(TXNObject object)
 {
     return object ? object->fontSize : 12;
+}
+
+void TXNSetFontFamily(TXNObject object, SInt16 fontFamily)
+{
+    const auto hasFont = [](const TXNRangeStyle& r) { return r.fontFamily != 0; };
+    if (!object || (object->fontFamily == fontFamily && !(object->typing && hasFont(*object->typing)) &&
+                    std::none_of(object->ranges.begin(), object->ranges.end(), hasFont)))
+        return;
+    object->fontFamily = fontFamily;
+    if (object->typing)
+        object->typing->fontFamily = 0;
+    for (TXNRangeStyle& range : object->ranges)
+        range.fontFamily = 0;
+    std::erase_if(object->ranges,
+                  [](const TXNRangeStyle& r) { return !r.coloured && !r.underline && !r.bold && !r.italic; });
+    object->touched();
+}
+
+SInt16 TXNGetFontFamily(TXNObject object)
+{
+    return object ? object->fontFamily : 0;
 }
 
 void TXNSetFace(TXNObject object, TXNFace face)

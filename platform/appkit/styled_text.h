@@ -67,6 +67,10 @@ void TXNSetBackground(TXNObject object, const RGBColor& colour);
 RGBColor TXNGetBackground(TXNObject object);
 void TXNSetFontSize(TXNObject object, double points);
 double TXNGetFontSize(TXNObject object);
+// The font of the whole text, also of text added later (the older drawing code's font number, as
+// for ranges; 0 for the default font): it takes the font off every range and off the typing style.
+void TXNSetFontFamily(TXNObject object, SInt16 fontFamily);
+SInt16 TXNGetFontFamily(TXNObject object);
 void TXNSetFace(TXNObject object, TXNFace face);
 TXNFace TXNGetFace(TXNObject object);
 void TXNSetBold(TXNObject object, bool bold);
@@ -145,7 +149,7 @@ std::vector<CGImageRef> TXNPictures(TXNObject object);
 // Appends the source's text with its pictures.
 void TXNAppendTextAndPictures(TXNObject target, TXNObject source);
 // Appends the source's units start..end (cut to its text) with their pictures and styles: its
-// ranges, its bold face and its colour where it differs from the target's. The source may be the
+// ranges, its bold face, and its colour and its font where they differ from the target's. The source may be the
 // target.
 void TXNAppendStyledRange(TXNObject target, TXNObject source, long start, long end);
 

@@ -8,6 +8,7 @@
 #include "platform/cf/number.h"
 #include "platform/appkit/styled_text.h"
 #include "spreadsheet_fixture.h"
+#include "core/translation.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
@@ -277,6 +278,52 @@ TEST_F(FillTest, RowHeightsAreTheSameWithAndWithoutSharedOneLineHeights)
     EXPECT_EQ(shared, own);
     EXPECT_GT(*std::max_element(own.begin(), own.end()), *std::min_element(own.begin(), own.end()))
         << "the rows differ in height";
+}
+
+// The row name and the instance number take the font of the preferences as they are written, also
+// into an empty row made under another font; an open gives the texts the font of its time.
+TEST_F(FillTest, RowNamesAndNumbersTakeThePreferredFont)
+{
+    struct KeptFont {
+        SInt32 font = FONT__g_PREFERENCE_Font_Type;
+        ~KeptFont() { FONT__g_PREFERENCE_Font_Type = font; }
+    } kept;
+    const auto fill = [&] {
+        return SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+            timeline_.window_ref, 0, false);
+    };
+    FONT__g_PREFERENCE_Font_Type = kFontIDTimes;
+    add(1, 0, 4, true, {});
+    timeline_.Set_Row_Name_cf(1, CFSTR("Attack"), 1);
+    ASSERT_EQ(fill(), 0);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter));
+    ASSERT_NE(sheet, nullptr);
+    sheet->Add_Row_to_ALL_columns(0);
+    FONT__g_PREFERENCE_Font_Type = kFontIDCourier;
+    ASSERT_EQ(fill(), 0);
+    ASSERT_EQ(sheet->c_nu_Rows, 2) << "the second fill writes into the empty row";
+    const SInt32 name = sheet->Get_First_Column_of_Type(kColumnCode);
+    const SInt32 number = sheet->Get_First_Column_of_Type(kColumnInstanceNumber);
+    const auto font = [&](const SPREAD_SHEET_class__& of, SInt32 column, SInt32 row) {
+        return TXNGetFontFamily(of.Get_CELL_Ptr(column, row)->c_Text);
+    };
+    EXPECT_EQ(font(*sheet, name, 1), kFontIDTimes);
+    EXPECT_EQ(font(*sheet, number, 1), kFontIDTimes);
+    EXPECT_EQ(cell(*sheet, name, 2), "Attack");
+    EXPECT_EQ(font(*sheet, name, 2), kFontIDCourier);
+    EXPECT_EQ(font(*sheet, number, 2), kFontIDCourier);
+
+    const std::string package = (folder_ / "Fonts.MCtxt").string();
+    ASSERT_EQ(SPREADSHEET__Write_Package(*sheet, package), 0);
+    delete sheet;
+    FONT__g_PREFERENCE_Font_Type = kFontIDMonaco;
+    WindowRef window = nullptr;
+    ASSERT_EQ(Open_MULTI_CELL_Package(package, &window), 0);
+    const SPREAD_SHEET_class__* opened = SPREAD_SHEET_class__::of(window);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(cell(*opened, name, 1), "Attack");
+    EXPECT_EQ(font(*opened, name, 1), kFontIDMonaco);
+    EXPECT_EQ(TXNGetFontFamily(opened->Get_COLUMN_Ptr(name)->c_Title_Text[0]), kFontIDMonaco);
 }
 
 TEST_F(FillTest, NothingSelectedIsToldAndMakesNoSheet)

@@ -262,7 +262,7 @@ TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
 }  // namespace
 
 // A focused object stays in its window; a new object takes the font set on its empty text for the
-// text that comes; a range's end is limited to the text.
+// text that comes; a range's end is limited to the text; copies keep their fonts.
 TEST_F(StyledTextFunctions, AttachingToAWindowAndSettingTheFont)
 {
     int first = 0, second = 0;
@@ -282,11 +282,29 @@ TEST_F(StyledTextFunctions, AttachingToAWindowAndSettingTheFont)
     EXPECT_EQ(TXN_Set_Text_Font(nullptr, kFontIDCourier, 0, 0), -1);
     EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDCourier, 0, 0), 0);
     TXN_Print(object_, CFSTR("iiiiiiii"));
-    ASSERT_EQ(TXNRangeStyles(object_).size(), 1u);
-    EXPECT_EQ(TXNRangeStyles(object_)[0].fontFamily, kFontIDCourier) << "the text to come takes the font";
-    EXPECT_EQ(TXNRangeStyles(object_)[0].end, 8);
+    EXPECT_EQ(TXNGetFontFamily(object_), kFontIDCourier) << "the text to come takes the font";
+    EXPECT_TRUE(TXNRangeStyles(object_).empty());
 
-    EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDTimes, 0, 100), 0);
-    ASSERT_EQ(TXNRangeStyles(object_).size(), 2u);
-    EXPECT_EQ(TXNRangeStyles(object_)[1].end, 8) << "the end limited to the text";
+    EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDTimes, 2, 100), 0);
+    ASSERT_EQ(TXNRangeStyles(object_).size(), 1u);
+    EXPECT_EQ(TXNRangeStyles(object_)[0].fontFamily, kFontIDTimes);
+    EXPECT_EQ(TXNRangeStyles(object_)[0].start, 2);
+    EXPECT_EQ(TXNRangeStyles(object_)[0].end, 8) << "the end limited to the text";
+
+    // The whole text takes the font over the ranges' fonts, and so does the text added later.
+    EXPECT_EQ(TXN_Set_Text_Font(object_, kFontIDMonaco, 0, -1), 0);
+    EXPECT_TRUE(TXNRangeStyles(object_).empty());
+    TXN_Print(object_, CFSTR("ii"));
+    EXPECT_EQ(TXNGetFontFamily(object_), kFontIDMonaco);
+    EXPECT_TRUE(TXNRangeStyles(object_).empty());
+
+    // A copy keeps the font of its text: a range where the fonts differ, none where they agree.
+    TXNObject other = nullptr;
+    ASSERT_EQ(TXNCreateObject_(0, &other), noErr);
+    TXN_Copy_Objects(object_, other);
+    ASSERT_EQ(TXNRangeStyles(other).size(), 1u);
+    EXPECT_EQ(TXNRangeStyles(other)[0].fontFamily, kFontIDMonaco);
+    TXN_Copy_Objects(other, object_);
+    EXPECT_TRUE(TXNRangeStyles(object_).empty());
+    TXNDeleteObject_(other);
 }

@@ -23,6 +23,7 @@
 #include "platform/media/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/two_colour_png.h"
 #include "tests/timeline/scripted_drag.h"
 #include "timeline/documents/new_database.h"
 #include "model/timeline/time_line.h"
@@ -310,6 +311,25 @@ TEST_F(OrganiserWindowTest, RibbonButtonsAddRowsAndItsBoxesSwitch)
     EXPECT_EQ(organiser_->Title_option_is_on(), 1);
     click(organiser_->c_check_box_titles.rect);
     EXPECT_EQ(organiser_->Title_option_is_on(), 0);
+}
+
+// A picture row shows its picture scaled into its box; bytes that hold no picture leave it white.
+TEST_F(OrganiserWindowTest, APictureRowShowsItsPictureInItsBox)
+{
+    const SInt32 row = organiser_->Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    const std::string png = testsupport::halfRedHalfWhitePNG(40, 20);
+    organiser_->Get_Row(row)->c_row_PicHandle.assign(png.begin(), png.end());
+    organiser_->Update_Window();
+    const Rect box = organiser_->Get_Main_Pict_Rect_for_Pict_Row(row);
+    ASSERT_GT(box.right - box.left, 8);
+    const SInt16 middle = static_cast<SInt16>((box.top + box.bottom) / 2);
+    const SInt16 quarter = static_cast<SInt16>((box.right - box.left) / 4);
+    EXPECT_TRUE(near(pixel(static_cast<SInt16>(box.left + quarter), middle), RGBColor{65535, 0, 0}));
+    EXPECT_TRUE(near(pixel(static_cast<SInt16>(box.right - quarter), middle), kWhite));
+
+    organiser_->Get_Row(row)->c_row_PicHandle = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    organiser_->Update_Window();
+    EXPECT_TRUE(near(pixel(static_cast<SInt16>(box.left + quarter), middle), kWhite));
 }
 
 TEST_F(OrganiserWindowTest, ASoundRowLinksTheChosenAudioFileAndPlaysItInOneMovieWindow)
