@@ -209,10 +209,11 @@ TEST(HooksIntoTheApplication, TheOlderCodeWindowsCloseBoxIsBlockedOnlyDuringAGra
     EXPECT_TRUE(IsValidWindowPtr(window));
     EXPECT_EQ(windowType_F(window), CODE_INPUT_WINDOW);
     g_CAPTURING = 0;
+    CFRetain(shown);
     EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(shown), 1);
     EXPECT_EQ(windowType_F(window), 0) << "closed once the recording is over";
-    if (!shown->isReleasedWhenClosed())   // closed, but still holding the reference it was made with
-        shown->release();
+    EXPECT_EQ(CFGetRetainCount(shown), 1) << "the reference it was made with is given back";
+    CFRelease(shown);
 }
 
 }  // namespace
