@@ -103,7 +103,7 @@ const std::vector<Registered> kRegistered = {
     {"movie organiser", MOVIE_ORGANISER_WINDOW,
      {"contentClick", "keyDown", "selectAll", "ribbonButtons", "ribbonColour", "undoInKeyWindow"}},
     {"spreadsheet", SPREAD_SHEET_WINDOW,
-     {"contentClick", "keyDown", "undo", "ribbonButtons", "ribbonColour", "textHasFocus", "navigationKey",
+     {"contentClick", "keyDown", "undo", "selectAll", "ribbonButtons", "ribbonColour", "textHasFocus", "navigationKey",
       "copySelectionToOrganiser"}},
     {"search", SEARCH_WINDOW, {"ribbonButtons"}},
     {"matrix", kMatrixWindowType, {"undo", "selectAll", "undoInKeyWindow"}},
