@@ -1023,7 +1023,7 @@ private:
     // After the focused cell's text changed: the sheet and a labels tree's timeline marked changed,
     // the row's height and the cells laid out again, the focused cell scrolled into view.
     void Focused_Cell_Text_Changed();
-    // Pastes the clipboard's picture at the end of the focused text; false when there is none.
+    // Pastes the clipboard's picture over the focused text's selection; false when there is none.
     bool Paste_Picture_into_Focused_Text();
 
     // Takes the scroll wheel of the sheet's window.

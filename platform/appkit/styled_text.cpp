@@ -756,6 +756,19 @@ void TXNReplaceRange(TXNObject object, long start, long end, std::u16string_view
     object->touched();
 }
 
+void TXNReplaceRangeWithPicture(TXNObject object, long start, long end, CGImageRef picture)
+{
+    if (!object || !picture)
+        return;
+    TXNReplaceRange(object, start, end, u" ");   // a place holder: the text's place, its ranges and the selection
+    const long at = object->selectionStart - 1;
+    object->pictures.resize(object->pictureCharacters());
+    const auto before = std::count(object->text.begin(), object->text.begin() + at, kTXNPictureCharacter);
+    object->text[static_cast<std::size_t>(at)] = kTXNPictureCharacter;
+    object->pictures.insert(object->pictures.begin() + before, CFRef<CGImageRef>::retain(picture));
+    object->touched();
+}
+
 double TXNLastLineWidth(TXNObject object, double width)
 {
     if (!object || object->text.empty() || !canLayOut())

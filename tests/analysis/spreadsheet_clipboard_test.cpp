@@ -139,6 +139,14 @@ TEST_F(SheetClipboard, APictureWithoutTextPastesIntoTheFocusedCell)
     EXPECT_EQ(CGImageGetWidth(TXNPictures(text)[0]), 8u);
     EXPECT_EQ(TXNText(text), u"11\uFFFC");
     EXPECT_EQ(sheet.c_Dirty, 1);
+    TXNSetSelection(text, 0, 1);   // a second picture over the first character, before the first picture
+    sheet.Do_Paste();
+    EXPECT_EQ(TXNText(text), u"\uFFFC1\uFFFC");
+    ASSERT_EQ(TXNPictures(text).size(), 2u);
+    long start = -1, end = -1;
+    TXNGetSelection(text, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 1);
 
     sheet.Get_COLUMN_Ptr(2)->c_Locked = 1;
     sheet.Set_Focus(2, 1);
