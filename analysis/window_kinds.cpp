@@ -28,6 +28,11 @@ public:
         if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
             sheet->Do_UNDO();
     }
+    void selectAll(WindowRef window) override
+    {
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            sheet->Select_All();
+    }
     INDEX_class* ribbonButtons(WindowRef window) override
     {
         SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);

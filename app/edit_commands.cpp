@@ -42,6 +42,17 @@ SInt32 perform(void (SPREAD_SHEET_class__::*sheetCommand)())
     return 0;
 }
 
+// A floating dialog (full type 4) in front does the command itself.
+bool floatingDialogCommand(void (Floating_Dialog_Class::*command)())
+{
+    WindowRef window = targetWindow();
+    if (windowType_F(window) != FLOATING_DIALOG_WINDOW)
+        return false;
+    if (auto* dialog = static_cast<Floating_Dialog_Class*>(Object_Ptr(window, FLOATING_DIALOG_WINDOW)))
+        (dialog->*command)();
+    return true;
+}
+
 // A legacy code window in front takes a pasted button picture as a new button at the pointer.
 bool pasteIntoLegacyCodeWindow(WindowRef window)
 {
@@ -143,7 +154,7 @@ bool textCommand(void (*onView)(NSTextView&), void (NSTextField::*onField)(NSObj
 
 SInt32 DoMenu_Copy()
 {
-    if (textWindowCommand(&BASE_TEXT_Class::Do_Copy) ||
+    if (floatingDialogCommand(&Floating_Dialog_Class::Do_Copy) || textWindowCommand(&BASE_TEXT_Class::Do_Copy) ||
         textCommand([](NSTextView& view) { TEXT_VIEW__Copy_Selection(view); }, &NSTextField::copy))
         return 0;
     if (const OUTPUT_Class__* output = OUTPUT_Class__::of(targetWindow())) {
@@ -161,7 +172,8 @@ SInt32 DoMenu_Copy()
 
 SInt32 DoMenu_Cut()
 {
-    if (textWindowCommand(&BASE_TEXT_Class::Do_Cut) || textCommand(TEXT_VIEW__Cut_Selection, &NSTextField::cut))
+    if (floatingDialogCommand(&Floating_Dialog_Class::Do_Cut) || textWindowCommand(&BASE_TEXT_Class::Do_Cut) ||
+        textCommand(TEXT_VIEW__Cut_Selection, &NSTextField::cut))
         return 0;
     if (Movie_Segment_Cut(targetWindow()) || matrixCommand(MATRIX__Cut))
         return 0;
@@ -170,7 +182,7 @@ SInt32 DoMenu_Cut()
 
 SInt32 DoMenu_Paste()
 {
-    if (textWindowCommand(&BASE_TEXT_Class::Do_Paste) ||
+    if (floatingDialogCommand(&Floating_Dialog_Class::Do_Paste) || textWindowCommand(&BASE_TEXT_Class::Do_Paste) ||
         textCommand([](NSTextView& view) { TEXT_VIEW__Paste_over_Selection(view); }, &NSTextField::paste))
         return 0;
     if (Movie_Segment_Paste(targetWindow()) || matrixCommand(MATRIX__Paste) || pasteIntoLegacyCodeWindow(targetWindow()))

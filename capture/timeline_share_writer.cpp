@@ -1,5 +1,6 @@
 #include "capture/timeline_share_writer.h"
 
+#include "core/file_extensions.h"
 #include "core/file_support.h"
 #include "core/flags.h"
 #include "core/window_services.h"
@@ -234,11 +235,9 @@ bool TIMELINE_SHARE__save_string_in_folder(const std::string& folder, CFStringRe
     // Others read and rewrite it; a data file is never executable.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
                               fs::perms::others_read | fs::perms::others_write, failure);
-    FSRef reference{};
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
         nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file.string())).get(), kCFURLPOSIXPathStyle, false));
-    if (url && CFURLGetFSRef(url.get(), &reference))
-        LSSetExtensionHiddenForRef(&reference, true);
+    FILE__Extension__Hide(url.get(), 1);
     return true;
 }
 

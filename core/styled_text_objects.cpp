@@ -458,9 +458,11 @@ SInt32 TXN_Print_Picture(TXNObject object, PicHandle picture, SInt32)
 {
     if (!object)
         return -1;
-    if (picture && picture->image)
-        TXNAppendPicture(object, picture->image.get());
-    else
+    if (picture && picture->image) {
+        long start = 0, end = 0;
+        TXNGetSelection(object, &start, &end);
+        TXNReplaceRangeWithPicture(object, start, end, picture->image.get());
+    } else
         Bug(CFSTR("TXN_Print_Picture: no picture to insert"));
     return 0;
 }

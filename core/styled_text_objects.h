@@ -111,8 +111,8 @@ SInt32 TXN_Get_length_of_last_line(TXNObject object);
 SInt32 TXN_Print(TXNObject object, CFStringRef text);
 SInt32 TXN_Print(TXNObject object, ConstStr255Param text);
 SInt32 TXN_Print(TXNObject object, SInt32 number);
-// Appends the picture at the end, where an output text keeps its insertion point (0; -1 for a
-// null object). Pictures are kept as pixels, so both forms are bitmaps.
+// Replaces the selection with the picture (0; -1 for a null object). Pictures are kept as pixels,
+// so both forms are bitmaps.
 SInt32 TXN_Print_Picture(TXNObject object, PicHandle picture, SInt32 asBitmap);
 // Appends the separator: a light grey bar 2,000 × 5 pixels. 0; -1 for a null object.
 SInt32 TXN_Print_Separator(TXNObject object);

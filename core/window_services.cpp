@@ -129,7 +129,12 @@ SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window)
     }
     if (NSWindowDelegate* delegate = window->delegate(); delegate && !delegate->windowShouldClose(window))
         return NSWindow::isLive(window) ? 0 : 1;
-    window->close();
+    // A closed window can no longer be disposed through its reference: one that the toolbox made
+    // gives back the reference it was made with now.
+    if (window->carbonClass() != 0)
+        DisposeWindow(window->windowRef_());
+    else
+        window->close();
     return 1;
 }
 

@@ -36,6 +36,7 @@ public:
         auto* root = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
         auto* indicator = new NSProgressIndicator(NSMakeRect(12, 42, kIndicatorWidth, 20));
         indicator->setIndeterminate(true);
+        indicator->startAnimation(nullptr);   // runs by itself for as long as the window is open
         root->addSubview(indicator);
         indicator->release();
         message_ = new NSTextField(NSMakeRect(12 + kIndicatorWidth + kMessageGap, 42, kWidth - 24 - kIndicatorWidth - kMessageGap, 20));

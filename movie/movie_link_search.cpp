@@ -37,6 +37,18 @@ std::vector<std::string> linkComponentsOf(std::string address)
     return components;
 }
 
+// The last count non-empty components of the address, joined by "/" (escapes kept).
+std::string linkLastComponents(const std::string& address, std::size_t count)
+{
+    const std::vector<std::string> components = linkComponentsOf(address);
+    std::string text;
+    for (std::size_t i = components.size() - std::min(count, components.size()); i < components.size(); ++i)
+        text += components[i];
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
 std::string linkUnescaped(const std::string& text)
 {
     const auto escaped = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
@@ -99,13 +111,8 @@ std::string FILE__Movie_Link_Search_Text(CFStringRef address)
 {
     if (!address || CFStringGetLength(address) == 0)
         return {};
-    const std::vector<std::string> components = linkComponentsOf(CFStringToUTF8(address));
     const std::size_t count = std::max<SInt32>(1, FILE__Get_PATH_component_containing_PACKAGE_EXTENSION(address));
-    std::string text;
-    for (std::size_t i = components.size() - std::min(count, components.size()); i < components.size(); ++i)
-        text += components[i];
-    text.pop_back();
-    return text;
+    return linkLastComponents(CFStringToUTF8(address), count);
 }
 
 void registerMovieLinkDocument(SInt32 windowType, MovieLinkDocumentOfWindow documentOf)
@@ -127,7 +134,8 @@ SInt32 FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_
         return -1;
     if (linkLocalPathOf(stored).empty())
         return -1;
-    const std::string text = linkUnescaped(FILE__Movie_Link_Search_Text(stored));
+    // The movie's folder (its package) and file name, beside the document.
+    const std::string text = linkUnescaped(linkLastComponents(CFStringToUTF8(stored), 2));
     if (text.empty())
         return -1;
     const std::filesystem::path relative(text);

@@ -127,7 +127,7 @@ void SPREAD_SHEET_class__::Do_Cut()
     putOnClipboard(TXNText(c_Focused_Text));
     if (!Focused_Text_Takes_Typing())
         return;
-    Replace_Focused_Text({});
+    Replace_Focused_Range(0, static_cast<long>(TXNText(c_Focused_Text).size()), {});
 }
 
 void SPREAD_SHEET_class__::Do_Paste()
@@ -148,7 +148,7 @@ void SPREAD_SHEET_class__::Do_Paste()
         for (char16_t& c : pasted)
             if (c == kLineEnd || c == kInnerLineFeed)
                 c = u' ';
-    Replace_Focused_Text(TXNText(c_Focused_Text) + pasted);
+    Replace_Focused_Selection(pasted);
 }
 
 bool SPREAD_SHEET_class__::Paste_Picture_into_Focused_Text()

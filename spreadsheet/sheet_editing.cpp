@@ -87,6 +87,8 @@ void SPREAD_SHEET_class__::Set_Focus(SInt32 column, SInt32 row)
     if (!object)
         return;
     TXNFocus_(object, true);
+    const long end = static_cast<long>(TXNText(object).size());
+    TXNSetSelection(object, end, end);
     c_Focused_Text = c_Framed_Text = object;
     c_Focused_Column = column;
     c_Focused_Row = row;
@@ -99,6 +101,25 @@ void SPREAD_SHEET_class__::Focus_Off()
     TXNFocus_(c_Focused_Text, false);
     c_Focused_Text = c_Framed_Text = nullptr;
     c_Focused_Column = c_Focused_Row = 0;
+}
+
+void SPREAD_SHEET_class__::Select_All()
+{
+    if (c_Focused_Text) {
+        long start = 0, end = 0;
+        TXNGetSelection(c_Focused_Text, &start, &end);
+        const long length = static_cast<long>(TXNText(c_Focused_Text).size());
+        if (start != 0 || end != length) {
+            TXNSetSelection(c_Focused_Text, 0, length);
+            Draw_Content_();
+            return;
+        }
+    }
+    Focus_Off();
+    for (auto& column : c_Columns)
+        for (auto& cell : column->c_Cells)
+            cell->c_Selected = 1;
+    Draw_Content_();
 }
 
 SInt32 SPREAD_SHEET_class__::Switch_tnx_FOCUS_to(TXNObject object, SInt32 setUserFocus)

@@ -321,33 +321,46 @@ void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 
     const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(c_Focused_Column);
     if ((c_Focused_Row > 0 && col && col->c_Locked) || TXNIsReadOnly(c_Focused_Text))
         return;
-    std::u16string text = TXNText(c_Focused_Text);
+    long start = 0, end = 0;
+    TXNGetSelection(c_Focused_Text, &start, &end);
     if (erase) {
-        if (text.empty())
+        // Backspace removes the selection, or the character before the caret.
+        const std::u16string& text = TXNText(c_Focused_Text);
+        const auto is_low_surrogate = [](char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
+        if (start == end && start > 0)
+            start -= start >= 2 && is_low_surrogate(text[start - 1]) && !is_low_surrogate(text[start - 2]) &&
+                             text[start - 2] >= 0xD800 && text[start - 2] < 0xDC00
+                         ? 2
+                         : 1;
+        if (start == end)
             return;
-        text.pop_back();
-        if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00)
-            text.pop_back();
+        Replace_Focused_Range(start, end, {});
     } else if (character == kReturnCharacter) {
         if (c_Single_Line_Cells || c_Focused_Row == 0)
             return;
-        text += u'\n';
+        Replace_Focused_Range(start, end, u"\n");
     } else if (character >= 32) {
         const EventRef event = GetCurrentEvent();
         const UniChar typed = event && event->eventClass == kEventClassKeyboard ? event->character : 0;
-        text += static_cast<char16_t>(typed >= 32 ? typed : character);
-    } else {
-        return;
+        const char16_t unit = static_cast<char16_t>(typed >= 32 ? typed : character);
+        Replace_Focused_Range(start, end, std::u16string_view(&unit, 1));
     }
-    Replace_Focused_Text(std::move(text));
 }
 
-void SPREAD_SHEET_class__::Replace_Focused_Text(std::u16string text)
+void SPREAD_SHEET_class__::Replace_Focused_Selection(std::u16string_view text)
 {
+    long start = 0, end = 0;
+    TXNGetSelection(c_Focused_Text, &start, &end);
+    Replace_Focused_Range(start, end, text);
+}
+
+void SPREAD_SHEET_class__::Replace_Focused_Range(long start, long end, std::u16string_view text)
+{
+    TXNReplaceRange(c_Focused_Text, start, end, text);
     if (c_Focused_Text && c_Focused_Text == c_Time_Gap_Text) {
         // The loop-time entry: a whole number of seconds sets the loop time.
-        const std::string typed(text.begin(), text.end());
-        TXNSetTextUTF16(c_Time_Gap_Text, std::move(text));
+        const std::u16string& entered = TXNText(c_Time_Gap_Text);
+        const std::string typed(entered.begin(), entered.end());
         if (!typed.empty() && typed.size() <= 3 && std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
             std::stoi(typed) >= 1) {
             c_Time_Gap = std::stoi(typed);
@@ -357,7 +370,6 @@ void SPREAD_SHEET_class__::Replace_Focused_Text(std::u16string text)
         Draw_Ribbon();
         return;
     }
-    TXNSetTextUTF16(c_Focused_Text, std::move(text));
     Focused_Cell_Text_Changed();
 }
 

@@ -635,8 +635,12 @@ public:
     void Select_Cell(SInt32 column, SInt32 row, bool add);
     void Select_Row(SInt32 row, bool add);
     std::vector<SInt32> Get_Selected_Rows() const;
+    // The cell's (row 0: the column title's) text takes the focus with the caret at its end.
     void Set_Focus(SInt32 column, SInt32 row);
     void Focus_Off();
+    // Edit > Select All: the focused text whole, unless it is already; then every cell of the
+    // sheet, the focus removed.
+    void Select_All();
     // The focus leaves c_Focused_Text for the object (none for null), which becomes the focused and
     // framed text; with setUserFocus the sheet's window becomes the user focus window. 0.
     SInt32 Switch_tnx_FOCUS_to(TXNObject object, SInt32 setUserFocus);
@@ -788,8 +792,8 @@ public:
     SInt32 Do_Copy_Multiple_Cells();
     // The focused cell's text to the clipboard, emptied when the cell takes typing.
     void Do_Cut();
-    // With selected cells, Do_Paste_into_multiple_cells; otherwise the clipboard's text appended to
-    // the focused cell when it takes typing (a title takes one line).
+    // With selected cells, Do_Paste_into_multiple_cells; otherwise the clipboard's text replaces the
+    // focused cell's selection (at the caret) when it takes typing (a title takes one line).
     void Do_Paste();
     // The clipboard's lines (ended by returns) from the first selected cell's row down, their fields
     // (ended by tabs) from its column right, one undoable step (kSheetUndoPaste). Fields outside the
@@ -1012,11 +1016,14 @@ private:
     SInt32 Step_Instance_Edit_movie_to_next_Row(bool backwards);
     void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
     void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
-    void Replace_Focused_Text(std::u16string text);
+    // The focused text's selection (or the units start..end) replaced by the text, the caret after
+    // it, as typing and pasting do; a changed loop-time entry sets the loop time.
+    void Replace_Focused_Selection(std::u16string_view text);
+    void Replace_Focused_Range(long start, long end, std::u16string_view text);
     // After the focused cell's text changed: the sheet and a labels tree's timeline marked changed,
     // the row's height and the cells laid out again, the focused cell scrolled into view.
     void Focused_Cell_Text_Changed();
-    // Pastes the clipboard's picture at the end of the focused text; false when there is none.
+    // Pastes the clipboard's picture over the focused text's selection; false when there is none.
     bool Paste_Picture_into_Focused_Text();
 
     // Takes the scroll wheel of the sheet's window.

@@ -84,6 +84,7 @@ SInt32 FILE__Navigation_Services_Save_as_FSRef_utility__808(CFStringRef title, C
                 CFRelease(*name);
             *name = CFStringCreateWithUTF8(answer.path.substr(slash + 1));
         }
+        *extensionHidden = answer.extensionHidden ? 1 : 0;
         *replacing = FILE__Does_File_or_Folder_Exist__NSString(
                          CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path)).get()) ? 1 : 0;
     } else {

@@ -20,7 +20,8 @@ SInt32 FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFStringRef t
 SInt32 FILE__Navigation_Services_Choose_FILE_FSRef_utility__808(CFStringRef title, FSRef* file, UInt32* action);
 // A save location: *name (proposed, "  " when null; replaced by a new string of the name given)
 // in *folder; the action is 3 when the user saved. The extension of a proposed name is kept. The
-// flags are 0 first; *replacing is 1 when the user agreed to replace an existing file. 0.
+// flags are 0 first; *extensionHidden is 1 when the name was given without the extension the
+// file got, *replacing 1 when the user agreed to replace an existing file. 0.
 SInt32 FILE__Navigation_Services_Save_as_FSRef_utility__808(CFStringRef title, CFStringRef* name, FSRef* folder, UInt32* action,
                                                             SInt32* extensionHidden, SInt32* replacing);
 // One file (no folders), with the translated texts given (each may be null): its URL

@@ -23,6 +23,12 @@ class Floating_Dialog_Class {
 public:
     virtual ~Floating_Dialog_Class() = default;
 
+    // The Edit menu's Copy, Cut and Paste when the dialog's window is the key window: nothing but
+    // for a dialog that edits its own text object.
+    virtual void Do_Copy() {}
+    virtual void Do_Cut() {}
+    virtual void Do_Paste() {}
+
     SInt32 variation = 0;                    // set by the creator
     INDEX_class buttons;                     // ribbon buttons (BUTTONv4_Class pointers), from 1
     RGBColor colour{40000, 40000, 60000};    // content and background colour

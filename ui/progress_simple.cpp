@@ -99,6 +99,8 @@ progress_simple_class::progress_simple_class(const Rect& window_rect, long centr
     bar_->setMinValue(kProgressBarMinimum);
     bar_->setMaxValue(kProgressBarMaximum);
     bar_->setIndeterminate(indeterminate);
+    if (indeterminate)
+        bar_->startAnimation(nullptr);   // an indeterminate bar runs by itself while shown
     const CGFloat messageLeft = second_.right > second_.left ? second_.right : two;
     message_ = addProgressView(content, new NSTextField(frame(messageLeft, 6, width - two, barTop - 4)));
     message_->setEditable(false);

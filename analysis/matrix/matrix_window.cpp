@@ -25,6 +25,7 @@
 #include "platform/cf/url.h"
 #include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
+#include "model/timeline/timeline_structure.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/best_screen.h"
 #include "ui/dialog_helpers.h"
@@ -641,10 +642,7 @@ WindowRef MATRIX__create2(WindowRef window)
     CFRef<CFStringRef> title = CFRef<CFStringRef>::retain(CFSTR("Matrix"));
     const auto last_component = [](WindowRef w) {
         NSWindow* ns = NSWindow::fromWindowRef(w);
-        std::string name = ns ? utf8(ns->title()) : std::string();
-        if (const auto slash = name.rfind('/'); slash != std::string::npos)
-            name = name.substr(slash + 1);
-        return cf(name);
+        return Timeline_Window_Name(ns ? ns->title() : nullptr);
     };
     const SInt32 type = window ? windowType_F(window) : 0;
     if (type == CODE_WINDOW_2) {

@@ -1,5 +1,6 @@
 #include "timeline_structure.h"
 
+#include "core/file_paths.h"
 #include "core/id_text.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
@@ -119,15 +120,10 @@ CFRef<CFMutableDictionaryRef> structureRow(Time_Line__& timeline, SInt32 row)
 
 CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title)
 {
-    if (!window_title)
+    CFMutableStringRef name = nullptr;
+    if (FILE__Get_last_X_PATH_components(1, &name, window_title) != 0)
         return CFRef<CFStringRef>::retain(CFSTR(""));
-    const std::u16string& title = window_title->characters();
-    const std::size_t slash = title.find_last_of(u'/');
-    if (slash == std::u16string::npos)
-        return CFRef<CFStringRef>::retain(window_title);
-    const std::u16string name = title.substr(slash + 1);
-    return CFRef<CFStringRef>::adopt(
-        CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(name.data()), static_cast<CFIndex>(name.size())));
+    return CFRef<CFStringRef>::adopt(name);
 }
 
 Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title)

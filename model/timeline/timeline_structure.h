@@ -17,7 +17,7 @@ class Time_Line__;
 // to window_title. Null when there is none.
 Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title);
 
-// The name of a timeline window: the last path component of its title.
+// The name of a timeline or code window: the last path component of its title ("" for none).
 CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title);
 
 // Class methods of the dictionary category NSDictionary(NSDictionary_WX).

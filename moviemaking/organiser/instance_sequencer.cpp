@@ -190,8 +190,7 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::synchronizeLinkedRowToInstance
         Add_Rows_to_row_sorter_from_movie_organiser_row(c_linked_MOVIE_ORGANISER_Window, c_linked_row);
     if (Movie_Organiser_Class__* organiser = Linked_Organiser())
         organiser->Update_Content_and_scrollbars_after_rows_modified();
-    Recalculate_row___Tops_Numbers();
-    Draw_Content_();
+    Update_Content_and_scrollbars_after_rows_modified();
     g_create_movie_pics_for_thumb_stills_in_Movie_Organizer_ROW_SORTER = true;
     return 0;
 }
@@ -284,7 +283,6 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Do_UNDO()
         for (const auto& row : c_index_of_row_classes)
             row->selected = row->visible ? 0 : 1;   // the rows come back selected, as their clips
         Make_Invisible_Rows_Visible();
-        Draw_Content_();
     }
     Zero_flag_for_Undo();
     return 0;
@@ -481,18 +479,38 @@ void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Scroll_Row_into_view_if_Necessar
         Draw_Content_();
 }
 
-void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Scroll_One_Step(bool down)
+SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Visible_List_Height() const
 {
-    const SInt32 step = std::max<SInt32>(1, static_cast<SInt32>(kSequencerScrollStep * c_scroll_step_factor));
-    const Rect content = Get_Content_Display_Rect();
     SInt32 listHeight = 0;
     for (SInt32 row = 1; row <= Nu_Rows(); ++row)
         if (Is_Row_Visible(row))
             listHeight += Get_Row_Height(row);
-    const SInt32 hiddenBelow = std::max(0, listHeight + c_vertical_scroll_offset - (content.bottom - content.top));
+    return listHeight;
+}
+
+void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Scroll_One_Step(bool down)
+{
+    const SInt32 step = std::max<SInt32>(1, static_cast<SInt32>(kSequencerScrollStep * c_scroll_step_factor));
+    const Rect content = Get_Content_Display_Rect();
+    const SInt32 hiddenBelow = std::max(0, Visible_List_Height() + c_vertical_scroll_offset - (content.bottom - content.top));
     c_vertical_scroll_offset = down ? c_vertical_scroll_offset - std::min(step, hiddenBelow)
                                     : std::min(0, c_vertical_scroll_offset + step);
     Draw_Content_();
+}
+
+void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Update_Content_and_scrollbars_after_rows_modified()
+{
+    Recalculate_row___Tops_Numbers();
+    const Rect content = Get_Content_Display_Rect();
+    const SInt32 lowest = std::min(0, (content.bottom - content.top) - Visible_List_Height());
+    c_vertical_scroll_offset = std::clamp(c_vertical_scroll_offset, lowest, 0);
+    Draw_Content_();
+}
+
+void Movie_Organiser_INSTANCE_SEQUENCER_Class_::Make_Invisible_Rows_Visible()
+{
+    BASE_LIST_Organiser_Class__::Make_Invisible_Rows_Visible();
+    Update_Content_and_scrollbars_after_rows_modified();
 }
 
 // ---- Thumbnails ----

@@ -93,11 +93,17 @@ public:
 
     // ---- Drawing ----
     void Draw_Content_() override;
+    // After rows were added, removed, hidden or shown: the row tops, the scroll offset (within the
+    // list) and the content drawn again.
+    void Update_Content_and_scrollbars_after_rows_modified() override;
+    void Make_Invisible_Rows_Visible() override;
     void Draw_Row__(SInt32 row);
     SInt32 Draw_Custom_Row_Content(const PortDrawing& drawing, SInt32 row);
     void Scroll_Row_into_view_if_Necessary(SInt32 row, SInt32 noRedraw) override;
     // One step of 5 pixels times the step factor, never past the top or the last row.
     void Scroll_One_Step(bool down) override;
+    // The height of the visible rows together.
+    SInt32 Visible_List_Height() const;
     WindowRef List_Window() const override { return c_window; }
     SInt32 List_Ribbon_Height() const override { return c_ribbon_height; }
     void Draw_Row_Into(const PortDrawing& drawing, SInt32 row) override { Draw_Custom_Row_Content(drawing, row); }

@@ -452,7 +452,9 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     if (!accepted)
         return answer;
     answer.confirmed = true;
-    answer.path = withExtension(bytesOfShownPath(dialog.selectedFiles().front()), extension);
+    const std::string given = bytesOfShownPath(dialog.selectedFiles().front());
+    answer.path = withExtension(given, extension);
+    answer.extensionHidden = answer.path != given;
     answer.checkboxState = checkbox && checkbox->isChecked();
     return answer;
 }

@@ -107,6 +107,7 @@ struct SavePanelAnswer {
     AccessoryView accessory{};            // the request's controls with the user's values
     std::string directory;                // POSIX path of the folder shown when the panel closed
     std::vector<std::string> typedNames{};  // a scripted answer: the name field's texts as they are typed, in turn
+    bool extensionHidden = false;         // the name was given without the extension that the panel added
 };
 
 // An open panel: the user chooses one existing file (several with allowsMultipleSelection; or, with

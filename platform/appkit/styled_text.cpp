@@ -787,6 +787,19 @@ void TXNReplaceRange(TXNObject object, long start, long end, std::u16string_view
     object->touched();
 }
 
+void TXNReplaceRangeWithPicture(TXNObject object, long start, long end, CGImageRef picture)
+{
+    if (!object || !picture)
+        return;
+    TXNReplaceRange(object, start, end, u" ");   // a place holder: the text's place, its ranges and the selection
+    const long at = object->selectionStart - 1;
+    object->pictures.resize(object->pictureCharacters());
+    const auto before = std::count(object->text.begin(), object->text.begin() + at, kTXNPictureCharacter);
+    object->text[static_cast<std::size_t>(at)] = kTXNPictureCharacter;
+    object->pictures.insert(object->pictures.begin() + before, CFRef<CGImageRef>::retain(picture));
+    object->touched();
+}
+
 double TXNLastLineWidth(TXNObject object, double width)
 {
     if (!object || object->text.empty() || !canLayOut())
@@ -835,7 +848,7 @@ void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box)
         return;
     platform::drawInTargetRect(context, box, [object](QPainter& painter, const QRectF& target) {
         painter.fillRect(target, platform::qd::toQColor(object->background));
-        if (object->text.empty())
+        if (object->text.empty() && !object->focused)
             return;
         QTextDocument& doc = object->document(target.width());
         painter.setClipRect(target, Qt::IntersectClip);
@@ -843,6 +856,22 @@ void TXNDrawObject(TXNObject object, CGContextRef context, CGRect box)
         QAbstractTextDocumentLayout::PaintContext paint;
         paint.palette.setColor(QPalette::Text, platform::qd::toQColor(object->colour));
         paint.clip = QRectF(0, 0, target.width(), target.height());
+        if (object->focused) {
+            // A focused object shows its selection, or its caret when the selection is empty.
+            long start = 0, end = 0;
+            TXNGetSelection(object, &start, &end);
+            if (start == end) {
+                paint.cursorPosition = static_cast<int>(start);
+            } else {
+                QTextCursor selected(&doc);
+                selected.setPosition(static_cast<int>(start));
+                selected.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+                QAbstractTextDocumentLayout::Selection selection;
+                selection.cursor = selected;
+                selection.format.setBackground(QColor(0xB5, 0xD5, 0xFF));
+                paint.selections.push_back(selection);
+            }
+        }
         doc.documentLayout()->draw(&painter, paint);
     });
 }

@@ -143,6 +143,9 @@ double TXNLastLineWidth(TXNObject object, double width);
 inline constexpr char16_t kTXNPictureCharacter = u'\uFFFC';
 // Appends the character and the picture; nothing for a null picture.
 void TXNAppendPicture(TXNObject object, CGImageRef picture);
+// Replaces the units start..end (cut to the text) with one picture character showing the picture,
+// as TXNReplaceRange does with a text; the selection becomes the empty one after it.
+void TXNReplaceRangeWithPicture(TXNObject object, long start, long end, CGImageRef picture);
 // The pictures of the characters in order (null: none for that character), cut to the characters.
 void TXNSetPictures(TXNObject object, const std::vector<CGImageRef>& pictures);
 std::vector<CGImageRef> TXNPictures(TXNObject object);

@@ -100,6 +100,19 @@ TEST_F(CellMovies, APackageMovedBesideTheSheetIsFoundAndEveryCellRepointed)
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
+TEST_F(CellMovies, AMovieMovedWithItsFolderBesideTheSheetIsFound)
+{
+    const fs::path moved = folder_ / "sheets" / "films" / "Match.mov";
+    fs::create_directories(moved.parent_path());
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(moved.string(), {32, 32, 10, 5}));
+    sheet_->c_File_Path = (folder_ / "sheets" / "Game.sheet").string();
+    reference(1, 1, fileUrl(folder_ / "old disk" / "films" / "Match.mov"));
+    FSRef found{};
+    EXPECT_EQ(sheet_->FILE__Get_Movie_FSRef_for_playback_object_710(1, 1, &found), 0);
+    EXPECT_EQ(sheet_->Get_CELL_Ptr(1, 1)->details().c_Movie_Path, fileUrl(fs::canonical(moved)))
+        << "the movie's folder and file name are looked for beside the sheet";
+}
+
 TEST_F(CellMovies, AMovieNotBesideTheSheetIsNotFound)
 {
     sheet_->c_File_Path = (folder_ / "Game.sheet").string();

@@ -12,6 +12,7 @@
 #include "ui/window_registry.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -138,6 +139,14 @@ TEST_F(SheetClipboard, APictureWithoutTextPastesIntoTheFocusedCell)
     EXPECT_EQ(CGImageGetWidth(TXNPictures(text)[0]), 8u);
     EXPECT_EQ(TXNText(text), u"11\uFFFC");
     EXPECT_EQ(sheet.c_Dirty, 1);
+    TXNSetSelection(text, 0, 1);   // a second picture over the first character, before the first picture
+    sheet.Do_Paste();
+    EXPECT_EQ(TXNText(text), u"\uFFFC1\uFFFC");
+    ASSERT_EQ(TXNPictures(text).size(), 2u);
+    long start = -1, end = -1;
+    TXNGetSelection(text, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 1);
 
     sheet.Get_COLUMN_Ptr(2)->c_Locked = 1;
     sheet.Set_Focus(2, 1);
@@ -241,6 +250,57 @@ TEST_F(SheetClipboard, WithoutASelectionTheFocusedCellIsCopiedCutAndPastedInto)
     EXPECT_EQ(cell(sheet, 3, 1), "31");
     sheet.Do_Paste();
     EXPECT_EQ(cell(sheet, 3, 1), "31");
+}
+
+TEST_F(SheetClipboard, APasteOrAKeyReplacesTheFocusedCellsSelection)
+{
+    struct Case {
+        const char* name;
+        long start, end;
+        std::function<void(SPREAD_SHEET_class__&)> edit;
+        const char* expected;
+        long caret;
+    };
+    const Case cases[] = {
+        {"paste at the caret", 1, 1, [](SPREAD_SHEET_class__& sheet) { sheet.Do_Paste(); }, "2xy2", 3},
+        {"paste over the selection", 0, 1, [](SPREAD_SHEET_class__& sheet) { sheet.Do_Paste(); }, "xy2", 2},
+        {"a key over the selection", 0, 2, [](SPREAD_SHEET_class__& sheet) { sheet.Do_Key_Down('k', 0, 0); }, "k", 1},
+        {"backspace at the caret", 1, 1, [](SPREAD_SHEET_class__& sheet) { sheet.Do_Key_Down(8, 51, 0); }, "2", 0},
+        {"backspace over the selection", 0, 2, [](SPREAD_SHEET_class__& sheet) { sheet.Do_Key_Down(8, 51, 0); }, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPREAD_SHEET_class__& sheet = grid();
+        sheet.Set_Focus(2, 2);
+        putText("xy");
+        TXNSetSelection(sheet.c_Focused_Text, c.start, c.end);
+        c.edit(sheet);
+        EXPECT_EQ(cell(sheet, 2, 2), c.expected);
+        long start = -1, end = -1;
+        TXNGetSelection(sheet.c_Focused_Text, &start, &end);
+        EXPECT_EQ(start, c.caret);
+        EXPECT_EQ(end, c.caret);
+        EXPECT_EQ(sheet.c_Dirty, 1);
+    }
+}
+
+TEST_F(SheetClipboard, SelectAllTakesTheFocusedTextThenTheWholeSheet)
+{
+    SPREAD_SHEET_class__& sheet = grid(2, 2);
+    sheet.Set_Focus(1, 2);
+    long start = -1, end = -1;
+    TXNGetSelection(sheet.c_Focused_Text, &start, &end);
+    EXPECT_EQ(start, 2) << "a cell takes the focus with the caret at its end";
+    sheet.Select_All();
+    TXNGetSelection(sheet.c_Focused_Text, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
+    EXPECT_FALSE(sheet.Any_Cell_Selected());
+    sheet.Select_All();
+    EXPECT_EQ(sheet.c_Focused_Text, nullptr);
+    for (SInt32 c = 1; c <= 2; ++c)
+        for (SInt32 r = 1; r <= 2; ++r)
+            EXPECT_TRUE(sheet.Get_CELL_Ptr(c, r)->c_Selected);
 }
 
 TEST_F(SheetClipboard, ACellCopyAppendsTextAndTakesTheReferenceAndLinks)

@@ -149,6 +149,28 @@ TEST(EditCommandRouting, TheResponderChainOrTheDispatchByWindowType)
     }
 }
 
+// A floating dialog in front takes Copy, Cut and Paste of the menu dispatch itself.
+TEST(EditCommandDispatch, AFloatingDialogInFrontDoesTheCommandItself)
+{
+    struct EditingDialog : Floating_Dialog_Class {
+        void Do_Copy() override { done.push_back("copy"); }
+        void Do_Cut() override { done.push_back("cut"); }
+        void Do_Paste() override { done.push_back("paste"); }
+        std::vector<std::string> done;
+    } dialog;
+    dialog.variation = FLOATING_DIALOG_ROW_NAME_EDITOR;
+    auto* window = new NSWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskTitled);
+    window->setCarbonClass(kDocumentWindowClass);
+    WINDOW_LIST_PRV__Add_Window(window, FLOATING_DIALOG_WINDOW, &dialog, FLOATING_DIALOG_WINDOW);
+    window->makeKeyAndOrderFront();
+    DoMenu_Copy();
+    DoMenu_Cut();
+    DoMenu_Paste();
+    EXPECT_EQ(dialog.done, (std::vector<std::string>{"copy", "cut", "paste"}));
+    WINDOW_LIST_PRV__Remove_Window(window);
+    window->close();
+}
+
 // Copy, Cut and Paste in a styled-text window and in the text find window act on the selection of
 // their text through the clipboard's text.
 TEST(EditCommandDispatch, StyledTextAndTextFindWindowsCopyCutAndPasteTheirSelection)

@@ -103,7 +103,7 @@ const std::vector<Registered> kRegistered = {
     {"movie organiser", MOVIE_ORGANISER_WINDOW,
      {"contentClick", "keyDown", "selectAll", "ribbonButtons", "ribbonColour", "undoInKeyWindow"}},
     {"spreadsheet", SPREAD_SHEET_WINDOW,
-     {"contentClick", "keyDown", "undo", "ribbonButtons", "ribbonColour", "textHasFocus", "navigationKey",
+     {"contentClick", "keyDown", "undo", "selectAll", "ribbonButtons", "ribbonColour", "textHasFocus", "navigationKey",
       "copySelectionToOrganiser"}},
     {"search", SEARCH_WINDOW, {"ribbonButtons"}},
     {"matrix", kMatrixWindowType, {"undo", "selectAll", "undoInKeyWindow"}},
@@ -209,10 +209,11 @@ TEST(HooksIntoTheApplication, TheOlderCodeWindowsCloseBoxIsBlockedOnlyDuringAGra
     EXPECT_TRUE(IsValidWindowPtr(window));
     EXPECT_EQ(windowType_F(window), CODE_INPUT_WINDOW);
     g_CAPTURING = 0;
+    CFRetain(shown);
     EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(shown), 1);
     EXPECT_EQ(windowType_F(window), 0) << "closed once the recording is over";
-    if (!shown->isReleasedWhenClosed())   // closed, but still holding the reference it was made with
-        shown->release();
+    EXPECT_EQ(CFGetRetainCount(shown), 1) << "the reference it was made with is given back";
+    CFRelease(shown);
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "tests/timeline/scripted_drag.h"
 #include "ui/carbon_menus.h"
 #include "ui/front_windows.h"
+#include "ui/keyboard_focus.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -271,6 +273,34 @@ TEST_F(InstanceSequencerTest, ClicksMirrorTheSelectionAndDeleteIsUndoneByCommand
     EXPECT_EQ(sequencer->Nu_Rows(), 1);
     key(kZKey, cmdKey);
     EXPECT_EQ(starts(), (std::vector<double>{0.4}));
+}
+
+TEST_F(InstanceSequencerTest, RowsShownAgainByTheListUndoAreDrawnAgain)
+{
+    Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = open();
+    ASSERT_NE(sequencer, nullptr);
+    makeAllStills();
+    const Rect still = sequencer->Get_preview_movie_R(3);
+    const auto coloursOfStill = [&] {
+        std::vector<UInt32> colours;
+        for (SInt16 h = still.left; h < still.right; h += 2) {
+            const RGBColor c = pixel(h, static_cast<SInt16>((still.top + still.bottom) / 2));
+            colours.push_back((c.red >> 8) << 16 | (c.green >> 8) << 8 | (c.blue >> 8));
+        }
+        std::sort(colours.begin(), colours.end());
+        return std::unique(colours.begin(), colours.end()) - colours.begin();
+    };
+    ASSERT_GE(coloursOfStill(), 3);
+    sequencer->Set_Row_Selection(3, 1);
+    sequencer->Hide_Selected_Rows_and_mark_as_deleted_but_undoable();
+    sequencer->Draw_Content_();
+    ASSERT_EQ(coloursOfStill(), 1) << "the hidden row leaves its place empty";
+
+    Prepare_Undo(kUndoListRowsHidden, window_);
+    SetUserFocusWindow_(window_);
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_TRUE(sequencer->Is_Row_Visible(3));
+    EXPECT_GE(coloursOfStill(), 3) << "the row shown again is drawn";
 }
 
 TEST_F(InstanceSequencerTest, IsRebuiltWhenTheOrganiserRowChanges)

@@ -198,6 +198,24 @@ TEST_F(MakingRowsTest, OptionThreePutsAStillWithTheTextBeforeEachClip)
     EXPECT_EQ(timeline.changed_since_save, 1);
 }
 
+TEST_F(MakingRowsTest, TheMovieWithTextShowsItsWindowOnlyOnceItHasItsStills)
+{
+    stillSeconds_.setDouble(1.0);
+    static bool shownWhileBuilding;
+    shownWhileBuilding = false;
+    coreHooks().Handle_Pending_Events = []() -> SInt32 {
+        for (NSWindow* window : NSWindow::windows())
+            if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && window->isVisible())
+                shownWhileBuilding = true;
+        return 0;
+    };
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    ASSERT_EQ(MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, 3, 0, window, movie), 0);
+    EXPECT_FALSE(shownWhileBuilding);
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
 TEST_F(MakingRowsTest, CancellingTheTextLeavesNoWindow)
 {
     stillSeconds_.setDouble(1.0);

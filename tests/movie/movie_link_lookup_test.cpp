@@ -3,11 +3,14 @@
 #include "core/file_paths.h"
 #include "core/file_reference.h"
 #include "core/window_types.h"
+#include "movie/link_search_progress_window.h"
 #include "movie/movie_link_search.h"
 #include "movie/movie_link_volumes.h"
 #include "movie/prep_items.h"
 #include "moviemaking/organiser/organiser_model.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/view.h"
 #include "support/environment.h"
 #include "ui/front_windows.h"
 
@@ -113,6 +116,20 @@ TEST_F(MovieLinkLookup, TheWalkMatchesTheTextAfterASlashAndKeepsOutOfHiddenSyste
 
 // The older search by name offers each movie of exactly that name below the timeline's folder;
 // "No" ends it with nothing linked, "Yes" links the movie offered.
+TEST_F(MovieLinkLookup, TheProgressWindowsIndicatorRunsWhileItIsOpen)
+{
+    WindowRef progress = DIALOG__progress_bar__searching_other_drives_for_movie_link();
+    ASSERT_NE(progress, nullptr);
+    const NSProgressIndicator* indicator = nullptr;
+    for (const NSView* view : NSWindow_contentView(NSWindow::fromWindowRef(progress))->subviews())
+        if (const auto* found = dynamic_cast<const NSProgressIndicator*>(view))
+            indicator = found;
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(indicator->isIndeterminate());
+    EXPECT_TRUE(indicator->isAnimating()) << "a stopped indeterminate bar shows an empty track";
+    DIALOG__progress_bar__Close(progress);
+}
+
 TEST_F(MovieLinkLookup, TheNameSearchOffersMoviesOfExactlyThatNameBelowTheTimeline)
 {
     touch(folder_ / "T" / "Match.TLcodes");

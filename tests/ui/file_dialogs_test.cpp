@@ -70,13 +70,17 @@ TEST_F(FileDialogs, TheSaveLocationKeepsTheProposedExtensionAndGivesTheName)
     ASSERT_EQ(prompts.shownPanels().size(), 1u);
     EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "Game.mov");
     EXPECT_EQ(prompts.shownPanels()[0].request.requiredExtension, "mov");
+
+    prompts.queueSavePanelAnswer({.confirmed = true, .path = (folder_ / "clips" / "Third.mov").string(), .extensionHidden = true});
+    FILE__Navigation_Services_Save_as_FSRef_utility__808(CFSTR("Save movie"), &name, &folder, &action, &hidden, &replacing);
+    EXPECT_EQ(hidden, 1) << "the name was typed without the extension the panel added";
     CFRelease(name);
 
     CFStringRef none = nullptr;
     prompts.queueSavePanelAnswer({false});
     FILE__Navigation_Services_Save_as_FSRef_utility__808(nullptr, &none, &folder, &action, &hidden, &replacing);
     EXPECT_EQ(action, kNavUserActionCancel);
-    EXPECT_EQ(prompts.shownPanels()[1].request.proposedName, "  ") << "no name proposes two spaces";
+    EXPECT_EQ(prompts.shownPanels()[2].request.proposedName, "  ") << "no name proposes two spaces";
     EXPECT_EQ(none, nullptr);
 }
 
