@@ -254,9 +254,9 @@ void XBCodeWindowHTMLExporter::beginExportingToDirectory(const std::string& fold
     didChangeValueForKey(this, CFSTR("isExporting"));
     for (const auto& file : kPageFiles)
         copyResource(folder, file[0], file[1]);
+    // Made as the user's umask allows: the folder may be shared or served, so not writable by everyone.
     std::error_code ignored;
-    if (fs::create_directory(folder + "/images", ignored))
-        fs::permissions(folder + "/images", fs::perms::all, ignored);
+    fs::create_directory(folder + "/images", ignored);
     retain();
 }
 

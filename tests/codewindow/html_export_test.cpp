@@ -19,6 +19,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 namespace html_export_test {
 
 namespace fs = std::filesystem;
@@ -102,7 +104,9 @@ TEST_F(HTMLExport, TheJSONDescribesEveryButtonAndEqualImagesShareOneFile)
         button->setP_backgroundCGImage(red.get());
     fs::create_directories(folder_);
     auto exporter = CFRef<XBCodeWindowHTMLExporter*>::adopt(new XBCodeWindowHTMLExporter);
+    const mode_t keptMask = ::umask(022);
     exporter->beginExportingToDirectory(folder_.string());
+    ::umask(keptMask);
     EXPECT_TRUE(exporter->isExporting());
     for (const char* page : {"index.html", "html_report.js", "lightbox-css.css"})
         EXPECT_TRUE(fs::is_regular_file(folder_ / page)) << page;
@@ -130,6 +134,7 @@ TEST_F(HTMLExport, TheJSONDescribesEveryButtonAndEqualImagesShareOneFile)
     ASSERT_TRUE(image.starts_with("images/") && image.ends_with(".png")) << image;
     EXPECT_TRUE(fs::is_regular_file(folder_ / image));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(folder_ / "images"), fs::directory_iterator()));
+    EXPECT_EQ(fs::status(folder_ / "images").permissions() & fs::perms::others_write, fs::perms::none);
     EXPECT_NE(contents(folder_ / "html_report.js").find("var codes = " + contents(folder_ / "codewindow.json") + ";"),
               std::string::npos);
 
