@@ -11,6 +11,7 @@
 #include "model/timeline/label_paths.h"
 #include "ui/drawing_helpers.h"
 #include "ui/port_drawing.h"
+#include "ui/processes.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_class_base.h"
 
@@ -113,7 +114,8 @@ void Movie_Organiser_Window__::Draw_Content_()
     drawing.paint(content, list_background);
     Draw_All__Rows_In_View(drawing);
     if (c_Draw_drag_hilite) {
-        CGContextSetRGBStrokeColor(drawing.context(), 0.4, 0.4, 0.4, 0.35);
+        CGContextSetRGBStrokeColor(drawing.context(), g_Theme_Color_Normal.red / 65535.0,
+                                   g_Theme_Color_Normal.green / 65535.0, g_Theme_Color_Normal.blue / 65535.0, 0.35);
         CGContextSetLineWidth(drawing.context(), 3);
         CGContextStrokeRect(drawing.context(), drawing.cgRect(Organiser_Inset(content, 1)));
     }

@@ -230,7 +230,7 @@ TEST_F(OrganiserWindowTest, NamesAreDrawnAndDarkRowsGetLightTitlesAndWhiteFrames
 }
 
 // A selected organiser window frames its display area, 3 pixels wide in the theme colour, as the
-// window base does; an unselected one shows the list there.
+// window base does; an unselected one shows the list there. A drag over it tints the frame.
 TEST_F(OrganiserWindowTest, TheSelectedFieldFramesTheDisplayArea)
 {
     const RGBColor theme = std::exchange(g_Theme_Color_Normal, RGBColor{60000, 10000, 10000});
@@ -250,6 +250,15 @@ TEST_F(OrganiserWindowTest, TheSelectedFieldFramesTheDisplayArea)
         }
         EXPECT_TRUE(near(pixel(static_cast<SInt16>(area.left + 3), below), organiser_->list_background)) << selected;
     }
+    // A drag over the window tints the edge with the theme colour, see-through.
+    organiser_->c_selected = 0;
+    organiser_->c_Draw_drag_hilite = 1;
+    organiser_->Draw_Content_();
+    organiser_->c_Draw_drag_hilite = 0;
+    const RGBColor tinted = pixel(static_cast<SInt16>(area.left + 1), below);
+    const RGBColor list = organiser_->list_background;
+    EXPECT_GT(tinted.red - tinted.green, list.red - list.green + 8000);
+    EXPECT_FALSE(near(tinted, g_Theme_Color_Normal)) << "drawn at 35 %";
     g_Theme_Color_Normal = theme;
 }
 
