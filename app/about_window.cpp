@@ -6,6 +6,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/date.h"
@@ -35,8 +36,9 @@ CFRef<CFStringRef> utf8(const std::string& text)
 }
 
 // The product picture, drawn whole into the view: its size comes from its file's header while its
-// pixels are decoded on a worker, and the first drawing waits for them. A file that is missing or
-// has no PNG header shows the blank picture.
+// pixels are decoded on a worker, and the first drawing waits for them. Its pixels are let go once
+// drawn (the window's image holds them) and decoded again for a later drawing. A file that is
+// missing or has no PNG header shows the blank picture.
 class KQAboutPicture {
 public:
     explicit KQAboutPicture(CFStringRef name)
@@ -53,15 +55,23 @@ public:
     CGFloat width() const { return static_cast<CGFloat>(blank_ ? CGImageGetWidth(blank_) : decoding_->width()); }
     CGFloat height() const { return static_cast<CGFloat>(blank_ ? CGImageGetHeight(blank_) : decoding_->height()); }
     CGImageRef image() { return blank_ ? blank_ : decoding_->image(); }
+    void releasePixels()
+    {
+        if (!blank_)
+            decoding_->releasePixels();
+    }
 
 private:
     std::unique_ptr<platform::PNGDecoding> decoding_;
     CGImageRef blank_ = nullptr;
 };
 
+// Draws the picture; its pixels are let go once no drawing has come for kPixelsKeptSeconds, so that
+// the drawings of one showing (shown, then put behind another window) decode it once.
 class KQAboutPictureView : public NSView {
 public:
     KQAboutPictureView(NSRect frame, std::unique_ptr<KQAboutPicture> picture) : NSView(frame), picture_(std::move(picture)) {}
+    ~KQAboutPictureView() override { cancelRelease(); }
 
     void drawRect(NSRect) override
     {
@@ -69,10 +79,24 @@ public:
         CGImageRef image = graphics ? picture_->image() : nullptr;
         if (image)
             CGContextDrawImage(graphics->CGContext(), NSMakeRect(0, 0, frame().size.width, frame().size.height), image);
+        cancelRelease();
+        release_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(kPixelsKeptSeconds, false, [this](NSTimer*) {
+            picture_->releasePixels();
+        }));
     }
 
 private:
+    static constexpr double kPixelsKeptSeconds = 0.25;
+
+    void cancelRelease()
+    {
+        if (release_)
+            release_->invalidate();
+        release_ = {};
+    }
+
     std::unique_ptr<KQAboutPicture> picture_;
+    CFRef<NSTimer*> release_;   // invalidated before the view goes, so it never fires for a view gone
 };
 
 int currentGregorianYear()

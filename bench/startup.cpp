@@ -3,11 +3,12 @@
 // (again:0, new folders each start) and as a user whom an earlier start has set up (again:1). A
 // probe loaded into both (bench/startup/paint_probe.cpp) reports the first paint through a pipe.
 // Each reports the median time to that paint (first_paint_ms) and the median resident memory once
-// idle (idle_MiB, of which idle_anon_MiB is not backed by files), one second after that paint; the
-// time of the paint is the one the probe reports, not when this process gets to read it. The
-// platform is offscreen unless QT_QPA_PLATFORM names another. Both programs' own files are first
-// written out and dropped from the page cache: a library just linked sits there in large pages,
-// which the kernel maps whole, so that the resident memory would count the whole library.
+// idle (idle_MiB, of which idle_anon_MiB is not backed by files; idle_ratio against the bare
+// program's), one second after that paint; the time of the paint is the one the probe reports, not
+// when this process gets to read it. The platform is offscreen unless QT_QPA_PLATFORM names another.
+// Both programs' own files are first written out and dropped from the page cache: a library just
+// linked sits there in large pages, which the kernel maps whole, so that the resident memory would
+// count the whole library.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -218,6 +219,7 @@ void startBoth(benchmark::State& state)
     state.counters["ratio"] = median(quillMs) / median(bareMs);
     state.counters["idle_MiB"] = median(quillMiB);
     state.counters["bare_idle_MiB"] = median(bareMiB);
+    state.counters["idle_ratio"] = median(quillMiB) / median(bareMiB);
     state.counters["idle_anon_MiB"] = median(quillAnonMiB);
     state.counters["bare_idle_anon_MiB"] = median(bareAnonMiB);
 }

@@ -53,8 +53,9 @@ QImage decodePNG(QByteArray bytes)
     if (!size.isValid() || static_cast<std::size_t>(size.width()) > kCGImageMaxSide ||
         static_cast<std::size_t>(size.height()) > kCGImageMaxSide)
         return {};
-    const QImage pixels = reader.read();
-    return pixels.isNull() ? pixels : pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage pixels = reader.read();
+    pixels.convertTo(QImage::Format_ARGB32_Premultiplied);   // in place: no second copy of the pixels
+    return pixels;
 }
 
 }  // namespace
@@ -154,7 +155,12 @@ bool readPNGSize(const std::string& path, std::size_t* width, std::size_t* heigh
 }
 
 struct PNGDecoding::Work {
-    std::future<QImage> pixels;
+    struct Decoded {
+        QByteArray bytes;
+        QImage pixels;
+    };
+    std::future<Decoded> decoded;
+    QByteArray bytes;
 };
 
 PNGDecoding::PNGDecoding(const std::string& path)
@@ -162,9 +168,12 @@ PNGDecoding::PNGDecoding(const std::string& path)
     if (!readPNGSize(path, &width_, &height_))
         return;
     work_ = std::make_unique<Work>();
-    work_->pixels = std::async(std::launch::async, [path] {
+    work_->decoded = std::async(std::launch::async, [path] {
         std::optional<QByteArray> bytes = readBounded(path);
-        return bytes ? decodePNG(std::move(*bytes)) : QImage();
+        if (!bytes)
+            return Work::Decoded{};
+        QImage pixels = decodePNG(*bytes);
+        return Work::Decoded{std::move(*bytes), std::move(pixels)};
     });
 }
 
@@ -175,12 +184,29 @@ PNGDecoding::~PNGDecoding()
 
 CGImageRef PNGDecoding::image()
 {
-    if (work_ && work_->pixels.valid()) {
-        QImage pixels = work_->pixels.get();
-        if (!pixels.isNull())
-            image_ = new CGImage(std::move(pixels));
+    if (image_ || !work_)
+        return image_;
+    QImage pixels;
+    if (work_->decoded.valid()) {
+        Work::Decoded decoded = work_->decoded.get();
+        work_->bytes = std::move(decoded.bytes);
+        pixels = std::move(decoded.pixels);
+    } else if (!work_->bytes.isEmpty()) {
+        pixels = decodePNG(work_->bytes);
     }
+    if (pixels.isNull())
+        work_->bytes.clear();   // undecodable: not tried again
+    else
+        image_ = new CGImage(std::move(pixels));
     return image_;
+}
+
+void PNGDecoding::releasePixels()
+{
+    if (work_ && work_->decoded.valid())
+        image();   // the worker's bytes are kept before its pixels go
+    CGImageRelease(image_);
+    image_ = nullptr;
 }
 
 RgnHandle newRegionOfSolidPixels(CGImageRef image, std::size_t width, std::size_t height, bool whiteIsEmpty)

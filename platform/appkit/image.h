@@ -96,8 +96,9 @@ CFDataRef newPremultipliedRGBAOfImage(CGImageRef image);
 bool readPNGSize(const std::string& path, std::size_t* width, std::size_t* height);
 
 // A PNG file whose size is read from its header at once and whose pixels are decoded on a worker
-// thread meanwhile: for a picture that lays out a window before it is first drawn. The image is
-// made on the main thread; destroying the decoding waits for the worker.
+// thread meanwhile: for a picture that lays out a window before it is first drawn. The file's
+// bytes are kept, so that the pixels can be let go between drawings and decoded again when next
+// asked for. The image is made on the main thread; destroying the decoding waits for the worker.
 class PNGDecoding {
 public:
     explicit PNGDecoding(const std::string& path);
@@ -108,15 +109,18 @@ public:
     // From the header; 0 × 0 when readPNGSize fails (then nothing is decoded).
     std::size_t width() const { return width_; }
     std::size_t height() const { return height_; }
-    // The decoded image, waiting for the worker the first time; null when the file could not be
-    // read or decoded. Owned by the decoding. Main thread.
+    // The decoded image: the worker's the first time (waiting for it), after releasePixels decoded
+    // again from the kept bytes; null when the file could not be read or decoded. Owned by the
+    // decoding until releasePixels. Main thread.
     CGImageRef image();
+    // Frees the decoded pixels (an image returned before is released); the bytes stay.
+    void releasePixels();
 
 private:
     struct Work;
     std::size_t width_ = 0;
     std::size_t height_ = 0;
-    std::unique_ptr<Work> work_;
+    std::unique_ptr<Work> work_;   // the worker's result, then the file's bytes
     CGImageRef image_ = nullptr;
 };
 

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -111,34 +113,80 @@ TEST_F(AboutWindow, ViewTreeOverThePicture)
     EXPECT_FALSE(NSWindow::isLive(window));
 }
 
+// The premultiplied pixels of the view drawn into a 600 × 500 bitmap.
+CFRef<CFDataRef> pixelsDrawnBy(NSView* view)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(600, 500);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
+    view->drawRect(view->bounds());
+    NSGraphicsContext::restoreGraphicsState();
+    const CFRef<CGImageRef> drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
+    CGContextRelease(bitmap);
+    return CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn.get()));
+}
+
+// The premultiplied pixels of the image of the PNG file, or null when it is none.
+CFRef<CFDataRef> pixelsOfFile(CFStringRef path)
+{
+    const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
+    CGDataProviderRef provider = CGDataProviderCreateWithURL(url.get());
+    const CFRef<CGImageRef> file = CFRef<CGImageRef>::adopt(CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault));
+    CGDataProviderRelease(provider);
+    return CFRef<CFDataRef>::adopt(file ? platform::newPremultipliedRGBAOfImage(file.get()) : nullptr);
+}
+
+bool samePixels(CFDataRef a, CFDataRef b)
+{
+    return a && b && CFDataGetLength(a) == CFDataGetLength(b) &&
+           std::memcmp(CFDataGetBytePtr(a), CFDataGetBytePtr(b), static_cast<std::size_t>(CFDataGetLength(a))) == 0;
+}
+
 // The picture, decoded while the window is laid out, is drawn whole at its first drawing, pixel for
-// pixel as its file holds it.
+// pixel as its file holds it; its pixels are let go a moment after a drawing, and a drawing after
+// that is the same. A window closed meanwhile leaves nothing to fire.
 TEST_F(AboutWindow, ThePictureIsDrawnWholeAtItsFirstDrawing)
 {
     NSWindow* window = KQAboutWindowController::showAboutWindow()->window();
     ASSERT_NE(window, nullptr);
     NSView* picture = NSWindow_contentView(window)->subviews().at(0);
-    CGContextRef bitmap = CGBitmapContextCreate(600, 500);
-    NSGraphicsContext::saveGraphicsState();
-    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
-    picture->drawRect(picture->bounds());
-    NSGraphicsContext::restoreGraphicsState();
-    const CFRef<CGImageRef> drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
-    CGContextRelease(bitmap);
-
-    const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
-        nullptr, NSBundle::mainBundle()->pathForImageResource(CFSTR("aboutQuillMatchRavelstone.png")), kCFURLPOSIXPathStyle, false));
-    CGDataProviderRef provider = CGDataProviderCreateWithURL(url.get());
-    const CFRef<CGImageRef> file = CFRef<CGImageRef>::adopt(CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault));
-    CGDataProviderRelease(provider);
+    const CFRef<CFDataRef> file = pixelsOfFile(NSBundle::mainBundle()->pathForImageResource(CFSTR("aboutQuillMatchRavelstone.png")));
     ASSERT_TRUE(file);
-    const CFRef<CFDataRef> drawnPixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn.get()));
-    const CFRef<CFDataRef> filePixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(file.get()));
-    ASSERT_EQ(CFDataGetLength(drawnPixels.get()), CFDataGetLength(filePixels.get()));
-    EXPECT_EQ(std::memcmp(CFDataGetBytePtr(drawnPixels.get()), CFDataGetBytePtr(filePixels.get()),
-                          static_cast<std::size_t>(CFDataGetLength(filePixels.get()))),
-              0);
+    EXPECT_TRUE(samePixels(pixelsDrawnBy(picture).get(), file.get()));
+    constexpr double kPastTheRelease = 0.5;
+    testsupport::runUntil([] { return false; }, kPastTheRelease);
+    EXPECT_TRUE(samePixels(pixelsDrawnBy(picture).get(), file.get())) << "drawn after the pixels were let go";
     window->close();
+    testsupport::runUntil([] { return false; }, kPastTheRelease);
+}
+
+// A decoding keeps the file's bytes: its pixels, let go, come back the same after the file is gone;
+// a file whose body does not decode gives no image, before and after.
+TEST(PNGDecoding, PixelsLetGoAreDecodedAgainFromTheKeptBytes)
+{
+    files_test::TemporaryFolder temp;
+    const std::string original = CFStringToUTF8(NSBundle::mainBundle()->pathForImageResource(CFSTR("aboutQuillMatchRavelstone.png")));
+    std::ifstream in(original, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::filesystem::path copy = temp.file("picture.png", bytes);
+    const CFRef<CFStringRef> copyPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(copy.string()));
+    const CFRef<CFDataRef> file = pixelsOfFile(copyPath.get());
+    ASSERT_TRUE(file);
+
+    platform::PNGDecoding decoding(copy.string());
+    ASSERT_EQ(decoding.width(), 600u);
+    const CFRef<CFDataRef> first = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(decoding.image()));
+    EXPECT_TRUE(samePixels(first.get(), file.get()));
+    decoding.releasePixels();
+    std::filesystem::remove(copy);
+    const CFRef<CFDataRef> again = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(decoding.image()));
+    EXPECT_TRUE(samePixels(again.get(), file.get()));
+
+    platform::PNGDecoding damaged(temp.file("damaged.png", bytes.substr(0, 40) + std::string(200, '\x55')).string());
+    EXPECT_EQ(damaged.width(), 600u);
+    EXPECT_EQ(damaged.image(), nullptr);
+    damaged.releasePixels();
+    EXPECT_EQ(damaged.image(), nullptr);
 }
 
 TEST(PNGSize, ReadFromTheHeaderOrRefused)
