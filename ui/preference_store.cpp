@@ -5,6 +5,7 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "platform/appkit/color_archiving.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/security/keychain.h"
@@ -309,10 +310,24 @@ void Quillmatch_Preferences::setup_preferences_from_plist_files()
         CFRef<CFMutableDictionaryRef> values =
             CFRef<CFMutableDictionaryRef>::adopt(createMergedPane(name, defaults, &fileHoldsPane));
         loadSecrets(name, values);
-        if (!fileHoldsPane || holdsSecrets(name))
-            savePane(name, values);
+        if (!base_preferences_folder_.empty() && (!fileHoldsPane || holdsSecrets(name)))
+            panesLeftBySetUp_.push_back({CFRef<CFStringRef>::retain(name),
+                                         CFRef<CFDictionaryRef>::adopt(CFDictionaryCreateCopy(nullptr, values))});
         CFDictionarySetValue(group_, name, values);
     }
+    // Written as set up, once the first window is on screen: a kill before that leaves the files as
+    // they were, which the next start reads to the same values.
+    if (!panesLeftBySetUp_.empty())
+        dispatch_after_first_paint([] {
+            if (sShared)
+                sShared->writePanesLeftBySetUp();
+        });
+}
+
+void Quillmatch_Preferences::writePanesLeftBySetUp()
+{
+    for (const auto& [name, values] : std::exchange(panesLeftBySetUp_, {}))
+        savePane(name, values);
 }
 
 void Quillmatch_Preferences::movePane_file_named(const std::string& oldName, const std::string& newName)
@@ -378,6 +393,7 @@ void Quillmatch_Preferences::savePane(CFStringRef name, CFDictionaryRef values)
 
 SInt32 Quillmatch_Preferences::save_preferences_dictionaries()
 {
+    panesLeftBySetUp_.clear();
     for (CFIndex i = 0; i < CFArrayGetCount(preferences_names_list_); ++i) {
         auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(preferences_names_list_, i));
         savePane(name, dictionaryForPane(name));

@@ -31,6 +31,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Quillmatch_Preferences : public NSObject, public NSKeyValueCoding, public NSKeyValueObserver {
 public:
@@ -70,6 +72,9 @@ public:
     SInt32 set_defaults_preferences_dictionaries();
     SInt32 perform_Defaults_For_Preference_Pane(CFStringRef displayName);
     SInt32 save_preferences_dictionaries();
+    // Writes the pane files that set-up found missing or short of their pane, as set-up left them,
+    // unless every pane has been saved since; a start queues it for after the first window has painted.
+    void writePanesLeftBySetUp();
 
     // The preferences folder (empty when it could not be made).
     const std::string& base_preferences_folder() const { return base_preferences_folder_; }
@@ -133,6 +138,7 @@ private:
     CFRef<CFMutableArrayRef> preferences_defaults_defaults_array_;
     CFRef<CFMutableDictionaryRef> preferences_cancel_Dictionary_;
     std::string base_preferences_folder_;
+    std::vector<std::pair<CFRef<CFStringRef>, CFRef<CFDictionaryRef>>> panesLeftBySetUp_;
     CFRef<CFMutableDictionaryRef> group_;
     // A password's state, by "<pane>.<key>": as last read from or written to the keychain, as an
     // older pane file holds it in clear until the keychain accepts it, and as last refused (told once).

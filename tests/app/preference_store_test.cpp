@@ -9,6 +9,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/security/keychain.h"
@@ -57,6 +58,15 @@ protected:
 
     fs::path paneFile(const std::string& pane) const { return folder_ / (pane + "_preferences.plist"); }
 
+    // The store as a start leaves it once its first window has painted: set up, and the pane files
+    // that set-up found missing or short written.
+    static Prefs* started()
+    {
+        Prefs* store = Prefs::sharedQuillmatch_Preferences();
+        store->writePanesLeftBySetUp();
+        return store;
+    }
+
     // The pane file's dictionary (null when it is not one).
     CFRef<CFDictionaryRef> readPaneFile(const std::string& pane) const
     {
@@ -77,7 +87,7 @@ protected:
 
 TEST_F(PreferenceStore, FirstStartWritesExactlyTheDefaultsWithTheirTypes)
 {
-    Prefs::sharedQuillmatch_Preferences();
+    started();
 
     struct KeyCount {
         const char* pane;
@@ -198,7 +208,7 @@ TEST_F(PreferenceStore, NextStartReadsBackWhatWasSaved)
 // A start rewrites only the pane files that do not hold their whole pane already.
 TEST_F(PreferenceStore, AStartLeavesPaneFilesThatHoldTheirPaneAsTheyAre)
 {
-    Prefs::sharedQuillmatch_Preferences();
+    started();
     Prefs::discardShared();
     const auto inode = [this](const std::string& pane) {
         struct stat status {};
@@ -208,7 +218,7 @@ TEST_F(PreferenceStore, AStartLeavesPaneFilesThatHoldTheirPaneAsTheyAre)
     writeBytes(paneFile("Movies"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                                    "<key>deinterlace</key><true/></dict></plist>");
     const ino_t movies = inode("Movies");
-    Prefs::sharedQuillmatch_Preferences();
+    started();
 
     EXPECT_EQ(inode("Drawing"), drawing) << "a whole pane is not written again";
     EXPECT_NE(inode("Movies"), movies) << "a pane missing keys is written whole";
@@ -219,6 +229,36 @@ TEST_F(PreferenceStore, AStartLeavesPaneFilesThatHoldTheirPaneAsTheyAre)
     Prefs::discardShared();
     EXPECT_TRUE(Prefs::bool_forPane_withKey(CFSTR("Movies"), CFSTR("deinterlace")));
     EXPECT_EQ(Prefs::long_forPane_withKey(CFSTR("Movies"), CFSTR("Limit_chapter_track_text_to_amount")), 250);
+}
+
+// The files wait for the first window on screen and then hold what set-up made of them; until then a
+// kill leaves nothing that the next start would read differently.
+TEST_F(PreferenceStore, AStartWritesItsPaneFilesOnceAWindowHasPainted)
+{
+    const auto deinterlaces = [this] {
+        CFRef<CFDictionaryRef> movies = readPaneFile("Movies");
+        auto value = movies ? static_cast<CFNumberRef>(CFDictionaryGetValue(movies, CFSTR("deinterlace"))) : nullptr;
+        return value && value->doubleValue() != 0;
+    };
+    Prefs::sharedQuillmatch_Preferences();
+    EXPECT_FALSE(fs::exists(paneFile("Movies"))) << "nothing is written before the first paint";
+    Prefs::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("deinterlace"), true);   // not saved
+    auto* window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    window->orderFront();
+    EXPECT_TRUE(testsupport::runUntil([this] { return fs::exists(paneFile("Scripts")); }));
+    window->close();
+    CFRef<CFDictionaryRef> movies = readPaneFile("Movies");
+    ASSERT_TRUE(movies);
+    EXPECT_EQ(CFDictionaryGetCount(movies), 24);
+    EXPECT_FALSE(deinterlaces()) << "the pane as set up";
+
+    // Saved before the first paint: the later write leaves the saved files alone.
+    Prefs::discardShared();
+    fs::remove(paneFile("Movies"));
+    Prefs::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("deinterlace"), true);
+    Prefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
+    Prefs::sharedQuillmatch_Preferences()->writePanesLeftBySetUp();
+    EXPECT_TRUE(deinterlaces());
 }
 
 TEST_F(PreferenceStore, DamagedPaneFileFallsBackToDefaultsAndIsKeptAside)
@@ -232,6 +272,7 @@ TEST_F(PreferenceStore, DamagedPaneFileFallsBackToDefaultsAndIsKeptAside)
         Prefs::discardShared();
         writeBytes(paneFile("Movies"), damage);
         testsupport::scriptedPrompts().reset();
+        started();
         EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("Movies"), CFSTR("deinterlace")));
         ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u) << "the user is told";
         EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
@@ -253,7 +294,7 @@ TEST_F(PreferenceStore, StoredValuesWinExtraKeysStayAndOlderKeysMove)
                                     "<key>extra</key><real>2.5</real></dict></plist>");
     writeBytes(paneFile("General"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                                     "<key>auto_save_timeline_data</key><false/></dict></plist>");
-    Prefs* store = Prefs::sharedQuillmatch_Preferences();
+    Prefs* store = started();
 
     EXPECT_EQ(Prefs::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")), 1);
     EXPECT_TRUE(CFEqual(store->objectForPane_withKey(CFSTR("Capture"), CFSTR("allow_coding")), CFSTR("odd")));
@@ -309,6 +350,7 @@ TEST_F(PreferenceStore, PasswordLivesInTheKeychainNeverInAFile)
     Prefs::discardShared();
     writeBytes(paneFile("Communication"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                                           "<key>server_password</key><string>older-clear</string></dict></plist>");
+    started();
     EXPECT_TRUE(Incoming_remote_commands_allowed());
     noFileHoldsPassword("older-clear");
     ASSERT_EQ(keychain_.find("Quillmatch", "Communication.server_password", &stored), platform::KeychainResult::success);
@@ -370,7 +412,7 @@ TEST_F(PreferenceStore, OlderClearPasswordStaysOnDiskUntilTheKeychainAcceptsIt)
     writeBytes(paneFile("Communication"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                                           "<key>server_password</key><string>older-clear</string></dict></plist>");
     keychain_.refuseWith(platform::KeychainResult::failed);
-    Prefs::sharedQuillmatch_Preferences();
+    started();
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_NE(prompts.shown()[0].alert.messageText.find("older preferences file"), std::string::npos);
     EXPECT_NE(readBytes(paneFile("Communication")).find("older-clear"), std::string::npos);
@@ -384,6 +426,7 @@ TEST_F(PreferenceStore, OlderClearPasswordStaysOnDiskUntilTheKeychainAcceptsIt)
     // The next start, with a keychain that answers, moves the file's password there and blanks the file.
     Prefs::discardShared();
     keychain_.refuseWith(platform::KeychainResult::success);
+    started();
     EXPECT_EQ(CFStringToUTF8(Prefs::string_forPane_withKey(CFSTR("Communication"), CFSTR("server_password"))),
               "older-clear");
     std::string stored;
