@@ -272,6 +272,8 @@ void SPREAD_SHEET_class__::Handle_Click_in_Title_or_Cell(Point local, SInt32 col
         Set_Focus(column, row);
     if (row > 0 && Is_cell_a_MOVIE_Reference(*this, column, row))
         Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, column, row, true, clicks);
+    if (!IsValidWindowPtr(window))
+        return;
     if (c_Focused_Text && !totalTime && !col->c_Locked)
         Track_Click_in_Text(c_Focused_Text, local, modifiers, clicks);
     if (IsValidWindowPtr(window))

@@ -752,3 +752,18 @@ TEST_F(SheetPress, PasteAfterAPlainPressGoesToThePressedCellsCaret)
 }
 
 }  // namespace
+
+namespace {
+
+// The press reaches the text with its click count: a double press on a cell selects the word.
+TEST_F(SheetPress, ADoublePressOnACellSelectsTheWordUnderIt)
+{
+    SPREAD_SHEET_class__& sheet = this->sheet();
+    sheet.Set_Cell_To_CFString(2, 2, text("a bcd e").get());   // one line at the cell's width
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    sheet.Handle_Click_In_Content(before(sheet, 2, 2, 3), 0, 2);
+    EXPECT_EQ(sheet.c_Focused_Text, sheet.Get_CELL_Ptr(2, 2)->c_Text);
+    EXPECT_EQ(selection(sheet.c_Focused_Text), std::make_pair(2L, 5L));
+}
+
+}  // namespace
