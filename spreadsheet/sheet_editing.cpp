@@ -42,6 +42,32 @@ void SPREAD_SHEET_class__::Deselect_All_Cells()
             cell->c_Selected = 0;
 }
 
+void SPREAD_SHEET_class__::Clear_Selection_and_Error_Flags()
+{
+    for (auto& column : c_Columns)
+        for (auto& cell : column->c_Cells)
+            cell->c_Selected = cell->c_Error_Flag = 0;
+}
+
+void SPREAD_SHEET_class__::CELL_SELECTION__Select_all_cells_boundded_by_min_and_max_selected_cells()
+{
+    SInt32 firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+        for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+            const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+            if (!cell || !cell->c_Selected)
+                continue;
+            firstColumn = firstColumn ? std::min(firstColumn, column) : column;
+            firstRow = firstRow ? std::min(firstRow, row) : row;
+            lastColumn = std::max(lastColumn, column);
+            lastRow = std::max(lastRow, row);
+        }
+    for (SInt32 column = firstColumn; firstColumn && column <= lastColumn; ++column)
+        for (SInt32 row = firstRow; row <= lastRow; ++row)
+            if (SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row))
+                cell->c_Selected = 1;
+}
+
 void SPREAD_SHEET_class__::Select_Cell(SInt32 column, SInt32 row, bool add)
 {
     if (!add)
@@ -191,8 +217,12 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
             return;
         }
     }
-    if (!Get_Column_and_Row_at(local, column, row, level))
+    if (!Get_Column_and_Row_at(local, column, row, level)) {
+        Clear_Selection_and_Error_Flags();
+        Focus_Off();
+        Draw_Content_();
         return;
+    }
     const EventRef event = GetCurrentEvent();
     const bool middle = event && event->mouseButton == kMiddleButtonNumber;
     if ((copy || middle) && column > 0 && row > 0) {
@@ -212,7 +242,6 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
             Do_Menu_Right_Click_in_Cell(column, row);
         return;
     }
-    const bool add = modifiers & (shiftKey | cmdKey);
     if (column != 0 && row == 0 && (modifiers & controlKey)) {
         Handle_Right_Click_in_Column_Level(local, column);
         return;
@@ -221,20 +250,45 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         Handle_Click_in_Row_Number(row, local, modifiers, clicks);
         return;
     }
-    if (row == 0) {
-        Deselect_All_Cells();
-        const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
-        if (col && col->c_Header_Shows_Total_Time)
-            Focus_Off();
-        else
-            Set_Focus(column, 0);
-    } else {
-        Select_Cell(column, row, add);
-        Set_Focus(column, row);
-        if (Is_cell_a_MOVIE_Reference(*this, column, row))
-            Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, column, row, true, clicks);
+    if ((modifiers & (shiftKey | cmdKey)) && !copy) {
+        Handle_Click_in_Content_with_Shift_or_Command_Key(column, row);
+        Draw_Content_();
+        return;
     }
-    Draw_Content_();
+    Handle_Click_in_Title_or_Cell(local, column, row, modifiers, clicks);
+}
+
+void SPREAD_SHEET_class__::Handle_Click_in_Title_or_Cell(Point local, SInt32 column, SInt32 row, UInt32 modifiers,
+                                                         UInt32 clicks)
+{
+    const WindowRef window = window_ref;
+    if (Any_Cell_Selected())
+        Clear_Selection_and_Error_Flags();
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    const bool totalTime = row == 0 && col->c_Header_Shows_Total_Time;
+    if (totalTime)
+        Focus_Off();
+    else
+        Set_Focus(column, row);
+    if (row > 0 && Is_cell_a_MOVIE_Reference(*this, column, row))
+        Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, column, row, true, clicks);
+    if (!IsValidWindowPtr(window))
+        return;
+    if (c_Focused_Text && !totalTime && !col->c_Locked)
+        Track_Click_in_Text(c_Focused_Text, local, modifiers, clicks);
+    if (IsValidWindowPtr(window))
+        Draw_Content_();
+}
+
+SInt32 SPREAD_SHEET_class__::Handle_Click_in_Content_with_Shift_or_Command_Key(SInt32 column, SInt32 row)
+{
+    Focus_Off();
+    SPREADSHEET_CELL_class__* cell = row > 0 ? Get_CELL_Ptr(column, row) : nullptr;
+    if (!cell)
+        return -1;
+    cell->c_Selected = 1;
+    CELL_SELECTION__Select_all_cells_boundded_by_min_and_max_selected_cells();
+    return 0;
 }
 
 void SPREAD_SHEET_class__::Drop_Rows_on_Sheet_under_Mouse()

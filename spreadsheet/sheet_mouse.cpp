@@ -258,6 +258,25 @@ void SPREAD_SHEET_class__::Handle_Click_in_Column_divider(SInt32 column)
     NSCursor::arrowCursor()->set();
 }
 
+void SPREAD_SHEET_class__::Track_Click_in_Text(TXNObject object, Point local, UInt32 modifiers, UInt32 clicks)
+{
+    const WindowRef window = window_ref;
+    long shownStart = -1, shownEnd = -1;
+    TXNClick(object, local, modifiers & shiftKey, clicks, [&](Point& where) {
+        long start = 0, end = 0;
+        TXNGetSelection(object, &start, &end);
+        if (start != shownStart || end != shownEnd) {
+            Draw_Content_();
+            shownStart = start;
+            shownEnd = end;
+        }
+        if (!Button_OSX() || !IsValidWindowPtr(window))
+            return false;
+        where = localMouse(window);
+        return true;
+    });
+}
+
 // ---- Row numbers ----
 
 void SPREAD_SHEET_class__::Select_Rows_for_Press(SInt32 row, UInt32 modifiers)
@@ -277,9 +296,7 @@ void SPREAD_SHEET_class__::Select_Rows_for_Press(SInt32 row, UInt32 modifiers)
         return;
     }
     if (!(modifiers & optionKey))
-        for (auto& column : c_Columns)
-            for (auto& cell : column->c_Cells)
-                cell->c_Selected = cell->c_Error_Flag = 0;
+        Clear_Selection_and_Error_Flags();
     Select_Row(row, true);
 }
 

@@ -632,6 +632,11 @@ public:
 
     // ---- Selection and focus ----
     void Deselect_All_Cells();
+    // c_Selected and c_Error_Flag cleared in every cell.
+    void Clear_Selection_and_Error_Flags();
+    // Every cell in the box from the first to the last column and row that hold a selected cell
+    // becomes selected; nothing when none is.
+    void CELL_SELECTION__Select_all_cells_boundded_by_min_and_max_selected_cells();
     void Select_Cell(SInt32 column, SInt32 row, bool add);
     void Select_Row(SInt32 row, bool add);
     std::vector<SInt32> Get_Selected_Rows() const;
@@ -653,6 +658,16 @@ public:
     // numbers adds the row to the selection and, on release over a sheet, copies the rows selected
     // whole there; a column number drags its column (Option: a copy of it) to where it comes up.
     void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
+    // A plain press on a title or a cell: it clears the selection of cells, gives the pressed text
+    // the focus and, unless the column is locked or its title shows the total time, puts the caret
+    // and the selection where the mouse goes.
+    void Handle_Click_in_Title_or_Cell(Point local, SInt32 column, SInt32 row, UInt32 modifiers, UInt32 clicks);
+    // A Shift or Command press: the focus goes; on a cell, the cell is selected and the selection
+    // filled out to the box it spans. -1 on a title, else 0.
+    SInt32 Handle_Click_in_Content_with_Shift_or_Command_Key(SInt32 column, SInt32 row);
+    // The press handed to the text: the caret at the character under it, then the selection
+    // following the mouse, redrawn, until the button comes up.
+    void Track_Click_in_Text(TXNObject object, Point local, UInt32 modifiers, UInt32 clicks);
     // The end of an Option-drag of rows: the selected rows go into the sheet under the mouse at
     // the row there; nothing outside every sheet.
     void Drop_Rows_on_Sheet_under_Mouse();

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -760,6 +761,60 @@ void TXNGetSelection(TXNObject object, long* start, long* end)
     *end = object ? std::clamp(object->selectionEnd, *start, length) : 0;
 }
 
+namespace {
+
+// The offset of the character boundary nearest the point (window coordinates) in the object's
+// layout at its view's width; the end of the text past its last line.
+long offsetAt(TXNObject object, Point where)
+{
+    const Rect& view = object->view;
+    QTextDocument& doc = object->document(view.right - view.left);
+    const int hit = doc.documentLayout()->hitTest(QPointF(where.h - view.left, where.v - view.top), Qt::FuzzyHit);
+    const long length = static_cast<long>(object->text.size());
+    return hit < 0 ? length : std::clamp(static_cast<long>(hit), 0L, length);
+}
+
+// The word around the offset, as the layout breaks words; the empty range at it between words.
+std::pair<long, long> wordAt(TXNObject object, long at)
+{
+    QTextCursor cursor(&object->document(object->view.right - object->view.left));
+    cursor.setPosition(static_cast<int>(at));
+    cursor.select(QTextCursor::WordUnderCursor);
+    if (!cursor.hasSelection())
+        return {at, at};
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+}  // namespace
+
+void TXNClick(TXNObject object, Point where, bool extend, UInt32 clickCount, const TXNTrackMouse& track)
+{
+    if (!object)
+        return;
+    const long length = static_cast<long>(object->text.size());
+    if (!canLayOut()) {
+        TXNSetSelection(object, length, length);
+        return;
+    }
+    long at = offsetAt(object, where);
+    // The range that stays selected whichever way the mouse goes from here.
+    std::pair<long, long> anchor{at, at};
+    if (extend) {
+        long start = 0, end = 0;
+        TXNGetSelection(object, &start, &end);
+        const long kept = at <= start ? end : start;
+        anchor = {kept, kept};
+    } else if (clickCount >= 2) {
+        anchor = wordAt(object, at);
+    }
+    for (;;) {
+        TXNSetSelection(object, std::min(anchor.first, at), std::max(anchor.second, at));
+        if (!track || !track(where))
+            return;
+        at = offsetAt(object, where);
+    }
+}
+
 void TXNReplaceRange(TXNObject object, long start, long end, std::u16string_view text)
 {
     if (!object)
@@ -805,6 +860,7 @@ double TXNLastLineWidth(TXNObject object, double width)
     if (!object || object->text.empty() || !canLayOut())
         return 0;
     QTextDocument& doc = object->document(width);
+    doc.documentLayout()->documentSize();   // the layout is made when first asked for
     const QTextBlock last = doc.lastBlock();
     const QTextLayout* layout = last.layout();
     if (!layout || layout->lineCount() == 0)

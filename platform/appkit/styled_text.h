@@ -18,6 +18,7 @@
 #include "platform/toolbox/window_ref.h"
 #include "platform/cf/types.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,15 @@ void TXNSetTypingFontFamily(TXNObject object, SInt16 fontFamily);
 // the text is replaced, unchanged by appends.
 void TXNSetSelection(TXNObject object, long start, long end);
 void TXNGetSelection(TXNObject object, long* start, long* end);
+// A press in the object, as the text engine takes a click. The point is in window coordinates (those
+// of the view rectangle) and is read against the object's own layout at the view's width: a plain
+// press puts the caret before the character under it, an extending (Shift) press runs the
+// selection from the caret (or the far end of the selection) to there, a second press of a double
+// click selects the word under it. Then, while track gives the mouse's next position (false once
+// the button is up), the selection runs from where the press began to that position. Nothing for
+// a null object; without a widget application the caret goes to the end of the text.
+using TXNTrackMouse = std::function<bool(Point& where)>;
+void TXNClick(TXNObject object, Point where, bool extend, UInt32 clickCount, const TXNTrackMouse& track = {});
 // Replaces the units start..end (cut to the text) with the text: ranges after it move with it,
 // ranges inside shrink, pictures of removed picture characters go (the new text brings none). The
 // selection becomes the empty one after the new text.

@@ -274,7 +274,7 @@ TEST_F(SheetTest, TypingEditsTheFocusedCellAndMarksTheSheetChanged)
     const Rect r = sheet.Get_Cell_Rect(2, 1);
     sheet.Handle_Click_In_Content({static_cast<SInt16>(r.top + 5), static_cast<SInt16>(r.left + 5)}, 0, 1);
     EXPECT_EQ(sheet.c_Focused_Text, sheet.Get_CELL_Ptr(2, 1)->c_Text);
-    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->c_Selected, 1);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->c_Selected, 0) << "a plain press focuses the cell without selecting it";
     for (UInt8 c : std::initializer_list<UInt8>{'a', 'b', 8, 'c'})
         sheet.Do_Key_Down(c, 0, 0);
     EXPECT_EQ(cell(sheet, 2, 1), "ac");

@@ -1,14 +1,18 @@
 // Mouse work on a sheet: the divider zones and column resizing, the row hit test, selections by row
-// number presses, dropping dragged rows, and the icons of the column number boxes.
+// number presses, dropping dragged rows, the icons of the column number boxes, and presses on cells
+// and titles: the selection, the focus and the caret they leave.
 #include "spreadsheet_fixture.h"
 #include "app/drag_manager.h"
+#include "support/drawn_menus.h"
 #include "support/environment.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
 
 #include <algorithm>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -618,3 +622,148 @@ TEST_F(SheetTest, ADragOverTheSheetRecalculatesItsTextCells)
     EXPECT_GT(sheet.Get_Cell_Rect(1, 2).top, before);
     EXPECT_EQ(MyDragReceiveHandler(NSWindow::fromWindowRef(sheet.window_ref), nullptr, nullptr), 1) << "the drop is refused";
 }
+
+namespace {
+
+// Cells of "abcdef" in a shown sheet, cells (1, 1) and (2, 1) selected, (2, 1) marked as an error.
+class SheetPress : public SheetTest {
+protected:
+    SPREAD_SHEET_class__& sheet()
+    {
+        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 3, 3);
+        for (SInt32 c = 1; c <= 3; ++c)
+            for (SInt32 r = 1; r <= 3; ++r)
+                sheet.Set_Cell_To_CFString(c, r, text("abcdef").get());
+        ShowWindow(sheet.window_ref);
+        sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        sheet.Get_CELL_Ptr(1, 1)->c_Selected = 1;
+        sheet.Get_CELL_Ptr(2, 1)->c_Selected = 1;
+        sheet.Get_CELL_Ptr(2, 1)->c_Error_Flag = 1;
+        return sheet;
+    }
+    // The window point before unit at of the cell's text, measured in the cell's own font.
+    static Point before(const SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, long at)
+    {
+        TXNObject cellText = sheet.Get_CELL_Ptr(column, row)->c_Text;
+        TXNObject measure = nullptr;
+        TXNCreateObject_(0, &measure);
+        TXNSetFontSize(measure, TXNGetFontSize(cellText));
+        TXNSetFontFamily(measure, TXNGetFontFamily(cellText));
+        TXNSetFace(measure, TXNGetFace(cellText));
+        const std::u16string& text = TXNText(cellText);
+        TXNSetTextUTF16(measure, text.substr(0, static_cast<std::size_t>(at)) + u"|");
+        double width = TXNLastLineWidth(measure, 1000);
+        TXNSetTextUTF16(measure, u"|");
+        width -= TXNLastLineWidth(measure, 1000);
+        TXNDeleteObject_(measure);
+        const Rect view = TXNGetViewRect(cellText);
+        return {static_cast<SInt16>(view.top + 4), static_cast<SInt16>(view.left + width + 0.5)};
+    }
+    static std::vector<std::pair<SInt32, SInt32>> selected(const SPREAD_SHEET_class__& sheet)
+    {
+        std::vector<std::pair<SInt32, SInt32>> cells;
+        for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r)
+            for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
+                if (sheet.Get_CELL_Ptr(c, r)->c_Selected)
+                    cells.emplace_back(c, r);
+        return cells;
+    }
+    static std::pair<long, long> selection(TXNObject object)
+    {
+        long start = 0, end = 0;
+        TXNGetSelection(object, &start, &end);
+        return {start, end};
+    }
+};
+
+using Cells = std::vector<std::pair<SInt32, SInt32>>;
+
+// What stays selected and what takes the focus after a press: a plain press on a cell or a title
+// clears the selection and the error marks and focuses the pressed text; a press on nothing clears
+// the focus as well; a Control press keeps the selection; Shift and Command select the box the
+// selected cells span, without a focus.
+TEST_F(SheetPress, APressSetsTheSelectionAndTheFocusByWhereAndHow)
+{
+    struct Case {
+        const char* what;
+        UInt32 modifiers;
+        bool locked;
+        SInt32 column, row;   // row 0: the title; column 0: below the last row
+        Cells selected;
+        bool focused;         // the pressed text has the focus
+        bool caretPlaced;     // the caret went to the pressed character, not to the end
+    };
+    const Cells earlier{{1, 1}, {2, 1}};
+    const Case cases[] = {
+        {"plain press on a cell", 0, false, 3, 2, {}, true, true},
+        {"plain press on a title", 0, false, 3, 0, {}, true, false},
+        {"plain press on nothing", 0, false, 0, 0, {}, false, false},
+        {"Control press on a cell", controlKey, false, 3, 2, earlier, false, false},
+        {"plain press in a locked column", 0, true, 3, 2, {}, true, false},
+        {"Shift press on a cell", shiftKey, false, 3, 3, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}, false, false},
+        {"Command press on a cell", cmdKey, false, 2, 2, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}, false, false},
+    };
+    platform::setContextMenuPresenter([](NSMenu*) {});
+    const testsupport::ScopedDrawnMenuChooser unchosen([](POPUP_MENU_class__&) { return 0; });   // the cell menu
+    for (const Case& c : cases) {
+        SPREAD_SHEET_class__& sheet = this->sheet();
+        sheet.Get_COLUMN_Ptr(3)->c_Locked = c.locked;
+        Point press{};
+        TXNObject pressed = nullptr;
+        if (c.column == 0) {
+            const Rect last = sheet.Get_Cell_Rect(1, sheet.c_nu_Rows);
+            press = {static_cast<SInt16>(last.bottom + 10), static_cast<SInt16>(last.left + 10)};
+        } else if (c.row == 0) {
+            const Rect title = sheet.Get_Title_Rect(c.column, 0);
+            press = {static_cast<SInt16>((title.top + title.bottom) / 2), static_cast<SInt16>((title.left + title.right) / 2)};
+            pressed = sheet.Get_COLUMN_Ptr(c.column)->c_Title_Text[0];
+        } else {
+            press = before(sheet, c.column, c.row, 2);
+            pressed = sheet.Get_CELL_Ptr(c.column, c.row)->c_Text;
+        }
+        sheet.Handle_Click_In_Content(press, c.modifiers, 1);
+        EXPECT_EQ(selected(sheet), c.selected) << c.what;
+        EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->c_Error_Flag, c.selected.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(sheet.c_Focused_Text != nullptr && sheet.c_Focused_Text == pressed, c.focused) << c.what;
+        const long caret = c.caretPlaced ? 2 : 6;
+        if (c.focused && c.row > 0)
+            EXPECT_EQ(selection(pressed), std::make_pair(caret, caret)) << c.what;
+        delete &sheet;
+    }
+    platform::setContextMenuPresenter({});
+}
+
+// After a plain press into a cell, Paste goes into that cell's text at the caret, not into the
+// cells that were selected before.
+TEST_F(SheetPress, PasteAfterAPlainPressGoesToThePressedCellsCaret)
+{
+    SPREAD_SHEET_class__& sheet = this->sheet();
+    sheet.Handle_Click_In_Content(before(sheet, 1, 2, 3), 0, 1);
+    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
+    const void* types[] = {NSPasteboardTypeString};
+    pasteboard->declareTypes_owner(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks)).get(),
+                                   nullptr);
+    pasteboard->setString_forType(text("XY").get(), NSPasteboardTypeString);
+    sheet.Do_Paste();
+    EXPECT_EQ(cell(sheet, 1, 2), "abcXYdef");
+    EXPECT_EQ(cell(sheet, 1, 1), "abcdef");
+    EXPECT_EQ(cell(sheet, 2, 1), "abcdef");
+    EXPECT_EQ(cell(sheet, 1, 3), "abcdef");
+}
+
+}  // namespace
+
+namespace {
+
+// The press reaches the text with its click count: a double press on a cell selects the word.
+TEST_F(SheetPress, ADoublePressOnACellSelectsTheWordUnderIt)
+{
+    SPREAD_SHEET_class__& sheet = this->sheet();
+    sheet.Set_Cell_To_CFString(2, 2, text("a bcd e").get());   // one line at the cell's width
+    sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    sheet.Handle_Click_In_Content(before(sheet, 2, 2, 3), 0, 2);
+    EXPECT_EQ(sheet.c_Focused_Text, sheet.Get_CELL_Ptr(2, 2)->c_Text);
+    EXPECT_EQ(selection(sheet.c_Focused_Text), std::make_pair(2L, 5L));
+}
+
+}  // namespace
