@@ -9,6 +9,7 @@
 #include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -86,8 +87,21 @@ void SPREAD_SHEET_class__::Do_Copy()
         Do_Copy_Multiple_Cells();
         return;
     }
-    if (c_Focused_Text)
-        putOnClipboard(TXNText(c_Focused_Text));
+    const std::u16string selected = Focused_Selection_Text();
+    if (!selected.empty())
+        putOnClipboard(selected);
+}
+
+std::u16string SPREAD_SHEET_class__::Focused_Selection_Text() const
+{
+    if (!c_Focused_Text)
+        return {};
+    long start = 0, end = 0;
+    TXNGetSelection(c_Focused_Text, &start, &end);
+    const std::u16string text = TXNText(c_Focused_Text);
+    start = std::clamp<long>(start, 0, static_cast<long>(text.size()));
+    end = std::clamp<long>(end, start, static_cast<long>(text.size()));
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 SInt32 SPREAD_SHEET_class__::Do_Copy_Multiple_Cells()
@@ -122,12 +136,12 @@ bool SPREAD_SHEET_class__::Focused_Text_Takes_Typing() const
 
 void SPREAD_SHEET_class__::Do_Cut()
 {
-    if (!c_Focused_Text)
+    const std::u16string selected = Focused_Selection_Text();
+    if (selected.empty())
         return;
-    putOnClipboard(TXNText(c_Focused_Text));
-    if (!Focused_Text_Takes_Typing())
-        return;
-    Replace_Focused_Range(0, static_cast<long>(TXNText(c_Focused_Text).size()), {});
+    putOnClipboard(selected);
+    if (Focused_Text_Takes_Typing())
+        Replace_Focused_Selection({});
 }
 
 void SPREAD_SHEET_class__::Do_Paste()

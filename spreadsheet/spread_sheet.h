@@ -829,6 +829,8 @@ public:
     bool Any_Cell_Selected() const;
     // A focused cell that is not read-only, not locked and not a movie reference.
     bool Focused_Text_Takes_Typing() const;
+    // The focused text's selected characters; empty without a focus or a selection.
+    std::u16string Focused_Selection_Text() const;
 
     // ---- Copying between sheets ----
     // Every locked column unlocked, remembered in c_Saved_Lock; and locked again. 0.

@@ -59,7 +59,10 @@ TEST_F(ShownTimelineTest, TypingCutAndPasteInALabelsTreeMarkItsTimelineChanged)
         void (*edit)(SPREAD_SHEET_class__&);
     } edits[] = {
         {"a typed key", [](SPREAD_SHEET_class__& sheet) { sheet.Do_Key_Down('x', 0, 0); }},
-        {"cut", [](SPREAD_SHEET_class__& sheet) { sheet.Do_Cut(); }},
+        {"cut", [](SPREAD_SHEET_class__& sheet) {
+             TXNSetSelection(sheet.c_Focused_Text, 0, 1);
+             sheet.Do_Cut();
+         }},
         {"paste into the focused cell", [](SPREAD_SHEET_class__& sheet) { Put_Scrap_Text(CFSTR("Shot")); sheet.Do_Paste(); }},
         {"paste into selected cells", [](SPREAD_SHEET_class__& sheet) {
              Put_Scrap_Text(CFSTR("Goal"));

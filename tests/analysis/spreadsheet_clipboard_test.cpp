@@ -228,14 +228,22 @@ TEST_F(SheetClipboard, WithoutASelectionTheFocusedCellIsCopiedCutAndPastedInto)
 {
     SPREAD_SHEET_class__& sheet = grid();
     sheet.Set_Focus(2, 2);
+    putText("kept");
+    sheet.Do_Copy();
+    sheet.Do_Cut();
+    EXPECT_EQ(clipboard(), "kept") << "a caret alone copies and cuts nothing";
+    EXPECT_EQ(cell(sheet, 2, 2), "22");
+    TXNSetSelection(sheet.c_Focused_Text, 0, 2);
     sheet.Do_Copy();
     EXPECT_EQ(clipboard(), "22");
+    TXNSetSelection(sheet.c_Focused_Text, 2, 2);
     putText(" more\rlines");
     sheet.Do_Paste();
     EXPECT_EQ(cell(sheet, 2, 2), "22 more\rlines");
+    TXNSetSelection(sheet.c_Focused_Text, 1, 7);
     sheet.Do_Cut();
-    EXPECT_EQ(clipboard(), "22 more\rlines");
-    EXPECT_EQ(cell(sheet, 2, 2), "");
+    EXPECT_EQ(clipboard(), "2 more");
+    EXPECT_EQ(cell(sheet, 2, 2), "2\rlines");
 
     // A title takes one line; a locked cell is copied but not changed.
     sheet.Set_Column_Title(1, text("").get());
@@ -245,6 +253,7 @@ TEST_F(SheetClipboard, WithoutASelectionTheFocusedCellIsCopiedCutAndPastedInto)
     EXPECT_EQ(title(sheet, 1), "A B");
     sheet.Get_COLUMN_Ptr(3)->c_Locked = 1;
     sheet.Set_Focus(3, 1);
+    TXNSetSelection(sheet.c_Focused_Text, 0, 2);
     sheet.Do_Cut();
     EXPECT_EQ(clipboard(), "31");
     EXPECT_EQ(cell(sheet, 3, 1), "31");
