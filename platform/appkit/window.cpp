@@ -979,6 +979,14 @@ void NSWindow::setLevel(NSInteger level)
     const Qt::WindowModality modality = level_ == NSModalPanelWindowLevel ? Qt::ApplicationModal : Qt::NonModal;
     if (host->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop && host->windowModality() == modality)
         return;
+    // A shown window whose modality stays is kept above others or let go of that in place, without
+    // being unmapped and mapped again by the window manager.
+    if (QWindow* handle = host->windowHandle(); handle && host->isVisible() && host->windowModality() == modality) {
+        const Qt::WindowFlags flags = host->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+        host->overrideWindowFlags(flags);
+        handle->setFlags(flags);
+        return;
+    }
     host->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     host->setWindowModality(modality);
     host->setVisible(visible_ && live_);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -290,4 +291,53 @@ TEST_F(WindowGeometry, AMoveOntoAnotherScreenIsAnnounced)
     settleWindowManager();
     centre->removeObserver(token);
     EXPECT_EQ(changes, 1);
+}
+
+// A shown window raised above others, or let back down, stays shown where it is in the same toolkit
+// window: it is not hidden and mapped again. A level that makes it modal takes the modality.
+TEST_F(WindowGeometry, AShownWindowChangesLevelInPlace)
+{
+    struct Case {
+        NSInteger level;
+        bool onTop;
+        Qt::WindowModality modality;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {NSFloatingWindowLevel, true, Qt::NonModal, true},
+        {NSNormalWindowLevel, false, Qt::NonModal, true},
+        {NSModalPanelWindowLevel, true, Qt::ApplicationModal, false},
+    };
+    NSWindow* window = titled(200, 300);
+    window->makeKeyAndOrderFront();
+    settleWindowManager();
+    QWidget* host = platform::hostWidgetOf(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        const QWindow* handle = host->windowHandle();
+        const QRect geometry = host->geometry();
+        int hides = 0;
+        struct HideCounter : QObject {
+            int* count;
+            explicit HideCounter(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                *count += event->type() == QEvent::Hide;
+                return false;
+            }
+        } counter(&hides);
+        host->installEventFilter(&counter);
+        window->setLevel(c.level);
+        settleWindowManager();
+        host->removeEventFilter(&counter);
+        EXPECT_EQ(host->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+        EXPECT_EQ(host->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+        EXPECT_EQ(host->windowModality(), c.modality);
+        EXPECT_TRUE(host->isVisible());
+        if (c.inPlace) {
+            EXPECT_EQ(hides, 0);
+            EXPECT_EQ(host->windowHandle(), handle);
+            EXPECT_EQ(host->geometry(), geometry);
+        }
+    }
 }
