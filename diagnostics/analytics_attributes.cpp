@@ -9,6 +9,7 @@
 #include "platform/appkit/call_stack.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -39,18 +40,29 @@ std::string sanitised(std::string text)
     return out;
 }
 
-// The frame that called into the attribute list, as the call stack names it; empty when the
-// program names no frames.
-std::string stackTrace()
+// The frame past the attribute list's own among the given frames of the stack, or nothing.
+std::optional<std::string> callerAmong(int frames)
 {
     bool inAttributes = false;
-    for (const std::string& line : platform::callStackSymbols(1, 8)) {
+    for (const std::string& line : platform::callStackSymbols(0, frames)) {
         const bool ofAttributes = line.find("KQAnalyticsAttributes") != std::string::npos;
         if (inAttributes && !ofAttributes)
             return line;
         inAttributes = inAttributes || ofAttributes;
     }
-    return {};
+    return std::nullopt;
+}
+
+// The frame that called into the attribute list, as the call stack names it; empty when the
+// program names no frames. The few frames that usually hold it are walked first: walking a frame
+// reads its library's unwinding tables, and the frames beyond the caller lie in the toolkit's.
+std::string stackTrace()
+{
+    constexpr int kUsualFrames = 5;
+    constexpr int kMostFrames = 10;
+    if (std::optional<std::string> caller = callerAmong(kUsualFrames))
+        return *caller;
+    return callerAmong(kMostFrames).value_or(std::string());
 }
 
 } // namespace

@@ -188,6 +188,14 @@ const char* multiByteName(CFStringEncoding encoding)
     return nullptr;
 }
 
+// Whether every unit is below 0x80, which every single-byte table maps to itself: such text needs
+// no table, so that plain text opens no converter.
+template <typename Unit>
+bool isASCII(std::basic_string_view<Unit> text)
+{
+    return std::all_of(text.begin(), text.end(), [](Unit unit) { return static_cast<unsigned>(unit) < 0x80; });
+}
+
 const SingleByteTable* singleByteTable(CFStringEncoding encoding)
 {
     static std::mutex mutex;
@@ -348,6 +356,8 @@ std::optional<std::string> encodeDirect(std::u16string_view text, CFStringEncodi
         return out;
     }
     if (isSingleByte(encoding)) {
+        if (isASCII(text))
+            return std::string(text.begin(), text.end());
         const SingleByteTable* table = singleByteTable(encoding);
         if (!table)
             return std::nullopt;
@@ -447,6 +457,8 @@ std::optional<std::u16string> decode(std::string_view bytes, CFStringEncoding en
         return out;
     }
     if (isSingleByte(encoding)) {
+        if (isASCII(bytes))
+            return std::u16string(bytes.begin(), bytes.end());
         const SingleByteTable* table = singleByteTable(encoding);
         if (!table)
             return std::nullopt;

@@ -72,6 +72,38 @@ TEST(CFEncoding, MacRomanLowHalfIsASCIIAndEveryByteDecodes)
     }
 }
 
+// Plain text takes a shortcut past the encoding's table: it must agree with the table, and a
+// single character outside plain text must still go through the table.
+TEST(CFEncoding, PlainTextAgreesWithEverySingleByteTable)
+{
+    std::string plain;
+    for (int byte = 0; byte < 128; ++byte)
+        plain.push_back(static_cast<char>(byte));
+    const std::u16string units(plain.begin(), plain.end());
+    struct Case {
+        CFStringEncoding encoding;
+        const char* highByte;
+        char16_t highUnit;
+    };
+    const Case cases[] = {
+        {kCFStringEncodingMacRoman, "\x8e", u'\u00e9'},       {kCFStringEncodingISOLatin1, "\xe9", u'\u00e9'},
+        {kCFStringEncodingWindowsLatin1, "\x80", u'\u20ac'},  {kCFStringEncodingMacCyrillic, "\x8f", u'\u041f'},
+        {kCFStringEncodingMacIcelandic, "\xa0", u'\u00dd'},   {kCFStringEncodingNextStepLatin, "\xdd", u'\u00e9'},
+        {kCFStringEncodingASCII, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(platform::text::decode(plain, c.encoding), units);
+        EXPECT_EQ(platform::text::encode(units, c.encoding), plain);
+        if (!c.highByte)
+            continue;
+        EXPECT_EQ(platform::text::decode(plain + c.highByte, c.encoding), units + c.highUnit);
+        EXPECT_EQ(platform::text::encode(units + c.highUnit, c.encoding), plain + c.highByte);
+    }
+    EXPECT_FALSE(platform::text::decode(plain + "\x80", kCFStringEncodingASCII));
+    EXPECT_FALSE(platform::text::encode(units + u'\u0416', kCFStringEncodingMacRoman));
+}
+
 TEST(CFEncoding, StrictFailures)
 {
     using platform::text::decode;
