@@ -19,7 +19,9 @@
 namespace {
 
 enum : UInt8 {
+    kHomeCharacter = 1,
     kEnterCharacter = 3,
+    kEndCharacter = 4,
     kBackspaceCharacter = 8,
     kTabCharacter = 9,
     kReturnCharacter = 13,
@@ -308,6 +310,8 @@ void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 
     }
     if (command)
         return;
+    if (Move_Focused_Caret(character))
+        return;
     // A movie reference is emptied by Delete; locked and read-only cells take no typing.
     SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(c_Focused_Column, c_Focused_Row);
     if (cell && cell->c_Movie_Reference) {
@@ -345,6 +349,36 @@ void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 
         const char16_t unit = static_cast<char16_t>(typed >= 32 ? typed : character);
         Replace_Focused_Range(start, end, std::u16string_view(&unit, 1));
     }
+}
+
+// The focused text's own caret keys: left and right move by a character (or to the selection's
+// edge), Home and End to the text's ends.
+bool SPREAD_SHEET_class__::Move_Focused_Caret(UInt8 character)
+{
+    if (!c_Focused_Text || (character != kLeftArrow && character != kRightArrow && character != kHomeCharacter &&
+                            character != kEndCharacter))
+        return false;
+    long start = 0, end = 0;
+    TXNGetSelection(c_Focused_Text, &start, &end);
+    const std::u16string& text = TXNText(c_Focused_Text);
+    const long length = static_cast<long>(text.size());
+    const auto low_surrogate = [&](long at) { return at > 0 && at < length && text[at] >= 0xDC00 && text[at] < 0xE000; };
+    long caret = 0;
+    switch (character) {
+    case kLeftArrow:
+        caret = start != end ? start : std::max(0L, start - 1);
+        caret -= low_surrogate(caret) ? 1 : 0;
+        break;
+    case kRightArrow:
+        caret = start != end ? end : std::min(length, end + 1);
+        caret += low_surrogate(caret) ? 1 : 0;
+        break;
+    case kEndCharacter: caret = length; break;
+    default: break;
+    }
+    TXNSetSelection(c_Focused_Text, caret, caret);
+    Draw_Content_();
+    return true;
 }
 
 void SPREAD_SHEET_class__::Replace_Focused_Selection(std::u16string_view text)

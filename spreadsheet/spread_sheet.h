@@ -1035,6 +1035,8 @@ private:
     void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
     // The focused text's selection (or the units start..end) replaced by the text, the caret after
     // it, as typing and pasting do; a changed loop-time entry sets the loop time.
+    // Left, right, Home and End move the focused text's caret; false for other keys.
+    bool Move_Focused_Caret(UInt8 character);
     void Replace_Focused_Selection(std::u16string_view text);
     void Replace_Focused_Range(long start, long end, std::u16string_view text);
     // After the focused cell's text changed: the sheet and a labels tree's timeline marked changed,

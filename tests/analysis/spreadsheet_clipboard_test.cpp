@@ -293,6 +293,35 @@ TEST_F(SheetClipboard, APasteOrAKeyReplacesTheFocusedCellsSelection)
     }
 }
 
+// Left and right move the caret a character or to the selection's edge, Home and End to the ends;
+// the text and the changed mark stay.
+TEST_F(SheetClipboard, TheCaretKeysMoveInTheFocusedText)
+{
+    const struct {
+        const char* name;
+        UInt8 character;
+        long start, end, caret;
+    } cases[] = {
+        {"left", 28, 1, 1, 0},   {"left at the start", 28, 0, 0, 0}, {"left over a selection", 28, 0, 2, 0},
+        {"right", 29, 0, 0, 1},  {"right at the end", 29, 2, 2, 2},  {"right over a selection", 29, 0, 1, 1},
+        {"home", 1, 2, 2, 0},    {"end", 4, 0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPREAD_SHEET_class__& sheet = grid();
+        sheet.Set_Focus(2, 2);
+        sheet.c_Dirty = 0;
+        TXNSetSelection(sheet.c_Focused_Text, c.start, c.end);
+        sheet.Do_Key_Down(c.character, 0, 0);
+        long start = -1, end = -1;
+        TXNGetSelection(sheet.c_Focused_Text, &start, &end);
+        EXPECT_EQ(start, c.caret);
+        EXPECT_EQ(end, c.caret);
+        EXPECT_EQ(cell(sheet, 2, 2), "22");
+        EXPECT_EQ(sheet.c_Dirty, 0);
+    }
+}
+
 TEST_F(SheetClipboard, SelectAllTakesTheFocusedTextThenTheWholeSheet)
 {
     SPREAD_SHEET_class__& sheet = grid(2, 2);
