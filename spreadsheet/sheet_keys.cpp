@@ -50,6 +50,13 @@ constexpr SInt32 kRemoteControlSource = 123454;
 
 bool g_special_key_running = false;
 
+// Whether the offset falls between the two halves of a surrogate pair.
+bool splitsPair(const std::u16string& text, long at)
+{
+    return at > 0 && at < static_cast<long>(text.size()) && text[at] >= 0xDC00 && text[at] < 0xE000 &&
+           text[at - 1] >= 0xD800 && text[at - 1] < 0xDC00;
+}
+
 bool isArrow(UInt8 character)
 {
     return character >= kLeftArrow && character <= kDownArrow;
@@ -329,13 +336,8 @@ void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 
     TXNGetSelection(c_Focused_Text, &start, &end);
     if (erase) {
         // Backspace removes the selection, or the character before the caret.
-        const std::u16string& text = TXNText(c_Focused_Text);
-        const auto is_low_surrogate = [](char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
         if (start == end && start > 0)
-            start -= start >= 2 && is_low_surrogate(text[start - 1]) && !is_low_surrogate(text[start - 2]) &&
-                             text[start - 2] >= 0xD800 && text[start - 2] < 0xDC00
-                         ? 2
-                         : 1;
+            start -= splitsPair(TXNText(c_Focused_Text), start - 1) ? 2 : 1;
         if (start == end)
             return;
         Replace_Focused_Range(start, end, {});
@@ -362,16 +364,15 @@ bool SPREAD_SHEET_class__::Move_Focused_Caret(UInt8 character)
     TXNGetSelection(c_Focused_Text, &start, &end);
     const std::u16string& text = TXNText(c_Focused_Text);
     const long length = static_cast<long>(text.size());
-    const auto low_surrogate = [&](long at) { return at > 0 && at < length && text[at] >= 0xDC00 && text[at] < 0xE000; };
     long caret = 0;
     switch (character) {
     case kLeftArrow:
         caret = start != end ? start : std::max(0L, start - 1);
-        caret -= low_surrogate(caret) ? 1 : 0;
+        caret -= splitsPair(text, caret) ? 1 : 0;
         break;
     case kRightArrow:
         caret = start != end ? end : std::min(length, end + 1);
-        caret += low_surrogate(caret) ? 1 : 0;
+        caret += splitsPair(text, caret) ? 1 : 0;
         break;
     case kEndCharacter: caret = length; break;
     default: break;
