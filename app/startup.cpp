@@ -154,7 +154,7 @@ SInt32 startup_application()
     KQLogActivity::create_logger();
     KQLogActivity::Log_app_name_version_and_build(
         CFRef<CFMutableStringRef>::adopt(KQ_Get_Application_Name_and_version_string_and_build()).get());
-    Install_High_Level_Events();
+    dispatch_after_first_paint([] { Install_High_Level_Events(); });
     Initialise_common_early();
     APPLICATION__Create_Notification_Receiver_and_Flags();
     KQSetApplicationIsStillLaunching(0);
@@ -195,7 +195,7 @@ SInt32 startup_application()
     g_CURSOR__STOP_changes = 0;
     g_current_cursor_shape = -1;
     g_MSG_use_NSAlert = 0;
-    showOverlayWindow();
+    dispatch_after_first_paint(showOverlayWindow);
     NSTimer::scheduledTimerWithTimeInterval(kReopenDelay, false, [](NSTimer*) { reopenRememberedWindows(); });
     if (NSAppKitVersionNumber > kKitVersionWithNewCapture)
         Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 2);
