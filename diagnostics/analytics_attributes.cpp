@@ -9,7 +9,6 @@
 #include "platform/appkit/call_stack.h"
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -40,59 +39,44 @@ std::string sanitised(std::string text)
     return out;
 }
 
-// The frame past the attribute list's own among the given frames of the stack, or nothing.
-std::optional<std::string> callerAmong(int frames)
-{
-    bool inAttributes = false;
-    for (const std::string& line : platform::callStackSymbols(0, frames)) {
-        const bool ofAttributes = line.find("KQAnalyticsAttributes") != std::string::npos;
-        if (inAttributes && !ofAttributes)
-            return line;
-        inAttributes = inAttributes || ofAttributes;
-    }
-    return std::nullopt;
-}
-
-// The frame that called into the attribute list, as the call stack names it; empty when the
-// program names no frames. The few frames that usually hold it are walked first: walking a frame
-// reads its library's unwinding tables, and the frames beyond the caller lie in the toolkit's.
-std::string stackTrace()
-{
-    constexpr int kUsualFrames = 5;
-    constexpr int kMostFrames = 10;
-    if (std::optional<std::string> caller = callerAmong(kUsualFrames))
-        return *caller;
-    return callerAmong(kMostFrames).value_or(std::string());
-}
-
 } // namespace
 
-void KQAnalyticsAttributes::appendFailure(const std::string& key, const std::string& value)
+void KQAnalyticsAttributes::appendFailure(const std::string& key, const std::string& value, const void* caller)
 {
-    const std::string trace = stackTrace();
+    const std::string trace = platform::frameSymbol(caller);
     std::fprintf(stderr, "KQAnalyticsAttributes input failure key:%s description:%s trace:%s\n", key.c_str(), value.c_str(),
                  trace.c_str());
     keys_.emplace_back("KQAnalyticsAttributes");
     descriptions_.push_back("key:" + key + " description:" + value + " trace:" + trace);
 }
 
-void KQAnalyticsAttributes::addKey_description(const std::string& key, CFTypeRef value)
+void KQAnalyticsAttributes::add(const std::string& key, CFTypeRef value, const void* caller)
 {
     if (key.empty() || !value) {
-        appendFailure(key.empty() ? "(null)" : key, value ? textOf(value) : "(null)");
+        appendFailure(key.empty() ? "(null)" : key, value ? textOf(value) : "(null)", caller);
         return;
     }
-    addKey_description(key, textOf(value));
+    add(key, textOf(value), caller);
 }
 
-void KQAnalyticsAttributes::addKey_description(const std::string& key, const std::string& value)
+void KQAnalyticsAttributes::add(const std::string& key, const std::string& value, const void* caller)
 {
     if (key.empty()) {
-        appendFailure("(null)", value);
+        appendFailure("(null)", value, caller);
         return;
     }
     keys_.push_back(key);
     descriptions_.push_back(sanitised(value));
+}
+
+void KQAnalyticsAttributes::addKey_description(const std::string& key, CFTypeRef value)
+{
+    add(key, value, __builtin_return_address(0));
+}
+
+void KQAnalyticsAttributes::addKey_description(const std::string& key, const std::string& value)
+{
+    add(key, value, __builtin_return_address(0));
 }
 
 void KQAnalyticsAttributes::addKeysAndDescriptionsFromDictionary(CFDictionaryRef dictionary)
@@ -103,7 +87,7 @@ void KQAnalyticsAttributes::addKeysAndDescriptionsFromDictionary(CFDictionaryRef
     CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
     for (size_t i = 0; i < keys.size(); ++i) {
         const auto key = static_cast<CFTypeRef>(keys[i]);
-        addKey_description(key ? textOf(key) : std::string(), static_cast<CFTypeRef>(values[i]));
+        add(key ? textOf(key) : std::string(), static_cast<CFTypeRef>(values[i]), __builtin_return_address(0));
     }
 }
 
@@ -130,7 +114,7 @@ KQAnalyticsAttributes KQAnalyticsAttributes::analyticsFromMovie(QTMovie* movie)
 {
     KQAnalyticsAttributes attributes;
     if (!movie) {
-        attributes.addKey_description("movie", CFTypeRef{});
+        attributes.add("movie", CFTypeRef{}, __builtin_return_address(0));
         return attributes;
     }
     double duration = 0;

@@ -17,16 +17,17 @@ class KQAnalyticsAttributes {
 public:
     // The movie's duration, codec, natural size, frame rate, bit rate and key-frame interval; the
     // failure pair without a movie. Main thread, as every movie call.
-    static KQAnalyticsAttributes analyticsFromMovie(QTMovie* movie);
+    [[gnu::noinline]] static KQAnalyticsAttributes analyticsFromMovie(QTMovie* movie);
 
     // Appends the key and the value's text. A missing key or value appends the key
     // "KQAnalyticsAttributes" with a text naming both and the caller, and says so on standard error.
-    void addKey_description(const std::string& key, CFTypeRef value);
-    void addKey_description(const std::string& key, const std::string& value);
+    // Not inlined, so that each knows its caller's frame.
+    [[gnu::noinline]] void addKey_description(const std::string& key, CFTypeRef value);
+    [[gnu::noinline]] void addKey_description(const std::string& key, const std::string& value);
     // A C text is not an object: it goes as a std::string.
     void addKey_description(const std::string& key, const char* value) = delete;
     // addKey_description for every entry of the dictionary, in its enumeration order.
-    void addKeysAndDescriptionsFromDictionary(CFDictionaryRef dictionary);
+    [[gnu::noinline]] void addKeysAndDescriptionsFromDictionary(CFDictionaryRef dictionary);
 
     const std::vector<std::string>& keys() const { return keys_; }
     const std::vector<std::string>& descriptions() const { return descriptions_; }
@@ -34,7 +35,10 @@ public:
     std::map<std::string, std::string> dictionary() const;
 
 private:
-    void appendFailure(const std::string& key, const std::string& value);
+    // The forms above for a caller whose frame returns to caller.
+    void add(const std::string& key, CFTypeRef value, const void* caller);
+    void add(const std::string& key, const std::string& value, const void* caller);
+    void appendFailure(const std::string& key, const std::string& value, const void* caller);
 
     std::vector<std::string> keys_;
     std::vector<std::string> descriptions_;

@@ -290,7 +290,10 @@ std::string NSLocale::currentRegionName()
         if (!value || !*value)
             continue;
         const std::string entry = value;
-        const icu::Locale locale(entry.substr(0, entry.find_first_of(".@")).c_str());
+        const std::string id = entry.substr(0, entry.find_first_of(".@"));
+        if (id.find_first_of("_-") == std::string::npos)
+            return {};   // a language alone ("C", "POSIX", "en") names no region: no need of ICU
+        const icu::Locale locale(id.c_str());
         if (!*locale.getCountry())
             return {};
         icu::UnicodeString country;

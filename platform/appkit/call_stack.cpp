@@ -22,4 +22,11 @@ std::vector<std::string> callStackSymbols(int skipped, int count)
     return lines;
 }
 
+std::string frameSymbol(const void* returnAddress)
+{
+    void* const frames[] = {const_cast<void*>(returnAddress)};
+    const std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, 1), &std::free);
+    return symbols ? std::string(symbols.get()[0]) : std::string();
+}
+
 }  // namespace platform

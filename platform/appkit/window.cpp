@@ -21,6 +21,7 @@
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/appkit/window_edited.h"
 #include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/window_images_qt.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
 #include "platform/cf/string_qt.h"
@@ -131,6 +132,23 @@ QSize imageSize(NSRect content)
 QIcon iconOf(const NSToolbarItem* item)
 {
     return platform::iconOfImage(item->image());
+}
+
+// Events after which a window's image may be needed again, or no longer.
+bool changesWindowImages(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::UpdateRequest:
+    case QEvent::WindowStateChange:
+    case QEvent::ZOrderChange:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The toolkit window: paints the backing image and reports moves, resizes, activation and the
@@ -361,7 +379,10 @@ protected:
             activated();
         if (event->type() == QEvent::NativeGesture && magnify(static_cast<QNativeGestureEvent*>(event)))
             return true;
-        return QWidget::event(event);
+        const bool handled = QWidget::event(event);
+        if (changesWindowImages(event->type()))
+            platform::windowImagesChanged();
+        return handled;
     }
     // A pinch that no view took reaches the window as a magnify event, as a wheel does.
     bool magnify(QNativeGestureEvent* event)
@@ -406,6 +427,8 @@ protected:
     // The window system's own reports of the state, before the widget takes them.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == windowHandle() && event->type() == QEvent::Expose)
+            platform::windowExposed(this);
         if (watched == windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
             const bool maximized = windowHandle()->windowStates().testFlag(Qt::WindowMaximized);
             QMetaObject::invokeMethod(

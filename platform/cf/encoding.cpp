@@ -188,14 +188,6 @@ const char* multiByteName(CFStringEncoding encoding)
     return nullptr;
 }
 
-// Whether every unit is below 0x80, which every single-byte table maps to itself: such text needs
-// no table, so that plain text opens no converter.
-template <typename Unit>
-bool isASCII(std::basic_string_view<Unit> text)
-{
-    return std::all_of(text.begin(), text.end(), [](Unit unit) { return static_cast<unsigned>(unit) < 0x80; });
-}
-
 const SingleByteTable* singleByteTable(CFStringEncoding encoding)
 {
     static std::mutex mutex;
@@ -356,7 +348,7 @@ std::optional<std::string> encodeDirect(std::u16string_view text, CFStringEncodi
         return out;
     }
     if (isSingleByte(encoding)) {
-        if (isASCII(text))
+        if (platform::text::isASCII(text))
             return std::string(text.begin(), text.end());
         const SingleByteTable* table = singleByteTable(encoding);
         if (!table)

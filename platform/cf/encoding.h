@@ -5,6 +5,7 @@
 
 #include "platform/cf/types.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +59,13 @@ std::optional<std::string> encode(std::u16string_view text, CFStringEncoding enc
 // such a byte reads as a replacement character.
 std::u16string decodeUTF8KeepingBytes(std::string_view bytes);
 std::string encodeUTF8KeepingBytes(std::u16string_view text);
+
+// Whether every unit is below 0x80: plain text, which every single-byte table maps to itself and
+// which no case folding or normalisation changes but A-Z to a-z, so that it needs no ICU.
+template <typename Unit>
+bool isASCII(std::basic_string_view<Unit> text)
+{
+    return std::all_of(text.begin(), text.end(), [](Unit unit) { return static_cast<unsigned>(unit) < 0x80; });
+}
 
 }  // namespace platform::text

@@ -48,18 +48,62 @@ std::u16string lossyUTF8(std::string_view utf8) { return platform::text::decodeU
 // A CFSTR constant: lives for the whole process.
 class ConstantString : public NSString {
 public:
-    explicit ConstantString(std::string_view utf8) : NSString(lossyUTF8(utf8)), utf8_(utf8) { makeImmortal(); }
-    std::string_view source() const { return utf8_; }
-
-private:
-    std::string utf8_;   // the source text: the key under which the string is interned
+    explicit ConstantString(std::u16string text) : NSString(std::move(text)) { makeImmortal(); }
 };
+
+// UTF-8 source text that is all plain, so that each byte is the UTF-16 unit it decodes to.
+struct PlainSource {
+    std::string_view bytes;
+};
+
+// The constants are keyed by their own UTF-16 text, which plain source text is looked up in
+// without being decoded: the same hash and equality over the units.
+struct ConstantKeyHash {
+    using is_transparent = void;
+    template <typename Unit>
+    static std::size_t unitHash(std::basic_string_view<Unit> units)
+    {
+        std::size_t hash = 14695981039346656037ull;   // FNV-1a
+        for (const Unit unit : units)
+            hash = (hash ^ static_cast<char16_t>(unit)) * 1099511628211ull;
+        return hash;
+    }
+    std::size_t operator()(std::u16string_view text) const { return unitHash(text); }
+    std::size_t operator()(PlainSource source) const { return unitHash(source.bytes); }
+};
+
+struct ConstantKeyEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+    bool operator()(PlainSource a, std::u16string_view b) const
+    {
+        return std::equal(a.bytes.begin(), a.bytes.end(), b.begin(), b.end(),
+                          [](char byte, char16_t unit) { return static_cast<char16_t>(byte) == unit; });
+    }
+    bool operator()(std::u16string_view a, PlainSource b) const { return (*this)(b, a); }
+};
+
+using ConstantTable = std::unordered_map<std::u16string_view, CFStringRef, ConstantKeyHash, ConstantKeyEqual>;
+
+// The constant of the text that key finds, made from makeUnits() when there is none.
+template <typename Key, typename MakeUnits>
+CFStringRef internedConstant(ConstantTable& constants, const Key& key, MakeUnits makeUnits)
+{
+    const auto found = constants.find(key);
+    if (found != constants.end())
+        return found->second;
+    auto* string = new ConstantString(makeUnits());
+    constants.emplace(string->characters(), string);
+    return string;
+}
 
 
 // ---- Unicode transformations (ICU) ----
 
 std::u16string normalize(std::u16string_view text, bool compose)
 {
+    if (platform::text::isASCII(text))
+        return std::u16string(text);
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* normalizer = compose ? unorm2_getNFCInstance(&status) : unorm2_getNFDInstance(&status);
     if (U_FAILURE(status))
@@ -84,6 +128,8 @@ bool isMark(UChar32 cp)
 
 std::u16string stripMarks(std::u16string_view decomposed)
 {
+    if (platform::text::isASCII(decomposed))
+        return std::u16string(decomposed);
     std::u16string out;
     out.reserve(decomposed.size());
     for (size_t i = 0; i < decomposed.size();) {
@@ -103,6 +149,13 @@ std::u16string stripMarks(std::u16string_view decomposed)
 
 std::u16string caseFold(std::u16string_view text)
 {
+    if (platform::text::isASCII(text)) {
+        std::u16string out(text);
+        for (char16_t& unit : out)
+            if (unit >= u'A' && unit <= u'Z')
+                unit = static_cast<char16_t>(unit - u'A' + u'a');
+        return out;
+    }
     UErrorCode status = U_ZERO_ERROR;
     auto* source = reinterpret_cast<const UChar*>(text.data());
     auto length = static_cast<int32_t>(text.size());
@@ -414,19 +467,18 @@ CFTypeID CFStringGetTypeID() { return kStringTypeID; }
 
 CFStringRef __CFStringMakeConstantString(const char* utf8)
 {
-    // Keyed by content (views into never-freed copies of the text), so that no lookup allocates.
+    // Keyed by content (views into the constants' own texts), so that no lookup of plain text
+    // allocates and no copy of the source is kept.
     static std::mutex mutex;
-    static auto* constants = new std::unordered_map<std::string_view, CFStringRef>();   // never freed
+    static auto* constants = new ConstantTable();   // never freed
     if (!utf8)
         return nullptr;
-    std::string_view text(utf8);
+    const std::string_view text(utf8);
     std::lock_guard lock(mutex);
-    auto found = constants->find(text);
-    if (found != constants->end())
-        return found->second;
-    auto* string = new ConstantString(text);
-    constants->emplace(string->source(), string);
-    return string;
+    if (platform::text::isASCII(text))
+        return internedConstant(*constants, PlainSource{text}, [&] { return std::u16string(text.begin(), text.end()); });
+    std::u16string units = lossyUTF8(text);
+    return internedConstant(*constants, std::u16string_view(units), [&] { return std::move(units); });
 }
 
 // ---- creation ----

@@ -9,12 +9,35 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/cf/number.h"
+#include "platform/cf/string.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+constexpr int kFailureWays = 4;
+
+// A failure pair made one way from a function that the test program exports by name. Outside any
+// namespace, so that its name is plain; not inlined, so that it has a frame.
+[[gnu::noinline]] KQAnalyticsAttributes failureFromANamedCaller(int way)
+{
+    KQAnalyticsAttributes attributes;
+    if (way == 0)
+        attributes.addKey_description("movie", CFTypeRef{});
+    else if (way == 1)
+        attributes.addKey_description("", std::string("text"));
+    else if (way == 2) {
+        const void* emptyKey[] = {CFSTR("")};
+        const void* anyValue[] = {kCFBooleanTrue};
+        const auto dictionary = CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(
+            nullptr, emptyKey, anyValue, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        attributes.addKeysAndDescriptionsFromDictionary(dictionary.get());
+    } else
+        attributes = KQAnalyticsAttributes::analyticsFromMovie(nullptr);
+    return attributes;
+}
 
 namespace {
 
@@ -55,6 +78,16 @@ TEST(AnalyticsAttributes, ValuesLoseTheCharactersThatBreakALine)
     repeated.addKey_description("k", std::string("2"));
     EXPECT_EQ(repeated.keys().size(), 2u);
     EXPECT_EQ(repeated.dictionary().at("k"), "2");
+}
+
+TEST(AnalyticsAttributes, EveryWayToAFailurePairNamesTheFrameThatCalledTheList)
+{
+    for (int way = 0; way < kFailureWays; ++way) {
+        const KQAnalyticsAttributes failed = failureFromANamedCaller(way);
+        ASSERT_EQ(failed.descriptions().size(), 1u) << way;
+        EXPECT_NE(failed.descriptions()[0].find("(_Z23failureFromANamedCalleri+"), std::string::npos)
+            << failed.descriptions()[0];
+    }
 }
 
 TEST(AnalyticsReporter, WritesEachLineToThisRunsLogFile)

@@ -104,6 +104,50 @@ TEST(CFEncoding, PlainTextAgreesWithEverySingleByteTable)
     EXPECT_FALSE(platform::text::encode(units + u'\u0416', kCFStringEncodingMacRoman));
 }
 
+TEST(CFString, PlainTextFoldsOnlyItsCapitals)
+{
+    std::u16string plain, folded;
+    for (char16_t unit = 0; unit < 128; ++unit) {
+        plain.push_back(unit);
+        folded.push_back(unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit);
+    }
+    EXPECT_EQ(CFStringFoldCase(plain), folded);
+    // A character above 0x7F anywhere in the text takes the whole text through full folding.
+    EXPECT_EQ(CFStringFoldCase(plain + u"\u00c9\u00df"), folded + u"\u00e9ss");
+    const auto text = [](const std::u16string& units) {
+        return Str::adopt(CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(units.data()),
+                                                       static_cast<CFIndex>(units.size())));
+    };
+    const CFOptionFlags loose = kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive | kCFCompareNonliteral;
+    EXPECT_EQ(CFStringCompare(text(plain).get(), text(folded).get(), loose), kCFCompareEqualTo);
+    EXPECT_EQ(CFStringCompare(text(plain + u"E").get(), text(folded + u"\u00e9").get(), loose), kCFCompareEqualTo);
+    EXPECT_EQ(CFStringCompare(text(plain + u"E").get(), text(folded + u"f").get(), loose), kCFCompareLessThan);
+}
+
+TEST(CFString, AConstantIsOneObjectPerTextWhateverBufferHeldIt)
+{
+    const struct {
+        const char* text;
+        std::u16string units;
+    } cases[] = {
+        {"", u""},
+        {"Goal", u"Goal"},
+        {"com.ostrell.preferences.labels.show_groups", u"com.ostrell.preferences.labels.show_groups"},
+        {"Caf\xc3\xa9 au lait", u"Caf\u00e9 au lait"},
+        {"bad\xff", std::u16string(u"bad") + char16_t(0xDCFF)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string buffer = c.text;
+        const CFStringRef fromBuffer = __CFStringMakeConstantString(buffer.c_str());
+        buffer.assign(buffer.size(), 'x');   // the constant keeps no view of the buffer it came from
+        EXPECT_EQ(__CFStringMakeConstantString(c.text), fromBuffer);
+        EXPECT_EQ(fromBuffer->characters(), c.units);
+        if (!buffer.empty())
+            EXPECT_NE(__CFStringMakeConstantString(buffer.c_str()), fromBuffer);
+    }
+}
+
 TEST(CFEncoding, StrictFailures)
 {
     using platform::text::decode;
