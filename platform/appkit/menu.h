@@ -2,7 +2,9 @@
 // of the command it sends, such as "openDocument:"; null for none), a target (retained, null for
 // the first responder), a key equivalent (one character, with Command; an upper-case letter adds
 // Shift), a state (off, on, mixed) and an enabled flag. A menu stands over a toolkit menu and each
-// item over a toolkit action, which follow the item's properties as they change.
+// item over a toolkit action, which follow the item's properties as they change. An item's action
+// is made when its menu first opens, when it has a key equivalent (with the items that lead to it
+// from the menu bar), or when asked for (action_()); until then the item is its properties alone.
 // An item may hold a submenu (shown as a cascade) or be a separator. The key equivalent's modifier
 // mask uses the Cocoa flags (Command by default); with the fixed keyboard mapping Command is Ctrl,
 // Option Alt, Control Meta. Key equivalents work in every window of the application.
@@ -101,12 +103,16 @@ public:
     NSMenu* menu() const;
     // Sends the action as if the user had chosen the item. False when nobody performed it.
     bool performAction();
-    // The toolkit action that follows the item's properties; it signals each change.
+    // The toolkit action that follows the item's properties, made if need be (and placed in the
+    // item's menu); it signals each change.
     QAction* action_() const;
 
 private:
     friend class NSMenu;
     friend void platform::fillMainMenuBar(QMenuBar* bar);
+    // Makes the action once, places it in the item's menu and makes the item holding that menu.
+    QAction& shownAction_();
+    void showShortcut_();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -167,6 +173,10 @@ public:
 private:
     friend class NSMenuItem;
     friend void platform::fillMainMenuBar(QMenuBar* bar);
+    // Puts the held item's action into the toolkit menu before the next item that has one.
+    void place_(NSMenuItem* item);
+    // Makes every item's action: the menu is about to show.
+    void showItems_();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
