@@ -106,11 +106,26 @@ struct NSMenuItem::Impl {
     }
 };
 
+// A menu makes its items before the toolkit first measures it, as the menu bar does to place it.
+class ItemsMenu final : public QMenu {
+public:
+    explicit ItemsMenu(NSMenu* owner) : owner_(owner) {}
+    QSize sizeHint() const override
+    {
+        owner_->showItems_();
+        return QMenu::sizeHint();
+    }
+
+private:
+    NSMenu* owner_;
+};
+
 struct NSMenu::Impl {
+    explicit Impl(NSMenu* owner) : menu(owner) {}
     Text title;
     Text name;
     std::vector<CFRef<NSMenuItem*>> items;
-    QMenu menu;
+    ItemsMenu menu;
     QPointer<QMenu> shownCopy;
     NSMenuItem* superItem = nullptr;   // the item whose submenu this is; not retained
     bool itemsShown = false;           // every item has its action (the menu has opened)
@@ -275,7 +290,7 @@ bool NSMenuItem::performAction()
 QAction* NSMenuItem::action_() const { return &const_cast<NSMenuItem*>(this)->shownAction_(); }
 
 
-NSMenu::NSMenu(CFStringRef title) : impl_(new Impl)
+NSMenu::NSMenu(CFStringRef title) : impl_(new Impl(this))
 {
     setTitle(title);
     QObject::connect(&impl_->menu, &QMenu::aboutToShow, [this] {
@@ -418,9 +433,14 @@ void NSMenu::place_(NSMenuItem* item)
 // From the last item back, so that each action goes before one already placed.
 void NSMenu::showItems_()
 {
+    if (impl_->itemsShown)
+        return;
     impl_->itemsShown = true;
-    for (auto item = impl_->items.rbegin(); item != impl_->items.rend(); ++item)
+    for (auto item = impl_->items.rbegin(); item != impl_->items.rend(); ++item) {
         (*item)->shownAction_();
+        if (NSMenu* submenu = (*item)->submenu())
+            submenu->showItems_();
+    }
 }
 
 void NSMenuItem::setSubmenu(NSMenu* submenu)

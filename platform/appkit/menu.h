@@ -161,6 +161,9 @@ public:
     // The toolkit menu that shows a copy of this menu while it is open (a context or pop-up menu),
     // each of its actions carrying its item (QAction::data); null: the menu shows itself.
     void setShownCopy_(QMenu* copy);
+    // Makes every item's action, and those of its submenus, once: the toolkit menu is about to be
+    // measured or shown (a submenu's items place it beside its item as they would once shown).
+    void showItems_();
 
     // The application's main menu (retained), null until set. Setting it rebuilds every menu bar.
     static NSMenu* mainMenu();
@@ -175,8 +178,6 @@ private:
     friend void platform::fillMainMenuBar(QMenuBar* bar);
     // Puts the held item's action into the toolkit menu before the next item that has one.
     void place_(NSMenuItem* item);
-    // Makes every item's action: the menu is about to show.
-    void showItems_();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

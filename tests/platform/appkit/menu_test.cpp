@@ -250,8 +250,9 @@ TEST(MenuKeyEquivalents, FireBeforeAnyMenuHasOpened)
               (std::vector<std::string>{"topItem:", "deepItem:", "keyLater:", "attachedLast:"}));
 }
 
-// A menu that opens for the first time shows every item in order with the properties set before,
-// its submenus as cascades; items added or removed afterwards show at once.
+// A menu measured or opened for the first time shows every item in order with the properties set
+// before, its submenus as cascades that hold their items; items added or removed afterwards show at
+// once.
 TEST(MenuOnScreen, ShowsItsItemsAsSetBeforeItFirstOpened)
 {
     ShownMainMenu shown;
@@ -279,12 +280,12 @@ TEST(MenuOnScreen, ShowsItsItemsAsSetBeforeItFirstOpened)
     ASSERT_EQ(shown.bar()->actions().size(), 1);
     QMenu* menu = shown.bar()->actions().front()->menu();
     ASSERT_NE(menu, nullptr);
+    const QSize measured = menu->sizeHint();   // as the menu bar measures a menu to place it
     menu->popup(QPoint(100, 100));
+    EXPECT_EQ(menu->sizeHint(), measured);
     EXPECT_EQ(look(menu), (std::vector<std::string>{"First on", "Inserted", "With key", "-", "    Off off", "More >"}));
     QMenu* cascade = menu->actions().back()->menu();
-    cascade->popup(QPoint(200, 100));
-    EXPECT_EQ(look(cascade), std::vector<std::string>{"Inside"});
-    cascade->hide();
+    EXPECT_EQ(look(cascade), std::vector<std::string>{"Inside"}) << "placed by its items before it opens";
 
     top->removeItemAtIndex(0);
     top->insertItem_atIndex(CFRef<NSMenuItem*>::adopt(new NSMenuItem(CFSTR("Added while open"), nullptr, nullptr)), 2);
