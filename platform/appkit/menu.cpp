@@ -289,7 +289,6 @@ bool NSMenuItem::performAction()
 
 QAction* NSMenuItem::action_() const { return &const_cast<NSMenuItem*>(this)->shownAction_(); }
 
-
 NSMenu::NSMenu(CFStringRef title) : impl_(new Impl(this))
 {
     setTitle(title);
@@ -338,8 +337,8 @@ void NSMenu::insertItem_atIndex(NSMenuItem* item, NSInteger index)
     item->impl_->menu = this;
     if (item->impl_->action)
         place_(item);
-    else if (impl_->itemsShown)
-        item->shownAction_();
+    if (impl_->itemsShown)
+        showItem_(item);
     if (this == gMainMenu)
         platform::refreshMainMenuBars();
 }
@@ -430,17 +429,21 @@ void NSMenu::place_(NSMenuItem* item)
         impl_->superItem->shownAction_();
 }
 
+void NSMenu::showItem_(NSMenuItem* item)
+{
+    item->shownAction_();
+    if (NSMenu* submenu = item->submenu())
+        submenu->showItems_();
+}
+
 // From the last item back, so that each action goes before one already placed.
 void NSMenu::showItems_()
 {
     if (impl_->itemsShown)
         return;
     impl_->itemsShown = true;
-    for (auto item = impl_->items.rbegin(); item != impl_->items.rend(); ++item) {
-        (*item)->shownAction_();
-        if (NSMenu* submenu = (*item)->submenu())
-            submenu->showItems_();
-    }
+    for (auto item = impl_->items.rbegin(); item != impl_->items.rend(); ++item)
+        showItem_(*item);
 }
 
 void NSMenuItem::setSubmenu(NSMenu* submenu)
@@ -452,6 +455,8 @@ void NSMenuItem::setSubmenu(NSMenu* submenu)
         submenu->impl_->superItem = this;
     if (impl_->action)
         impl_->action->setMenu(submenu ? &submenu->impl_->menu : nullptr);
+    if (impl_->menu && impl_->menu->impl_->itemsShown)
+        impl_->menu->showItem_(this);
     else if (submenu && !submenu->impl_->menu.actions().isEmpty())
         shownAction_();
     impl_->showText();

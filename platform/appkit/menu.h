@@ -178,6 +178,8 @@ private:
     friend void platform::fillMainMenuBar(QMenuBar* bar);
     // Puts the held item's action into the toolkit menu before the next item that has one.
     void place_(NSMenuItem* item);
+    // The held item's action and its submenu's items, for a menu whose items show.
+    void showItem_(NSMenuItem* item);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

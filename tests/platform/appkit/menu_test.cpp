@@ -289,6 +289,10 @@ TEST(MenuOnScreen, ShowsItsItemsAsSetBeforeItFirstOpened)
 
     top->removeItemAtIndex(0);
     top->insertItem_atIndex(CFRef<NSMenuItem*>::adopt(new NSMenuItem(CFSTR("Added while open"), nullptr, nullptr)), 2);
-    EXPECT_EQ(look(menu), (std::vector<std::string>{"Inserted", "With key", "Added while open", "-", "    Off off", "More >"}));
+    const CFRef<NSMenu*> later = submenuOf(top, CFSTR("Later"));
+    later->addItemWithTitle_action_keyEquivalent(CFSTR("Later inside"), nullptr, nullptr);
+    EXPECT_EQ(look(menu),
+              (std::vector<std::string>{"Inserted", "With key", "Added while open", "-", "    Off off", "More >", "Later >"}));
+    EXPECT_EQ(look(menu->actions().back()->menu()), std::vector<std::string>{"Later inside"});
     menu->hide();
 }
