@@ -38,9 +38,13 @@ QString shownTitle(QString title) { return title.replace(QLatin1Char('&'), QLati
 NSMenu* gMainMenu = nullptr;
 NSResponder* gActionResponder = nullptr;
 
+// Empty texts share one string.
 Text copyOrEmpty(CFStringRef text)
 {
-    return Text::adopt(text ? CFStringCreateCopy(kCFAllocatorDefault, text) : CFStringCreateWithUTF8(""));
+    static const CFStringRef kEmpty = CFSTR("");
+    if (!text || CFStringGetLength(text) == 0)
+        return Text::retain(kEmpty);
+    return Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, text));
 }
 
 // The fixed mapping: Command = Ctrl, Option = Alt, Control = Meta; an upper-case letter adds Shift.
@@ -64,7 +68,6 @@ QKeySequence shortcutFor(CFStringRef keyEquivalent, NSMenuItemModifierMask mask)
 }  // namespace
 
 struct NSMenuItem::Impl {
-    QAction action;
     Text title;
     Text actionName;
     Text keyEquivalent;
@@ -74,25 +77,64 @@ struct NSMenuItem::Impl {
     NSMenu* menu = nullptr;
     NSInteger tag = 0;
     NSControlStateValue state = NSOffState;
+    bool enabled = true;
+    bool separator = false;
     bool alternate = false;
     NSInteger indentation = 0;
     CFRef<CFTypeRef> representedObject;
     CFRef<NSImage*> image;
+    std::unique_ptr<QAction> action;   // null until the item shows (shownAction_)
 
-    void updateShortcut() { action.setShortcut(shortcutFor(keyEquivalent, mask)); }
     // A top-level item of the menu bar has no title of its own: it shows its submenu's.
-    void updateText()
+    QString shownText() const
     {
         const bool untitled = CFStringGetLength(title) == 0 && submenu;
         const QString text = shownTitle(toQString(untitled ? submenu->title() : title.get()));
-        action.setText(QString(static_cast<qsizetype>(indentation) * 4, QLatin1Char(' ')) + text);
+        return QString(static_cast<qsizetype>(indentation) * 4, QLatin1Char(' ')) + text;
     }
+    void showText()
+    {
+        if (action)
+            action->setText(shownText());
+    }
+    void showState()
+    {
+        if (!action)
+            return;
+        action->setCheckable(state != NSOffState);
+        action->setChecked(state == NSOnState);
+    }
+};
+
+// A menu makes its items before the toolkit first measures it, as the menu bar does to place it.
+class ItemsMenu final : public QMenu {
+public:
+    explicit ItemsMenu(NSMenu* owner) : owner_(owner) {}
+    QSize sizeHint() const override
+    {
+        owner_->showItems_();
+        return QMenu::sizeHint();
+    }
+
+private:
+    NSMenu* owner_;
+};
+
+struct NSMenu::Impl {
+    explicit Impl(NSMenu* owner) : menu(owner) {}
+    Text title;
+    Text name;
+    std::vector<CFRef<NSMenuItem*>> items;
+    ItemsMenu menu;
+    QPointer<QMenu> shownCopy;
+    NSMenuItem* superItem = nullptr;   // the item whose submenu this is; not retained
+    bool itemsShown = false;           // every item has its action (the menu has opened)
+    bool showsStateColumn = true;
+    NSMenuDelegate* delegate = nullptr;
 };
 
 NSMenuItem::NSMenuItem(CFStringRef title, CFStringRef action, CFStringRef keyEquivalent) : impl_(new Impl)
 {
-    impl_->action.setShortcutContext(Qt::ApplicationShortcut);
-    QObject::connect(&impl_->action, &QAction::triggered, [this] { performAction(); });
     setTitle(title);
     setAction(action);
     setKeyEquivalent(keyEquivalent);
@@ -100,14 +142,48 @@ NSMenuItem::NSMenuItem(CFStringRef title, CFStringRef action, CFStringRef keyEqu
 
 NSMenuItem::~NSMenuItem()
 {
+    if (impl_->submenu && impl_->submenu->impl_->superItem == this)
+        impl_->submenu->impl_->superItem = nullptr;
+    if (impl_->submenu && impl_->action)
+        impl_->action->setMenu(static_cast<QMenu*>(nullptr));
+}
+
+QAction& NSMenuItem::shownAction_()
+{
+    if (impl_->action)
+        return *impl_->action;
+    impl_->action = std::make_unique<QAction>();
+    QAction& action = *impl_->action;
+    action.setShortcutContext(Qt::ApplicationShortcut);
+    action.setSeparator(impl_->separator);
+    action.setText(impl_->shownText());
+    action.setShortcut(shortcutFor(impl_->keyEquivalent, impl_->mask));
+    impl_->showState();
+    if (impl_->image)
+        action.setIcon(platform::iconOfImage(impl_->image.get()));
     if (impl_->submenu)
-        impl_->action.setMenu(static_cast<QMenu*>(nullptr));
+        action.setMenu(&impl_->submenu->impl_->menu);
+    action.setEnabled(impl_->enabled);
+    QObject::connect(&action, &QAction::triggered, [this] { performAction(); });
+    if (impl_->menu)
+        impl_->menu->place_(this);
+    return action;
+}
+
+// A key equivalent works only through an action in the menus of the menu bar.
+void NSMenuItem::showShortcut_()
+{
+    const QKeySequence shortcut = shortcutFor(impl_->keyEquivalent, impl_->mask);
+    if (impl_->action)
+        impl_->action->setShortcut(shortcut);
+    else if (!shortcut.isEmpty())
+        shownAction_();
 }
 
 NSMenuItem* NSMenuItem::createSeparatorItem()
 {
     auto* item = new NSMenuItem(nullptr, nullptr, nullptr);
-    item->impl_->action.setSeparator(true);
+    item->impl_->separator = true;
     return item;
 }
 
@@ -118,7 +194,7 @@ CFStringRef NSMenuItem::title() const { return impl_->title; }
 void NSMenuItem::setTitle(CFStringRef title)
 {
     impl_->title = copyOrEmpty(title);
-    impl_->updateText();
+    impl_->showText();
 }
 
 NSInteger NSMenuItem::tag() const { return impl_->tag; }
@@ -141,7 +217,7 @@ CFStringRef NSMenuItem::keyEquivalent() const { return impl_->keyEquivalent; }
 void NSMenuItem::setKeyEquivalent(CFStringRef keyEquivalent)
 {
     impl_->keyEquivalent = copyOrEmpty(keyEquivalent);
-    impl_->updateShortcut();
+    showShortcut_();
 }
 
 NSMenuItemModifierMask NSMenuItem::keyEquivalentModifierMask() const { return impl_->mask; }
@@ -149,7 +225,7 @@ NSMenuItemModifierMask NSMenuItem::keyEquivalentModifierMask() const { return im
 void NSMenuItem::setKeyEquivalentModifierMask(NSMenuItemModifierMask mask)
 {
     impl_->mask = mask;
-    impl_->updateShortcut();
+    showShortcut_();
 }
 
 NSControlStateValue NSMenuItem::state() const { return impl_->state; }
@@ -157,15 +233,19 @@ NSControlStateValue NSMenuItem::state() const { return impl_->state; }
 void NSMenuItem::setState(NSControlStateValue state)
 {
     impl_->state = state;
-    impl_->action.setCheckable(state != NSOffState);
-    impl_->action.setChecked(state == NSOnState);
+    impl_->showState();
 }
 
-bool NSMenuItem::isEnabled() const { return impl_->action.isEnabled(); }
+bool NSMenuItem::isEnabled() const { return impl_->enabled; }
 
-void NSMenuItem::setEnabled(bool enabled) { impl_->action.setEnabled(enabled); }
+void NSMenuItem::setEnabled(bool enabled)
+{
+    impl_->enabled = enabled;
+    if (impl_->action)
+        impl_->action->setEnabled(enabled);
+}
 
-bool NSMenuItem::isSeparatorItem() const { return impl_->action.isSeparator(); }
+bool NSMenuItem::isSeparatorItem() const { return impl_->separator; }
 
 bool NSMenuItem::isAlternate() const { return impl_->alternate; }
 
@@ -176,7 +256,7 @@ NSInteger NSMenuItem::indentationLevel() const { return impl_->indentation; }
 void NSMenuItem::setIndentationLevel(NSInteger level)
 {
     impl_->indentation = std::clamp<NSInteger>(level, 0, 15);
-    impl_->updateText();
+    impl_->showText();
 }
 
 NSImage* NSMenuItem::image() const { return impl_->image.get(); }
@@ -184,7 +264,8 @@ NSImage* NSMenuItem::image() const { return impl_->image.get(); }
 void NSMenuItem::setImage(NSImage* image)
 {
     impl_->image = CFRef<NSImage*>::retain(image);
-    impl_->action.setIcon(platform::iconOfImage(image));
+    if (impl_->action)
+        impl_->action->setIcon(platform::iconOfImage(image));
 }
 
 CFTypeRef NSMenuItem::representedObject() const { return impl_->representedObject.get(); }
@@ -206,22 +287,15 @@ bool NSMenuItem::performAction()
     return gActionResponder && gActionResponder->tryToPerform_with(action, this);
 }
 
-QAction* NSMenuItem::action_() const { return &impl_->action; }
+QAction* NSMenuItem::action_() const { return &const_cast<NSMenuItem*>(this)->shownAction_(); }
 
-struct NSMenu::Impl {
-    Text title;
-    Text name;
-    std::vector<CFRef<NSMenuItem*>> items;
-    QMenu menu;
-    QPointer<QMenu> shownCopy;
-    bool showsStateColumn = true;
-    NSMenuDelegate* delegate = nullptr;
-};
-
-NSMenu::NSMenu(CFStringRef title) : impl_(new Impl)
+NSMenu::NSMenu(CFStringRef title) : impl_(new Impl(this))
 {
     setTitle(title);
-    QObject::connect(&impl_->menu, &QMenu::aboutToShow, [this] { beginTracking(); });
+    QObject::connect(&impl_->menu, &QMenu::aboutToShow, [this] {
+        showItems_();
+        beginTracking();
+    });
     QObject::connect(&impl_->menu, &QMenu::aboutToHide, [this] { endTracking(); });
 }
 
@@ -259,10 +333,12 @@ void NSMenu::insertItem_atIndex(NSMenuItem* item, NSInteger index)
 {
     if (!item || index < 0 || index > numberOfItems())
         return;
-    QAction* before = index < numberOfItems() ? &itemAtIndex(index)->impl_->action : nullptr;
     impl_->items.insert(impl_->items.begin() + index, CFRef<NSMenuItem*>::retain(item));
     item->impl_->menu = this;
-    impl_->menu.insertAction(before, &item->impl_->action);
+    if (item->impl_->action)
+        place_(item);
+    if (impl_->itemsShown)
+        showItem_(item);
     if (this == gMainMenu)
         platform::refreshMainMenuBars();
 }
@@ -281,7 +357,8 @@ void NSMenu::removeItemAtIndex(NSInteger index)
     NSMenuItem* item = itemAtIndex(index);
     if (!item)
         return;
-    impl_->menu.removeAction(&item->impl_->action);
+    if (item->impl_->action)
+        impl_->menu.removeAction(item->impl_->action.get());
     item->impl_->menu = nullptr;
     impl_->items.erase(impl_->items.begin() + index);
     if (this == gMainMenu)
@@ -319,7 +396,7 @@ NSMenuItem* NSMenu::highlightedItem() const
         return nullptr;
     const void* copied = impl_->shownCopy ? active->data().value<void*>() : nullptr;
     for (const CFRef<NSMenuItem*>& item : impl_->items) {
-        if (item.get() == copied || &item->impl_->action == active)
+        if (item.get() == copied || item->impl_->action.get() == active)
             return item;
     }
     return nullptr;
@@ -342,11 +419,47 @@ NSMenuItem* NSMenu::addItemWithTitle_action_keyEquivalent(CFStringRef title, CFS
     return item;
 }
 
+void NSMenu::place_(NSMenuItem* item)
+{
+    QAction* before = nullptr;
+    for (NSInteger i = indexOfItem(item) + 1; i < numberOfItems() && !before; ++i)
+        before = impl_->items[static_cast<std::size_t>(i)]->impl_->action.get();
+    impl_->menu.insertAction(before, item->impl_->action.get());
+    if (impl_->superItem)
+        impl_->superItem->shownAction_();
+}
+
+void NSMenu::showItem_(NSMenuItem* item)
+{
+    item->shownAction_();
+    if (NSMenu* submenu = item->submenu())
+        submenu->showItems_();
+}
+
+// From the last item back, so that each action goes before one already placed.
+void NSMenu::showItems_()
+{
+    if (impl_->itemsShown)
+        return;
+    impl_->itemsShown = true;
+    for (auto item = impl_->items.rbegin(); item != impl_->items.rend(); ++item)
+        showItem_(*item);
+}
+
 void NSMenuItem::setSubmenu(NSMenu* submenu)
 {
+    if (impl_->submenu && impl_->submenu->impl_->superItem == this)
+        impl_->submenu->impl_->superItem = nullptr;
     impl_->submenu = CFRef<NSMenu*>::retain(submenu);
-    impl_->action.setMenu(submenu ? &submenu->impl_->menu : nullptr);
-    impl_->updateText();
+    if (submenu)
+        submenu->impl_->superItem = this;
+    if (impl_->action)
+        impl_->action->setMenu(submenu ? &submenu->impl_->menu : nullptr);
+    if (impl_->menu && impl_->menu->impl_->itemsShown)
+        impl_->menu->showItem_(this);
+    else if (submenu && !submenu->impl_->menu.actions().isEmpty())
+        shownAction_();
+    impl_->showText();
     if (impl_->menu && impl_->menu == gMainMenu)
         platform::refreshMainMenuBars();
 }
@@ -376,7 +489,7 @@ void fillMainMenuBar(QMenuBar* bar)
         return;
     for (const CFRef<NSMenuItem*>& item : gMainMenu->impl_->items) {
         if (item->submenu())
-            bar->addAction(&item->impl_->action);
+            bar->addAction(&item->shownAction_());
     }
 }
 

@@ -2,7 +2,9 @@
 // of the command it sends, such as "openDocument:"; null for none), a target (retained, null for
 // the first responder), a key equivalent (one character, with Command; an upper-case letter adds
 // Shift), a state (off, on, mixed) and an enabled flag. A menu stands over a toolkit menu and each
-// item over a toolkit action, which follow the item's properties as they change.
+// item over a toolkit action, which follow the item's properties as they change. An item's action
+// is made when its menu first opens, when it has a key equivalent (with the items that lead to it
+// from the menu bar), or when asked for (action_()); until then the item is its properties alone.
 // An item may hold a submenu (shown as a cascade) or be a separator. The key equivalent's modifier
 // mask uses the Cocoa flags (Command by default); with the fixed keyboard mapping Command is Ctrl,
 // Option Alt, Control Meta. Key equivalents work in every window of the application.
@@ -101,12 +103,16 @@ public:
     NSMenu* menu() const;
     // Sends the action as if the user had chosen the item. False when nobody performed it.
     bool performAction();
-    // The toolkit action that follows the item's properties; it signals each change.
+    // The toolkit action that follows the item's properties, made if need be (and placed in the
+    // item's menu); it signals each change.
     QAction* action_() const;
 
 private:
     friend class NSMenu;
     friend void platform::fillMainMenuBar(QMenuBar* bar);
+    // Makes the action once, places it in the item's menu and makes the item holding that menu.
+    QAction& shownAction_();
+    void showShortcut_();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -155,6 +161,9 @@ public:
     // The toolkit menu that shows a copy of this menu while it is open (a context or pop-up menu),
     // each of its actions carrying its item (QAction::data); null: the menu shows itself.
     void setShownCopy_(QMenu* copy);
+    // Makes every item's action, and those of its submenus, once: the toolkit menu is about to be
+    // measured or shown (a submenu's items place it beside its item as they would once shown).
+    void showItems_();
 
     // The application's main menu (retained), null until set. Setting it rebuilds every menu bar.
     static NSMenu* mainMenu();
@@ -167,6 +176,10 @@ public:
 private:
     friend class NSMenuItem;
     friend void platform::fillMainMenuBar(QMenuBar* bar);
+    // Puts the held item's action into the toolkit menu before the next item that has one.
+    void place_(NSMenuItem* item);
+    // The held item's action and its submenu's items, for a menu whose items show.
+    void showItem_(NSMenuItem* item);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -4,10 +4,12 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 
 #include <QAction>
@@ -37,7 +39,10 @@ TEST(MenuTitles, AnAmpersandIsShownAsItself)
     QAction* top = bar.actions().front();
     EXPECT_EQ(top->text(), QStringLiteral("Share && more"));
     ASSERT_NE(top->menu(), nullptr);
+    top->menu()->popup(QPoint(0, 0));   // its items show once it opens
+    ASSERT_FALSE(top->menu()->actions().isEmpty());
     EXPECT_EQ(top->menu()->actions().front()->text(), QStringLiteral("Web page && update if matrix changes"));
+    top->menu()->hide();
     EXPECT_TRUE(CFEqual(share->itemAtIndex(0)->title(), CFSTR("Web page & update if matrix changes")));
     NSMenu::setMainMenu(previous);
     if (previous)
@@ -164,4 +169,130 @@ TEST(ContextMenuOnScreen, AnswersItsHighlightedItemsAndShowsItemChangesAtOnce)
     EXPECT_TRUE(changed.hasIcon);
     EXPECT_EQ(menu->highlightedItem(), nullptr);
     EXPECT_EQ(group->highlightedItem(), nullptr);
+}
+
+namespace {
+
+// Takes every action sent by the menus and records its name.
+class RecordingResponder final : public NSResponder {
+public:
+    CFTypeID typeID() const override { return 0x52455350; }   // 'RESP'
+    bool tryToPerform_with(CFStringRef action, NSObject*) override
+    {
+        performed.push_back(CFStringToUTF8(action));
+        return true;
+    }
+    std::vector<std::string> performed;
+};
+
+// A main menu of one top-level menu, shown by a document window that is key; the earlier main
+// menu and action responder come back at the end.
+class ShownMainMenu {
+public:
+    ShownMainMenu() : previousMenu_(CFRef<NSMenu*>::retain(NSMenu::mainMenu())), previousResponder_(NSMenu::actionResponder())
+    {
+        NSMenu::setActionResponder(&responder);
+        main_->addItemWithTitle_action_keyEquivalent(CFSTR(""), nullptr, nullptr)->setSubmenu(top.get());
+        NSMenu::setMainMenu(main_.get());
+        NSWindow_setContentView(window_, content_.get());
+        window_->makeKeyAndOrderFront();
+        QApplication::processEvents();
+    }
+    ~ShownMainMenu()
+    {
+        window_->close();
+        NSMenu::setMainMenu(previousMenu_.get());
+        NSMenu::setActionResponder(previousResponder_);
+    }
+    // The window's menu bar.
+    QMenuBar* bar() const { return content_->widget_()->window()->findChild<QMenuBar*>(); }
+
+    RecordingResponder responder;
+    const CFRef<NSMenu*> top = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Top")));
+
+private:
+    const CFRef<NSMenu*> previousMenu_;
+    NSResponder* previousResponder_;
+    const CFRef<NSMenu*> main_ = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
+    NSWindow* window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);   // released by close
+    const CFRef<NSView*> content_ = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 300, 200)));
+};
+
+CFRef<NSMenu*> submenuOf(NSMenu* menu, CFStringRef title)
+{
+    auto submenu = CFRef<NSMenu*>::adopt(new NSMenu(title));
+    menu->addItemWithTitle_action_keyEquivalent(title, nullptr, nullptr)->setSubmenu(submenu.get());
+    return submenu;
+}
+
+}  // namespace
+
+// Key equivalents fire while no menu has ever opened, however deep their item and whichever comes
+// first: the item, its key, the submenu that holds it or the item that holds the submenu.
+TEST(MenuKeyEquivalents, FireBeforeAnyMenuHasOpened)
+{
+    constexpr UInt16 kJ = 38, kK = 40, kU = 32, kL = 37;
+    ShownMainMenu shown;
+    shown.top->addItemWithTitle_action_keyEquivalent(CFSTR("Plain"), CFSTR("plain:"), nullptr);
+    shown.top->addItemWithTitle_action_keyEquivalent(CFSTR("Top item"), CFSTR("topItem:"), CFSTR("j"));
+    const CFRef<NSMenu*> import = submenuOf(shown.top, CFSTR("Import"));
+    const CFRef<NSMenu*> other = submenuOf(import, CFSTR("Other"));
+    other->addItemWithTitle_action_keyEquivalent(CFSTR("Deep item"), CFSTR("deepItem:"), CFSTR("k"));
+    NSMenuItem* later = import->addItemWithTitle_action_keyEquivalent(CFSTR("Key set later"), CFSTR("keyLater:"), nullptr);
+    later->setKeyEquivalent(CFSTR("u"));
+    const auto filled = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Filled first")));
+    filled->addItemWithTitle_action_keyEquivalent(CFSTR("Attached last"), CFSTR("attachedLast:"), CFSTR("l"));
+    shown.top->addItemWithTitle_action_keyEquivalent(CFSTR("Filled first"), nullptr, nullptr)->setSubmenu(filled.get());
+
+    for (UInt16 key : {kJ, kK, kU, kL})
+        ASSERT_TRUE(platform::injectKeyStrokeThroughShortcuts(key, cmdKey));
+    EXPECT_EQ(shown.responder.performed,
+              (std::vector<std::string>{"topItem:", "deepItem:", "keyLater:", "attachedLast:"}));
+}
+
+// A menu measured or opened for the first time shows every item in order with the properties set
+// before, its submenus as cascades that hold their items; items added or removed afterwards show at
+// once.
+TEST(MenuOnScreen, ShowsItsItemsAsSetBeforeItFirstOpened)
+{
+    ShownMainMenu shown;
+    NSMenu* top = shown.top.get();
+    top->addItemWithTitle_action_keyEquivalent(CFSTR("First"), nullptr, nullptr)->setState(NSOnState);
+    top->addItemWithTitle_action_keyEquivalent(CFSTR("With key"), nullptr, CFSTR("j"));
+    top->addItem(CFRef<NSMenuItem*>::adopt(NSMenuItem::createSeparatorItem()));
+    NSMenuItem* off = top->addItemWithTitle_action_keyEquivalent(CFSTR("Off"), nullptr, nullptr);
+    off->setEnabled(false);
+    off->setIndentationLevel(1);
+    const CFRef<NSMenu*> more = submenuOf(top, CFSTR("More"));
+    more->addItemWithTitle_action_keyEquivalent(CFSTR("Inside"), nullptr, nullptr);
+    top->insertItem_atIndex(CFRef<NSMenuItem*>::adopt(new NSMenuItem(CFSTR("Inserted"), nullptr, nullptr)), 1);
+
+    const auto look = [](QMenu* menu) {
+        std::vector<std::string> seen;
+        for (QAction* action : menu->actions())
+            seen.push_back(action->isSeparator() ? "-"
+                                                 : action->text().toStdString() + (action->isChecked() ? " on" : "") +
+                                                       (action->isEnabled() ? "" : " off") +
+                                                       (action->menu() ? " >" : ""));
+        return seen;
+    };
+    ASSERT_NE(shown.bar(), nullptr);
+    ASSERT_EQ(shown.bar()->actions().size(), 1);
+    QMenu* menu = shown.bar()->actions().front()->menu();
+    ASSERT_NE(menu, nullptr);
+    const QSize measured = menu->sizeHint();   // as the menu bar measures a menu to place it
+    menu->popup(QPoint(100, 100));
+    EXPECT_EQ(menu->sizeHint(), measured);
+    EXPECT_EQ(look(menu), (std::vector<std::string>{"First on", "Inserted", "With key", "-", "    Off off", "More >"}));
+    QMenu* cascade = menu->actions().back()->menu();
+    EXPECT_EQ(look(cascade), std::vector<std::string>{"Inside"}) << "placed by its items before it opens";
+
+    top->removeItemAtIndex(0);
+    top->insertItem_atIndex(CFRef<NSMenuItem*>::adopt(new NSMenuItem(CFSTR("Added while open"), nullptr, nullptr)), 2);
+    const CFRef<NSMenu*> later = submenuOf(top, CFSTR("Later"));
+    later->addItemWithTitle_action_keyEquivalent(CFSTR("Later inside"), nullptr, nullptr);
+    EXPECT_EQ(look(menu),
+              (std::vector<std::string>{"Inserted", "With key", "Added while open", "-", "    Off off", "More >", "Later >"}));
+    EXPECT_EQ(look(menu->actions().back()->menu()), std::vector<std::string>{"Later inside"});
+    menu->hide();
 }
