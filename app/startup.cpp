@@ -195,7 +195,7 @@ SInt32 startup_application()
     g_CURSOR__STOP_changes = 0;
     g_current_cursor_shape = -1;
     g_MSG_use_NSAlert = 0;
-    dispatch_after_first_paint(showOverlayWindow);
+    showOverlayWindow();
     NSTimer::scheduledTimerWithTimeInterval(kReopenDelay, false, [](NSTimer*) { reopenRememberedWindows(); });
     if (NSAppKitVersionNumber > kKitVersionWithNewCapture)
         Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 2);
