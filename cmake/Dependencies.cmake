@@ -25,5 +25,7 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
 # The keypad's USB-serial adapter, found and watched by its USB identity.
 pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)
+# The font configuration, read on a worker while the toolkit starts.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Key derivation (PBKDF2) of the messages between copies.
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)

@@ -6,6 +6,7 @@
 #include "platform/appkit/accessibility.h"
 #include "platform/appkit/blocked_clicks_qt.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/font_configuration.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/modal_clicks_qt.h"
 #include "platform/appkit/notification_center.h"
@@ -307,8 +308,14 @@ NSApplication::~NSApplication() = default;
 
 NSApplication* NSApplication::sharedApplication()
 {
-    // Never destroyed: the toolkit must not be torn down by static destructors.
-    static NSApplication* const shared = new NSApplication;
+    // Never destroyed: the toolkit must not be torn down by static destructors. The font
+    // configuration is read on a worker while the toolkit connects to the display.
+    static NSApplication* const shared = [] {
+        platform::startReadingFontConfiguration();
+        auto* application = new NSApplication;
+        platform::awaitFontConfiguration();
+        return application;
+    }();
     NSApp = shared;
     return shared;
 }
