@@ -195,7 +195,7 @@ SInt32 startup_application()
     g_CURSOR__STOP_changes = 0;
     g_current_cursor_shape = -1;
     g_MSG_use_NSAlert = 0;
-    showOverlayWindow();
+    dispatch_after_first_paint(showOverlayWindow);
     NSTimer::scheduledTimerWithTimeInterval(kReopenDelay, false, [](NSTimer*) { reopenRememberedWindows(); });
     if (NSAppKitVersionNumber > kKitVersionWithNewCapture)
         Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 2);
@@ -240,7 +240,7 @@ SInt32 Initialise_Procedures_1()
 
 OSStatus mg_App_EventHandler(EventHandlerCallRef, EventRef event, void*)
 {
-    return Handle_QmCh_Event2(event) ? noErr : eventNotHandledErr;
+    return Handle_QmCh_Event2(event) ? OSStatus{noErr} : OSStatus{eventNotHandledErr};
 }
 
 void installAppQmChHandler()
