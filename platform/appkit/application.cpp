@@ -311,9 +311,8 @@ NSApplication* NSApplication::sharedApplication()
     // Never destroyed: the toolkit must not be torn down by static destructors. The font
     // configuration is read on a worker while the toolkit connects to the display.
     static NSApplication* const shared = [] {
-        platform::startReadingFontConfiguration();
-        auto* application = new NSApplication;
-        platform::awaitFontConfiguration();
+        NSApplication* application = nullptr;
+        platform::readFontConfigurationDuring([&] { application = new NSApplication; });
         return application;
     }();
     NSApp = shared;

@@ -4,32 +4,20 @@
 
 #include <future>
 #include <system_error>
-#include <utility>
 
 namespace platform {
 
-namespace {
-
-bool gStarted = false;
-std::future<void> gReading;
-
-}  // namespace
-
-void startReadingFontConfiguration()
+void readFontConfigurationDuring(const std::function<void()>& work)
 {
-    if (std::exchange(gStarted, true))
-        return;
+    std::future<void> reading;
     try {
-        gReading = std::async(std::launch::async, [] { FcInit(); });
+        reading = std::async(std::launch::async, [] { FcInit(); });
     } catch (const std::system_error&) {
-        // No thread to spare: the toolkit reads the configuration at its first font.
+        // No thread to spare.
     }
-}
-
-void awaitFontConfiguration()
-{
-    if (gReading.valid())
-        gReading.get();
+    work();
+    if (reading.valid())
+        reading.get();
 }
 
 }  // namespace platform
