@@ -73,7 +73,8 @@ double editListSeconds(const std::u16string& field)
 
 long editListNumber(const std::u16string& field) { return CFStringGetIntValue(editListString(field).get()); }
 
-// Where the lines of an edit list go: into a timeline, or into counts that bound them.
+// Where the lines of an edit list go: into a timeline, or into counts that bound them (and end the
+// reading once past a bound).
 class TimelineLines {
 public:
     explicit TimelineLines(Time_Line__& timeline) : timeline_(timeline) {}
@@ -95,6 +96,8 @@ public:
         timeline_.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
     }
 
+    bool done() const { return false; }
+
 private:
     Time_Line__& timeline_;
 };
@@ -113,6 +116,7 @@ public:
         return 0;
     }
     void label(SInt32, SInt32, const std::u16string&) { ++labels_; }
+    bool done() const { return !withinBounds(); }
     bool withinBounds() const
     {
         return rows_.size() <= kMaximumImportedRows && instances_ <= kMaximumImportedInstances &&
@@ -160,7 +164,7 @@ void readLines(CFStringRef text, Target& target)
 {
     FieldReader fields(text->characters());
     if (fields.skipLine()) {
-        while (readLine(fields, target)) {
+        while (!target.done() && readLine(fields, target)) {
         }
     }
 }
