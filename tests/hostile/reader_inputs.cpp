@@ -10,9 +10,14 @@
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
 #include "importers/nhl_report_rows.h"
+#include "importers/pasted_texts.h"
+#include "importers/sportsdata/nested_xml_parser.h"
+#include "importers/sportsdata/sportvu_match_importer.h"
+#include "importers/sportsdata/sportvu_model.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"
+#include "platform/xml/xml_events.h"
 #include "platform/xml/xml_tree.h"
 
 #include <fstream>
@@ -83,6 +88,26 @@ const std::vector<ReaderInput>& readerInputs()
          amiscoRead},
         {"amisco-paste-20000-lines-of-one-time",
          [] { return lines(20'000, [](long) { return std::string("A\t1 - 00:10\tPass\tB\tC"); }); }, amiscoRead},
+        {"meti-paste-20000-lines",
+         [] { return lines(20'000, [](long i) { return "0:" + clock(i) + " Patient HR set to " + std::to_string(60 + i % 90); }); },
+         [](const std::string& path) {
+             std::unique_ptr<generic_IMPORT_class> list;
+             std::u16string title;
+             return IMPORT__METI_Fill_Import_Class(fileText(path)->characters(), list, title) == 1;
+         }},
+        {"tracking-moments-40000-of-one-player",
+         [] {
+             return "<match><season season=\"2014\"/>" + lines(40'000, [](long i) {
+                        return "<moment event-id=\"4\" global-player-id=\"3\" time=\"" + std::to_string(1000 + i) +
+                               "\" event-desc=\"Shot\"/>";
+                    }) + "</match>";
+         },
+         [](const std::string& path) {
+             static const auto server = KQSportVUXMLServer::initWithServerRootURL("http://127.0.0.1:1/");
+             const std::string bytes = fileBytes(path);
+             platform::xml::EventParser reader(bytes);
+             return KQNestedXMLParser::make(&reader, KQSportVUMatchImporter::initWithServer(server, "match.xml"))->parse();
+         }},
         {"nhl-report-paste-50000-lines",
          [] {
              return lines(50'000, [](long i) {
