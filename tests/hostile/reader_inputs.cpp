@@ -3,6 +3,7 @@
 #include "reader_inputs.h"
 
 #include "importers/amisco_paste.h"
+#include "importers/csv_import.h"
 #include "importers/dfl/events.h"
 #include "importers/edit_list_import.h"
 #include "importers/imported_items.h"
@@ -88,6 +89,16 @@ const std::vector<ReaderInput>& readerInputs()
          amiscoRead},
         {"amisco-paste-20000-lines-of-one-time",
          [] { return lines(20'000, [](long) { return std::string("A\t1 - 00:10\tPass\tB\tC"); }); }, amiscoRead},
+        {"csv-20MB-of-short-values",
+         [] {
+             return "Mins,Secs,Frames,Player,Event\n" + lines(1'200'000, [](long i) {
+                        return std::to_string(i / 1500) + "," + std::to_string(i / 25 % 60) + "," + std::to_string(i % 25) + ",A,T";
+                    });
+         },
+         [](const std::string& path) {
+             CSVImportController_XB importer;
+             return importer.f_userChoseFile_error(path, nullptr);
+         }},
         {"meti-paste-20000-lines",
          [] { return lines(20'000, [](long i) { return "0:" + clock(i) + " Patient HR set to " + std::to_string(60 + i % 90); }); },
          [](const std::string& path) {
