@@ -4,8 +4,8 @@
 // size: the time per doubling (2 for a linear reader; goal at most 2.2), the peak beyond the
 // reader's result as a multiple of the input (goal at most 4; the result is the heap still in use
 // when the reader returns), and the time of a bare loop over the same bytes, cutting them into
-// lines and fields, in the same run. A size that takes over kBudgetSeconds ends its reader's
-// series.
+// lines and fields, in the same run. A size that takes over kBudgetSeconds of processor time ends
+// its reader's series.
 #include "core/text_file_primitives.h"
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
@@ -73,6 +73,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -703,6 +704,21 @@ double heapBytesInUse()
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
+// The processor time a running child has taken, from the kernel's account of it.
+double childCpuSeconds(pid_t child)
+{
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::atof(field.c_str());
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // The reader over the bytes in a child process.
 Run runInChild(const Reader& reader, const std::string& bytes)
 {
@@ -730,12 +746,11 @@ Run runInChild(const Reader& reader, const std::string& bytes)
     }
     close(channel[1]);
     Run run;
-    const auto started = std::chrono::steady_clock::now();
     for (;;) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child)
             break;
-        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kBudgetSeconds)) {
+        if (childCpuSeconds(child) > kBudgetSeconds) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             close(channel[0]);
