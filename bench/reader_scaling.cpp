@@ -728,6 +728,8 @@ Run runInChild(const Reader& reader, const std::string& bytes)
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        // The parent's free heap, resident already, would hide the reader's own growth.
+        malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const long baseline = statusKilobytes("VmRSS:");
         const double heapBefore = heapBytesInUse();
