@@ -99,10 +99,17 @@ void addSoundInputs(const char* formatName, std::vector<CaptureDeviceInfo>& devi
 
 CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound, bool pacedByClock)
 {
+    // Paced, pictures are stamped with the clock as they come, so that pictures a starved machine
+    // makes late leave a gap. The sound is stamped by its samples from the clock time of its first:
+    // stamped as it came, each sound frame would sort after the picture read before it, and the
+    // thread that reads both would take one sound frame per picture.
+    const std::string clock = "(RTCTIME-RTCSTART)/(TB*1000000)";
     std::string graph = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height)
-                        + ":rate=" + std::to_string(framesPerSecond) + (pacedByClock ? ",realtime" : "") + "[out0]";
+                        + ":rate=" + std::to_string(framesPerSecond) + (pacedByClock ? ",realtime,setpts=" + clock : "") + "[out0]";
     if (withSound)
-        graph += std::string(";sine=frequency=1000:sample_rate=48000") + (pacedByClock ? ",arealtime" : "") + "[out1]";
+        graph += ";sine=frequency=1000:sample_rate=48000"
+                 + (pacedByClock ? ",arealtime,asetpts='if(eq(N,0),st(0," + clock + "));ld(0)+N/SR/TB'" : std::string())
+                 + "[out1]";
     return {"lavfi", graph, {}};
 }
 
@@ -112,15 +119,9 @@ std::vector<CaptureDeviceInfo> CaptureDevices()
     if (!captureLibrary())
         return devices;
     // A machine without a camera can be given the test camera (testsrc2 with a tone, paced by
-    // the clock) for trying capture by hand: QUILL_CAPTURE_TEST_CAMERA=1. As a device's, its
-    // pictures and sound are stamped with the clock, so that pictures a starved machine makes late
-    // leave a gap instead of holding the recording's time back.
+    // the clock) for trying capture by hand: QUILL_CAPTURE_TEST_CAMERA=1.
     if (const char* test = std::getenv("QUILL_CAPTURE_TEST_CAMERA"); test && *test && std::string(test) != "0")
-        devices.push_back({{"lavfi",
-                            "testsrc2=size=640x360:rate=25,realtime,setpts=(RTCTIME-RTCSTART)/(TB*1000000)[out0];"
-                            "sine=frequency=1000:sample_rate=48000,arealtime,asetpts=(RTCTIME-RTCSTART)/(TB*1000000)[out1]",
-                            {}},
-                           "Test camera", true, true});
+        devices.push_back({TestCameraSource(640, 360, 25, true, true), "Test camera", true, true});
     // And a sound input alone (a tone, paced by the clock): QUILL_CAPTURE_TEST_SOUND=1.
     if (const char* test = std::getenv("QUILL_CAPTURE_TEST_SOUND"); test && *test && std::string(test) != "0")
         devices.push_back({{"lavfi", "sine=frequency=440:sample_rate=48000,arealtime[out0]", {}}, "Test sound input", false, true});

@@ -35,7 +35,8 @@ struct CaptureSource {
 
 // The lavfi test sources of a camera with sound: testsrc2 at width x height and framesPerSecond,
 // and a 1 kHz sine at 48 kHz, in one graph so that their samples come in time order. Unpaced, they
-// come as fast as the recording takes them; paced by the clock, at the rate a camera gives them.
+// come as fast as the recording takes them; paced by the clock, at the rate a camera gives them and
+// stamped with the clock as a device stamps them (the test camera of CaptureDevices).
 CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound = true,
                                bool pacedByClock = false);
 
