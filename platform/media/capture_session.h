@@ -75,6 +75,16 @@ struct CaptureSample {
     const CaptureFrame* frame = nullptr;   // valid during the handler's call
 };
 
+// The pictures waiting for the output thread, which encodes them: while the encoder falls behind
+// they wait, within a bound (a few seconds, which a starved machine's encoder can catch up on);
+// a picture of a source paced by the clock that finds the bound reached is dropped.
+struct CaptureQueueDepth {
+    SInt32 pictures = 0;          // waiting now
+    SInt64 ticks = 0;             // their time
+    SInt64 deepestTicks = 0;      // the most time that waited since the session started
+    UInt32 droppedPictures = 0;   // for want of room since the session started
+};
+
 class CaptureSession {
 public:
     // Called on the output thread for every sample, before the output writes it; the handler may
@@ -106,6 +116,7 @@ public:
     void startRunning();
     void stopRunning();
     bool isRunning() const;
+    CaptureQueueDepth queueDepth() const;
 
 private:
     struct State;

@@ -617,6 +617,47 @@ TEST_F(DroppingCameraTest, TheRecordedTimeHoldsTheTimeOfTheLostFrames)
     EXPECT_NEAR(manager_.recordedDuration(), videoTicks(parts[0].first), kFrameTicks);
 }
 
+// A camera with sound paced by the clock, whose encoder stops for a while once a second of the
+// recording has been written: the pictures wait for it within the session's bound, beyond which
+// they are dropped and reported as missing.
+class SlowEncoderTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override { return TestCameraSource(160, 120, kFramesPerSecond, true, true); }
+
+    void recordWithAStall(std::chrono::milliseconds stall)
+    {
+        std::atomic<int> pictures = 0;
+        manager_.setSampleObserver([&](const CaptureSample& sample) {
+            if (sample.mediaType == CaptureMediaType::Video && manager_.isRecording() && ++pictures == kFramesPerSecond)
+                std::this_thread::sleep_for(stall);
+        });
+        manager_.setMoviePartDuration(0);
+        session_.startRunning();
+        manager_.startRecordingWithOrientation(0);
+        waitForRecorded(1.0 + std::chrono::duration<double>(stall).count() + 1.0);
+        stopAndWait();
+    }
+};
+
+TEST_F(SlowEncoderTest, PicturesWaitForAnEncoderThatFallsBehindAndNoneIsLost)
+{
+    recordWithAStall(1500ms);
+    const CaptureQueueDepth depth = session_.queueDepth();
+    EXPECT_GE(depth.deepestTicks, kCaptureTimeScale) << "the pictures of the stall waited";
+    EXPECT_EQ(depth.droppedPictures, 0u);
+    EXPECT_EQ(manager_.droppedSamples(), 0u);
+    EXPECT_TRUE(log_.missingReports.empty());
+}
+
+TEST_F(SlowEncoderTest, PicturesBeyondTheBoundAreDroppedAndReportedAsMissing)
+{
+    recordWithAStall(6s);
+    const CaptureQueueDepth depth = session_.queueDepth();
+    EXPECT_GT(depth.droppedPictures, 0u);
+    EXPECT_GE(manager_.droppedSamples(), depth.droppedPictures) << "each dropped picture leaves a gap in the part";
+    EXPECT_FALSE(log_.missingReports.empty());
+}
+
 // A camera unplugged after two seconds.
 class VanishingCameraTest : public PartWriterTest {
 protected:
