@@ -121,15 +121,16 @@ void addSoundInputs(const char* formatName, std::vector<CaptureDeviceInfo>& devi
 CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound, bool pacedByClock)
 {
     // Paced, pictures are stamped with the clock as they come, so that pictures a starved machine
-    // makes late leave a gap. The sound is stamped by its samples from the clock time of its first:
-    // stamped as it came, each sound frame would sort after the picture read before it, and the
-    // thread that reads both would take one sound frame per picture.
+    // makes late leave a gap. The sound is stamped by its samples from the clock time of its first
+    // and catches up however long it was held up, as a device's buffered samples do: it keeps its
+    // place among the pictures, which the one thread that reads both takes in time order. Stamped
+    // as it came, one sound frame would be taken per picture.
     const std::string clock = "(RTCTIME-RTCSTART)/(TB*1000000)";
     std::string graph = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height)
                         + ":rate=" + std::to_string(framesPerSecond) + (pacedByClock ? ",realtime,setpts=" + clock : "") + "[out0]";
     if (withSound)
         graph += ";sine=frequency=1000:sample_rate=48000"
-                 + (pacedByClock ? ",arealtime,asetpts='if(eq(N,0),st(0," + clock + "));ld(0)+N/SR/TB'" : std::string())
+                 + (pacedByClock ? ",arealtime=limit=86400,asetpts='if(eq(N,0),st(0," + clock + "));ld(0)+N/SR/TB'" : std::string())
                  + "[out1]";
     return {"lavfi", graph, {}};
 }

@@ -15,7 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -656,6 +660,49 @@ TEST_F(SlowEncoderTest, PicturesBeyondTheBoundAreDroppedAndReportedAsMissing)
     EXPECT_GT(depth.droppedPictures, 0u);
     EXPECT_GE(manager_.droppedSamples(), depth.droppedPictures) << "each dropped picture leaves a gap in the part";
     EXPECT_FALSE(log_.missingReports.empty());
+}
+
+// The whole program held up for a while, as a starved machine holds it: a child process stops it
+// and lets it go on again. The recording keeps all its sound, and its pictures come at their rate
+// again once it goes on.
+TEST_F(SlowEncoderTest, ARecordingHeldUpKeepsItsSoundAndGoesOnWithItsPictures)
+{
+    constexpr double kHeldSeconds = 3;
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(1.0);
+    const pid_t self = ::getpid();
+    if (const pid_t child = ::fork(); child == 0) {
+        ::kill(self, SIGSTOP);
+        const timespec held{static_cast<time_t>(kHeldSeconds), 0};
+        ::nanosleep(&held, nullptr);
+        ::kill(self, SIGCONT);
+        ::_exit(0);
+    } else {
+        ASSERT_GT(child, 0);
+        ::waitpid(child, nullptr, 0);
+    }
+    waitForRecorded(1.0 + kHeldSeconds + 2.0);
+    stopAndWait();
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 1u);
+    const auto file = MediaFile::open(parts[0].first);
+    ASSERT_TRUE(file);
+    double pictureSeconds = 0, soundSeconds = 0;
+    SInt64 pictures = 0;
+    for (const MediaStream& stream : file->streams()) {
+        const double seconds = static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
+        if (stream.mediaType == 'vide') {
+            pictureSeconds = seconds;
+            pictures = stream.sampleCount;
+        } else if (stream.mediaType == 'soun') {
+            soundSeconds = seconds;
+        }
+    }
+    EXPECT_NEAR(soundSeconds, pictureSeconds, 0.1) << "all the sound, the time held up too";
+    EXPECT_GE(pictures, static_cast<SInt64>((pictureSeconds - kHeldSeconds - 0.5) * kFramesPerSecond))
+        << "the pictures but those of the time held up, in " << pictureSeconds << " s";
 }
 
 // A camera unplugged after two seconds.
