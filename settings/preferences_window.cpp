@@ -429,6 +429,22 @@ bool preferences_WX::windowShouldClose(NSWindow*)
     return true;
 }
 
+void preferences_WX::windowWillClose(NSWindow* closing)
+{
+    if (observingMoves_)
+        NSNotificationCenter::defaultCenter()->removeObserver(moveToken_);
+    observingMoves_ = false;
+    m_outlineView->setDataSource(nullptr);
+    m_outlineView->setDelegate(nullptr);
+    closing->setDelegate(nullptr);
+    WINDOW_LIST_PRV__Remove_Window(closing);
+    CFRetain(closing);   // lives until the close under way has finished
+    CFAutorelease(closing);
+    setWindow(nullptr);
+    m_leftView = m_rightView = m_selectionView = m_buttons = nullptr;
+    m_outlineView = nullptr;
+}
+
 bool preferences_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     if (isWindowAction(action, "my_ok:"))

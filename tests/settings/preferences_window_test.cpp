@@ -5,6 +5,8 @@
 #include "settings/folder_popups.h"
 #include "settings/preference_panes.h"
 #include "settings/preferences_window.h"
+#include "core/window_types.h"
+#include "ui/front_windows.h"
 #include "core/translation.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/notification_center.h"
@@ -214,6 +216,44 @@ TEST_F(PreferencesWindow, CancelAndTheCloseBoxPutEditsBackAndOkSaves)
         EXPECT_EQ(storedBool("Timeline", "sort_new_timeline_rows_during_coding"), kept);
         if (kept)
             Prefs::setBool_forPane_withKey_withBool(CFSTR("Timeline"), CFSTR("sort_new_timeline_rows_during_coding"), false);
+    }
+}
+
+TEST_F(PreferencesWindow, TheWindowOpensAgainInTheSameRunAfterEachWayOfClosingIt)
+{
+    // Each opening shows the panes in a shown window and takes a new Cancel snapshot: Cancel and
+    // the close box put back what the OK before them saved.
+    enum class Ending { ok, cancel, closeBox };
+    struct Round {
+        Ending ending;
+        bool kept;
+    };
+    preferences_WX* controller = preferences_WX::sharedManager();
+    for (const Round& round : {Round{Ending::ok, true}, Round{Ending::cancel, true}, Round{Ending::closeBox, true},
+                               Round{Ending::ok, false}}) {
+        PREF__new_window();
+        ASSERT_EQ(preferences_WX::sharedManager(), controller);
+        NSWindow* window = controller->window();
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(Front_NSWindow_Of_Type(PREFERENCES_WINDOW), window);
+        ASSERT_TRUE(controller->selectRow(static_cast<NSInteger>(controller->index_with_name(CFSTR("Timelines")))));
+        KQPreferencePane* timeline = paneOf(controller);
+        ASSERT_EQ(timeline->view()->window(), window) << "the pane is not in the window shown";
+        click(timeline, "sort_new_timeline_rows_during_coding");
+        switch (round.ending) {
+        case Ending::ok:
+            controller->my_ok(nullptr);
+            break;
+        case Ending::cancel:
+            controller->my_cancel(nullptr);
+            break;
+        case Ending::closeBox:
+            window->performClose();
+            break;
+        }
+        EXPECT_FALSE(NSWindow::isLive(window) && window->isVisible());
+        EXPECT_EQ(Front_NSWindow_Of_Type(PREFERENCES_WINDOW), nullptr);
+        EXPECT_EQ(storedBool("Timeline", "sort_new_timeline_rows_during_coding"), round.kept);
     }
 }
 
