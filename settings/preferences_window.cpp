@@ -191,6 +191,7 @@ void preferences_WX::loadWindow()
     const CGFloat width = kListWidth + 400;
     auto* window = new NSWindow(NSMakeRect(0, 0, width, height), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
     window->setReleasedWhenClosed(false);
+    window->setShowsMainMenu(false);   // its commands are its buttons
     window->setTitle(KQTranslate(CFSTR("Preferences"), CFSTR("Preferences window title")));
     auto* content = new NSView(NSMakeRect(0, 0, width, height));
     NSWindow_setContentView(window, content);

@@ -172,11 +172,19 @@ public:
         if (!menuBar_)
             return;
         platform::fillMainMenuBar(menuBar_);
-        menuBar_->setHidden(menuBar_->actions().isEmpty() || windowFlags().testFlag(Qt::FramelessWindowHint));
+        menuBar_->setHidden(!menuBarWanted_ || menuBar_->actions().isEmpty() ||
+                            windowFlags().testFlag(Qt::FramelessWindowHint));
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
         placeToolBar();
         if (owner_)
             platform::layOutContentView(owner_);
+    }
+    void setMenuBarWanted(bool wanted)
+    {
+        if (wanted == menuBarWanted_)
+            return;
+        menuBarWanted_ = wanted;
+        refreshMenuBar();
     }
     int menuBarHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0; }
     int toolBarHeight() const { return toolBar_ && !toolBar_->isHidden() ? toolBar_->sizeHint().height() : 0; }
@@ -470,10 +478,12 @@ private:
 
     NSWindow* owner_;
     QMenuBar* menuBar_ = nullptr;
+    bool menuBarWanted_ = true;
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
     std::vector<CFRef<NSView*>> toolBarViews_;   // the views of shown items, whose widgets the strip holds
     bool activationRequested_ = false;
+    bool restackWhenExposed_ = false;
     // A maximising is asked about once, then either refused or approved and let stand.
     enum class Zoom { idle, restoring, asking, approved } zoom_ = Zoom::idle;
     bool shaping_ = false;   // rendering subviews for the shape sends them events that ask again
@@ -1378,6 +1388,7 @@ void NSWindow::beginSheet(NSWindow* sheet)
         return;
     sheet_ = sheet;
     sheet->sheetParent_ = this;
+    sheet->setShowsMainMenu(false);   // the window it hangs from carries the menus
     // Hangs from the top of the content area, centred across the window.
     const NSRect content = contentRectForFrameRect(frame_);
     const NSRect own = sheet->frame();
@@ -1749,6 +1760,15 @@ bool platform::toolbarItemScreenCentre(const NSToolbarItem* item, Point& where)
     const QPoint global = button->mapToGlobal(button->rect().center()) - primaryScreenTopLeft();
     where = Point{static_cast<SInt16>(global.y()), static_cast<SInt16>(global.x())};
     return true;
+}
+
+void NSWindow::setShowsMainMenu(bool shows)
+{
+    showsMainMenu_ = shows;
+    if (HostWidget* widget = Host::widgetOf(this)) {
+        widget->setMenuBarWanted(shows);
+        syncHostGeometry();
+    }
 }
 
 void NSWindow::setToolbar(NSToolbar* toolbar)
