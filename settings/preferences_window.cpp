@@ -1,5 +1,6 @@
 #include "settings/preferences_window.h"
 
+#include "core/developer_mode.h"
 #include "core/translation.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -125,7 +126,8 @@ void preferences_WX::buildList()
         KQPreferencePane* (*make)();
     };
     // The flagging, remote and developer panes are built above the window: their rows hold slots;
-    // the Movies pane gets its hotkey buttons there.
+    // the Movies pane gets its hotkey buttons there. The developer pane is listed in developer mode
+    // only.
     static const Pane kPanes[] = {
         {"General", "NSPreferencesGeneral", 0, []() -> KQPreferencePane* { return new pref_general(); }},
         {"Capture", "icon-preferences-capture.png", 0, []() -> KQPreferencePane* { return new pref_capture_WX(); }},
@@ -150,10 +152,12 @@ void preferences_WX::buildList()
         {"Developer", "NSComputer", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Developer"); }},
     };
     for (const Pane& pane : kPanes) {
+        const bool developerPane = std::string(pane.title) == "Developer";
+        if (developerPane && !KQDeveloperMode())
+            continue;
         const auto english = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pane.title));
-        CFStringRef title = std::string(pane.title) == "Developer"
-                                ? english.get()
-                                : KQTranslate(english.get(), CFSTR("Preference title. Make short"));
+        CFStringRef title =
+            developerPane ? english.get() : KQTranslate(english.get(), CFSTR("Preference title. Make short"));
         push_preferenceWithName_imageName_viewController(title, pane.image, pane.icon, pane.make());
     }
 }

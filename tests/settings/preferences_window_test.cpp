@@ -5,6 +5,7 @@
 #include "settings/folder_popups.h"
 #include "settings/preference_panes.h"
 #include "settings/preferences_window.h"
+#include "core/developer_mode.h"
 #include "core/window_types.h"
 #include "ui/front_windows.h"
 #include "core/translation.h"
@@ -275,7 +276,16 @@ TEST_F(PreferencesWindow, DefaultResetsTheShownPaneOnly)
 TEST_F(PreferencesWindow, RowsFollowNamesAndTheRememberedRow)
 {
     preferences_WX* window = preferences_WX::sharedManager();
+    EXPECT_EQ(window->m_list().size(), 16u);   // the Developer pane in developer mode only
+    EXPECT_EQ(text(window->m_list().back().name.get()), "Palisade");
+    preferences_WX::discardShared();
+    KQSetDeveloperMode(true);
+    window = preferences_WX::sharedManager();
     EXPECT_EQ(window->m_list().size(), 17u);
+    EXPECT_EQ(text(window->m_list().back().name.get()), "Developer");
+    preferences_WX::discardShared();
+    KQSetDeveloperMode(false);
+    window = preferences_WX::sharedManager();
     EXPECT_EQ(window->index_with_name(CFSTR("Capture")), 1u);
     EXPECT_EQ(window->index_with_name(CFSTR("No such pane")), 0u);
     EXPECT_EQ(window->index_with_name(nullptr), 0u);
