@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -382,6 +384,55 @@ TEST_F(PreferencesWindow, FullScreenOutputIsChosenAmongTheScreens)
     output->performClick();
     EXPECT_EQ(Prefs::int_forPane_withKey(CFSTR("General"), CFSTR("full_screen_output_index")), 1);
     platform::setScreenService(nullptr);
+}
+
+// The panes whose controls follow their keys show readable labels: those the older preferences
+// dialog gives its settings where it has one, and no key's raw name; the access permissions are
+// chosen as "read" or "read & write".
+TEST_F(PreferencesWindow, PaneRowsAreLabelledAsAnalystsReadThem)
+{
+    const auto labelOf = [](KQPreferencePane* pane, const char* key) -> std::string {
+        const std::vector<NSView*>& views = pane->view()->subviews();
+        const auto control = std::find(views.begin(), views.end(), pane->controlForKey(key));
+        if (control == views.end() || control == views.begin())
+            return "";
+        auto* caption = dynamic_cast<NSTextField*>(*(control - 1));
+        return caption ? text(caption->stringValue()) : "";
+    };
+    const auto general = CFRef<KQPreferencePane*>::adopt(new pref_general());
+    const auto movies = CFRef<KQPreferencePane*>::adopt(new pref_Movies_controller());
+    const auto windows = CFRef<KQPreferencePane*>::adopt(new pref_Windows_controller());
+    struct Row {
+        KQPreferencePane* pane;
+        const char* key;
+        const char* label;
+    };
+    const Row rows[] = {
+        {general.get(), "auto_load_files", "Auto load files"},
+        {general.get(), "automaticallyCheckForUpdates", "Check for updates automatically"},
+        {general.get(), "everyone_access_permissions", "Everyone access permissions:"},
+        {general.get(), "group_access_permissions", "Group access permissions:"},
+        {movies.get(), "auto_play_movies_created", "Auto play movies created"},
+        {movies.get(), "duration_of_text_movies_for_instances", "Duration of text movies for instances (seconds):"},
+        {windows.get(), "maximum_number_of_instance_movies", "Maximum number of instance movies:"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(labelOf(row.pane, row.key), row.label) << row.key;
+    const std::vector<NSView*>& views = general->view()->subviews();
+    for (std::size_t index = 0; index < views.size(); index += 2) {
+        auto* caption = dynamic_cast<NSTextField*>(views[index]);
+        ASSERT_NE(caption, nullptr);
+        const std::string label = text(caption->stringValue());
+        EXPECT_TRUE(label.find('_') == std::string::npos && std::isupper(static_cast<unsigned char>(label[0])))
+            << "General shows the raw label " << label;
+    }
+    auto* everyone = dynamic_cast<NSPopUpButton*>(general->controlForKey("everyone_access_permissions"));
+    ASSERT_NE(everyone, nullptr);
+    ASSERT_EQ(everyone->numberOfItems(), 2);
+    EXPECT_EQ(text(everyone->titleOfSelectedItem()), "read & write");   // the default, 1
+    everyone->selectItemAtIndex(0);
+    everyone->performClick();
+    EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("General"), CFSTR("everyone_access_permissions")));
 }
 
 TEST_F(PreferencesWindow, FolderPopUpOffersTheCapturePackage)
