@@ -402,6 +402,7 @@ TEST_F(PreferencesWindow, PaneRowsAreLabelledAsAnalystsReadThem)
     const auto general = CFRef<KQPreferencePane*>::adopt(new pref_general());
     const auto movies = CFRef<KQPreferencePane*>::adopt(new pref_Movies_controller());
     const auto windows = CFRef<KQPreferencePane*>::adopt(new pref_Windows_controller());
+    const auto timelines = CFRef<KQPreferencePane*>::adopt(new pref_timeline_WX());
     struct Row {
         KQPreferencePane* pane;
         const char* key;
@@ -415,6 +416,9 @@ TEST_F(PreferencesWindow, PaneRowsAreLabelledAsAnalystsReadThem)
         {movies.get(), "auto_play_movies_created", "Auto play movies created"},
         {movies.get(), "duration_of_text_movies_for_instances", "Duration of text movies for instances (seconds):"},
         {windows.get(), "maximum_number_of_instance_movies", "Maximum number of instance movies:"},
+        // A timeline among the recent items keeps its place: the label says so.
+        {timelines.get(), "Open_timelines_with_playhead_set_to_start",
+         "Open timelines with the playhead at the start, unless opened recently"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(labelOf(row.pane, row.key), row.label) << row.key;
