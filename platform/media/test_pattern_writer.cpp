@@ -46,6 +46,8 @@ const char* formatName(TestContainer container)
         return "mp4";
     case TestContainer::TransportStream:
         return "mpegts";
+    case TestContainer::Matroska:
+        return "matroska";
     case TestContainer::QuickTime:
         break;
     }
@@ -227,7 +229,8 @@ bool sensible(const TestPattern& pattern)
 {
     return pattern.width > 0 && pattern.height > 0 && pattern.width % 2 == 0 && pattern.height % 2 == 0
         && pattern.framesPerSecond > 0 && pattern.frameRateDivisor > 0 && pattern.frameCount > 0 && pattern.keyFrameInterval >= 0
-        && (pattern.startSeconds >= 0 || pattern.container != TestContainer::TransportStream) && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
+        && (pattern.startSeconds >= 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4)
+        && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
         && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream);
 }
 

@@ -1,6 +1,6 @@
 // Small movie files of a generated test pattern (moving diagonal bands), for tests and benchmarks:
 // one video stream (MPEG-4 part 2, or H.264 where the encoder exists) and optionally a sine tone,
-// in a QuickTime, MPEG-4 or MPEG transport stream file, written with libavformat and libavcodec,
+// in a QuickTime, MPEG-4, MPEG transport stream or Matroska file, written with libavformat and libavcodec,
 // whole (the file appears only once complete) and with the user's umask. Each picture carries its
 // frame number as a row of 16 black or white blocks across the top (most significant bit first,
 // white for one), large enough to survive compression. Any thread.
@@ -13,7 +13,7 @@
 namespace platform::media {
 
 enum class TestVideoCodec { Mpeg4, H264 };
-enum class TestContainer { QuickTime, Mpeg4, TransportStream };
+enum class TestContainer { QuickTime, Mpeg4, TransportStream, Matroska };
 enum class TestSound { None, SineAac, SinePcm };
 
 struct TestPattern {
