@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -78,6 +79,26 @@ void limitToMediaThere(MediaStream& info, AVStream* stream, SInt64 fileSize)
         return;
     info.endsEarly = true;
     info.duration = std::clamp<SInt64>(missing - info.startTime, 0, info.duration);
+}
+
+// Reads the stream's display matrix: a point (x, y) of the coded picture is shown at
+// (a x + c y, b x + d y), with a, b, c, d of magnitude 1 or 0 for the turns and mirrors that
+// cameras write; other angles count as the nearest quarter turn.
+void orientationOf(AVStream* stream, MediaStream& info)
+{
+    size_t size = 0;
+    const auto* matrix = reinterpret_cast<const int32_t*>(
+        ffmpeg().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
+    if (!matrix || size < 9 * sizeof(int32_t))
+        return;
+    const double a = matrix[0], b = matrix[1], c = matrix[3], d = matrix[4];
+    if (std::abs(a) + std::abs(d) >= std::abs(b) + std::abs(c)) {
+        info.mirrored = (a < 0) != (d < 0);
+        info.quarterTurns = d < 0 ? 2 : 0;
+    } else {
+        info.mirrored = (b < 0) == (c < 0);
+        info.quarterTurns = c < 0 ? 1 : 3;
+    }
 }
 
 constexpr OSType code(const char (&text)[5])
@@ -191,6 +212,7 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context, SInt64 fileSi
                 info.pixelAspectH = aspect.num;
                 info.pixelAspectV = aspect.den;
             }
+            orientationOf(context->streams[i], info);
         }
         if (type == SoundMediaType) {
             info.channels = stream->codecpar->ch_layout.nb_channels;
@@ -213,6 +235,28 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context, SInt64 fileSi
     }
     return streams;
 }
+
+// The coded picture's width at its pixel aspect.
+SInt64 widthAtAspect(const MediaStream& stream)
+{
+    if (stream.pixelAspectH <= 0 || stream.pixelAspectV <= 0)
+        return stream.width;
+    return (static_cast<SInt64>(stream.width) * stream.pixelAspectH + stream.pixelAspectV / 2) / stream.pixelAspectV;
+}
+
+}  // namespace
+
+SInt32 MediaStream::displayWidth() const
+{
+    return static_cast<SInt32>(std::clamp<SInt64>(quarterTurns % 2 ? height : widthAtAspect(*this), 0, INT32_MAX));
+}
+
+SInt32 MediaStream::displayHeight() const
+{
+    return static_cast<SInt32>(std::clamp<SInt64>(quarterTurns % 2 ? widthAtAspect(*this) : height, 0, INT32_MAX));
+}
+
+namespace {
 
 // What tells the file at path from one written there later: its device, inode, size and time of
 // change; records are shared per path and identity.

@@ -31,6 +31,9 @@ struct TestPattern {
                                     // before 0 are cut by the file's edit list (not in a transport stream)
     SInt32 frameRateDivisor = 1;
     bool indexFirst = false;        // QuickTime and MPEG-4: the index before the media
+    // QuickTime and MPEG-4: the display matrix (a, b, c, d): a point (x, y) of the pictures is
+    // shown at (a x + c y, b x + d y); the identity writes none.
+    SInt32 displayMatrix[4] = {1, 0, 0, 1};
 };
 
 // Whether H.264 movies can be written here.
