@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace platform::media {
@@ -46,9 +47,14 @@ SInt64 durationOf(const AVFormatContext* context, const AVStream* stream)
 {
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         return stream->duration;
-    if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
-        return ffmpeg().av_rescale_q(context->duration, AV_TIME_BASE_Q, stream->time_base);
-    return 0;
+    if (context->duration == AV_NOPTS_VALUE || context->duration <= 0)
+        return 0;
+    const SInt64 duration = ffmpeg().av_rescale_q(context->duration, AV_TIME_BASE_Q, stream->time_base);
+    // A Matroska segment's duration runs from time 0 to its end, whenever its streams start.
+    const bool fromZero = std::string_view(context->iformat->name).find("matroska") != std::string_view::npos;
+    if (fromZero && stream->start_time != AV_NOPTS_VALUE)
+        return std::max<SInt64>(duration - stream->start_time, 0);
+    return duration;
 }
 
 SInt64 startTimeOf(const AVStream* stream)

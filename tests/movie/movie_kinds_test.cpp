@@ -207,6 +207,10 @@ TEST_P(MovieKinds, OpensUprightAtItsShape)
         EXPECT_GT(light, 100) << "the note that the movie has no picture";
         return;
     }
+    // As long as its pictures (its sound may end a little later, never earlier).
+    const double seconds = static_cast<double>(kind.frames) * kind.rateDen / kind.rateNum;
+    EXPECT_GE(GetMovieDuration_Seconds(display->q_Movie_MD), seconds - 0.05);
+    EXPECT_LE(GetMovieDuration_Seconds(display->q_Movie_MD), seconds + 0.1);
     Rect natural{};
     GetMovieNaturalBoundsRect(display->q_Movie_MD, &natural);
     EXPECT_EQ(natural.right - natural.left, kind.displayWidth);
@@ -312,11 +316,12 @@ Luma ffmpegLuma(const MovieKind& kind, int frame, bool deinterlaced, bool fullRa
     const std::filesystem::path out = kind.file.parent_path() / (kind.name + ".gray");
     const std::string filter = std::string(deinterlaced ? "bwdif=mode=send_frame:parity=auto:deint=interlaced," : "")
                                + "select=eq(n\\," + std::to_string(frame) + ")";
-    std::filesystem::remove(out);
     testsupport::commandOutput("ffmpeg -nostdin -v error -y -i '" + kind.file.string() + "' -vf '" + filter
                                + "' -frames:v 1 -f rawvideo -pix_fmt " + (fullRange ? "yuvj420p" : "yuv420p") + " '" + out.string() + "'");
     std::ifstream in(out, std::ios::binary);
     Luma luma{width, height, std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
+    in.close();
+    std::filesystem::remove(out);
     const std::size_t size = static_cast<std::size_t>(width) * height;
     luma.pixels.resize(luma.pixels.size() >= size * 3 / 2 ? size : 0);
     return luma;
