@@ -6,6 +6,8 @@
 
 #include "app/event_sending.h"
 #include "core/file_paths.h"
+#include "movie/movie_display_state.h"
+#include "movie/movie_frame_pictures.h"
 #include "moviewindow/controller_window.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/appkit/input_injection.h"
@@ -375,6 +377,39 @@ TEST_P(MovieKinds, ShowsThePictureTheDecoderGives)
     ASSERT_FALSE(woven.pixels.empty());
     if (combing(woven) > 4 * combing(decoded))
         EXPECT_LT(combing(shown), combing(woven) / 4) << "the fields woven together";
+}
+
+// A still picture of a frame and the full-screen presentation are upright and at the shape too.
+TEST_P(MovieKinds, StillPicturesAndFullScreenAreUprightAtTheShape)
+{
+    const MovieKind& kind = this->kind();
+    if (!kind.hasPicture())
+        GTEST_SKIP() << "sound only";
+    Movie_Display_Class__* display = openInWindow();
+    ASSERT_NE(display, nullptr);
+    const int frame = std::min(3, kind.frames - 1);
+    const TimeValue time = static_cast<TimeValue>(kind.middleOf(frame) * GetMovieTimeScale(display->q_Movie_MD));
+    const platform::media::StillFrame still = GetMoviePict_(display->q_Movie_MD, time, -1);
+    ASSERT_TRUE(still.valid());
+    EXPECT_EQ(std::make_pair(still.width(), still.height()), std::make_pair(kind.displayWidth, kind.displayHeight));
+    QImage picture(still.width(), still.height(), QImage::Format_RGB32);
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x)
+            picture.setPixel(x, y, still.pixel(x, y));
+    EXPECT_EQ(moviekinds::readFrameNumber(picture), frame) << "the still picture";
+
+    SetMovieTimeValue(display->q_Movie_MD, time);
+    const WindowRef presented = FULL_SCREEN__Present_Movie(display->qt_Movie_MD.get(), display->q_Movie_MD, 0);
+    ASSERT_NE(presented, nullptr);
+    Movie_Display_Class__* full = Movie_Display_Object(presented);
+    ASSERT_NE(full, nullptr);
+    StopMovie(full->q_Movie_MD);
+    const QImage shown = shownPicture(*full);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), double(kind.displayWidth) / kind.displayHeight, 0.02)
+        << shown.width() << " x " << shown.height() << " full screen";
+    EXPECT_EQ(moviekinds::readFrameNumber(shown), kind.frameAt(movieSeconds(*full))) << "full screen";
+    NSWindow::fromWindowRef(presented)->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MovieKinds, testing::ValuesIn(moviekinds::kindNames()),
