@@ -1,6 +1,7 @@
 // Media file records, probed with libavformat and shared per file.
 #include "platform/media/media_file.h"
 
+#include "platform/media/ffmpeg_handles.h"
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/frame_index.h"
@@ -264,6 +265,31 @@ SInt32 MediaStream::displayHeight() const
 
 namespace {
 
+// Streams whose file tells no duration (the WebM of a live recording) last to the end of their last
+// packet, found by reading the file's packets once.
+void measureUnknownDurations(AVFormatContext* context, std::vector<MediaStream>& streams)
+{
+    if (std::none_of(streams.begin(), streams.end(), [](const MediaStream& stream) { return stream.duration <= 0; }))
+        return;
+    std::vector<SInt64> ends(context->nb_streams, AV_NOPTS_VALUE);
+    PacketHandle packet(ffmpeg().av_packet_alloc());
+    while (packet && ffmpeg().av_read_frame(context, packet.get()) >= 0) {
+        if (packet->pts != AV_NOPTS_VALUE && static_cast<unsigned>(packet->stream_index) < ends.size()) {
+            SInt64& end = ends[static_cast<size_t>(packet->stream_index)];   // AV_NOPTS_VALUE is the least
+            end = std::max(end, packet->pts + std::max<SInt64>(packet->duration, 0));
+        }
+        ffmpeg().av_packet_unref(packet.get());
+    }
+    for (MediaStream& stream : streams) {
+        const SInt64 end = ends[static_cast<size_t>(stream.index)];
+        if (stream.duration > 0 || end == AV_NOPTS_VALUE)
+            continue;
+        stream.duration = std::max<SInt64>(end - stream.startTime, 0);
+        if (stream.mediaType == VideoMediaType || stream.mediaType == SoundMediaType)
+            stream.sampleCount = sampleCountOf(context->streams[stream.index], stream.duration);
+    }
+}
+
 // What tells the file at path from one written there later: its device, inode, size and time of
 // change; records are shared per path and identity.
 std::string identityOf(const std::string& path)
@@ -334,7 +360,9 @@ std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
     const auto fileSize = static_cast<SInt64>(std::filesystem::file_size(canonical, error));
     if (error)
         return nullptr;
-    std::shared_ptr<MediaFile> file(new MediaFile(canonical.string(), streamsOf(input.get(), fileSize), chaptersOf(input.get())));
+    std::vector<MediaStream> streams = streamsOf(input.get(), fileSize);
+    measureUnknownDurations(input.get(), streams);
+    std::shared_ptr<MediaFile> file(new MediaFile(canonical.string(), std::move(streams), chaptersOf(input.get())));
     input.reset();
     return publish(key, std::move(file));
 }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <filesystem>
@@ -394,7 +395,7 @@ TEST_F(MediaTest, OlderDescriptionsOfTurnedOrWidePicturesReadAtTheShownSize)
 }
 
 // A Matroska file's duration counts from time 0; a movie of its streams lasts as long as they do,
-// however late they start.
+// however late they start, also when the file tells no duration.
 TEST_F(MediaTest, MatroskaMoviesStartingLateLastAsLongAsTheirStreams)
 {
     if (!platform::media::TestPatternH264Available())
@@ -408,6 +409,12 @@ TEST_F(MediaTest, MatroskaMoviesStartingLateLastAsLongAsTheirStreams)
         MovieHolder movie = open(path);
         ASSERT_TRUE(movie);
         EXPECT_NEAR(static_cast<double>(GetMovieDuration(movie.get())) / GetMovieTimeScale(movie.get()), 2.0, 0.01);
+        // Written as a live recording is, without an index or a duration.
+        const fs::path live = folder_ / ("live " + std::to_string(start) + ".webm");
+        std::system(("ffmpeg -nostdin -v error -y -i '" + path.string() + "' -c copy -live 1 -f matroska '" + live.string() + "'").c_str());
+        MovieHolder recorded = open(live);
+        ASSERT_TRUE(recorded);
+        EXPECT_NEAR(static_cast<double>(GetMovieDuration(recorded.get())) / GetMovieTimeScale(recorded.get()), 2.0, 0.01);
     }
 }
 
