@@ -1,6 +1,11 @@
 #include "drawing/movie_drawings.h"
 
 #include "core/cocoa_support.h"
+#include "core/main_thread.h"
+#include "drawing/sketchwork/object_list.h"
+#include "drawing/sketchwork/timeline_event.h"
+#include "drawing/sketchwork/timeline_instance.h"
+#include "platform/appkit/main_queue.h"
 
 #include <algorithm>
 
@@ -140,4 +145,80 @@ void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef contex
     const auto image = CFRef<CGImageRef>::adopt((*snapshotter)->createImageAtTime(seconds - chapterStart));
     if (image)
         CGContextDrawImage(context, rect, image.get());
+}
+
+std::shared_ptr<KQChapterDrawingOverlays> KQChapterDrawingOverlays::overlaysOfMovie(const QTMovie* movie, int width,
+                                                                                   int height)
+{
+    if (!movie || width < 1 || height < 1)
+        return nullptr;
+    if (!core::isMainThread()) {
+        core::cocoa::assertionFailed("[NSThread isMainThread]");
+        return nullptr;
+    }
+    std::shared_ptr<KQChapterDrawingOverlays> overlays(new KQChapterDrawingOverlays(width, height));
+    const long scale = movie->duration().timeScale;
+    overlays->unit_ = scale > 100 ? 1.0 / static_cast<double>(scale) : 0;
+    const NSInteger count = std::max<NSInteger>(1, movie->chapterCount());
+    for (NSInteger number = 0; number < count; ++number) {
+        Chapter chapter;
+        chapter.start = QTMovie_KQMovieDrawings::kq_startTimeOfChapter(movie, static_cast<NSUInteger>(number));
+        const KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, number);
+        const KQDrawing* drawing = info ? info->drawing() : nullptr;
+        if (drawing && (!drawing->isEmpty() || info->showDrawingBackground())) {
+            chapter.snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
+                drawing, info->showDrawingBackground(), true);
+            CFArrayRef events = drawing->timeline()->events();
+            for (CFIndex e = 0; e < CFArrayGetCount(events); ++e) {
+                const auto* event = sketchwork::objectAt<ZBTimelineEvent>(events, e);
+                for (CFIndex i = 0; event && i < CFArrayGetCount(event->instances()); ++i) {
+                    const auto* span = sketchwork::objectAt<ZBTimelineInstance>(event->instances(), i);
+                    chapter.changes.push_back(span->startTime());
+                    chapter.changes.push_back(span->startTime() + span->duration());
+                }
+            }
+            chapter.changes.push_back(drawing->duration());
+            std::sort(chapter.changes.begin(), chapter.changes.end());
+            chapter.changes.erase(std::unique(chapter.changes.begin(), chapter.changes.end()), chapter.changes.end());
+        }
+        overlays->chapters_.push_back(std::move(chapter));
+    }
+    const bool any = std::any_of(overlays->chapters_.begin(), overlays->chapters_.end(),
+                                 [](const Chapter& chapter) { return chapter.snapshotter != nullptr; });
+    return any ? overlays : nullptr;
+}
+
+KQChapterDrawingOverlays::~KQChapterDrawingOverlays()
+{
+    // The snapshotters' layers go on the main thread.
+    auto snapshotters = std::make_shared<std::vector<std::unique_ptr<KQDrawingSnapshotter>>>();
+    for (Chapter& chapter : chapters_)
+        if (chapter.snapshotter)
+            snapshotters->push_back(std::move(chapter.snapshotter));
+    if (!snapshotters->empty() && !core::isMainThread())
+        dispatch_async_main([snapshotters] { snapshotters->clear(); });
+}
+
+std::shared_ptr<const platform::media::PictureOverlay> KQChapterDrawingOverlays::overlayAt(double seconds)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    // As the movie's windows do, a frame a unit before a chapter's start shows that chapter.
+    const auto after = std::upper_bound(chapters_.begin(), chapters_.end(), seconds + unit_,
+                                        [](double time, const Chapter& chapter) { return time < chapter.start; });
+    if (after == chapters_.begin())
+        return nullptr;
+    const Chapter& chapter = *std::prev(after);
+    if (!chapter.snapshotter)
+        return nullptr;
+    const double time = seconds - chapter.start;
+    const auto change = std::upper_bound(chapter.changes.begin(), chapter.changes.end(), time);
+    const Stretch stretch{static_cast<std::size_t>(std::prev(after) - chapters_.begin()), change - chapter.changes.begin(),
+                          change != chapter.changes.begin() && *std::prev(change) == time};
+    if (shown_ == stretch)
+        return overlay_;
+    CFRef<CGImageRef> picture;
+    dispatch_sync_main([&] { picture = CFRef<CGImageRef>::adopt(chapter.snapshotter->createImageAtTime(time)); });
+    shown_ = stretch;
+    overlay_ = platform::media::PictureOverlay::fromImage(picture.get(), width_, height_);
+    return overlay_;
 }

@@ -6,11 +6,15 @@
 
 #include "drawing/drawing_snapshotter.h"
 #include "drawing/kq_drawing.h"
+#include "platform/media/picture_overlay.h"
 #include "platform/media/qtmovie.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 class KQMovieChapterInfo : public NSObject {
 public:
@@ -75,3 +79,49 @@ struct QTMovie_KQMovieDrawings {
 // drawing's at the time less the chapter's start.
 void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef context, CGRect rect, NSInteger* chapter,
                           std::unique_ptr<KQDrawingSnapshotter>* snapshotter);
+
+// The drawings of a movie's chapters as overlays for burning them into the movie's pictures
+// (platform/media/movie_flatten.h), the step that every movie made or exported with its drawings
+// takes. Made on the main thread from copies of the drawings as they are then; asked from the
+// writing thread, in the order of the pictures, for the overlay of a time of the movie, which is
+// the chapter's drawing at that time less the chapter's start, as the movie's windows show it. A
+// drawing is pictured on the main thread (the writing thread waits for it, so the main thread must
+// keep running its queue) once for each stretch of time in which the same objects show; the
+// pictures of a stretch are one overlay. Chapters without a drawing, or whose drawing is empty and
+// hides its background, give none.
+class KQChapterDrawingOverlays {
+public:
+    // Overlays of width x height pixels; null when no chapter has anything to show.
+    static std::shared_ptr<KQChapterDrawingOverlays> overlaysOfMovie(const QTMovie* movie, int width, int height);
+    ~KQChapterDrawingOverlays();
+    KQChapterDrawingOverlays(const KQChapterDrawingOverlays&) = delete;
+    KQChapterDrawingOverlays& operator=(const KQChapterDrawingOverlays&) = delete;
+
+    // The overlay at the time of the movie in seconds; null where nothing shows.
+    std::shared_ptr<const platform::media::PictureOverlay> overlayAt(double seconds);
+
+private:
+    struct Chapter {
+        double start = 0;
+        std::unique_ptr<KQDrawingSnapshotter> snapshotter;
+        // The times of the drawing at which what shows may change: its spans' starts and ends.
+        std::vector<double> changes;
+    };
+    KQChapterDrawingOverlays(int width, int height) : width_(width), height_(height) {}
+
+    int width_;
+    int height_;
+    double unit_ = 0;   // one unit of the movie's time scale, in seconds
+    std::vector<Chapter> chapters_;
+    std::mutex lock_;
+    // The stretch last pictured: chapter, index of its last change at or before the time, and
+    // whether the time was that change itself; and its overlay.
+    struct Stretch {
+        std::size_t chapter = 0;
+        std::ptrdiff_t change = 0;
+        bool atChange = false;
+        bool operator==(const Stretch&) const = default;
+    };
+    std::optional<Stretch> shown_;
+    std::shared_ptr<const platform::media::PictureOverlay> overlay_;
+};
