@@ -216,9 +216,37 @@ std::shared_ptr<const platform::media::PictureOverlay> KQChapterDrawingOverlays:
                           change != chapter.changes.begin() && *std::prev(change) == time};
     if (shown_ == stretch)
         return overlay_;
-    CFRef<CGImageRef> picture;
-    dispatch_sync_main([&] { picture = CFRef<CGImageRef>::adopt(chapter.snapshotter->createImageAtTime(time)); });
+    overlay_ = (ahead_ == stretch ? aheadOverlay_ : picture(stretch.chapter, time, true)).get();
     shown_ = stretch;
-    overlay_ = platform::media::PictureOverlay::fromImage(picture.get(), width_, height_);
+    // The next stretch, from the next change on, pictured in the middle of it.
+    const auto next = static_cast<std::size_t>(stretch.change);
+    ahead_.reset();
+    // Pictured ahead only for a writer off the main thread: the main thread cannot wait for itself.
+    if (next < chapter.changes.size() && !core::isMainThread()) {
+        const double from = chapter.changes[next];
+        const double middle = next + 1 < chapter.changes.size() ? (from + chapter.changes[next + 1]) / 2 : from + 1;
+        ahead_ = Stretch{stretch.chapter, stretch.change + 1, false};
+        aheadOverlay_ = picture(stretch.chapter, middle, false);
+    }
     return overlay_;
+}
+
+std::shared_future<KQChapterDrawingOverlays::Overlay> KQChapterDrawingOverlays::picture(std::size_t chapter, double time,
+                                                                                        bool wait)
+{
+    auto made = std::make_shared<std::promise<Overlay>>();
+    std::shared_future<Overlay> overlay = made->get_future().share();
+    auto work = [weak = weak_from_this(), chapter, time, made] {
+        Overlay picture;
+        if (const auto self = weak.lock()) {
+            const auto image = CFRef<CGImageRef>::adopt(self->chapters_[chapter].snapshotter->createImageAtTime(time));
+            picture = platform::media::PictureOverlay::fromImage(image.get(), self->width_, self->height_);
+        }
+        made->set_value(picture);
+    };
+    if (wait)
+        dispatch_sync_main(work);
+    else
+        dispatch_async_main(std::move(work));
+    return overlay;
 }

@@ -10,6 +10,7 @@
 #include "platform/media/qtmovie.h"
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -88,8 +89,9 @@ void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef contex
 // drawing is pictured on the main thread (the writing thread waits for it, so the main thread must
 // keep running its queue) once for each stretch of time in which the same objects show; the
 // pictures of a stretch are one overlay. Chapters without a drawing, or whose drawing is empty and
-// hides its background, give none.
-class KQChapterDrawingOverlays {
+// hides its background, give none. While the writer is busy with the pictures of one stretch, the
+// next stretch of its chapter is pictured ahead.
+class KQChapterDrawingOverlays : public std::enable_shared_from_this<KQChapterDrawingOverlays> {
 public:
     // Overlays of width x height pixels; null when no chapter has anything to show.
     static std::shared_ptr<KQChapterDrawingOverlays> overlaysOfMovie(const QTMovie* movie, int width, int height);
@@ -122,6 +124,12 @@ private:
         bool atChange = false;
         bool operator==(const Stretch&) const = default;
     };
+    using Overlay = std::shared_ptr<const platform::media::PictureOverlay>;
+    // The overlay of the chapter's drawing at the time (chapter's own), made on the main thread.
+    std::shared_future<Overlay> picture(std::size_t chapter, double time, bool wait);
+
     std::optional<Stretch> shown_;
-    std::shared_ptr<const platform::media::PictureOverlay> overlay_;
+    Overlay overlay_;
+    std::optional<Stretch> ahead_;
+    std::shared_future<Overlay> aheadOverlay_;
 };
