@@ -9,8 +9,10 @@
 // selector a click selects (Command toggles, Shift adds; an empty click selects the background
 // when the view draws one), a drag moves the object under the mouse or the selection (Option
 // drags copies), and a drag from empty space (or with Shift) selects with a rubber band; a double
-// click edits a text object's text in place. Shift-Option clicks, clicks the view does not use
-// while it draws no background, right clicks without a menu and the wheel go to the delegate.
+// click edits a text object's text in place. A text box the text tool makes is edited at once and
+// widens with its text; an edit's typing is one undo step, as are each addition and deletion.
+// Shift-Option clicks, clicks the view does not use while it draws no background, right clicks
+// without a menu and the wheel go to the delegate.
 // Commands: delete, select all, the four z-order moves, a new line starting the text editing, cut,
 // copy and paste of drawing objects (as one container on the general pasteboard) and images, and
 // the context menu of cut, copy, paste and the moves. Repeated pastes of one container cascade 20

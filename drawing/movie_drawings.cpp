@@ -2,12 +2,9 @@
 
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
-#include "drawing/sketchwork/object_list.h"
-#include "drawing/sketchwork/timeline_event.h"
-#include "drawing/sketchwork/timeline_instance.h"
-#include "platform/appkit/main_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -156,47 +153,34 @@ std::shared_ptr<KQChapterDrawingOverlays> KQChapterDrawingOverlays::overlaysOfMo
         core::cocoa::assertionFailed("[NSThread isMainThread]");
         return nullptr;
     }
-    std::shared_ptr<KQChapterDrawingOverlays> overlays(new KQChapterDrawingOverlays(width, height));
+    std::shared_ptr<KQChapterDrawingOverlays> overlays(new KQChapterDrawingOverlays());
     const long scale = movie->duration().timeScale;
     overlays->unit_ = scale > 100 ? 1.0 / static_cast<double>(scale) : 0;
+    bool any = false;
     const NSInteger count = std::max<NSInteger>(1, movie->chapterCount());
     for (NSInteger number = 0; number < count; ++number) {
         Chapter chapter;
         chapter.start = QTMovie_KQMovieDrawings::kq_startTimeOfChapter(movie, static_cast<NSUInteger>(number));
         const KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, number);
         const KQDrawing* drawing = info ? info->drawing() : nullptr;
-        if (drawing && (!drawing->isEmpty() || info->showDrawingBackground())) {
-            chapter.snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
+        if (drawing && (!drawing->isEmpty() || info->showDrawingBackground()) && drawing->size().width >= 1 &&
+            drawing->size().height >= 1) {
+            chapter.duration = drawing->duration();
+            const double sx = width / std::round(drawing->size().width);
+            const double sy = height / std::round(drawing->size().height);
+            const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
                 drawing, info->showDrawingBackground(), true);
-            CFArrayRef events = drawing->timeline()->events();
-            for (CFIndex e = 0; e < CFArrayGetCount(events); ++e) {
-                const auto* event = sketchwork::objectAt<ZBTimelineEvent>(events, e);
-                for (CFIndex i = 0; event && i < CFArrayGetCount(event->instances()); ++i) {
-                    const auto* span = sketchwork::objectAt<ZBTimelineInstance>(event->instances(), i);
-                    chapter.changes.push_back(span->startTime());
-                    chapter.changes.push_back(span->startTime() + span->duration());
-                }
+            for (const KQDrawingSnapshotter::ObjectPicture& picture : snapshotter->objectPictures()) {
+                const CGRect placed = CGRectMake(picture.placed.origin.x * sx, picture.placed.origin.y * sy,
+                                                 picture.placed.size.width * sx, picture.placed.size.height * sy);
+                if (Overlay overlay = platform::media::PictureOverlay::fromImage(picture.image.get(), placed, width, height))
+                    chapter.parts.push_back({std::move(overlay), picture.spans});
             }
-            chapter.changes.push_back(drawing->duration());
-            std::sort(chapter.changes.begin(), chapter.changes.end());
-            chapter.changes.erase(std::unique(chapter.changes.begin(), chapter.changes.end()), chapter.changes.end());
+            any = any || !chapter.parts.empty();
         }
         overlays->chapters_.push_back(std::move(chapter));
     }
-    const bool any = std::any_of(overlays->chapters_.begin(), overlays->chapters_.end(),
-                                 [](const Chapter& chapter) { return chapter.snapshotter != nullptr; });
     return any ? overlays : nullptr;
-}
-
-KQChapterDrawingOverlays::~KQChapterDrawingOverlays()
-{
-    // The snapshotters' layers go on the main thread.
-    auto snapshotters = std::make_shared<std::vector<std::unique_ptr<KQDrawingSnapshotter>>>();
-    for (Chapter& chapter : chapters_)
-        if (chapter.snapshotter)
-            snapshotters->push_back(std::move(chapter.snapshotter));
-    if (!snapshotters->empty() && !core::isMainThread())
-        dispatch_async_main([snapshotters] { snapshotters->clear(); });
 }
 
 std::shared_ptr<const platform::media::PictureOverlay> KQChapterDrawingOverlays::overlayAt(double seconds)
@@ -208,45 +192,21 @@ std::shared_ptr<const platform::media::PictureOverlay> KQChapterDrawingOverlays:
     if (after == chapters_.begin())
         return nullptr;
     const Chapter& chapter = *std::prev(after);
-    if (!chapter.snapshotter)
-        return nullptr;
-    const double time = seconds - chapter.start;
-    const auto change = std::upper_bound(chapter.changes.begin(), chapter.changes.end(), time);
-    const Stretch stretch{static_cast<std::size_t>(std::prev(after) - chapters_.begin()), change - chapter.changes.begin(),
-                          change != chapter.changes.begin() && *std::prev(change) == time};
-    if (shown_ == stretch)
+    // The drawing's time is kept within 0 and its duration.
+    const double time = std::clamp(seconds - chapter.start, 0.0, std::max(0.0, chapter.duration));
+    std::vector<bool> showing(chapter.parts.size());
+    for (std::size_t i = 0; i < chapter.parts.size(); ++i)
+        showing[i] = std::any_of(chapter.parts[i].spans.begin(), chapter.parts[i].spans.end(),
+                                 [time](const auto& span) { return span.first <= time && time <= span.second; });
+    const std::pair<std::size_t, std::vector<bool>> state{static_cast<std::size_t>(std::prev(after) - chapters_.begin()),
+                                                          showing};
+    if (shown_ == state)
         return overlay_;
-    overlay_ = (ahead_ == stretch ? aheadOverlay_ : picture(stretch.chapter, time, true)).get();
-    shown_ = stretch;
-    // The next stretch, from the next change on, pictured in the middle of it.
-    const auto next = static_cast<std::size_t>(stretch.change);
-    ahead_.reset();
-    // Pictured ahead only for a writer off the main thread: the main thread cannot wait for itself.
-    if (next < chapter.changes.size() && !core::isMainThread()) {
-        const double from = chapter.changes[next];
-        const double middle = next + 1 < chapter.changes.size() ? (from + chapter.changes[next + 1]) / 2 : from + 1;
-        ahead_ = Stretch{stretch.chapter, stretch.change + 1, false};
-        aheadOverlay_ = picture(stretch.chapter, middle, false);
-    }
+    std::vector<Overlay> parts;
+    for (std::size_t i = 0; i < chapter.parts.size(); ++i)
+        if (showing[i])
+            parts.push_back(chapter.parts[i].overlay);
+    shown_ = state;
+    overlay_ = platform::media::PictureOverlay::layered(std::move(parts));
     return overlay_;
-}
-
-std::shared_future<KQChapterDrawingOverlays::Overlay> KQChapterDrawingOverlays::picture(std::size_t chapter, double time,
-                                                                                        bool wait)
-{
-    auto made = std::make_shared<std::promise<Overlay>>();
-    std::shared_future<Overlay> overlay = made->get_future().share();
-    auto work = [weak = weak_from_this(), chapter, time, made] {
-        Overlay picture;
-        if (const auto self = weak.lock()) {
-            const auto image = CFRef<CGImageRef>::adopt(self->chapters_[chapter].snapshotter->createImageAtTime(time));
-            picture = platform::media::PictureOverlay::fromImage(image.get(), self->width_, self->height_);
-        }
-        made->set_value(picture);
-    };
-    if (wait)
-        dispatch_sync_main(work);
-    else
-        dispatch_async_main(std::move(work));
-    return overlay;
 }

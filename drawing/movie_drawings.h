@@ -10,7 +10,6 @@
 #include "platform/media/qtmovie.h"
 
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -83,53 +82,37 @@ void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef contex
 
 // The drawings of a movie's chapters as overlays for burning them into the movie's pictures
 // (platform/media/movie_flatten.h), the step that every movie made or exported with its drawings
-// takes. Made on the main thread from copies of the drawings as they are then; asked from the
-// writing thread, in the order of the pictures, for the overlay of a time of the movie, which is
-// the chapter's drawing at that time less the chapter's start, as the movie's windows show it. A
-// drawing is pictured on the main thread (the writing thread waits for it, so the main thread must
-// keep running its queue) once for each stretch of time in which the same objects show; the
-// pictures of a stretch are one overlay. Chapters without a drawing, or whose drawing is empty and
-// hides its background, give none. While the writer is busy with the pictures of one stretch, the
-// next stretch of its chapter is pictured ahead.
-class KQChapterDrawingOverlays : public std::enable_shared_from_this<KQChapterDrawingOverlays> {
+// takes. Made on the main thread from the drawings as they are then: each object is pictured once,
+// on its own, where the drawing lays it. Asked from the writing thread for the overlay of a time of
+// the movie: the objects that show then in the chapter's drawing (at that time less the chapter's
+// start), laid one over another as the movie's windows show them, one overlay for as long as the
+// same objects show. Chapters without a drawing, or whose drawing is empty and hides its
+// background, give none.
+class KQChapterDrawingOverlays {
 public:
     // Overlays of width x height pixels; null when no chapter has anything to show.
     static std::shared_ptr<KQChapterDrawingOverlays> overlaysOfMovie(const QTMovie* movie, int width, int height);
-    ~KQChapterDrawingOverlays();
-    KQChapterDrawingOverlays(const KQChapterDrawingOverlays&) = delete;
-    KQChapterDrawingOverlays& operator=(const KQChapterDrawingOverlays&) = delete;
 
     // The overlay at the time of the movie in seconds; null where nothing shows.
     std::shared_ptr<const platform::media::PictureOverlay> overlayAt(double seconds);
 
 private:
+    using Overlay = std::shared_ptr<const platform::media::PictureOverlay>;
+    struct Part {
+        Overlay overlay;
+        std::vector<std::pair<double, double>> spans;   // of the drawing's time, both ends included
+    };
     struct Chapter {
         double start = 0;
-        std::unique_ptr<KQDrawingSnapshotter> snapshotter;
-        // The times of the drawing at which what shows may change: its spans' starts and ends.
-        std::vector<double> changes;
+        double duration = 0;   // of the drawing, within which its time is taken
+        std::vector<Part> parts;
     };
-    KQChapterDrawingOverlays(int width, int height) : width_(width), height_(height) {}
+    KQChapterDrawingOverlays() = default;
 
-    int width_;
-    int height_;
     double unit_ = 0;   // one unit of the movie's time scale, in seconds
     std::vector<Chapter> chapters_;
     std::mutex lock_;
-    // The stretch last pictured: chapter, index of its last change at or before the time, and
-    // whether the time was that change itself; and its overlay.
-    struct Stretch {
-        std::size_t chapter = 0;
-        std::ptrdiff_t change = 0;
-        bool atChange = false;
-        bool operator==(const Stretch&) const = default;
-    };
-    using Overlay = std::shared_ptr<const platform::media::PictureOverlay>;
-    // The overlay of the chapter's drawing at the time (chapter's own), made on the main thread.
-    std::shared_future<Overlay> picture(std::size_t chapter, double time, bool wait);
-
-    std::optional<Stretch> shown_;
+    // The chapter and parts that the last overlay shows, and that overlay.
+    std::optional<std::pair<std::size_t, std::vector<bool>>> shown_;
     Overlay overlay_;
-    std::optional<Stretch> ahead_;
-    std::shared_future<Overlay> aheadOverlay_;
 };

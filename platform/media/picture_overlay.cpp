@@ -18,40 +18,44 @@ inline UInt8 divide255(UInt32 x)
     return static_cast<UInt8>(((x + 128) * 257) >> 16);
 }
 
-// The weights of one YUV form: luma and the two colour differences from premultiplied red, green
-// and blue, plus the offsets of each, all times the premultiplying alpha.
-struct Matrix {
-    std::array<double, 3> y;
-    std::array<double, 3> cb;
-    std::array<double, 3> cr;
-    double yOffset;
-    double cOffset;
+// The weights of one YUV form in fixed point (16 fractional bits): the premultiplied value of a
+// sample times 255 is the alpha times its offset plus the weighted premultiplied red, green and blue.
+struct Weights {
+    SInt64 offset;
+    SInt64 red;
+    SInt64 green;
+    SInt64 blue;
+    // alpha, red, green and blue summed over count pixels.
+    UInt16 valueOf(SInt64 alpha, SInt64 r, SInt64 g, SInt64 b, SInt64 count, UInt32 weight) const
+    {
+        const SInt64 value = (offset * alpha + red * r + green * g + blue * b) / count;
+        return static_cast<UInt16>(std::clamp<SInt64>((value + (1 << 15)) >> 16, 0, SInt64{weight} * 255));
+    }
 };
+struct Matrix {
+    Weights y;
+    Weights cb;
+    Weights cr;
+};
+
+SInt64 fixed(double value)
+{
+    return std::llround(value * 65536);
+}
 
 Matrix matrixOf(bool full, bool bt709)
 {
     const double kr = bt709 ? 0.2126 : 0.299;
     const double kb = bt709 ? 0.0722 : 0.114;
     const double kg = 1 - kr - kb;
-    const double yScale = full ? 255.0 / 255.0 : 219.0 / 255.0;
-    const double cScale = full ? 255.0 / 255.0 : 224.0 / 255.0;
+    const double yScale = full ? 255.0 : 219.0;
+    const double cScale = full ? 255.0 : 224.0;
     // Cb = (B - Y) / (2 (1 - kb)), Cr = (R - Y) / (2 (1 - kr)).
     const double cbDen = 2 * (1 - kb);
     const double crDen = 2 * (1 - kr);
-    return {{kr * yScale * 255, kg * yScale * 255, kb * yScale * 255},
-            {-kr / cbDen * cScale * 255, -kg / cbDen * cScale * 255, (1 - kb) / cbDen * cScale * 255},
-            {(1 - kr) / crDen * cScale * 255, -kg / crDen * cScale * 255, -kb / crDen * cScale * 255},
-            full ? 0.0 : 16.0 * 255,
-            128.0 * 255};
-}
-
-// The premultiplied value times 255 of a sample of weight alpha (0 to 255) whose premultiplied
-// red, green and blue are given, kept within what a blend can take.
-inline UInt16 premultipliedValue(const std::array<double, 3>& weights, double offset, double alpha, double r, double g,
-                                 double b)
-{
-    const double value = offset * alpha / 255 + weights[0] * r + weights[1] * g + weights[2] * b;
-    return static_cast<UInt16>(std::clamp(std::lround(value), 0L, std::lround(alpha * 255)));
+    return {{fixed(full ? 0 : 16), fixed(kr * yScale), fixed(kg * yScale), fixed(kb * yScale)},
+            {fixed(128), fixed(-kr / cbDen * cScale), fixed(-kg / cbDen * cScale), fixed((1 - kb) / cbDen * cScale)},
+            {fixed(128), fixed((1 - kr) / crDen * cScale), fixed(-kg / crDen * cScale), fixed(-kb / crDen * cScale)}};
 }
 
 bool isPlanarYuv8(const AVPixFmtDescriptor& descriptor)
@@ -116,28 +120,60 @@ PictureOverlay::~PictureOverlay() = default;
 
 std::shared_ptr<const PictureOverlay> PictureOverlay::fromImage(CGImageRef image, int width, int height)
 {
-    if (!image || width < 1 || height < 1 || image->image.isNull())
+    return fromImage(image, CGRectMake(0, 0, width, height), width, height);
+}
+
+std::shared_ptr<const PictureOverlay> PictureOverlay::fromImage(CGImageRef image, CGRect placed, int width, int height)
+{
+    const QSize size(static_cast<int>(std::lround(placed.size.width)), static_cast<int>(std::lround(placed.size.height)));
+    if (!image || width < 1 || height < 1 || image->image.isNull() || size.isEmpty())
         return nullptr;
-    QImage pixels = image->image.size() == QSize(width, height)
-                        ? image->image
-                        : image->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage pixels = image->image.size() == size ? image->image
+                                                : image->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixels = pixels.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const int left = static_cast<int>(std::lround(placed.origin.x));
+    const int top = static_cast<int>(std::lround(placed.origin.y));
     std::shared_ptr<PictureOverlay> overlay(new PictureOverlay(width, height));
-    for (int y = 0; y < height; ++y) {
-        const UInt8* row = pixels.constScanLine(y);
-        for (int x = 0; x < width;) {
-            if (row[4 * x + 3] == 0) {
+    const int firstX = std::max(0, -left);
+    const int lastX = std::min(size.width(), width - left);
+    for (int row = std::max(0, -top); row < std::min(size.height(), height - top); ++row) {
+        const UInt8* line = pixels.constScanLine(row);
+        for (int x = firstX; x < lastX;) {
+            if (line[4 * x + 3] == 0) {
                 ++x;
                 continue;
             }
-            Run run{y, x, 0, overlay->pixels_.size() / 4};
-            for (; x < width && row[4 * x + 3] != 0; ++x, ++run.length)
-                overlay->pixels_.insert(overlay->pixels_.end(), row + 4 * x, row + 4 * x + 4);
+            Run run{top + row, left + x, 0, overlay->pixels_.size() / 4};
+            const int from = x;
+            while (x < lastX && line[4 * x + 3] != 0)
+                ++x;
+            run.length = x - from;
+            overlay->pixels_.insert(overlay->pixels_.end(), line + 4 * from, line + 4 * x);
             overlay->runs_.push_back(run);
         }
     }
     if (overlay->runs_.empty())
         return nullptr;
+    return overlay;
+}
+
+std::shared_ptr<const PictureOverlay> PictureOverlay::layered(std::vector<std::shared_ptr<const PictureOverlay>> parts)
+{
+    std::erase(parts, nullptr);
+    if (parts.empty())
+        return nullptr;
+    const int width = parts.front()->width();
+    const int height = parts.front()->height();
+    std::erase_if(parts, [&](const auto& part) { return part->width() != width || part->height() != height; });
+    if (parts.size() == 1)
+        return parts.front();
+    std::shared_ptr<PictureOverlay> overlay(new PictureOverlay(width, height));
+    for (const auto& part : parts) {
+        if (part->parts_.empty())
+            overlay->parts_.push_back(part);
+        else
+            overlay->parts_.insert(overlay->parts_.end(), part->parts_.begin(), part->parts_.end());
+    }
     return overlay;
 }
 
@@ -160,15 +196,15 @@ const PictureOverlay::Layout* PictureOverlay::layoutFor(const AVFrame& frame) co
         for (int i = 0; i < run.length; ++i) {
             const UInt8* p = &pixels_[4 * (run.first + i)];
             layout->luma.alpha.push_back(p[3]);
-            layout->luma.value.push_back(premultipliedValue(m.y, m.yOffset, p[3], p[0], p[1], p[2]));
+            layout->luma.value.push_back(m.y.valueOf(p[3], p[0], p[1], p[2], 1, p[3]));
         }
     }
     // A colour sample covers a block of pixels: its weight and colour are the block's averages.
     const int shiftX = descriptor->log2_chroma_w;
     const int shiftY = descriptor->log2_chroma_h;
     const int chromaWidth = -((-width_) >> shiftX);
-    const double blockSize = static_cast<double>(1 << shiftX) * (1 << shiftY);
-    std::vector<std::array<double, 4>> sums(static_cast<std::size_t>(chromaWidth));
+    const SInt64 blockSize = SInt64{1} << (shiftX + shiftY);
+    std::vector<std::array<SInt64, 4>> sums(static_cast<std::size_t>(chromaWidth));
     std::size_t next = 0;
     while (next < runs_.size()) {
         const int chromaY = runs_[next].y >> shiftY;
@@ -178,7 +214,7 @@ const PictureOverlay::Layout* PictureOverlay::layoutFor(const AVFrame& frame) co
             const Run& run = runs_[next];
             for (int i = 0; i < run.length; ++i) {
                 const UInt8* p = &pixels_[4 * (run.first + i)];
-                std::array<double, 4>& sum = sums[static_cast<std::size_t>((run.x + i) >> shiftX)];
+                std::array<SInt64, 4>& sum = sums[static_cast<std::size_t>((run.x + i) >> shiftX)];
                 for (int c = 0; c < 4; ++c)
                     sum[c] += p[c];
             }
@@ -192,18 +228,17 @@ const PictureOverlay::Layout* PictureOverlay::layoutFor(const AVFrame& frame) co
             }
             Run run{chromaY, x, 0, layout->chroma.alpha.size()};
             for (; x <= highest && sums[static_cast<std::size_t>(x)][3] > 0; ++x, ++run.length) {
-                std::array<double, 4>& sum = sums[static_cast<std::size_t>(x)];
-                const double alpha = std::min(255.0, sum[3] / blockSize);
-                const double r = sum[0] / blockSize, g = sum[1] / blockSize, b = sum[2] / blockSize;
-                layout->chroma.alpha.push_back(static_cast<UInt8>(std::lround(alpha)));
-                layout->chroma.value.push_back(premultipliedValue(m.cb, m.cOffset, std::lround(alpha), r, g, b));
-                layout->cr.push_back(premultipliedValue(m.cr, m.cOffset, std::lround(alpha), r, g, b));
+                std::array<SInt64, 4>& sum = sums[static_cast<std::size_t>(x)];
+                const auto alpha = static_cast<UInt32>(std::min<SInt64>(255, (sum[3] + blockSize / 2) / blockSize));
+                layout->chroma.alpha.push_back(static_cast<UInt8>(alpha));
+                layout->chroma.value.push_back(m.cb.valueOf(sum[3], sum[0], sum[1], sum[2], blockSize, alpha));
+                layout->cr.push_back(m.cr.valueOf(sum[3], sum[0], sum[1], sum[2], blockSize, alpha));
                 sum = {};
             }
             layout->chroma.runs.push_back(run);
         }
         std::fill(sums.begin() + std::max(0, std::min(lowest, chromaWidth)), sums.begin() + std::max(0, highest + 1),
-                  std::array<double, 4>{});
+                  std::array<SInt64, 4>{});
     }
     layouts_.push_back(std::move(layout));
     return layouts_.back().get();
@@ -213,6 +248,20 @@ bool PictureOverlay::blendInto(AVFrame* frame) const
 {
     if (!frame || frame->width != width_ || frame->height != height_)
         return false;
+    if (!packedRgbOf(frame->format)) {
+        const AVPixFmtDescriptor* descriptor = ffmpeg().av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+        if (!descriptor || !isPlanarYuv8(*descriptor))
+            return false;
+    }
+    if (parts_.empty())
+        blendOwn(frame);
+    for (const auto& part : parts_)
+        part->blendOwn(frame);
+    return true;
+}
+
+void PictureOverlay::blendOwn(AVFrame* frame) const
+{
     if (const std::optional<PackedRgb> packed = packedRgbOf(frame->format)) {
         for (const Run& run : runs_) {
             UInt8* line = frame->data[0] + static_cast<std::ptrdiff_t>(run.y) * frame->linesize[0];
@@ -225,11 +274,8 @@ bool PictureOverlay::blendInto(AVFrame* frame) const
                 q[packed->blue] = divide255(q[packed->blue] * keep + p[2] * 255U);
             }
         }
-        return true;
+        return;
     }
-    const AVPixFmtDescriptor* descriptor = ffmpeg().av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
-    if (!descriptor || !isPlanarYuv8(*descriptor))
-        return false;
     const Layout& layout = *layoutFor(*frame);
     // Each sample becomes its old value weighed by 255 - alpha plus the overlay's premultiplied value.
     const auto blend = [](UInt8* plane, int lineSize, const std::vector<Run>& runs, const std::vector<UInt8>& alpha,
@@ -245,7 +291,6 @@ bool PictureOverlay::blendInto(AVFrame* frame) const
     blend(frame->data[0], frame->linesize[0], layout.luma.runs, layout.luma.alpha, layout.luma.value);
     blend(frame->data[1], frame->linesize[1], layout.chroma.runs, layout.chroma.alpha, layout.chroma.value);
     blend(frame->data[2], frame->linesize[2], layout.chroma.runs, layout.chroma.alpha, layout.cr);
-    return true;
 }
 
 }  // namespace platform::media

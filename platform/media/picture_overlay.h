@@ -1,9 +1,10 @@
 // A picture laid over the pictures of a movie being written (movie_flatten.h), such as a drawing
-// burnt into them: made once from an image, kept as the runs of its pixels that are not fully
-// transparent, and blended into each picture in the picture's own form, 8-bit planar YUV of any
-// chroma subsampling (full or limited range, BT.601, or BT.709 where the picture says so) or packed
-// RGB, without converting the picture. The cost of a blend follows the pixels drawn, not the
-// picture's size. Immutable once made; any thread.
+// burnt into them: made once from an image placed in the picture, kept as the runs of its pixels
+// that are not fully transparent, and blended into each picture in the picture's own form, 8-bit
+// planar YUV of any chroma subsampling (full or limited range, BT.601, or BT.709 where the picture
+// says so) or packed RGB, without converting the picture. An overlay may also be made of others
+// laid one over another, bottom first, as separate pictures composite. The cost of a blend follows
+// the pixels drawn, not the picture's size. Immutable once made; any thread.
 #pragma once
 
 #include "platform/appkit/graphics.h"
@@ -21,6 +22,13 @@ public:
     // The image as an overlay of width x height (the image scaled to that size when it has another);
     // null for a null image or size, or an image without a pixel that is not fully transparent.
     static std::shared_ptr<const PictureOverlay> fromImage(CGImageRef image, int width, int height);
+    // The image scaled to the rectangle (pixels from the top left, taken to whole pixels) of a
+    // picture of width x height; what falls outside the picture is left out. Null as above, and
+    // for an image wholly outside the picture.
+    static std::shared_ptr<const PictureOverlay> fromImage(CGImageRef image, CGRect placed, int width, int height);
+    // The overlays laid one over another, the first lowest; nulls and those of another size than the
+    // first are left out. Null when none is left.
+    static std::shared_ptr<const PictureOverlay> layered(std::vector<std::shared_ptr<const PictureOverlay>> parts);
     ~PictureOverlay();
     PictureOverlay(const PictureOverlay&) = delete;
     PictureOverlay& operator=(const PictureOverlay&) = delete;
@@ -51,11 +59,14 @@ private:
     };
     struct Layout;
     const Layout* layoutFor(const AVFrame& frame) const;
+    // Blends this overlay's own pixels; the frame is of its size and a form it blends into.
+    void blendOwn(AVFrame* frame) const;
 
     int width_;
     int height_;
     std::vector<Run> runs_;
     std::vector<UInt8> pixels_;   // 4 bytes a pixel
+    std::vector<std::shared_ptr<const PictureOverlay>> parts_;
     mutable std::mutex layoutsLock_;
     mutable std::vector<std::unique_ptr<Layout>> layouts_;
 };

@@ -278,4 +278,62 @@ TEST_F(ChapterDrawings, OverlaysShowEachChaptersDrawingAtItsTime)
     EXPECT_FALSE(overlays->overlayAt(-1)) << "before the movie";
 }
 
+// The overlays show what the drawing's own picture shows over a picture: objects that overlap in
+// the drawing's order, strokes reaching past an object's frame, and the background when shown.
+TEST_F(ChapterDrawings, OverlaysShowWhatTheDrawingsPictureShows)
+{
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(CGSizeMake(120, 60));
+    drawing->setDuration(2);
+    const auto stroked = timeddrawing::filledShape(CGRectMake(10.5, 5.25, 50, 30), 1, 0, 0);
+    stroked->setStrokeHidden(false);
+    stroked->setStrokeWidth(9);
+    timeddrawing::addTimed(drawing.get(), stroked.get(), 0, 2);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(40, 20, 60, 35), 0, 1, 0, ZBShapeEllipse).get(), 0.5, 1.5);
+    const auto blue = CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(0, 0, 1, 0.5));
+    const auto movie = movieWithChapters(path("pictures.mov"), 2, {0});
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "with the background" : "without the background");
+        drawing->backgroundFill()->setFillColor(blue.get());
+        const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+        info->setDrawing(drawing.get());
+        info->setShowDrawingBackground(background);
+        QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 0);
+        const auto overlays = KQChapterDrawingOverlays::overlaysOfMovie(movie.get(), 120, 60);
+        ASSERT_TRUE(overlays);
+        const auto snapshotter =
+            KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), background, true);
+        for (const double seconds : {0.2, 1.0}) {
+            const auto overlay = overlays->overlayAt(seconds);
+            ASSERT_TRUE(overlay);
+            AVFrame* frame = av_frame_alloc();
+            frame->format = AV_PIX_FMT_RGB24;
+            frame->width = 120;
+            frame->height = 60;
+            ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
+            for (int row = 0; row < 60; ++row)
+                std::fill_n(frame->data[0] + row * frame->linesize[0], 3 * 120, UInt8{128});
+            ASSERT_TRUE(overlay->blendInto(frame));
+            const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(seconds));
+            const StillFrame wanted = composited(image.get(), 120, 60, kGreyBase);
+            int differing = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const UInt8* p = frame->data[0] + y * frame->linesize[0] + 3 * x;
+                    const UInt32 argb = wanted.pixel(x, y);
+                    const int seen[3] = {p[0], p[1], p[2]};
+                    const int want[3] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(seen[c] - want[c]) > 2) {
+                            if (differing++ < 5)
+                                ADD_FAILURE() << seconds << " s at " << x << ", " << y << ": " << seen[c] << " for " << want[c];
+                            break;
+                        }
+                }
+            EXPECT_EQ(differing, 0) << seconds << " s";
+            av_frame_free(&frame);
+        }
+    }
+}
+
 }  // namespace

@@ -146,6 +146,60 @@ TEST(PictureOverlay, NothingToShowMakesNoOverlay)
     EXPECT_EQ(larger->width(), 2 * kSide);
 }
 
+// A 4 x 4 opaque image of one colour.
+CFRef<CGImageRef> square(double red, double green, double blue, double alpha = 1)
+{
+    CGContextRef context = CGBitmapContextCreate(4, 4);
+    CGContextSetRGBFillColor(context, red, green, blue, alpha);
+    CGContextFillRect(context, CGRectMake(0, 0, 4, 4));
+    auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    return image;
+}
+
+TEST(PictureOverlay, APlacedImageCoversItsRectangleOnlyAndIsCutAtThePicturesEdge)
+{
+    const auto blue = square(0, 0, 1);
+    const auto inside = PictureOverlay::fromImage(blue.get(), CGRectMake(2, 10, 4, 4), kSide, kSide);
+    const auto across = PictureOverlay::fromImage(blue.get(), CGRectMake(14, -2, 4, 4), kSide, kSide);
+    ASSERT_TRUE(inside && across);
+    EXPECT_FALSE(PictureOverlay::fromImage(blue.get(), CGRectMake(kSide, 0, 4, 4), kSide, kSide)) << "wholly outside";
+    Frame frame = greyFrame(AV_PIX_FMT_RGB24);
+    ASSERT_TRUE(inside->blendInto(frame.get()));
+    ASSERT_TRUE(across->blendInto(frame.get()));
+    const struct {
+        int x, y;
+        bool blue;
+    } points[] = {{2, 10, true}, {5, 13, true}, {1, 10, false}, {6, 12, false}, {3, 14, false}, {3, 9, false},
+                  {14, 0, true}, {15, 1, true}, {13, 0, false}, {14, 2, false}};
+    for (const auto& point : points)
+        EXPECT_EQ(rgbAt(*frame, point.x, point.y), (point.blue ? std::array<int, 3>{0, 0, 255} : std::array<int, 3>{128, 128, 128}))
+            << point.x << ", " << point.y;
+}
+
+TEST(PictureOverlay, LayeredOverlaysShowAsIfBlendedOneAfterAnother)
+{
+    const auto red = PictureOverlay::fromImage(square(1, 0, 0).get(), CGRectMake(2, 2, 8, 8), kSide, kSide);
+    const auto white = PictureOverlay::fromImage(square(1, 1, 1, 0.5).get(), CGRectMake(6, 6, 8, 8), kSide, kSide);
+    const auto green = PictureOverlay::fromImage(square(0, 1, 0).get(), CGRectMake(0, 12, 4, 4), kSide, kSide);
+    const auto other = PictureOverlay::fromImage(square(0, 0, 1).get(), 2 * kSide, 2 * kSide);
+    const auto layered = PictureOverlay::layered({red, nullptr, PictureOverlay::layered({white, green}), other});
+    ASSERT_TRUE(layered);
+    for (const AVPixelFormat format : {AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_RGB24}) {
+        Frame once = greyFrame(format);
+        Frame inTurn = greyFrame(format);
+        ASSERT_TRUE(layered->blendInto(once.get())) << "the size of the first";
+        for (const auto& part : {red, white, green})
+            part->blendInto(inTurn.get());
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                ASSERT_EQ(rgbAt(*once, x, y), rgbAt(*inTurn, x, y)) << x << ", " << y;
+        EXPECT_TRUE(near(rgbAt(*once, 8, 8), {255, 128, 128}, 8)) << "half white over red";
+    }
+    EXPECT_EQ(PictureOverlay::layered({red}), red);
+    EXPECT_FALSE(PictureOverlay::layered({nullptr}));
+}
+
 class OverlaidExport : public media_test::MediaFolderTest {};
 
 // The writer asks for the overlay of each picture in order, at its time, and the written pictures
