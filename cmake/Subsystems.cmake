@@ -25,7 +25,8 @@ function(quill_link_shared target)
 endfunction()
 quill_link_shared(quillmatch_subsystems)
 
-# quill_layer(<folder> [USES <lower folder>...] [SHARED <shared library target>...])
+# quill_layer(<folder> [USES <lower folder>...] [SHARED <shared library target>...]), called from the
+# folder's own CMakeLists.txt; USES names the groups whose headers the folder's files include.
 # A shared library of the group (built by quill_shared_library from a sub-folder) is linked by the
 # group and its folder's files are left out of the group's own library.
 function(quill_layer group)
@@ -37,6 +38,8 @@ function(quill_layer group)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/")
   endforeach()
   add_library(qm_${group} STATIC ${sources})
+  # Beside the others, where scripts/check-link-layers reads the groups' archives.
+  set_target_properties(qm_${group} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   list(TRANSFORM arg_USES PREPEND qm_)
   target_link_libraries(qm_${group} PUBLIC qmplatform ${arg_USES} ${arg_SHARED})
   quill_unity(qm_${group})

@@ -21,6 +21,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
@@ -270,17 +271,13 @@ bool writeStandaloneMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, 
     const bool drawn = std::any_of(cuts.begin(), cuts.end(), [](const KQMovieCut& cut) { return cut.drawing; });
     if (drawn) {
         const std::string burnt = writeDrawnCutsMovie(cuts, source, exportId, list);
-        std::error_code error;
         if (burnt.empty())
             return false;
-        fs::rename(burnt, path, error);
-        if (error) {
-            error.clear();
-            fs::copy_file(burnt, path, fs::copy_options::overwrite_existing, error);
-            std::error_code ignored;
-            fs::remove(burnt, ignored);
-        }
-        return !error;
+        if (platform::saving::moveFileReplacing(burnt, path))
+            return true;
+        std::error_code ignored;
+        fs::remove(burnt, ignored);
+        return false;
     }
     CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
     movie->setEditable(true);
