@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/timecode.h>
 #include <libswresample/swresample.h>
@@ -34,6 +35,7 @@ extern "C" {
     X(av_dict_get) \
     X(av_dict_set) \
     X(av_dict_set_int) \
+    X(av_display_rotation_set) \
     X(av_frame_alloc) \
     X(av_free) \
     X(av_frame_clone) \
@@ -54,6 +56,8 @@ extern "C" {
     X(av_rescale_rnd) \
     X(av_sample_fmt_is_planar) \
     X(av_strdup) \
+    X(av_stream_get_side_data) \
+    X(av_stream_new_side_data) \
     X(av_strerror) \
     X(av_timecode_init_from_string) \
     X(av_timecode_make_string) \
@@ -92,13 +96,16 @@ extern "C" {
     X(avformat_free_context) \
     X(avformat_index_get_entries_count) \
     X(avformat_index_get_entry) \
+    X(avformat_init_output) \
     X(avformat_network_init) \
     X(avformat_new_stream) \
     X(avformat_open_input) \
     X(avformat_write_header) \
+    X(avio_close_dyn_buf) \
     X(avio_closep) \
     X(avio_flush) \
     X(avio_open2) \
+    X(avio_open_dyn_buf) \
     X(sws_freeContext) \
     X(sws_getCachedContext) \
     X(sws_getCoefficients) \

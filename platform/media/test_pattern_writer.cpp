@@ -46,6 +46,10 @@ const char* formatName(TestContainer container)
         return "mp4";
     case TestContainer::TransportStream:
         return "mpegts";
+    case TestContainer::Matroska:
+        return "matroska";
+    case TestContainer::WebM:
+        return "webm";
     case TestContainer::QuickTime:
         break;
     }
@@ -114,10 +118,20 @@ bool encode(Track& track, AVFormatContext* output, AVFrame* frame, AVPacket* pac
     }
 }
 
+const AVCodec* videoEncoderOf(TestVideoCodec codec)
+{
+    switch (codec) {
+    case TestVideoCodec::H264: return ffmpeg().avcodec_find_encoder_by_name("libx264");
+    case TestVideoCodec::Vp9: return ffmpeg().avcodec_find_encoder_by_name("libvpx-vp9");
+    case TestVideoCodec::Mpeg4: break;
+    }
+    return ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+}
+
 CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool h264 = pattern.codec == TestVideoCodec::H264;
-    const AVCodec* encoder = h264 ? ffmpeg().avcodec_find_encoder_by_name("libx264") : ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* encoder = videoEncoderOf(pattern.codec);
     CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
@@ -134,7 +148,14 @@ CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
     if (h264) {
         ffmpeg().av_dict_set(&options, "preset", "superfast", 0);
         ffmpeg().av_dict_set(&options, "crf", "20", 0);
-        ffmpeg().av_dict_set(&options, "x264-params", "scenecut=0:threads=2", 0);
+        // A fixed number of pictures between references: the encoder would choose fewer for the pattern.
+        ffmpeg().av_dict_set(&options, "x264-params", pattern.bFrames > 0 ? "scenecut=0:threads=2:b-adapt=0" : "scenecut=0:threads=2", 0);
+        codec->max_b_frames = pattern.bFrames;
+    } else if (pattern.codec == TestVideoCodec::Vp9) {
+        ffmpeg().av_dict_set(&options, "deadline", "realtime", 0);
+        ffmpeg().av_dict_set(&options, "cpu-used", "8", 0);
+        ffmpeg().av_dict_set(&options, "crf", "20", 0);
+        codec->bit_rate = 0;
     } else {
         codec->flags |= AV_CODEC_FLAG_QSCALE;
         codec->global_quality = FF_QP2LAMBDA * 3;
@@ -147,7 +168,9 @@ CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
 CodecHandle openSoundEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool aac = pattern.sound == TestSound::SineAac;
-    const AVCodec* encoder = ffmpeg().avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
+    bool opus = pattern.sound == TestSound::SineOpus;
+    const AVCodec* encoder = opus ? ffmpeg().avcodec_find_encoder_by_name("libopus")
+                                  : ffmpeg().avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
     CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
@@ -155,7 +178,7 @@ CodecHandle openSoundEncoder(const TestPattern& pattern, bool globalHeader)
     codec->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
     ffmpeg().av_channel_layout_default(&codec->ch_layout, kSoundChannels);
     codec->time_base = AVRational{1, pattern.sampleRate};
-    if (aac)
+    if (aac || opus)
         codec->bit_rate = 128000;
     if (globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -228,7 +251,20 @@ bool sensible(const TestPattern& pattern)
     return pattern.width > 0 && pattern.height > 0 && pattern.width % 2 == 0 && pattern.height % 2 == 0
         && pattern.framesPerSecond > 0 && pattern.frameRateDivisor > 0 && pattern.frameCount > 0 && pattern.keyFrameInterval >= 0
         && (pattern.startSeconds >= 0 || pattern.container != TestContainer::TransportStream) && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
-        && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream);
+        && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream)
+        && pattern.bFrames >= 0 && pattern.rotation % 90 == 0
+        && (pattern.rotation == 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4);
+}
+
+// The display matrix that turns the pictures by the pattern's rotation, clockwise.
+bool setRotation(const TestPattern& pattern, AVStream* stream)
+{
+    if (pattern.rotation == 0)
+        return true;
+    auto* matrix = reinterpret_cast<int32_t*>(ffmpeg().av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+    if (matrix)
+        ffmpeg().av_display_rotation_set(matrix, pattern.rotation);
+    return matrix != nullptr;
 }
 
 }  // namespace
@@ -236,6 +272,11 @@ bool sensible(const TestPattern& pattern)
 bool TestPatternH264Available()
 {
     return ffmpeg().avcodec_find_encoder_by_name("libx264") != nullptr;
+}
+
+bool TestPatternVp9Available()
+{
+    return ffmpeg().avcodec_find_encoder_by_name("libvpx-vp9") && ffmpeg().avcodec_find_encoder_by_name("libopus");
 }
 
 TestPatternBlock TestPatternNumberBlock(SInt32 width, SInt32 height, int bit)
@@ -257,7 +298,7 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
     bool globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
     Track video;
     Track sound;
-    if (!addTrack(video, openVideoEncoder(pattern, globalHeader), output.get()))
+    if (!addTrack(video, openVideoEncoder(pattern, globalHeader), output.get()) || !setRotation(pattern, video.stream))
         return false;
     bool withSound = pattern.sound != TestSound::None;
     if (withSound && !addTrack(sound, openSoundEncoder(pattern, globalHeader), output.get()))
