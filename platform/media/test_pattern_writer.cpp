@@ -250,7 +250,8 @@ bool sensible(const TestPattern& pattern)
 {
     return pattern.width > 0 && pattern.height > 0 && pattern.width % 2 == 0 && pattern.height % 2 == 0
         && pattern.framesPerSecond > 0 && pattern.frameRateDivisor > 0 && pattern.frameCount > 0 && pattern.keyFrameInterval >= 0
-        && (pattern.startSeconds >= 0 || pattern.container != TestContainer::TransportStream) && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
+        && (pattern.startSeconds >= 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4)
+        && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
         && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream)
         && pattern.bFrames >= 0 && pattern.rotation % 90 == 0
         && (pattern.rotation == 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4);

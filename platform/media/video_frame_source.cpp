@@ -106,12 +106,17 @@ const FrameIndex& VideoFrameSource::State::frames()
 }
 
 // Moves the reader to the key frame: to its packet's byte offset where the index knows it and the
-// file allows, else by its time.
+// file's packets carry their own times (transport and program streams, which find their packets
+// again at any byte), else by its time. Other demuxers count or derive times from where they last
+// were (DV counts frames, Matroska adds each block's time to its cluster's), so a jump by bytes
+// would give the packets after it wrong times.
 bool VideoFrameSource::State::seekTo(const FrameEntry& key)
 {
     ++seeks;
     positioned = false;
-    if (key.position >= 0 && !(decoder->input()->iformat->flags & AVFMT_NO_BYTE_SEEK) && decoder->seek(key.position, AVSEEK_FLAG_BYTE))
+    const int formatFlags = decoder->input()->iformat->flags;
+    const bool byBytes = (formatFlags & AVFMT_TS_DISCONT) && !(formatFlags & AVFMT_NO_BYTE_SEEK);
+    if (key.position >= 0 && byBytes && decoder->seek(key.position, AVSEEK_FLAG_BYTE))
         return true;
     return decoder->seek(key.time, AVSEEK_FLAG_BACKWARD) || decoder->seek(key.time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
 }

@@ -32,6 +32,8 @@ protected:
             kinds.push_back({"h264.mp4", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::Mpeg4, 20, TestSound::SineAac}});
             kinds.push_back({"late.ts", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::TransportStream, 20, TestSound::SineAac,
                                          440, 48000, 1.4}});
+            kinds.push_back({"late.mkv", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::Matroska, 20, TestSound::SineAac,
+                                          440, 48000, 1.4}});
         }
         return kinds;
     }
