@@ -105,27 +105,21 @@ void seekBefore(PacketReader& reader, AVStream* stream, SInt64 start, SInt64 sec
 }
 
 // Reads the video packets from the last key frame at or before start up to the first packet decoded
-// after start (no key frame at or before start can follow that one), seeking further back while none
-// is found, and hands each to keep; false when no key frame at or before start was found.
-bool readFromKeyFrame(PacketReader& reader, AVStream* stream, SInt64 start, const std::function<void(AVPacket*, bool key)>& keep)
+// after start (no key frame at or before start can follow that one) and hands each to keep, the key
+// frame first; false when no key frame at or before start was found.
+bool readFromKeyFrame(PacketReader& reader, SInt64 start, const std::function<void(AVPacket*, bool key)>& keep)
 {
-    constexpr SInt64 kLongestSeekBack = 64;
     Packet packet(ffmpeg().av_packet_alloc());
-    bool found = false;
-    for (SInt64 seconds = 1; packet && seconds <= kLongestSeekBack && !found; seconds *= 2) {
-        seekBefore(reader, stream, start, seconds);
-        while (reader.read(packet.get())) {
-            bool key = (packet->flags & AV_PKT_FLAG_KEY) && timeOf(*packet) <= start;
-            found = found || key;
-            if (found)
-                keep(packet.get(), key);
-            bool after = decodeTimeOf(*packet) > start;
-            ffmpeg().av_packet_unref(packet.get());
-            if (after)
-                break;
-        }
+    if (!packet || !reader.seekToKeyFrame(start))
+        return false;
+    for (bool first = true; reader.read(packet.get()); first = false) {
+        keep(packet.get(), first);
+        const bool after = decodeTimeOf(*packet) > start;
+        ffmpeg().av_packet_unref(packet.get());
+        if (after)
+            break;
     }
-    return found;
+    return true;
 }
 
 // The time of the first key frame after start and before end; end when there is none.
@@ -152,14 +146,10 @@ SInt64 nextKeyFrame(PacketReader& reader, AVStream* stream, SInt64 start, SInt64
 // copied picture then refers only to pictures copied; those from that time to end are encoded
 // again. Read from the last key frame at or before end (the pictures before it are taken to be
 // shown before those after it, as in closed and open groups of pictures alike).
-SInt64 copyEnd(PacketReader& reader, AVStream* stream, SInt64 end)
+SInt64 copyEnd(PacketReader& reader, SInt64 end)
 {
     std::vector<SInt64> times;   // in decode order
-    readFromKeyFrame(reader, stream, end, [&](AVPacket* packet, bool key) {
-        if (key)
-            times.clear();
-        times.push_back(timeOf(*packet));
-    });
+    readFromKeyFrame(reader, end, [&](AVPacket* packet, bool) { times.push_back(timeOf(*packet)); });
     std::vector<SInt64> earliestAfter(times.size() + 1, INT64_MAX);
     for (std::size_t i = times.size(); i-- > 0;)
         earliestAfter[i] = std::min(times[i], earliestAfter[i + 1]);
@@ -527,7 +517,7 @@ private:
         PacketReader reader(input, edit.stream);
         if (!mayBeginEarly(index)) {
             SInt64 lastKey = AV_NOPTS_VALUE;
-            readFromKeyFrame(reader, source, segment.start, [&](AVPacket* packet, bool key) {
+            readFromKeyFrame(reader, segment.start, [&](AVPacket* packet, bool key) {
                 if (key)
                     lastKey = timeOf(*packet);
             });
@@ -535,7 +525,7 @@ private:
                 segment.encodeUntil = nextKeyFrame(reader, source, segment.start, segment.end);
         }
         if (segment.encodeUntil < segment.end) {
-            segment.copyUntil = copyEnd(reader, source, segment.end);
+            segment.copyUntil = copyEnd(reader, segment.end);
             if (segment.copyUntil <= std::max(segment.start, segment.encodeUntil))
                 segment.encodeUntil = segment.copyUntil = segment.end;
         }
@@ -723,15 +713,15 @@ private:
     // before the start of a segment that may not begin early.
     bool findStart(OSErr* error)
     {
-        const Edit& edit = *segments_[index_].edit;
-        readFromKeyFrame(*reader_, input_->streams[edit.stream], start_, [&](AVPacket* packet, bool key) {
-            if (key)
-                queued_.clear();
-            queued_.emplace_back(ffmpeg().av_packet_clone(packet));
-        });
+        readFromKeyFrame(*reader_, start_, [&](AVPacket* packet, bool) { queued_.emplace_back(ffmpeg().av_packet_clone(packet)); });
         if (queued_.empty() || (timeOf(*queued_.front()) < start_ && !mayBeginEarly(index_))) {
             *error = movieNeedsEncodingErr;
             return false;
+        }
+        shownAtStart_ = AV_NOPTS_VALUE;
+        for (const Packet& queued : queued_) {
+            if (timeOf(*queued) <= start_)
+                shownAtStart_ = std::max(shownAtStart_, timeOf(*queued));
         }
         return true;
     }
@@ -833,11 +823,13 @@ private:
 
     // Moves the packet onto the output's axis with decode times that always grow. The first key
     // frame copied after an encoded stretch carries the stream's parameter sets again.
+    // The picture shown at the segment's start, when it starts earlier, starts with the segment.
     void retime()
     {
         AVPacket* packet = packet_.get();
         AVRational base = timeBaseOf(*segments_[index_].edit);
-        SInt64 pts = ffmpeg().av_rescale_q(timeOf(*packet) - start_ + offset_, base, output_->time_base);
+        const SInt64 shown = video() && timeOf(*packet) == shownAtStart_ ? start_ : timeOf(*packet);
+        SInt64 pts = ffmpeg().av_rescale_q(shown - start_ + offset_, base, output_->time_base);
         SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_ + offset_, base, output_->time_base);
         packet->pts = pts;
         packet->dts = dts;
@@ -880,6 +872,7 @@ private:
     SInt64 end_ = 0;
     SInt64 offset_ = 0;
     std::deque<Packet> queued_;
+    SInt64 shownAtStart_ = AV_NOPTS_VALUE;         // of the picture shown at the copy's start
     SInt64 lastDts_ = AV_NOPTS_VALUE;
     // Encoding: the whole track's encoder or the current stretch's, the stretch, its offset in the
     // encoder's time base, and the parameter sets that copied key frames carry after a stretch.

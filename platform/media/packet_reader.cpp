@@ -26,11 +26,42 @@ void PacketReader::seek(SInt64 time)
     if (ffmpeg().av_seek_frame(input_, stream_, time, AVSEEK_FLAG_BACKWARD) < 0)
         ffmpeg().av_seek_frame(input_, stream_, time, 0);
     ahead_.clear();
+    again_.clear();
     started_ = false;
     ended_ = false;
     given_ = 0;
     lastDecode_ = AV_NOPTS_VALUE;
     shown_ = {};
+}
+
+bool PacketReader::seekToKeyFrame(SInt64 time)
+{
+    constexpr SInt64 kLongestSeekBack = 64;
+    const AVRational base = input_->streams[stream_]->time_base;
+    for (SInt64 seconds = 1; seconds <= kLongestSeekBack; seconds *= 2) {
+        seek(time - ffmpeg().av_rescale_q(seconds, AVRational{1, 1}, base));
+        // From the last key frame at or before time up to the first packet decoded after it: no
+        // such key frame can follow that one.
+        std::deque<PacketHandle> fromKey;
+        bool found = false;
+        for (bool after = false; !after;) {
+            PacketHandle packet(ffmpeg().av_packet_alloc());
+            if (!packet || !read(packet.get()))
+                break;
+            if ((packet->flags & AV_PKT_FLAG_KEY) && packet->pts <= time) {
+                fromKey.clear();
+                found = true;
+            }
+            after = packet->dts > time;
+            if (found)
+                fromKey.push_back(std::move(packet));
+        }
+        if (found) {
+            again_ = std::move(fromKey);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PacketReader::readFile(AVPacket* packet)
@@ -97,6 +128,11 @@ SInt64 PacketReader::decodeTimeOf(const AVPacket& packet)
 
 bool PacketReader::read(AVPacket* packet)
 {
+    if (!again_.empty()) {
+        ffmpeg().av_packet_move_ref(packet, again_.front().get());
+        again_.pop_front();
+        return true;
+    }
     if (!started_)
         startStretch();
     if (!ahead_.empty()) {

@@ -27,6 +27,10 @@ public:
     // after it where there is none before it (some files, Matroska, fail such a seek and leave
     // their position past the first key frame).
     void seek(SInt64 time);
+    // Seeks to the last key frame at or before time, seeking further back (up to a minute) while a
+    // seek lands after one (files that seek by decode time or by position): the packets read next
+    // are those from it on. False, the position undefined, when there is none.
+    bool seekToKeyFrame(SInt64 time);
     // The stream's next packet with a presentation time and a decode time; false at the end of the
     // file. The packet is the caller's to unreference.
     bool read(AVPacket* packet);
@@ -40,6 +44,7 @@ private:
     AVFormatContext* input_;
     SInt32 stream_;
     std::deque<PacketHandle> ahead_;
+    std::deque<PacketHandle> again_;      // packets read with their times, to be given again
     bool started_ = false;
     bool ended_ = false;
     bool making_ = false;            // decode times made, not the file's

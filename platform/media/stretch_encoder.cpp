@@ -254,7 +254,8 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     source->frameRate_ = frameRate;
     source->pictureTurn_ = std::move(pictureTurn);
     source->reader_.emplace(input, stream);
-    source->reader_->seek(from);
+    if (!source->reader_->seekToKeyFrame(from))
+        source->reader_->seek(from);
     return source;
 }
 
@@ -281,7 +282,7 @@ bool StretchSource::buildGraph(const AVFrame& first)
     if (video) {
         snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=1/1", first.width,
                  first.height, first.format, base.num, base.den);
-        chain = "trim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
+        chain = "trim=end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
                 + std::to_string(from_) + ")/" + std::to_string(rate) + (pictureTurn_.empty() ? "" : "," + pictureTurn_) + ",scale=" + std::to_string(encoder.width) + ":"
                 + std::to_string(encoder.height) + ",format=" + ffmpeg().av_get_pix_fmt_name(encoder.pix_fmt);
         if (frameRate_.num > 0)
@@ -342,6 +343,14 @@ bool StretchSource::next(AVFrame* frame)
     }
 }
 
+bool StretchSource::addFrame(AVFrame* frame, SInt64 pts)
+{
+    frame->pts = pts;
+    if (!graph_ && !buildGraph(*frame))
+        return false;
+    return filterLibrary()->sourceAddFrame(source_, frame) >= 0;
+}
+
 bool StretchSource::feed()
 {
     FrameHandle decoded(ffmpeg().av_frame_alloc());
@@ -352,14 +361,27 @@ bool StretchSource::feed()
         int received = ffmpeg().avcodec_receive_frame(decoder_.get(), decoded.get());
         if (received >= 0) {
             decoded->pts = decoded->best_effort_timestamp;
-            if (!graph_ && !buildGraph(*decoded))
+            // The picture shown at the stretch's start is the last one before it, when none starts
+            // there: it is held until the next one shows where it ends.
+            if (decoder_->codec_type == AVMEDIA_TYPE_VIDEO && decoded->pts != AV_NOPTS_VALUE && decoded->pts < from_) {
+                held_ = std::move(decoded);
+                decoded.reset(ffmpeg().av_frame_alloc());
+                if (!decoded)
+                    return false;
+                continue;
+            }
+            if (held_ && decoded->pts > from_ && !addFrame(held_.get(), from_))
                 return false;
-            return filterLibrary()->sourceAddFrame(source_, decoded.get()) >= 0;
+            held_.reset();
+            return addFrame(decoded.get(), decoded->pts);
         }
         if (received == AVERROR_EOF) {
             if (decodeDone_)
                 return false;
             decodeDone_ = true;
+            if (held_ && !addFrame(held_.get(), from_))
+                return false;
+            held_.reset();
             // A stretch without a frame has no graph: it just ends.
             return !graph_ || filterLibrary()->sourceAddFrame(source_, nullptr) >= 0;
         }

@@ -1,6 +1,6 @@
 // Encoding stretches of media streams again, for the movie writer (movie_flatten.cpp) only.
 // A StretchSource decodes one stretch of one stream, cut exactly ([from, to) in the stream's time
-// base), retimed by its rate (setpts for pictures, atempo for sound) and converted to what an
+// base; the picture shown at from starts there, when it starts earlier), retimed by its rate (setpts for pictures, atempo for sound) and converted to what an
 // encoder takes (size and pixel format, or sample rate, format and channels), all in one libavfilter
 // graph. A StreamEncoder encodes the frames of one or more stretches into the packets of one output
 // stream, with the encoder the settings name: H.264 with libx264 (the default), Motion JPEG,
@@ -84,9 +84,12 @@ private:
     bool buildGraph(const AVFrame& first);
     // Hands the graph more decoded frames; false when the input is exhausted.
     bool feed();
+    // Hands the graph the frame at pts (the stream's time base).
+    bool addFrame(AVFrame* frame, SInt64 pts);
 
     std::optional<PacketReader> reader_;
     CodecHandle decoder_;
+    FrameHandle held_;   // the last picture before the stretch's start
     AVFilterGraph* graph_ = nullptr;
     AVFilterContext* source_ = nullptr;
     AVFilterContext* sink_ = nullptr;

@@ -412,7 +412,15 @@ TEST_F(ExportEngineTest, CopiesEndOnPicturesThatNeedNoLaterOnesAndKeepTheirTimes
     reordered.bFrames = 3;
     TestPattern matroska = reordered;
     matroska.container = TestContainer::Matroska;
-    for (const auto& [name, pattern] : {std::pair{"reordered.mov", reordered}, std::pair{"reordered.mkv", matroska}}) {
+    TestPattern transport = reordered;
+    transport.container = TestContainer::TransportStream;
+    struct Case {
+        const char* name;
+        TestPattern pattern;
+        bool sameBytes;   // copied pictures keep their bytes (a transport stream's change form)
+    };
+    for (const auto& [name, pattern, sameBytes] : {Case{"reordered.mov", reordered, true}, Case{"reordered.mkv", matroska, true},
+                                                   Case{"reordered.ts", transport, false}}) {
         fs::path path = source(name, pattern);
         MovieHolder clip = open(path);
         // Frames 13 to 38 (from the start of the movie), then 50 to 67 (from a key frame): each
@@ -425,7 +433,8 @@ TEST_F(ExportEngineTest, CopiesEndOnPicturesThatNeedNoLaterOnesAndKeepTheirTimes
         const FileContents::Stream* video = contents.ofType(AVMEDIA_TYPE_VIDEO);
         ASSERT_TRUE(video) << name;
         EXPECT_EQ(stepsOf(video->times), std::vector<double>(43, 0.04)) << name;
-        EXPECT_GE(copiedCount(video->payloads, readBack(path).ofType(AVMEDIA_TYPE_VIDEO)->payloads), 30) << name;
+        if (sameBytes)
+            EXPECT_GE(copiedCount(video->payloads, readBack(path).ofType(AVMEDIA_TYPE_VIDEO)->payloads), 30) << name;
     }
 }
 
@@ -444,6 +453,21 @@ TEST_F(ExportEngineTest, StreamsTheContainerCannotHoldAreEncodedAgain)
     EXPECT_EQ(sound->codec, AV_CODEC_ID_AAC);
     EXPECT_NEAR(sound->seconds, 1.0, 0.05);
     EXPECT_EQ(frameNumbers(folder_ / "export.mov"), range(10, 34));
+}
+
+TEST_F(ExportEngineTest, APictureShownAtACutsStartStartsItsCopyOrItsEncoding)
+{
+    fs::path path = source("clip.mov");
+    MovieHolder clip = open(path);
+    // A quarter into frame 13, then three quarters into frame 62 (between key frames): each cut
+    // starts with the picture shown there, copied or encoded again.
+    MovieHolder movie = cutsOf(clip.get(), {{318, 300}, {1506, 240}});
+    const MovieExportSettings mpeg4{.videoCodec = fourCharCodeOf("mp4v")};
+    for (const auto& [name, settings] : {std::pair{"copied.mov", ExportSettings{}}, std::pair{"encoded.mov", EncoderSettingsOf(mpeg4)}}) {
+        fs::path written = folder_ / name;
+        ASSERT_EQ(ExportMovieToPath(movie.get(), written.string(), settings), noErr) << name;
+        EXPECT_EQ(frameNumbers(written), range(13, 25) + range(62, 72)) << name;
+    }
 }
 
 // The display matrix of the file's first video stream; none without one.
