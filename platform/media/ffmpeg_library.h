@@ -8,7 +8,6 @@
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/timecode.h>
 #include <libswresample/swresample.h>
@@ -35,7 +34,6 @@ extern "C" {
     X(av_dict_get) \
     X(av_dict_set) \
     X(av_dict_set_int) \
-    X(av_display_rotation_set) \
     X(av_frame_alloc) \
     X(av_free) \
     X(av_frame_clone) \
@@ -56,8 +54,6 @@ extern "C" {
     X(av_rescale_rnd) \
     X(av_sample_fmt_is_planar) \
     X(av_strdup) \
-    X(av_stream_get_side_data) \
-    X(av_stream_new_side_data) \
     X(av_strerror) \
     X(av_timecode_init_from_string) \
     X(av_timecode_make_string) \
@@ -87,6 +83,8 @@ extern "C" {
     X(av_interleaved_write_frame) \
     X(av_read_frame) \
     X(av_seek_frame) \
+    X(av_stream_get_side_data) \
+    X(av_stream_new_side_data) \
     X(av_write_frame) \
     X(av_write_trailer) \
     X(avformat_alloc_context) \

@@ -9,6 +9,7 @@
 #include "platform/media/picture_turn.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
+#include "platform/media/picture_filter.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
@@ -451,11 +452,11 @@ private:
         return encodeWhole();
     }
 
-    // The turn the edit's stream asks of its pictures.
-    PictureTurn sourceTurnOf(const Edit& edit)
+    // The turn that shows the edit's pictures upright, as its stream's display matrix says.
+    static PictureTurn sourceTurnOf(const Edit& edit)
     {
-        AVFormatContext* input = readerOf(edit);
-        return input ? PictureTurnOfStream(*input->streams[edit.stream]) : PictureTurn{};
+        const MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
+        return stream ? PictureTurn{stream->quarterTurns, stream->mirrored} : PictureTurn{};
     }
 
     bool turnedAlike()
@@ -613,8 +614,9 @@ private:
         if (encoder)
             encoderBase_ = encoder->context()->time_base;
         AVFormatContext* input = readerOf(edit);
+        const PictureTurn turn = encodedTurnOf(edit);
         stretch_ = encoder && input ? StretchSource::open(input, edit.stream, from, to, edit.rate, *encoder->context(), fixedFrameRate_,
-                                                 video() ? encodedTurnOf(edit).filterChain() : std::string())
+                                                 video() ? pictureTurnFilters(turn.mirrored, turn.quarterTurns) : std::string())
                            : nullptr;
         if (!stretch_) {
             *error = movieEncodingFailedErr;

@@ -253,19 +253,7 @@ bool sensible(const TestPattern& pattern)
         && (pattern.startSeconds >= 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4)
         && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
         && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream)
-        && pattern.bFrames >= 0 && pattern.rotation % 90 == 0
-        && (pattern.rotation == 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4);
-}
-
-// The display matrix that turns the pictures by the pattern's rotation, clockwise.
-bool setRotation(const TestPattern& pattern, AVStream* stream)
-{
-    if (pattern.rotation == 0)
-        return true;
-    auto* matrix = reinterpret_cast<int32_t*>(ffmpeg().av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
-    if (matrix)
-        ffmpeg().av_display_rotation_set(matrix, pattern.rotation);
-    return matrix != nullptr;
+        && pattern.bFrames >= 0;
 }
 
 }  // namespace
@@ -299,11 +287,20 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
     bool globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
     Track video;
     Track sound;
-    if (!addTrack(video, openVideoEncoder(pattern, globalHeader), output.get()) || !setRotation(pattern, video.stream))
+    if (!addTrack(video, openVideoEncoder(pattern, globalHeader), output.get()))
         return false;
     bool withSound = pattern.sound != TestSound::None;
     if (withSound && !addTrack(sound, openSoundEncoder(pattern, globalHeader), output.get()))
         return false;
+    const SInt32* turn = pattern.displayMatrix;
+    if (turn[0] != 1 || turn[1] != 0 || turn[2] != 0 || turn[3] != 1) {
+        auto* matrix = reinterpret_cast<int32_t*>(
+            ffmpeg().av_stream_new_side_data(video.stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+        if (!matrix)
+            return false;
+        const int32_t values[9] = {turn[0] * 65536, turn[1] * 65536, 0, turn[2] * 65536, turn[3] * 65536, 0, 0, 0, 1 << 30};
+        std::copy(std::begin(values), std::end(values), matrix);
+    }
 
     // Moving the index to the front reads the file back by its name.
     AVDictionary* muxerOptions = nullptr;

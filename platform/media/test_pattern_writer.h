@@ -33,8 +33,9 @@ struct TestPattern {
     SInt32 frameRateDivisor = 1;
     bool indexFirst = false;        // QuickTime and MPEG-4: the index before the media
     SInt32 bFrames = 0;             // H.264: pictures between references, shown before them
-    SInt32 rotation = 0;            // degrees clockwise (a multiple of 90) that the file's display
-                                    // matrix turns the pictures by when shown
+    // QuickTime and MPEG-4: the display matrix (a, b, c, d): a point (x, y) of the pictures is
+    // shown at (a x + c y, b x + d y); the identity writes none.
+    SInt32 displayMatrix[4] = {1, 0, 0, 1};
 };
 
 // Whether H.264 movies can be written here.

@@ -6,6 +6,8 @@
 
 #include "app/event_sending.h"
 #include "core/file_paths.h"
+#include "movie/movie_display_state.h"
+#include "movie/movie_frame_pictures.h"
 #include "moviewindow/controller_window.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/appkit/input_injection.h"
@@ -14,6 +16,7 @@
 #include "platform/media/media_file.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
+#include "platform/media/video_frame.h"
 #include "scripted_pump.h"
 #include "window_points.h"
 
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -188,10 +192,27 @@ void stepWithArrow(testsupport::ScopedFakeClock& clock, UInt16 key)
 TEST_P(MovieKinds, OpensUprightAtItsShape)
 {
     const MovieKind& kind = this->kind();
-    if (!kind.hasPicture())
-        GTEST_SKIP() << "sound only";
     Movie_Display_Class__* display = openInWindow();
     ASSERT_NE(display, nullptr);
+    if (!kind.hasPicture()) {
+        // A line of light text where the picture would be.
+        QTMovieView* view = display->qt_Movie_View;
+        const NSRect area = view->topDownRectFromLocal_(view->movieBounds());
+        ASSERT_GE(area.size.height, 20) << "a movie area under the ribbon";
+        const QImage shown = view->widget_()->grab().toImage().copy(
+            static_cast<int>(area.origin.x), static_cast<int>(area.origin.y), static_cast<int>(area.size.width),
+            static_cast<int>(area.size.height));
+        int light = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                light += qGray(shown.pixel(x, y)) > 160;
+        EXPECT_GT(light, 100) << "the note that the movie has no picture";
+        return;
+    }
+    // As long as its pictures (its sound may end a little later, never earlier).
+    const double seconds = static_cast<double>(kind.frames) * kind.rateDen / kind.rateNum;
+    EXPECT_GE(GetMovieDuration_Seconds(display->q_Movie_MD), seconds - 0.05);
+    EXPECT_LE(GetMovieDuration_Seconds(display->q_Movie_MD), seconds + 0.1);
     Rect natural{};
     GetMovieNaturalBoundsRect(display->q_Movie_MD, &natural);
     EXPECT_EQ(natural.right - natural.left, kind.displayWidth);
@@ -270,6 +291,125 @@ TEST_P(MovieKinds, PlaysTheFrameOfItsTime)
             EXPECT_EQ(shownFrame(*display), kind.frameAt(seconds)) << "playing, at " << seconds << " s";
     }
     movie->stop();
+}
+
+namespace {
+
+struct Luma {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Luma lumaOf(const platform::media::VideoFrame& frame)
+{
+    Luma luma{frame.width, frame.height, {}};
+    for (int y = 0; y < frame.height; ++y)
+        luma.pixels.insert(luma.pixels.end(), frame.planes[0] + static_cast<std::ptrdiff_t>(y) * frame.strides[0],
+                           frame.planes[0] + static_cast<std::ptrdiff_t>(y) * frame.strides[0] + frame.width);
+    return luma;
+}
+
+// The luma of the kind's frame as ffmpeg decodes it, upright, deinterlaced when asked, in the range
+// of levels given; of the size given, empty when ffmpeg gives no such picture.
+Luma ffmpegLuma(const MovieKind& kind, int frame, bool deinterlaced, bool fullRange, int width, int height)
+{
+    const std::filesystem::path out = kind.file.parent_path() / (kind.name + ".gray");
+    const std::string filter = std::string(deinterlaced ? "bwdif=mode=send_frame:parity=auto:deint=interlaced," : "")
+                               + "select=eq(n\\," + std::to_string(frame) + ")";
+    testsupport::commandOutput("ffmpeg -nostdin -v error -y -i '" + kind.file.string() + "' -vf '" + filter
+                               + "' -frames:v 1 -f rawvideo -pix_fmt " + (fullRange ? "yuvj420p" : "yuv420p") + " '" + out.string() + "'");
+    std::ifstream in(out, std::ios::binary);
+    Luma luma{width, height, std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
+    in.close();
+    std::filesystem::remove(out);
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    luma.pixels.resize(luma.pixels.size() >= size * 3 / 2 ? size : 0);
+    return luma;
+}
+
+double psnr(const Luma& a, const Luma& b)
+{
+    double squares = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        squares += (a.pixels[i] - b.pixels[i]) * (a.pixels[i] - b.pixels[i]);
+    const double mean = squares / static_cast<double>(a.pixels.size());
+    return mean > 0 ? 10 * std::log10(255.0 * 255.0 / mean) : 99;
+}
+
+// The share of pixels that stand out against both the line above and the line below in the same
+// direction, as where the two fields of a moving picture are woven together.
+double combing(const Luma& luma)
+{
+    long combed = 0;
+    for (int y = 1; y + 1 < luma.height; ++y)
+        for (int x = 0; x < luma.width; ++x) {
+            const int here = luma.at(x, y);
+            combed += (here - luma.at(x, y - 1)) * (here - luma.at(x, y + 1)) > 30 * 30;
+        }
+    return static_cast<double>(combed) / (static_cast<double>(luma.width) * (luma.height - 2));
+}
+
+}  // namespace
+
+// The picture in the middle of the movie is the one ffmpeg decodes there, deinterlaced where its
+// frames are interlaced (and only there); a movie of woven fields shows no combing.
+TEST_P(MovieKinds, ShowsThePictureTheDecoderGives)
+{
+    const MovieKind& kind = this->kind();
+    if (!kind.hasPicture())
+        GTEST_SKIP() << "sound only";
+    Movie_Display_Class__* display = openInWindow();
+    ASSERT_NE(display, nullptr);
+    const int frame = kind.frames / 2 + 1;
+    SetMovieTimeValue(display->q_Movie_MD, static_cast<TimeValue>(kind.middleOf(frame) * GetMovieTimeScale(display->q_Movie_MD)));
+    ASSERT_TRUE(platform::media::waitForMoviePictures(display->q_Movie_MD, 60 * testsupport::kSlowdown));
+    const std::vector<platform::media::TrackPicture> pictures = platform::media::moviePictures(display->q_Movie_MD);
+    ASSERT_EQ(pictures.size(), 1u);
+    const platform::media::VideoFrame& picture = *pictures.front().frame;
+    const Luma shown = lumaOf(picture);
+    const Luma decoded = ffmpegLuma(kind, frame, true, picture.fullRange, shown.width, shown.height);
+    ASSERT_FALSE(decoded.pixels.empty()) << "ffmpeg's frame " << frame << " is not " << shown.width << " x " << shown.height;
+    EXPECT_GT(psnr(shown, decoded), 40) << "frame " << frame;
+    // Where deinterlacing takes the combing away, it is gone from the picture shown too.
+    const Luma woven = ffmpegLuma(kind, frame, false, picture.fullRange, shown.width, shown.height);
+    ASSERT_FALSE(woven.pixels.empty());
+    if (combing(woven) > 4 * combing(decoded))
+        EXPECT_LT(combing(shown), combing(woven) / 4) << "the fields woven together";
+}
+
+// A still picture of a frame and the full-screen presentation are upright and at the shape too.
+TEST_P(MovieKinds, StillPicturesAndFullScreenAreUprightAtTheShape)
+{
+    const MovieKind& kind = this->kind();
+    if (!kind.hasPicture())
+        GTEST_SKIP() << "sound only";
+    Movie_Display_Class__* display = openInWindow();
+    ASSERT_NE(display, nullptr);
+    const int frame = std::min(3, kind.frames - 1);
+    const TimeValue time = static_cast<TimeValue>(kind.middleOf(frame) * GetMovieTimeScale(display->q_Movie_MD));
+    const platform::media::StillFrame still = GetMoviePict_(display->q_Movie_MD, time, -1);
+    ASSERT_TRUE(still.valid());
+    EXPECT_EQ(std::make_pair(still.width(), still.height()), std::make_pair(kind.displayWidth, kind.displayHeight));
+    QImage picture(still.width(), still.height(), QImage::Format_RGB32);
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x)
+            picture.setPixel(x, y, still.pixel(x, y));
+    EXPECT_EQ(moviekinds::readFrameNumber(picture), frame) << "the still picture";
+
+    SetMovieTimeValue(display->q_Movie_MD, time);
+    const WindowRef presented = FULL_SCREEN__Present_Movie(display->qt_Movie_MD.get(), display->q_Movie_MD, 0);
+    ASSERT_NE(presented, nullptr);
+    Movie_Display_Class__* full = Movie_Display_Object(presented);
+    ASSERT_NE(full, nullptr);
+    StopMovie(full->q_Movie_MD);
+    const QImage shown = shownPicture(*full);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), double(kind.displayWidth) / kind.displayHeight, 0.02)
+        << shown.width() << " x " << shown.height() << " full screen";
+    EXPECT_EQ(moviekinds::readFrameNumber(shown), kind.frameAt(movieSeconds(*full))) << "full screen";
+    NSWindow::fromWindowRef(presented)->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MovieKinds, testing::ValuesIn(moviekinds::kindNames()),

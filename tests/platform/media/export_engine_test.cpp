@@ -17,7 +17,6 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 }
 
 #include <algorithm>
@@ -470,32 +469,39 @@ TEST_F(ExportEngineTest, APictureShownAtACutsStartStartsItsCopyOrItsEncoding)
     }
 }
 
-// The display matrix of the file's first video stream; none without one.
+// How the file's display matrix turns its first video stream's pictures (none without a matrix),
+// and their coded size.
 std::optional<PictureTurn> displayTurnOf(const fs::path& path, std::pair<int, int>* size)
 {
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
         return std::nullopt;
     avformat_find_stream_info(context, nullptr);
-    std::optional<PictureTurn> turn;
+    bool matrix = false;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
         if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
             continue;
-        *size = {stream->codecpar->width, stream->codecpar->height};
         std::size_t bytes = 0;
-        if (const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &bytes))
-            turn = PictureTurnOfMatrix(reinterpret_cast<const int32_t*>(matrix));
+        matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &bytes) != nullptr;
         break;
     }
     avformat_close_input(&context);
-    return turn;
+    std::shared_ptr<MediaFile> file = MediaFile::open(path.string());
+    if (!file || file->streams().empty())
+        return std::nullopt;
+    const MediaStream& video = file->streams().front();
+    *size = {video.width, video.height};
+    return matrix ? std::optional(PictureTurn{video.quarterTurns, video.mirrored}) : std::nullopt;
 }
 
 TEST_F(ExportEngineTest, CopiedPicturesKeepTheirRotationAndEncodedOnesAreTurned)
 {
     TestPattern phone{160, 96, 25, 100, TestVideoCodec::H264, TestContainer::Mpeg4, 25, TestSound::SineAac};
-    phone.rotation = 90;
+    phone.displayMatrix[0] = 0;   // a quarter turn clockwise
+    phone.displayMatrix[1] = 1;
+    phone.displayMatrix[2] = -1;
+    phone.displayMatrix[3] = 0;
     fs::path path = source("phone.mp4", phone);
     MovieHolder clip = open(path);
     MovieHolder movie = cutsOf(clip.get(), {{600, 600}});
