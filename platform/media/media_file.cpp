@@ -265,11 +265,17 @@ SInt32 MediaStream::displayHeight() const
 
 namespace {
 
-// Streams whose file tells no duration (the WebM of a live recording) last to the end of their last
-// packet, found by reading the file's packets once.
+bool playsPictureOrSound(const MediaStream& stream)
+{
+    return stream.mediaType == VideoMediaType || stream.mediaType == SoundMediaType;
+}
+
+// Video and sound streams whose file tells no duration (the WebM of a live recording) last to the
+// end of their last packet, found by reading the file's packets once.
 void measureUnknownDurations(AVFormatContext* context, std::vector<MediaStream>& streams)
 {
-    if (std::none_of(streams.begin(), streams.end(), [](const MediaStream& stream) { return stream.duration <= 0; }))
+    if (std::none_of(streams.begin(), streams.end(),
+                     [](const MediaStream& stream) { return playsPictureOrSound(stream) && stream.duration <= 0; }))
         return;
     std::vector<SInt64> ends(context->nb_streams, AV_NOPTS_VALUE);
     PacketHandle packet(ffmpeg().av_packet_alloc());
@@ -285,7 +291,7 @@ void measureUnknownDurations(AVFormatContext* context, std::vector<MediaStream>&
         if (stream.duration > 0 || end == AV_NOPTS_VALUE)
             continue;
         stream.duration = std::max<SInt64>(end - stream.startTime, 0);
-        if (stream.mediaType == VideoMediaType || stream.mediaType == SoundMediaType)
+        if (playsPictureOrSound(stream))
             stream.sampleCount = sampleCountOf(context->streams[stream.index], stream.duration);
     }
 }
