@@ -552,10 +552,12 @@ private:
             const bool across = encodedTurnOf(*segments_[0].edit).across();
             auto [width, height] = pictureSizeOf(*settings_, across ? parameters.height : parameters.width,
                                                  across ? parameters.width : parameters.height);
-            // The pictures keep the shape of the source's unless the settings name a pixel aspect.
+            // The pictures keep the shape of the source's pixels unless the settings name a pixel
+            // aspect or both sides of the picture (a frame of that size has square pixels).
             ExportSettings encoding = *settings_;
             const AVRational aspect = first->sample_aspect_ratio.num > 0 ? first->sample_aspect_ratio : parameters.sample_aspect_ratio;
-            if ((encoding.pixelAspectH <= 0 || encoding.pixelAspectV <= 0) && aspect.num > 0 && aspect.den > 0) {
+            const bool sizeNamed = encoding.width > 0 && encoding.height > 0;
+            if (!sizeNamed && (encoding.pixelAspectH <= 0 || encoding.pixelAspectV <= 0) && aspect.num > 0 && aspect.den > 0) {
                 encoding.pixelAspectH = across ? aspect.den : aspect.num;
                 encoding.pixelAspectV = across ? aspect.num : aspect.den;
             }

@@ -7,22 +7,22 @@ namespace {
 
 // Where a turn takes the unit points right of and below the picture's corner: (x, y) goes to
 // (a x + c y, b x + d y), y downwards.
-struct Matrix {
+struct TurnMatrix {
     int a = 1, b = 0, c = 0, d = 1;
 
-    Matrix then(const Matrix& next) const
+    TurnMatrix then(const TurnMatrix& next) const
     {
         return {next.a * a + next.c * b, next.b * a + next.d * b, next.a * c + next.c * d, next.b * c + next.d * d};
     }
-    bool operator==(const Matrix&) const = default;
+    bool operator==(const TurnMatrix&) const = default;
 };
 
-constexpr Matrix kMirror{-1, 0, 0, 1};
-constexpr Matrix kClockwise{0, 1, -1, 0};
+constexpr TurnMatrix kMirror{-1, 0, 0, 1};
+constexpr TurnMatrix kClockwise{0, 1, -1, 0};
 
-Matrix matrixOf(const PictureTurn& turn)
+TurnMatrix matrixOf(const PictureTurn& turn)
 {
-    Matrix matrix = turn.mirrored ? kMirror : Matrix{};
+    TurnMatrix matrix = turn.mirrored ? kMirror : TurnMatrix{};
     for (int i = 0; i < ((turn.quarterTurns % 4) + 4) % 4; ++i)
         matrix = matrix.then(kClockwise);
     return matrix;
@@ -32,7 +32,7 @@ Matrix matrixOf(const PictureTurn& turn)
 
 PictureTurn PictureTurn::followedBy(const PictureTurn& then) const
 {
-    const Matrix both = matrixOf(*this).then(matrixOf(then));
+    const TurnMatrix both = matrixOf(*this).then(matrixOf(then));
     for (bool mirror : {false, true}) {
         for (int quarters = 0; quarters < 4; ++quarters) {
             if (matrixOf({quarters, mirror}) == both)

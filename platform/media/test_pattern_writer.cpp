@@ -137,6 +137,7 @@ CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
         return nullptr;
     codec->width = pattern.width;
     codec->height = pattern.height;
+    codec->sample_aspect_ratio = AVRational{pattern.pixelAspect[0], pattern.pixelAspect[1]};
     codec->time_base = AVRational{pattern.frameRateDivisor, pattern.framesPerSecond};
     codec->framerate = AVRational{pattern.framesPerSecond, pattern.frameRateDivisor};
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -194,6 +195,7 @@ bool addTrack(Track& track, CodecHandle codec, AVFormatContext* output)
     if (!track.stream || ffmpeg().avcodec_parameters_from_context(track.stream->codecpar, track.codec.get()) < 0)
         return false;
     track.stream->time_base = track.codec->time_base;
+    track.stream->sample_aspect_ratio = track.codec->sample_aspect_ratio;
     return true;
 }
 

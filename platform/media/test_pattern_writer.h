@@ -36,6 +36,7 @@ struct TestPattern {
     // QuickTime and MPEG-4: the display matrix (a, b, c, d): a point (x, y) of the pictures is
     // shown at (a x + c y, b x + d y); the identity writes none.
     SInt32 displayMatrix[4] = {1, 0, 0, 1};
+    SInt32 pixelAspect[2] = {1, 1};   // the pixels' horizontal : vertical spacing
 };
 
 // Whether H.264 movies can be written here.

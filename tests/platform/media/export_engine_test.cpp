@@ -526,4 +526,50 @@ TEST_F(ExportEngineTest, CopiedPicturesKeepTheirRotationAndEncodedOnesAreTurned)
     EXPECT_EQ(numbers, range(25, 49));
 }
 
+// The coded size and pixel aspect of the file's first video stream (0 : 1 when none is written).
+std::pair<std::pair<int, int>, AVRational> pictureShapeOf(const fs::path& path)
+{
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+        return {};
+    avformat_find_stream_info(context, nullptr);
+    std::pair<std::pair<int, int>, AVRational> shape{};
+    const int index = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index >= 0) {
+        const AVCodecParameters& video = *context->streams[index]->codecpar;
+        shape = {{video.width, video.height}, video.sample_aspect_ratio};
+    }
+    avformat_close_input(&context);
+    return shape;
+}
+
+TEST_F(ExportEngineTest, EncodedPicturesKeepThePixelShapeUnlessBothSidesAreNamed)
+{
+    TestPattern tape{160, 120, 25, 50, TestVideoCodec::H264, TestContainer::QuickTime, 25, TestSound::None};
+    tape.pixelAspect[0] = 16;
+    tape.pixelAspect[1] = 15;
+    MovieHolder movie = open(source("tape.mov", tape));
+    struct Case {
+        int width;
+        int height;
+        std::pair<int, int> size;
+        int aspectH;
+        int aspectV;
+    };
+    for (const Case& c : {Case{0, 0, {160, 120}, 16, 15}, Case{320, 0, {320, 240}, 16, 15}, Case{0, 60, {80, 60}, 16, 15},
+                          Case{320, 240, {320, 240}, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ExportSettings settings = EncoderSettingsOf({.videoCodec = fourCharCodeOf("mp4v")});
+        settings.width = c.width;
+        settings.height = c.height;
+        const fs::path encoded = folder_ / ("encoded-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".mov");
+        ASSERT_EQ(ExportMovieToPath(movie.get(), encoded.string(), settings), noErr);
+        auto [size, aspect] = pictureShapeOf(encoded);
+        if (aspect.num == 0)
+            aspect = AVRational{1, 1};   // none written: square
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(aspect.num * c.aspectV, aspect.den * c.aspectH) << aspect.num << ":" << aspect.den;
+    }
+}
+
 }  // namespace
