@@ -32,6 +32,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -168,17 +169,32 @@ bool anySelected(const std::vector<KQExportRow>& rows)
     return false;
 }
 
+// The edge of the source's pictures at or before time (backwards) or at or after it; time itself
+// when the movie has no pictures there.
+TimeValue frameEdge(Movie source, TimeValue time, bool backwards)
+{
+    const OSType video = VideoMediaType;
+    TimeValue edge = -1;
+    GetMovieNextInterestingTime(source, nextTimeStep | nextTimeEdgeOK | nextTimeIgnoreActiveSegment, 1, &video, time,
+                                backwards ? -fixed1 : fixed1, &edge, nullptr);
+    return edge >= 0 ? edge : time;
+}
+
 // Appends the cuts that have a duration to the movie, one after another, and keeps only its video
-// and sound tracks.
+// and sound tracks. Each cut takes whole pictures: from the start of the one shown at its start to
+// the end of the one shown at its end.
 void appendCuts(QTMovie* movie, const std::vector<KQMovieCut>& cuts, QTMovie* source)
 {
     const long scale = source->duration().timeScale;
     for (const KQMovieCut& cut : cuts) {
         if (cut.duration <= 0)
             continue;
-        const QTTimeRange range = QTMakeTimeRange(QTMakeTime(static_cast<long long>(cut.start * scale), scale),
-                                                  QTMakeTime(static_cast<long long>(cut.duration * scale), scale));
-        movie->insertSegmentOfMovie_timeRange_atTime(source, range, movie->duration());
+        const auto start = static_cast<TimeValue>(std::llround(cut.start * scale));
+        const auto end = static_cast<TimeValue>(std::llround((cut.start + cut.duration) * scale));
+        const TimeValue first = frameEdge(source->quickTimeMovie(), start, true);
+        const TimeValue last = std::max(frameEdge(source->quickTimeMovie(), end, false), first + 1);
+        movie->insertSegmentOfMovie_timeRange_atTime(source, QTMakeTimeRange(QTMakeTime(first, scale), QTMakeTime(last - first, scale)),
+                                                     movie->duration());
     }
     TRACK__Remove_tracks_except_video_and_audio(movie->quickTimeMovie());
 }

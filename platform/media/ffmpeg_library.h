@@ -94,13 +94,16 @@ extern "C" {
     X(avformat_free_context) \
     X(avformat_index_get_entries_count) \
     X(avformat_index_get_entry) \
+    X(avformat_init_output) \
     X(avformat_network_init) \
     X(avformat_new_stream) \
     X(avformat_open_input) \
     X(avformat_write_header) \
+    X(avio_close_dyn_buf) \
     X(avio_closep) \
     X(avio_flush) \
     X(avio_open2) \
+    X(avio_open_dyn_buf) \
     X(sws_freeContext) \
     X(sws_getCachedContext) \
     X(sws_getCoefficients) \

@@ -5,6 +5,8 @@
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/mixed_sound_packets.h"
+#include "platform/media/packet_reader.h"
+#include "platform/media/picture_turn.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/picture_filter.h"
@@ -30,6 +32,7 @@ extern "C" {
 #include <map>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::media {
@@ -40,14 +43,16 @@ using Output = OutputHandle;
 using Packet = PacketHandle;
 
 // One segment of a track that plays a stream, with where it starts in the movie and, once planned,
-// the stretch of the stream it plays ([start, end) in the stream's time base) and where copying
-// takes over from encoding (start: copied whole; end: encoded whole).
+// the stretch of the stream it plays ([start, end) in the stream's time base), where copying takes
+// over from encoding (start: copied whole; end: encoded whole) and where encoding takes over again
+// for the rest (end: none).
 struct Segment {
     const Edit* edit = nullptr;
     SInt64 movieStart = 0;
     SInt64 start = 0;
     SInt64 end = 0;
     SInt64 encodeUntil = 0;
+    SInt64 copyUntil = 0;
 };
 
 // How a track is written: copied, copied with stretches encoded by encoders of their own, or encoded
@@ -85,67 +90,49 @@ bool sameKind(const AVCodecParameters& a, const AVCodecParameters& b)
            && (a.extradata_size == 0 || std::equal(a.extradata, a.extradata + a.extradata_size, b.extradata));
 }
 
-// A packet's presentation and decode times; the one the file gives for the other.
+// A packet's presentation and decode times (the reader gives both).
 SInt64 timeOf(const AVPacket& packet)
 {
-    return packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    return packet.pts;
 }
 SInt64 decodeTimeOf(const AVPacket& packet)
 {
-    return packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
-}
-
-// The stream's next packet with a time; false at the end of the file.
-bool readStream(AVFormatContext* input, SInt32 stream, AVPacket* packet)
-{
-    while (ffmpeg().av_read_frame(input, packet) >= 0) {
-        if (packet->stream_index == stream && timeOf(*packet) != AV_NOPTS_VALUE)
-            return true;
-        ffmpeg().av_packet_unref(packet);
-    }
-    return false;
+    return packet.dts;
 }
 
 // Seeks to a little before start: files that seek by decode time or by position may land after it.
-void seekBefore(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 seconds)
+void seekBefore(PacketReader& reader, AVStream* stream, SInt64 start, SInt64 seconds)
 {
-    AVRational base = input->streams[stream]->time_base;
-    ffmpeg().av_seek_frame(input, stream, start - ffmpeg().av_rescale_q(seconds, AVRational{1, 1}, base), AVSEEK_FLAG_BACKWARD);
+    reader.seek(start - ffmpeg().av_rescale_q(seconds, AVRational{1, 1}, stream->time_base));
 }
 
 // Reads the video packets from the last key frame at or before start up to the first packet decoded
-// after start (no key frame at or before start can follow that one), seeking further back while none
-// is found, and hands each to keep; false when no key frame at or before start was found.
-bool readFromKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, const std::function<void(AVPacket*, bool key)>& keep)
+// after start (no key frame at or before start can follow that one) and hands each to keep, the key
+// frame first; false when no key frame at or before start was found.
+bool readFromKeyFrame(PacketReader& reader, SInt64 start, const std::function<void(AVPacket*, bool key)>& keep)
 {
-    constexpr SInt64 kLongestSeekBack = 64;
     Packet packet(ffmpeg().av_packet_alloc());
-    bool found = false;
-    for (SInt64 seconds = 1; packet && seconds <= kLongestSeekBack && !found; seconds *= 2) {
-        seekBefore(input, stream, start, seconds);
-        while (readStream(input, stream, packet.get())) {
-            bool key = (packet->flags & AV_PKT_FLAG_KEY) && timeOf(*packet) <= start;
-            found = found || key;
-            if (found)
-                keep(packet.get(), key);
-            bool after = decodeTimeOf(*packet) > start;
-            ffmpeg().av_packet_unref(packet.get());
-            if (after)
-                break;
-        }
+    if (!packet || !reader.seekToKeyFrame(start))
+        return false;
+    for (bool first = true; reader.read(packet.get()); first = false) {
+        keep(packet.get(), first);
+        const bool after = decodeTimeOf(*packet) > start;
+        ffmpeg().av_packet_unref(packet.get());
+        if (after)
+            break;
     }
-    return found;
+    return true;
 }
 
 // The time of the first key frame after start and before end; end when there is none.
-SInt64 nextKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 end)
+SInt64 nextKeyFrame(PacketReader& reader, AVStream* stream, SInt64 start, SInt64 end)
 {
     Packet packet(ffmpeg().av_packet_alloc());
     if (!packet)
         return end;
-    seekBefore(input, stream, start, 1);
+    seekBefore(reader, stream, start, 1);
     SInt64 found = end;
-    while (found == end && readStream(input, stream, packet.get())) {
+    while (found == end && reader.read(packet.get())) {
         SInt64 time = timeOf(*packet);
         if (decodeTimeOf(*packet) >= end)
             break;
@@ -154,6 +141,27 @@ SInt64 nextKeyFrame(AVFormatContext* input, SInt32 stream, SInt64 start, SInt64 
         ffmpeg().av_packet_unref(packet.get());
     }
     return found;
+}
+
+// Where a copy of the stream that ends at end may stop: the latest time, at most end, such that the
+// packets decoded before some packet show every picture before that time and none after it. Each
+// copied picture then refers only to pictures copied; those from that time to end are encoded
+// again. Read from the last key frame at or before end (the pictures before it are taken to be
+// shown before those after it, as in closed and open groups of pictures alike).
+SInt64 copyEnd(PacketReader& reader, SInt64 end)
+{
+    std::vector<SInt64> times;   // in decode order
+    readFromKeyFrame(reader, end, [&](AVPacket* packet, bool) { times.push_back(timeOf(*packet)); });
+    std::vector<SInt64> earliestAfter(times.size() + 1, INT64_MAX);
+    for (std::size_t i = times.size(); i-- > 0;)
+        earliestAfter[i] = std::min(times[i], earliestAfter[i + 1]);
+    SInt64 best = earliestAfter[0];
+    SInt64 latestShown = INT64_MIN;
+    for (std::size_t i = 0; i < times.size() && (latestShown = std::max(latestShown, times[i])) < end; ++i) {
+        if (earliestAfter[i + 1] > latestShown)
+            best = std::max(best, earliestAfter[i + 1]);
+    }
+    return std::min(best, end);
 }
 
 // Gives the packet a payload of its own with these bytes; false when memory runs out.
@@ -286,10 +294,47 @@ bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& s
            && (settings.channels == 0 || settings.channels == stream.ch_layout.nb_channels);
 }
 
-// The libavfilter chain that turns pictures as the settings ask; empty when they stay as they are.
-std::string pictureTurnOf(const ExportSettings& settings)
+// The turn the settings ask of the pictures.
+PictureTurn pictureTurnOf(const ExportSettings& settings)
 {
-    return pictureTurnFilters(settings.mirrored, settings.quarterTurns);
+    return {((settings.quarterTurns % 4) + 4) % 4, settings.mirrored};
+}
+
+// Whether the muxer takes a stream of these parameters: libavformat's list of the codecs of a format
+// names some that its muxer refuses (VP9, AV1 and Opus in QuickTime files), so its set-up is tried
+// on the stream alone, written to memory.
+bool muxerTakes(const AVOutputFormat* format, const AVCodecParameters& parameters)
+{
+    AVFormatContext* trial = nullptr;
+    if (ffmpeg().avformat_alloc_output_context2(&trial, format, nullptr, nullptr) < 0)
+        return false;
+    AVStream* stream = ffmpeg().avformat_new_stream(trial, nullptr);
+    bool taken = stream && ffmpeg().avcodec_parameters_copy(stream->codecpar, &parameters) >= 0
+                 && ffmpeg().avio_open_dyn_buf(&trial->pb) >= 0;
+    if (taken) {
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = AVRational{1, 90000};
+        taken = ffmpeg().avformat_init_output(trial, nullptr) >= 0;
+        uint8_t* written = nullptr;
+        ffmpeg().avio_close_dyn_buf(trial->pb, &written);
+        ffmpeg().av_free(written);
+        trial->pb = nullptr;
+    }
+    ffmpeg().avformat_free_context(trial);
+    return taken;
+}
+
+// The source's display matrix given to the written stream, whose copied pictures it turns.
+bool copyDisplayMatrix(const AVStream& source, AVStream* output)
+{
+    std::size_t size = 0;
+    const uint8_t* matrix = ffmpeg().av_stream_get_side_data(&source, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix)
+        return true;
+    uint8_t* copy = ffmpeg().av_stream_new_side_data(output, AV_PKT_DATA_DISPLAYMATRIX, size);
+    if (copy)
+        std::copy(matrix, matrix + size, copy);
+    return copy != nullptr;
 }
 
 // The packets of one track's segments in order, with times on the written stream's axis.
@@ -339,15 +384,17 @@ private:
 
 class TrackCopy : public PacketSource {
 public:
-    TrackCopy(std::vector<Segment> segments, TimeScale movieScale, AVStream* output)
-        : segments_(std::move(segments)), movieScale_(movieScale), output_(output), packet_(ffmpeg().av_packet_alloc()),
-          frame_(ffmpeg().av_frame_alloc())
+    // Segments of a track written into output, a stream of a file of the container's format.
+    TrackCopy(std::vector<Segment> segments, TimeScale movieScale, AVStream* output, const AVOutputFormat* container)
+        : segments_(std::move(segments)), movieScale_(movieScale), output_(output), container_(container),
+          packet_(ffmpeg().av_packet_alloc()), frame_(ffmpeg().av_frame_alloc())
     {
     }
 
     // Plans each segment and sets the output stream's codec parameters: those of the first segment
-    // copied, or those of the encoder of a track encoded whole. movieNeedsEncodingErr when a segment
-    // cannot be copied and encoding is not allowed (settings null).
+    // copied, with its display matrix, or those of the encoder of a track encoded whole, whose
+    // pictures are turned as the matrix asks. movieNeedsEncodingErr when a segment cannot be copied
+    // and encoding is not allowed (settings null).
     OSErr prepare(const ExportSettings* settings)
     {
         if (!packet_ || !frame_)
@@ -358,29 +405,15 @@ public:
             OSErr planned = plan(i);
             if (planned != noErr)
                 return planned;
-            encode = encode || segments_[i].encodeUntil > segments_[i].start;
+            encode = encode || segments_[i].encodeUntil > segments_[i].start || segments_[i].copyUntil < segments_[i].end;
         }
-        if (settings_ && (settings_->drawOnPictures || settings_->overlayOnPictures) && video()) {
-            if (settings_->drawOnPictures)
-                drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
-            return encodeWhole();
+        OSErr chosen = chooseMode(encode);
+        if (chosen == noErr && video() && mode_ != TrackMode::whole) {
+            AVFormatContext* input = readerOf(*segments_[0].edit);
+            if (!input || !copyDisplayMatrix(*input->streams[segments_[0].edit->stream], output_))
+                return memFullErr;
         }
-        if (settings_ && video() && !pictureTurnOf(*settings_).empty())
-            return encodeWhole();
-        if (settings_ && output_->codecpar->codec_id != AV_CODEC_ID_NONE
-            && !asTheSettingsAsk(*settings_, *output_->codecpar, sourceFrameRate_))
-            return encodeWhole();
-        if (!encode)
-            return noErr;
-        if (!settings_)
-            return movieNeedsEncodingErr;
-        bool copiesSome = std::any_of(segments_.begin(), segments_.end(), [](const Segment& s) { return s.encodeUntil < s.end; });
-        if (video() && copiesSome && output_->codecpar->codec_id == AV_CODEC_ID_H264) {
-            mode_ = TrackMode::stretches;
-            headers_ = lengthPrefixedForm(*output_->codecpar);
-            return ffmpeg().avcodec_find_encoder_by_name("libx264") ? noErr : movieEncodingFailedErr;
-        }
-        return encodeWhole();
+        return chosen;
     }
 
     AVPacket* next(OSErr* error) override
@@ -392,6 +425,55 @@ public:
     void consumed() override { pending_ = false; }
 
 private:
+    // Copied, copied with stretches encoded again, or encoded whole: whole when the settings turn or
+    // draw on pictures, when the stream is not what they ask for or not what the container holds,
+    // or when its segments' pictures are turned in different ways.
+    OSErr chooseMode(bool encode)
+    {
+        if (settings_ && (settings_->drawOnPictures || settings_->overlayOnPictures) && video()) {
+            if (settings_->drawOnPictures)
+                drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
+            return encodeWhole();
+        }
+        if (settings_ && video() && (!pictureTurnOf(*settings_).none() || !turnedAlike()))
+            return encodeWhole();
+        if (settings_ && output_->codecpar->codec_id != AV_CODEC_ID_NONE
+            && (!asTheSettingsAsk(*settings_, *output_->codecpar, sourceFrameRate_) || !muxerTakes(container_, *output_->codecpar)))
+            return encodeWhole();
+        if (!encode)
+            return noErr;
+        if (!settings_)
+            return movieNeedsEncodingErr;
+        bool copiesSome = std::any_of(segments_.begin(), segments_.end(), [](const Segment& s) { return s.encodeUntil < s.end; });
+        // Stretches join the copied pictures when libx264 can write them as the stream has them.
+        if (video() && copiesSome && output_->codecpar->codec_id == AV_CODEC_ID_H264 && newStretchEncoder(*segments_[0].edit)) {
+            mode_ = TrackMode::stretches;
+            headers_ = lengthPrefixedForm(*output_->codecpar);
+            return noErr;
+        }
+        return encodeWhole();
+    }
+
+    // The turn that shows the edit's pictures upright, as its stream's display matrix says.
+    static PictureTurn sourceTurnOf(const Edit& edit)
+    {
+        const MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
+        return stream ? PictureTurn{stream->quarterTurns, stream->mirrored} : PictureTurn{};
+    }
+
+    bool turnedAlike()
+    {
+        const PictureTurn first = sourceTurnOf(*segments_[0].edit);
+        return std::all_of(segments_.begin(), segments_.end(), [&](const Segment& s) { return sourceTurnOf(*s.edit) == first; });
+    }
+
+    // How the pictures of the edit are turned when encoded: upright, then as the settings ask, when
+    // the track is encoded whole; not at all in stretches, which the copied display matrix turns.
+    PictureTurn encodedTurnOf(const Edit& edit)
+    {
+        return mode_ == TrackMode::whole ? sourceTurnOf(edit).followedBy(pictureTurnOf(*settings_)) : PictureTurn{};
+    }
+
     bool video() const { return output_->codecpar->codec_type == AVMEDIA_TYPE_VIDEO; }
 
     // A track's first segment at the start of the movie may begin before its start: the muxer hides
@@ -401,7 +483,8 @@ private:
     OSErr missingMedia() const { return settings_ ? fnfErr : movieNeedsEncodingErr; }
 
     // Where the segment plays in its stream, and whether it can be copied from its start, from a
-    // later key frame, or not at all.
+    // later key frame, or not at all, and up to its end or only up to where no later picture is
+    // needed.
     OSErr plan(std::size_t index)
     {
         Segment& segment = segments_[index];
@@ -415,6 +498,7 @@ private:
         SInt64 span = ffmpeg().av_rescale_q(edit.duration, AVRational{1, movieScale_}, base);
         segment.end = segment.start + (edit.rate == 1.0 ? span : std::llround(static_cast<double>(span) * edit.rate));
         segment.encodeUntil = segment.end;
+        segment.copyUntil = segment.end;
         const AVCodecParameters* parameters = input->streams[edit.stream]->codecpar;
         if (edit.rate <= 0)
             return paramErr;
@@ -430,15 +514,24 @@ private:
             return noErr;
         }
         segment.encodeUntil = segment.start;
-        if (!video() || mayBeginEarly(index))
+        if (!video())
             return noErr;
-        SInt64 lastKey = AV_NOPTS_VALUE;
-        readFromKeyFrame(input, edit.stream, segment.start, [&](AVPacket* packet, bool key) {
-            if (key)
-                lastKey = timeOf(*packet);
-        });
-        if (lastKey != segment.start)
-            segment.encodeUntil = nextKeyFrame(input, edit.stream, segment.start, segment.end);
+        AVStream* source = input->streams[edit.stream];
+        PacketReader reader(input, edit.stream);
+        if (!mayBeginEarly(index)) {
+            SInt64 lastKey = AV_NOPTS_VALUE;
+            readFromKeyFrame(reader, segment.start, [&](AVPacket* packet, bool key) {
+                if (key)
+                    lastKey = timeOf(*packet);
+            });
+            if (lastKey != segment.start)
+                segment.encodeUntil = nextKeyFrame(reader, source, segment.start, segment.end);
+        }
+        if (segment.encodeUntil < segment.end) {
+            segment.copyUntil = copyEnd(reader, segment.end);
+            if (segment.copyUntil <= std::max(segment.start, segment.encodeUntil))
+                segment.encodeUntil = segment.copyUntil = segment.end;
+        }
         return noErr;
     }
 
@@ -456,11 +549,20 @@ private:
             AVRational rate = first->avg_frame_rate.num > 0 ? first->avg_frame_rate : AVRational{25, 1};
             if (settings_->frameRate > 0)
                 rate = fixedFrameRate_ = ffmpeg().av_d2q(settings_->frameRate, 1001000);
-            const bool across = settings_->quarterTurns % 2 != 0;
+            const bool across = encodedTurnOf(*segments_[0].edit).across();
             auto [width, height] = pictureSizeOf(*settings_, across ? parameters.height : parameters.width,
                                                  across ? parameters.width : parameters.height);
+            // The pictures keep the shape of the source's pixels unless the settings name a pixel
+            // aspect or both sides of the picture (a frame of that size has square pixels).
+            ExportSettings encoding = *settings_;
+            const AVRational aspect = first->sample_aspect_ratio.num > 0 ? first->sample_aspect_ratio : parameters.sample_aspect_ratio;
+            const bool sizeNamed = encoding.width > 0 && encoding.height > 0;
+            if (!sizeNamed && (encoding.pixelAspectH <= 0 || encoding.pixelAspectV <= 0) && aspect.num > 0 && aspect.den > 0) {
+                encoding.pixelAspectH = across ? aspect.den : aspect.num;
+                encoding.pixelAspectV = across ? aspect.num : aspect.den;
+            }
             // A time base fine enough for the frame times of retimed segments.
-            encoder_ = StreamEncoder::video(width, height, AVRational{1, 90000}, rate, 0, false, *settings_);
+            encoder_ = StreamEncoder::video(width, height, AVRational{1, 90000}, rate, 0, false, encoding);
         } else {
             int rate = settings_->sampleRate > 0 ? settings_->sampleRate : parameters.sample_rate;
             int channels = settings_->channels > 0 ? settings_->channels : std::clamp(parameters.ch_layout.nb_channels, 1, 2);
@@ -482,10 +584,10 @@ private:
         const Edit& edit = *segment.edit;
         AVRational base = timeBaseOf(edit);
         start_ = segment.start;
-        end_ = segment.end;
+        end_ = segment.copyUntil;
         offset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
         if (segment.encodeUntil > segment.start)
-            return openStretch(error);
+            return openStretch(segment.start, segment.encodeUntil, error);
         return openCopy(error);
     }
 
@@ -498,48 +600,59 @@ private:
             return false;
         }
         queued_.clear();
+        reader_.emplace(input_, edit.stream);
         if (video())
             return findStart(error);
-        seekBefore(input_, edit.stream, start_, 1);
+        seekBefore(*reader_, input_->streams[edit.stream], start_, 1);
         return true;
     }
 
-    bool openStretch(OSErr* error)
+    // The stretch [from, to) of the current segment, encoded.
+    bool openStretch(SInt64 from, SInt64 to, OSErr* error)
     {
         const Segment& segment = segments_[index_];
         const Edit& edit = *segment.edit;
-        if (mode_ == TrackMode::stretches) {
-            const AVCodecParameters& parameters = *output_->codecpar;
-            AVFormatContext* input = readerOf(edit);
-            AVRational rate = input ? input->streams[edit.stream]->avg_frame_rate : AVRational{0, 1};
-            stretchEncoder_ = StreamEncoder::video(parameters.width, parameters.height, output_->time_base,
-                                                   rate.num > 0 ? rate : AVRational{25, 1}, parameters.profile, true,
-                                                   *settings_);
-        }
+        if (mode_ == TrackMode::stretches)
+            stretchEncoder_ = newStretchEncoder(edit);
         StreamEncoder* encoder = currentEncoder();
         if (encoder)
             encoderBase_ = encoder->context()->time_base;
         AVFormatContext* input = readerOf(edit);
-        stretch_ = encoder && input ? StretchSource::open(input, edit.stream, segment.start, segment.encodeUntil,
-                                                 edit.rate, *encoder->context(), fixedFrameRate_,
-                                                 video() ? pictureTurnOf(*settings_) : std::string())
+        const PictureTurn turn = encodedTurnOf(edit);
+        stretch_ = encoder && input ? StretchSource::open(input, edit.stream, from, to, edit.rate, *encoder->context(), fixedFrameRate_,
+                                                 video() ? pictureTurnFilters(turn.mirrored, turn.quarterTurns) : std::string())
                            : nullptr;
         if (!stretch_) {
             *error = movieEncodingFailedErr;
             return false;
         }
-        stretchOffset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, encoderBase_);
+        stretchOffset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, encoderBase_)
+                         + ffmpeg().av_rescale_q(from - segment.start, timeBaseOf(edit), encoderBase_);
         stretchDone_ = false;
         flushed_ = false;
         return true;
     }
 
-    // The track's reader of the edit's media file, opened on first use; null when it cannot be.
+    // An encoder of a stretch of the edit that joins the copied H.264 pictures: their size, profile
+    // and pixel format; null when there can be none.
+    std::unique_ptr<StreamEncoder> newStretchEncoder(const Edit& edit)
+    {
+        const AVCodecParameters& parameters = *output_->codecpar;
+        AVFormatContext* input = readerOf(edit);
+        AVRational rate = input ? input->streams[edit.stream]->avg_frame_rate : AVRational{0, 1};
+        return StreamEncoder::video(parameters.width, parameters.height, output_->time_base,
+                                    rate.num > 0 ? rate : AVRational{25, 1}, parameters.profile, true, *settings_,
+                                    static_cast<AVPixelFormat>(parameters.format));
+    }
+
+    // The track's reader of the edit's media file, opened on first use; null when it cannot be. Its
+    // stream information is read: a header may leave out what stretches must match (the pixel
+    // format and profile of pictures).
     AVFormatContext* readerOf(const Edit& edit)
     {
         FormatInput& reader = readers_[edit.media->path()];
         if (!reader)
-            reader = openFormatReader(edit.media->path());
+            reader = openFormatInput(edit.media->path());
         return reader.get();
     }
 
@@ -618,15 +731,15 @@ private:
     // before the start of a segment that may not begin early.
     bool findStart(OSErr* error)
     {
-        const Edit& edit = *segments_[index_].edit;
-        readFromKeyFrame(input_, edit.stream, start_, [&](AVPacket* packet, bool key) {
-            if (key)
-                queued_.clear();
-            queued_.emplace_back(ffmpeg().av_packet_clone(packet));
-        });
+        readFromKeyFrame(*reader_, start_, [&](AVPacket* packet, bool) { queued_.emplace_back(ffmpeg().av_packet_clone(packet)); });
         if (queued_.empty() || (timeOf(*queued_.front()) < start_ && !mayBeginEarly(index_))) {
             *error = movieNeedsEncodingErr;
             return false;
+        }
+        shownAtStart_ = AV_NOPTS_VALUE;
+        for (const Packet& queued : queued_) {
+            if (timeOf(*queued) <= start_)
+                shownAtStart_ = std::max(shownAtStart_, timeOf(*queued));
         }
         return true;
     }
@@ -639,7 +752,7 @@ private:
             if (!queued_.empty()) {
                 ffmpeg().av_packet_move_ref(packet, queued_.front().get());
                 queued_.pop_front();
-            } else if (!readStream(input_, segments_[index_].edit->stream, packet)) {
+            } else if (!reader_->read(packet)) {
                 return false;
             }
             SInt64 time = timeOf(*packet);
@@ -683,6 +796,14 @@ private:
                 return true;
             }
             input_ = nullptr;
+            reader_.reset();
+            const Segment& segment = segments_[index_];
+            if (segment.copyUntil < segment.end) {
+                tailStretch_ = true;
+                if (!openStretch(segment.copyUntil, segment.end, error))
+                    return false;
+                continue;
+            }
             ++index_;
         }
         return mode_ == TrackMode::whole && drain(error);
@@ -695,7 +816,8 @@ private:
         const Segment& segment = segments_[index_];
         stretch_.reset();
         stretchEncoder_.reset();
-        if (segment.encodeUntil >= segment.end) {
+        if (tailStretch_ || segment.encodeUntil >= segment.end) {
+            tailStretch_ = false;
             ++index_;
             return true;
         }
@@ -719,11 +841,13 @@ private:
 
     // Moves the packet onto the output's axis with decode times that always grow. The first key
     // frame copied after an encoded stretch carries the stream's parameter sets again.
+    // The picture shown at the segment's start, when it starts earlier, starts with the segment.
     void retime()
     {
         AVPacket* packet = packet_.get();
         AVRational base = timeBaseOf(*segments_[index_].edit);
-        SInt64 pts = ffmpeg().av_rescale_q(timeOf(*packet) - start_ + offset_, base, output_->time_base);
+        const SInt64 shown = video() && timeOf(*packet) == shownAtStart_ ? start_ : timeOf(*packet);
+        SInt64 pts = ffmpeg().av_rescale_q(shown - start_ + offset_, base, output_->time_base);
         SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_ + offset_, base, output_->time_base);
         packet->pts = pts;
         packet->dts = dts;
@@ -750,6 +874,7 @@ private:
     std::vector<Segment> segments_;
     TimeScale movieScale_;
     AVStream* output_;
+    const AVOutputFormat* container_;
     Packet packet_;
     FrameHandle frame_;
     const ExportSettings* settings_ = nullptr;
@@ -759,11 +884,13 @@ private:
     bool pending_ = false;
     std::size_t index_ = 0;
     std::map<std::string, FormatInput> readers_;   // by media file, kept across segments
-    AVFormatContext* input_ = nullptr;             // the current segment's reader
+    AVFormatContext* input_ = nullptr;             // the current segment's file
+    std::optional<PacketReader> reader_;           // of its stream, while copied
     SInt64 start_ = 0;
     SInt64 end_ = 0;
     SInt64 offset_ = 0;
     std::deque<Packet> queued_;
+    SInt64 shownAtStart_ = AV_NOPTS_VALUE;         // of the picture shown at the copy's start
     SInt64 lastDts_ = AV_NOPTS_VALUE;
     // Encoding: the whole track's encoder or the current stretch's, the stretch, its offset in the
     // encoder's time base, and the parameter sets that copied key frames carry after a stretch.
@@ -773,6 +900,7 @@ private:
     AVRational encoderBase_{1, 1};
     SInt64 stretchOffset_ = 0;
     bool stretchDone_ = false;
+    bool tailStretch_ = false;                     // the stretch ends its segment
     bool flushed_ = false;
     LengthPrefixed headers_;
     bool headersDue_ = false;
@@ -907,7 +1035,7 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
         AVStream* stream = ffmpeg().avformat_new_stream(output.get(), nullptr);
         if (!stream)
             return memFullErr;
-        auto copy = std::make_unique<TrackCopy>(std::move(segments), movie->timeScale, stream);
+        auto copy = std::make_unique<TrackCopy>(std::move(segments), movie->timeScale, stream, output->oformat);
         if (OSErr prepared = copy->prepare(settings); prepared != noErr)
             return prepared;
         tracks.push_back(std::move(copy));
@@ -959,13 +1087,13 @@ OSErr MuxerWriteFailure(int error)
 }
 
 std::unique_ptr<PacketSource> NewTrackPackets(const TrackRecord& track, TimeScale movieScale, AVStream* stream,
-                                              const ExportSettings& settings, OSErr* error)
+                                              const AVOutputFormat* container, const ExportSettings& settings, OSErr* error)
 {
     std::vector<Segment> segments = copyable(track) ? segmentsOf(track) : std::vector<Segment>{};
     *error = segments.empty() ? paramErr : noErr;
     if (segments.empty())
         return nullptr;
-    auto packets = std::make_unique<TrackCopy>(std::move(segments), movieScale, stream);
+    auto packets = std::make_unique<TrackCopy>(std::move(segments), movieScale, stream, container);
     *error = packets->prepare(&settings);
     if (*error != noErr)
         return nullptr;

@@ -269,7 +269,7 @@ MovieSampleReader::Pair MovieSampleReader::addTrackOfType(OSType mediaType, cons
             return {};
         }
         s.settings.push_back(settings);
-        std::unique_ptr<PacketSource> packets = NewTrackPackets(*track, s.movie->timeScale, stream, s.settings.back(), error);
+        std::unique_ptr<PacketSource> packets = NewTrackPackets(*track, s.movie->timeScale, stream, w.output->oformat, s.settings.back(), error);
         if (!packets)
             return {};
         s.outputs.push_back(std::make_unique<State::Output>(s, mediaType, std::move(packets), stream));

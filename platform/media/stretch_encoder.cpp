@@ -19,12 +19,25 @@ namespace {
 
 const char* profileName(int profile)
 {
-    switch (profile) {
+    switch (profile & ~FF_PROFILE_H264_INTRA) {
     case FF_PROFILE_H264_BASELINE:
     case FF_PROFILE_H264_CONSTRAINED_BASELINE: return "baseline";
     case FF_PROFILE_H264_MAIN: return "main";
+    case FF_PROFILE_H264_HIGH_10: return "high10";
+    case FF_PROFILE_H264_HIGH_422: return "high422";
+    case FF_PROFILE_H264_HIGH_444_PREDICTIVE: return "high444";
     default: return "high";
     }
+}
+
+// Whether the encoder takes pictures of the format.
+bool takesFormat(const AVCodec& encoder, AVPixelFormat format)
+{
+    for (const AVPixelFormat* taken = encoder.pix_fmts; taken && *taken != AV_PIX_FMT_NONE; ++taken) {
+        if (*taken == format)
+            return true;
+    }
+    return false;
 }
 
 CodecHandle openEncoder(const AVCodec* encoder, CodecHandle codec, AVDictionary** options)
@@ -96,16 +109,19 @@ void StreamEncoder::FifoDeleter::operator()(AVAudioFifo* fifo) const
 StreamEncoder::StreamEncoder(CodecHandle codec) : codec_(std::move(codec)) {}
 
 std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRational timeBase, AVRational frameRate,
-                                                    int profile, bool ownHeaders, const ExportSettings& settings)
+                                                    int profile, bool ownHeaders, const ExportSettings& settings,
+                                                    AVPixelFormat format)
 {
     const PictureEncoder kind = pictureEncoderOf(ownHeaders ? VideoCodec::h264 : settings.videoCodec);
     const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(kind.name);
+    if (ownHeaders && encoder && format != AV_PIX_FMT_NONE && !takesFormat(*encoder, format))
+        return nullptr;
     CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = width;
     codec->height = height;
-    codec->pix_fmt = kind.format;
+    codec->pix_fmt = ownHeaders && format != AV_PIX_FMT_NONE ? format : kind.format;
     // MPEG-4 counts at most 65535 ticks a second.
     constexpr int kMpeg4LongestTimeBase = 65535;
     if (encoder->id == AV_CODEC_ID_MPEG4 && timeBase.den > kMpeg4LongestTimeBase)
@@ -217,7 +233,6 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
                                                    std::string pictureTurn)
 {
     std::unique_ptr<StretchSource> source(new StretchSource);
-    source->input_ = input;
     if (!input || stream < 0 || static_cast<unsigned>(stream) >= input->nb_streams || rate <= 0)
         return nullptr;
     source->stream_ = input->streams[stream];
@@ -238,7 +253,9 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     source->rate_ = rate;
     source->frameRate_ = frameRate;
     source->pictureTurn_ = std::move(pictureTurn);
-    ffmpeg().av_seek_frame(input, stream, from, AVSEEK_FLAG_BACKWARD);
+    source->reader_.emplace(input, stream);
+    if (!source->reader_->seekToKeyFrame(from))
+        source->reader_->seek(from);
     return source;
 }
 
@@ -265,7 +282,7 @@ bool StretchSource::buildGraph(const AVFrame& first)
     if (video) {
         snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=1/1", first.width,
                  first.height, first.format, base.num, base.den);
-        chain = "trim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
+        chain = "trim=end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
                 + std::to_string(from_) + ")/" + std::to_string(rate) + (pictureTurn_.empty() ? "" : "," + pictureTurn_) + ",scale=" + std::to_string(encoder.width) + ":"
                 + std::to_string(encoder.height) + ",format=" + ffmpeg().av_get_pix_fmt_name(encoder.pix_fmt);
         if (frameRate_.num > 0)
@@ -277,7 +294,10 @@ bool StretchSource::buildGraph(const AVFrame& first)
                  base.den, first.sample_rate, ffmpeg().av_get_sample_fmt_name(static_cast<AVSampleFormat>(first.format)), layout);
         char outLayout[64] = "";
         ffmpeg().av_channel_layout_describe(&encoder.ch_layout, outLayout, sizeof outLayout);
-        chain = "atrim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",asetpts=PTS-"
+        // atrim counts in samples, whatever the stream's time base.
+        const AVRational samples{1, first.sample_rate};
+        chain = "atrim=start_pts=" + std::to_string(ffmpeg().av_rescale_q(from_, base, samples))
+                + ":end_pts=" + std::to_string(ffmpeg().av_rescale_q(to_, base, samples)) + ",asetpts=PTS-"
                 + std::to_string(from_) + "," + tempoFilters(rate) + "aresample=" + std::to_string(encoder.sample_rate)
                 + ",aformat=sample_fmts=" + ffmpeg().av_get_sample_fmt_name(encoder.sample_fmt) + ":channel_layouts=" + outLayout;
     }
@@ -323,14 +343,12 @@ bool StretchSource::next(AVFrame* frame)
     }
 }
 
-bool StretchSource::readPacket(AVPacket* packet)
+bool StretchSource::addFrame(AVFrame* frame, SInt64 pts)
 {
-    while (ffmpeg().av_read_frame(input_, packet) >= 0) {
-        if (packet->stream_index == stream_->index)
-            return true;
-        ffmpeg().av_packet_unref(packet);
-    }
-    return false;
+    frame->pts = pts;
+    if (!graph_ && !buildGraph(*frame))
+        return false;
+    return filterLibrary()->sourceAddFrame(source_, frame) >= 0;
 }
 
 bool StretchSource::feed()
@@ -343,22 +361,34 @@ bool StretchSource::feed()
         int received = ffmpeg().avcodec_receive_frame(decoder_.get(), decoded.get());
         if (received >= 0) {
             decoded->pts = decoded->best_effort_timestamp;
-            if (!graph_ && !buildGraph(*decoded))
+            // The picture shown at the stretch's start is the last one before it, when none starts
+            // there: it is held until the next one shows where it ends.
+            if (decoder_->codec_type == AVMEDIA_TYPE_VIDEO && decoded->pts != AV_NOPTS_VALUE && decoded->pts < from_) {
+                held_ = std::move(decoded);
+                decoded.reset(ffmpeg().av_frame_alloc());
+                if (!decoded)
+                    return false;
+                continue;
+            }
+            if (held_ && decoded->pts > from_ && !addFrame(held_.get(), from_))
                 return false;
-            return filterLibrary()->sourceAddFrame(source_, decoded.get()) >= 0;
+            held_.reset();
+            return addFrame(decoded.get(), decoded->pts);
         }
         if (received == AVERROR_EOF) {
             if (decodeDone_)
                 return false;
             decodeDone_ = true;
+            if (held_ && !addFrame(held_.get(), from_))
+                return false;
+            held_.reset();
             // A stretch without a frame has no graph: it just ends.
             return !graph_ || filterLibrary()->sourceAddFrame(source_, nullptr) >= 0;
         }
         if (received != AVERROR(EAGAIN))
             return false;
-        bool more = !readDone_ && readPacket(packet.get());
-        SInt64 time = more ? (packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts) : AV_NOPTS_VALUE;
-        if (more && time != AV_NOPTS_VALUE && time >= to_)
+        bool more = !readDone_ && reader_->read(packet.get());
+        if (more && packet->dts >= to_)
             more = false;
         if (!more) {
             ffmpeg().av_packet_unref(packet.get());

@@ -1,6 +1,6 @@
 // Encoding stretches of media streams again, for the movie writer (movie_flatten.cpp) only.
 // A StretchSource decodes one stretch of one stream, cut exactly ([from, to) in the stream's time
-// base), retimed by its rate (setpts for pictures, atempo for sound) and converted to what an
+// base; the picture shown at from starts there, when it starts earlier), retimed by its rate (setpts for pictures, atempo for sound) and converted to what an
 // encoder takes (size and pixel format, or sample rate, format and channels), all in one libavfilter
 // graph. A StreamEncoder encodes the frames of one or more stretches into the packets of one output
 // stream, with the encoder the settings name: H.264 with libx264 (the default), Motion JPEG,
@@ -12,6 +12,7 @@
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
 #include "platform/media/movie_flatten.h"
+#include "platform/media/packet_reader.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -19,6 +20,7 @@ extern "C" {
 }
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::media {
@@ -27,10 +29,12 @@ class StreamEncoder {
 public:
     // Pictures of width x height at timeBase (the output stream's), frameRate as a hint, in the
     // settings' codec. A stretch encoder (ownHeaders) is H.264: it writes its parameter sets before
-    // its first picture, has no frames out of order, and takes the H.264 profile of the stream it
-    // joins; otherwise the parameter sets are the stream's header and pictures may be reordered.
+    // its first picture, has no frames out of order, and takes the H.264 profile and the pixel
+    // format (when not none) of the stream it joins; null when libx264 cannot write that format.
+    // Otherwise the parameter sets are the stream's header and pictures may be reordered.
     static std::unique_ptr<StreamEncoder> video(int width, int height, AVRational timeBase, AVRational frameRate,
-                                                int profile, bool ownHeaders, const ExportSettings& settings);
+                                                int profile, bool ownHeaders, const ExportSettings& settings,
+                                                AVPixelFormat format = AV_PIX_FMT_NONE);
     // Sound at sampleRate with channels channels; times in samples.
     static std::unique_ptr<StreamEncoder> sound(int sampleRate, int channels, bool globalHeader,
                                                 const ExportSettings& settings);
@@ -80,10 +84,12 @@ private:
     bool buildGraph(const AVFrame& first);
     // Hands the graph more decoded frames; false when the input is exhausted.
     bool feed();
-    bool readPacket(AVPacket* packet);
+    // Hands the graph the frame at pts (the stream's time base).
+    bool addFrame(AVFrame* frame, SInt64 pts);
 
-    AVFormatContext* input_ = nullptr;
+    std::optional<PacketReader> reader_;
     CodecHandle decoder_;
+    FrameHandle held_;   // the last picture before the stretch's start
     AVFilterGraph* graph_ = nullptr;
     AVFilterContext* source_ = nullptr;
     AVFilterContext* sink_ = nullptr;

@@ -48,6 +48,8 @@ const char* formatName(TestContainer container)
         return "mpegts";
     case TestContainer::Matroska:
         return "matroska";
+    case TestContainer::WebM:
+        return "webm";
     case TestContainer::QuickTime:
         break;
     }
@@ -116,15 +118,26 @@ bool encode(Track& track, AVFormatContext* output, AVFrame* frame, AVPacket* pac
     }
 }
 
+const AVCodec* videoEncoderOf(TestVideoCodec codec)
+{
+    switch (codec) {
+    case TestVideoCodec::H264: return ffmpeg().avcodec_find_encoder_by_name("libx264");
+    case TestVideoCodec::Vp9: return ffmpeg().avcodec_find_encoder_by_name("libvpx-vp9");
+    case TestVideoCodec::Mpeg4: break;
+    }
+    return ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+}
+
 CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool h264 = pattern.codec == TestVideoCodec::H264;
-    const AVCodec* encoder = h264 ? ffmpeg().avcodec_find_encoder_by_name("libx264") : ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* encoder = videoEncoderOf(pattern.codec);
     CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
     codec->width = pattern.width;
     codec->height = pattern.height;
+    codec->sample_aspect_ratio = AVRational{pattern.pixelAspect[0], pattern.pixelAspect[1]};
     codec->time_base = AVRational{pattern.frameRateDivisor, pattern.framesPerSecond};
     codec->framerate = AVRational{pattern.framesPerSecond, pattern.frameRateDivisor};
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -136,7 +149,14 @@ CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
     if (h264) {
         ffmpeg().av_dict_set(&options, "preset", "superfast", 0);
         ffmpeg().av_dict_set(&options, "crf", "20", 0);
-        ffmpeg().av_dict_set(&options, "x264-params", "scenecut=0:threads=2", 0);
+        // A fixed number of pictures between references: the encoder would choose fewer for the pattern.
+        ffmpeg().av_dict_set(&options, "x264-params", pattern.bFrames > 0 ? "scenecut=0:threads=2:b-adapt=0" : "scenecut=0:threads=2", 0);
+        codec->max_b_frames = pattern.bFrames;
+    } else if (pattern.codec == TestVideoCodec::Vp9) {
+        ffmpeg().av_dict_set(&options, "deadline", "realtime", 0);
+        ffmpeg().av_dict_set(&options, "cpu-used", "8", 0);
+        ffmpeg().av_dict_set(&options, "crf", "20", 0);
+        codec->bit_rate = 0;
     } else {
         codec->flags |= AV_CODEC_FLAG_QSCALE;
         codec->global_quality = FF_QP2LAMBDA * 3;
@@ -149,7 +169,9 @@ CodecHandle openVideoEncoder(const TestPattern& pattern, bool globalHeader)
 CodecHandle openSoundEncoder(const TestPattern& pattern, bool globalHeader)
 {
     bool aac = pattern.sound == TestSound::SineAac;
-    const AVCodec* encoder = ffmpeg().avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
+    bool opus = pattern.sound == TestSound::SineOpus;
+    const AVCodec* encoder = opus ? ffmpeg().avcodec_find_encoder_by_name("libopus")
+                                  : ffmpeg().avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE);
     CodecHandle codec(encoder ? ffmpeg().avcodec_alloc_context3(encoder) : nullptr);
     if (!codec)
         return nullptr;
@@ -157,7 +179,7 @@ CodecHandle openSoundEncoder(const TestPattern& pattern, bool globalHeader)
     codec->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
     ffmpeg().av_channel_layout_default(&codec->ch_layout, kSoundChannels);
     codec->time_base = AVRational{1, pattern.sampleRate};
-    if (aac)
+    if (aac || opus)
         codec->bit_rate = 128000;
     if (globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -173,6 +195,7 @@ bool addTrack(Track& track, CodecHandle codec, AVFormatContext* output)
     if (!track.stream || ffmpeg().avcodec_parameters_from_context(track.stream->codecpar, track.codec.get()) < 0)
         return false;
     track.stream->time_base = track.codec->time_base;
+    track.stream->sample_aspect_ratio = track.codec->sample_aspect_ratio;
     return true;
 }
 
@@ -231,7 +254,8 @@ bool sensible(const TestPattern& pattern)
         && pattern.framesPerSecond > 0 && pattern.frameRateDivisor > 0 && pattern.frameCount > 0 && pattern.keyFrameInterval >= 0
         && (pattern.startSeconds >= 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4)
         && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
-        && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream);
+        && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream)
+        && pattern.bFrames >= 0;
 }
 
 }  // namespace
@@ -239,6 +263,11 @@ bool sensible(const TestPattern& pattern)
 bool TestPatternH264Available()
 {
     return ffmpeg().avcodec_find_encoder_by_name("libx264") != nullptr;
+}
+
+bool TestPatternVp9Available()
+{
+    return ffmpeg().avcodec_find_encoder_by_name("libvpx-vp9") && ffmpeg().avcodec_find_encoder_by_name("libopus");
 }
 
 TestPatternBlock TestPatternNumberBlock(SInt32 width, SInt32 height, int bit)

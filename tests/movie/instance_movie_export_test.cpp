@@ -319,6 +319,31 @@ TEST_F(InstanceMovieExportTest, ReferenceMoviesAreWrittenDirectly)
     EXPECT_NEAR(double(duration.timeValue) / duration.timeScale, 2.0, 0.11);
 }
 
+// A cut takes whole pictures (ten a second): from the start of the one shown at its start to the
+// end of the one shown at its end.
+TEST_F(InstanceMovieExportTest, CutsTakeTheWholePicturesShownAtTheirEnds)
+{
+    Controller exporter = controller();
+    exporter.flatten = false;
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    struct Case {
+        KQMovieCut cut;
+        double seconds;
+    } cases[] = {{{0.55, 1.0}, 1.1}, {{0.5, 1.0}, 1.0}, {{0.52, 0.02}, 0.1}, {{0.95, 0.1}, 0.2}};
+    int count = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Cut" + std::to_string(++count) + ".mov";
+        exporter.writeMovies({{"", name, {c.cut}}}, movie.get(), folder_);
+        auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+            nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder_ + "/" + name)).get(), kCFURLPOSIXPathStyle, false));
+        auto written = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+        ASSERT_TRUE(written) << name;
+        const QTTime duration = written->duration();
+        EXPECT_NEAR(double(duration.timeValue) / duration.timeScale, c.seconds, 0.001) << c.cut.start << " + " << c.cut.duration;
+    }
+}
+
 TEST_F(InstanceMovieExportTest, BrackwaterMoviesGoIntoRowSubfoldersNowhereElse)
 {
     Controller exporter = controller();

@@ -7,10 +7,12 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_flatten.h"
 #include "platform/media/movie_model.h"
+#include "platform/media/picture_turn.h"
 #include "platform/media/text_media.h"
 #include "platform/media/video_frame_qt.h"
 #include "platform/media/video_frame_source.h"
 
+#include <QtGui/QTransform>
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -20,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -102,25 +105,73 @@ long copiedCount(const std::vector<std::string>& payloads, const std::vector<std
     });
 }
 
-// The frame numbers that the written pictures show, in presentation order.
-std::vector<int> frameNumbers(const fs::path& path)
+// The pictures of the file's video stream, in presentation order (null for one that does not decode).
+std::vector<QImage> pictures(const fs::path& path)
 {
-    std::vector<int> numbers;
+    std::vector<QImage> images;
     std::shared_ptr<MediaFile> file = MediaFile::open(path.string());
     if (!file)
-        return numbers;
+        return images;
     for (const MediaStream& stream : file->streams()) {
         if (stream.mediaType != VideoMediaType)
             continue;
         std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, stream.index);
         if (!source)
-            return numbers;
+            return images;
         for (const FrameEntry& entry : source->index().frames()) {
             std::shared_ptr<const VideoFrame> frame = source->frameAt(entry.time);
-            numbers.push_back(frame ? media_test::readFrameNumber(toImage(*frame)) : -2);
+            images.push_back(frame ? toImage(*frame) : QImage());
         }
     }
+    return images;
+}
+
+// The frame numbers that the written pictures show, in presentation order; -2 for a picture that
+// does not decode.
+std::vector<int> frameNumbers(const fs::path& path)
+{
+    std::vector<int> numbers;
+    for (const QImage& image : pictures(path))
+        numbers.push_back(image.isNull() ? -2 : media_test::readFrameNumber(image));
     return numbers;
+}
+
+// The mean difference of the grey levels of two pictures of one size (0 to 255); 255 for pictures
+// of different sizes.
+double pictureDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            total += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return total / (a.width() * a.height());
+}
+
+// The largest difference of a written picture from the source's picture of the number it shows.
+double largestDifferenceFromSource(const fs::path& written, const fs::path& source)
+{
+    const std::vector<QImage> originals = pictures(source);
+    double largest = 0;
+    for (const QImage& picture : pictures(written)) {
+        const int number = picture.isNull() ? -1 : media_test::readFrameNumber(picture);
+        largest = std::max(largest, number >= 0 && number < static_cast<int>(originals.size())
+                                        ? pictureDifference(picture, originals[static_cast<std::size_t>(number)])
+                                        : 255.0);
+    }
+    return largest;
+}
+
+// The steps between the presentation times of the pictures shown (from time 0 on), in order.
+std::vector<double> stepsOf(std::vector<double> times)
+{
+    std::erase_if(times, [](double time) { return time < 0; });
+    std::sort(times.begin(), times.end());
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        steps.push_back(std::round((times[i] - times[i - 1]) * 10000) / 10000);
+    return steps;
 }
 
 std::vector<int> range(int first, int last)
@@ -149,8 +200,12 @@ protected:
     // Four seconds at 25 frames per second with a key frame each second, and a tone.
     fs::path source(const std::string& name, TestVideoCodec codec = TestVideoCodec::H264)
     {
+        return source(name, {160, 120, 25, 100, codec, TestContainer::QuickTime, 25, TestSound::SineAac});
+    }
+    fs::path source(const std::string& name, const TestPattern& pattern)
+    {
         fs::path path = folder_ / name;
-        EXPECT_TRUE(WriteTestPatternMovie(path.string(), {160, 120, 25, 100, codec, TestContainer::QuickTime, 25, TestSound::SineAac}));
+        EXPECT_TRUE(WriteTestPatternMovie(path.string(), pattern)) << name;
         return path;
     }
 
@@ -346,6 +401,175 @@ TEST_F(ExportEngineTest, FailuresLeaveTheOldFile)
     MovieHolder empty(NewMovie(0));
     EXPECT_EQ(ExportMovieToPath(empty.get(), (folder_ / "export.mov").string(), {}), paramErr);
     EXPECT_EQ(fs::file_size(folder_ / "export.mov"), 3u);
+}
+
+TEST_F(ExportEngineTest, CopiesEndOnPicturesThatNeedNoLaterOnesAndKeepTheirTimes)
+{
+    // Pictures out of order (three between references), in a file with decode times and in one
+    // that keeps presentation times only.
+    TestPattern reordered{160, 120, 25, 100, TestVideoCodec::H264, TestContainer::QuickTime, 25, TestSound::SineAac};
+    reordered.bFrames = 3;
+    TestPattern matroska = reordered;
+    matroska.container = TestContainer::Matroska;
+    TestPattern transport = reordered;
+    transport.container = TestContainer::TransportStream;
+    struct Case {
+        const char* name;
+        TestPattern pattern;
+        bool sameBytes;   // copied pictures keep their bytes (a transport stream's change form)
+    };
+    for (const auto& [name, pattern, sameBytes] : {Case{"reordered.mov", reordered, true}, Case{"reordered.mkv", matroska, true},
+                                                   Case{"reordered.ts", transport, false}}) {
+        fs::path path = source(name, pattern);
+        MovieHolder clip = open(path);
+        // Frames 13 to 38 (from the start of the movie), then 50 to 67 (from a key frame): each
+        // ends on a picture that refers to later ones.
+        MovieHolder movie = cutsOf(clip.get(), {{312, 624}, {1200, 432}});
+        fs::path written = exported(movie.get());
+        EXPECT_EQ(frameNumbers(written), range(13, 38) + range(50, 67)) << name;
+        EXPECT_LT(largestDifferenceFromSource(written, path), 6) << name;
+        FileContents contents = readBack(written);
+        const FileContents::Stream* video = contents.ofType(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video) << name;
+        EXPECT_EQ(stepsOf(video->times), std::vector<double>(43, 0.04)) << name;
+        if (sameBytes)
+            EXPECT_GE(copiedCount(video->payloads, readBack(path).ofType(AVMEDIA_TYPE_VIDEO)->payloads), 30) << name;
+    }
+}
+
+TEST_F(ExportEngineTest, StreamsTheContainerCannotHoldAreEncodedAgain)
+{
+    if (!TestPatternVp9Available())
+        GTEST_SKIP() << "no VP9 or Opus encoder";
+    fs::path path = source("web.webm", {160, 120, 25, 50, TestVideoCodec::Vp9, TestContainer::WebM, 25, TestSound::SineOpus});
+    MovieHolder clip = open(path);
+    MovieHolder movie = cutsOf(clip.get(), {{240, 600}});
+    FileContents contents = readBack(exported(movie.get()));
+    const FileContents::Stream* video = contents.ofType(AVMEDIA_TYPE_VIDEO);
+    const FileContents::Stream* sound = contents.ofType(AVMEDIA_TYPE_AUDIO);
+    ASSERT_TRUE(video && sound);
+    EXPECT_EQ(video->codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(sound->codec, AV_CODEC_ID_AAC);
+    EXPECT_NEAR(sound->seconds, 1.0, 0.05);
+    EXPECT_EQ(frameNumbers(folder_ / "export.mov"), range(10, 34));
+}
+
+TEST_F(ExportEngineTest, APictureShownAtACutsStartStartsItsCopyOrItsEncoding)
+{
+    fs::path path = source("clip.mov");
+    MovieHolder clip = open(path);
+    // A quarter into frame 13, then three quarters into frame 62 (between key frames): each cut
+    // starts with the picture shown there, copied or encoded again.
+    MovieHolder movie = cutsOf(clip.get(), {{318, 300}, {1506, 240}});
+    const MovieExportSettings mpeg4{.videoCodec = fourCharCodeOf("mp4v")};
+    for (const auto& [name, settings] : {std::pair{"copied.mov", ExportSettings{}}, std::pair{"encoded.mov", EncoderSettingsOf(mpeg4)}}) {
+        fs::path written = folder_ / name;
+        ASSERT_EQ(ExportMovieToPath(movie.get(), written.string(), settings), noErr) << name;
+        EXPECT_EQ(frameNumbers(written), range(13, 25) + range(62, 72)) << name;
+    }
+}
+
+// How the file's display matrix turns its first video stream's pictures (none without a matrix),
+// and their coded size.
+std::optional<PictureTurn> displayTurnOf(const fs::path& path, std::pair<int, int>* size)
+{
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+        return std::nullopt;
+    avformat_find_stream_info(context, nullptr);
+    bool matrix = false;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;
+        std::size_t bytes = 0;
+        matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &bytes) != nullptr;
+        break;
+    }
+    avformat_close_input(&context);
+    std::shared_ptr<MediaFile> file = MediaFile::open(path.string());
+    if (!file || file->streams().empty())
+        return std::nullopt;
+    const MediaStream& video = file->streams().front();
+    *size = {video.width, video.height};
+    return matrix ? std::optional(PictureTurn{video.quarterTurns, video.mirrored}) : std::nullopt;
+}
+
+TEST_F(ExportEngineTest, CopiedPicturesKeepTheirRotationAndEncodedOnesAreTurned)
+{
+    TestPattern phone{160, 96, 25, 100, TestVideoCodec::H264, TestContainer::Mpeg4, 25, TestSound::SineAac};
+    phone.displayMatrix[0] = 0;   // a quarter turn clockwise
+    phone.displayMatrix[1] = 1;
+    phone.displayMatrix[2] = -1;
+    phone.displayMatrix[3] = 0;
+    fs::path path = source("phone.mp4", phone);
+    MovieHolder clip = open(path);
+    MovieHolder movie = cutsOf(clip.get(), {{600, 600}});
+    std::pair<int, int> size;
+
+    // Copied on key frames: the file turns the pictures as the source did.
+    fs::path copied = exported(movie.get());
+    EXPECT_EQ(displayTurnOf(copied, &size), (PictureTurn{1, false}));
+    EXPECT_EQ(size, std::pair(160, 96));
+    EXPECT_EQ(copiedCount(readBack(copied).ofType(AVMEDIA_TYPE_VIDEO)->payloads, readBack(path).ofType(AVMEDIA_TYPE_VIDEO)->payloads), 25);
+
+    // Encoded again: upright pictures at the turned shape, without a matrix; turned back a quarter
+    // they show their numbers.
+    MovieExportSettings mpeg4{.videoCodec = fourCharCodeOf("mp4v")};
+    fs::path encoded = folder_ / "encoded.mov";
+    ASSERT_EQ(ExportMovieToPath(movie.get(), encoded.string(), EncoderSettingsOf(mpeg4)), noErr);
+    EXPECT_EQ(displayTurnOf(encoded, &size), std::nullopt);
+    EXPECT_EQ(size, std::pair(96, 160));
+    std::vector<int> numbers;
+    for (const QImage& picture : pictures(encoded))
+        numbers.push_back(media_test::readFrameNumber(picture.transformed(QTransform().rotate(-90))));
+    EXPECT_EQ(numbers, range(25, 49));
+}
+
+// The coded size and pixel aspect of the file's first video stream (0 : 1 when none is written).
+std::pair<std::pair<int, int>, AVRational> pictureShapeOf(const fs::path& path)
+{
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+        return {};
+    avformat_find_stream_info(context, nullptr);
+    std::pair<std::pair<int, int>, AVRational> shape{};
+    const int index = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index >= 0) {
+        const AVCodecParameters& video = *context->streams[index]->codecpar;
+        shape = {{video.width, video.height}, video.sample_aspect_ratio};
+    }
+    avformat_close_input(&context);
+    return shape;
+}
+
+TEST_F(ExportEngineTest, EncodedPicturesKeepThePixelShapeUnlessBothSidesAreNamed)
+{
+    TestPattern tape{160, 120, 25, 50, TestVideoCodec::H264, TestContainer::QuickTime, 25, TestSound::None};
+    tape.pixelAspect[0] = 16;
+    tape.pixelAspect[1] = 15;
+    MovieHolder movie = open(source("tape.mov", tape));
+    struct Case {
+        int width;
+        int height;
+        std::pair<int, int> size;
+        int aspectH;
+        int aspectV;
+    };
+    for (const Case& c : {Case{0, 0, {160, 120}, 16, 15}, Case{320, 0, {320, 240}, 16, 15}, Case{0, 60, {80, 60}, 16, 15},
+                          Case{320, 240, {320, 240}, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ExportSettings settings = EncoderSettingsOf({.videoCodec = fourCharCodeOf("mp4v")});
+        settings.width = c.width;
+        settings.height = c.height;
+        const fs::path encoded = folder_ / ("encoded-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".mov");
+        ASSERT_EQ(ExportMovieToPath(movie.get(), encoded.string(), settings), noErr);
+        auto [size, aspect] = pictureShapeOf(encoded);
+        if (aspect.num == 0)
+            aspect = AVRational{1, 1};   // none written: square
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(aspect.num * c.aspectV, aspect.den * c.aspectH) << aspect.num << ":" << aspect.den;
+    }
 }
 
 }  // namespace

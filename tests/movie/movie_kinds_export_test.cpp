@@ -1,0 +1,191 @@
+// Every kind of movie an analyst is handed, an instance on it exported as File > Export > Selected
+// timeline instances... exports it (a stand-alone movie written by the export program through the
+// export queue), read back with ffmpeg: every picture decodes and is the source's picture of its
+// frame number, the first is the frame shown at the instance's start and the last the one shown at
+// its end, upright and at the source's shape, with every sound track.
+#include "movie_kinds.h"
+
+#include "core/files_test_folder.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_queue.h"
+#include "moviewindow/instance_movie_export.h"
+#include "support/environment.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using moviekinds::MovieKind;
+
+std::string quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// The upright pictures of a movie file as ffmpeg decodes them (its display matrix applied), 320
+// pixels wide, in presentation order; with a range, only the frames counted from the first one.
+std::vector<QImage> decodedPictures(const fs::path& movie, const fs::path& folder, int first = -1, int last = -1)
+{
+    fs::create_directories(folder);
+    const std::string select = first >= 0 ? "select='between(n\\," + std::to_string(first) + "\\," + std::to_string(last) + ")'," : "";
+    testsupport::commandOutput("ffmpeg -v error -nostdin -i " + quoted(movie) + " -an -vf \"" + select +
+                               "scale=320:-2\" -vsync passthrough " + quoted(folder / "%05d.png") + " 2>&1");
+    std::vector<QImage> pictures;
+    for (const QString& name : QDir(QString::fromStdString(folder.string())).entryList({"*.png"}, QDir::Files, QDir::Name))
+        pictures.emplace_back(QString::fromStdString(folder.string()) + "/" + name);
+    return pictures;
+}
+
+// The mean difference of the grey levels of two pictures (0 to 255); 255 for different sizes.
+double pictureDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            total += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return total / (a.width() * a.height());
+}
+
+// What ffprobe says of the file's streams: the first video stream's upright shape at its pixel
+// aspect (0 x 0 without pictures) and the number of sound streams and their longest duration.
+struct ProbedStreams {
+    int uprightWidth = 0;
+    int uprightHeight = 0;
+    int soundStreams = 0;
+    double soundSeconds = 0;
+};
+
+ProbedStreams probe(const fs::path& movie)
+{
+    const std::string json = testsupport::commandOutput(
+        "ffprobe -v error -show_entries stream=codec_type,width,height,sample_aspect_ratio,duration:stream_side_data=rotation "
+        "-of json " + quoted(movie));
+    ProbedStreams probed;
+    bool pictures = false;
+    for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray::fromStdString(json))["streams"].toArray()) {
+        const QJsonObject stream = value.toObject();
+        if (stream["codec_type"] == "audio") {
+            ++probed.soundStreams;
+            probed.soundSeconds = std::max(probed.soundSeconds, stream["duration"].toString().toDouble());
+        }
+        if (stream["codec_type"] != "video" || pictures)
+            continue;
+        pictures = true;
+        int aspectH = 1, aspectV = 1;
+        if (const QStringList aspect = stream["sample_aspect_ratio"].toString().split(':'); aspect.size() == 2 && aspect[0].toInt() > 0)
+            aspectH = aspect[0].toInt(), aspectV = aspect[1].toInt();
+        int rotation = 0;
+        for (const QJsonValue& data : stream["side_data_list"].toArray())
+            rotation = data.toObject()["rotation"].toInt(rotation);
+        const int width = static_cast<int>(std::lround(stream["width"].toDouble() * aspectH / aspectV));
+        const int height = stream["height"].toInt();
+        const bool across = std::abs(rotation) % 180 == 90;
+        probed.uprightWidth = across ? height : width;
+        probed.uprightHeight = across ? width : height;
+    }
+    return probed;
+}
+
+// The frame numbers as runs: "51-82 84 85-90"; "?" for a picture whose number cannot be read.
+std::string runsOf(const std::vector<int>& numbers)
+{
+    std::string runs;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[i] >= 0 && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        const std::string first = numbers[i] >= 0 ? std::to_string(numbers[i]) : "?";
+        runs += (runs.empty() ? "" : " ") + first + (j > i ? "-" + std::to_string(numbers[j]) : "");
+        i = j + 1;
+    }
+    return runs;
+}
+
+// The instance: from the middle of one frame to the middle of another, about a second apart, a
+// sixth into the movie, where cuts fall between key frames.
+struct Instance {
+    int firstFrame = 0;
+    int lastFrame = 0;
+    double start = 0;
+    double duration = 0;
+};
+
+Instance instanceOn(const MovieKind& kind)
+{
+    if (!kind.hasPicture())
+        return {0, 0, 1.25, 2};
+    Instance instance;
+    instance.firstFrame = kind.frames / 6 + 1;
+    const int second = std::max(12, kind.rateNum / kind.rateDen);
+    instance.lastFrame = std::min(kind.frames - 2, instance.firstFrame + second);
+    instance.start = kind.middleOf(instance.firstFrame);
+    instance.duration = kind.middleOf(instance.lastFrame) - instance.start;
+    return instance;
+}
+
+}  // namespace
+
+TEST_P(MovieKinds, ExportsAnInstanceFromItsStartFrameToItsEndFrame)
+{
+    const MovieKind& kind = this->kind();
+    Movie_Display_Class__* display = openInWindow();
+    ASSERT_NE(display, nullptr);
+
+    // The export as the menu row runs it, into a folder of the test's, with the real export program.
+    files_test::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    ExportQueueEnvironment environment = ExportQueueEnvironment::standard();
+    environment.idleOfOneCore = [] { return 100.0; };
+    environment.helperPath = [](const std::string& name) { return name == "Clipwright" ? CLIPWRIGHT_PROGRAM : ""; };
+    NSWindowController_mutliple_progress_WX list;
+    clipwright_controller_WX queue(std::move(environment), &list);
+    KQInstanceMovieExportController exporter(&queue, &list);
+    exporter.flatten = true;
+    exporter.granularity = 1;
+    const Instance instance = instanceOn(kind);
+    exporter.writeMovies({{"Attack", "Attack_0001.mov", {{instance.start, instance.duration}}}}, display->qt_Movie_MD.get(),
+                         folder.string());
+    ASSERT_TRUE(testsupport::runUntil([&] { return queue.export_list().empty() && !queue.export_task(); },
+                                      300 * testsupport::kSlowdown));
+    const fs::path exported = folder / "Attack_0001.mov";
+    ASSERT_TRUE(fs::exists(exported)) << "the export program wrote no movie";
+    testsupport::scriptedPrompts().reset();
+
+    EXPECT_EQ(testsupport::commandOutput("ffmpeg -v error -nostdin -i " + quoted(exported) + " -f null - 2>&1"), "")
+        << "every packet decodes, in order";
+    const ProbedStreams probed = probe(exported);
+    EXPECT_EQ(probed.soundStreams, kind.audioTracks);
+    if (!kind.hasPicture()) {
+        EXPECT_EQ(probed.uprightWidth, 0);
+        EXPECT_NEAR(probed.soundSeconds, instance.duration, 0.05);
+        return;
+    }
+    EXPECT_EQ(probed.uprightWidth, kind.displayWidth) << "upright at the source's shape";
+    EXPECT_EQ(probed.uprightHeight, kind.displayHeight) << "upright at the source's shape";
+
+    const std::vector<QImage> pictures = decodedPictures(exported, folder / "exported");
+    const std::vector<QImage> originals =
+        decodedPictures(kind.file, folder / "source", instance.firstFrame, instance.lastFrame);
+    ASSERT_EQ(originals.size(), static_cast<std::size_t>(instance.lastFrame - instance.firstFrame + 1));
+    std::vector<int> numbers;
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        numbers.push_back(moviekinds::readFrameNumber(pictures[i]));
+        const int frame = instance.firstFrame + static_cast<int>(i);
+        if (frame <= instance.lastFrame)
+            EXPECT_LT(pictureDifference(pictures[i], originals[i]), 8) << "the picture of frame " << frame;
+    }
+    for (int frame = instance.firstFrame; frame <= instance.lastFrame; ++frame)
+        expected.push_back(frame);
+    EXPECT_EQ(runsOf(numbers), runsOf(expected)) << "from the instance's start frame to its end frame, each once";
+}
