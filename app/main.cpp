@@ -1,9 +1,11 @@
-// The program's entry: the standard-error filter, the application and its delegate, the files
-// named on the command line (opened once launching is done), launching, then the main loop until
-// the user quits. What launching does once it is done waits for the first window to be painted.
+// The program's entry: the standard-error filter, the developer log's reports sent to the log file,
+// the application and its delegate, the files named on the command line (opened once launching is
+// done), launching, then the main loop until the user quits. What launching does once it is done
+// waits for the first window to be painted.
 #include "app/application_delegate.h"
 #include "app/startup.h"
 #include "app/stderr_filter.h"
+#include "diagnostics/developer_log_lines.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/base.h"
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
 {
     KQSetConsoleWarningLevel();
     setPipe();
+    platform::setDeveloperLogSink(Log_Developer_Report);
     {
         NSAutoreleasePool pool;
         LoadApplication();
