@@ -2,9 +2,12 @@
 
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <array>
 #include <optional>
@@ -62,7 +65,7 @@ void GUI__saveWindowSize(const char* name, WindowRef window)
         NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), keyOf(name, kFields[k]).get());
     }
     if (!NSUserDefaults::standardUserDefaults()->synchronize())
-        std::fprintf(stderr, "GUI__saveWindowSize: the preferences could not be written\n");
+        platform::logSaveFailure(platform::kUserDefaultsFileName, std::strerror(errno));
 }
 
 void GUI__setWindowSize(const char* name, WindowRef window)

@@ -17,6 +17,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
@@ -27,7 +28,9 @@
 #include "ui/preference_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -937,7 +940,7 @@ bool Recorder_WX::setSelectedAudioDevice(const Device* device)
     if (opened && chosen) {
         NSUserDefaults::standardUserDefaults()->setObject_forKey(utf8String(deviceUniqueID(*chosen)).get(), CFSTR("CAPTURE__audio_device_ID"));
         if (!NSUserDefaults::standardUserDefaults()->synchronize())
-            std::fprintf(stderr, "setSelectedAudioDevice: Unable to save pref data\n");
+            platform::logSaveFailure(platform::kUserDefaultsFileName, std::strerror(errno));
     }
     fillAudioPopUp();
     restoreCompressions();
