@@ -20,6 +20,9 @@
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -891,6 +894,38 @@ QCompleter* completerOf(QWidget* widget)
     return widget ? widget->findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// A press outside the shown completion list closes it and goes on to what lies under it, as a
+// click outside a completion list does on the platform: the toolkit's list would take the click
+// (the field it completes keeping the keyboard). The click is given again to the window under the
+// point, press and release, once the list has let go of the mouse.
+class ClickThroughOutsideList final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* list = static_cast<QWidget*>(watched);
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (list->rect().contains(press->position().toPoint()))
+            return false;
+        const QPointF global = press->globalPosition();
+        list->hide();
+        QWidget* under = QApplication::widgetAt(global.toPoint());
+        QWindow* window = under ? under->window()->windowHandle() : nullptr;
+        if (!window)
+            return true;
+        const QPointF local = window->mapFromGlobal(global);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? press->buttons() : Qt::NoButton;
+            QCoreApplication::postEvent(window, new QMouseEvent(type, local, global, press->button(), held, press->modifiers()));
+        }
+        return true;
+    }
+};
+
 // Moves the shown list above the field when it fits there on the field's screen.
 void placeListAbove(QWidget* list, const QWidget* field)
 {
@@ -919,6 +954,8 @@ void NSTextField::offerCompletions_()
         completer = new QCompleter(new QStringListModel(edit), edit);
         completer->setWidget(edit);
         completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        // Installed after the completer's own filter, so it sees the press first.
+        completer->popup()->installEventFilter(new ClickThroughOutsideList(completer));
         QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
                          [this](const QString& text) { takeCompletion_(text.toStdU16String()); });
     }

@@ -7,6 +7,7 @@
 #include "platform/media/mixed_sound_packets.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
+#include "platform/media/picture_filter.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
@@ -287,12 +288,7 @@ bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& s
 // The libavfilter chain that turns pictures as the settings ask; empty when they stay as they are.
 std::string pictureTurnOf(const ExportSettings& settings)
 {
-    static const char* const turns[] = {"", "transpose=clock", "hflip,vflip", "transpose=cclock"};
-    std::string chain = settings.mirrored ? "hflip" : "";
-    const char* turn = turns[((settings.quarterTurns % 4) + 4) % 4];
-    if (*turn)
-        chain += (chain.empty() ? "" : ",") + std::string(turn);
-    return chain;
+    return pictureTurnFilters(settings.mirrored, settings.quarterTurns);
 }
 
 // The packets of one track's segments in order, with times on the written stream's axis.
