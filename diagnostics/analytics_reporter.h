@@ -82,7 +82,8 @@ public:
     static const std::string& systemVersion();
 
 private:
-    // Time stamp, level, op, func and the pairs, ended by CR LF, to the file and standard error.
+    // Time stamp, level, op, func and the pairs, ended by CR LF, to the file; without the CR LF to
+    // the system log.
     static void writeLine(const char* level, const std::string& op, const std::string& func,
                           const std::map<std::string, std::string>& pairs);
 

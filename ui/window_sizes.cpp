@@ -2,12 +2,9 @@
 
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
-#include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <array>
 #include <optional>
@@ -64,8 +61,7 @@ void GUI__saveWindowSize(const char* name, WindowRef window)
         const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &values[k]));
         NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), keyOf(name, kFields[k]).get());
     }
-    if (!NSUserDefaults::standardUserDefaults()->synchronize())
-        platform::logSaveFailure(platform::kUserDefaultsFileName, std::strerror(errno));
+    NSUserDefaults::standardUserDefaults()->synchronize();
 }
 
 void GUI__setWindowSize(const char* name, WindowRef window)

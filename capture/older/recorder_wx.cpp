@@ -17,7 +17,6 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
-#include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
@@ -28,9 +27,7 @@
 #include "ui/preference_store.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -939,8 +936,7 @@ bool Recorder_WX::setSelectedAudioDevice(const Device* device)
     const bool opened = !chosen || selectedAudio_.has_value();
     if (opened && chosen) {
         NSUserDefaults::standardUserDefaults()->setObject_forKey(utf8String(deviceUniqueID(*chosen)).get(), CFSTR("CAPTURE__audio_device_ID"));
-        if (!NSUserDefaults::standardUserDefaults()->synchronize())
-            platform::logSaveFailure(platform::kUserDefaultsFileName, std::strerror(errno));
+        NSUserDefaults::standardUserDefaults()->synchronize();
     }
     fillAudioPopUp();
     restoreCompressions();

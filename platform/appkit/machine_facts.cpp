@@ -111,8 +111,10 @@ std::vector<std::string> otherGraphicsDrivers(const std::string& root)
         if (name.starts_with("card") && name.size() > 4 && name.find_first_not_of("0123456789", 4) == std::string::npos)
             cards.push_back(entry.path());
     }
+    // By number: a shorter number first, numbers of one length as they spell.
     std::sort(cards.begin(), cards.end(), [](const fs::path& a, const fs::path& b) {
-        return std::stoi(a.filename().string().substr(4)) < std::stoi(b.filename().string().substr(4));
+        const std::string left = a.filename().string(), right = b.filename().string();
+        return left.size() != right.size() ? left.size() < right.size() : left < right;
     });
     std::vector<std::string> drivers;
     for (const fs::path& card : cards) {
