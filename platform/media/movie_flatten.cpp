@@ -8,6 +8,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/picture_filter.h"
+#include "platform/media/picture_overlay.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
@@ -359,8 +360,9 @@ public:
                 return planned;
             encode = encode || segments_[i].encodeUntil > segments_[i].start;
         }
-        if (settings_ && settings_->drawOnPictures && video()) {
-            drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
+        if (settings_ && (settings_->drawOnPictures || settings_->overlayOnPictures) && video()) {
+            if (settings_->drawOnPictures)
+                drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
             return encodeWhole();
         }
         if (settings_ && video() && !pictureTurnOf(*settings_).empty())
@@ -562,7 +564,8 @@ private:
             }
             if (stretch_->next(frame_.get())) {
                 frame_->pts += stretchOffset_;
-                if (drawer_ && !drawer_->draw(frame_.get(), static_cast<double>(frame_->pts) * av_q2d(encoderBase_))) {
+                const double seconds = static_cast<double>(frame_->pts) * av_q2d(encoderBase_);
+                if ((drawer_ && !drawer_->draw(frame_.get(), seconds)) || !overlay(frame_.get(), seconds)) {
                     ffmpeg().av_frame_unref(frame_.get());
                     break;
                 }
@@ -578,6 +581,17 @@ private:
         }
         *error = movieEncodingFailedErr;
         return false;
+    }
+
+    // Lays the settings' overlay of the time over the frame; false when it cannot be blended in.
+    bool overlay(AVFrame* frame, double seconds)
+    {
+        if (!settings_ || !settings_->overlayOnPictures)
+            return true;
+        const std::shared_ptr<const PictureOverlay> picture = settings_->overlayOnPictures(seconds);
+        if (!picture)
+            return true;
+        return ffmpeg().av_frame_make_writable(frame) >= 0 && picture->blendInto(frame);
     }
 
     // Moves an encoded packet onto the output's axis, in the stream's form of H.264.
