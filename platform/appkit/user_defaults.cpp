@@ -231,7 +231,7 @@ bool NSUserDefaults::synchronize()
 {
     if (path_.empty()) {
         errno = ENOENT;
-        platform::logSaveFailure(kUserDefaultsFileName, "there is no preferences folder");
+        platform::logSaveFailure(platform::kUserDefaultsFileName, "there is no preferences folder");
         return false;
     }
     if (platform::writeSettingsFile(path_, values_))
