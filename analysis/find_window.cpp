@@ -27,6 +27,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/rows.h"
@@ -963,7 +964,7 @@ private:
         const std::string path = settingsFile(file);
         const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search, nullptr));
         if (path.empty() || !platform::writeDataToFileAtomically(data.get(), path))
-            XBLogWarning("The last search cannot be written to %s", path.c_str());
+            platform::logSaveFailure(path, "the last search could not be written");
     }
 
     // The controls show the search of the last find window, or the defaults when there is none

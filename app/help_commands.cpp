@@ -1,13 +1,10 @@
 #include "app/help_commands.h"
 
 #include "core/cf_strings.h"
-#include "core/file_paths.h"
 #include "diagnostics/analytics_reporter.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/workspace.h"
-#include "platform/toolbox/files.h"
-#include "platform/toolbox/user_folders.h"
 #include "ui/messages.h"
 #include "ui/web_pages.h"
 
@@ -15,7 +12,8 @@
 
 namespace {
 
-constexpr const char* kManualName = "QuillmatchManual.pdf";
+constexpr const char* kManualFolder = "manual";
+constexpr const char* kManualPage = "index.html";
 
 std::string userDefault(CFStringRef key)
 {
@@ -29,10 +27,10 @@ std::string Manual_Path()
 {
     if (std::string path = userDefault(CFSTR("KQManualPath")); !path.empty())
         return path;
-    FSRef folder{};
-    if (FSFindFolder(kOnAppropriateDisk, kApplicationSupportFolderType, false, &folder) != noErr)
+    CFStringRef resources = NSBundle::mainBundle()->resourcePath();
+    if (!resources)
         return {};
-    return (std::filesystem::path(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&folder))) / "Quillmatch" / kManualName).string();
+    return (std::filesystem::path(CFStringToUTF8(resources)) / kManualFolder / kManualPage).string();
 }
 
 void Open_Manual()
@@ -43,8 +41,10 @@ void Open_Manual()
         Msg(PSTR("The manual is not installed."));
         return;
     }
-    if (!platform::openWithDefaultApplication(path))
-        Msg(PSTR("The manual could not be opened."));
+    if (platform::openWithDefaultApplication(path))
+        return;
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get());
+    Msg(PSTR("The manual could not be opened: the desktop has no program for it. It is the file \"**1**\"."));
 }
 
 void openSupportWebsite()

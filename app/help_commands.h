@@ -1,9 +1,10 @@
-// The Help menu's commands that lead out of the program: the manual (a PDF document opened by the
-// desktop), the support web page and the remote-support service (opened in the desktop's web
-// browser). Their places are settings of this installation in the user defaults: "KQManualPath"
-// (default QuillmatchManual.pdf in the user's application data folder), "KQSupportWebsite" and
-// "KQRemoteSupportWebsite" (the sites' base addresses, none by default). A place that is missing
-// or unset is told to the user. Also the helper programs kept among the bundle's resources. Main
+// The Help menu's commands that lead out of the program: the manual (a document opened by the
+// desktop's program for it, a web browser for the user guide), the support web page and the
+// remote-support service (opened in the desktop's web browser). Their places are settings of this
+// installation in the user defaults: "KQManualPath" (default: the user guide among the program's
+// resources, manual/index.html), "KQSupportWebsite" and "KQRemoteSupportWebsite" (the sites' base
+// addresses, none by default). A place that is missing or unset, and a manual the desktop cannot
+// open, are told to the user. Also the helper programs kept among the bundle's resources. Main
 // thread.
 #pragma once
 

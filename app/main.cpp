@@ -1,11 +1,12 @@
-// The program's entry: the standard-error filter, the application and its delegate, the files
-// named on the command line (opened once launching is done; --developer turns developer mode on
-// instead), launching, then the main loop until the user quits. What launching does once it is
-// done waits for the first window to be painted.
+// The program's entry: the standard-error filter, the developer log's reports sent to the log file,
+// the application and its delegate, the files named on the command line (opened once launching is
+// done; --developer turns developer mode on instead), launching, then the main loop until the user
+// quits. What launching does once it is done waits for the first window to be painted.
 #include "app/application_delegate.h"
 #include "app/startup.h"
 #include "app/stderr_filter.h"
 #include "core/developer_mode.h"
+#include "diagnostics/developer_log_lines.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/base.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
     KQSetConsoleWarningLevel();
     setPipe();
+    platform::setDeveloperLogSink(Log_Developer_Report);
     {
         NSAutoreleasePool pool;
         LoadApplication();

@@ -39,6 +39,7 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
@@ -683,6 +684,7 @@ void writeSelfContainedMovie(QTMovie* movie, const fs::path& target)
 {
     if (QTMovie_WX::writeToFileOnWorkerThread(movie, target.string(), true))
         return;
+    platform::logSaveFailure(target.string(), "the single movie file of the capture could not be written");
     const std::string text = CFStringToUTF8(KQTranslate(CFSTR("The single movie file of the capture could not be written:"),
                                                         CFSTR("capture"))) + "\n" + target.string();
     Msg(timelineText(text).get());

@@ -12,7 +12,10 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/prompt.h"
+#include "platform/cf/developer_log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -104,8 +107,10 @@ void CodeButtonInspectorMode_XB::f_saveRenamesToFile(NSObject*)
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed)
         return;
-    if (!platform::writeBytesToFileAtomically(CFStringToUTF8(CWLabelsTreeNode::saveToCSVLabelsTreeContents(names)), answer.path))
+    if (!platform::writeBytesToFileAtomically(CFStringToUTF8(CWLabelsTreeNode::saveToCSVLabelsTreeContents(names)), answer.path)) {
+        platform::logSaveFailure(answer.path, std::strerror(errno));
         showProblem(text("The alternate names could not be saved."), answer.path);
+    }
 }
 
 void CodeButtonInspectorMode_XB::f_loadRenamesFromFile(NSObject*)

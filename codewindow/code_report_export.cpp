@@ -7,13 +7,13 @@
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/character_set.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/saving/replacement_package.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/alerts.h"
-#include "ui/logging.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -242,10 +242,10 @@ void KQCodeReportTimelineExport(WindowRef timeline_window)
     options.timeline = timeline;
     const int choice = answer.accessory.empty() ? 0 : answer.accessory[0].choice;
     options.backgroundColor = kBackgrounds[choice >= 0 && choice < int(std::size(kBackgrounds)) ? choice : 0].colour;
-    KQCodeReportTimelineExport(options, [](bool success, const std::string& error) {
+    KQCodeReportTimelineExport(options, [path = answer.path](bool success, const std::string& error) {
         if (success)
             return;
-        XBLogError("code report: %s", error.c_str());
+        platform::logSaveFailure(path, error);
         const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
             text(CFSTR("The code report could not be written.")) + " " + error));
         Msg_cf(message.get());

@@ -11,6 +11,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/data.h"
+#include "platform/cf/developer_log.h"
 #include "platform/saving/replacement_package.h"
 
 #include <algorithm>
@@ -179,9 +180,10 @@ void CodeWindowController_XB::prv_exportCodeReport(NSObject*)
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed)
         return;
-    KQExportCodeReport(area, answer.path, [](bool success, const std::string& error) {
+    KQExportCodeReport(area, answer.path, [path = answer.path](bool success, const std::string& error) {
         if (success)
             return;
+        platform::logSaveFailure(path, error);
         platform::prompts().runAlert({translated(CFSTR("The code report could not be written.")), error, {},
                                       platform::AlertStyle::warning});
     });

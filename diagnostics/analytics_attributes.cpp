@@ -7,6 +7,7 @@
 #include "movie/qtmovie_tracks.h"
 
 #include "platform/appkit/call_stack.h"
+#include "platform/appkit/process.h"
 
 #include <cstdio>
 
@@ -43,11 +44,10 @@ std::string sanitised(std::string text)
 
 void KQAnalyticsAttributes::appendFailure(const std::string& key, const std::string& value, const void* caller)
 {
-    const std::string trace = platform::frameSymbol(caller);
-    std::fprintf(stderr, "KQAnalyticsAttributes input failure key:%s description:%s trace:%s\n", key.c_str(), value.c_str(),
-                 trace.c_str());
+    const std::string failure = "key:" + key + " description:" + value;
+    platform::logSystemNotice(("KQAnalyticsAttributes input failure " + failure + " trace:" + platform::frameSymbol(caller)).c_str());
     keys_.emplace_back("KQAnalyticsAttributes");
-    descriptions_.push_back("key:" + key + " description:" + value + " trace:" + trace);
+    descriptions_.push_back(failure);
 }
 
 void KQAnalyticsAttributes::add(const std::string& key, CFTypeRef value, const void* caller)

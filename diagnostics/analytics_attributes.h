@@ -20,8 +20,8 @@ public:
     [[gnu::noinline]] static KQAnalyticsAttributes analyticsFromMovie(QTMovie* movie);
 
     // Appends the key and the value's text. A missing key or value appends the key
-    // "KQAnalyticsAttributes" with a text naming both and the caller, and says so on standard error.
-    // Not inlined, so that each knows its caller's frame.
+    // "KQAnalyticsAttributes" with a text naming both, and says so in the system log with the frame
+    // of the caller. Not inlined, so that each knows its caller's frame.
     [[gnu::noinline]] void addKey_description(const std::string& key, CFTypeRef value);
     [[gnu::noinline]] void addKey_description(const std::string& key, const std::string& value);
     // A C text is not an object: it goes as a std::string.

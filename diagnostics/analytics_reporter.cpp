@@ -64,9 +64,9 @@ std::string withoutLineBreaks(std::string text)
     return text;
 }
 
-// "machineModel", "memorySize", "CPUDetail" and "GPUDetail" of this machine; a machine without a
-// display model gets the attribute list's failure pair in place of "GPUDetail". Gathered once: the
-// machine does not change while the program runs.
+// "machineModel", "memorySize", "CPUDetail" and "GPUDetail" of this machine; "GPUDetail" is "none"
+// on a machine without a display device. Gathered once: the machine does not change while the
+// program runs.
 const KQAnalyticsAttributes& machinePairs()
 {
     static const KQAnalyticsAttributes pairs = [] {
@@ -75,10 +75,7 @@ const KQAnalyticsAttributes& machinePairs()
         gathered.addKey_description("machineModel", machine.machineModel());
         gathered.addKey_description("memorySize", machine.memorySize());
         gathered.addKey_description("CPUDetail", machine.CPUBrand());
-        if (machine.GPUInfo())
-            gathered.addKey_description("GPUDetail", *machine.GPUInfo());
-        else
-            gathered.addKey_description("GPUDetail", CFTypeRef{});
+        gathered.addKey_description("GPUDetail", machine.GPUInfo().value_or("none"));
         return gathered;
     }();
     return pairs;
@@ -198,12 +195,11 @@ void KQAnalyticsReporter::writeLine(const char* level, const std::string& op, co
         first = false;
     }
     attributes += "]";
-    const std::string line = withoutLineBreaks(utcTimeStamp() + " [" + level + "][KQ] App=GZTEN,Op=" + op +
-                                               ",Func=" + func + "," + attributes) +
-                             " \r\n";
+    const std::string text = withoutLineBreaks(utcTimeStamp() + " [" + level + "][KQ] App=GZTEN,Op=" + op +
+                                               ",Func=" + func + "," + attributes);
     if (KQAnalyticsReporter* reporter = sharedReporter())
-        reporter->appendLog(line);
-    std::fputs(line.c_str(), stderr);
+        reporter->appendLog(text + " \r\n");
+    platform::logSystemNotice(text.c_str());
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // Analytics lines: one line per event with an operation, a function and key/value attributes,
 // completed with the machine, the program's version, the system's version and the user's language
 // and region, appended to this run's log file "log-yyyyMMdd-HHmmss.txt" in the analytics log folder
-// ($XDG_STATE_HOME/Quillmatch/Logs/Quillmatch) and written to standard error. The user default
-// "DisableLogging" (read once per run) keeps the file away; standard error still gets each line.
+// ($XDG_STATE_HOME/Quillmatch/Logs/Quillmatch) and handed to the system log as a notice, never to
+// the terminal. The user default "DisableLogging" (read once per run) keeps the file away; the
+// system log still gets each line. Failures of the log file itself are said on standard error.
 // A line holds no line break but its closing one: breaks inside its texts become "-". Nothing is
 // reported to the caller. Any thread: lines of different threads never mix, and each reaches the
 // file by one append.
@@ -81,7 +82,8 @@ public:
     static const std::string& systemVersion();
 
 private:
-    // Time stamp, level, op, func and the pairs, ended by CR LF, to the file and standard error.
+    // Time stamp, level, op, func and the pairs, ended by CR LF, to the file; without the CR LF to
+    // the system log.
     static void writeLine(const char* level, const std::string& op, const std::string& func,
                           const std::map<std::string, std::string>& pairs);
 

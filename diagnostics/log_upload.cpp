@@ -3,6 +3,7 @@
 
 #include "diagnostics/analytics_reporter.h"
 #include "platform/appkit/process.h"
+#include "platform/cf/developer_log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +40,7 @@ void KQLogUpload::uploadingLoggingFiles()
     const std::optional<KQFenwyDeployment> deployment = KQFenwyDeployment::read(&reason);
     KQFenwyHttpManager* client = deployment ? KQFenwyHttpManager::logUploadingManager() : nullptr;
     if (!client) {
-        std::fprintf(stderr, "Log upload is off: %s\n", reason.c_str());
+        platform::developerLog(platform::LogLevel::Note, "diagnostics/log_upload", "Log upload is off: %s", reason.c_str());
         return;
     }
     if (appRunningCount() > 1)

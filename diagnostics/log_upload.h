@@ -1,10 +1,10 @@
 // Log upload: the log files of earlier runs ("log-….txt" in the analytics log folder, the current
 // run's file left out) go to the online service one after the other, each deleted once the service
 // has accepted it (a 2xx reply). The client signs in with the deployment's account first; without
-// a deployment file the upload is off, which the system log says once. The first failure ends the
-// sequence: the files not yet accepted stay for the next run. Progress is written as analytics
-// lines of op "logging"; the account's token is never written anywhere. Main thread: the whole
-// chain runs there, one request at a time.
+// a deployment file the upload is off, which a note of the developer log (in the run's log file)
+// says once. The first failure ends the sequence: the files not yet accepted stay for the next run.
+// Progress is written as analytics lines of op "logging"; the account's token is never written
+// anywhere. Main thread: the whole chain runs there, one request at a time.
 #pragma once
 
 #include "diagnostics/service_client.h"

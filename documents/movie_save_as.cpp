@@ -10,6 +10,7 @@
 #include "movie/qtmovie_files.h"
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "ui/messages.h"
 
 namespace {
@@ -58,6 +59,8 @@ SInt32 Save_As_MOVIE_Dialog__v3__1107(NSWindow* window, WindowRef windowRef)
     }
     FSRef file{};
     if (written != 0 || FILE__Copy_NSURL_to_FSRef(url.get(), &file) != 0) {
+        platform::logSaveFailure(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle)).get()),
+                                 "the movie could not be written");
         Msg(PSTR("Could not save movie."));
         return 0;
     }

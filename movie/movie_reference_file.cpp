@@ -8,6 +8,7 @@
 #include "core/file_support.h"
 #include "core/flags.h"
 #include "core/scripts_urls.h"
+#include "platform/cf/developer_log.h"
 #include "platform/media/reference_movie.h"
 #include "ui/messages.h"
 
@@ -90,6 +91,7 @@ SInt32 Save_Movie_as_References__v4_y707(Movie movie, const FSSpec* file, OSType
     const std::optional<std::string> folder = file ? referenceFolderPath(*file) : std::nullopt;
     const std::optional<std::string> name = file ? referenceDiskName(*file) : std::nullopt;
     if (!movie || !folder || !name) {
+        platform::logSaveFailure(folder && name ? *folder + "/" + *name : "reference movie", "no movie or no file to save it to");
         Msg(PSTR("Could not save movie."));
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "movie/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/developer_log.h"
 #include "platform/saving/replacement_package.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
@@ -16,6 +17,8 @@
 #include "ui/preference_store.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -231,6 +234,7 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
         removeOlderBackups(fresh.path(), packageName(package), keep);
     }
     if (!written || !fresh.commit()) {
+        platform::logSaveFailure(package, std::strerror(errno));
         const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
         SPREADSHEET__Message("The spreadsheet could not be saved in '**1**'.", path.get());
         return -36;

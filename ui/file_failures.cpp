@@ -2,6 +2,7 @@
 
 #include "core/file_refusals.h"
 #include "core/translation.h"
+#include "platform/cf/developer_log.h"
 #include "platform/toolbox/files.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
@@ -114,6 +115,7 @@ bool Ask_Replace_File_Opened_In_Part(const std::string& path)
 
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason)
 {
+    platform::logSaveFailure(path, CFStringToUTF8(reason));
     tell(PSTR("The file '**1**' could not be saved: **2**. Its previous version is unchanged."), path,
          reason);
 }

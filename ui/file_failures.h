@@ -30,5 +30,6 @@ void Tell_File_Opened_In_Part(const std::string& path, ConstStr255Param why);
 void Tell_File_Opened_In_Part(const std::string& path, std::span<const FilePartRead> parts);
 // Asks whether a document opened only in part may be saved over its file: true for Yes.
 bool Ask_Replace_File_Opened_In_Part(const std::string& path);
-// "The file 'name' could not be saved: reason. Its previous version is unchanged."
+// "The file 'name' could not be saved: reason. Its previous version is unchanged.", and the log line
+// of the failed save.
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason);

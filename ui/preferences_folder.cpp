@@ -1,11 +1,13 @@
 #include "ui/preferences_folder.h"
 
 #include "platform/appkit/user_defaults.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/saving/replacement_file.h"
 #include "core/multibyte_fields.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -105,7 +107,10 @@ bool APPLICATION_PREFERENCES___Write_File_Whole(CFStringRef name, const std::fun
     const std::string bytes = FS_Memory_File_Contents(memory);
     FS_Close_File(memory);
     platform::saving::ReplacementFile file(path);
-    return file.valid() && file.write(bytes) && file.commit();
+    if (file.valid() && file.write(bytes) && file.commit())
+        return true;
+    platform::logSaveFailure(path, std::strerror(errno));
+    return false;
 }
 
 SInt32 APPLICATION_PREFERENCES__Simple_Save__DEP(CFStringRef name, const long* values, SInt32 count)

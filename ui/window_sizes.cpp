@@ -61,8 +61,7 @@ void GUI__saveWindowSize(const char* name, WindowRef window)
         const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &values[k]));
         NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), keyOf(name, kFields[k]).get());
     }
-    if (!NSUserDefaults::standardUserDefaults()->synchronize())
-        std::fprintf(stderr, "GUI__saveWindowSize: the preferences could not be written\n");
+    NSUserDefaults::standardUserDefaults()->synchronize();
 }
 
 void GUI__setWindowSize(const char* name, WindowRef window)

@@ -5,11 +5,14 @@
 #include "analysis/matrix/matrix_organiser.h"
 
 #include "analysis/matrix/plist_values.h"
+#include "platform/cf/developer_log.h"
 #include "platform/saving/replacement_file.h"
 #include "ui/messages.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,10 +142,12 @@ SInt32 Write_Organiser_File(const std::string& path, const std::string& text)
 {
     platform::saving::ReplacementFile file(path);
     if (!file.valid()) {
+        platform::logSaveFailure(path, std::strerror(errno));
         Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
         return -1;
     }
     if (!file.write(text) || !file.commit()) {
+        platform::logSaveFailure(path, std::strerror(errno));
         Msg(PSTR("Could not save this file correctly."));
         return -1;
     }

@@ -5,6 +5,7 @@
 #include "analysis/search/text_search.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/file_data.h"
+#include "platform/cf/developer_log.h"
 #include "ui/logging.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ bool f_writeSavedSearches(const std::string& path, const SavedSearchList_XB& sea
     const auto file = CFRef<SavedSearchFile*>::adopt(new SavedSearchFile(searches));
     const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(file.get(), nullptr));
     if (path.empty() || !data || !platform::writeDataToFileAtomically(data.get(), path)) {
-        XBLogWarning("The searches cannot be written to %s", path.c_str());
+        platform::logSaveFailure(path, "the searches could not be written");
         return false;
     }
     return true;

@@ -44,6 +44,7 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/date.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/url.h"
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/qtmovie.h"
@@ -652,13 +653,17 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     if (window.movie_parts.count() > 0) {
         const SInt32 joined = window.Combine_Saved_Movies_to_make_Index(*movie);
         window.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
-        if (joined != 0)
+        if (joined != 0) {
+            platform::logSaveFailure(window.package_file_ref.package, "the parts could not be joined into the package's movie");
             Msg(particularMessage("Could not save '" + window.package_file_ref.name + "'.", CFSTR("Could not save file.")).get());
+        }
         const std::string stamp = startStamp(recording.firstStartSince1970);
         USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), kStartStampKey,
                                        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stamp)).get());
-        if (!movie->canUpdateMovieFile() || !movie->updateMovieFile())
+        if (!movie->canUpdateMovieFile() || !movie->updateMovieFile()) {
+            platform::logSaveFailure(window.package_file_ref.package, "the index movie could not be written");
             Msg(translatedMessage(CFSTR("Could not save index movie.")).get());
+        }
         timeline->movie_duration =
             movie->duration().timeScale > 0 ? static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale : 0;
         MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 0);

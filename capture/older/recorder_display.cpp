@@ -9,10 +9,13 @@
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -106,7 +109,7 @@ std::string Recorder_WX::mediaFormatSummary() const
 void Recorder_WX::updateInfo()
 {
     if (save_capture_info_file_ && !save_capture_info())
-        std::fprintf(stderr, "updateInfo: the capture information file cannot be written\n");
+        platform::logSaveFailure("capture information file", std::strerror(errno));
     if (session_ && session_->movieFileOutput().isRecording() && movie_started_) {
         const double now = platform::clock().uptimeSeconds();
         if (now - last_updateInfo_ <= kMinimumInformationInterval)

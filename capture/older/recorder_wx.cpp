@@ -936,8 +936,7 @@ bool Recorder_WX::setSelectedAudioDevice(const Device* device)
     const bool opened = !chosen || selectedAudio_.has_value();
     if (opened && chosen) {
         NSUserDefaults::standardUserDefaults()->setObject_forKey(utf8String(deviceUniqueID(*chosen)).get(), CFSTR("CAPTURE__audio_device_ID"));
-        if (!NSUserDefaults::standardUserDefaults()->synchronize())
-            std::fprintf(stderr, "setSelectedAudioDevice: Unable to save pref data\n");
+        NSUserDefaults::standardUserDefaults()->synchronize();
     }
     fillAudioPopUp();
     restoreCompressions();

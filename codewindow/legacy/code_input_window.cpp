@@ -24,6 +24,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_state_notices.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/events.h"
 #include "ui/carbon_host_window.h"
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -740,6 +742,7 @@ SInt32 Save_As_Code_Input(long saveAs, WindowRef windowRef)
     noteWindowRect(*model);
     const int failure = Write_Code_Input_File(*model, path);
     if (failure) {
+        platform::logSaveFailure(path, std::strerror(failure));
         Msg(failure == EACCES || failure == EPERM || failure == EROFS
                 ? PSTR("Could not save this file correctly.  A write permission error occurred.  The file may be "
                        "locked or in use.")

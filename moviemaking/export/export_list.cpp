@@ -76,8 +76,10 @@ bool sameIgnoringCase(const std::string& a, const std::string& b)
 }
 
 // A failed export: the bar empties, the buttons go and a caution sign replaces the icon.
+// The row shows the failure, which the log records.
 void showFailure(ExportListRow& row, const std::string& text)
 {
+    platform::logSaveFailure(row.path.empty() ? row.name : row.path, text.empty() ? "the export failed" : text);
     row.failed = true;
     row.caution = true;
     row.bar = 0;

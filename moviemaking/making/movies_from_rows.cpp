@@ -20,6 +20,7 @@
 #include "movie/source_movie.h"
 #include "platform/appkit/file_system.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
@@ -451,6 +452,7 @@ SInt32 Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_F
         std::error_code ignored;
         if (!file.empty())
             std::filesystem::remove(file, ignored);
+        platform::logSaveFailure(file.empty() ? folder.string() : file, "the temporary movie could not be written");
         MSG_trans(PSTR("Could not save temporary movie."));
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "ui/display_screens.h"
 #include "platform/appkit/host_names.h"
 #include "platform/appkit/machine_facts.h"
+#include "platform/appkit/process.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/memory_figures.h"
 #include "platform/toolbox/volumes.h"
@@ -94,8 +95,8 @@ void volumeLines(SystemReport& out, const SystemInformationFacts& facts)
             out.plain(systemText("LOCKED"), kSystemRed);
         }
         std::string attributes;
-        if (volume.largeFiles)
-            attributes += ", HFS+";
+        if (!volume.fileSystem.empty())
+            attributes += ", " + volume.fileSystem;
         attributes += ", " + systemText(volume.remote ? "Remote" : "Local");
         if (volume.remote)
             attributes += ", shared ";
@@ -132,6 +133,14 @@ void batteryLine(SystemReport& out, const SystemInformationFacts& facts)
     out.plain(" " + Report_Decimals(facts.batteryLevel * 100, 1) + "%  " + systemText(facts.charging ? "(charging)" : "(not charging)") + ".");
 }
 
+// "Debian GNU/Linux 12.11 (bookworm), Linux 6.1.0-18-amd64": the system and its kernel.
+std::string systemDescription()
+{
+    const std::string name = platform::operatingSystemName();
+    const std::string kernel = "Linux " + platform::systemRelease();
+    return name.empty() ? kernel : name + ", " + kernel;
+}
+
 std::vector<SystemInformationFacts::Volume> mountedVolumes()
 {
     std::vector<SystemInformationFacts::Volume> volumes;
@@ -141,7 +150,7 @@ std::vector<SystemInformationFacts::Volume> mountedVolumes()
         if (error == nsvErr)
             break;
         volumes.push_back({volume.name, volume.totalBytes / kSystemBytesPerMB, volume.freeBytes / kSystemBytesPerMB, volume.locked,
-                           error == noErr && volume.largestFileBytes == 0, volume.shared, volume.external});
+                           volume.fileSystem, volume.shared, volume.external});
     }
     return volumes;
 }
@@ -174,9 +183,8 @@ SystemInformationFacts Read_System_Information_Facts()
     Str255 date{};
     Get_Date_String_From_Seconds(Current_Local_Seconds_1904(), date);
     facts.date.assign(reinterpret_cast<const char*>(date + 1), date[0]);
+    facts.systemVersion = systemDescription();
     Str255 version{};
-    Get_Printable_System(version);
-    facts.systemVersion.assign(reinterpret_cast<const char*>(version + 1), version[0]);
     Get_Printable_QT_Version(version);
     facts.mediaVersion.assign(reinterpret_cast<const char*>(version + 1), version[0]);
     facts.physicalMB = std::max(0.0, MEMORY__Get_Total_Physical_RAM_MB());

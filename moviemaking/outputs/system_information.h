@@ -1,6 +1,7 @@
 // "System information...": a report of the machine appended to the output text window: the user,
 // the machine's name, the date, the system and media layer versions, memory, processor, every
-// mounted volume with its size and free space, every screen and the battery. Main thread.
+// mounted volume with its size, free space and file system, every screen and the battery. Main
+// thread.
 #pragma once
 
 #include "moviemaking/making/track_details_report.h"
@@ -16,7 +17,7 @@ struct SystemInformationFacts {
         double totalMB = 0;
         double freeMB = 0;
         bool locked = false;
-        bool largeFiles = false;   // holds files over 2 gigabytes
+        std::string fileSystem;    // the kernel's type: "ext4", "vfat", "nfs4"
         bool remote = false;       // served over the network
         bool external = false;     // served by a program
     };
@@ -27,7 +28,7 @@ struct SystemInformationFacts {
     std::string user;
     std::string machine;
     std::string date;
-    std::string systemVersion;     // major.minor.update
+    std::string systemVersion;     // the system's name and release, and its kernel's
     std::string mediaVersion;      // major.minor.update
     double physicalMB = 0;
     double freeMB = 0;

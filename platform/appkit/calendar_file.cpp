@@ -4,6 +4,7 @@
 #include "platform/appkit/modules.h"
 #include "platform/cf/base.h"
 #include "platform/cf/data.h"
+#include "platform/cf/developer_log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -61,6 +62,7 @@ bool writeCalendarFile(const std::string& path, const std::string& calendarName,
     std::string text;
     if (!format || !format(&calendarName, &events, &text)) {
         message = "The calendar file " + quoted(path) + " could not be written.";
+        logSaveFailure(path, "its events could not be written out");
         return false;
     }
     const auto data = CFRef<CFDataRef>::adopt(
@@ -69,6 +71,7 @@ bool writeCalendarFile(const std::string& path, const std::string& calendarName,
     if (writeDataToFileAtomically(data.get(), path, &error))
         return true;
     message = "The calendar file " + quoted(path) + " could not be written: " + failureText(error) + ".";
+    logSaveFailure(path, failureText(error));
     return false;
 }
 

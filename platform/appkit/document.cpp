@@ -8,6 +8,7 @@
 #include "platform/appkit/window_edited.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/array.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/error_recovery.h"
 
 #include <algorithm>
@@ -71,6 +72,20 @@ std::string pathOfURL(CFURLRef url)
         return {};
     const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
     return path ? CFStringToUTF8(path.get()) : std::string();
+}
+
+// The error's description and its recovery suggestion, as the alert shows them.
+std::string errorText(CFErrorRef error)
+{
+    if (!error)
+        return "The operation could not be completed.";
+    const auto description = CFRef<CFStringRef>::adopt(CFErrorCopyDescription(error));
+    std::string text = CFStringToUTF8(description.get());
+    CFDictionaryRef info = error->userInfo();
+    const auto suggestion = info ? static_cast<CFStringRef>(CFDictionaryGetValue(info, kCFErrorLocalizedRecoverySuggestionKey)) : nullptr;
+    if (suggestion && CFGetTypeID(suggestion) == CFStringGetTypeID())
+        text += " " + CFStringToUTF8(suggestion);
+    return text;
 }
 
 }  // namespace
@@ -302,6 +317,7 @@ bool NSDocument::saveToURL_ofType_forSaveOperation(CFURLRef url, CFStringRef typ
             NSDocumentController::sharedDocumentController()->noteNewRecentDocumentURL(url);
         return true;
     }
+    platform::logSaveFailure(url ? pathOfURL(url) : "(no file)", errorText(error));
     presentError(error);
     if (error)
         CFRelease(error);

@@ -100,6 +100,33 @@ std::vector<std::string> displayDevices(const std::string& root)
     return names;
 }
 
+// The drivers of the DRM cards that are not PCI devices (those of a system on a chip, a virtual
+// machine's), in card order.
+std::vector<std::string> otherGraphicsDrivers(const std::string& root)
+{
+    std::error_code error;
+    std::vector<fs::path> cards;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(root) / "sys/class/drm", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") && name.size() > 4 && name.find_first_not_of("0123456789", 4) == std::string::npos)
+            cards.push_back(entry.path());
+    }
+    // By number: a shorter number first, numbers of one length as they spell.
+    std::sort(cards.begin(), cards.end(), [](const fs::path& a, const fs::path& b) {
+        const std::string left = a.filename().string(), right = b.filename().string();
+        return left.size() != right.size() ? left.size() < right.size() : left < right;
+    });
+    std::vector<std::string> drivers;
+    for (const fs::path& card : cards) {
+        const fs::path uevent = card / "device/uevent";
+        if (!fieldValue(uevent, "PCI_SLOT_NAME", '=').empty())
+            continue;
+        if (std::string driver = fieldValue(uevent, "DRIVER", '='); !driver.empty())
+            drivers.push_back(std::move(driver));
+    }
+    return drivers;
+}
+
 double cpuMHz(const std::string& root, const fs::path& cpuinfo)
 {
     const std::string maximumKHz = firstLine(fs::path(root) / "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
@@ -139,12 +166,27 @@ MachineFacts readMachineFacts(const std::string& root)
     facts.cpuMHz = cpuMHz(root, cpuinfo);
     facts.processorCount = processorCount(cpuinfo);
     facts.displayDevices = displayDevices(root);
+    for (std::string& driver : otherGraphicsDrivers(root))
+        facts.displayDevices.push_back(std::move(driver));
     return facts;
 }
 
 std::string operatingSystemVersion(const std::string& root)
 {
     return osReleaseField(root, "VERSION_ID");
+}
+
+std::string operatingSystemName(const std::string& root)
+{
+    std::string name = osReleaseField(root, "PRETTY_NAME");
+    if (name.empty())
+        name = trimmed(osReleaseField(root, "NAME") + " " + osReleaseField(root, "VERSION"));
+    const std::string version = osReleaseField(root, "VERSION_ID");
+    const std::string pointRelease = firstLine(fs::path(root) / "etc/debian_version");
+    if (osReleaseField(root, "ID") != "debian" || version.empty() || !pointRelease.starts_with(version + "."))
+        return name;
+    const std::size_t at = name.find(" " + version + " ");
+    return at == std::string::npos ? name : name.replace(at + 1, version.size(), pointRelease);
 }
 
 std::string userFullName()

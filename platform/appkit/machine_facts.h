@@ -12,7 +12,8 @@ namespace platform {
 struct MachineFacts {
     std::string model;                        // DMI product name, else the device tree's model
     std::string cpuBrand;                     // the first "model name" of /proc/cpuinfo
-    std::vector<std::string> displayDevices;  // PCI devices of class 0x03, in address order
+    std::vector<std::string> displayDevices;  // PCI devices of class 0x03 in address order, then the
+                                              // drivers of DRM cards that are not PCI devices
     double cpuMHz = 0;                        // the highest clock of processor 0, else its present one
     int processorCount = 1;                   // the processors /proc/cpuinfo lists, at least 1
 };
@@ -22,6 +23,10 @@ struct MachineFacts {
 MachineFacts readMachineFacts(const std::string& root = "/");
 // The version of the operating system: VERSION_ID of os-release ("12", "22.04").
 std::string operatingSystemVersion(const std::string& root = "/");
+// The operating system as its makers name it: PRETTY_NAME of os-release, else its NAME and
+// VERSION, with Debian's point release in place of the major version ("Debian GNU/Linux 12.11
+// (bookworm)"); empty without os-release.
+std::string operatingSystemName(const std::string& root = "/");
 // The user's full name (the first field of the password database's comment), else the login name;
 // empty when unknown.
 std::string userFullName();

@@ -1,6 +1,7 @@
 #include "platform/appkit/process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -113,9 +114,22 @@ std::string systemRelease()
     return ::uname(&name) == 0 ? name.release : "";
 }
 
+namespace {
+
+std::atomic<SystemNoticeObserver> g_noticeObserver{nullptr};
+
+}  // namespace
+
 void logSystemNotice(const char* text)
 {
     ::syslog(LOG_NOTICE, "%s", text);
+    if (const SystemNoticeObserver observer = g_noticeObserver.load())
+        observer(text);
+}
+
+void setSystemNoticeObserver(SystemNoticeObserver observer)
+{
+    g_noticeObserver.store(observer);
 }
 
 void setSystemLogLevel(SystemLogLevel level)

@@ -29,8 +29,11 @@ std::vector<RunningProcess> userProcesses();
 // The release of the system's kernel ("6.1.0-18-amd64"); empty when unknown.
 std::string systemRelease();
 
-// Writes the text to the system log as a notice.
+// Writes the text to the system log as a notice, and hands it to the observer when one is set.
 void logSystemNotice(const char* text);
+// For tests: the observer that also receives every notice (null: none).
+using SystemNoticeObserver = void (*)(const char* text);
+void setSystemNoticeObserver(SystemNoticeObserver observer);
 
 // The least severe of the process's own system-log messages that still reach the log.
 enum class SystemLogLevel { warning, critical, emergency };

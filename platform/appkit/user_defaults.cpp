@@ -4,6 +4,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/key_value_observing.h"
 
+#include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/saving/replacement_file.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <vector>
@@ -229,7 +231,13 @@ bool NSUserDefaults::synchronize()
 {
     if (path_.empty()) {
         errno = ENOENT;
+        platform::logSaveFailure(platform::kUserDefaultsFileName, "there is no preferences folder");
         return false;
     }
-    return platform::writeSettingsFile(path_, values_);
+    if (platform::writeSettingsFile(path_, values_))
+        return true;
+    const int error = errno;
+    platform::logSaveFailure(path_, std::strerror(error));
+    errno = error;
+    return false;
 }

@@ -59,7 +59,8 @@ public:
     Boolean boolForKey(CFStringRef key) const;           // false unless a number or boolean
     void setBool_forKey(Boolean value, CFStringRef key);
     CFArrayRef arrayForKey(CFStringRef key) const;       // null unless an array; not owned
-    // Writes the file; false (errno set, see writeSettingsFile) when it could not be written.
+    // Writes the file; false (errno set, see writeSettingsFile, and the failed save logged) when it
+    // could not be written.
     bool synchronize();
 
 private:

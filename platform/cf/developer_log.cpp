@@ -1,5 +1,6 @@
 #include "platform/cf/developer_log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,9 @@
 namespace platform {
 
 namespace {
+
+std::atomic<DeveloperLogSink> g_sink{nullptr};
+thread_local bool t_inSink = false;
 
 const char* nameOf(LogLevel level)
 {
@@ -16,6 +20,19 @@ const char* nameOf(LogLevel level)
     case LogLevel::Error: return "error";
     }
     return "note";
+}
+
+void report(LogLevel level, const char* module, const std::string& text)
+{
+    const DeveloperLogSink sink = g_sink.load();
+    if (sink && !t_inSink) {
+        t_inSink = true;
+        sink(level, module, text);
+        t_inSink = false;
+        if (level == LogLevel::Note)
+            return;
+    }
+    std::fprintf(stderr, "Quillmatch: %s: %s: %s\n", nameOf(level), module, text.c_str());
 }
 
 }  // namespace
@@ -32,7 +49,17 @@ void developerLog(LogLevel level, const char* module, const char* format, ...)
     if (length > 0)
         std::vsnprintf(text.data(), text.size() + 1, format, args);
     va_end(args);
-    std::fprintf(stderr, "Quillmatch: %s: %s: %s\n", nameOf(level), module, text.c_str());
+    report(level, module, text);
+}
+
+void setDeveloperLogSink(DeveloperLogSink sink)
+{
+    g_sink.store(sink);
+}
+
+void logSaveFailure(const std::string& path, const std::string& reason)
+{
+    report(LogLevel::Error, "saving", path + " could not be saved: " + reason);
 }
 
 }  // namespace platform

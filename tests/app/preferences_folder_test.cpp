@@ -3,15 +3,18 @@
 #include "ui/preferences_folder.h"
 #include "core/files_test_folder.h"
 #include "platform/appkit/user_defaults.h"
+#include "support/save_failure_log.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +102,20 @@ TEST(PreferencesFolder, WholeTexts)
     EXPECT_EQ(text, kept);
     CFRelease(text);
     APPLICATION_PREFERENCES___Delete_File(CFSTR("Text"));
+}
+
+// A preferences file that cannot be replaced (here a folder holds its name) stays as it is, and the
+// failed save is a line of the log.
+TEST(PreferencesFolder, AFailedWriteIsALogLine)
+{
+    const std::string path = APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Blocked"));
+    std::filesystem::create_directories(path + "/inside");
+    const testsupport::SaveFailureLog log;
+    const long values[] = {1, 2};
+    APPLICATION_PREFERENCES__Simple_Save__DEP(CFSTR("Blocked"), values, 2);
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{path + " could not be saved: " + std::strerror(EISDIR)});
+    std::filesystem::remove_all(path);
 }
 
 TEST(PreferencesFolder, ValueListKeepsOtherKeys)

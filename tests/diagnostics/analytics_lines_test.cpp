@@ -2,6 +2,7 @@
 // whole lines from many threads at once, a name taken by an earlier run left alone, the machine's
 // pairs on every line, and the window, stack and tag-button events.
 #include "diagnostics/analytics_reporter.h"
+#include "diagnostics/developer_log_lines.h"
 
 #include "platform/appkit/event.h"
 
@@ -119,12 +120,41 @@ TEST(AnalyticsLines, EveryLineCarriesTheMachineAndTheCallersPairsWin)
         const std::map<std::string, std::string> pairs = pairsOf(line);
         for (const char* key : {"machineModel", "memorySize", "CPUDetail", "AppBuild", "OsVersion"})
             EXPECT_TRUE(pairs.contains(key)) << key << " in " << line;
-        EXPECT_TRUE(pairs.contains("GPUDetail") || pairs.contains("KQAnalyticsAttributes")) << line;
+        // A machine without a display device says so; no line carries a failure pair or a trace.
+        EXPECT_FALSE(pairs.at("GPUDetail").empty()) << line;
+        EXPECT_FALSE(pairs.contains("KQAnalyticsAttributes")) << line;
+        EXPECT_EQ(line.find("trace"), std::string::npos) << line;
         EXPECT_TRUE(std::regex_match(pairs.at("OsVersion"), std::regex(R"(\d+\.\d+\.\d+)"))) << line;
     }
     EXPECT_EQ(pairsOf(lines[0]).at("AppVersion"), "caller");
     // The caller's list is extended by the machine's pairs.
     EXPECT_NE(std::ranges::find(attributes.keys(), "memorySize"), attributes.keys().end());
+}
+
+// The developer log's reports as the program's sink writes them: notes and warnings as INFO lines of
+// their module, errors as ERROR lines; none is lost and none reaches standard error as a note.
+TEST(AnalyticsLines, DeveloperReportsBecomeLinesOfTheirModule)
+{
+    const std::size_t before = mark();
+    platform::setDeveloperLogSink(Log_Developer_Report);
+    testing::internal::CaptureStderr();
+    platform::developerLog(platform::LogLevel::Note, "diagnostics/log_upload", "Log upload is off: no %s", "deployment file");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    platform::developerLog(platform::LogLevel::Warning, "appkit/bundle", "string table %s is damaged", "x.plist");
+    platform::logSaveFailure("/matches/Game 1.TLcodes", "disk full");
+    platform::setDeveloperLogSink(nullptr);
+
+    EXPECT_EQ(terminal, "");
+    const std::vector<std::string> lines = linesSince(before);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(wholeLine(line)) << line;
+    EXPECT_NE(lines[0].find("[INFO][KQ] App=GZTEN,Op=logging,Func=diagnostics/log_upload,"), std::string::npos) << lines[0];
+    EXPECT_EQ(pairsOf(lines[0]).at("note"), "Log_upload_is_off:_no_deployment_file");
+    EXPECT_NE(lines[1].find("[INFO][KQ] App=GZTEN,Op=logging,Func=appkit/bundle,"), std::string::npos) << lines[1];
+    EXPECT_EQ(pairsOf(lines[1]).at("warning"), "string_table_x.plist_is_damaged");
+    EXPECT_NE(lines[2].find("[ERROR][KQ] App=GZTEN,Op=logging,Func=saving,"), std::string::npos) << lines[2];
+    EXPECT_EQ(pairsOf(lines[2]).at("Error"), "/matches/Game 1.TLcodes could not be saved: disk full");
 }
 
 TEST(AnalyticsLines, LinesOfEightThreadsStayWhole)

@@ -5,6 +5,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/file_logger.h"
 
+#include "platform/appkit/process.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 constexpr int kFailureWays = 4;
 
@@ -68,10 +71,7 @@ TEST(AnalyticsAttributes, ValuesLoseTheCharactersThatBreakALine)
     missing.addKey_description("movie", CFTypeRef{});
     ASSERT_EQ(missing.keys().size(), 1u);
     EXPECT_EQ(missing.keys()[0], "KQAnalyticsAttributes");
-    EXPECT_EQ(missing.descriptions()[0].rfind("key:movie description:(null) trace:", 0), 0u);
-    // The trace names the frame that called the attribute list, not the list itself.
-    EXPECT_GT(missing.descriptions()[0].size(), std::string("key:movie description:(null) trace:").size());
-    EXPECT_EQ(missing.descriptions()[0].find("KQAnalyticsAttributes"), std::string::npos) << missing.descriptions()[0];
+    EXPECT_EQ(missing.descriptions()[0], "key:movie description:(null)");
 
     KQAnalyticsAttributes repeated;
     repeated.addKey_description("k", std::string("1"));
@@ -80,14 +80,25 @@ TEST(AnalyticsAttributes, ValuesLoseTheCharactersThatBreakALine)
     EXPECT_EQ(repeated.dictionary().at("k"), "2");
 }
 
-TEST(AnalyticsAttributes, EveryWayToAFailurePairNamesTheFrameThatCalledTheList)
+std::vector<std::string> g_notices;
+
+// Every way to a failure pair tells the system log, naming the frame that called the attribute
+// list (not the list itself); the pair names no frame.
+TEST(AnalyticsAttributes, EveryWayToAFailureTellsTheSystemLogWhichFrameCalledTheList)
 {
+    platform::setSystemNoticeObserver([](const char* text) { g_notices.emplace_back(text); });
     for (int way = 0; way < kFailureWays; ++way) {
+        g_notices.clear();
         const KQAnalyticsAttributes failed = failureFromANamedCaller(way);
         ASSERT_EQ(failed.descriptions().size(), 1u) << way;
-        EXPECT_NE(failed.descriptions()[0].find("(_Z23failureFromANamedCalleri+"), std::string::npos)
-            << failed.descriptions()[0];
+        EXPECT_EQ(failed.descriptions()[0].find("trace"), std::string::npos) << failed.descriptions()[0];
+        EXPECT_EQ(failed.descriptions()[0].find("failureFromANamedCaller"), std::string::npos) << failed.descriptions()[0];
+        ASSERT_EQ(g_notices.size(), 1u) << way;
+        EXPECT_EQ(g_notices[0].rfind("KQAnalyticsAttributes input failure key:", 0), 0u) << g_notices[0];
+        EXPECT_NE(g_notices[0].find(" trace:"), std::string::npos) << g_notices[0];
+        EXPECT_NE(g_notices[0].find("(_Z23failureFromANamedCalleri+"), std::string::npos) << g_notices[0];
     }
+    platform::setSystemNoticeObserver(nullptr);
 }
 
 TEST(AnalyticsReporter, WritesEachLineToThisRunsLogFile)

@@ -301,9 +301,14 @@ TEST_F(LogUploadTest, DeletesOnlyTheFilesTheServiceAccepted)
         return request.body.find("log-20240102") != std::string::npos ? CannedReply{401, "denied"} : CannedReply{201, ""};
     });
     LoopbackClient loopback(server);
+    // The upload's lines, as the system log and standard error receive them.
+    static std::string g_lines;
+    g_lines.clear();
+    platform::setSystemNoticeObserver([](const char* text) { g_lines += std::string(text) + "\n"; });
     testing::internal::CaptureStderr();
     const bool ended = upload(*loopback.client);
-    const std::string lines = testing::internal::GetCapturedStderr();
+    const std::string lines = testing::internal::GetCapturedStderr() + g_lines;
+    platform::setSystemNoticeObserver(nullptr);
     ASSERT_TRUE(ended);
 
     EXPECT_EQ(remaining(), (std::vector<std::string>{"log-20240102-100000.txt", "log-20240103-100000.txt",

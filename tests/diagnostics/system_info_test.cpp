@@ -87,6 +87,46 @@ TEST_F(MadeUpSystem, WhatTheSystemDoesNotSayIsUnknown)
     EXPECT_EQ(facts.cpuMHz, 0);
     EXPECT_FALSE(info.GPUInfo());
     EXPECT_EQ(platform::operatingSystemVersion(root_.string()), "");
+    EXPECT_EQ(platform::operatingSystemName(root_.string()), "");
+}
+
+// Graphics that are not PCI devices (a system on a chip, a virtual machine's) are named by their
+// DRM card's driver, after the PCI display devices; a card on a PCI device is not named twice.
+TEST_F(MadeUpSystem, CardsOffThePciBusAreNamedByTheirDriver)
+{
+    pciDevice("0000:00:02.0", "0x030000", "0x1234", "0x1111");
+    write("sys/class/drm/card0/device/uevent", "DRIVER=bochs-drm\nPCI_CLASS=30000\nPCI_SLOT_NAME=0000:00:02.0\n");
+    write("sys/class/drm/card10/device/uevent", "DRIVER=virtio_gpu\n");
+    write("sys/class/drm/card2/device/uevent", "OF_NAME=gpu\nDRIVER=vc4-drm\n");
+    write("sys/class/drm/card2-HDMI-A-1/status", "connected\n");
+    write("sys/class/drm/renderD128/device/uevent", "DRIVER=v3d\n");
+    const KQSystemInfo info(platform::readMachineFacts(root_.string()), 1024);
+    EXPECT_EQ(info.GPUInfo(), "1234:1111_+_vc4-drm_+_virtio_gpu");
+}
+
+TEST_F(MadeUpSystem, TheSystemIsNamedAsItNamesItself)
+{
+    const struct {
+        const char* osRelease;
+        const char* debianVersion;
+        const char* name;
+    } cases[] = {
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\nID=debian\n", "12.11\n",
+         "Debian GNU/Linux 12.11 (bookworm)"},
+        {"PRETTY_NAME=\"Debian GNU/Linux trixie/sid\"\nNAME=\"Debian GNU/Linux\"\nID=debian\n", "trixie/sid\n",
+         "Debian GNU/Linux trixie/sid"},
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\nID=debian\n", "11.9\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"PRETTY_NAME=\"Ubuntu 22.04.4 LTS\"\nVERSION_ID=\"22.04\"\nID=ubuntu\n", "bookworm/sid\n", "Ubuntu 22.04.4 LTS"},
+        {"NAME=\"Made Up\"\nVERSION=\"3 (x)\"\nVERSION_ID=3\n", nullptr, "Made Up 3 (x)"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root_);
+        write("etc/os-release", c.osRelease);
+        if (c.debianVersion)
+            write("etc/debian_version", c.debianVersion);
+        EXPECT_EQ(platform::operatingSystemName(root_.string()), c.name) << c.osRelease;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "remote/outbound_connections.h"
 #include "remote/saved_connections.h"
 #include "support/environment.h"
+#include "support/save_failure_log.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -159,10 +162,15 @@ TEST_F(FullPreferencesDisk, ConnectionsThatCannotBeSavedAreTold)
     fill(folder_);
 
     list.add_connection("10.0.0.3", 9094, "", 2, false, false);
+    const testsupport::SaveFailureLog log;
     COMM__saveConnections();
     EXPECT_EQ(alerts(), std::vector<std::string>{
                             "The file 'UserDefaults.plist' could not be saved: disk full. Its previous version is unchanged."});
     EXPECT_EQ(readBytes(folder_ / platform::kUserDefaultsFileName), old);
+    // The user defaults' writer logs the failed save with the file's place.
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], (folder_ / platform::kUserDefaultsFileName).string() + " could not be saved: " + std::strerror(ENOSPC));
 
     while (list.num_connections() > 0)
         list.remove_connection_id(list.get_id(0));

@@ -18,6 +18,7 @@
 #include "platform/toolbox/events.h"
 #include "ui/window_registry.h"
 #include "support/environment.h"
+#include "support/save_failure_log.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +182,21 @@ TEST_F(ExportListWindowTest, RowViewsShowEachState)
 // A row shows the desktop's icon of its file's type from a small icon theme that has only the
 // generic video icon; a type without icon keeps the stand-in, a failed export the caution sign,
 // and a finished file is looked at again by its content.
+// A movie that could not be made and an export that failed are each a line of the log naming the
+// export's file and what the row says.
+TEST_F(ExportListWindowTest, EveryFailedExportIsALogLine)
+{
+    const testsupport::SaveFailureLog log;
+    const UInt32 part = newRow("part.mov");
+    list.add_export(part);
+    list.failed_export(part, "no room on the disk");
+    const UInt32 whole = newRow("whole.mov");
+    list.add_export(whole);
+    list.errorExport(whole, "Disk error");
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{(folder_ / "part.mov").string() + " could not be saved: Export failed: no room on the disk",
+                                                      (folder_ / "whole.mov").string() + " could not be saved: Disk error"}));
+}
+
 TEST_F(ExportListWindowTest, RowIconIsTheIconOfItsFileType)
 {
     const QStringList searchPaths = QIcon::themeSearchPaths();

@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,12 +40,12 @@ SystemInformationFacts desktop()
     facts.user = "Ann Analyst";
     facts.machine = "bench";
     facts.date = "March, 5, 2012,   09:05:03";
-    facts.systemVersion = "12.0.0";
+    facts.systemVersion = "Debian GNU/Linux 12.11 (bookworm), Linux 6.1.0-18-amd64";
     facts.mediaVersion = "59.27.100";
     facts.physicalMB = 16000.7;
     facts.freeMB = 8000.2;
     facts.cpuMHz = 3400;
-    facts.volumes = {{"/", 1000, 3000, false, true, false, false}};
+    facts.volumes = {{"/", 1000, 3000, false, "ext4", false, false}};
     facts.screens = {{{0, 0, 768, 1024}, true}};
     return facts;
 }
@@ -56,14 +61,16 @@ TEST(SystemInformationReport, WritesTheMachineFacts)
     const std::vector<Case> cases = {
         {"a desktop machine", [](SystemInformationFacts&) {},
          {"System information:\r\r\rUser:  Ann Analyst\rMachine:  bench\r\rSystem:  \r\tCurrent computer date: March, 5, 2012,   09:05:03"
-          "\r\tSystem: 12.0.0\r\tQuickTime: 59.27.100\r",
+          "\r\tSystem: Debian GNU/Linux 12.11 (bookworm), Linux 6.1.0-18-amd64\r\tQuickTime: 59.27.100\r",
           "\r\tPhysical RAM: 16000 MB\r\tFree system memory: 8000 MB\r\tCPU speed: 3400 MHz.    Bus speed: 0 MHz.    \r",
-          "\r\t  1.  /, capacity 0.977 GB, free space 2.9 GB, HFS+, Local.",
+          "\r\t  1.  /, capacity 0.977 GB, free space 2.9 GB, ext4, Local.",
           "\r\t1.  screen device   0, 0, 1024, 768 - main screen.     [1024 x 768]"},
          {"MHz. x ", "mirroring", "Total view", "Battery", "LOCKED"}},
         {"a large locked network volume",
-         [](SystemInformationFacts& f) { f.volumes = {{"share", 500000, 1500, true, false, true, true}}; },
-         {"1.  share, capacity 488 GB, free space 1.465 GB, LOCKED, Remote, shared , external drive ."}, {"HFS+"}},
+         [](SystemInformationFacts& f) { f.volumes = {{"share", 500000, 1500, true, "fuse.sshfs", true, true}}; },
+         {"1.  share, capacity 488 GB, free space 1.465 GB, LOCKED, fuse.sshfs, Remote, shared , external drive ."}, {"HFS+"}},
+        {"a volume whose type is unknown", [](SystemInformationFacts& f) { f.volumes[0].fileSystem.clear(); },
+         {"1.  /, capacity 0.977 GB, free space 2.9 GB, Local."}, {}},
         {"eight processors", [](SystemInformationFacts& f) { f.processors = 8; }, {"CPU speed: 3400 MHz. x 8    Bus speed"}, {}},
         {"two screens",
          [](SystemInformationFacts& f) {
@@ -95,6 +102,43 @@ TEST(SystemInformationReport, WritesTheMachineFacts)
             if (run.text == "LOCKED")
                 EXPECT_EQ(run.colour.red, 65535) << c.what;
     }
+}
+
+// This machine's report names its system and kernel as they name themselves and every volume's
+// own file system type, as the mount table gives it.
+TEST(SystemInformationReport, NamesThisSystemAndTheFileSystemOfEachVolume)
+{
+    const SystemInformationFacts facts = Read_System_Information_Facts();
+    const std::string text = textOf(System_Information_Runs(facts));
+    utsname kernel{};
+    ASSERT_EQ(uname(&kernel), 0);
+    EXPECT_NE(text.find("\r\tSystem: "), std::string::npos) << text;
+    EXPECT_NE(facts.systemVersion.find(std::string("Linux ") + kernel.release), std::string::npos) << facts.systemVersion;
+    std::ifstream release("/etc/os-release");
+    for (std::string line; std::getline(release, line);)
+        if (line.starts_with("NAME="))
+            EXPECT_NE(facts.systemVersion.find(line.substr(6, line.size() - 7)), std::string::npos) << facts.systemVersion;
+    EXPECT_EQ(text.find("HFS+"), std::string::npos) << text;
+
+    std::map<std::string, std::string> types;   // mount point to type, the last mount on top
+    std::ifstream mounts("/proc/self/mountinfo");
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string field, point;
+        for (int i = 0; i < 5; ++i)
+            fields >> field;
+        point = field;
+        while (fields >> field && field != "-") {
+        }
+        fields >> types[point];
+    }
+    ASSERT_FALSE(facts.volumes.empty());
+    EXPECT_EQ(facts.volumes[0].name, "/");
+    EXPECT_EQ(facts.volumes[0].fileSystem, types.at("/"));
+    EXPECT_NE(text.find("\r\t  1.  /, capacity "), std::string::npos) << text;
+    EXPECT_NE(text.find(", " + types.at("/") + ", Local."), std::string::npos) << text;
+    for (const SystemInformationFacts::Volume& volume : facts.volumes)
+        EXPECT_FALSE(volume.fileSystem.empty()) << volume.name;
 }
 
 TEST(SystemInformationReport, ScreensOfAnotherLanguageLeaveOutMirroring)

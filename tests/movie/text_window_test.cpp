@@ -10,6 +10,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/view.h"
 #include "support/environment.h"
+#include "support/save_failure_log.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -259,10 +261,13 @@ TEST_F(TextWindowTest, AFailedSaveNamesTheFileAndTheReason)
     window->textView()->setString(CFSTR("Pressing high"));
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueSavePanelAnswer({true, (folder / "no such folder" / "Notes.GZtxt").string()});
+    const testsupport::SaveFailureLog log;
     EXPECT_EQ(window->Save_As(1), ioErr);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText,
               "The file 'Notes.GZtxt' could not be saved: the file or its folder does not exist. Its previous version is unchanged.");
+    EXPECT_EQ(log.errors(), std::vector<std::string>{(folder / "no such folder" / "Notes.GZtxt").string() +
+                                                     " could not be saved: the file or its folder does not exist"});
     EXPECT_TRUE(window->hasUnsavedText());
     EXPECT_TRUE(window->c_last_saved_path.empty());
     window->noteTextSaved();

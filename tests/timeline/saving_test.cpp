@@ -10,6 +10,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/documents/opening.h"
 #include "model/timeline/timeline_dictionary.h"
+#include "support/save_failure_log.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 
@@ -162,6 +163,7 @@ TEST_F(SavingTest, AFailedWriteKeepsTheOldFileAndTheFlagsAndTellsTheUser)
     ASSERT_EQ(timeline.changed_since_save, 1);
 
     timeline::setFileWriter(failingWriter);
+    const testsupport::SaveFailureLog log;
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
     EXPECT_EQ(contentsOf(file), saved);
     EXPECT_EQ(timeline.changed_since_save, 1);
@@ -170,6 +172,8 @@ TEST_F(SavingTest, AFailedWriteKeepsTheOldFileAndTheFlagsAndTellsTheUser)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].alert.messageText.find("could not be saved"), std::string::npos);
     EXPECT_NE(shown[0].alert.messageText.find("Match.TLcodes"), std::string::npos);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0].rfind(file.string() + " could not be saved: ", 0), 0u) << log.errors()[0];
 }
 
 TEST_F(SavingTest, InsideAPackageAFailedCopyChangesNeitherFile)

@@ -12,6 +12,7 @@
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/media/qtmovie.h"
 #include "platform/saving/replacement_file.h"
@@ -19,8 +20,10 @@
 #include "ui/image_utilities.h"
 #include "ui/logging.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 const CFStringRef kFinalCutLastExportModeKey = CFSTR("LAST_EXPORT_MODE_USER_DEFAULT_KEY_XB");
@@ -305,6 +308,7 @@ bool FinalCutExporter_XB::f_exportTimeline_toURL_error(Time_Line__* timeline, CF
     const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(exportURL, kCFURLPOSIXPathStyle));
     platform::saving::ReplacementFile file(utf8(path.get()));
     if (!file.valid() || !file.write(text) || !file.commit()) {
+        platform::logSaveFailure(file.target(), std::strerror(errno));
         putError(error, alertText(CFSTR("The file could not be written.")));
         return false;
     }

@@ -16,6 +16,7 @@
 #include "platform/appkit/file_system.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/volumes.h"
 #include "timeline/documents/complete_opening.h"
@@ -146,6 +147,7 @@ SInt32 newTimelineInPackage(WindowRef oldTimeline, const fs::path& package, cons
 
 SInt32 failed(const fs::path& package)
 {
+    platform::logSaveFailure(package.string(), "the package could not be made");
     FSRef folder{};
     std::error_code ignored;
     if (refOfCopyPath(package.string(), folder) && Delete_FOLDER_contents(&folder) == 0)

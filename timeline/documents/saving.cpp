@@ -14,6 +14,7 @@
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/plist.h"
 #include "platform/saving/replacement_file.h"
 #include "timeline/documents/opening.h"
@@ -29,6 +30,8 @@
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -193,9 +196,10 @@ void markSaved(Time_Line__& timeline)
     Reset_File_Creator_and_Type(&timeline.file_ref, 0, kTimelineFileType);
 }
 
-// The changes stay unsaved: a quit in progress stops, and the user is told why.
-void tellSaveFailed(Time_Line__& timeline)
+// The changes stay unsaved: a quit in progress stops, the user is told and the log says why.
+void tellSaveFailed(Time_Line__& timeline, const std::string& reason)
 {
+    platform::logSaveFailure(posixPath(timeline.timeline_file.url_path_cf), reason);
     g_Done_so_QUIT = 0;
     Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
     Msg(PSTR("The timeline \"**1**\" could not be saved. The previous version of its file is unchanged."));
@@ -203,6 +207,7 @@ void tellSaveFailed(Time_Line__& timeline)
 
 void tellTooLarge(Time_Line__& timeline)
 {
+    platform::logSaveFailure(posixPath(timeline.timeline_file.url_path_cf), "too large: its file would not open again");
     g_Done_so_QUIT = 0;
     Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
     Msg(PSTR("The timeline \"**1**\" is too large to be saved: its file could not be opened again. Its changes "
@@ -258,7 +263,7 @@ void writeTimeline(Time_Line__& timeline, NSWindow* window, const std::optional<
     const auto dictionary = timelineDictionary(timeline, window);
     const std::string bytes = dictionary ? xmlBytes(dictionary.get()) : std::string();
     if (bytes.empty()) {
-        tellSaveFailed(timeline);
+        tellSaveFailed(timeline, "its content could not be written out");
         return;
     }
     if (!opensAgain(dictionary.get(), bytes)) {
@@ -267,10 +272,11 @@ void writeTimeline(Time_Line__& timeline, NSWindow* window, const std::optional<
     }
     if (previous)
         PACKAGE__Backup_Timeline_and_Movie_reference(&previous->parent, previous->url.get());
+    errno = 0;
     if (writeTimelineFiles(timeline, window, bytes))
         markSaved(timeline);
     else
-        tellSaveFailed(timeline);
+        tellSaveFailed(timeline, errno ? std::strerror(errno) : "its file could not be written");
     logStep(window, " - file saved");
 }
 

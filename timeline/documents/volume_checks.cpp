@@ -4,6 +4,7 @@
 #include "core/numbers_text.h"
 #include "core/volume_space.h"
 #include "movie/media_info.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/volumes.h"
 #include "ui/messages.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -221,6 +223,8 @@ SInt32 Check_Movie_Size_is_OK_on_disk_for_2GB_limit(Movie movie, FSVolumeRefNum 
     const double megabytes = GetMovie_Size_MB(movie);
     if (Volume_Holds_File_of_MB(vRefNum, megabytes))
         return 0;
+    platform::logSaveFailure("movie of " + std::to_string(std::lround(megabytes)) + " MB",
+                             "the disk holds no single file larger than 2 GB");
     setVolumeInsert(g_Msg_REPLACE_1_cfMut, significantMB(megabytes));
     Msg(PSTR("Single files larger than 2GB cannot be saved to this disk.  This movie requires **1** MB.  Try saving the "
              "movie as a reference or break the movie into parts before saving or try reformatting your disk in an "

@@ -7,12 +7,15 @@
 #include "platform/appkit/window_controller.h"
 #include "platform/appkit/window_edited.h"
 #include "support/environment.h"
+#include "support/save_failure_log.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,11 +147,15 @@ TEST_F(DocumentTest, AFailedSaveIsToldAndKeepsTheChanges)
     document->updateChangeCount(NSChangeDone);
     // Its folder has gone meanwhile.
     document->setFileURL(fileURL(folder_ / "gone" / "keep.qmnote").get());
+    const testsupport::SaveFailureLog log;
     EXPECT_FALSE(document->saveDocument());
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_FALSE(fs::exists(folder_ / "gone"));
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_EQ(prompts_.shown()[0].alert.messageText, "The document could not be saved.");
+    EXPECT_EQ(log.errors(), std::vector<std::string>{(folder_ / "gone" / "keep.qmnote").string() +
+                                                     " could not be saved: The document could not be saved. The folder may "
+                                                     "be missing or not writable, or the disk full."});
 }
 
 TEST_F(DocumentTest, ANewFileHonoursTheUmaskAndAReplacedOneKeepsItsPermissions)
