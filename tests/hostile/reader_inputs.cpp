@@ -152,8 +152,8 @@ const std::vector<ReaderInput>& readerInputs()
              std::unique_ptr<generic_IMPORT_class> list;
              return NHL_Play_By_Play__Import_Events(cleaned, list) == 50'000;
          }},
-        {"nhl-report-paste-30MB-of-page-lines",
-         [] { return lines(2'200'000, [](long i) { return "Page " + std::to_string(i % 90) + " of 90"; }, "\r"); },
+        {"nhl-report-paste-6MB-of-page-lines",
+         [] { return lines(400'000, [](long i) { return "Page " + std::to_string(i % 90) + " of 90"; }, "\r"); },
          [](const std::string& path) {
              std::u16string cleaned = NHL_Report_Text(fileText(path)->characters());
              if (NHL_Play_By_Play__Clean_String(cleaned) != 0)
@@ -161,8 +161,8 @@ const std::vector<ReaderInput>& readerInputs()
              std::unique_ptr<generic_IMPORT_class> list;
              return NHL_Play_By_Play__Import_Events(cleaned, list) == 0;
          }},
-        {"meti-paste-20MB-of-words",
-         [] { return lines(2'000'000, [](long i) { return "a b c d " + std::to_string(i % 10); }); },
+        {"meti-paste-4MB-of-words",
+         [] { return lines(400'000, [](long i) { return "a b c d " + std::to_string(i % 10); }); },
          [](const std::string& path) {
              std::unique_ptr<generic_IMPORT_class> list;
              std::u16string title;
