@@ -145,29 +145,31 @@ KQImport::~KQImport()
 std::optional<FairplayData> KQImport::make_Dictionary_from_simple_tab_delimited_file_with_a_header_1402(
     const std::string& text, const std::string& path)
 {
-    std::vector<std::string> lines;
+    // The lines (runs between line ends) are read one at a time: the first gives the headings.
+    FairplayData data;
+    std::optional<std::vector<std::string>> headings;
     std::size_t start = 0;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at < text.size() && text[at] != '\r' && text[at] != '\n')
             continue;
-        if (at > start)
-            lines.push_back(text.substr(start, at - start));
+        if (at > start) {
+            const std::string lineText = text.substr(start, at - start);
+            if (!headings) {
+                headings = fields(lineText);
+            } else {
+                std::vector<std::string> values = fields(lineText);
+                std::map<std::string, std::string>& line = data.data.emplace_back();
+                for (std::size_t j = 0; j < values.size() && j < headings->size(); ++j)
+                    line[(*headings)[j]] = std::move(values[j]);
+            }
+        }
         start = at + 1;
     }
-    if (lines.size() < 2)
+    if (data.data.empty())
         return std::nullopt;
-    FairplayData data;
     if (!path.empty()) {
         data.path = path;
         data.fileName = std::filesystem::path(path).stem().string();
-    }
-    const std::vector<std::string> headings = fields(lines.front());
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> values = fields(lines[i]);
-        std::map<std::string, std::string> line;
-        for (std::size_t j = 0; j < values.size() && j < headings.size(); ++j)
-            line[headings[j]] = values[j];
-        data.data.push_back(std::move(line));
     }
     return data;
 }

@@ -93,23 +93,18 @@ SInt32 importNHLReport(NHLReport report)
                            nullptr));
         return 1;
     }
-    std::vector<NHL_Fields> rows;
     std::unique_ptr<generic_IMPORT_class> list;
     if (report == NHLReport::playByPlay) {
-        NHL_Play_By_Play__Convert_to_CFArray(text, rows);
-        if (rows.size() < 2) {
+        if (NHL_Play_By_Play__Import_Events(text, list) < 2) {
             IMPORT___NHL_PLAY_by_PLAY_Paste_Stats();
             return 0;
         }
-        NHL_Play_By_Play__Convert_CFArray_to_Import_Class(rows, list);
         return writeNHLList(std::move(list), CFSTR("NHL Play By Play"));
     }
-    NHL_Shift__Convert_to_CFArray(text, rows);
-    if (rows.size() < 2) {
+    if (NHL_Shift__Import_Rows(text, list) < 2) {
         IMPORT___NHL_SHIFT__Paste_Stats();
         return 0;
     }
-    NHL_Shift__Convert_CFArray_to_Import_Class(rows, list);
     return writeNHLList(std::move(list), CFSTR("NHL Shift"));
 }
 
