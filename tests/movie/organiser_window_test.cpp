@@ -705,6 +705,25 @@ TEST_F(OrganiserEditingTest, SelectedClipsAreCopiedIntoAnotherOrganiserRowByRow)
     WINDOW__Close_Dispose_Window(other);
 }
 
+// After Select All, the clips deleted before (parked in hidden rows for undo) stay behind; a clip that
+// is not there makes no empty clip.
+TEST_F(OrganiserEditingTest, CopyingLeavesDeletedAndMissingClipsBehind)
+{
+    const WindowRef other = Create_new_Movie_Organiser({100, 800, 400, 1300}, 1);
+    Movie_Organiser_Window__* destination = Movie_Organiser_Window__::of(other);
+    ASSERT_NE(destination, nullptr);
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    EXPECT_EQ(organiser_->Selected_Instances__Delete(), 1);
+    organiser_->Select_All();
+    EXPECT_EQ(MOVIE_ORGANISER__Copy_selected_instances_between_Windows(window_, other), 0);
+    EXPECT_EQ(arrangement(*destination), (Arrangement{{0.4}, {0.2}}));
+
+    EXPECT_EQ(destination->Copy_Instance_from(*organiser_, 1, 9, 1), -2);
+    EXPECT_EQ(arrangement(*destination), (Arrangement{{0.4}, {0.2}}));
+    destination->c_needs_saving = 0;
+    WINDOW__Close_Dispose_Window(other);
+}
+
 TEST_F(OrganiserMenuTest, DuplicateSelectedRowsPutsEachCopyBelowItsSource)
 {
     for (int i = 0; i < 3; ++i)
