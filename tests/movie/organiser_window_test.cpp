@@ -37,6 +37,8 @@
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 
+#include "moviemaking/export/export_list_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -557,6 +559,14 @@ TEST_F(OrganiserWindowTest, TheFenwyButtonSendsTheClipsMovieAndItsTimelineOnceMa
     for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
         displays += windowType_F(w) == MOVIE_DISPLAY_WINDOW;
     EXPECT_EQ(displays, 1);
+    // The movie was re-encoded as a row of the export list, whose window comes to the front a
+    // moment later; it goes, so that the keys of the tests that follow reach their windows.
+    EXPECT_TRUE(testsupport::runUntil([] {
+        KQExportListWindowController* list = KQExportListWindowController::existingSharedManager();
+        return list && list->window()->isVisible();
+    }, 5));
+    if (KQExportListWindowController* list = KQExportListWindowController::existingSharedManager())
+        list->window()->close();
 }
 
 
