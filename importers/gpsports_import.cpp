@@ -108,6 +108,12 @@ double gpsDaySeconds(double days)
     return seconds - whole > 0.5 ? whole + 1 : whole;
 }
 
+// "hh:mm:ss" or "hh:mm:ss.fff": a time of day rather than a spreadsheet date number.
+bool gpsIsClockTime(const std::string& text)
+{
+    return (text.size() == 8 || text.size() == 12) && text[2] == ':' && text[5] == ':';
+}
+
 std::string gpsTwoDigits(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
@@ -188,7 +194,7 @@ SInt32 Gpsport::gps_import_get_instance_time(const std::string& text, double& se
         seconds = kGpsNoTime;
         return 1;
     }
-    if (text[2] == ':' && text[5] == ':') {
+    if (gpsIsClockTime(text)) {
         const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0; };
         seconds = std::max(0, 36000 * digit(0) + 3600 * digit(1) + 600 * digit(3) + 60 * digit(4) + 10 * digit(6) + digit(7));
         return 1;
@@ -209,6 +215,10 @@ void Gpsport::gpsport_read_facts()
     if (pieces.size() >= 2) {
         date_text = pieces[0];
         start_time_text = pieces[1];
+    } else if (gpsIsClockTime(first)) {
+        // A recording of clock times only has no date.
+        date_text.clear();
+        start_time_text = first;
     } else {
         constexpr double kLatestSerialDay = 2958465;   // 31/12/9999: a damaged file's number stays a date
         const double number = gpsNumberOf(first);

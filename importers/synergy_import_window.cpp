@@ -227,7 +227,10 @@ void KQSynergyImportWindowController::importCompletedWith(std::optional<std::str
 {
     if (xml && !movie.empty() && !error) {
         KQAnalyticsReporter::logInfoWithOp_func("import", "Synergy");
-        createPackage(*xml, movie);
+        if (!createPackage(*xml, movie)) {
+            std::error_code ignored;
+            fs::remove(movie, ignored);   // the package did not take the converted movie
+        }
         cleanUpBeforeCloseWindow();
         window()->close();
         return;
