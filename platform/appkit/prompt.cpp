@@ -597,6 +597,11 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     placeInFrontOfAsker(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     center->removeObserver(closing);
+    // The toolkit adds the required extension to the chosen file itself; the typed name tells
+    // whether the user gave it.
+    const auto* nameField = dialog.findChild<QLineEdit*>("fileNameEdit");
+    const bool typedWithoutExtension = nameField && !extension.empty() &&
+                                       !nameField->text().endsWith(QString::fromStdString("." + extension));
 
     SavePanelAnswer answer;
     answer.accessory = accessory ? accessory->values() : request.accessory;
@@ -607,7 +612,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     answer.confirmed = true;
     const std::string given = bytesOfShownPath(dialog.selectedFiles().front());
     answer.path = withExtension(given, extension);
-    answer.extensionHidden = answer.path != given;
+    answer.extensionHidden = answer.path != given || typedWithoutExtension;
     answer.checkboxState = checkbox && checkbox->isChecked();
     return answer;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -210,11 +211,16 @@ std::string schemeHandlerEntry(const std::string& scheme)
     }
     std::error_code error;
     for (const fs::path& folder : locations(QStandardPaths::ApplicationsLocation)) {
-        for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-            if (entry->path().extension() == ".desktop" && entry->is_regular_file(error) && handles(entry->path(), type))
-                return entry->path().string();
-        }
+        // In name order, so that the same folders always give the same entry.
+        std::vector<fs::path> entries;
+        for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            if (entry->path().extension() == ".desktop" && entry->is_regular_file(error))
+                entries.push_back(entry->path());
         error.clear();
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path& entry : entries)
+            if (handles(entry, type))
+                return entry.string();
     }
     return {};
 }

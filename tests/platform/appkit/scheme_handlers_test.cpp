@@ -51,10 +51,11 @@ TEST(SchemeHandlerArguments, FieldCodesAndQuoting)
         {"viewer %u", {"viewer", url}},
         {"viewer --open %U --icon %i", {"viewer", "--open", url, "--icon"}},
         {"\"/opt/My Viewer/run\" %f", {"/opt/My Viewer/run", url}},
-        {"viewer \"say \\\"hi\\\"\" 100%%", {"viewer", "say \"hi\"", "100%"}},
+        {"viewer \"say \\\"hi\\\"\" 100%%", {"viewer", "say \"hi\"", "100%", url}},
         {"viewer", {"viewer", url}},                 // no field code: the address goes last
         {"viewer --url=%u", {"viewer", "--url=" + url}},
-        {"my\\sviewer %c %k %u", {"my viewer", url}},
+        {"\"my\\sviewer\" %c %k %u", {"my viewer", url}},   // an escaped space splits unless quoted
+        {"my\\sviewer %u", {"my", "viewer", url}},
         {"", {}},
     };
     for (const Case& c : cases)
