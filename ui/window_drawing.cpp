@@ -180,8 +180,11 @@ void setBarsActive(WindowRef window, bool active)
             if (control->reference() >= kBarReference)
                 control->setEnabled(active);
     }
-    BASE_Class_* object = BASE_Class_::of(window);
-    if (!object || object->c_bars_active == active)
+    // The window-class object is the delegate of its host; other objects of base type 102 are not
+    // window-class objects.
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    auto* object = host ? dynamic_cast<BASE_Class_*>(host->delegate()) : nullptr;
+    if (!object || object->c_window != window || object->c_bars_active == active)
         return;
     object->c_bars_active = active;
     object->Draw_Scroll_Bars();

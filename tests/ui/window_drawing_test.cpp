@@ -227,33 +227,37 @@ namespace {
 // Window-class objects on registered document windows, for the passes over all windows.
 class WindowPasses : public FakeWindows {
 protected:
-    ~WindowPasses() override
-    {
-        NSApp->activateIgnoringOtherApps(true);
-        WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, nullptr);
-    }
+    ~WindowPasses() override { NSApp->activateIgnoringOtherApps(true); }
 
-    // A shown document window of the full type with a window-class object, in front of the others,
-    // with one root control of each reference.
-    BASE_Class_& shownObject(long fullType)
+    // A hidden document window of the full type with a window-class object and one root control of
+    // each reference.
+    // The object is its window's delegate, as window-class windows have it, and goes with it.
+    BASE_Class_& hiddenObject(long fullType)
     {
-        auto object = std::make_unique<BASE_Class_>();
+        auto* object = new BASE_Class_();
         object->c_window = carbon(0);
-        WINDOW_LIST_PRV__Add_Window(object->c_window, BASE_CLASS_WINDOW, object.get(), fullType);
+        NSWindow::fromWindowRef(object->c_window)->setDelegate(object);
+        WINDOW_LIST_PRV__Add_Window(object->c_window, BASE_CLASS_WINDOW, object, fullType);
         for (SInt32 reference : {100000, 99999})
             HIViewGetRoot(object->c_window)->addSubview(HIViewKind::pushButton, {}, {0, 0, 20, 20})->setReference(reference);
-        ShowWindow(object->c_window);
-        SelectWindow(object->c_window);
-        objects_.push_back(std::move(object));
-        return *objects_.back();
+        windows_.push_back(object->c_window);
+        return *object;
+    }
+    // The same, shown in front of the others.
+    BASE_Class_& shownObject(long fullType)
+    {
+        BASE_Class_& object = hiddenObject(fullType);
+        ShowWindow(object.c_window);
+        SelectWindow(object.c_window);
+        return object;
     }
     void TearDown() override
     {
-        for (auto& object : objects_) {
-            HIViewDisposeRoot(object->c_window);
-            DisposeWindow(object->c_window);
-            object->c_window = nullptr;
+        for (WindowRef window : windows_) {
+            HIViewDisposeRoot(window);
+            DisposeWindow(window);
         }
+        windows_.clear();
     }
 
     static bool barControlEnabled(const BASE_Class_& object)
@@ -265,7 +269,7 @@ protected:
         return HIViewExistingRoot(object.c_window)->subviews()[1]->isEnabled();
     }
 
-    std::vector<std::unique_ptr<BASE_Class_>> objects_;
+    std::vector<WindowRef> windows_;
 };
 
 TEST_F(WindowPasses, ScrollBarsAreActiveOnlyWhereTheApplicationAndTheFrontWindowAllow)
@@ -325,15 +329,18 @@ TEST_F(WindowPasses, OnlyLabelsEditWindowsWithAnObjectAreDrawnAgain)
     };
     auto kind = std::make_unique<CountingKind>();
     CountingKind* counting = kind.get();
-    WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::move(kind));
-    BASE_Class_& labels = shownObject(BW_XLABELS_EDIT_WINDOW);
-    shownObject(LIST_ORGANISER_WINDOW);
+    std::unique_ptr<WindowKind> former = WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::move(kind));
+    // Hidden, so that no change of window reaches the program's own labels editors meanwhile.
+    BASE_Class_& labels = hiddenObject(BW_XLABELS_EDIT_WINDOW);
+    hiddenObject(LIST_ORGANISER_WINDOW);
     const WindowRef objectless = carbon(0);
     WINDOW_LIST_PRV__Add_Window(objectless, BASE_CLASS_WINDOW, nullptr, BW_XLABELS_EDIT_WINDOW);
     EXPECT_EQ(Invalidate_the_content_of_all_XLABELS_EDIT_WINDOWS(), 0);
     ASSERT_EQ(counting->drawn.size(), 1u);
     EXPECT_EQ(counting->drawn[0], labels.c_window);
     DisposeWindow(objectless);
+    TearDown();
+    WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::move(former));
 }
 
 }  // namespace
