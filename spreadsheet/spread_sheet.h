@@ -262,6 +262,8 @@ public:
     // Closing asks to save a changed sheet (after an auto-save); false keeps the window.
     bool windowShouldClose(NSWindow* sender) override;
     void windowWillClose(NSWindow* window) override;
+    // The zoom button places the sheet (Zoom_Window, through Do_Zoom_Window); never maximised.
+    bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) override;
 
     // ---- Columns and rows ----
     SInt32 Add_Column(SInt32 untitled);
