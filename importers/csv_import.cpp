@@ -170,6 +170,12 @@ bool CSVImportController_XB::f_userChoseFile_error(const std::string& path, NSEr
             KQTranslate(CFSTR("The file may be unreadable or in an unknown text encoding."), nullptr));
         return false;
     }
+    if (std::all_of(text->text.begin(), text->text.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; })) {
+        kq_putErrorInto_description_longDescription(
+            error, KQTranslate(CFSTR("The CSV file is empty."), nullptr),
+            KQTranslate(CFSTR("A CSV file for this import begins with a line of column headings."), nullptr));
+        return false;
+    }
     auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
         nullptr, reinterpret_cast<const UniChar*>(text->text.data()), static_cast<CFIndex>(text->text.size())));
     if (m_csvFile)
@@ -183,7 +189,7 @@ bool CSVImportController_XB::f_userChoseFile_error(const std::string& path, NSEr
     }
     CFArrayRef headings = m_csvFile->p_headings();
     if (!headings || CFArrayGetCount(headings) == 0) {
-        core::cocoa::assertionFailed("m_csvFile.p_headings != nil");
+        kq_putErrorInto_description(error, KQTranslate(CFSTR("The CSV file does not contain any headings"), nullptr));
         return false;
     }
     std::vector<CSVImporterOptionRecord_XB> records;
