@@ -4,6 +4,7 @@
 #include "app/menu_tables.h"
 #include "app/window_menu_manager.h"
 #include "core/cocoa_extensions.h"
+#include "core/developer_mode.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -306,7 +307,7 @@ void MENU_MAIN__Add__Items_to_CAPTURE_menu()
     appendMenu("Capture", kCaptureItems, g_CaptureMenu, kCaptureMenuID);
 }
 
-// The developer menu.
+// The developer menu, in developer mode only.
 void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
 {
     static constexpr MenuEntry kDeveloperItems[] = {
@@ -411,7 +412,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Cocoa QTMovieView window"),
         menuCommand("Cocoa QTMovie NSWindow"),
     };
-    if (!MENU_TABLE__Main_Menu_Has_Items())
+    if (!KQDeveloperMode() || !MENU_TABLE__Main_Menu_Has_Items())
         return;
     const CFRef<NSMenu*> developer = MENU_TABLE__Make_Menu("D");
     MENU_TABLE__Add_Items(developer, kDeveloperItems);

@@ -1,9 +1,11 @@
 // The program's entry: the standard-error filter, the application and its delegate, the files
-// named on the command line (opened once launching is done), launching, then the main loop until
-// the user quits. What launching does once it is done waits for the first window to be painted.
+// named on the command line (opened once launching is done; --developer turns developer mode on
+// instead), launching, then the main loop until the user quits. What launching does once it is
+// done waits for the first window to be painted.
 #include "app/application_delegate.h"
 #include "app/startup.h"
 #include "app/stderr_filter.h"
+#include "core/developer_mode.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/base.h"
@@ -24,8 +26,12 @@ int main(int argc, char** argv)
     NSAutoreleasePool pool;
     KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate();
     std::vector<CFRef<CFStringRef>> files;
-    for (int i = 1; i < argc; ++i)
-        files.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(argv[i])));
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == kDeveloperOption)
+            KQSetDeveloperMode(true);
+        else
+            files.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(argv[i])));
+    }
     delegate->handleOpenDocumentEvent(std::vector<CFStringRef>(files.begin(), files.end()));
     delegate->applicationWillFinishLaunching();
     dispatch_after_first_paint([delegate] { delegate->applicationDidFinishLaunching(); });

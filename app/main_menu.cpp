@@ -6,6 +6,7 @@
 #include "app/delegate_actions.h"
 #include "app/menu_tables.h"
 #include "app/menu_titles.h"
+#include "core/developer_mode.h"
 #include "diagnostics/feature_toggles.h"
 #include "platform/toolbox/events.h"
 #include "ui/messages.h"
@@ -62,6 +63,10 @@ constexpr Entry kApplicationItems[] = {
     {"Modernize Package"},
     {"Disable all displays except main"},
     {"Test disk speed..."},
+};
+
+// Shown in developer mode only.
+constexpr Entry kDeveloperApplicationItems[] = {
     {"Test disk speed... old"},
     {"Test graphics speed..."},
     {"Mandelbrot dots"},
@@ -77,6 +82,9 @@ constexpr Entry kApplicationItems[] = {
     {"Test GetMoviePict_", Kind::text, "", "testGetMoviePict:"},
     {"TIMECODE Profile"},
     {"Test QTKit"},
+};
+
+constexpr Entry kApplicationItemsAfterDeveloper[] = {
     {"End user license agreement..."},
     kSeparator,
 };
@@ -263,9 +271,14 @@ SInt32 MENU_MAIN__Add__Items_to_Application_menu()
     const CFRef<NSMenuItem*> aboutItem =
         CFRef<NSMenuItem*>::adopt(new NSMenuItem(TRANSLATE_NSString_MENU(about), CFSTR("showAboutWindow:"), nullptr));
     menu->insertItem_atIndex(aboutItem, index++);
-    for (const Entry& entry : kApplicationItems) {
-        const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(MENU_TABLE__Make_Item(entry));
-        menu->insertItem_atIndex(item, index++);
+    const std::span<const Entry> developerItems =
+        KQDeveloperMode() ? std::span<const Entry>(kDeveloperApplicationItems) : std::span<const Entry>();
+    for (const std::span<const Entry> items :
+         {std::span<const Entry>(kApplicationItems), developerItems, std::span<const Entry>(kApplicationItemsAfterDeveloper)}) {
+        for (const Entry& entry : items) {
+            const CFRef<NSMenuItem*> item = CFRef<NSMenuItem*>::adopt(MENU_TABLE__Make_Item(entry));
+            menu->insertItem_atIndex(item, index++);
+        }
     }
     menu->addItemWithTitle_action_keyEquivalent(CFSTR("Quit"), CFSTR("terminate:"), CFSTR("q"));
     for (const char* title : {"Hide", "Hide Others", "Show All", "Quit"})

@@ -1,10 +1,11 @@
 // The main menu bar, built in code once at start-up: the application menu, then File (with its
-// Open recent, Import with Other, Export and New submenus), Edit, Windows, Rows, Capture, Analysis
-// and Help (app/command_menus.cpp). Every title is written in English and
-// shown in the interface language; for most items the pair is remembered (app/menu_titles.h) so
-// that the dispatcher maps the chosen title back to English. Most items carry the generic menu
-// action that reaches the command dispatcher; a few carry named actions of the application
-// delegate. Key equivalents use Command (Ctrl here). Main thread only.
+// Open recent, Import with Other, Export and New submenus), Edit, Windows, Rows, Capture, Analysis,
+// in developer mode the developer menu "D", and Help (app/command_menus.cpp). The application
+// menu's developer rows are shown in developer mode only (core/developer_mode.h). Every title is
+// written in English and shown in the interface language; for most items the pair is remembered
+// (app/menu_titles.h) so that the dispatcher maps the chosen title back to English. Most items
+// carry the generic menu action that reaches the command dispatcher; a few carry named actions of
+// the application delegate. Key equivalents use Command (Ctrl here). Main thread only.
 #pragma once
 
 #include "platform/appkit/menu.h"
@@ -42,6 +43,7 @@ SInt32 MENU_MAIN__Add__Items_to_ROWS_menu();
 // The same, without a result.
 void MENU_MAIN__Add__Items_to_CAPTURE_menu();
 void MENU_MAIN__Add__Items_to_ANALYSIS_menu();
+// Adds nothing outside developer mode.
 void MENU_MAIN__Add__Items_to_DEVELOPER_menu();
 void KQNainMenuAddHelpMenu();
 // Appends the "Audio tracks" submenu item and a separator to the menu. 0.

@@ -57,7 +57,7 @@ void BM_CSVImportRead(benchmark::State& state)
         CSVFile_XB* file = CSVFile_XB::init();
         file->f_loadFromStringRepresentation_hasHeadings(string.get(), true);
         double sum = 0;
-        for (CFIndex row = 0; row < CFArrayGetCount(file->p_rows()); ++row) {
+        for (CFIndex row = 0; row < file->f_rowCount(); ++row) {
             double start = 0;
             getter.f_getStartTime_endTime_forRow_ofCSVFile(&start, nullptr, row, *file);
             sum += start;

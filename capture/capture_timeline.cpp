@@ -69,6 +69,8 @@
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 #include "ui/window_drawing.h"
+#include "ui/window_placement.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <climits>
@@ -220,6 +222,35 @@ void setTimelineShown(Time_Line__& timeline, bool shown)
         apply(source->window_ref);
     if (timeline.window_ref)
         apply(timeline.window_ref);
+}
+
+// The code windows and capture windows that are shown: the windows the analyst works in while a
+// capture runs.
+std::vector<WindowRef> codingAndCaptureWindows()
+{
+    constexpr SInt32 kinds[] = {CODE_WINDOW_2, CODE_INPUT_WINDOW, RECORDER_WINDOW_CONTROLLER_WINDOW, RECORDER_WINDOW,
+                                CAPTURE_VX2_WINDOW, CAPTURE_WINDOW, SEQUENCE_GRABBER_WINDOW, CAPTURE_SOUND_WINDOW};
+    std::vector<WindowRef> found;
+    for (NSWindow* window : NSWindow::orderedWindows())
+        if (std::find(std::begin(kinds), std::end(kinds), windowType_FB(window)) != std::end(kinds))
+            found.push_back(window->windowRef_());
+    return found;
+}
+
+// The timeline and its movie window, as the capture shows them, leave the code and capture windows
+// uncovered: beside them where the screen has room, else behind them.
+void keepCodingWindowsUncovered(Time_Line__& timeline)
+{
+    std::vector<WindowRef> kept = codingAndCaptureWindows();
+    if (kept.empty() || !timeline.window_ref || !IsWindowVisible(timeline.window_ref))
+        return;
+    WINDOW__Move_Clear_Of_Windows(timeline.window_ref, kept, true);
+    WINDOW__Order_Behind_Windows(timeline.window_ref, kept);
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (source && source->window_ref && IsWindowVisible(source->window_ref)) {
+        kept.push_back(timeline.window_ref);
+        WINDOW__Move_Clear_Of_Windows(source->window_ref, kept, false);
+    }
 }
 
 // The timeline's two zoom-layout flags: while set, zooming places the timeline beside its movie
@@ -557,6 +588,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
             if (capturePreference(CFSTR("show_TIMELINE_during_capture")))
                 ShowWindow(timelineWindow);
             CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture();
+            keepCodingWindowsUncovered(*timeline);
         }
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
@@ -860,6 +892,8 @@ SInt32 CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(WindowRef
             host->orderWindow_relativeTo(NSWindowBelow, code->windowNumber());
         if (host)
             host->setAlphaValue(1.0);
+        if (Time_Line__* timeline = timelineOf(window))
+            keepCodingWindowsUncovered(*timeline);
     });
     return 0;
 }

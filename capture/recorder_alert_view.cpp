@@ -47,6 +47,12 @@ void addRoundedRect(CGContextRef context, NSRect rect, CGFloat radius)
     CGContextClosePath(context);
 }
 
+// The line of the text's height across the middle of the area.
+CGRect middleLine(NSRect area, const CGTextMetrics& metrics)
+{
+    return CGRectMake(0, (area.size.height - metrics.height) / 2, area.size.width, metrics.height);
+}
+
 CGContextRef currentContext()
 {
     NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
@@ -116,8 +122,7 @@ void KQCounterView::drawRect(NSRect)
     const auto text = countText(count_);
     const CGTextMetrics metrics = CGTextMeasure(text.get(), kCountStyle);
     CGContextSetRGBFillColor(context, 0, 0, 0, 1);
-    CGContextShowTextInRect(context, text.get(), kCountStyle,
-                            CGRectMake(0, (area.size.height + metrics.height) / 2, area.size.width, metrics.height));
+    CGContextShowTextInRect(context, text.get(), kCountStyle, middleLine(area, metrics));
 }
 
 // The panel.
@@ -190,8 +195,7 @@ void KQRecorderAlertView::drawRect(NSRect)
     const CFStringRef message = KQTranslate(CFSTR("Samples dropped"), CFSTR("capture window"));
     const CGTextMetrics metrics = CGTextMeasure(message, kMessageStyle);
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);
-    CGContextShowTextInRect(context, message, kMessageStyle,
-                            CGRectMake(0, (area.size.height + metrics.height) / 2, area.size.width, metrics.height));
+    CGContextShowTextInRect(context, message, kMessageStyle, middleLine(area, metrics));
 }
 
 void KQRecorderAlertView::mouseDown(const NSEvent* event)

@@ -9,11 +9,10 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/prompt.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -50,23 +49,6 @@ void appendNames(std::string& out, CFArrayRef nodes, int depth)
         out += std::string(std::size_t(depth) * 4, ' ') + CFStringToUTF8(node->label()) + "\n";
         appendNames(out, node->childNodes(), depth + 1);
     }
-}
-
-// Written whole to a temporary name, then renamed over the file.
-bool writeAtomically(const std::string& path, const std::string& contents)
-{
-    const std::string temporary = path + ".saving";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << contents;
-        if (!out.good())
-            return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        std::filesystem::remove(temporary, error);
-    return !error;
 }
 
 void showProblem(const std::string& message, const std::string& detail)
@@ -122,7 +104,7 @@ void CodeButtonInspectorMode_XB::f_saveRenamesToFile(NSObject*)
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed)
         return;
-    if (!writeAtomically(answer.path, CFStringToUTF8(CWLabelsTreeNode::saveToCSVLabelsTreeContents(names))))
+    if (!platform::writeBytesToFileAtomically(CFStringToUTF8(CWLabelsTreeNode::saveToCSVLabelsTreeContents(names)), answer.path))
         showProblem(text("The alternate names could not be saved."), answer.path);
 }
 

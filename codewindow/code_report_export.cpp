@@ -9,11 +9,13 @@
 #include "platform/cf/character_set.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
+#include "platform/saving/replacement_package.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/logging.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,11 +116,7 @@ std::optional<std::string> writePackageSize(const KQCodeReportPackage& package)
     const std::optional<UInt64> size = KQDirectoryFileSize(package.packageDir(), &error);
     if (!size)
         return error;
-    std::ofstream out(package.packageDir() + "/info.package", std::ios::binary | std::ios::trunc);
-    out << *size;
-    if (!out.flush())
-        return "could not write " + package.packageDir() + "/info.package";
-    return std::nullopt;
+    return KQWriteFileAtomically(package.packageDir() + "/info.package", std::to_string(*size));
 }
 
 std::string text(CFStringRef english)
@@ -198,15 +196,18 @@ void KQCodeReportTimelineExport(const KQCodeReportTimelineExportOptions& options
         movies.emplace(entry.movieName, std::move(*movie));
         rows.push_back(std::move(entry));
     }
-    const KQCodeReportPackage package(options.destination, std::move(movies), options.movieFileExtension);
+    // Built beside the destination and switched with it whole: an old report stays until then.
+    platform::saving::ReplacementPackage fresh(options.destination);
+    const KQCodeReportPackage package(fresh.path(), std::move(movies), options.movieFileExtension);
     package.writeWithCallback([&](bool written, const std::string& error) {
         std::optional<std::string> failure;
         if (!written)
             failure = error;
         else if (rows.empty())
             failure = text(CFSTR("There are no instances for the report."));
-        else if (!(failure = writePage(package, pageData(rows, options.backgroundColor))))
-            failure = writePackageSize(package);
+        else if (!(failure = writePage(package, pageData(rows, options.backgroundColor))) &&
+                 !(failure = writePackageSize(package)) && !fresh.commit())
+            failure = options.destination + ": " + std::strerror(errno);
         std::error_code ignored;
         for (const std::string& file : temporaryFiles)
             fs::remove(file, ignored);

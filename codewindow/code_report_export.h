@@ -18,7 +18,9 @@ struct KQCodeReportTimelineExportOptions {
     Time_Line__* timeline = nullptr;
 };
 
-// Writes the report and calls the completion once (not at all without a timeline).
+// Writes the report, built beside the destination and switched with it whole (an older report
+// stays until then, and after a failure), and calls the completion once (not at all without a
+// timeline).
 void KQCodeReportTimelineExport(const KQCodeReportTimelineExportOptions& options, const KQCodeReportCompletion& completion);
 
 // "#RRGGBB" of the colour; the black or white that contrasts with it (black when the mean of its

@@ -1,14 +1,14 @@
 #include "codewindow/code_report_package.h"
 
-#include "platform/appkit/process.h"
+#include "platform/appkit/file_data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -98,23 +98,9 @@ std::optional<std::string> KQRemoveExisting(const std::string& path)
 
 std::optional<std::string> KQWriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    const std::string temporary = path + ".tmp" + std::to_string(platform::processID());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return "could not write " + path;
-        }
-    }
-    std::error_code failure;
-    fs::rename(temporary, path, failure);
-    if (failure) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "could not write " + path + ": " + failure.message();
-    }
+    int failure = 0;
+    if (!platform::writeBytesToFileAtomically(bytes, path, &failure))
+        return "could not write " + path + ": " + std::strerror(failure);
     return std::nullopt;
 }
 

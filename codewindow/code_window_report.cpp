@@ -11,11 +11,13 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/data.h"
+#include "platform/saving/replacement_package.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -93,25 +95,15 @@ std::optional<std::string> writeInfo(const std::string& working)
     const std::optional<UInt64> size = KQDirectoryFileSize(working, &error);
     if (!size)
         return error;
-    std::ofstream out(working + "/info.package", std::ios::binary | std::ios::trunc);
-    out << *size;
-    if (!out.flush())
-        return "could not write " + working + "/info.package";
-    return std::nullopt;
+    return KQWriteFileAtomically(working + "/info.package", std::to_string(*size));
 }
 
-// Moves the working folder into place on success; removes it otherwise.
-void finish(const std::string& working, const std::string& destination, std::optional<std::string> failure,
+// Switches the report into place on success; the working folder goes with the package otherwise.
+void finish(platform::saving::ReplacementPackage& report, const std::string& destination, std::optional<std::string> failure,
             const KQCodeReportCompletion& completion)
 {
-    std::error_code error;
-    if (!failure) {
-        fs::rename(working, destination, error);
-        if (error)
-            failure = destination + ": " + error.message();
-    }
-    if (failure)
-        fs::remove_all(working, error);
+    if (!failure && !report.commit())
+        failure = destination + ": " + std::strerror(errno);
     completion(!failure, failure.value_or(std::string()));
 }
 
@@ -129,18 +121,14 @@ CGSize KQSizeOfCodeArea(const CodeAreaControl_XB* area)
 
 void KQExportCodeReport(CodeAreaControl_XB* area, const std::string& destination, const KQCodeReportCompletion& completion)
 {
-    if (auto why = KQRemoveExisting(destination)) {
-        completion(false, *why);
+    // Built in a hidden folder beside the destination and switched with it whole: an old report
+    // stays until then, and a failed export leaves nothing behind.
+    auto report = std::make_shared<platform::saving::ReplacementPackage>(destination);
+    if (!report->valid()) {
+        completion(false, destination + ": " + std::strerror(errno));
         return;
     }
-    const fs::path target(destination);
-    const std::string working = (target.parent_path() / ("." + target.filename().string())).string();
-    std::error_code ignored;
-    fs::remove_all(working, ignored);
-    if (auto why = makeFolder(working)) {
-        completion(false, *why);
-        return;
-    }
+    const std::string working = report->path();
     const CGSize size = KQSizeOfCodeArea(area);
     std::optional<std::string> failure = makeFolder(working + "/QuickLook");
     if (!failure && size.width >= 1 && size.height >= 1) {
@@ -157,7 +145,7 @@ void KQExportCodeReport(CodeAreaControl_XB* area, const std::string& destination
     if (!failure && !document)
         failure = "the code window has no document";
     if (failure) {
-        finish(working, destination, failure, completion);
+        finish(*report, destination, failure, completion);
         return;
     }
     auto exporter = CFRef<XBCodeWindowHTMLExporter*>::adopt(new XBCodeWindowHTMLExporter);
@@ -172,9 +160,9 @@ void KQExportCodeReport(CodeAreaControl_XB* area, const std::string& destination
     update.backgroundImage = area->backgroundImage();
     update.backgroundImageFillType = area->backgroundImageFillType();
     XBCodeWindowHTMLExporter* running = exporter.get();
-    running->updateExport(update, [exporter, working, destination, completion] {
+    running->updateExport(update, [exporter, report, working, destination, completion] {
         exporter->stopExporting();
-        finish(working, destination, writeInfo(working), completion);
+        finish(*report, destination, writeInfo(working), completion);
     });
 }
 

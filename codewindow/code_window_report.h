@@ -1,6 +1,7 @@
 // The code report of a code window: a code report package (code_report_package.h) holding a
 // picture of the button area (as it looks in report mode) and the button area's web page, built in
-// a hidden folder beside the destination and moved into place only when everything is written.
+// a hidden folder beside the destination and switched with it only when everything is written:
+// until then an older report there stays whole, and a failed export leaves it as it was.
 // Button movies are not made. Main thread only.
 #pragma once
 

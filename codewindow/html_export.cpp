@@ -12,10 +12,13 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/digest.h"
 #include "platform/cf/string.h"
+#include "platform/saving/replacement_file.h"
 #include "ui/logging.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,13 +152,9 @@ void copyResource(const std::string& folder, const char* resource, const char* t
         return;
     }
     const std::string to = folder + "/" + target;
-    std::error_code failure;
-    fs::remove(to, failure);
-    if (failure)
-        XBLogError("failed to remove existing file %s before copying: %s", to.c_str(), failure.message().c_str());
-    fs::copy_file(CFStringToUTF8(source), to, failure);
-    if (failure)
-        XBLogError("failed to copy %s to %s copying: %s", CFStringToUTF8(source).c_str(), to.c_str(), failure.message().c_str());
+    platform::saving::ReplacementFile copy(to);
+    if (!copy.copyFrom(CFStringToUTF8(source)) || !copy.commit())
+        XBLogError("failed to copy %s to %s copying: %s", CFStringToUTF8(source).c_str(), to.c_str(), std::strerror(errno));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include "core/error_log.h"
 #include "core/file_paths.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <string>
@@ -47,17 +49,8 @@ SInt32 FILE__Move_File_to_directory(const std::string& file, const std::string& 
     std::error_code failure;
     if (fs::exists(fs::symlink_status(target, failure)))
         return dupFNErr;
-    fs::rename(file, target, failure);
-    if (failure == std::errc::cross_device_link) {
-        failure.clear();
-        std::error_code ignored;
-        if (fs::copy_file(file, target, failure))
-            fs::remove(file, failure);
-        else
-            fs::remove(target, ignored);
-    }
-    if (failure)
-        return failure.value() == ENOENT ? fnfErr : ioErr;
+    if (!platform::saving::moveFileReplacing(file, target.string()))
+        return errno == ENOENT ? fnfErr : ioErr;
     moved = target.string();
     return 0;
 }
@@ -71,16 +64,17 @@ SInt32 FILE__copy_file(const FSRef* source, const FSRef* folder, CFStringRef nam
     if (!from || !into || leaf.empty() || leaf.find('/') != std::string::npos || leaf == "." || leaf == "..")
         return -1;
     const fs::path target = fs::path(CFStringToUTF8(into)) / leaf;
-    const fs::path partial = fs::path(target).replace_filename("." + leaf + ".copying");
-    std::error_code failure;
-    if (fs::copy_file(CFStringToUTF8(from), partial, fs::copy_options::overwrite_existing, failure))
-        fs::rename(partial, target, failure);
+    int failure = 0;
+    {
+        errno = 0;
+        platform::saving::ReplacementFile copy(target.string());
+        if (!copy.copyFrom(CFStringToUTF8(from)) || !copy.commit())
+            failure = errno != 0 ? errno : EIO;
+    }
     if (failure) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        Bug(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(failure.message())).get());
-        Bug(static_cast<double>(failure.value()));
+        Bug(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::strerror(failure))).get());
+        Bug(static_cast<double>(failure));
     }
     FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(target.string())).get(), copied);
-    return failure ? failure.value() : 0;
+    return failure;
 }

@@ -14,8 +14,9 @@
 // cannot be listed.
 SInt32 FILE__Copy_files_ending_with_from_source_to_destination__1008(CFStringRef source, CFStringRef destination,
                                                                      CFStringRef ending);
-// Moves the file into the folder under its own name (across volumes: copied, then the original
-// removed; a failed copy leaves the original and removes the partial copy): 0 with moved set to
+// Moves the file into the folder under its own name (across volumes: copied whole under a fresh
+// name and renamed into place, then the original removed; a failed copy leaves the original and
+// nothing in the folder): 0 with moved set to
 // the new path; dupFNErr when the folder holds an item of that name; else the platform's error.
 SInt32 FILE__Move_File_to_directory(const std::string& file, const std::string& folder, std::string& moved);
 // Copies the file into the folder under the new name, replacing an item of that name: the copy is

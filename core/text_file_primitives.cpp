@@ -3,6 +3,7 @@
 #include "core/error_log.h"
 #include "core/numbers_text.h"
 #include "platform/appkit/file_data.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 SInt32 g_Mem_read_TERMINATOR = 0;
 
@@ -26,6 +28,9 @@ struct OpenFile {
     std::string bytes;             // a memory file's contents
     SInt64 position = 0;
     SInt64 streamAt = -1;          // where the stream stands after the last read; -1 when unknown
+    // A file opened for writing is a memory file until it is closed, when its bytes replace the
+    // file on disk whole.
+    std::unique_ptr<platform::saving::ReplacementFile> replacement;
 };
 
 std::map<FSIORefNum, OpenFile>& openFiles()
@@ -66,10 +71,20 @@ OSErr errnoCode(int error)
     }
 }
 
-OSErr openForWriting(const char* path, std::FILE*& stream)
+OSErr openForWriting(const char* path, OpenFile& opened)
 {
-    stream = std::fopen(path, "w+b");
-    return stream ? noErr : errnoCode(errno);
+    errno = 0;
+    opened.replacement = std::make_unique<platform::saving::ReplacementFile>(path);
+    return opened.replacement->valid() ? noErr : errnoCode(errno);
+}
+
+// Replaces the file on disk by the bytes written.
+OSErr commitWritten(OpenFile& open)
+{
+    errno = 0;
+    if (open.replacement->write(open.bytes) && open.replacement->commit())
+        return noErr;
+    return errnoCode(errno != 0 ? errno : EIO);
 }
 
 // Only a regular file is read: a named pipe or device would block or never end.
@@ -317,13 +332,12 @@ OSErr FS_Open_File(const char* path, bool for_writing, FSIORefNum& file)
     file = 0;
     if (!path)
         return paramErr;
-    std::FILE* stream = nullptr;
-    if (const OSErr code = for_writing ? openForWriting(path, stream) : openForReading(path, stream); code != noErr)
-        return code;
     OpenFile opened;
-    opened.stream = stream;
+    if (const OSErr code = for_writing ? openForWriting(path, opened) : openForReading(path, opened.stream); code != noErr)
+        return code;
+    std::FILE* stream = opened.stream;
     OSErr code = registerFile(std::move(opened), file);
-    if (code != noErr)
+    if (code != noErr && stream)
         std::fclose(stream);
     return code;
 }
@@ -339,13 +353,13 @@ OSErr FS_Open_Memory_File(std::string_view bytes, FSIORefNum& file)
 std::string FS_Memory_File_Contents(FSIORefNum file)
 {
     const OpenFile* open = lookUp(file);
-    return open && !open->stream ? open->bytes : std::string();
+    return open && !open->stream && !open->replacement ? open->bytes : std::string();
 }
 
 std::optional<std::string_view> FS_Memory_File_Bytes(FSIORefNum file)
 {
     const OpenFile* open = lookUp(file);
-    if (!open || open->stream)
+    if (!open || open->stream || open->replacement)
         return std::nullopt;
     return std::string_view(open->bytes);
 }
@@ -358,6 +372,8 @@ OSErr FS_Close_File(FSIORefNum file)
     OSErr code = noErr;
     if (it->second.stream && std::fclose(it->second.stream) != 0)
         code = ioErr;
+    if (it->second.replacement)
+        code = commitWritten(it->second);
     openFiles().erase(it);
     return code;
 }

@@ -34,9 +34,12 @@ extern SInt32 g_Mem_read_TERMINATOR;
 
 // ---- Open files ----
 
-// Opens the file at the path: for reading, or for writing (created or emptied, with the user's
-// umask). fnfErr, afpAccessDenied, ioErr, tmfoErr when too many files are open; for reading,
-// notAFileErr at once for anything but a regular file (folder, named pipe, device, /proc file).
+// Opens the file at the path: for reading, or for writing (starting empty). What is written is
+// held until FS_Close_File, which replaces the file whole by it through a fresh file beside it
+// (replacement_file.h: permissions kept, a new file with the user's umask), so that a failure or
+// a kill leaves the old file as it was. fnfErr, afpAccessDenied, ioErr, tmfoErr when too many
+// files are open; for reading, notAFileErr at once for anything but a regular file (folder,
+// named pipe, device, /proc file).
 OSErr FS_Open_File(const char* path, bool for_writing, FSIORefNum& file);
 // Opens a readable and writable file held in memory, starting with a copy of the bytes.
 OSErr FS_Open_Memory_File(std::string_view bytes, FSIORefNum& file);
@@ -45,6 +48,7 @@ std::string FS_Memory_File_Contents(FSIORefNum file);
 // The same bytes in place, valid until the file is written to or closed; none for any other
 // reference.
 std::optional<std::string_view> FS_Memory_File_Bytes(FSIORefNum file);
+// For a file opened for writing, the code of replacing the file on disk (dskFulErr, ...).
 OSErr FS_Close_File(FSIORefNum file);
 OSErr FS_Get_Position(FSIORefNum file, SInt64& position);
 // posErr for a negative position; a position beyond the end is allowed (reads then fail).

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/drawing_host.h"
 #include "core/hooks.h"
+#include "core/input_loops.h"
 #include "core/input_state.h"
 #include "core/numeric.h"
 #include "core/window_calls.h"
@@ -68,7 +69,7 @@ SInt32 Developer_Menu_6()
 
 void Leak_memory()
 {
-    while (Control_Key_Real_Time()) {
+    while (Control_Key_Real_Time() && !EVENT__Program_Is_Ending()) {
         // Leaked on purpose: the growth is watched with outside tools.
         new char[kLeakBlockBytes]();
         platform::eventPump().sleep(kTick);
@@ -79,7 +80,7 @@ void Leak_memory()
 void Cycle_potential_memory_leak()
 {
     Show_("START MEMORY TEST:", 1);
-    while (!Option_Key_Real_Time()) {
+    for (bool end = Option_Key_Real_Time(); !end; end = EVENT__Loop_Pass_Ends(0, kLoopOptionKey, false)) {
         const auto dh = static_cast<SInt16>(200 * Random_01());
         const auto dv = static_cast<SInt16>(200 * Random_01());
         WindowRef window = nullptr;
@@ -97,7 +98,6 @@ void Cycle_potential_memory_leak()
         DisposeWindow(window);
         if (WindowRef front = FrontWindow())
             SetPortWindowPort(front);
-        platform::eventPump().processPendingEvents();
     }
     Show_("END MEMORY TEST:", 1);
 }
@@ -119,14 +119,15 @@ void DEBUG__Redraw_front_Timeline()
         Show_("no timeline", 1);
         return;
     }
-    // The key state comes with events: pending ones are let in, none is dispatched to a window.
+    // Input is taken in each pass, so that Escape is seen; no window is given it.
     for (Time_Line__* timeline = Front_Timeline(); timeline && !Escape_Key(); timeline = Front_Timeline()) {
         Rect ribbon{};
         Get_Code_Wind_Ribbon_Rect(*timeline, ribbon);
         RIBBON__Draw_Ribbon_Background(timeline->ns_window, timeline->window_ref, ribbon, 0);
         BUTTONV4___Paint_Ribbon_Picture(timeline->window_ref);
         Flush_Window_Port(timeline->window_ref);
-        platform::eventPump().processPendingEvents();
+        if (EVENT__Loop_Pass_Ends(0, kLoopEscapeKey, false))
+            break;
     }
 }
 

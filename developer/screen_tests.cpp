@@ -3,6 +3,7 @@
 #include "core/rectangles.h"
 #include "core/console.h"
 #include "core/hooks.h"
+#include "core/input_loops.h"
 #include "core/input_state.h"
 #include "core/numeric.h"
 #include "core/pictures.h"
@@ -127,7 +128,8 @@ void Test_Magnify()
             }
             last = mouse;
         }
-        platform::eventPump().runUntilEvent(kPassWait);
+        if (EVENT__Loop_Pass_Ends(kPassWait, kLoopEscapeKey, true))
+            break;
     }
     DisposeWindow(lens);
     CGImageRelease(snapshot);
@@ -200,7 +202,7 @@ void waitForPressOrEvent()
 {
     platform::EventPump& pump = platform::eventPump();
     pump.processPendingEvents();
-    while (!pump.mouseButtons() && !pump.takeInputEvent(10 * kTickSeconds)) {
+    while (!pump.mouseButtons() && !pump.takeInputEvent(10 * kTickSeconds) && !EVENT__Program_Is_Ending()) {
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/drawing_host.h"
 #include "core/host_text.h"
+#include "core/input_loops.h"
 #include "core/input_state.h"
 #include "core/pen_text.h"
 #include "core/string_conversions.h"
@@ -251,7 +252,7 @@ void Test_Disk_Speeds()
         const NSInteger index = popup->indexOfSelectedItem();
         return index >= 0 && static_cast<std::size_t>(index) < volumes.size() ? &volumes[index] : nullptr;
     };
-    for (SInt16 item = 0; item != kDiskDone;) {
+    for (SInt16 item = 0; item != kDiskDone && !EVENT__Program_Is_Ending();) {
         Modal_Dialog_GENERIC(&item, dialog);
         if (item == kDiskVolumes && Handle_PopUp_Menu_Control(dialog, popup) && chosen())
             showFree(dialog, *chosen());
@@ -312,7 +313,7 @@ void Test_graphics_speed()
         Print(result.c_str());
         Flush_Window_Port(window);
         // The button's state follows the events handled, so they are handled while waiting.
-        while (!Button_OSX()) {
+        while (!Button_OSX() && !EVENT__Program_Is_Ending()) {
             platform::eventPump().processPendingEvents();
             platform::eventPump().sleep(0.05);
         }

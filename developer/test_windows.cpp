@@ -1,6 +1,7 @@
 #include "developer/test_windows.h"
 
 #include "core/console.h"
+#include "core/input_loops.h"
 #include "core/numeric.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
@@ -186,7 +187,7 @@ bool DELEGATE__window_basic::tryToPerform_with(CFStringRef action, NSObject* sen
         do {
             Show_("Button 1-----", 1);
             Show_(++presses, 0);
-        } while (repeat && Button_OSX());
+        } while (repeat && Button_OSX() && !EVENT__Program_Is_Ending());
         last = Secs();
         running = false;
         return true;

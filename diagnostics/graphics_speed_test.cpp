@@ -1,6 +1,7 @@
 #include "diagnostics/graphics_speed_test.h"
 
 #include "core/console.h"
+#include "core/input_loops.h"
 #include "core/input_state.h"
 #include "core/numeric.h"
 #include "core/window_types.h"
@@ -152,7 +153,7 @@ void Do_Graphics_Speed_Test()
     Draw_All_Draw_Speed_Result_Bars(kSpeedFullScale);
     Flush_Window_Port(dialog->window->windowRef_());
     Set_Random_Seed_To_Same_Start();
-    for (SInt16 item = 0; item != kSpeedDone;) {
+    for (SInt16 item = 0; item != kSpeedDone && !EVENT__Program_Is_Ending();) {
         Modal_Dialog_GENERIC(&item, dialog);
         if (item == kSpeedStart)
             GRAPHICS_SPEED__Run(dialog, kSpeedRunSeconds, Option_Key());

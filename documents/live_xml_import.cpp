@@ -17,6 +17,7 @@
 #include "platform/appkit/file_attributes.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/url.h"
+#include "platform/saving/replacement_file.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/preference_store.h"
@@ -86,13 +87,8 @@ bool copyRegularFile(const fs::path& source, const fs::path& target)
     std::error_code error;
     if (!fs::is_regular_file(fs::status(source, error)))
         return false;
-    const fs::path partial = target.parent_path() / (".copying " + target.filename().string());
-    if (!fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(partial, error);
-        return false;
-    }
-    fs::rename(partial, target, error);
-    return !error;
+    platform::saving::ReplacementFile copy(target.string());
+    return copy.copyFrom(source.string()) && copy.commit();
 }
 
 // One copied file into the timeline without a message: false when it cannot be read or imported.

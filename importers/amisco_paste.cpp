@@ -30,6 +30,8 @@
 #include "ui/window_order.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
 #include <utility>
 
 std::array<SInt32, kAmiscoFields> g_amico_field = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -79,6 +81,43 @@ std::u16string amiscoRowName(std::u16string name)
         if ((c < u'0' || c > u'z') && c != u'(' && c != u')')
             c = u' ';
     return name;
+}
+
+// Whether a later row at time later merges into a row at time t: the same time, or both within the
+// lead from 0 and the later one at most the lead and lag after.
+bool amiscoMerges(double t, double later)
+{
+    return later == t || (later - g_amisco_lead < 0 && later >= t && later - g_amisco_lead <= t + g_amisco_lag);
+}
+
+// For each row, the later rows of the same cell 0 whose labels it takes (amiscoMerges), in row
+// order; false when they give more than the labels an import may add. The rows are looked up by
+// name and time, and a row looks only at its own time and the later ones within the lead.
+bool amiscoMergedRows(const std::vector<AmiscoRow>& rows, const std::vector<SInt32>& times,
+                      std::vector<std::vector<std::size_t>>& merged)
+{
+    using Key = std::pair<std::u16string_view, SInt32>;
+    std::map<Key, std::vector<std::size_t>> byNameAndTime;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        byNameAndTime[{rows[i][0], times[i]}].push_back(i);
+    merged.assign(rows.size(), {});
+    std::size_t labels = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Key own{rows[i][0], times[i]};
+        std::vector<std::size_t>& later = merged[i];
+        for (auto at = byNameAndTime.find(own); at != byNameAndTime.end() && at->first.first == own.first; ++at) {
+            const SInt32 other = at->first.second;
+            if (other != own.second && !amiscoMerges(own.second, other))
+                break;
+            const std::vector<std::size_t>& same = at->second;
+            later.insert(later.end(), std::upper_bound(same.begin(), same.end(), i), same.end());
+        }
+        std::sort(later.begin(), later.end());
+        labels += 3 * later.size();
+        if (labels > kMaximumImportedLabels)
+            return false;
+    }
+    return true;
 }
 
 class AmiscoWindow : public NSResponder, public NSWindowDelegate {
@@ -236,21 +275,18 @@ OSStatus amiscoWindowEventHandler(OSType command)
 
 void IMPORT__AMISCO_Convert_To_Array(std::vector<AmiscoRow>& rows, const std::u16string& given)
 {
-    std::u16string text = NHL_Report_Text(given);
+    const std::u16string text = NHL_Report_Text(given);
     std::size_t from = 0;
     while (from <= text.size()) {
         const std::size_t end = std::min(text.find(u'\r', from), text.size());
+        const std::u16string_view line(text.data() + from, end - from);
         AmiscoRow row;
-        std::size_t cell = from;
-        for (;;) {
-            const std::size_t tab = text.find(u'\t', cell);
-            if (tab == std::u16string::npos || tab > end) {
-                row.push_back(text.substr(cell, end - cell));
-                break;
-            }
-            row.push_back(text.substr(cell, tab - cell));
+        std::size_t cell = 0;
+        for (std::size_t tab = line.find(u'\t'); tab != std::u16string_view::npos; tab = line.find(u'\t', cell)) {
+            row.emplace_back(line.substr(cell, tab - cell));
             cell = tab + 1;
         }
+        row.emplace_back(line.substr(cell));
         rows.push_back(std::move(row));
         from = end + 1;
     }
@@ -276,31 +312,36 @@ SInt32 IMPORT___AMISCO___get_instance_time(const std::u16string& cell, double& s
     return 1;
 }
 
-void IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list, const std::vector<AmiscoRow>& rows)
+bool IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list, const std::vector<AmiscoRow>& rows)
 {
+    std::vector<SInt32> times(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        double t = 0;
+        IMPORT___AMISCO___get_instance_time(rows[i][1], t);
+        times[i] = static_cast<SInt32>(t);
+    }
+    std::vector<std::vector<std::size_t>> merged;
+    if (!amiscoMergedRows(rows, times, merged)) {
+        list.reset();
+        return false;
+    }
     list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const AmiscoRow& row = rows[i];
         generic_import_item_class& item = *list->Item(static_cast<SInt32>(i));
-        double t = 0;
-        IMPORT___AMISCO___get_instance_time(row[1], t);
+        const double t = times[i];
         for (std::size_t field = 0; field < kAmiscoFields; ++field)
             if (g_amico_field[field])
                 addAmiscoLabel(item, kAmiscoPrefixes[field], amiscoCell(row, field + 2));
-        for (std::size_t j = i + 1; j < rows.size(); ++j) {
-            double later = 0;
-            IMPORT___AMISCO___get_instance_time(rows[j][1], later);
-            const bool near = later == t || (later - g_amisco_lead < 0 && later >= t && later - g_amisco_lead <= t + g_amisco_lag);
-            if (rows[j][0] != row[0] || !near)
-                continue;
+        for (const std::size_t j : merged[i])
             for (std::size_t cell = 2; cell <= 4; ++cell)
                 addAmiscoLabel(item, u"", amiscoCell(rows[j], cell));
-        }
         item.Set_Row_Name(NHL_String(amiscoRowName(row[0])).get());
         item.start_time = std::max(0.0, t - g_amisco_lead);
         item.end_time = std::max(g_amisco_lead + g_amisco_lag, t + g_amisco_lag);
         item.timeline_number = row[1][0] - u'0';
     }
+    return true;
 }
 
 void IMPORT_AMISCO__Create_Timelines(CFStringRef)
@@ -356,7 +397,10 @@ SInt32 IMPORT__Paste_AMISCO_data1()
         return 1;
     }
     std::unique_ptr<generic_IMPORT_class> list;
-    IMPORT__AMISCO_Populate_Import_Class(list, rows);
+    if (!IMPORT__AMISCO_Populate_Import_Class(list, rows)) {
+        Msg_cf(CFSTR("The AMISCO data give more than 4,000,000 labels. Copy fewer rows at a time."));
+        return 1;
+    }
     IMPORT___AMISCO_Paste_Stats__copy_Instances_into_Timeline(list.get(), nullptr);
     return 0;
 }

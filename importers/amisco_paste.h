@@ -30,8 +30,9 @@ SInt32 IMPORT__Paste_AMISCO_data1();
 void IMPORT__AMISCO_Convert_To_Array(std::vector<std::vector<std::u16string>>& rows, const std::u16string& text);
 // Keeps the rows of 5, 6, 20 or 21 cells whose cell 1 is a time "p...mm:ss": 0 valid, 1 none left.
 SInt32 IMPORT__AMISCO_Validate_Data(std::vector<std::vector<std::u16string>>& rows);
-// One record per row, with the labels of the fields chosen and of later rows of the same name.
-void IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list,
+// One record per row, with the labels of the fields chosen and of later rows of the same name:
+// true, or false (the list null) when those would pass kMaximumImportedLabels.
+bool IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list,
                                           const std::vector<std::vector<std::u16string>>& rows);
 // The seconds of cell 1: 1.
 SInt32 IMPORT___AMISCO___get_instance_time(const std::u16string& cell, double& seconds);

@@ -2,6 +2,7 @@
 // file helpers of the platform layer.
 #include "importers/champion_data_exchange.h"
 
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/file_system.h"
 #include "platform/cf/string.h"
 #include "platform/cf/text_detection.h"
@@ -40,13 +41,11 @@ std::optional<std::string> exchange_for_normal_file_50308(const std::string& pat
     std::optional<std::string> copy = get_path_to_write_encrypted_file_to();
     if (!copy)
         return std::nullopt;
-    std::ofstream out(*copy, std::ios::binary | std::ios::trunc);
-    out << CFStringToUTF8(CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-                                 nullptr, reinterpret_cast<const UniChar*>(text->text.data()),
-                                 static_cast<CFIndex>(text->text.size())))
-                              .get());
-    if (!out.flush()) {
-        std::filesystem::remove(*copy);
+    const std::string utf8 = CFStringToUTF8(CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(text->text.data()), static_cast<CFIndex>(text->text.size()))).get());
+    if (!platform::writeBytesToFileAtomically(utf8, *copy)) {
+        std::error_code ignored;
+        std::filesystem::remove(*copy, ignored);
         return std::nullopt;
     }
     return copy;

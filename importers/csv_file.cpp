@@ -142,26 +142,60 @@ bool CSVFile_XB::f_loadFromStringRepresentation_hasHeadings(CFStringRef text, bo
         assertionFailed("stringRep != nil");
         return false;
     }
-    const std::u16string& characters = text->characters();
-    CFRef<CFMutableArrayRef> rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    const auto copy = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
+    const std::u16string& characters = copy->characters();
+    std::vector<std::uint32_t> starts;
+    std::vector<std::u16string> row;
     std::size_t pos = 0;
     while (pos < characters.size()) {
-        std::vector<std::u16string> row;
+        const std::size_t start = pos;
+        row.clear();
         if (!readRow(characters, pos, row))
             break;
-        CFArrayAppendValue(rows, arrayOfStrings(row).get());
+        starts.push_back(static_cast<std::uint32_t>(start));
         while (pos < characters.size() && isLineBreak(characters[pos]))
             ++pos;
     }
     NSKeyValueChangeScope rowsChange(this, CFSTR("p_rows"));
     NSKeyValueChangeScope headingsChange(this, CFSTR("p_headings"));
     m_headings = {};
-    if (hasHeadings && CFArrayGetCount(rows) > 0) {
-        m_headings = CFRef<CFArrayRef>::retain(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(rows, 0)));
-        CFArrayRemoveValueAtIndex(rows, 0);
+    if (hasHeadings && !starts.empty()) {
+        std::size_t first = starts.front();
+        row.clear();
+        readRow(characters, first, row);
+        m_headings = arrayOfStrings(row);
+        starts.erase(starts.begin());
     }
-    m_rows = rows;
+    m_rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    m_text = copy;
+    m_rowStarts = std::move(starts);
     return true;
+}
+
+void CSVFile_XB::makeRowArrays() const
+{
+    if (!m_text)
+        return;
+    std::vector<std::u16string> row;
+    for (const std::uint32_t start : m_rowStarts) {
+        std::size_t pos = start;
+        row.clear();
+        readRow(m_text->characters(), pos, row);
+        CFArrayAppendValue(m_rows, arrayOfStrings(row).get());
+    }
+    m_text = {};
+    m_rowStarts = {};
+}
+
+CFArrayRef CSVFile_XB::p_rows() const
+{
+    makeRowArrays();
+    return m_rows.get();
+}
+
+CFIndex CSVFile_XB::f_rowCount() const
+{
+    return m_text ? static_cast<CFIndex>(m_rowStarts.size()) : CFArrayGetCount(m_rows.get());
 }
 
 NSString* CSVFile_XB::f_stringRepresentation() const
@@ -176,7 +210,7 @@ NSString* CSVFile_XB::f_stringRepresentation() const
     };
     if (m_headings)
         line(m_headings.get());
-    for (CFIndex i = 0; i < CFArrayGetCount(m_rows.get()); ++i)
+    for (CFIndex i = 0; i < CFArrayGetCount(p_rows()); ++i)
         line(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(m_rows.get(), i)));
     return NSString::stringWithCharacters(std::move(out));
 }
@@ -187,6 +221,8 @@ void CSVFile_XB::setP_rows(CFArrayRef rows)
         return;
     NSKeyValueChangeScope change(this, CFSTR("p_rows"));
     m_rows = CFRef<CFMutableArrayRef>::adopt(newSanitisedRows(rows));
+    m_text = {};
+    m_rowStarts = {};
 }
 
 void CSVFile_XB::setP_headings(CFArrayRef headings)
@@ -203,12 +239,14 @@ void CSVFile_XB::f_addRow(CFArrayRef values)
         assertionFailed("rowValues != nil");
         return;
     }
+    makeRowArrays();
     NSKeyValueChangeScope change(this, CFSTR("p_rows"));
     CFArrayAppendValue(m_rows, CFRef<CFArrayRef>::adopt(newSanitisedRow(values)).get());
 }
 
 void CSVFile_XB::f_removeRow(CFIndex rowIndex)
 {
+    makeRowArrays();
     if (rowIndex < 0 || rowIndex >= CFArrayGetCount(m_rows.get())) {
         assertionFailed("rowIndex < [m_rows count]");
         return;
@@ -223,7 +261,7 @@ CFStringRef CSVFile_XB::f_valueUnderHeading_atRow(CFStringRef heading, CFIndex r
         assertionFailed("m_headings != nil");
         return nullptr;
     }
-    if (rowIndex < 0 || rowIndex >= CFArrayGetCount(m_rows.get())) {
+    if (rowIndex < 0 || rowIndex >= f_rowCount()) {
         assertionFailed("rowIndex < [m_rows count]");
         return nullptr;
     }
@@ -233,6 +271,14 @@ CFStringRef CSVFile_XB::f_valueUnderHeading_atRow(CFStringRef heading, CFIndex r
         assertionFailed("headingIndex != NSNotFound");
         return nullptr;
     }
+    if (m_text) {
+        std::vector<std::u16string> values;
+        std::size_t pos = m_rowStarts[static_cast<std::size_t>(rowIndex)];
+        readRow(m_text->characters(), pos, values);
+        return column < static_cast<CFIndex>(values.size())
+                   ? NSString::stringWithCharacters(std::move(values[static_cast<std::size_t>(column)]))
+                   : nullptr;
+    }
     auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(m_rows.get(), rowIndex));
     return column < CFArrayGetCount(row) ? static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, column)) : nullptr;
 }
@@ -241,6 +287,6 @@ CSVFile_XB* CSVFile_XB::copyWithZone() const
 {
     auto* copy = new CSVFile_XB;
     copy->m_headings = CFRef<CFArrayRef>::adopt(m_headings ? newSanitisedRow(m_headings.get()) : nullptr);
-    copy->m_rows = CFRef<CFMutableArrayRef>::adopt(newSanitisedRows(m_rows.get()));
+    copy->m_rows = CFRef<CFMutableArrayRef>::adopt(newSanitisedRows(p_rows()));
     return copy;
 }

@@ -5,10 +5,17 @@
 // values with commas and lines with LF. Stored values are strings: other objects are stored as
 // their description. Failed expectations are reported with KQAssertionFailed and give the empty
 // result. One thread at a time.
+//
+// A table read from a text keeps the text and where each row starts in it, a few bytes a row: its
+// values are read from the text when asked for, and the rows become arrays only when asked for as
+// arrays (or changed).
 #pragma once
 
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
+
+#include <cstdint>
+#include <vector>
 
 class CSVFile_XB : public NSObject {
 public:
@@ -22,7 +29,8 @@ public:
     NSString* f_stringRepresentation() const;
 
     // Arrays of arrays of strings; never null.
-    CFArrayRef p_rows() const { return m_rows.get(); }
+    CFArrayRef p_rows() const;
+    CFIndex f_rowCount() const;
     void setP_rows(CFArrayRef rows);
     // An array of strings, or null without a heading row.
     CFArrayRef p_headings() const { return m_headings.get(); }
@@ -30,6 +38,7 @@ public:
     void f_addRow(CFArrayRef values);
     void f_removeRow(CFIndex rowIndex);
     // The row's value in the column of the first equal heading; null when the row is shorter.
+    // Autoreleased when the row is still read from its text.
     CFStringRef f_valueUnderHeading_atRow(CFStringRef heading, CFIndex rowIndex) const;
 
     // A deep copy; the caller releases it.
@@ -38,7 +47,11 @@ public:
 
 private:
     CSVFile_XB();
+    // The rows still in the text made arrays.
+    void makeRowArrays() const;
 
     CFRef<CFArrayRef> m_headings;
-    CFRef<CFMutableArrayRef> m_rows;
+    mutable CFRef<CFMutableArrayRef> m_rows;
+    mutable CFRef<CFStringRef> m_text;
+    mutable std::vector<std::uint32_t> m_rowStarts;
 };

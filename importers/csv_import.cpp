@@ -5,13 +5,12 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "importers/import_timeline.h"
+#include "platform/appkit/file_data.h"
 #include "platform/cf/text_detection.h"
 #include "ui/logging.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -123,7 +122,7 @@ bool CSVImporter_XB::f_runImport_importWarning(NSError** error, NSError** warnin
 {
     if (warning)
         *warning = nullptr;
-    const CFIndex lines = CFArrayGetCount(m_csvFile.p_rows());
+    const CFIndex lines = m_csvFile.f_rowCount();
     unsigned failed = 0;
     for (CFIndex first = 0; first < lines; first += kLinesPerPool) {
         NSAutoreleasePool pool;
@@ -158,12 +157,16 @@ CSVImportController_XB::~CSVImportController_XB()
 
 bool CSVImportController_XB::f_userChoseFile_error(const std::string& path, NSError** error)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in)
-        bytes << in.rdbuf();
-    const std::optional<platform::text::DetectedText> text =
-        in ? platform::text::decodeDetectingEncoding(bytes.str()) : std::nullopt;
+    std::string bytes;
+    const platform::FileReadFailure failure = platform::readRegularFile(path, kMaximumCSVFileBytes, bytes);
+    if (failure == platform::FileReadFailure::tooLarge) {
+        kq_putErrorInto_description_longDescription(error, KQTranslate(CFSTR("The file couldn't be opened."), nullptr),
+                                                    KQTranslate(CFSTR("The file is larger than 256 MB."), nullptr));
+        return false;
+    }
+    std::optional<platform::text::DetectedText> text =
+        failure == platform::FileReadFailure::none ? platform::text::decodeDetectingEncoding(bytes) : std::nullopt;
+    bytes = std::string();
     if (!text) {
         kq_putErrorInto_description_longDescription(
             error, KQTranslate(CFSTR("The file couldn't be opened."), nullptr),
@@ -176,8 +179,7 @@ bool CSVImportController_XB::f_userChoseFile_error(const std::string& path, NSEr
             KQTranslate(CFSTR("A CSV file for this import begins with a line of column headings."), nullptr));
         return false;
     }
-    auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-        nullptr, reinterpret_cast<const UniChar*>(text->text.data()), static_cast<CFIndex>(text->text.size())));
+    const auto string = CFRef<CFStringRef>::retain(NSString::stringWithCharacters(std::move(text->text)));
     if (m_csvFile)
         m_csvFile->release();
     m_csvFile = CSVFile_XB::init();

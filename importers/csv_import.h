@@ -9,9 +9,13 @@
 #include "importers/csv_time_getter.h"
 #include "importers/importer_framework.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The largest CSV file read.
+inline constexpr std::size_t kMaximumCSVFileBytes = std::size_t{256} << 20;
 
 // One run of the import into a timeline.
 class CSVImporter_XB {

@@ -1,6 +1,7 @@
 #include "importers/edit_list_import.h"
 
 #include "importers/import_failures.h"
+#include "importers/imported_items.h"
 #include "importers/provider_files.h"
 
 #include "core/numbers_text.h"
@@ -12,16 +13,16 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/player/file_chooser.h"
+#include "platform/appkit/file_data.h"
 #include "platform/cf/encoding.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_order.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <vector>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -74,8 +75,65 @@ double editListSeconds(const std::u16string& field)
 
 long editListNumber(const std::u16string& field) { return CFStringGetIntValue(editListString(field).get()); }
 
-// One line into the timeline; false when the import ends here.
-bool readLine(FieldReader& fields, Time_Line__& timeline)
+// Where the lines of an edit list go: into a timeline, or into counts that bound them (and end the
+// reading once past a bound).
+class TimelineLines {
+public:
+    explicit TimelineLines(Time_Line__& timeline) : timeline_(timeline) {}
+    SInt32 row(const std::u16string& name)
+    {
+        const auto rowName = editListString(name);
+        const SInt32 found = timeline_.Get_Row_with_category_Name_cf(rowName.get());
+        return found ? found : timeline_.Get_or_Add_row_with_Name_cf(rowName.get());
+    }
+    SInt32 instance(SInt32 row, const std::u16string& start, const std::u16string& end)
+    {
+        return timeline_.Add_Instance(row, editListSeconds(start), editListSeconds(end), 0, 0);
+    }
+    void label(SInt32 row, SInt32 instance, const std::u16string& label)
+    {
+        const auto text = editListString(label);
+        const void* one[] = {text.get()};
+        const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, one, 1, &kCFTypeArrayCallBacks));
+        timeline_.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
+    }
+
+    bool done() const { return false; }
+
+private:
+    Time_Line__& timeline_;
+};
+
+class CountedLines {
+public:
+    SInt32 row(const std::u16string& name)
+    {
+        if (rows_.size() <= kMaximumImportedRows)
+            rows_.insert(name);
+        return 0;
+    }
+    SInt32 instance(SInt32, const std::u16string&, const std::u16string&)
+    {
+        ++instances_;
+        return 0;
+    }
+    void label(SInt32, SInt32, const std::u16string&) { ++labels_; }
+    bool done() const { return !withinBounds(); }
+    bool withinBounds() const
+    {
+        return rows_.size() <= kMaximumImportedRows && instances_ <= kMaximumImportedInstances &&
+               labels_ <= kMaximumImportedLabels;
+    }
+
+private:
+    std::unordered_set<std::u16string> rows_;
+    std::size_t instances_ = 0;
+    std::size_t labels_ = 0;
+};
+
+// One line to the lines' target; false when the import ends here.
+template <typename Target>
+bool readLine(FieldReader& fields, Target& target)
 {
     auto start = fields.next();
     if (start && start->empty())
@@ -88,42 +146,37 @@ bool readLine(FieldReader& fields, Time_Line__& timeline)
     const auto name = fields.next();
     if (!name)
         return false;
-    const auto rowName = editListString(*name);
-    SInt32 row = timeline.Get_Row_with_category_Name_cf(rowName.get());
-    if (!row)
-        row = timeline.Get_or_Add_row_with_Name_cf(rowName.get());
+    const SInt32 row = target.row(*name);
     const auto number = fields.next();
     if (number && editListNumber(*number) > 0) {
-        const SInt32 instance = timeline.Add_Instance(row, editListSeconds(*start), editListSeconds(*end), 0, 0);
+        const SInt32 instance = target.instance(row, *start, *end);
         const auto count = fields.next();
         for (long n = count ? editListNumber(*count) : 0; n > 0; --n) {
             const auto label = fields.next();
             if (!label)
                 return false;
-            const auto text = editListString(*label);
-            const void* one[] = {text.get()};
-            const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, one, 1, &kCFTypeArrayCallBacks));
-            timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
+            target.label(row, instance, *label);
         }
     }
     return fields.skipLine();
 }
 
-std::optional<std::vector<UInt8>> bytesOf(const std::string& path)
+template <typename Target>
+void readLines(CFStringRef text, Target& target)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::vector<UInt8>(std::istreambuf_iterator<char>(file), {});
+    FieldReader fields(text->characters());
+    if (fields.skipLine()) {
+        while (!target.done() && readLine(fields, target)) {
+        }
+    }
 }
 
-CFRef<CFStringRef> decoded(const std::vector<UInt8>& bytes, CFStringEncoding encoding)
+CFRef<CFStringRef> decoded(std::string_view bytes, CFStringEncoding encoding)
 {
-    std::size_t skip = 0;
-    if (encoding == kCFStringEncodingUTF8 && bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        skip = 3;
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(nullptr, bytes.data() + skip,
-                                                             static_cast<CFIndex>(bytes.size() - skip), encoding,
+    if (encoding == kCFStringEncodingUTF8 && bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
+                                                             static_cast<CFIndex>(bytes.size()), encoding,
                                                              encoding == kCFStringEncodingUnicode));
 }
 
@@ -155,12 +208,12 @@ WindowRef targetWindow()
 
 CFRef<CFStringRef> EDIT_LIST_File_v2__Read_Text(const std::string& path)
 {
-    const auto bytes = bytesOf(path);
-    if (!bytes)
+    std::string bytes;
+    if (platform::readRegularFile(path, kMaximumEditListTextBytes, bytes) != platform::FileReadFailure::none)
         return {};
     for (CFStringEncoding encoding :
          {kCFStringEncodingUTF8, kCFStringEncodingUnicode, kCFStringEncodingMacRoman, kCFStringEncodingASCII}) {
-        auto text = decoded(*bytes, encoding);
+        auto text = decoded(bytes, encoding);
         if (text && CFStringFind(text.get(), CFSTR("start time"), 0).location != kCFNotFound)
             return text;
     }
@@ -180,13 +233,16 @@ SInt32 IMPORT___Edit_List_into_Timline_from_CFString_y703(WindowRef window, CFSt
 
 void EDIT_LIST__Read_into_Timeline(Time_Line__& timeline, CFStringRef text)
 {
-    const std::u16string characters = text->characters();
-    FieldReader fields(characters);
-    if (fields.skipLine()) {
-        while (readLine(fields, timeline)) {
-        }
-    }
+    TimelineLines target(timeline);
+    readLines(text, target);
     EDIT_LIST__Fit_Timeline_to_Instances(timeline);
+}
+
+bool EDIT_LIST__Within_Bounds(CFStringRef text)
+{
+    CountedLines counts;
+    readLines(text, counts);
+    return counts.withinBounds();
 }
 
 void EDIT_LIST__Fit_Timeline_to_Instances(Time_Line__& timeline)
@@ -207,6 +263,11 @@ SInt32 Open_and_Import_EDIT_LIST_File_v2(const std::string& path)
     const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
     if (!text) {
         IMPORT__Tell_Failure(CFSTR("This file does not look like an Edit list."));
+        return 1;
+    }
+    if (!EDIT_LIST__Within_Bounds(text.get())) {
+        IMPORT__Tell_Failure(CFSTR("This edit list has more than 10,000 rows, 1,000,000 instances or 4,000,000 labels, "
+                                   "more than one import takes."));
         return 1;
     }
     const WindowRef front = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);

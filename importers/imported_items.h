@@ -14,7 +14,13 @@
 #include "platform/toolbox/windows/window.h"
 #include "platform/cf/types.h"
 
+#include <cstddef>
 #include <memory>
+
+// The most rows, instances and labels one import may add (as many as an XML edit list holds).
+inline constexpr std::size_t kMaximumImportedRows = 10'000;
+inline constexpr std::size_t kMaximumImportedInstances = 1'000'000;
+inline constexpr std::size_t kMaximumImportedLabels = 4'000'000;
 
 class Time_Line__;
 

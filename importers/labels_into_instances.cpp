@@ -42,38 +42,43 @@ bool continueWithOtherCount(SInt32 selected, std::size_t lines)
 
 }  // namespace
 
-std::vector<std::vector<std::string>> IMPORT__Label_Lines(std::string_view bytes)
+std::size_t IMPORT__Read_Label_Lines(std::string_view bytes, const std::function<bool(const LabelLine&)>& visit)
 {
-    std::vector<std::vector<std::string>> lines(1);
+    LabelLine line;
+    std::size_t lines = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const auto end = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(), endsField);
         const std::size_t stop = static_cast<std::size_t>(end - bytes.begin());
         if (stop - start > kLabelFieldLimit)
             break;
-        lines.back().emplace_back(bytes.substr(start, stop - start));
+        line.push_back(bytes.substr(start, stop - start));
         if (stop == bytes.size())
             break;
         const char terminator = bytes[stop];
-        if (terminator == '\r' || (terminator == '\n' && (stop == 0 || bytes[stop - 1] != '\r')))
-            lines.emplace_back();
+        if (terminator == '\r' || (terminator == '\n' && (stop == 0 || bytes[stop - 1] != '\r'))) {
+            ++lines;
+            if (!visit(line))
+                return lines;
+            line.clear();
+        }
         start = stop + 1;
     }
-    if (lines.back().empty())
-        lines.pop_back();
-    return lines;
+    if (line.empty())
+        return lines;
+    visit(line);
+    return lines + 1;
 }
 
-SInt32 IMPORT__Add_Label_Lines_to_selected_instances(Time_Line__& timeline,
-                                                    const std::vector<std::vector<std::string>>& lines)
+SInt32 IMPORT__Add_Label_Lines_to_selected_instances(Time_Line__& timeline, std::string_view bytes)
 {
     SInt32 added = 0;
     SInt32 row = 0;
     SInt32 instance = 0;
-    for (const std::vector<std::string>& line : lines) {
+    IMPORT__Read_Label_Lines(bytes, [&](const LabelLine& line) {
         if (!timeline.Get_Next_Selected_Instance(row, instance, row, instance))
-            break;
-        for (const std::string& text : line) {
+            return false;
+        for (const std::string_view text : line) {
             if (text.empty() || timeline.Is_Label_Str_In_Instance_V2(row, instance, text))
                 continue;
             Str255 label;
@@ -83,7 +88,8 @@ SInt32 IMPORT__Add_Label_Lines_to_selected_instances(Time_Line__& timeline,
             timeline.changed_since_save = 1;
             ++added;
         }
-    }
+        return true;
+    });
     return added;
 }
 
@@ -108,9 +114,9 @@ SInt32 IMPORT___labels_into_selected_instances()
         return -4;
     std::string bytes;
     platform::readRegularFile(path, kLabelFileLimit, bytes);
-    const auto lines = IMPORT__Label_Lines(bytes);
-    if (static_cast<std::size_t>(selected) == lines.size() || continueWithOtherCount(selected, lines.size()))
-        IMPORT__Add_Label_Lines_to_selected_instances(*timeline, lines);
+    const std::size_t lines = IMPORT__Read_Label_Lines(bytes, [](const LabelLine&) { return true; });
+    if (static_cast<std::size_t>(selected) == lines || continueWithOtherCount(selected, lines))
+        IMPORT__Add_Label_Lines_to_selected_instances(*timeline, bytes);
     if ((timeline = timelineOfWindow(window)))
         TIMELINE__window_calls().draw_content(*timeline);
     KQAnalyticsReporter::logInfoWithOp_func("import", "Tab_Delimited");

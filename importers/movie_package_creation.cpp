@@ -8,11 +8,14 @@
 #include "platform/cf/plist.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/saving/replacement_package.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace KQMoviePackageCreation {
@@ -39,19 +42,13 @@ std::string partName(std::size_t number)
     return name;
 }
 
-// Renames the file, or across volumes copies it and deletes the source.
+// Renames the file, or across volumes copies it whole under a fresh name and deletes the source.
 bool moveFile(const fs::path& from, const fs::path& to, std::string& error)
 {
-    std::error_code failure;
-    fs::rename(from, to, failure);
-    if (failure == std::errc::cross_device_link) {
-        failure.clear();
-        if (fs::copy_file(from, to, fs::copy_options::overwrite_existing, failure))
-            fs::remove(from, failure);
-    }
-    if (failure)
-        error = "The movie \"" + from.string() + "\" could not be moved into the package: " + failure.message();
-    return !failure;
+    if (platform::saving::moveFileReplacing(from.string(), to.string()))
+        return true;
+    error = "The movie \"" + from.string() + "\" could not be moved into the package: " + std::strerror(errno);
+    return false;
 }
 
 bool writeReferenceMovie(const std::vector<fs::path>& parts, const std::string& path, std::string& error,

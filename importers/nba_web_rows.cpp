@@ -1,6 +1,7 @@
 #include "importers/nba_web_rows.h"
 
 #include "importers/imported_items.h"
+#include "importers/pasted_report_text.h"
 
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -128,34 +129,6 @@ void normaliseCharacters(Text& text)
     }
 }
 
-// Leading spaces and runs of spaces go, a space before a line end goes, and a colon followed by
-// three characters at or above ':' (a label glued to its word) gets a space after it.
-void tidySpaces(Text& text)
-{
-    bool spaceBefore = true;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char16_t c = text[i];
-        if (c == u' ') {
-            if (spaceBefore) {
-                text.erase(i, 1);
-                continue;
-            }
-            spaceBefore = true;
-            ++i;
-            continue;
-        }
-        spaceBefore = false;
-        if (c == u'\r' && i >= 2 && text[i - 1] == u' ') {
-            text.erase(i - 1, 1);
-            continue;
-        }
-        if (c == u':' && i + 3 < text.size() && text[i + 1] >= u':' && text[i + 2] >= u':' && text[i + 3] >= u':')
-            text.insert(i + 1, 1, u' ');
-        ++i;
-    }
-}
-
 Lines splitLines(const Text& text)
 {
     Lines lines;
@@ -190,30 +163,34 @@ struct Rows {
     bool found = false;
 };
 
-// Points rows ("[...]" lines) and period ends.
+// Points rows ("[...]" lines) and period ends. A points row taken out of the lines is no longer
+// their neighbour; the lines are moved once, into a new list.
 void pointsPass(Lines& lines, Rows& rows)
 {
+    Lines kept;
+    kept.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Text& line = lines[i];
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
             line = line.substr(1, line.size() - 2);
             if (i + 2 < lines.size()) {
                 if (lines[i + 1].size() < 2) {
-                    if (i > 0) {
-                        rows.points.push_back(line + u' ' + lines[i - 1]);
-                        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i--));
+                    if (!kept.empty()) {
+                        rows.points.push_back(line + u' ' + kept.back());
+                        continue;
                     }
-                } else if (timeAt(lines, static_cast<std::ptrdiff_t>(i) - 1)) {
-                    rows.points.push_back(lines[i - 1] + u' ' + line);
-                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i--));
+                } else if (!kept.empty() && isTime(kept.back())) {
+                    rows.points.push_back(kept.back() + u' ' + line);
                     rows.found = true;
+                    continue;
                 }
             }
-            continue;
-        }
-        if (startsWithIgnoringCase(line, kEndOf))
+        } else if (startsWithIgnoringCase(line, kEndOf)) {
             rows.points.emplace_back(kChangePeriod);
+        }
+        kept.push_back(std::move(line));
     }
+    lines = std::move(kept);
 }
 
 // Where a line holding two records splits: after its first ")" when it has two "(" (any side), else
@@ -289,25 +266,28 @@ void twoRecordPass(Lines& lines)
     lines = std::move(done);
 }
 
-// An assist line gets a copy of its shot's time on its own side.
+// An assist line gets a copy of its shot's time on its own side; the walk goes on at the line after
+// it. The lines are moved once, into a new list.
 void assistPass(Lines& lines, Rows& rows)
 {
+    Lines done;
+    done.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!startsWithIgnoringCase(lines[i], u"Assist:") || i + 2 >= lines.size())
-            continue;
-        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(i);
-        if (isTime(lines[i + 1])) {
-            const Text time = lines[i + 1];
-            lines.insert(at, {time, Text()});
-            i += 2;   // the walk goes on at the time after the assist line
-            rows.found = true;
-        } else if (i >= 2 && isTime(lines[i - 2])) {
-            const Text time = lines[i - 2];
-            lines.insert(at, {Text(), time});
-            i += 2;
-            rows.found = true;
+        if (startsWithIgnoringCase(lines[i], u"Assist:") && i + 2 < lines.size()) {
+            if (isTime(lines[i + 1])) {
+                done.push_back(lines[i + 1]);
+                done.emplace_back();
+                rows.found = true;
+            } else if (done.size() >= 2 && isTime(done[done.size() - 2])) {
+                const Text time = done[done.size() - 2];
+                done.emplace_back();
+                done.push_back(time);
+                rows.found = true;
+            }
         }
+        done.push_back(std::move(lines[i]));
     }
+    lines = std::move(done);
 }
 
 void rowPass(const Lines& lines, Rows& rows)
@@ -386,7 +366,7 @@ SInt32 NBA_Play_By_Play__Clean_String(CFMutableStringRef text)
         showCleaningFailure();
         return 1;
     }
-    tidySpaces(characters);
+    TidyReportSpaces(characters, false);
     return 0;
 }
 

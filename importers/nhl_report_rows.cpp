@@ -1,10 +1,12 @@
 #include "importers/nhl_report_rows.h"
 
 #include "importers/imported_items.h"
+#include "importers/pasted_report_text.h"
 
 #include "platform/cf/string.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 SInt32 g_NHL_Number_Of_Timelines = 1;
 
@@ -96,11 +98,9 @@ public:
     {
         if (time != time_) {
             time_ = time;
-            names_.assign(1, name);
-            return name;
+            counts_.clear();
         }
-        const auto k = std::ranges::count(names_, name);
-        names_.push_back(name);
+        const long k = counts_[name]++;
         if (k == 0)
             return name;
         std::string suffix = " (" + std::to_string(k) + ")";
@@ -109,7 +109,7 @@ public:
 
 private:
     long time_ = 0;
-    std::vector<std::u16string> names_;
+    std::unordered_map<std::u16string, long> counts_;
 };
 
 void fillReportPlay(generic_import_item_class& item, const NHL_Fields& event, std::u16string& firstTeam,
@@ -150,9 +150,11 @@ bool isReportShiftHeader(const std::u16string& line)
 
 // Each header marker with a line after it goes, with the two reportLines after it when two or more
 // follow; when the last line of 4 or more characters before it was no marker, the two reportLines before
-// it give way to one line of thirty zeros.
+// it give way to one line of thirty zeros. The lines are moved once, into a new list.
 std::vector<std::u16string> withoutReportShiftHeaders(std::vector<std::u16string> all)
 {
+    std::vector<std::u16string> kept;
+    kept.reserve(all.size());
     bool lastWasMarker = true;
     std::size_t at = 0;
     while (at < all.size()) {
@@ -161,19 +163,17 @@ std::vector<std::u16string> withoutReportShiftHeaders(std::vector<std::u16string
         if (!marker || after == 0) {
             if (all[at].size() >= kSmallestReportEventLine)
                 lastWasMarker = marker;
-            ++at;
+            kept.push_back(std::move(all[at++]));
             continue;
         }
-        const std::size_t end = at + 1 + (after >= 2 ? 2 : 0);
-        const bool placeholder = !lastWasMarker;
-        const std::size_t begin = placeholder ? at - std::min<std::size_t>(at, 2) : at;
-        all.erase(all.begin() + static_cast<std::ptrdiff_t>(begin), all.begin() + static_cast<std::ptrdiff_t>(end));
-        if (placeholder)
-            all.insert(all.begin() + static_cast<std::ptrdiff_t>(begin), std::u16string(30, u'0'));
-        at = begin + (placeholder ? 1 : 0);
+        at += 1 + (after >= 2 ? 2 : 0);
+        if (!lastWasMarker) {
+            kept.resize(kept.size() - std::min<std::size_t>(kept.size(), 2));
+            kept.emplace_back(30, u'0');
+        }
         lastWasMarker = true;
     }
-    return all;
+    return kept;
 }
 
 std::size_t reportWordCount(const std::u16string& text) { return splitReport(text, u' ').size(); }
@@ -202,36 +202,7 @@ SInt32 NHL_Play_By_Play__Clean_String(std::u16string& text)
 {
     if (text.size() < 2)
         return 1;
-    bool afterSpace = true;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const char16_t c = text[at];
-        if (c == u'\0') {
-            text.erase(at, 1);
-            continue;
-        }
-        if (c == u' ') {
-            if (afterSpace) {
-                text.erase(at, 1);
-                continue;
-            }
-            afterSpace = true;
-            ++at;
-            continue;
-        }
-        afterSpace = false;
-        if (c == u'\r' && at >= 2 && text[at - 1] == u' ') {
-            text.erase(at - 1, 1);
-            continue;
-        }
-        if (c == u':' && at + 3 < text.size() && text[at + 1] >= u':' && text[at + 2] >= u':' && text[at + 3] >= u':') {
-            text.insert(at + 1, 1, u' ');
-            at += 2;
-            afterSpace = true;
-            continue;
-        }
-        ++at;
-    }
+    TidyReportSpaces(text, true);
     return 0;
 }
 

@@ -96,3 +96,32 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> names)
         sorted.push_back(std::move(names[i]));
     return sorted;
 }
+
+void TidyReportSpaces(std::u16string& text, bool dropNul)
+{
+    std::u16string tidied;
+    tidied.reserve(text.size());
+    bool afterSpace = true;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at];
+        if (c == u'\0' && dropNul)
+            continue;
+        if (c == u' ') {
+            if (!afterSpace)
+                tidied.push_back(c);
+            afterSpace = true;
+            continue;
+        }
+        afterSpace = false;
+        if (c == u'\r' && tidied.size() >= 2 && tidied.back() == u' ') {
+            tidied.back() = c;
+            continue;
+        }
+        tidied.push_back(c);
+        if (c == u':' && at + 3 < text.size() && text[at + 1] >= u':' && text[at + 2] >= u':' && text[at + 3] >= u':') {
+            tidied.push_back(u' ');
+            afterSpace = true;
+        }
+    }
+    text = std::move(tidied);
+}

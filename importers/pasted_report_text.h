@@ -1,4 +1,4 @@
-// Text helpers of the pasted play-by-play reports, on UTF-8 text.
+// Text helpers of the pasted play-by-play reports, on UTF-8 text (and one on UTF-16 text).
 #pragma once
 
 #include <string>
@@ -18,3 +18,8 @@ std::string SurnameAndInitial(const std::string& surname, const std::string& giv
 bool ContainsIgnoringCase(std::string_view text, std::string_view needle);
 // The names in the order of the localized comparison that ignores case.
 std::vector<std::string> SortedIgnoringCase(std::vector<std::string> names);
+// The spaces of a pasted table tidied in one pass: leading spaces and runs of spaces go, a space
+// before a carriage return goes (from the third character on), and a colon followed by three
+// characters at or above ':' (a label glued to its word) gets a space after it; with dropNul, NUL
+// characters go as well.
+void TidyReportSpaces(std::u16string& text, bool dropNul);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -64,27 +66,31 @@ void appendTitle(std::u16string& title, const std::u16string& part)
 }
 
 // The end of every record: 60 s after the last entry's start, then one second before the next
-// instance of its row. Records for which keep is false keep their end.
+// instance of its row (the earliest of its row that starts over a second after it). Records for
+// which keep is false keep their end.
 template <typename Keep> void setEnds(generic_IMPORT_class& list, Keep keep)
 {
     const SInt32 room = list.Room();
     if (room == 0)
         return;
     const double last = list.Item(room - 1)->start_time + kPastedSpan;
-    for (SInt32 n = 0; n < room; ++n)
-        list.Item(n)->end_time = last;
+    std::unordered_map<std::u16string, std::vector<double>> startsOfRow;
     for (SInt32 n = 0; n < room; ++n) {
         generic_import_item_class& item = *list.Item(n);
-        if (!keep(item))
+        item.end_time = last;
+        if (item.row_name)
+            startsOfRow[item.row_name->characters()].push_back(item.start_time);
+    }
+    for (auto& [name, starts] : startsOfRow)
+        std::ranges::sort(starts);
+    for (SInt32 n = 0; n < room; ++n) {
+        generic_import_item_class& item = *list.Item(n);
+        if (!keep(item) || !item.row_name)
             continue;
-        for (SInt32 other = 0; other < room; ++other) {
-            const generic_import_item_class& next = *list.Item(other);
-            if (other == n || !next.row_name || !item.row_name || !CFEqual(next.row_name.get(), item.row_name.get()))
-                continue;
-            const double before = next.start_time - 1;
-            if (before > item.start_time && before < item.end_time)
-                item.end_time = before;
-        }
+        const std::vector<double>& starts = startsOfRow[item.row_name->characters()];
+        const auto next = std::ranges::partition_point(starts, [&](double start) { return start - 1 <= item.start_time; });
+        if (next != starts.end() && *next - 1 < item.end_time)
+            item.end_time = *next - 1;
     }
 }
 

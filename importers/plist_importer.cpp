@@ -9,6 +9,7 @@
 #include "importers/champion_data_exchange.h"
 #include "importers/plist_import_accessory.h"
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
@@ -151,7 +152,8 @@ void PListImporter::remove_unwanted_tags(const std::string& path)
         if (close != std::string::npos && close - at < 1000)
             text->erase(at, close + 1 - at);
     }
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << *text;
+    // Left with its tags when it cannot be replaced: they only slow the reading.
+    platform::writeBytesToFileAtomically(*text, path);
 }
 
 void PListImporter::setupFilesToImportFrom(const std::string& path)

@@ -3,6 +3,7 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
+#include "platform/saving/replacement_file.h"
 #include "ui/logging.h"
 
 #include <atomic>
@@ -122,9 +123,12 @@ bool copyFile(const std::string& source, const std::string& destination, const s
     XBLogMsg("%s: starting copy", nameOf(source).c_str());
     std::error_code error;
     const fs::path folder = fs::path(destination).parent_path();
-    const bool copied = !cancelled && fs::is_directory(folder, error) &&
-                        fs::copy_file(source, folder / fs::path(source).filename(),
-                                      fs::copy_options::overwrite_existing, error);
+    bool copied = !cancelled && fs::is_directory(folder, error);
+    if (copied) {
+        // Whole under a fresh name first: an older copy stays until the new one is complete.
+        platform::saving::ReplacementFile copy((folder / fs::path(source).filename()).string());
+        copied = copy.copyFrom(source) && copy.commit();
+    }
     XBLogMsg("%s: finishing copy (wasSuccessful = %s)", nameOf(source).c_str(), copied ? "YES" : "NO");
     return copied;
 }

@@ -4,7 +4,9 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "remote/outbound_connections.h"
+#include "ui/file_failures.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -138,5 +140,8 @@ void COMM__saveConnections()
         ++n;
     }
     NSUserDefaults::standardUserDefaults()->setObject_forKey(number(1.0).get(), CFSTR("Communication Version"));
-    NSUserDefaults::standardUserDefaults()->synchronize();
+    if (!NSUserDefaults::standardUserDefaults()->synchronize()) {
+        const int failure = errno;
+        Tell_File_Not_Saved(platform::kUserDefaultsFileName, File_Error_Reason(failure).get());
+    }
 }

@@ -11,5 +11,5 @@
 // missing or mistyped key (a console line names it), and after entry 10001.
 void COMM__loadConnections();
 // Replaces the saved entries by the connections of the list that were entered by hand, and writes
-// the user defaults.
+// the user defaults; the user is told when they could not be written.
 void COMM__saveConnections();

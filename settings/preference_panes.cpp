@@ -52,7 +52,9 @@ constexpr PaneControl kTimelineControls[] = {
      "Combine timelines into one video and one audio track", PaneControlKind::toggle},
     {"auto_save_timeline_data", "Save timelines automatically", PaneControlKind::toggle},
     {"save_timeline_as_xml", "Convert older timelines when searching", PaneControlKind::toggle},
-    {"Open_timelines_with_playhead_set_to_start", "Open timelines with the playhead at the start", PaneControlKind::toggle},
+    // A timeline among the recent items keeps the time where it was left.
+    {"Open_timelines_with_playhead_set_to_start", "Open timelines with the playhead at the start, unless opened recently",
+     PaneControlKind::toggle},
     {"Group_timeline_and_movie_windows_v2", "Group timeline and movie windows", PaneControlKind::toggle},
     {"sort_new_timeline_rows_during_coding", "Sort new rows during coding", PaneControlKind::toggle},
     {"use_timecode_when_linking_movie_to_timeline", "Use timecode when linking a movie", PaneControlKind::toggle},
@@ -85,14 +87,28 @@ constexpr PaneControl kWebControls[] = {
     {"system_sites_folder", "Computer web site folder:", PaneControlKind::folder},
 };
 
+// Files the program writes give the group and everyone either reading or reading and writing.
+constexpr PaneChoice kAccessPermissions[] = {{"read", 0}, {"read & write", 1}};
 constexpr PaneControl kGeneralSpecial[] = {
-    {"full_screen_output_index", "Full screen output", PaneControlKind::listPosition},
+    {"Always_disable_movie_hardware_acceleration", "Always disable movie hardware acceleration", PaneControlKind::toggle},
+    {"Disable_movie_hardware_acceleration_during_capture", "Disable movie hardware acceleration during capture",
+     PaneControlKind::toggle},
+    {"auto_load_files", "Auto load files", PaneControlKind::toggle},
+    {"automaticallyCheckForUpdates", "Check for updates automatically", PaneControlKind::toggle},
+    {"everyone_access_permissions", "Everyone access permissions:", PaneControlKind::choice, kAccessPermissions},
+    {"full_screen_output_index", "Full screen output:", PaneControlKind::listPosition},
+    {"group_access_permissions", "Group access permissions:", PaneControlKind::choice, kAccessPermissions},
 };
 
 constexpr PaneChoice kMovieProportions[] = {
     {"Use movie proportions", 1}, {"Use full screen", 2}, {"Use natural size", 3}, {"4 x 3", 4}, {"16 x 9", 5}};
 constexpr PaneControl kMoviesSpecial[] = {
+    {"auto_play_movies_created", "Auto play movies created", PaneControlKind::toggle},
+    {"duration_of_text_movies_for_instances", "Duration of text movies for instances (seconds):", PaneControlKind::real},
     {"present_movie_proportions", "present movie proportions", PaneControlKind::choice, kMovieProportions},
+};
+constexpr PaneControl kWindowsSpecial[] = {
+    {"maximum_number_of_instance_movies", "Maximum number of instance movies:", PaneControlKind::integer},
 };
 
 // The maximum-update menu: seconds stored per item.
@@ -418,7 +434,7 @@ std::vector<CFRef<CFStringRef>> pref_general::listItems(const char* key)
 }
 
 pref_Windows_controller::pref_Windows_controller()
-    : pref_family_controller("Windows", "pref_Window")
+    : pref_family_controller("Windows", "pref_Window", kWindowsSpecial)
 {
 }
 

@@ -1,5 +1,6 @@
 #include "settings/preferences_window.h"
 
+#include "core/developer_mode.h"
 #include "core/translation.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -125,7 +126,8 @@ void preferences_WX::buildList()
         KQPreferencePane* (*make)();
     };
     // The flagging, remote and developer panes are built above the window: their rows hold slots;
-    // the Movies pane gets its hotkey buttons there.
+    // the Movies pane gets its hotkey buttons there. The developer pane is listed in developer mode
+    // only.
     static const Pane kPanes[] = {
         {"General", "NSPreferencesGeneral", 0, []() -> KQPreferencePane* { return new pref_general(); }},
         {"Capture", "icon-preferences-capture.png", 0, []() -> KQPreferencePane* { return new pref_capture_WX(); }},
@@ -150,10 +152,12 @@ void preferences_WX::buildList()
         {"Developer", "NSComputer", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Developer"); }},
     };
     for (const Pane& pane : kPanes) {
+        const bool developerPane = std::string(pane.title) == "Developer";
+        if (developerPane && !KQDeveloperMode())
+            continue;
         const auto english = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pane.title));
-        CFStringRef title = std::string(pane.title) == "Developer"
-                                ? english.get()
-                                : KQTranslate(english.get(), CFSTR("Preference title. Make short"));
+        CFStringRef title =
+            developerPane ? english.get() : KQTranslate(english.get(), CFSTR("Preference title. Make short"));
         push_preferenceWithName_imageName_viewController(title, pane.image, pane.icon, pane.make());
     }
 }
@@ -191,6 +195,7 @@ void preferences_WX::loadWindow()
     const CGFloat width = kListWidth + 400;
     auto* window = new NSWindow(NSMakeRect(0, 0, width, height), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
     window->setReleasedWhenClosed(false);
+    window->setShowsMainMenu(false);   // its commands are its buttons
     window->setTitle(KQTranslate(CFSTR("Preferences"), CFSTR("Preferences window title")));
     auto* content = new NSView(NSMakeRect(0, 0, width, height));
     NSWindow_setContentView(window, content);
@@ -427,6 +432,22 @@ bool preferences_WX::windowShouldClose(NSWindow*)
 {
     revertEdits();
     return true;
+}
+
+void preferences_WX::windowWillClose(NSWindow* closing)
+{
+    if (observingMoves_)
+        NSNotificationCenter::defaultCenter()->removeObserver(moveToken_);
+    observingMoves_ = false;
+    m_outlineView->setDataSource(nullptr);
+    m_outlineView->setDelegate(nullptr);
+    closing->setDelegate(nullptr);
+    WINDOW_LIST_PRV__Remove_Window(closing);
+    CFRetain(closing);   // lives until the close under way has finished
+    CFAutorelease(closing);
+    setWindow(nullptr);
+    m_leftView = m_rightView = m_selectionView = m_buttons = nullptr;
+    m_outlineView = nullptr;
 }
 
 bool preferences_WX::tryToPerform_with(CFStringRef action, NSObject* sender)

@@ -1,7 +1,8 @@
 // The preferences window: the list of preference panes on the left, the selected pane's view on
 // the right, OK, Cancel and Default below. It decides when the preference store takes its Cancel
 // snapshot (the window shown from hidden), saves (OK), reverts (Cancel and the close box) or
-// resets to defaults (Default: the shown pane). One controller for the run. Main thread only.
+// resets to defaults (Default: the shown pane). One controller and one set of panes for the run;
+// each opening after a close gets a new window. Main thread only.
 #pragma once
 
 #include "platform/appkit/notification_center.h"
@@ -61,6 +62,9 @@ public:
 
     // The close box is Cancel: the edits of the shown panes are put back.
     bool windowShouldClose(NSWindow* sender) override;
+    // A closed window cannot be shown again: the controller lets it go, and the next showing
+    // builds a new one around the same panes.
+    void windowWillClose(NSWindow* window) override;
 
 private:
     preferences_WX();

@@ -6,12 +6,15 @@
 #include "scripting/script_text_view.h"
 #include "spread_sheet.h"
 #include "core/translation.h"
+#include "core/window_services.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_frame_autosave.h"
+#include "ui/best_screen.h"
 #include "ui/layout_views.h"
+#include "ui/screen_rects.h"
 
 #include <cstdio>
 #include <string>
@@ -67,6 +70,7 @@ void script_editor_WX::update_to_CELL(SPREADSHEET_CELL_class__& cell, SInt32 col
     script_data_->setScript_code(std::u16string_view(cell.details().c_Script_Text));
     script_data_->setScript_title(SPREADSHEET__String(cell.details().c_Script_Title).get());
     prv_showRecord();
+    prv_keepBesideCell();
 }
 
 bool script_editor_WX::set_to_cell_with_column_row_spreadsheet_wPtr(SInt32 column, SInt32 row, WindowRef spreadsheet)
@@ -95,6 +99,7 @@ void script_editor_WX::showWindow()
         prv_makeWindow();
     window_->makeKeyAndOrderFront();
     window_->makeFirstResponder(script_view_);
+    prv_keepBesideCell();
 }
 
 const NSView* script_editor_WX::titleView() const
@@ -185,7 +190,8 @@ void script_editor_WX::prv_showErrors()
             scriptFirstErrorText(script_data_ ? script_data_->script_errors() : std::vector<KQScriptError>()).get());
 }
 
-SPREADSHEET_CELL_class__* script_editor_WX::prv_cell(SPREAD_SHEET_class__** sheet) const
+SPREADSHEET_CELL_class__* script_editor_WX::prv_cell(SPREAD_SHEET_class__** sheet, SInt32* columnOut,
+                                                     SInt32* rowOut) const
 {
     *sheet = script_data_ ? SPREAD_SHEET_class__::of(script_data_->spreadsheet_window()) : nullptr;
     if (!*sheet)
@@ -194,9 +200,40 @@ SPREADSHEET_CELL_class__* script_editor_WX::prv_cell(SPREAD_SHEET_class__** shee
     for (SInt32 column = 1; column <= (*sheet)->c_nu_Columns; ++column)
         for (SInt32 row = 1; row <= (*sheet)->c_nu_Rows; ++row)
             if (SPREADSHEET_CELL_class__* cell = (*sheet)->Get_CELL_Ptr(column, row);
-                cell && cell->details().c_Script_Data.get() == script_data_.get())
+                cell && cell->details().c_Script_Data.get() == script_data_.get()) {
+                if (columnOut)
+                    *columnOut = column;
+                if (rowOut)
+                    *rowOut = row;
                 return cell;
+            }
     return nullptr;
+}
+
+void script_editor_WX::prv_keepBesideCell()
+{
+    SPREAD_SHEET_class__* sheet = nullptr;
+    SInt32 column = 0;
+    SInt32 row = 0;
+    if (!NSWindow::isLive(window_) || !window_->isVisible() || !prv_cell(&sheet, &column, &row))
+        return;
+    const Rect local = sheet->Get_Cell_Rect(column, row);
+    const Rect port = Port_Rect_Global(sheet->window_ref);
+    const Rect global{static_cast<SInt16>(local.top + port.top), static_cast<SInt16>(local.left + port.left),
+                      static_cast<SInt16>(local.bottom + port.top), static_cast<SInt16>(local.right + port.left)};
+    NSRect cell{};
+    q_NSWINDOW__Transform_Global_QD_Rect_to_NSRect(global, cell);
+    const NSRect frame = window_->frame();
+    if (!NSIntersectsRect(frame, cell))
+        return;
+    // Right of the cell, else left of it where it fits on the cell's screen; its top level with the
+    // cell's top.
+    const NSRect screen = q_SCREEN__Get_Available_Screen_NSRect(q_SCREEN__Get_Best_Screen_to_fit_Window_on(cell));
+    constexpr CGFloat kGap = 8;
+    CGFloat x = NSMaxX(cell) + kGap;
+    if (x + frame.size.width > NSMaxX(screen) && NSMinX(cell) - kGap - frame.size.width >= NSMinX(screen))
+        x = NSMinX(cell) - kGap - frame.size.width;
+    window_->setFrameOrigin(NSMakePoint(x, NSMaxY(cell) - frame.size.height));
 }
 
 void script_editor_WX::scriptTextChanged(CFStringRef text)

@@ -1,7 +1,8 @@
 // The cell script editor: one shared floating window that edits the script and the script title of
 // one spreadsheet cell. The script is checked when typing pauses and every change goes straight
-// into the cell, whose sheet then asks to be saved; its Execute button runs all scripts. Main
-// thread only.
+// into the cell, whose sheet then asks to be saved; its Execute button runs all scripts. A shown
+// editor that would cover its cell moves beside it, so that the cell's result stays in sight.
+// Main thread only.
 #pragma once
 
 #include "platform/cf/base.h"
@@ -52,8 +53,11 @@ private:
     void prv_makeWindow();
     void prv_showRecord();
     void prv_showErrors();
-    // The cell that owns the record being edited, and its sheet; null when either is gone.
-    SPREADSHEET_CELL_class__* prv_cell(class SPREAD_SHEET_class__** sheet) const;
+    // The cell that owns the record being edited, and its sheet and place; null when either is gone.
+    SPREADSHEET_CELL_class__* prv_cell(class SPREAD_SHEET_class__** sheet, SInt32* column = nullptr,
+                                       SInt32* row = nullptr) const;
+    // Moves the shown window beside the cell when it covers the cell.
+    void prv_keepBesideCell();
 
     CFRef<script_data_cell_WX*> script_data_;
     NSWindow* window_ = nullptr;   // retained

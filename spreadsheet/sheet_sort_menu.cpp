@@ -50,6 +50,15 @@ SInt32 chooseSort(const SPREADSHEET_COLUMN_class__& column)
     return Organiser_Popup_Choice(items);
 }
 
+// Whether a cell of the column refers to a movie: a movie-time sort has something to order by.
+bool holdsMovieReferences(SPREAD_SHEET_class__& sheet, SInt32 column)
+{
+    for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row)
+        if (const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row); cell && cell->c_Movie_Reference)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void SPREAD_SHEET_class__::Toggle_Header_Shows_Total_Time(SInt32 column)
@@ -78,6 +87,10 @@ SInt32 SPREAD_SHEET_class__::Handle_Right_Click_in_Column_Level(Point, SInt32 co
     c_Menu_Open = 0;
     if (choice == kTotalDuration) {
         Toggle_Header_Shows_Total_Time(column);
+        return 0;
+    }
+    if (choice == kMovieTime && !holdsMovieReferences(*this, column)) {
+        SPREADSHEET__Message("The column holds no movie references: its rows have no movie time to be sorted by.");
         return 0;
     }
     if (choice && !Is_Nested_sort_ON())

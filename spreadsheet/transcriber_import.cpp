@@ -221,16 +221,21 @@ void transcriberImport::importChild(const TreeNode& child)
 // A turn's text: groups in braces go to the non-verbal cell, the rest to the transcription cell.
 void transcriberImport::importText(std::string text)
 {
-    text = trimmedOfLineBreaksAndSpaces(text);
-    for (SInt32 groups = 0;; ++groups) {
-        const std::size_t open = text.find('{');
+    const std::string trimmed = trimmedOfLineBreaksAndSpaces(text);
+    std::string nonVerbal;
+    text.clear();
+    for (std::size_t from = 0, groups = 0; from < trimmed.size(); ++groups) {
+        const std::size_t open = trimmed.find('{', from);
+        text.append(trimmed, from, open == std::string::npos ? std::string::npos : open - from);
         if (open == std::string::npos)
             break;
-        const std::size_t close = text.find('}', open);
-        const std::size_t length = close == std::string::npos ? std::string::npos : close - open - 1;
-        append(non_verbal_column, (groups > 0 ? "\n" : "") + text.substr(open + 1, length));
-        text.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+        const std::size_t close = trimmed.find('}', open);
+        if (groups > 0)
+            nonVerbal += '\n';
+        nonVerbal.append(trimmed, open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        from = close == std::string::npos ? trimmed.size() : close + 1;
     }
+    append(non_verbal_column, nonVerbal);
     if (text.empty())
         return;
     append(text_column, (piece_row_ == current_row ? "\r" : "") + text);

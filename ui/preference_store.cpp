@@ -9,10 +9,12 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/security/keychain.h"
+#include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -326,8 +328,10 @@ void Quillmatch_Preferences::setup_preferences_from_plist_files()
 
 void Quillmatch_Preferences::writePanesLeftBySetUp()
 {
+    PaneSaveFailure failure;
     for (const auto& [name, values] : std::exchange(panesLeftBySetUp_, {}))
-        savePane(name, values);
+        savePane(name, values, failure);
+    tellSaveFailure(failure);
 }
 
 void Quillmatch_Preferences::movePane_file_named(const std::string& oldName, const std::string& newName)
@@ -372,7 +376,7 @@ CFMutableDictionaryRef Quillmatch_Preferences::createMergedPane(CFStringRef name
     return merged;
 }
 
-void Quillmatch_Preferences::savePane(CFStringRef name, CFDictionaryRef values)
+void Quillmatch_Preferences::savePane(CFStringRef name, CFDictionaryRef values, PaneSaveFailure& failure)
 {
     if (base_preferences_folder_.empty() || !values)
         return;
@@ -387,17 +391,30 @@ void Quillmatch_Preferences::savePane(CFStringRef name, CFDictionaryRef values)
         CFDictionarySetValue(written, cfString(secret.key), kept);
     }
     const std::string path = paneFilePath(base_preferences_folder_, pane);
-    if (!platform::writeSettingsFile(path, written, platform::saving::StaleReplacements::clearedByCaller))
-        logText("save_preferences_dictionaries: could not write " + path);
+    if (platform::writeSettingsFile(path, written, platform::saving::StaleReplacements::clearedByCaller))
+        return;
+    const int error = errno;
+    logText("save_preferences_dictionaries: could not write " + path);
+    if (failure.path.empty())
+        failure = {path, error};
+}
+
+// One message for a save of the panes, however many of their files failed: the first names the cause.
+void Quillmatch_Preferences::tellSaveFailure(const PaneSaveFailure& failure)
+{
+    if (!failure.path.empty())
+        Tell_File_Not_Saved(failure.path, File_Error_Reason(failure.error).get());
 }
 
 SInt32 Quillmatch_Preferences::save_preferences_dictionaries()
 {
     panesLeftBySetUp_.clear();
+    PaneSaveFailure failure;
     for (CFIndex i = 0; i < CFArrayGetCount(preferences_names_list_); ++i) {
         auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(preferences_names_list_, i));
-        savePane(name, dictionaryForPane(name));
+        savePane(name, dictionaryForPane(name), failure);
     }
+    tellSaveFailure(failure);
     return 0;
 }
 

@@ -71,9 +71,12 @@ public:
     SInt32 set_cancel_preferences_dictionaries();
     SInt32 set_defaults_preferences_dictionaries();
     SInt32 perform_Defaults_For_Preference_Pane(CFStringRef displayName);
+    // A pane file that cannot be written is logged; the user is told once per save, naming the
+    // first such file and why, as for a document.
     SInt32 save_preferences_dictionaries();
     // Writes the pane files that set-up found missing or short of their pane, as set-up left them,
-    // unless every pane has been saved since; a start queues it for after the first window has painted.
+    // unless every pane has been saved since; a start queues it for after the first window has
+    // painted. A failure is told as for a save.
     void writePanesLeftBySetUp();
 
     // The preferences folder (empty when it could not be made).
@@ -123,7 +126,13 @@ private:
     void movePane_file_named(const std::string& oldName, const std::string& newName);
     CFMutableDictionaryRef createMergedPane(CFStringRef name, CFDictionaryRef defaults, bool* fileHoldsPane);
     void resetPanesTo(CFDictionaryRef source, CFStringRef onlyPane);
-    void savePane(CFStringRef name, CFDictionaryRef values);
+    // The first pane file of a save that could not be written, and why (an error number).
+    struct PaneSaveFailure {
+        std::string path;
+        int error = 0;
+    };
+    void savePane(CFStringRef name, CFDictionaryRef values, PaneSaveFailure& failure);
+    static void tellSaveFailure(const PaneSaveFailure& failure);
     void loadSecrets(CFStringRef name, CFDictionaryRef values);
     void readKeychainSecrets() const;
     void storeSecrets(CFStringRef name, CFDictionaryRef values);

@@ -6,8 +6,11 @@
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/window_existence.h"
+#include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -15,7 +18,107 @@ constexpr SInt16 kMainScreenInset = 3;
 constexpr SInt16 kRightEdgeSlack = 4;
 constexpr SInt16 kFitMargin = 10;
 
+bool intersect(const Rect& a, const Rect& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// The edges that clear stretches of the area can have: the area's and the kept rectangles'.
+std::vector<SInt16> edges(SInt16 low, SInt16 high, const std::vector<Rect>& kept, SInt16 Rect::*first, SInt16 Rect::*second)
+{
+    std::vector<SInt16> found{low, high};
+    for (const Rect& r : kept)
+        for (const SInt16 edge : {r.*first, r.*second})
+            if (edge > low && edge < high)
+                found.push_back(edge);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 }  // namespace
+
+Rect Rect_Clear_Of(const Rect& rect, const std::vector<Rect>& kept, const Rect& area, SInt16 minimumWidth,
+                   SInt16 minimumHeight)
+{
+    const auto clear = [&kept](const Rect& r) { return std::none_of(kept.begin(), kept.end(), [&r](const Rect& k) { return intersect(r, k); }); };
+    if (clear(rect))
+        return rect;
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const std::vector<SInt16> xs = edges(area.left, area.right, kept, &Rect::left, &Rect::right);
+    const std::vector<SInt16> ys = edges(area.top, area.bottom, kept, &Rect::top, &Rect::bottom);
+    Rect best = rect;
+    bool whole = false;
+    long bestArea = 0, bestDistance = std::numeric_limits<long>::max();
+    for (size_t l = 0; l < xs.size(); ++l)
+        for (size_t r = l + 1; r < xs.size(); ++r)
+            for (size_t t = 0; t < ys.size(); ++t)
+                for (size_t b = t + 1; b < ys.size(); ++b) {
+                    const Rect stretch{ys[t], xs[l], ys[b], xs[r]};
+                    const int w = std::min(width, xs[r] - xs[l]), h = std::min(height, ys[b] - ys[t]);
+                    const bool fits = w == width && h == height;
+                    if ((whole && !fits) || w < minimumWidth || h < minimumHeight || !clear(stretch))
+                        continue;
+                    const int left = std::clamp<int>(rect.left, xs[l], xs[r] - w), top = std::clamp<int>(rect.top, ys[t], ys[b] - h);
+                    const long distance = std::labs(left - rect.left) + std::labs(top - rect.top);
+                    const long size = static_cast<long>(w) * h;
+                    if (fits != whole ? fits : (size > bestArea || (size == bestArea && distance < bestDistance))) {
+                        whole = fits;
+                        bestArea = size;
+                        bestDistance = distance;
+                        best = Rect{static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(top + h),
+                                    static_cast<SInt16>(left + w)};
+                    }
+                }
+    return best;
+}
+
+Rect WINDOW__Get_Screen_Rect(WindowRef window)
+{
+    Rect frame = WINDOW__Get_outside_Window_Rect(window);
+    if (const NSWindow* host = NSWindow::fromWindowRef(window))
+        frame.top = static_cast<SInt16>(frame.top - host->barsAboveContentHeight());
+    return frame;
+}
+
+void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef>& kept, bool mayShrink)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host)
+        return;
+    std::vector<Rect> keptRects;
+    for (WindowRef other : kept)
+        if (other != window && IsValidWindowPtr(other) && IsWindowVisible(other))
+            keptRects.push_back(WINDOW__Get_Screen_Rect(other));
+    const Rect now = WINDOW__Get_Screen_Rect(window);
+    const SInt32 screen = std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(host), 0);
+    const Rect area = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(screen));
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const NSSize smallest = Host_Window_Minimum_Content_Size(static_cast<SInt32>(windowType_F(window)));
+    const SInt16 around = static_cast<SInt16>((now.right - now.left) - (content.right - content.left));
+    const SInt16 above = static_cast<SInt16>((now.bottom - now.top) - (content.bottom - content.top));
+    const Rect placed = Rect_Clear_Of(now, keptRects, area,
+                                      mayShrink ? static_cast<SInt16>(smallest.width + around) : static_cast<SInt16>(now.right - now.left),
+                                      mayShrink ? static_cast<SInt16>(smallest.height + above) : static_cast<SInt16>(now.bottom - now.top));
+    if (placed.left != now.left || placed.top != now.top)
+        Shift_Window(window, static_cast<SInt16>(placed.left - now.left), static_cast<SInt16>(placed.top - now.top));
+    if (placed.right - placed.left != now.right - now.left || placed.bottom - placed.top != now.bottom - now.top)
+        SizeWindow(window, static_cast<SInt16>(placed.right - placed.left - around), static_cast<SInt16>(placed.bottom - placed.top - above), true);
+}
+
+void WINDOW__Order_Behind_Windows(WindowRef window, const std::vector<WindowRef>& kept)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    const SInt32 place = KQGetWindowOrder(host);
+    NSWindow* rearmost = nullptr;
+    for (WindowRef other : kept)
+        if (NSWindow* shown = other != window ? NSWindow::fromWindowRef(other) : nullptr; shown && shown->isVisible())
+            if (const SInt32 order = KQGetWindowOrder(shown); order > place && order > KQGetWindowOrder(rearmost))
+                rearmost = shown;
+    if (place > 0 && rearmost)
+        host->orderWindow_relativeTo(NSWindowBelow, rearmost->windowNumber());
+}
 
 Rect WINDOW__Get_outside_Window_Rect(WindowRef window)
 {

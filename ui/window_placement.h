@@ -8,6 +8,8 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <vector>
+
 // The window's outer frame, title bar included, in global coordinates.
 Rect WINDOW__Get_outside_Window_Rect(WindowRef window);
 // Whether twice the distance between the centres is less than the sum of the sizes, both ways:
@@ -33,6 +35,22 @@ SInt32 Move_Window_On_Screen_If_Necessary(WindowRef window);
 // else 0.
 SInt32 WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(NSWindow* window, WindowRef windowRef,
                                                                               long dx, long dy, long maximum);
+
+// Where a rectangle goes inside the area so as to overlap none of the kept ones (touching is no
+// overlap): where it is, when it overlaps none; else the nearest place at its own size; else the
+// largest clear stretch, at least minimumWidth × minimumHeight, that it is shrunk to fit; else
+// where it is.
+Rect Rect_Clear_Of(const Rect& rect, const std::vector<Rect>& kept, const Rect& area, SInt16 minimumWidth,
+                   SInt16 minimumHeight);
+// The window's rectangle on screen: its outer frame with the bars it shows above its content.
+Rect WINDOW__Get_Screen_Rect(WindowRef window);
+// Moves the window, its child windows with it, so that its rectangle on screen covers none of the
+// kept windows' on its best screen (Rect_Clear_Of); with mayShrink it may be made as small as the
+// smallest content of its type to fit. Nothing for a window that does not exist.
+void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef>& kept, bool mayShrink);
+// Orders the window, its child windows with it, directly behind the rearmost of the kept visible
+// windows when it lies in front of any of them.
+void WINDOW__Order_Behind_Windows(WindowRef window, const std::vector<WindowRef>& kept);
 
 // The smallest content the user may resize a document window of the type to: 500 × 180 for a
 // timeline window, 300 × 200 for the others.

@@ -187,7 +187,8 @@ void Update_Organized_Display_for_new_and_Missing_Labels_V3_If_Necessary();
 // count of each row that is on, an empty cell and its visible instances. Counting leaves its
 // selections in the timeline. Empty without a linked timeline.
 std::string Organiser_Export_Text(Code_Matrix_Organiser_V3_class__& organiser);
-// Writes the text as the whole file: 0, or -1 after telling the user why.
+// Writes the text as the whole file, through a fresh file renamed over it: 0, or -1 after telling
+// the user that it could not be made or written (the old file then untouched).
 SInt32 Write_Organiser_File(const std::string& path, const std::string& text);
 // Replaces the find text in the labels (never the operators) of every row: the whole label when
 // whole_word, else its first occurrence, cut to 255 bytes; letter case (and, for whole labels,

@@ -5,6 +5,7 @@
 #include "analysis/matrix/matrix_organiser.h"
 
 #include "analysis/matrix/plist_values.h"
+#include "platform/saving/replacement_file.h"
 #include "ui/messages.h"
 
 #include <cmath>
@@ -136,14 +137,12 @@ bool Code_Matrix_Organiser_V3_class__::Read_File_Text(std::string_view text)
 
 SInt32 Write_Organiser_File(const std::string& path, const std::string& text)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    platform::saving::ReplacementFile file(path);
+    if (!file.valid()) {
         Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
         return -1;
     }
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
+    if (!file.write(text) || !file.commit()) {
         Msg(PSTR("Could not save this file correctly."));
         return -1;
     }

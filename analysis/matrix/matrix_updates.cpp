@@ -16,6 +16,7 @@
 #include "platform/cf/developer_log.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
+#include "model/timeline/timeline_structure.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -224,6 +225,23 @@ void MATRIX__timeline_changed(WindowRef timeline_window)
         matrix->recount_needed = true;
         matrix->update_matrix_as_timeline_has_been_modified();
         matrix::postPendingCount(matrix->id());
+    }
+}
+
+void MATRIX__timeline_renamed(WindowRef timeline_window, CFStringRef former_title)
+{
+    if (!onMainThread())
+        return;
+    Time_Line__* timeline = timelineOfWindow(timeline_window);
+    NSWindow* window = NSWindow::fromWindowRef(timeline_window);
+    if (!timeline || !window)
+        return;
+    const CFRef<CFStringRef> former = Timeline_Window_Name(former_title);
+    const CFRef<CFStringRef> renamed = Timeline_Window_Name(window->title());
+    for (MATRIX__View* matrix : matricesOf(timeline)) {
+        if (!matrix->file_url && matrix->get_Title() && CFEqual(matrix->get_Title(), former.get()))
+            matrix->set_Title(renamed.get());
+        matrix->update_matrix_as_timelines_changed();
     }
 }
 

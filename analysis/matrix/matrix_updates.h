@@ -37,6 +37,11 @@ void MATRIX__update_row_name(WindowRef timeline_window, CFStringRef old_name, CF
 void MATRIX__timelines_changed();
 // Every matrix of the timeline (null: the front timeline window) recounts and is refreshed.
 void MATRIX__timeline_changed(WindowRef timeline_window);
+// The timeline of the window was saved under a new name (its window's title changed from
+// former_title): every matrix of the timeline names it anew in its link line and timeline menu, and
+// a matrix still named after the timeline's former name, never saved under a name of its own,
+// takes the new one.
+void MATRIX__timeline_renamed(WindowRef timeline_window, CFStringRef former_title);
 // Whether the matrix of the window is linked to the timeline.
 bool MATRIX__is_Timeline(WindowRef window, Time_Line__* timeline);
 // The time range of the window's matrix.

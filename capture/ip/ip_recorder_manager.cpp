@@ -5,6 +5,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/media/ip_stream_recorder.h"
+#include "platform/saving/replacement_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -328,10 +329,10 @@ void KQIPRecorderManager::conversionEnded(SInt32 index, OSErr error)
     } else {
         log("IP Conversion failed at index = " + std::to_string(index) + " and the error is " + std::to_string(error));
         const fs::path kept = fs::path(packageURL_) / kMovieDataFolder / numbered("unconverted segment %06d.ts", index + 1);
-        std::error_code failure;
-        fs::copy_file(segmentPath(index), kept, failure);
+        platform::saving::ReplacementFile copy(kept.string());
+        const bool copied = copy.copyFrom(segmentPath(index)) && copy.commit();
         if (captureDelegate_)
-            captureDelegate_->conversionFailed(index, failure ? std::string() : kept.string());
+            captureDelegate_->conversionFailed(index, copied ? kept.string() : std::string());
     }
     bool final = false;
     {

@@ -263,9 +263,7 @@ void KQSportVUMatchImporter::playerEvent(const std::vector<Attribute>& attribute
     if (!row)
         row = std::make_shared<KQModelTimelineRow>();
     const double start = timeAttr / 1000.0 - settings_.leadTime();
-    const auto& instances = row->instances();
-    auto found = std::find_if(instances.begin(), instances.end(), [&](const auto& i) { return i->startTime() == start; });
-    std::shared_ptr<KQModelTimelineInstance> instance = found == instances.end() ? nullptr : *found;
+    std::shared_ptr<KQModelTimelineInstance>& instance = playerInstancesByStart_[{playerId, start}];
     if (!instance) {
         instance = std::make_shared<KQModelTimelineInstance>();
         instance->setStartTime(start);

@@ -115,6 +115,9 @@ private:
     std::optional<std::chrono::year_month_day> matchDate_;
     std::shared_ptr<KQSportVUTeam> homeTeam_, visitingTeam_;
     std::map<long, std::shared_ptr<KQModelTimelineRow>> playerRowsById_;
+    // The first instance of each player's row at each start, so that a player's events are found
+    // without a walk over the row.
+    std::map<std::pair<long, double>, std::shared_ptr<KQModelTimelineInstance>> playerInstancesByStart_;
     std::shared_ptr<KQModelTimelineRow> homeTeamPossessionRow_, visitingTeamPossessionRow_;
     std::vector<std::shared_ptr<KQModelTimelineRow>> homePlayerRows_, visitingPlayerRows_, orphanedPlayerRows_;
     std::vector<double> periodStartTimes_;

@@ -62,19 +62,12 @@ bool removeFile(const std::string& path, const char* failure)
     return false;
 }
 
-// Renames, or copies and removes across file systems.
+// Renames, or across file systems copies whole under a fresh name and removes the source.
 bool moveFile(const std::string& from, const std::string& to, std::string& reason)
 {
-    if (std::rename(from.c_str(), to.c_str()) == 0)
+    if (platform::saving::moveFileReplacing(from, to))
         return true;
     reason = std::strerror(errno);
-    if (errno != EXDEV)
-        return false;
-    std::error_code error;
-    if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error) &&
-        std::filesystem::remove(from, error))
-        return true;
-    std::filesystem::remove(to, error);
     return false;
 }
 

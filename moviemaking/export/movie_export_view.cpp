@@ -1,6 +1,7 @@
 #include "movie_export_view.h"
 
 #include "core/translation.h"
+#include "moviemaking/export/movie_export_settings_view.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 
@@ -50,6 +51,11 @@ platform::AccessoryControl checkBox(const char* title, bool on)
 
 KQExportMovieViewController::KQExportMovieViewController()
 {
+    // Until a format has been chosen, the first export is an MPEG-4 movie; later ones take the
+    // format chosen last.
+    const SInt64 mpeg4 = kM4VPExporterType;
+    SAVE_VIEW__register_default(kSaveViewMovieExportDefault,
+                                CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &mpeg4)).get());
     allowAVF = true;
     availableComponentsStartIndex = movie_export_selection();
 }
@@ -90,9 +96,14 @@ std::string KQExportMovieViewController::updateExtension(const std::string& name
     return stem.empty() ? name : stem + "." + extension();
 }
 
+bool KQDrawingsIncludedUnderKey(CFStringRef key)
+{
+    return !defaults()->objectForKey(key) || defaults()->boolForKey(key);
+}
+
 void KQExportMovieViewController::loadSettingsFromUserDefaults()
 {
-    includeDrawings = allowIncludeDrawings && defaults()->boolForKey(kIncludeDrawings);
+    includeDrawings = allowIncludeDrawings && KQDrawingsIncludedUnderKey(kIncludeDrawings);
     overlayText = allowOverlayText && defaults()->boolForKey(kOverlayText);
     moviePackage = timelineMovie && defaults()->boolForKey(kPlaceInPackage);
 }

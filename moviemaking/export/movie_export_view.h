@@ -1,11 +1,15 @@
 // The accessory view of the panel in which the analyst exports the front movie: the format
 // (described "Movie to ..." or "Sound to ..."), and the choices of placing a timeline's movie in a
 // movie package, burning in the overlay texts and burning in the drawings, each offered only where
-// it applies and remembered in the user defaults. The file name's extension follows the format.
-// Main thread.
+// it applies and remembered in the user defaults. The file name's extension follows the format,
+// which starts as the one chosen last (MPEG-4 before any was chosen). Main thread.
 #pragma once
 
 #include "save_views.h"
+
+// Whether the drawings of a movie are burnt into its export, as remembered under the key: yes
+// until the analyst unticks the choice.
+bool KQDrawingsIncludedUnderKey(CFStringRef key);
 
 class KQExportMovieViewController : public Save_View_Export_WX {
 public:

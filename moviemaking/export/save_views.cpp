@@ -3,6 +3,7 @@
 #include "core/file_name_rules.h"
 #include "core/translation.h"
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
@@ -517,9 +518,9 @@ CFURLRef SAVE_VIEW__run(const KQSaveDialogue& dialogue, Save_View_WX& view)
         return nullptr;
     view.take_answer(answer.accessory);
     const std::string path = view.confirmed_path(answer.path);
-    if (dialogue.create_file) {
-        std::ofstream file(path, std::ios::binary | std::ios::app);
-    }
+    // Only where nothing is: a file being replaced stays whole until its writer replaces it.
+    if (dialogue.create_file)
+        platform::createNewFile(path);
     return CFURLCreateWithFileSystemPath(nullptr, text(path).get(), kCFURLPOSIXPathStyle, false);
 }
 

@@ -4,6 +4,7 @@
 #include "core/translation.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_control.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/workspace.h"
@@ -13,12 +14,13 @@
 #include "platform/media/export_settings.h"
 #include "platform/media/qtmovie.h"
 #include "ui/alerts.h"
+#include "ui/file_failures.h"
 #include "ui/ns_progress_window.h"
 #include "ui/progress_window_controller.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -82,7 +84,9 @@ std::string titleOf(WindowRef window)
 }
 
 // Writes the movie (taken over) to the path with a progress window that the user can stop: 0,
-// 10002 when stopped, else the write's error.
+// 10002 when stopped before the movie was whole, else the write's error. The movie is written
+// under a fresh name and renamed over the path only once whole, so a stopped or failed write
+// leaves the path as it was.
 SInt32 writeStreamMovie(Movie copy, const std::string& path, const std::string& title)
 {
     const auto made = CFRef<QTMovie*>::adopt(new QTMovie(copy, ""));
@@ -108,7 +112,7 @@ SInt32 writeStreamMovie(Movie copy, const std::string& path, const std::string& 
     const SInt32 status = written ? 0 : error ? static_cast<SInt32>(CFErrorGetCode(error)) : ioErr;
     if (error)
         CFRelease(error);
-    return stopped ? 10002 : status;
+    return written || !stopped ? status : 10002;
 }
 
 }  // namespace
@@ -182,7 +186,6 @@ SInt32 Convert_Movie_for_Stream()
     const SInt32 result = writeStreamMovie(copy, path, titleOf(window));   // the written movie owns the copy
     std::error_code error;
     if (result == 10002) {
-        fs::remove(path, error);
         Msg_cf(translatedFormat(CFSTR("Movie conversion for '**1**' has been stopped."), name).get());
         return -1;
     }
@@ -203,11 +206,13 @@ SInt32 Convert_Movie_for_Stream()
     SInt32 width = 0, height = 0;
     Stream_Page_Size(box.right - box.left, box.bottom - box.top, width, height);
     const fs::path page_path = fs::path(folder) / "index.htm";
-    {
-        std::ofstream page(page_path, std::ios::binary);
-        if (!fs::exists(moved, error))
-            Msg_cf(KQTranslate(CFSTR("Movie not found."), CFSTR("Alert")));
-        Write_html_file_for_QT_Movie(name, page, width, height);
+    if (!fs::exists(moved, error))
+        Msg_cf(KQTranslate(CFSTR("Movie not found."), CFSTR("Alert")));
+    std::ostringstream page;
+    Write_html_file_for_QT_Movie(name, page, width, height);
+    if (int failure = 0; !platform::writeBytesToFileAtomically(page.str(), page_path.string(), &failure)) {
+        Tell_File_Not_Saved(page_path.string(), File_Error_Reason(failure).get());
+        return -1;
     }
     platform::openWithDefaultApplication(page_path.string());
     return 0;

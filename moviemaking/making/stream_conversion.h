@@ -18,5 +18,7 @@ void Stream_Page_Size(SInt32 source_width, SInt32 source_height, SInt32& width, 
 // name is taken, the name cut to 25 characters and a number from 1 (below 9999) appended. Empty
 // when every number is taken.
 std::string Stream_Web_Folder_For(const std::string& file_path);
-// The command; 0, or a negative code after the message that says why.
+// The command; 0, or a negative code after the message that says why. The movie and the page are
+// each written whole under a fresh name and renamed into place, so a conversion that fails or is
+// stopped leaves a file of the chosen name as it was.
 SInt32 Convert_Movie_for_Stream();

@@ -56,6 +56,7 @@ constexpr UInt8 kTab = 9;
 constexpr UInt8 kBackspace = 8;
 constexpr UInt16 kTabKeyCode = 48;
 constexpr UInt16 kDeleteKeyCode = 51;
+constexpr UInt16 kForwardDeleteKeyCode = 117;   // the Delete key beside Backspace
 constexpr CGFloat kTextSize = 10;
 constexpr SInt16 kDefaultWidth = 760;
 constexpr SInt16 kDefaultHeight = 420;
@@ -744,7 +745,7 @@ SInt32 Movie_Organiser_Window__::Do_Key_Down(UInt8 character, UInt16 keyCode, UI
         Do_key_down__TAB(modifiers);
         return 1;
     }
-    if (character != kBackspace && keyCode != kDeleteKeyCode)
+    if (character != kBackspace && keyCode != kDeleteKeyCode && keyCode != kForwardDeleteKeyCode)
         return 0;
     bool pictureSelected = false;
     for (SInt32 row = 1; row <= Nu_Rows(); ++row)

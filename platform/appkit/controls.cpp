@@ -6,6 +6,7 @@
 #include "platform/appkit/color_qt.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
+#include "platform/appkit/font.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/menu.h"
@@ -20,6 +21,9 @@
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -729,6 +733,12 @@ void NSTextField::setBold(bool bold)
     updateWidget_();
 }
 
+void NSTextField::setFont(NSFont* font)
+{
+    font_ = CFRef<NSFont*>::retain(font);
+    updateWidget_();
+}
+
 void NSTextField::sizeToFit()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -891,6 +901,38 @@ QCompleter* completerOf(QWidget* widget)
     return widget ? widget->findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// A press outside the shown completion list closes it and goes on to what lies under it, as a
+// click outside a completion list does on the platform: the toolkit's list would take the click
+// (the field it completes keeping the keyboard). The click is given again to the window under the
+// point, press and release, once the list has let go of the mouse.
+class ClickThroughOutsideList final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* list = static_cast<QWidget*>(watched);
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (list->rect().contains(press->position().toPoint()))
+            return false;
+        const QPointF global = press->globalPosition();
+        list->hide();
+        QWidget* under = QApplication::widgetAt(global.toPoint());
+        QWindow* window = under ? under->window()->windowHandle() : nullptr;
+        if (!window)
+            return true;
+        const QPointF local = window->mapFromGlobal(global);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? press->buttons() : Qt::NoButton;
+            QCoreApplication::postEvent(window, new QMouseEvent(type, local, global, press->button(), held, press->modifiers()));
+        }
+        return true;
+    }
+};
+
 // Moves the shown list above the field when it fits there on the field's screen.
 void placeListAbove(QWidget* list, const QWidget* field)
 {
@@ -919,6 +961,8 @@ void NSTextField::offerCompletions_()
         completer = new QCompleter(new QStringListModel(edit), edit);
         completer->setWidget(edit);
         completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        // Installed after the completer's own filter, so it sees the press first.
+        completer->popup()->installEventFilter(new ClickThroughOutsideList(completer));
         QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
                          [this](const QString& text) { takeCompletion_(text.toStdU16String()); });
     }
@@ -1003,7 +1047,13 @@ void NSTextField::updateWidget_()
                                      : backgroundColor_ ? toQColor(backgroundColor_.get())
                                                         : QGuiApplication::palette().color(QPalette::Base));
     widget->setPalette(palette);
-    widget->setFont(fieldFont(widget->font(), fontSize_, bold_));
+    QFont font = fieldFont(widget->font(), fontSize_, bold_);
+    if (font_) {
+        if (CFStringGetLength(font_->fontName()) > 0)
+            font.setFamily(platform::toQString(font_->fontName()));
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font_->pointSize()))));
+    }
+    widget->setFont(font);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(platform::toQString(stringValue()));
         label->setAlignment(horizontal | Qt::AlignTop);

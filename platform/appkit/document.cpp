@@ -5,6 +5,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
+#include "platform/appkit/window_edited.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/array.h"
 #include "platform/cf/error_recovery.h"
@@ -207,6 +208,14 @@ void NSDocument::updateChangeCount(NSDocumentChangeType change)
         changeCount_ = 0;
         break;
     }
+    showEditedState_();
+}
+
+void NSDocument::showEditedState_() const
+{
+    for (NSWindowController* controller : windowControllers_)
+        if (controller->isWindowLoaded())
+            NSWindow_setDocumentEdited(controller->window(), isDocumentEdited());
 }
 
 bool NSDocument::isDocumentEdited() const
@@ -342,6 +351,7 @@ void NSDocument::addWindowController(NSWindowController* controller)
     controller->retain();
     windowControllers_.push_back(controller);
     controller->setDocument(this);
+    showEditedState_();
 }
 
 void NSDocument::removeWindowController(NSWindowController* controller)

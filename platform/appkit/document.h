@@ -7,7 +7,9 @@
 // - The change count: updateChangeCount(done) counts a change, undone and redone count back and
 //   forth, cleared sets it to zero (after reading or saving). The document is edited while the count
 //   is not zero. Undo groups closed on the document's undo manager count as done, undo as undone and
-//   redo as redone, so that edits with undo need no call of their own.
+//   redo as redone, so that edits with undo need no call of their own. The windows of the
+//   document's controllers show whether it is edited (window_edited.h), after every change of the
+//   count and as a controller is added.
 // - Reading: readFromURL reads the file's bytes (no more than kDocumentMaxFileBytes) and gives them
 //   to readFromData, which a subclass overrides. Writing: writeToURL asks dataOfType for the bytes
 //   and writes them through a fresh file in the same folder that is renamed over the target, so a
@@ -129,6 +131,8 @@ protected:
     static void setError(CFErrorRef* error, CFErrorRef made);
 
 private:
+    // Marks the loaded windows of the controllers edited or not, as the document is.
+    void showEditedState_() const;
     struct Observers;
     void windowControllerWindowWillClose(NSWindowController* controller);
     bool closesDocument(const NSWindowController* controller) const;

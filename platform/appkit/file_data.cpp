@@ -196,21 +196,26 @@ CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes
     return new NSData(std::move(bytes));
 }
 
-bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* failure)
+bool writeBytesToFileAtomically(std::string_view bytes, const std::string& path, int* failure)
 {
     errno = 0;
-    bool written = false;
-    if (data) {
-        saving::ReplacementFile file(path);
-        written = file.valid() &&
-                  file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data)))) &&
-                  file.commit();
-        if (!written && failure)
-            *failure = errno != 0 ? errno : EIO;
-    } else if (failure) {
-        *failure = EINVAL;
-    }
+    saving::ReplacementFile file(path);
+    const bool written = file.valid() && file.write(bytes) && file.commit();
+    if (!written && failure)
+        *failure = errno != 0 ? errno : EIO;
     return written;
+}
+
+bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* failure)
+{
+    if (!data) {
+        if (failure)
+            *failure = EINVAL;
+        return false;
+    }
+    return writeBytesToFileAtomically(
+        std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data))), path,
+        failure);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -54,5 +55,7 @@ CFDataRef createDataWithContentsOfFile(const std::string& path, CFIndex maxBytes
 // False (the old file untouched) on any failure; null data is a failure. On failure, failure (when
 // given) receives the error number of the step that failed (EIO when the system gave none).
 bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* failure = nullptr);
+// The same for bytes.
+bool writeBytesToFileAtomically(std::string_view bytes, const std::string& path, int* failure = nullptr);
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // Inside the platform layer only: the menu bars that show the main menu (NSMenu::mainMenu).
 // Linux has no global menu bar, so every titled document window (titled, not a utility window,
-// normal level) carries its own menu bar above its content; all of them show the same menus, so
-// a change to the main menu shows in every window at once.
+// normal level, not a sheet nor a window that asked for none) carries its own menu bar above its
+// content; all of them show the same menus, so a change to the main menu shows in every window at
+// once.
 #pragma once
 
 class QMenuBar;

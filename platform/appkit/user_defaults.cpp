@@ -112,16 +112,25 @@ bool writeSettingsFile(const std::string& path, CFDictionaryRef settings, saving
 {
     CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, settings, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (!data)
+    if (!data) {
+        errno = EINVAL;
         return false;
+    }
     const auto* start = reinterpret_cast<const char*>(CFDataGetBytePtr(data));
     const std::string bytes(start, static_cast<std::size_t>(CFDataGetLength(data)));
     if (holdsExactly(path, bytes))
         return true;
     // A file written the first time (every pane at a first start) does not hold up start-up
     // waiting for the disk; a file that replaces another keeps the old one until the new is on disk.
-    saving::ReplacementFile file(path, stale);
-    return file.write(bytes) && file.commit(saving::Durability::newFileFlushedLater);
+    int failure = 0;
+    {
+        errno = 0;
+        saving::ReplacementFile file(path, stale);
+        if (!file.write(bytes) || !file.commit(saving::Durability::newFileFlushedLater))
+            failure = errno != 0 ? errno : EIO;
+    }
+    errno = failure;
+    return failure == 0;
 }
 
 }  // namespace platform
@@ -136,7 +145,7 @@ NSUserDefaults::NSUserDefaults()
 {
     std::string folder = platform::preferencesFolder();
     if (!folder.empty()) {
-        path_ = folder + "/UserDefaults.plist";
+        path_ = folder + "/" + platform::kUserDefaultsFileName;
         bool damaged = false;
         values_ = CFRef<CFMutableDictionaryRef>::adopt(platform::readSettingsFile(path_, &damaged));
     }
@@ -218,5 +227,9 @@ CFArrayRef NSUserDefaults::arrayForKey(CFStringRef key) const
 
 bool NSUserDefaults::synchronize()
 {
-    return !path_.empty() && platform::writeSettingsFile(path_, values_);
+    if (path_.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return platform::writeSettingsFile(path_, values_);
 }

@@ -20,6 +20,9 @@ namespace platform {
 // widened. "" when it cannot be made or is not a folder of its own (a symbolic link, a file).
 std::string preferencesFolder();
 
+// The name of the user defaults' file in the preferences folder.
+inline constexpr const char* kUserDefaultsFileName = "UserDefaults.plist";
+
 // Largest settings file that is read (bytes); larger files count as damaged.
 inline constexpr long kSettingsFileMaxBytes = 8L * 1024 * 1024;
 
@@ -29,7 +32,8 @@ inline constexpr long kSettingsFileMaxBytes = 8L * 1024 * 1024;
 // The caller releases.
 CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged);
 // Writes the dictionary as an XML property list, whole, to a fresh file renamed over path (see
-// replacement_file.h for the stale fresh files of its folder).
+// replacement_file.h for the stale fresh files of its folder); false with errno set on failure,
+// the old file then untouched.
 bool writeSettingsFile(const std::string& path, CFDictionaryRef settings,
                        saving::StaleReplacements stale = saving::StaleReplacements::removedFirst);
 
@@ -55,7 +59,7 @@ public:
     Boolean boolForKey(CFStringRef key) const;           // false unless a number or boolean
     void setBool_forKey(Boolean value, CFStringRef key);
     CFArrayRef arrayForKey(CFStringRef key) const;       // null unless an array; not owned
-    // Writes the file; false when it could not be written.
+    // Writes the file; false (errno set, see writeSettingsFile) when it could not be written.
     bool synchronize();
 
 private:

@@ -172,11 +172,19 @@ public:
         if (!menuBar_)
             return;
         platform::fillMainMenuBar(menuBar_);
-        menuBar_->setHidden(menuBar_->actions().isEmpty() || windowFlags().testFlag(Qt::FramelessWindowHint));
+        menuBar_->setHidden(!menuBarWanted_ || menuBar_->actions().isEmpty() ||
+                            windowFlags().testFlag(Qt::FramelessWindowHint));
         menuBar_->setGeometry(0, 0, width(), menuBarHeight());
         placeToolBar();
         if (owner_)
             platform::layOutContentView(owner_);
+    }
+    void setMenuBarWanted(bool wanted)
+    {
+        if (wanted == menuBarWanted_)
+            return;
+        menuBarWanted_ = wanted;
+        refreshMenuBar();
     }
     int menuBarHeight() const { return menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0; }
     int toolBarHeight() const { return toolBar_ && !toolBar_->isHidden() ? toolBar_->sizeHint().height() : 0; }
@@ -270,11 +278,12 @@ public:
     void detach() { owner_ = nullptr; }
     NSWindow* owner() const { return owner_; }
     // Activation that the layer asks for; its activation event is then not taken for the user's.
-    void requestActivation()
-    {
-        activationRequested_ = true;
-        activateWindow();
-    }
+    void requestActivation();
+    // The window manager stacks a window as it maps it, by its own rules (one that does not take
+    // the keyboard at once goes below the active window): once mapped, the windows are stacked
+    // again in the program's order, unless a modal window is up, which must stay in front.
+    void restackWhenExposed() { restackWhenExposed_ = true; }
+    void restackIfFirstExposed();
     // The content's geometry; the bars go above it. A full-screen window covers its screen,
     // above the screen's panels and bars.
     void pushGeometry(const QRect& content, bool fullScreen)
@@ -427,8 +436,10 @@ protected:
     // The window system's own reports of the state, before the widget takes them.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == windowHandle() && event->type() == QEvent::Expose)
+        if (watched == windowHandle() && event->type() == QEvent::Expose) {
             platform::windowExposed(this);
+            restackIfFirstExposed();
+        }
         if (watched == windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
             const bool maximized = windowHandle()->windowStates().testFlag(Qt::WindowMaximized);
             QMetaObject::invokeMethod(
@@ -470,10 +481,12 @@ private:
 
     NSWindow* owner_;
     QMenuBar* menuBar_ = nullptr;
+    bool menuBarWanted_ = true;
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
     std::vector<CFRef<NSView*>> toolBarViews_;   // the views of shown items, whose widgets the strip holds
     bool activationRequested_ = false;
+    bool restackWhenExposed_ = false;
     // A maximising is asked about once, then either refused or approved and let stand.
     enum class Zoom { idle, restoring, asking, approved } zoom_ = Zoom::idle;
     bool shaping_ = false;   // rendering subviews for the shape sends them events that ask again
@@ -501,6 +514,11 @@ struct NSWindow::Host {
     // The toolkit window's reports, passed on to its window.
     static void moved(NSWindow* owner, NSRect content) { owner->adoptHostContentRect(content); }
     static void activated(NSWindow* owner) { owner->activatedByUser(); }
+    static void restack(NSWindow* owner)
+    {
+        if (owner && owner->live_)
+            owner->syncHostOrder();
+    }
     static HostWidget* widgetOf(const NSWindow* owner) { return owner->host_ ? owner->host_->widget.data() : nullptr; }
     static void rescaled(NSWindow* owner) { owner->contentSizeChanged(); }
     static void refreshToolBar(NSWindow* owner)
@@ -545,6 +563,8 @@ struct NSWindow::Host {
         HostWidget* widget = window->host_->widget;
         QWindow* handle = widget->windowHandle();
         if (shown || !widget->isVisible() || !handle || handle->isExposed()) {
+            if (shown && !(handle && handle->isExposed()))
+                widget->restackWhenExposed();
             widget->setVisible(shown);
             return;
         }
@@ -753,12 +773,66 @@ void HostWidget::askToZoom()
         Qt::QueuedConnection);
 }
 
+// The window the program asked last to become active, and when: an activation of another window
+// that comes meanwhile without a press of the user's (the window manager giving the keyboard back
+// to the window a closed panel hung from) leaves the program's order, and the keyboard goes back to
+// that window.
+QPointer<HostWidget> gAskedActivation;
+EventTime gAskedAt = 0;
+EventTime gLastPress = 0;
+
+// Notes when the user last pressed a mouse button or a key.
+class PressWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            gLastPress = GetCurrentEventTime();
+        return false;
+    }
+};
+
+void HostWidget::requestActivation()
+{
+    static PressWatch* const watch = [] {
+        auto* made = new PressWatch(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    (void)watch;
+    activationRequested_ = true;
+    gAskedActivation = this;
+    gAskedAt = GetCurrentEventTime();
+    activateWindow();
+}
+
 void HostWidget::activated()
 {
-    if (activationRequested_)
+    const bool otherAsked = gAskedActivation && gAskedActivation != this && gAskedActivation->isVisible() &&
+                            gLastPress < gAskedAt;
+    if (activationRequested_) {
         activationRequested_ = false;
-    else
+        if (gAskedActivation == this)
+            gAskedActivation = nullptr;
+        if (!NSApplication::isModalLoopRunning())
+            NSWindow::Host::restack(owner_);
+    } else if (otherAsked) {
+        gAskedActivation->activateWindow();
+    } else {
         NSWindow::Host::activated(owner_);
+    }
+}
+
+void HostWidget::restackIfFirstExposed()
+{
+    if (!restackWhenExposed_ || !windowHandle()->isExposed())
+        return;
+    restackWhenExposed_ = false;
+    if (!NSApplication::isModalLoopRunning())
+        NSWindow::Host::restack(owner_);
 }
 
 }  // namespace
@@ -1378,6 +1452,7 @@ void NSWindow::beginSheet(NSWindow* sheet)
         return;
     sheet_ = sheet;
     sheet->sheetParent_ = this;
+    sheet->setShowsMainMenu(false);   // the window it hangs from carries the menus
     // Hangs from the top of the content area, centred across the window.
     const NSRect content = contentRectForFrameRect(frame_);
     const NSRect own = sheet->frame();
@@ -1749,6 +1824,15 @@ bool platform::toolbarItemScreenCentre(const NSToolbarItem* item, Point& where)
     const QPoint global = button->mapToGlobal(button->rect().center()) - primaryScreenTopLeft();
     where = Point{static_cast<SInt16>(global.y()), static_cast<SInt16>(global.x())};
     return true;
+}
+
+void NSWindow::setShowsMainMenu(bool shows)
+{
+    showsMainMenu_ = shows;
+    if (HostWidget* widget = Host::widgetOf(this)) {
+        widget->setMenuBarWanted(shows);
+        syncHostGeometry();
+    }
 }
 
 void NSWindow::setToolbar(NSToolbar* toolbar)

@@ -240,6 +240,12 @@ public:
     NSWindowDelegate* delegate() const { return delegate_; }
     void setDelegate(NSWindowDelegate* delegate) { delegate_ = delegate; }
 
+    // Linux has no global menu bar: a titled window that is not a utility window shows the main
+    // menu in a bar of its own above its content, unless told not to (a dialog whose commands are
+    // its buttons); a sheet never does. The content keeps its size.
+    bool showsMainMenu() const { return showsMainMenu_; }
+    void setShowsMainMenu(bool shows);
+
     // The toolbar shown above the content (retained; null: none). The content keeps its size.
     NSToolbar* toolbar() const { return toolbar_.get(); }
     void setToolbar(NSToolbar* toolbar);
@@ -343,6 +349,7 @@ private:
     bool opaque_ = true;
     bool live_ = true;
     bool releasedWhenClosed_ = true;
+    bool showsMainMenu_ = true;
     NSWindowDelegate* delegate_ = nullptr;
     NSWindow* sheet_ = nullptr;
     NSWindow* sheetParent_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/media/capture_library.h"
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/ffmpeg_handles.h"
+#include "platform/cf/developer_log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/videodev2.h>
@@ -33,7 +35,15 @@ UInt64 CaptureHostTime()
 
 namespace {
 
-constexpr size_t kCaptureQueueCapacity = 64;
+// Samples waiting for the output thread. A source paced by the clock cannot wait for the encoder
+// without losing what its device delivers meanwhile: its pictures may wait for as long as a slow
+// encoder takes to catch up, up to kQueuedPictureTicks of them within kQueuedPictureBytes, and
+// only a picture that finds no room then is dropped; its sound waits up to kQueuedSoundTicks.
+// An unpaced source waits while kUnpacedQueueItems samples wait.
+constexpr SInt64 kQueuedPictureTicks = 4 * kCaptureTimeScale;
+constexpr size_t kQueuedPictureBytes = size_t{512} << 20;
+constexpr SInt64 kQueuedSoundTicks = 10 * kCaptureTimeScale;
+constexpr size_t kUnpacedQueueItems = 64;
 
 // One opened device: its demuxer and a decoder per stream it captures.
 struct CaptureInput {
@@ -51,7 +61,18 @@ struct CaptureQueued {
     CaptureSample sample;
     FrameHandle frame;
     std::string endError;
+    size_t bytes = 0;   // of the frame's buffers
 };
+
+size_t frameBytes(const AVFrame& frame)
+{
+    size_t bytes = 0;
+    for (const AVBufferRef* buffer : frame.buf)
+        bytes += buffer ? buffer->size : 0;
+    for (int i = 0; i < frame.nb_extended_buf; ++i)
+        bytes += frame.extended_buf[i]->size;
+    return bytes;
+}
 
 // The name of a V4L2 video capture device; empty when it is none.
 std::string videoCaptureName(const std::string& path)
@@ -99,10 +120,18 @@ void addSoundInputs(const char* formatName, std::vector<CaptureDeviceInfo>& devi
 
 CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound, bool pacedByClock)
 {
+    // Paced, pictures are stamped with the clock as they come, so that pictures a starved machine
+    // makes late leave a gap. The sound is stamped by its samples from the clock time of its first
+    // and catches up however long it was held up, as a device's buffered samples do: it keeps its
+    // place among the pictures, which the one thread that reads both takes in time order. Stamped
+    // as it came, one sound frame would be taken per picture.
+    const std::string clock = "(RTCTIME-RTCSTART)/(TB*1000000)";
     std::string graph = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height)
-                        + ":rate=" + std::to_string(framesPerSecond) + (pacedByClock ? ",realtime" : "") + "[out0]";
+                        + ":rate=" + std::to_string(framesPerSecond) + (pacedByClock ? ",realtime,setpts=" + clock : "") + "[out0]";
     if (withSound)
-        graph += std::string(";sine=frequency=1000:sample_rate=48000") + (pacedByClock ? ",arealtime" : "") + "[out1]";
+        graph += ";sine=frequency=1000:sample_rate=48000"
+                 + (pacedByClock ? ",arealtime=limit=86400,asetpts='if(eq(N,0),st(0," + clock + "));ld(0)+N/SR/TB'" : std::string())
+                 + "[out1]";
     return {"lavfi", graph, {}};
 }
 
@@ -112,15 +141,9 @@ std::vector<CaptureDeviceInfo> CaptureDevices()
     if (!captureLibrary())
         return devices;
     // A machine without a camera can be given the test camera (testsrc2 with a tone, paced by
-    // the clock) for trying capture by hand: QUILL_CAPTURE_TEST_CAMERA=1. As a device's, its
-    // pictures and sound are stamped with the clock, so that pictures a starved machine makes late
-    // leave a gap instead of holding the recording's time back.
+    // the clock) for trying capture by hand: QUILL_CAPTURE_TEST_CAMERA=1.
     if (const char* test = std::getenv("QUILL_CAPTURE_TEST_CAMERA"); test && *test && std::string(test) != "0")
-        devices.push_back({{"lavfi",
-                            "testsrc2=size=640x360:rate=25,realtime,setpts=(RTCTIME-RTCSTART)/(TB*1000000)[out0];"
-                            "sine=frequency=1000:sample_rate=48000,arealtime,asetpts=(RTCTIME-RTCSTART)/(TB*1000000)[out1]",
-                            {}},
-                           "Test camera", true, true});
+        devices.push_back({TestCameraSource(640, 360, 25, true, true), "Test camera", true, true});
     // And a sound input alone (a tone, paced by the clock): QUILL_CAPTURE_TEST_SOUND=1.
     if (const char* test = std::getenv("QUILL_CAPTURE_TEST_SOUND"); test && *test && std::string(test) != "0")
         devices.push_back({{"lavfi", "sine=frequency=440:sample_rate=48000,arealtime[out0]", {}}, "Test sound input", false, true});
@@ -156,24 +179,88 @@ struct CaptureSession::State {
     std::mutex queueMutex;
     std::condition_variable queueWake;
     std::deque<CaptureQueued> queue;
+    CaptureQueueDepth depth;             // of the pictures in the queue
+    SInt64 queuedSoundTicks = 0;
+    size_t queuedPictureBytes = 0;
+    SInt64 reportedSeconds = 0;          // the backlog last logged, in whole seconds
+    bool overflowing = false;            // the latest picture of a paced source was dropped
     std::atomic<bool> running{false};
     std::vector<std::thread> readers;
     std::thread outputThread;
     std::chrono::steady_clock::time_point start;
 
-    // Waits for room. A picture of a source paced by the clock is dropped once the queue is half full,
-    // as a device drops the frames that nobody takes in time: the source's clock keeps up with the
-    // wall clock, and its sound finds room.
-    void push(CaptureQueued item, bool dropWhenBehind = false)
+    bool pictureRoom() const
+    {
+        return depth.ticks < kQueuedPictureTicks && queuedPictureBytes < kQueuedPictureBytes;
+    }
+
+    // Queues the sample, waiting for room unless it is a picture of a source paced by the clock,
+    // which is dropped when there is none.
+    void push(CaptureQueued item, bool pacedByClock)
     {
         std::unique_lock lock(queueMutex);
-        if (dropWhenBehind && queue.size() >= kCaptureQueueCapacity / 2)
+        const bool picture = item.frame && item.sample.mediaType == CaptureMediaType::Video;
+        if (picture && pacedByClock && !pictureRoom()) {
+            ++depth.droppedPictures;
+            if (!std::exchange(overflowing, true))
+                developerLog(LogLevel::Warning, "media/capture_session", "the encoder is %.1f s behind: pictures are dropped (%u so far)",
+                             static_cast<double>(depth.ticks) / kCaptureTimeScale, depth.droppedPictures);
             return;
-        queueWake.wait(lock, [this] { return !running || queue.size() < kCaptureQueueCapacity; });
+        }
+        const bool sound = item.frame && !picture;
+        queueWake.wait(lock, [&] {
+            if (!running)
+                return true;
+            if (!pacedByClock)
+                return queue.size() < kUnpacedQueueItems;
+            return !sound || queuedSoundTicks < kQueuedSoundTicks;
+        });
         if (!running)
             return;
+        if (picture) {
+            overflowing = false;
+            ++depth.pictures;
+            depth.ticks += item.sample.duration;
+            depth.deepestTicks = std::max(depth.deepestTicks, depth.ticks);
+            queuedPictureBytes += item.bytes;
+            if (const SInt64 seconds = depth.ticks / kCaptureTimeScale; seconds > reportedSeconds) {
+                reportedSeconds = seconds;
+                developerLog(LogLevel::Note, "media/capture_session", "the encoder is %lld s behind (%d pictures wait)",
+                             static_cast<long long>(seconds), depth.pictures);
+            }
+        } else if (sound) {
+            queuedSoundTicks += item.sample.duration;
+        }
         queue.push_back(std::move(item));
         queueWake.notify_all();
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(queueMutex);
+        queue.clear();
+        depth = {};
+        queuedSoundTicks = 0;
+        queuedPictureBytes = 0;
+        reportedSeconds = 0;
+        overflowing = false;
+    }
+
+    CaptureQueued pop()
+    {
+        CaptureQueued item = std::move(queue.front());
+        queue.pop_front();
+        if (item.frame && item.sample.mediaType == CaptureMediaType::Video) {
+            --depth.pictures;
+            depth.ticks -= item.sample.duration;
+            queuedPictureBytes -= item.bytes;
+            if (depth.ticks < kCaptureTimeScale)
+                reportedSeconds = 0;
+        } else if (item.frame) {
+            queuedSoundTicks -= item.sample.duration;
+        }
+        queueWake.notify_all();
+        return item;
     }
 
     SInt64 ticksSinceStart() const
@@ -193,7 +280,7 @@ struct CaptureSession::State {
                 continue;
             }
             if (result < 0) {
-                push({{}, nullptr, result == AVERROR_EOF ? "the device ended" : captureErrorText(result)});
+                push({{}, nullptr, result == AVERROR_EOF ? "the device ended" : captureErrorText(result)}, false);
                 return;
             }
             const auto index = static_cast<size_t>(packet->stream_index);
@@ -235,10 +322,10 @@ struct CaptureSession::State {
             if (frame->sample_rate > 0)
                 sample.duration = ffmpeg().av_rescale_q(frame->nb_samples, {1, frame->sample_rate}, kCaptureTicks);
         }
-        const bool picture = sample.mediaType == CaptureMediaType::Video;
         item.frame.reset(ffmpeg().av_frame_clone(frame));
         ffmpeg().av_frame_unref(frame);
-        push(std::move(item), picture && input.pacedByClock);
+        item.bytes = item.frame ? frameBytes(*item.frame) : 0;
+        push(std::move(item), input.pacedByClock);
     }
 
     void runOutput(CaptureMovieFileOutput& output)
@@ -250,9 +337,7 @@ struct CaptureSession::State {
                 queueWake.wait(lock, [this] { return !running || !queue.empty(); });
                 if (!running)
                     return;
-                item = std::move(queue.front());
-                queue.pop_front();
-                queueWake.notify_all();
+                item = pop();
             }
             if (!item.frame) {
                 std::lock_guard lock(handlerMutex);
@@ -373,9 +458,15 @@ void CaptureSession::stopRunning()
         reader.join();
     state_->readers.clear();
     state_->outputThread.join();
-    state_->queue.clear();
+    state_->clear();
     output_->stopRecording();
     output_->waitForFinishes();
+}
+
+CaptureQueueDepth CaptureSession::queueDepth() const
+{
+    std::lock_guard lock(state_->queueMutex);
+    return state_->depth;
 }
 
 bool CaptureSession::isRunning() const

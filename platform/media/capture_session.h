@@ -35,7 +35,8 @@ struct CaptureSource {
 
 // The lavfi test sources of a camera with sound: testsrc2 at width x height and framesPerSecond,
 // and a 1 kHz sine at 48 kHz, in one graph so that their samples come in time order. Unpaced, they
-// come as fast as the recording takes them; paced by the clock, at the rate a camera gives them.
+// come as fast as the recording takes them; paced by the clock, at the rate a camera gives them and
+// stamped with the clock as a device stamps them (the test camera of CaptureDevices).
 CaptureSource TestCameraSource(SInt32 width, SInt32 height, SInt32 framesPerSecond, bool withSound = true,
                                bool pacedByClock = false);
 
@@ -74,6 +75,16 @@ struct CaptureSample {
     const CaptureFrame* frame = nullptr;   // valid during the handler's call
 };
 
+// The pictures waiting for the output thread, which encodes them: while the encoder falls behind
+// they wait, within a bound (a few seconds, which a starved machine's encoder can catch up on);
+// a picture of a source paced by the clock that finds the bound reached is dropped.
+struct CaptureQueueDepth {
+    SInt32 pictures = 0;          // waiting now
+    SInt64 ticks = 0;             // their time
+    SInt64 deepestTicks = 0;      // the most time that waited since the session started
+    UInt32 droppedPictures = 0;   // for want of room since the session started
+};
+
 class CaptureSession {
 public:
     // Called on the output thread for every sample, before the output writes it; the handler may
@@ -105,6 +116,7 @@ public:
     void startRunning();
     void stopRunning();
     bool isRunning() const;
+    CaptureQueueDepth queueDepth() const;
 
 private:
     struct State;

@@ -1,21 +1,23 @@
 #include "platform/net/reachability.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
+#include "platform/net/host_addresses.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 
 // A datagram socket's connect only looks the route up.
-bool routeExists(const addrinfo& address)
+bool routeExists(const net::HostAddress& address)
 {
-    const int fd = ::socket(address.ai_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(address.get()->sa_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool routed = ::connect(fd, address.ai_addr, address.ai_addrlen) == 0;
+    const bool routed = ::connect(fd, address.get(), address.length) == 0;
     ::close(fd);
     return routed;
 }
@@ -24,19 +26,8 @@ bool routeExists(const addrinfo& address)
 
 bool hostReachable(const std::string& host)
 {
-    if (host.empty())
-        return false;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), "80", &hints, &found) != 0)
-        return false;
-    bool reachable = false;
-    for (const addrinfo* a = found; a && !reachable; a = a->ai_next)
-        reachable = routeExists(*a);
-    ::freeaddrinfo(found);
-    return reachable;
+    const std::vector<net::HostAddress> addresses = net::lookupHost(host, AF_UNSPEC, 80);
+    return std::any_of(addresses.begin(), addresses.end(), routeExists);
 }
 
 }  // namespace platform

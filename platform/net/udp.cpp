@@ -1,10 +1,11 @@
 #include "platform/net/udp.h"
 
+#include "platform/net/host_addresses.h"
+
 #include <QSocketNotifier>
 #include <QThreadPool>
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -39,15 +40,10 @@ private:
 
 bool resolve(const std::string& host, int port, sockaddr_in& address)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+    const std::vector<HostAddress> found = lookupHost(host, AF_INET, port);
+    if (found.empty())
         return false;
-    address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::freeaddrinfo(found);
+    std::memcpy(&address, &found.front().address, sizeof address);
     return true;
 }
 

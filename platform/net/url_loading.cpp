@@ -4,6 +4,7 @@
 
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/modules.h"
+#include "platform/net/host_addresses.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -56,6 +57,17 @@ URLResult refused(const URLRequest& request, std::string why)
 {
     const bool credentials = request.valueForHTTPHeaderField("Authorization").has_value();
     return failure(credentials ? URLErrorSecureConnectionRequired : URLErrorUnsupportedURL, std::move(why));
+}
+
+// Why the request fails before it is sent: a refusal, or a server name that the hosts file standing
+// in for the resolver does not hold.
+std::optional<URLResult> failureBeforeSending(const URLRequest& request)
+{
+    if (const auto refusal = refusalOf(request))
+        return refused(request, *refusal);
+    if (!net::connectableHost(qurl(request.url).host().toStdString()))
+        return failure(URLErrorCannotFindHost, "The server's name is not known.");
+    return std::nullopt;
 }
 
 URLResult missingModule()
@@ -149,8 +161,8 @@ std::optional<std::string> appendingPathSegment(const std::string& base, std::st
 
 URLResult sendSynchronousRequest(const URLRequest& request)
 {
-    if (const auto refusal = refusalOf(request))
-        return refused(request, *refusal);
+    if (const auto failed = failureBeforeSending(request))
+        return *failed;
     using SendFunction = URLResult (*)(const URLRequest&);
     static const auto send = networkEntry<SendFunction>("quill_send_url_request_and_wait");
     return send ? send(request) : missingModule();
@@ -158,8 +170,8 @@ URLResult sendSynchronousRequest(const URLRequest& request)
 
 std::shared_ptr<URLTransfer> startTransfer(const URLRequest& request, URLTransferEvents events)
 {
-    if (const auto refusal = refusalOf(request))
-        return failLater(std::move(events), refused(request, *refusal));
+    if (const auto failed = failureBeforeSending(request))
+        return failLater(std::move(events), *failed);
     using StartFunction = std::shared_ptr<URLTransfer> (*)(const URLRequest&, URLTransferEvents);
     static const auto start = networkEntry<StartFunction>("quill_start_url_transfer");
     return start ? start(request, std::move(events)) : failLater(std::move(events), missingModule());
@@ -169,12 +181,12 @@ void sendAsynchronousRequest(const URLRequest& request, URLCompletion completion
 {
     using SendFunction = void (*)(const URLRequest&, URLCompletion);
     static const auto send = networkEntry<SendFunction>("quill_send_url_request");
-    const std::optional<std::string> refusal = refusalOf(request);
-    if (!refusal && send) {
+    const std::optional<URLResult> failed = failureBeforeSending(request);
+    if (!failed && send) {
         send(request, std::move(completion));
         return;
     }
-    dispatch_async_main([result = refusal ? refused(request, *refusal) : missingModule(), completion = std::move(completion)] {
+    dispatch_async_main([result = failed ? *failed : missingModule(), completion = std::move(completion)] {
         if (completion)
             completion(result);
     });

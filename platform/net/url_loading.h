@@ -42,6 +42,7 @@ enum URLErrorCode : int {
     URLErrorBadURL = -1000,
     URLErrorTimedOut = -1001,
     URLErrorUnsupportedURL = -1002,
+    URLErrorCannotFindHost = -1003,
     URLErrorCannotConnectToHost = -1004,
     URLErrorNetworkConnectionLost = -1005,
     URLErrorUserCancelledAuthentication = -1012,

@@ -3,6 +3,8 @@
 // platform layer has checked each request before it comes here.
 #include "platform/net/url_loading.h"
 
+#include "platform/net/host_addresses.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -77,9 +79,13 @@ QByteArray bytes(const std::string& text)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The request as Qt sends it, to the host's address where a hosts file stands in for the resolver.
 QNetworkRequest networkRequest(const URLRequest& request)
 {
-    QNetworkRequest built(qurl(request.url));
+    QUrl url = qurl(request.url);
+    if (const auto host = net::connectableHost(url.host().toStdString()))
+        url.setHost(QString::fromStdString(*host));
+    QNetworkRequest built(url);
     for (const auto& [field, value] : request.headerFields)
         built.setRawHeader(bytes(field), bytes(value));
     built.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

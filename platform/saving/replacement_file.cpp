@@ -159,6 +159,21 @@ private:
 
 }  // namespace
 
+bool moveFileReplacing(const std::string& source, const std::string& target)
+{
+    if (std::rename(source.c_str(), target.c_str()) == 0) {
+        synchroniseParent(target);
+        return true;
+    }
+    if (errno != EXDEV)
+        return false;
+    ReplacementFile copy(target);
+    if (!copy.copyFrom(source) || !copy.commit())
+        return false;
+    unlink(source.c_str());
+    return true;
+}
+
 void waitForBackgroundFlushes()
 {
     BackgroundFlushes::shared().waitForAll();

@@ -82,6 +82,11 @@ private:
 // one folder (else nothing is done). True when every target was replaced; false when none was.
 bool commitTogether(std::span<ReplacementFile* const> files);
 
+// Moves the file at source to target, replacing what is there: a rename, or across file systems a
+// whole copy renamed over the target (replacement_file semantics) and then the source removed.
+// False (errno set) on failure, the target then untouched and the source kept.
+bool moveFileReplacing(const std::string& source, const std::string& target);
+
 // Waits until every background synchronisation queued so far is done.
 void waitForBackgroundFlushes();
 

@@ -1,16 +1,21 @@
-// The event-driven XML reader. UTF-8 documents without a document type declaration or processing
-// instructions are read over their bytes in place; every other document, and every malformed one
-// (for its message), goes through QXmlStreamReader, whose events the byte reader delivers alike.
+// The event-driven XML reader. Documents in UTF-8 are read over their bytes in place; documents in
+// another encoding that Qt decodes are first made UTF-8. Every other document goes through
+// QXmlStreamReader, whose events the byte reader delivers alike, and so does a malformed one for its
+// message, as long as no tag has so many attributes that Qt's reading of it (quadratic in them)
+// would be slow.
 #include "platform/xml/xml_events.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace platform::xml {
@@ -178,6 +183,11 @@ bool endsName(unsigned char c)
 
 enum class NameKind { element, attribute };
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // Whether Qt's reader takes the text as a name of that kind: asked for names that are not plain
 // ASCII ones (or are prefixed).
 bool isNameForQt(std::string_view name, NameKind kind)
@@ -196,34 +206,135 @@ bool isNameForQt(std::string_view name, NameKind kind)
     return false;
 }
 
-enum class Pass { done, malformed, aborted };
+enum class Pass { done, malformed, aborted, refused };
+
+// Qt reads the attributes of a tag in time quadratic in their number: a document whose tags all have
+// at most this many is left to Qt.
+constexpr std::size_t kMostAttributesForQt = 256;
+
+// The most attributes of one tag, counted as the "=" outside quotes between "<" and ">"; a count
+// over a tag's real number (of an "=" in a comment, say) only keeps a document from Qt.
+std::size_t mostAttributesInOneTag(std::string_view bytes)
+{
+    std::size_t most = 0;
+    std::size_t count = 0;
+    bool inTag = false;
+    char quote = 0;
+    for (const char c : bytes) {
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+            continue;
+        }
+        if (c == '<') {
+            inTag = true;
+            count = 0;
+        } else if (!inTag) {
+            continue;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '=') {
+            most = std::max(most, ++count);
+        } else if (c == '>') {
+            inTag = false;
+        }
+    }
+    return most;
+}
+
+// The encoding that the declaration at the start of an ASCII-compatible text names; empty for none.
+std::string_view declaredEncoding(std::string_view text)
+{
+    if (text.substr(0, 5) != "<?xml")
+        return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    for (std::size_t at = declaration.find("encoding"); at != std::string_view::npos;
+         at = declaration.find("encoding", at + 1)) {
+        if (!isBlank(declaration[at - 1]))
+            continue;
+        std::size_t quote = at + 8;
+        while (quote < declaration.size() && (isBlank(declaration[quote]) || declaration[quote] == '='))
+            ++quote;
+        if (quote >= declaration.size() || (declaration[quote] != '"' && declaration[quote] != '\''))
+            return {};
+        const std::size_t close = declaration.find(declaration[quote], quote + 1);
+        return close == std::string_view::npos ? std::string_view{} : declaration.substr(quote + 1, close - quote - 1);
+    }
+    return {};
+}
+
+// The declaration's encoding pseudo-attribute taken out of a text already made UTF-8; the line ends
+// stay where they were.
+void removeDeclaredEncoding(std::string& text)
+{
+    const std::string_view encoding = declaredEncoding(text);
+    if (encoding.empty())
+        return;
+    const std::size_t valueStart = static_cast<std::size_t>(encoding.data() - text.data());
+    const std::size_t nameStart = text.rfind("encoding", valueStart);
+    text.erase(nameStart, valueStart + encoding.size() + 1 - nameStart);
+}
+
+// The document as UTF-8 when it is in another encoding that Qt decodes (told by a byte-order mark,
+// by the shape of UTF-16 or by the declaration); nothing for UTF-8 or an encoding that cannot be
+// decoded here.
+std::optional<std::string> transcodedToUtf8(std::string_view bytes)
+{
+    const auto starts = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+    std::optional<QStringDecoder> decoder;
+    using std::literals::operator""sv;
+    if (starts("\xEF\xBB\xBF"))
+        return std::nullopt;
+    if (starts("\xFF\xFE\0\0"sv) || starts("\0\0\xFE\xFF"sv))
+        decoder.emplace(starts("\xFF"sv) ? QStringConverter::Utf32LE : QStringConverter::Utf32BE);
+    else if (starts("\xFF\xFE") || starts("<\0?\0"sv))
+        decoder.emplace(QStringConverter::Utf16LE);
+    else if (starts("\xFE\xFF") || starts("\0<\0?"sv))
+        decoder.emplace(QStringConverter::Utf16BE);
+    else if (const std::string_view name = declaredEncoding(bytes); !name.empty() && !equalsIgnoringCase(name, "utf-8"))
+        decoder.emplace(std::string(name).c_str());
+    if (!decoder || !decoder->isValid())
+        return std::nullopt;
+    const QString text = decoder->decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder->hasError())
+        return std::nullopt;
+    const QByteArray utf8 = text.toUtf8();
+    std::string made(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    removeDeclaredEncoding(made);
+    return made;
+}
 
 }  // namespace
 
 struct EventParser::State {
-    std::string bytes;
+    std::string owned;
+    std::string_view bytes;
+    // The document made UTF-8, when it came in another encoding.
+    std::string transcoded;
     EventLimits limits;
+    DocumentType documentType = DocumentType::refused;
     std::unique_ptr<QXmlStreamReader> reader;
     std::size_t depth = 0;
     std::string name;
     std::string text;
     std::string extra;
     std::vector<Attribute> attributes;
-    // The byte reader's place, for its line number.
+    // The byte reader's place in the text it reads, for its line number.
     const char* place = nullptr;
+    const char* placeStart = nullptr;
 };
 
 namespace {
 
-// One pass of the byte reader over clean UTF-8 (see isCleanUtf8) that has no document type
-// declaration and no processing instruction after its declaration, delivering the events as
-// QXmlStreamReader does.
+// One pass of the byte reader over clean UTF-8 (see isCleanUtf8), delivering the events as
+// QXmlStreamReader does, in time linear in the text. A limit passed, or a document type declaration
+// refused, ends the pass with the reason in refusal.
 class ByteReader {
 public:
     ByteReader(EventParser& parser, EventDelegate& target, const bool& aborted, std::string_view text,
-               std::vector<Attribute>& attributes, std::string& scratch, const char*& place, std::size_t maxDepth)
+               std::vector<Attribute>& attributes, std::string& scratch, const char*& place, const EventLimits& limits,
+               DocumentType documentType, std::string& refusal)
         : parser_(parser), target_(target), aborted_(aborted), p_(place), end_(text.data() + text.size()),
-          attributes_(attributes), scratch_(scratch), maxDepth_(maxDepth)
+          attributes_(attributes), scratch_(scratch), limits_(limits), documentType_(documentType), refusal_(refusal)
     {
         p_ = text.data();
     }
@@ -269,10 +380,29 @@ private:
             ++p_;
         }
         const std::string_view found(start, static_cast<std::size_t>(p_ - start));
-        if (plain || found.empty() || isNameForQt(found, kind))
+        if (plain || found.empty() || takenByQt(found, kind))
             return found;
         p_ = start;
         return {};
+    }
+
+    // isNameForQt, asked once for each distinct name.
+    bool takenByQt(std::string_view name, NameKind kind)
+    {
+        auto& taken = qtNames_[kind == NameKind::element ? 0 : 1];
+        if (taken.contains(name))
+            return true;
+        if (!isNameForQt(name, kind))
+            return false;
+        if (taken.size() < kQtNamesKept)
+            taken.emplace(name);
+        return true;
+    }
+
+    Pass refuse(const char* why)
+    {
+        refusal_ = why;
+        return Pass::refused;
     }
 
     // The text with line ends made line feeds: in place when it has no carriage return.
@@ -349,6 +479,10 @@ private:
             Pass pass = Pass::done;
             if (at("<!--"))
                 pass = comment();
+            else if (at("<?"))
+                pass = processingInstruction();
+            else if (at("<!DOCTYPE"))
+                pass = documentType();
             else if (beforeElement && p_ + 1 < end_ && p_[1] != '!' && p_[1] != '/')
                 return Pass::done;
             else
@@ -356,6 +490,65 @@ private:
             if (pass != Pass::done)
                 return pass;
         }
+    }
+
+    // A processing instruction after its "<?": its target, then the data after the blanks that
+    // follow it.
+    Pass processingInstruction()
+    {
+        p_ += 2;
+        const std::string_view name = this->name(NameKind::element);
+        if (name.empty() || equalsIgnoringCase(name, "xml"))
+            return Pass::malformed;
+        const bool blank = skipBlanks();
+        const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+        const std::size_t close = rest.find("?>");
+        if (close == std::string_view::npos || (close > 0 && !blank))
+            return Pass::malformed;
+        p_ += close + 2;
+        target_.foundProcessingInstruction(parser_, name, withLineFeeds(rest.substr(0, close)));
+        return aborted_ ? Pass::aborted : Pass::done;
+    }
+
+    // A literal of a document type declaration, at its opening quote.
+    bool literal()
+    {
+        if (p_ == end_ || (*p_ != '"' && *p_ != '\''))
+            return false;
+        const char* close = static_cast<const char*>(std::memchr(p_ + 1, *p_, static_cast<std::size_t>(end_ - p_ - 1)));
+        if (!close)
+            return false;
+        p_ = close + 1;
+        return true;
+    }
+
+    // "<!DOCTYPE name>", with "SYSTEM" and a literal or "PUBLIC" and two before the ">", is passed
+    // over when the reader allows it; an internal subset, or any declaration otherwise, is refused.
+    // Qt takes one anywhere, again and again, and so does this reader.
+    Pass documentType()
+    {
+        if (documentType_ == DocumentType::refused)
+            return refuse("a document type declaration is not accepted");
+        p_ += 9;
+        if (!skipBlanks() || name(NameKind::element).empty())
+            return Pass::malformed;
+        const bool blank = skipBlanks();
+        if (blank && (at("SYSTEM") || at("PUBLIC"))) {
+            const bool isPublic = at("PUBLIC");
+            p_ += 6;
+            if (!skipBlanks() || !literal())
+                return Pass::malformed;
+            if (isPublic && (!skipBlanks() || !literal()))
+                return Pass::malformed;
+            skipBlanks();
+        }
+        if (p_ != end_ && *p_ == '[')
+            return refuse("a document type declaration with an internal subset is not accepted");
+        if (p_ == end_ || *p_ != '>')
+            return Pass::malformed;
+        ++p_;
+        target_.passedOverDocumentType(parser_);
+        return aborted_ ? Pass::aborted : Pass::done;
     }
 
     Pass comment()
@@ -457,12 +650,31 @@ private:
     }
 
     // A start tag after its "<"; the name of an element left open, or empty when it closed itself.
+    // Whether an attribute of that name came earlier in the tag being read; the name is kept.
+    bool repeats(std::string_view name)
+    {
+        if (names_.size() < kNamesSearched) {
+            if (std::find(names_.begin(), names_.end(), name) != names_.end())
+                return true;
+        } else {
+            if (seen_.empty())
+                seen_.insert(names_.begin(), names_.end());
+            if (!seen_.insert(name).second)
+                return true;
+        }
+        names_.push_back(name);
+        return false;
+    }
+
     Pass startTag(std::string_view& open)
     {
         ++p_;
         const std::string_view element = name(NameKind::element);
         if (element.empty())
             return Pass::malformed;
+        names_.clear();
+        if (!seen_.empty())
+            seen_.clear();
         std::size_t count = 0;
         bool closed = false;
         for (;;) {
@@ -482,8 +694,10 @@ private:
             }
             if (!blank)
                 return Pass::malformed;
+            if (count == limits_.maxAttributes)
+                return refuse("too many attributes");
             const std::string_view attributeName = name(NameKind::attribute);
-            if (attributeName.empty())
+            if (attributeName.empty() || repeats(attributeName))
                 return Pass::malformed;
             skipBlanks();
             if (p_ == end_ || *p_ != '=')
@@ -498,16 +712,12 @@ private:
             Attribute& attribute = attributes_[count];
             if (!attributeValue(quote, attribute.value))
                 return Pass::malformed;
-            for (std::size_t i = 0; i < count; ++i) {
-                if (attributes_[i].name == attributeName)
-                    return Pass::malformed;
-            }
             attribute.name.assign(attributeName);
             ++count;
         }
         attributes_.resize(count);
-        if (++depth_ > maxDepth_)
-            return Pass::malformed;
+        if (++depth_ > limits_.maxDepth)
+            return refuse("elements nested too deep");
         target_.didStartElement(parser_, element, {}, element, attributes_);
         if (aborted_)
             return Pass::aborted;
@@ -550,6 +760,10 @@ private:
                 pass = comment();
             } else if (at("<![CDATA[")) {
                 pass = cdata();
+            } else if (at("<?")) {
+                pass = processingInstruction();
+            } else if (at("<!DOCTYPE")) {
+                pass = documentType();
             } else if (p_ + 1 < end_ && p_[1] == '!') {
                 pass = Pass::malformed;
             } else {
@@ -573,10 +787,19 @@ private:
     const bool& aborted_;
     const char*& p_;
     const char* const end_;
+    // Up to this many names a repeated attribute is searched for; past it they go into a set.
+    static constexpr std::size_t kNamesSearched = 16;
+    static constexpr std::size_t kQtNamesKept = 4096;
+
     std::vector<Attribute>& attributes_;
     std::string& scratch_;
-    const std::size_t maxDepth_;
+    const EventLimits& limits_;
+    const DocumentType documentType_;
+    std::string& refusal_;
     std::size_t depth_ = 0;
+    std::vector<std::string_view> names_;
+    std::unordered_set<std::string_view> seen_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> qtNames_[2];
 };
 
 }  // namespace
@@ -584,8 +807,17 @@ private:
 EventParser::EventParser(std::string bytes, const EventLimits& limits)
     : state_(std::make_unique<State>())
 {
-    state_->bytes = std::move(bytes);
+    state_->owned = std::move(bytes);
+    state_->bytes = state_->owned;
     state_->limits = limits;
+}
+
+EventParser::EventParser(std::string_view bytes, const EventLimits& limits, DocumentType documentType)
+    : state_(std::make_unique<State>())
+{
+    state_->bytes = bytes;
+    state_->limits = limits;
+    state_->documentType = documentType;
 }
 
 EventParser::~EventParser() = default;
@@ -595,8 +827,17 @@ std::int64_t EventParser::lineNumber() const
     if (const QXmlStreamReader* reader = state_->reader.get())
         return reader->lineNumber() > 0 ? reader->lineNumber() : 1;
     if (const char* place = state_->place)
-        return 1 + std::count(static_cast<const char*>(state_->bytes.data()), place, '\n');
+        return 1 + std::count(state_->placeStart, place, '\n');
     return 1;
+}
+
+std::string EventParser::malformedError(std::int64_t line)
+{
+    const std::string plain = "line " + std::to_string(line) + ": the document is not well formed";
+    if (mostAttributesInOneTag(state_->bytes) > kMostAttributesForQt)
+        return plain;
+    EventDelegate none;
+    return streamPass(none) ? plain : error_;
 }
 
 bool EventParser::parse()
@@ -608,31 +849,40 @@ bool EventParser::parse()
     s.place = nullptr;
     EventDelegate none;
     EventDelegate& target = delegate_ ? *delegate_ : none;
-    if (s.bytes.size() <= s.limits.maxBytes && s.bytes.find("<!DOCTYPE") == std::string::npos) {
-        std::string_view text(s.bytes);
+    if (s.bytes.size() <= s.limits.maxBytes) {
+        std::optional<std::string> transcoded = transcodedToUtf8(s.bytes);
+        if (transcoded)
+            s.transcoded = std::move(*transcoded);
+        std::string_view text = transcoded ? std::string_view(s.transcoded) : s.bytes;
         if (text.substr(0, 3) == "\xEF\xBB\xBF")
             text.remove_prefix(3);
         const std::size_t declaration = declarationEnd(text);
-        if (declaration != std::string_view::npos && text.find("<?", declaration) == std::string_view::npos &&
-            text.find('<') != std::string_view::npos && isCleanUtf8(text)) {
-            ByteReader reader(*this, target, aborted_, text, s.attributes, s.text, s.place, s.limits.maxDepth);
-            switch (reader.run(declaration)) {
+        if (declaration != std::string_view::npos && text.find('<') != std::string_view::npos && isCleanUtf8(text)) {
+            s.placeStart = text.data();
+            std::string refusal;
+            ByteReader reader(*this, target, aborted_, text, s.attributes, s.text, s.place, s.limits, s.documentType,
+                              refusal);
+            const Pass pass = reader.run(declaration);
+            const std::int64_t line = lineNumber();
+            s.transcoded = std::string();
+            switch (pass) {
             case Pass::done:
                 return true;
             case Pass::aborted:
                 error_ = "aborted";
-                target.parseErrorOccurred(*this, error_);
-                return false;
-            case Pass::malformed: {
+                break;
+            case Pass::refused:
+                error_ = "line " + std::to_string(line) + ": " + refusal;
+                break;
+            case Pass::malformed:
                 // Qt's reading of the same bytes says what is wrong, and where.
-                const std::int64_t line = lineNumber();
-                if (streamPass(none))
-                    error_ = "line " + std::to_string(line) + ": the document is not well formed";
-                target.parseErrorOccurred(*this, error_);
-                return false;
+                error_ = malformedError(line);
+                break;
             }
-            }
+            target.parseErrorOccurred(*this, error_);
+            return false;
         }
+        s.transcoded = std::string();
     }
     if (streamPass(target))
         return true;
@@ -650,8 +900,11 @@ bool EventParser::streamPass(EventDelegate& target)
         return false;
     };
     s.reader.reset();
+    s.place = nullptr;
     if (s.bytes.size() > s.limits.maxBytes)
         return refuse("the document is too large");
+    if (const std::size_t most = mostAttributesInOneTag(s.bytes); most > kMostAttributesForQt)
+        return refuse(most > s.limits.maxAttributes ? "too many attributes" : "the document is not well formed");
     s.reader = std::make_unique<QXmlStreamReader>(
         QByteArray::fromRawData(s.bytes.data(), static_cast<qsizetype>(s.bytes.size())));
     QXmlStreamReader& reader = *s.reader;
@@ -675,6 +928,8 @@ bool EventParser::streamPass(EventDelegate& target)
                 return refuse("elements nested too deep");
             assignUtf8(s.name, reader.qualifiedName());
             const QXmlStreamAttributes attributes = reader.attributes();
+            if (static_cast<std::size_t>(attributes.size()) > s.limits.maxAttributes)
+                return refuse("too many attributes");
             s.attributes.resize(static_cast<std::size_t>(attributes.size()));
             for (qsizetype i = 0; i < attributes.size(); ++i) {
                 assignUtf8(s.attributes[i].name, attributes[i].qualifiedName());
@@ -705,7 +960,13 @@ bool EventParser::streamPass(EventDelegate& target)
             target.foundProcessingInstruction(*this, s.name, s.extra);
             break;
         case QXmlStreamReader::DTD:
-            return refuse("a document type declaration is not accepted");
+            if (s.documentType == DocumentType::refused)
+                return refuse("a document type declaration is not accepted");
+            if (reader.text().contains(u'[') || !reader.entityDeclarations().isEmpty() ||
+                !reader.notationDeclarations().isEmpty())
+                return refuse("a document type declaration with an internal subset is not accepted");
+            target.passedOverDocumentType(*this);
+            break;
         case QXmlStreamReader::EntityReference:
             return refuse("an undeclared entity is not accepted");
         default:

@@ -1,14 +1,18 @@
 // The event-driven XML reader: one pass over a document, each start and end of an element, each
 // run of characters, comment, processing instruction and CDATA block delivered at once to one
 // delegate, in document order. Outside input is hostile: a document type declaration is refused (so
-// no entity is declared and no external entity is ever resolved), and the input size and nesting
-// depth are capped; a refusal or malformed input ends the pass with a parse error. Names and texts
-// are UTF-8 and valid only during the call. Any thread; one parser per pass.
+// no entity is declared and no external entity is ever resolved; a tree reader may pass over one
+// that only names an external subset), and the input size, nesting depth and attributes of one
+// element are capped while reading; a refusal or malformed input ends the pass with a parse error.
+// A pass takes time linear in the input. Names and texts are UTF-8 and valid only during the call.
+// Any thread; one parser per pass.
 #pragma once
 
 #include "platform/xml/xml_tree.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +38,8 @@ public:
     virtual void foundComment(EventParser&, std::string_view text) {}
     virtual void foundProcessingInstruction(EventParser&, std::string_view target, std::string_view data) {}
     virtual void foundCDATA(EventParser&, std::string_view bytes) {}
+    // A document type declaration passed over (DocumentType::externalSubsetPassedOver).
+    virtual void passedOverDocumentType(EventParser&) {}
     // The pass stops after this call; the message is also the parser's error().
     virtual void parseErrorOccurred(EventParser&, const std::string& message) {}
 };
@@ -41,12 +47,23 @@ public:
 struct EventLimits {
     std::size_t maxBytes = 256u << 20;
     std::size_t maxDepth = 256;
+    std::size_t maxAttributes = std::numeric_limits<std::size_t>::max();
+};
+
+// What a document type declaration does to a pass.
+enum class DocumentType {
+    refused,
+    // Passed over when it only names an external subset (which is never read); refused with an
+    // internal subset.
+    externalSubsetPassedOver,
 };
 
 class EventParser {
 public:
     // The bytes (UTF-8, or any encoding the declaration or a byte-order mark names) are copied.
     explicit EventParser(std::string bytes, const EventLimits& limits = {});
+    // The bytes are not copied: they must outlive the parser.
+    EventParser(std::string_view bytes, const EventLimits& limits, DocumentType documentType);
     ~EventParser();
     EventParser(const EventParser&) = delete;
     EventParser& operator=(const EventParser&) = delete;
@@ -68,6 +85,10 @@ private:
     // The pass through Qt's stream reader: true when the document was well formed, else false with
     // error_ set; no parse error is delivered.
     bool streamPass(EventDelegate& target);
+
+    // The error of a document the byte reader found malformed: Qt's message for it when Qt can read
+    // as far in bounded time, else a plain one at the line.
+    std::string malformedError(std::int64_t line);
 
     struct State;
     std::unique_ptr<State> state_;

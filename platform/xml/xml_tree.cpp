@@ -1,11 +1,10 @@
-// The XML tree over QXmlStreamReader.
+// The XML tree over the event-driven reader.
 #include "platform/xml/xml_tree.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QXmlStreamReader>
+#include "platform/xml/xml_events.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::xml {
 
@@ -31,121 +30,70 @@ const TreeNode* Tree::rootElement() const
 
 namespace {
 
-// UTF-8 of the reader's text, without a QString in between; ASCII, the common case, is copied.
-std::string utf8Of(QStringView text)
+bool onlyWhiteSpace(std::string_view text)
 {
-    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-    const char16_t* units = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (units[i] >= 0x80)
-            return text.toUtf8().toStdString();
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>(units[i]);
-    }
-    return bytes;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-bool onlyWhiteSpace(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-    });
-}
-
-class Builder {
+// The nodes of the parser's events; past the node cap it stops the pass.
+class Builder : public EventDelegate {
 public:
     Builder(TreeNode& document, std::size_t& nodeCount, const TreeLimits& limits)
         : current_(&document), nodeCount_(nodeCount), limits_(limits)
     {
     }
 
-    // False with the reason when the document is malformed or passes a limit.
-    bool read(QXmlStreamReader& reader, std::string& error)
+    // Empty, or why the builder stopped the pass.
+    const std::string& failure() const { return failure_; }
+
+    void parserDidEndDocument(EventParser& parser) override { flushText(parser); }
+    void didStartElement(EventParser& parser, std::string_view name, std::string_view, std::string_view,
+                         const std::vector<Attribute>& attributes) override
     {
-        while (!reader.atEnd()) {
-            const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token != QXmlStreamReader::Characters && !flushText(error))
-                return false;
-            if (!take(reader, token, error))
-                return false;
+        if (!flushText(parser))
+            return;
+        if (TreeNode* element = add(parser, NodeKind::element, std::string(name))) {
+            element->attributes = attributes;
+            current_ = element;
         }
-        if (reader.hasError()) {
-            error = "line " + std::to_string(reader.lineNumber()) + ": " + reader.errorString().toStdString();
-            return false;
-        }
-        return true;
+    }
+    void didEndElement(EventParser& parser, std::string_view, std::string_view, std::string_view) override
+    {
+        if (flushText(parser))
+            current_ = current_->parent;
+    }
+    void foundCharacters(EventParser&, std::string_view text) override { pendingText_ += text; }
+    void foundCDATA(EventParser&, std::string_view bytes) override { pendingText_ += bytes; }
+    void passedOverDocumentType(EventParser& parser) override { flushText(parser); }
+    void foundComment(EventParser& parser, std::string_view text) override
+    {
+        if (flushText(parser))
+            add(parser, NodeKind::comment, std::string(text));
+    }
+    void foundProcessingInstruction(EventParser& parser, std::string_view target, std::string_view data) override
+    {
+        if (!flushText(parser))
+            return;
+        std::string text(target);
+        if (!data.empty())
+            (text += ' ') += data;
+        add(parser, NodeKind::processingInstruction, std::move(text));
     }
 
 private:
-    bool take(QXmlStreamReader& reader, QXmlStreamReader::TokenType token, std::string& error)
+    bool flushText(EventParser& parser)
     {
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            return startElement(reader, error);
-        case QXmlStreamReader::EndElement:
-            current_ = current_->parent;
-            --depth_;
+        if (pendingText_.empty())
             return true;
-        case QXmlStreamReader::Characters:
-            pendingText_ += reader.text();
-            return true;
-        case QXmlStreamReader::Comment:
-            return add(NodeKind::comment, utf8Of(reader.text()), error) != nullptr;
-        case QXmlStreamReader::ProcessingInstruction: {
-            std::string text = reader.processingInstructionTarget().toString().toStdString();
-            if (!reader.processingInstructionData().isEmpty())
-                text += ' ' + reader.processingInstructionData().toString().toStdString();
-            return add(NodeKind::processingInstruction, std::move(text), error) != nullptr;
-        }
-        case QXmlStreamReader::DTD:
-            return namesOnlyAnExternalSubset(reader)
-                       ? true
-                       : refuse(reader, "a document type declaration with an internal subset is not accepted", error);
-        case QXmlStreamReader::EntityReference:
-            return refuse(reader, "an undeclared entity is not accepted", error);
-        default:
-            return true;
-        }
+        std::string text = std::exchange(pendingText_, std::string());
+        return onlyWhiteSpace(text) || add(parser, NodeKind::text, std::move(text)) != nullptr;
     }
 
-    // A declaration such as <!DOCTYPE Trans SYSTEM "trans-13.dtd">: nothing declared, nothing read.
-    static bool namesOnlyAnExternalSubset(const QXmlStreamReader& reader)
-    {
-        return !reader.text().contains(u'[') && reader.entityDeclarations().isEmpty() &&
-               reader.notationDeclarations().isEmpty();
-    }
-
-    bool startElement(QXmlStreamReader& reader, std::string& error)
-    {
-        const QXmlStreamAttributes attributes = reader.attributes();
-        if (static_cast<std::size_t>(attributes.size()) > limits_.maxAttributes)
-            return refuse(reader, "too many attributes", error);
-        if (depth_ + 1 > limits_.maxDepth)
-            return refuse(reader, "elements nested too deep", error);
-        TreeNode* element = add(NodeKind::element, utf8Of(reader.qualifiedName()), error);
-        if (!element)
-            return false;
-        element->attributes.reserve(static_cast<std::size_t>(attributes.size()));
-        for (const QXmlStreamAttribute& attribute : attributes)
-            element->attributes.push_back({utf8Of(attribute.qualifiedName()), utf8Of(attribute.value())});
-        current_ = element;
-        ++depth_;
-        return true;
-    }
-
-    bool flushText(std::string& error)
-    {
-        if (pendingText_.isEmpty())
-            return true;
-        const bool keep = !onlyWhiteSpace(pendingText_);
-        std::string text = keep ? utf8Of(pendingText_) : std::string();
-        pendingText_.clear();
-        return !keep || add(NodeKind::text, std::move(text), error) != nullptr;
-    }
-
-    TreeNode* add(NodeKind kind, std::string name, std::string& error)
+    TreeNode* add(EventParser& parser, NodeKind kind, std::string name)
     {
         if (nodeCount_ >= limits_.maxNodes) {
-            error = "too many nodes";
+            failure_ = "too many nodes";
+            parser.abortParsing();
             return nullptr;
         }
         ++nodeCount_;
@@ -157,17 +105,11 @@ private:
         return current_->children.back().get();
     }
 
-    static bool refuse(const QXmlStreamReader& reader, const char* why, std::string& error)
-    {
-        error = "line " + std::to_string(reader.lineNumber()) + ": " + why;
-        return false;
-    }
-
     TreeNode* current_;
     std::size_t& nodeCount_;
     const TreeLimits& limits_;
-    std::size_t depth_ = 0;
-    QString pendingText_;
+    std::string pendingText_;
+    std::string failure_;
 };
 
 }  // namespace
@@ -180,12 +122,14 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
         return nullptr;
     }
     auto tree = std::unique_ptr<Tree>(new Tree);
-    QXmlStreamReader reader(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    reader.setNamespaceProcessing(false);
-    reader.setEntityExpansionLimit(0);
+    EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
+                       DocumentType::externalSubsetPassedOver);
     Builder builder(tree->document_, tree->nodeCount_, limits);
-    if (!builder.read(reader, error))
+    parser.setDelegate(&builder);
+    if (!parser.parse() || !builder.failure().empty()) {
+        error = builder.failure().empty() ? parser.error() : builder.failure();
         return nullptr;
+    }
     if (!tree->rootElement()) {
         error = "no root element";
         return nullptr;

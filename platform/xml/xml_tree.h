@@ -10,8 +10,9 @@
 // Outside input is hostile: a document type declaration with an internal subset is refused (so no
 // entity is declared); one that only names an external subset is passed over, never read; an entity
 // reference other than the predefined ones is refused; and the input size, nesting depth, node count
-// and attributes per element are capped; past a cap, or on any malformed input, parsing fails with a message and no
-// tree. Any thread; a tree is a plain value once made.
+// and attributes per element are capped while reading; past a cap, or on any malformed input,
+// parsing fails with a message and no tree. Parsing takes time linear in the input. Any thread; a
+// tree is a plain value once made.
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,9 @@
 #include "platform/appkit/window.h"
 #include "spreadsheet_fixture.h"
 #include "support/drawn_menus.h"
+#include "core/window_services.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/screen_rects.h"
 #include "ui/undo_dispatcher.h"
 
 #include <string>
@@ -227,4 +229,51 @@ TEST_F(SheetMenus, TheExecuteButtonsOfTheCellScriptEditorAndTheRibbonRunTheScrip
     EXPECT_TRUE(testsupport::runUntil([&] { return finished > 1; })) << "the ribbon's Execute runs them too";
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << "no \"not available yet\"";
     NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+namespace {
+
+// The cell's rectangle on the screens.
+NSRect cellOnScreen(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row)
+{
+    const Rect local = sheet.Get_Cell_Rect(column, row);
+    const Rect port = Port_Rect_Global(sheet.window_ref);
+    const Rect global{static_cast<SInt16>(local.top + port.top), static_cast<SInt16>(local.left + port.left),
+                      static_cast<SInt16>(local.bottom + port.top), static_cast<SInt16>(local.right + port.left)};
+    NSRect rect{};
+    q_NSWINDOW__Transform_Global_QD_Rect_to_NSRect(global, rect);
+    return rect;
+}
+
+}  // namespace
+
+// The editor never hides the cell whose script it shows: opened over the cell by "Edit script", or
+// covering the cell that then takes the focus, it moves beside the cell, level with its top.
+TEST_F(SheetMenus, TheCellScriptEditorMovesBesideTheCellItWouldCover)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 3, 3);
+    MoveWindow(sheet.window_ref, 20, 60, false);
+    ShowWindow(sheet.window_ref);
+    script_editor_WX& editor = script_editor_WX::sharedManager();
+    const auto expectBeside = [&](SInt32 column, SInt32 row) {
+        const NSRect cell = cellOnScreen(sheet, column, row);
+        const NSRect frame = editor.window()->frame();
+        EXPECT_FALSE(NSIntersectsRect(frame, cell)) << "the editor covers cell " << column << ", " << row;
+        EXPECT_EQ(NSMaxY(frame), NSMaxY(cell));
+    };
+    ASSERT_EQ(EDIT_SCRIPT___Switch_front_Edit_Script_Window_to(sheet.window_ref, 1, 1), 1);
+    editor.showWindow();
+    const NSRect first = cellOnScreen(sheet, 1, 1);
+    editor.window()->setFrameOrigin(NSMakePoint(first.origin.x, first.origin.y - 50));
+    editor.window()->orderOut();
+    choose("Edit script");
+    sheet.Do_Menu_Right_Click_in_Cell(1, 1);
+    ASSERT_TRUE(editor.window()->isVisible());
+    expectBeside(1, 1);
+
+    const NSRect second = cellOnScreen(sheet, 2, 2);
+    editor.window()->setFrameOrigin(NSMakePoint(second.origin.x - 10, second.origin.y - 50));
+    sheet.Set_Focus(2, 2);
+    expectBeside(2, 2);
+    editor.window()->close();
 }

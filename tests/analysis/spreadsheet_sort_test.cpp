@@ -349,11 +349,22 @@ TEST_F(SheetSort, TheTitleMenuSortsRemembersAndUndoes)
     EXPECT_EQ(column(sheet, 1), (Texts{"a", "b", "c"}));
     clock_.advance(1);
 
+    // Without a movie reference in the column the movie-time item sorts nothing and says why.
+    testsupport::scriptedPrompts().reset();
+    chooseFromTitleMenu(sheet, 1, 5);
+    EXPECT_EQ(column(sheet, 1), (Texts{"a", "b", "c"}));
+    EXPECT_NE(sheet.Get_COLUMN_Ptr(1)->c_Sort_Kind, 34577);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_NE(testsupport::scriptedPrompts().shown().front().alert.messageText.find("no movie references"), std::string::npos);
+    clock_.advance(1);
+
     // The movie-time item sorts at once.
+    testsupport::scriptedPrompts().reset();
     sheet.Get_CELL_Ptr(1, 3)->c_Movie_Reference = 1;
     chooseFromTitleMenu(sheet, 1, 5);
     EXPECT_EQ(column(sheet, 2), (Texts{"2", "3", "1"}));
     EXPECT_EQ(sheet.Get_COLUMN_Ptr(1)->c_Sort_Kind, 34577);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
 // The title menu of a time reference column shows its total duration in place of the title: the

@@ -12,6 +12,7 @@
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "capture/scheduler_window.h"
+#include "core/developer_mode.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
@@ -72,9 +73,19 @@ std::vector<std::string> titles(NSMenu* menu, NSInteger from = 0)
     return result;
 }
 
+// Built in developer mode, so that the developer menu's items are checked too.
 class CommandMenus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Rebuild_Menu_Bar(); }
+    static void SetUpTestSuite()
+    {
+        KQSetDeveloperMode(true);
+        Rebuild_Menu_Bar();
+    }
+    static void TearDownTestSuite()
+    {
+        KQSetDeveloperMode(false);
+        Rebuild_Menu_Bar();
+    }
 };
 
 TEST_F(CommandMenus, MenuBarOrder)
@@ -83,6 +94,41 @@ TEST_F(CommandMenus, MenuBarOrder)
     for (NSInteger i = 1; i < NSMenu::mainMenu()->numberOfItems(); ++i)
         names.push_back(utf8(NSMenu::mainMenu()->itemAtIndex(i)->submenu()->title()));
     EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "D", "Help"}));
+}
+
+// Outside developer mode the menu bar has no developer menu and the application menu none of the
+// developer rows, while their commands still run when chosen by name.
+TEST_F(CommandMenus, DeveloperMenusAndRowsAreShownInDeveloperModeOnly)
+{
+    const std::vector<std::string> developerRows{"Test disk speed... old", "Test graphics speed...", "Mandelbrot dots",
+                                                 "MENU_1", "MENU_9", "Test GetMoviePict_", "TIMECODE Profile",
+                                                 "Test QTKit"};
+    const auto shown = [&] {
+        std::vector<std::string> menus;
+        for (NSInteger i = 1; i < NSMenu::mainMenu()->numberOfItems(); ++i)
+            menus.push_back(utf8(NSMenu::mainMenu()->itemAtIndex(i)->submenu()->title()));
+        NSMenu* application = NSMenu::mainMenu()->itemAtIndex(0)->submenu();
+        std::size_t rows = 0;
+        for (const std::string& row : developerRows)
+            rows += itemTitled(application, row) != nullptr;
+        return std::pair{menus, rows};
+    };
+    KQSetDeveloperMode(false);
+    Rebuild_Menu_Bar();
+    const auto [userMenus, userRows] = shown();
+    NSMenu* application = NSMenu::mainMenu()->itemAtIndex(0)->submenu();
+    EXPECT_NE(itemTitled(application, "Test disk speed..."), nullptr);
+    EXPECT_NE(itemTitled(application, "End user license agreement..."), nullptr);
+    const auto english = [](const char* text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); };
+    EXPECT_EQ(MENU_MAIN__Process_Command__811(english("Quillmatch").get(), english("MENU_7").get(), 1, 1), 0);
+    KQSetDeveloperMode(true);
+    Rebuild_Menu_Bar();
+    const auto [developerMenus, developerRowsShown] = shown();
+    EXPECT_EQ(userMenus, (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "Help"}));
+    EXPECT_EQ(userRows, 0u);
+    EXPECT_EQ(developerMenus,
+              (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "D", "Help"}));
+    EXPECT_EQ(developerRowsShown, developerRows.size());
 }
 
 TEST_F(CommandMenus, KeyEquivalentsAndActions)

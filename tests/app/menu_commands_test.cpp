@@ -88,7 +88,7 @@ protected:
 
 TEST_F(MenuCommands, MenuBarHoldsTheApplicationAndFileMenusInOrder)
 {
-    ASSERT_EQ(NSMenu::mainMenu()->numberOfItems(), 9);
+    ASSERT_EQ(NSMenu::mainMenu()->numberOfItems(), 8);   // no developer menu outside developer mode
     NSMenu* application = topLevelMenu(0);
     EXPECT_EQ(utf8(application->itemAtIndex(0)->title()).rfind("About Quillmatch ", 0), 0u);
     EXPECT_EQ(utf8(application->itemAtIndex(0)->action()), "showAboutWindow:");

@@ -15,7 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -615,6 +619,90 @@ TEST_F(DroppingCameraTest, TheRecordedTimeHoldsTheTimeOfTheLostFrames)
     const auto parts = completedParts();
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_NEAR(manager_.recordedDuration(), videoTicks(parts[0].first), kFrameTicks);
+}
+
+// A camera with sound paced by the clock, whose encoder stops for a while once a second of the
+// recording has been written: the pictures wait for it within the session's bound, beyond which
+// they are dropped and reported as missing.
+class SlowEncoderTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override { return TestCameraSource(160, 120, kFramesPerSecond, true, true); }
+
+    void recordWithAStall(std::chrono::milliseconds stall)
+    {
+        std::atomic<int> pictures = 0;
+        manager_.setSampleObserver([&](const CaptureSample& sample) {
+            if (sample.mediaType == CaptureMediaType::Video && manager_.isRecording() && ++pictures == kFramesPerSecond)
+                std::this_thread::sleep_for(stall);
+        });
+        manager_.setMoviePartDuration(0);
+        session_.startRunning();
+        manager_.startRecordingWithOrientation(0);
+        waitForRecorded(1.0 + std::chrono::duration<double>(stall).count() + 1.0);
+        stopAndWait();
+    }
+};
+
+TEST_F(SlowEncoderTest, PicturesWaitForAnEncoderThatFallsBehindAndNoneIsLost)
+{
+    recordWithAStall(1500ms);
+    const CaptureQueueDepth depth = session_.queueDepth();
+    EXPECT_GE(depth.deepestTicks, kCaptureTimeScale) << "the pictures of the stall waited";
+    EXPECT_EQ(depth.droppedPictures, 0u);
+    EXPECT_EQ(manager_.droppedSamples(), 0u);
+    EXPECT_TRUE(log_.missingReports.empty());
+}
+
+TEST_F(SlowEncoderTest, PicturesBeyondTheBoundAreDroppedAndReportedAsMissing)
+{
+    recordWithAStall(6s);
+    const CaptureQueueDepth depth = session_.queueDepth();
+    EXPECT_GT(depth.droppedPictures, 0u);
+    EXPECT_GE(manager_.droppedSamples(), depth.droppedPictures) << "each dropped picture leaves a gap in the part";
+    EXPECT_FALSE(log_.missingReports.empty());
+}
+
+// The whole program held up for a while, as a starved machine holds it: a child process stops it
+// and lets it go on again. The recording keeps all its sound, and its pictures come at their rate
+// again once it goes on.
+TEST_F(SlowEncoderTest, ARecordingHeldUpKeepsItsSoundAndGoesOnWithItsPictures)
+{
+    constexpr double kHeldSeconds = 3;
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(1.0);
+    const pid_t self = ::getpid();
+    if (const pid_t child = ::fork(); child == 0) {
+        ::kill(self, SIGSTOP);
+        const timespec held{static_cast<time_t>(kHeldSeconds), 0};
+        ::nanosleep(&held, nullptr);
+        ::kill(self, SIGCONT);
+        ::_exit(0);
+    } else {
+        ASSERT_GT(child, 0);
+        ::waitpid(child, nullptr, 0);
+    }
+    waitForRecorded(1.0 + kHeldSeconds + 2.0);
+    stopAndWait();
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 1u);
+    const auto file = MediaFile::open(parts[0].first);
+    ASSERT_TRUE(file);
+    double pictureSeconds = 0, soundSeconds = 0;
+    SInt64 pictures = 0;
+    for (const MediaStream& stream : file->streams()) {
+        const double seconds = static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
+        if (stream.mediaType == 'vide') {
+            pictureSeconds = seconds;
+            pictures = stream.sampleCount;
+        } else if (stream.mediaType == 'soun') {
+            soundSeconds = seconds;
+        }
+    }
+    EXPECT_NEAR(soundSeconds, pictureSeconds, 0.1) << "all the sound, the time held up too";
+    EXPECT_GE(pictures, static_cast<SInt64>((pictureSeconds - kHeldSeconds - 0.5) * kFramesPerSecond))
+        << "the pictures but those of the time held up, in " << pictureSeconds << " s";
 }
 
 // A camera unplugged after two seconds.

@@ -1,8 +1,9 @@
 // A capture package plays in other players: a recording from the test camera in parts of a few
 // seconds is completed, and the package's playable movie is read by the FFmpeg tools, decoded end
 // to end, as long as its parts together, and played to its end by mpv where it is installed; the
-// parts follow the chosen length within one key-frame interval, and the program still finds its own
-// reference movie in the package.
+// parts follow the chosen length within one key-frame interval, each part and the playable movie
+// hold as much sound as pictures, and the program still finds its own reference movie in the
+// package.
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_manager.h"
@@ -66,6 +67,37 @@ double probedSeconds(const fs::path& file)
     return output.empty() ? -1 : std::strtod(output.c_str(), nullptr);
 }
 
+// The decoded frames of the file's first stream of a kind ("v" or "a"), as the FFmpeg tools
+// decode them: the end of the last in seconds from the file's start, the sum of their lengths and
+// the length of the last; an end of -1 without a frame.
+struct DecodedStream {
+    double end = -1;
+    double seconds = 0;
+    double lastFrame = 0;
+};
+DecodedStream decodedStream(const fs::path& file, const char* kind)
+{
+    // FFmpeg 5 names a frame's length pkt_duration_time, later versions duration_time.
+    const std::string output = testsupport::commandOutput(
+        std::string("ffprobe -v error -select_streams ") + kind
+        + ":0 -show_entries frame=best_effort_timestamp_time,pkt_duration_time,duration_time -of compact=p=0 " + quoted(file)
+        + " 2>/dev/null");
+    DecodedStream stream;
+    for (size_t at = 0; at < output.size();) {
+        const size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        const size_t time = line.find("best_effort_timestamp_time=");
+        const size_t length = line.find("duration_time=");
+        if (time == std::string::npos || length == std::string::npos)
+            continue;
+        stream.lastFrame = std::strtod(line.c_str() + length + 14, nullptr);
+        stream.seconds += stream.lastFrame;
+        stream.end = std::max(stream.end, std::strtod(line.c_str() + time + 27, nullptr) + stream.lastFrame);
+    }
+    return stream;
+}
+
 class CapturePackagePlays : public testing::Test {
 protected:
     void SetUp() override
@@ -126,6 +158,7 @@ TEST_F(CapturePackagePlays, ThePackagesMovieOpensAndDecodesWholeInTheFFmpegTools
     // A busy machine drops camera pictures: the parts' lengths are their times, not their pictures.
     long partPictures = 0;
     double partSeconds = 0;
+    double soundTolerance = 0;
     for (std::size_t index = 0; index < partCount; ++index) {
         char name[48];
         std::snprintf(name, sizeof name, "captured movie part %06zu.mov", index + 1);
@@ -134,7 +167,16 @@ TEST_F(CapturePackagePlays, ThePackagesMovieOpensAndDecodesWholeInTheFFmpegTools
         partPictures += pictures;
         const double seconds = probedSeconds(package / "MOVIE DATA folder" / name);
         partSeconds += seconds;
-        std::printf("part %zu: %.2f s\n", index + 1, seconds);
+        const DecodedStream picture = decodedStream(package / "MOVIE DATA folder" / name, "v");
+        const DecodedStream sound = decodedStream(package / "MOVIE DATA folder" / name, "a");
+        std::printf("part %zu: %.2f s; picture to %.3f s, sound %.3f s to %.3f s\n", index + 1, seconds, picture.end,
+                    sound.seconds, sound.end);
+        // A part begins and ends on a picture, and each sound frame lies wholly in one part: its
+        // first may begin a frame after the first picture, its last end up to a picture and a frame
+        // after the last picture's start.
+        const double tolerance = picture.lastFrame + 2 * sound.lastFrame;
+        EXPECT_NEAR(sound.seconds, picture.end, tolerance) << name << ": as much sound as pictures";
+        soundTolerance += tolerance;
         if (index >= 2 && index + 1 < partCount)
             EXPECT_NEAR(seconds, kPartSeconds, kKeyFrameSeconds) << name;
         else if (index + 1 == partCount)
@@ -142,6 +184,11 @@ TEST_F(CapturePackagePlays, ThePackagesMovieOpensAndDecodesWholeInTheFFmpegTools
     }
 
     EXPECT_EQ(decodedPictures(playable), partPictures) << "every picture of every part, decoded";
+    const DecodedStream picture = decodedStream(playable, "v");
+    const DecodedStream sound = decodedStream(playable, "a");
+    std::printf("playable movie: picture to %.3f s, sound %.3f s to %.3f s\n", picture.end, sound.seconds, sound.end);
+    EXPECT_NEAR(sound.seconds, picture.end, soundTolerance) << "as much sound as pictures";
+    EXPECT_NEAR(sound.end, sound.seconds, soundTolerance) << "the sound goes on without a gap";
     const std::string errors = testsupport::commandOutput("ffmpeg -nostdin -v error -xerror -i " + quoted(playable) +
                                                           " -map 0:v -map 0:a -f null - 2>&1 || echo failed");
     EXPECT_EQ(errors, "") << "the sound and pictures decode without an error";

@@ -5,10 +5,16 @@
 #include "capture/recorder_manager.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -44,6 +50,55 @@ protected:
     KQRecorderAlertView* panel_;
     std::unique_ptr<KQRecorderAlertViewController> alert_;
 };
+
+// The rows of a view, drawn alone in a window of its size, whose middle half holds a pixel of which
+// the test holds, from the top.
+std::vector<int> rowsWith(NSView* view, const std::function<bool(int red, int green, int blue)>& test)
+{
+    const NSRect area = view->bounds();
+    NSWindow* window = new NSWindow(area.size.width, area.size.height);
+    view->setFrame(area);
+    NSWindow_setContentView(window, view);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithWindow(window));
+    view->drawRect(area);
+    NSGraphicsContext::restoreGraphicsState();
+    SetPortWindowPort(window->windowRef_());
+    std::vector<int> rows;
+    for (int y = 0; y < static_cast<int>(area.size.height); ++y)
+        for (int x = static_cast<int>(area.size.width / 4); x < static_cast<int>(area.size.width * 3 / 4); ++x) {
+            RGBColor colour{};
+            GetCPixel(static_cast<SInt16>(x), static_cast<SInt16>(y), &colour);
+            if (test(colour.red >> 8, colour.green >> 8, colour.blue >> 8)) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    SetPort(nullptr);
+    window->close();
+    return rows;
+}
+
+// The count on the badge and the message on the panel are drawn inside them, about their middle.
+TEST(RecorderAlertDrawing, TheCountAndTheMessageAreDrawnInTheMiddleOfTheirShapes)
+{
+    auto* badge = new KQCounterView(NSMakeRect(0, 0, KQCounterView::KQCounterHeight, KQCounterView::KQCounterHeight));
+    badge->setCount(24);
+    const std::vector<int> digits = rowsWith(badge, [](int r, int g, int b) { return r < 80 && g < 80 && b < 80; });
+    badge->release();
+    auto* panel = new KQRecorderAlertView(NSMakeRect(0, 0, 150, 28));
+    const std::vector<int> message = rowsWith(panel, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    panel->release();
+
+    ASSERT_FALSE(digits.empty()) << "the count's black digits";
+    EXPECT_GE(digits.front(), 2) << "below the top edge";
+    EXPECT_LE(digits.back(), 13) << "above the bottom edge";
+    EXPECT_NEAR((digits.front() + digits.back()) / 2.0, 8, 2);
+    ASSERT_FALSE(message.empty()) << "the message's white text";
+    EXPECT_GE(message.front(), 4) << "below the top edge";
+    EXPECT_LE(message.back(), 23) << "above the bottom edge";
+    EXPECT_NEAR((message.front() + message.back()) / 2.0, 14, 3);
+}
 
 TEST(RecorderAlertCounter, DigitsCountTheMinusSign)
 {

@@ -8,6 +8,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
+#include "support/kill_at_steps.h"
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,29 @@ TEST_F(InspectorRenames, LoadingGivesEverySelectedButtonTheTreeAndSavingWritesIt
     std::stringstream written;
     written << std::ifstream(folder / "saved.csv").rdbuf();
     EXPECT_EQ(written.str(), names(pass));
+}
+
+TEST_F(InspectorRenames, SavedNamesAreTheOldFileOrTheNewOneWholeAfterAKillAtEveryStep)
+{
+    select({pass});
+    const fs::path saved = folder / "saved" / "names.csv";
+    fs::create_directories(saved.parent_path());
+    const auto save = [&](int version) {
+        std::string tree;
+        for (int n = 1; n <= 300 * version; ++n)
+            tree += "Name " + std::to_string(n) + "\n";
+        std::ofstream(folder / "load.csv") << tree;
+        answerOpen(folder / "load.csv");
+        mode->f_loadRenamesFromFile(nullptr);
+        platform::SavePanelAnswer answer;
+        answer.confirmed = true;
+        answer.path = saved.string();
+        prompts.queueSavePanelAnswer(answer);
+        const std::size_t alerts = prompts.shown().size();
+        mode->f_saveRenamesToFile(nullptr);
+        return prompts.shown().size() == alerts;
+    };
+    EXPECT_GE(testsupport::expectWholeAfterEveryKill({"alternate names", saved, save}), 3u);
 }
 
 TEST_F(InspectorRenames, AFileThatIsNotALabelsTreeChangesNothingAndSaysSo)

@@ -5,6 +5,7 @@
 #include "codewindow/code_report_export.h"
 #include "movie/movie_handles.h"
 #include "support/environment.h"
+#include "support/kill_at_steps.h"
 #include "timeline/window/timeline_view.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,32 @@ TEST_F(TimelineCodeReport, EveryRowWithInstancesGetsAMovieAndTheSelectionNarrows
     EXPECT_FALSE(fs::exists(report / "movies" / "code_001_0.mov"));
     const std::string selected = contents(report / "webview" / "index.html");
     EXPECT_NE(selected.find(R"({"rows":[{"code":"code 002","movieName":"code_002","numSegments":1)"), std::string::npos) << selected;
+}
+
+// Killed at every step of its export over an older report, the report is the old or the new one,
+// whole, and a failed export keeps the old one.
+TEST_F(TimelineCodeReport, AReportIsTheOldOrTheNewOneWholeAfterAKillAtEveryStep)
+{
+    const fs::path report = folder_ / "reports" / "Match.codereport";
+    fs::create_directories(report.parent_path());
+    const auto write = [&](int version) {
+        KQCodeReportTimelineExportOptions options;
+        options.destination = report.string();
+        options.timeline = &timeline;
+        options.backgroundColor = version == 1 ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0};
+        bool result = false;
+        KQCodeReportTimelineExport(options, [&](bool success, const std::string&) { result = success; });
+        return result;
+    };
+    EXPECT_GE(testsupport::expectWholeAfterEveryKill({"timeline code report", report, write}), 3u);
+
+    // Without instances the export fails after its package was built: the old report stays.
+    const auto before = testsupport::treeOf(report);
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+        timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
+    EXPECT_FALSE(write(1));
+    EXPECT_EQ(testsupport::treeOf(report), before);
+    EXPECT_EQ(testsupport::treeOf(report.parent_path()).size(), before.size() + 1) << "nothing left beside it";
 }
 
 TEST_F(TimelineCodeReport, ATimelineWithoutAMovieGivesNoReport)

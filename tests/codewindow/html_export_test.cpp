@@ -8,6 +8,7 @@
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 #include "support/environment.h"
+#include "support/kill_at_steps.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -253,6 +254,25 @@ TEST_F(HTMLExport, TheCodeReportHoldsThePictureAndThePageAndReplacesAnOldReport)
     EXPECT_FALSE(write(folder_ / "missing" / "R.codereport", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+// Killed at every step of its export, a report is the old one or the new one, whole.
+TEST_F(HTMLExport, ACodeReportIsTheOldOrTheNewReportWholeAfterAKillAtEveryStep)
+{
+    const fs::path report = folder_ / "report" / "Match.codereport";
+    fs::create_directories(report.parent_path());
+    const auto write = [&](int version) {
+        if (version == 2)
+            addButton(CFSTR("Goal"), CWButtonType_Code, CGRectMake(200, 100, 100, 32));
+        bool done = false, result = false;
+        KQExportCodeReport(area_, report.string(), [&](bool success, const std::string&) {
+            done = true;
+            result = success;
+        });
+        return testsupport::runUntil([&] { return done; }) && result;
+    };
+    addButton(CFSTR("Shot"), CWButtonType_Code, CGRectMake(10, 10, 100, 32));
+    EXPECT_GE(testsupport::expectWholeAfterEveryKill({"code window report", report, write}), 3u);
 }
 
 }  // namespace html_export_test

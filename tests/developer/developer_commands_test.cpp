@@ -2,6 +2,7 @@
 // seen, and the looping commands end on their key or click.
 #include "app/command_dispatcher.h"
 #include "platform/appkit/menu.h"
+#include "core/developer_mode.h"
 #include "core/window_types.h"
 #include "developer/soak_test.h"
 #include "platform/appkit/event.h"
@@ -94,7 +95,16 @@ void closeTestWindows(const std::set<std::string>& before)
 
 class DeveloperCommands : public testing::Test {
 protected:
-    static void SetUpTestSuite() { Rebuild_Menu_Bar(); }
+    static void SetUpTestSuite()
+    {
+        KQSetDeveloperMode(true);
+        Rebuild_Menu_Bar();
+    }
+    static void TearDownTestSuite()
+    {
+        KQSetDeveloperMode(false);
+        Rebuild_Menu_Bar();
+    }
 };
 
 TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)

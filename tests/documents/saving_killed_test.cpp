@@ -1,10 +1,12 @@
 // Every kind of document saved and killed after each step of its save in turn: it is always the
 // previous document or the new one, whole, and the next save clears what the killed one left.
+#include "analysis/matrix/matrix_organiser.h"
 #include "analysis/matrix/matrix_view.h"
 #include "spreadsheet/package_saving.h"
 #include "spreadsheet/spread_sheet.h"
 #include "capture/timeline_share_writer.h"
 #include "codewindow/code_window_file.h"
+#include "core/text_file_primitives.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "moviemaking/export/export_information.h"
@@ -39,8 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tree = std::map<std::string, std::string>;
-
 CFRef<CFStringRef> text(const std::string& utf8)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
@@ -54,12 +54,6 @@ CFRef<CFURLRef> url(const fs::path& path)
 CFRef<CFDataRef> data(const std::string& bytes)
 {
     return CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size())));
-}
-
-// Whether a name in a tree is, or lies in, a hidden file or folder.
-bool isHidden(const std::string& name)
-{
-    return name.starts_with('.') || name.find("/.") != std::string::npos;
 }
 
 // A timeline of one instance in a timeline window, saved at its path with the instance's end at
@@ -129,51 +123,7 @@ protected:
         platform::setScreenService(nullptr);
     }
 
-    // A kind of document: where it is saved, a save of its first (1) or second (2) version, the
-    // file that each save writes anew (ids made at the save), compared as present only, and what a
-    // reader does when it opens the document (true when it opened), where it does more than read.
-    struct Kind {
-        const char* name;
-        fs::path target;
-        std::function<bool(int version)> save;
-        std::string madeAnew;
-        std::function<bool()> open = {};
-    };
-
-    // Saves the first version, then the second killed at every step; the number of steps. Hidden
-    // files that a killed save leaves inside a package are the next save's to remove.
-    unsigned killEveryStep(const Kind& kind)
-    {
-        const auto tree = [&](bool withHidden) {
-            Tree files = testsupport::treeOf(kind.target);
-            if (auto made = files.find(kind.madeAnew); !kind.madeAnew.empty() && made != files.end())
-                made->second.clear();
-            if (!withHidden)
-                std::erase_if(files, [](const auto& file) { return isHidden(file.first); });
-            return files;
-        };
-        EXPECT_TRUE(kind.save(1));
-        const Tree previous = tree(true);
-        std::vector<Tree> afterKills;
-        const unsigned steps = testsupport::killAtEveryStep([&] { return kind.save(2); },
-                                                            [&](unsigned killedAt) {
-                                                                if (killedAt == 0)
-                                                                    return;
-                                                                if (kind.open)
-                                                                    EXPECT_TRUE(kind.open()) << "killed at step " << killedAt;
-                                                                afterKills.push_back(tree(false));
-                                                            });
-        const Tree saved = tree(true);
-        EXPECT_NE(saved, previous);
-        EXPECT_EQ(saved, tree(false)) << "left inside the document";
-        for (std::size_t step = 0; step < afterKills.size(); ++step)
-            EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
-        std::vector<std::string> beside;
-        for (const fs::directory_entry& entry : fs::directory_iterator(kind.target.parent_path()))
-            beside.push_back(entry.path().filename().string());
-        EXPECT_EQ(beside, std::vector<std::string>{kind.target.filename().string()}) << "left beside the document";
-        return steps;
-    }
+    using Kind = testsupport::SavedDocument;
 
     fs::path place(const std::string& kind, const std::string& name) const
     {
@@ -203,16 +153,32 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     MLTE_Base_class__* notes = MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Notes")));
     ASSERT_NE(notes, nullptr);
 
+    Code_Matrix_Organiser_V3_class__ codeOrganiser;
+    const auto saveCodeOrganiser = [&](int version) {
+        codeOrganiser.Delete_Data_V3();
+        for (int row = 1; row <= 900 * version; ++row)
+            codeOrganiser.Add_Row_With_Head_Label("Label " + std::to_string(row), row % 2);
+        return codeOrganiser.Save_To_File((folder_ / "code matrix organiser" / "Plan").string()) == 0;
+    };
+    const auto saveFieldText = [&](int version) {
+        FSIORefNum file = 0;
+        const std::string path = (folder_ / "field text" / "Match.txt").string();
+        if (FS_Open_File(path.c_str(), true, file) != noErr)
+            return false;
+        for (int field = 0; field < 100 * version; ++field)
+            FS_Write_Num(field, 0, file, 9);
+        return FS_Close_File(file) == noErr;
+    };
     const auto saveSheet = [&](int version, const char* folder) {
         sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
         return SPREADSHEET__Write_Package(*sheet, (folder_ / folder / "Match.MCtxt").string()) == 0;
     };
     const std::vector<Kind> kinds = {
         {"timeline", place("timeline", "Match.TLcodes"), [&](int version) { return timeline.save(version); }},
-        {"timeline package", package, [&](int version) { return packaged.save(version); }, "",
+        {"timeline package", package, [&](int version) { return packaged.save(version); }, {},
          [&] { return opensAsTimeline(package / "Match.TLcodes"); }},
         {"sheet package", place("sheet", "Match.MCtxt"), [&](int version) { return saveSheet(version, "sheet"); },
-         kIndexFileName},
+         {kIndexFileName}},
         {"sheet package aside", place("sheet aside", "Match.MCtxt"),
          [&](int version) {
              platform::saving::refuseNameExchange(true);
@@ -220,7 +186,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
              platform::saving::refuseNameExchange(false);
              return saved;
          },
-         kIndexFileName, [&] { return opensAsSheet(folder_ / "sheet aside" / "Match.MCtxt"); }},
+         {kIndexFileName}, [&] { return opensAsSheet(folder_ / "sheet aside" / "Match.MCtxt"); }},
         {"code window", place("code window", "Match.cwnd"),
          [&](int version) {
              return CWCodeWindowFileWriteContents(data("buttons " + std::to_string(version)).get(),
@@ -263,6 +229,18 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
              CFDictionarySetValue(settings.get(), CFSTR("version"), text(std::to_string(version)).get());
              return platform::writeSettingsFile((folder_ / "settings" / "settings.plist").string(), settings.get());
          }},
+        {"code matrix organiser", place("code matrix organiser", "Plan"), saveCodeOrganiser, {},
+         [&] {
+             Code_Matrix_Organiser_V3_class__ read;
+             return read.Read_File_Text(testsupport::treeOf(folder_ / "code matrix organiser" / "Plan")[""]) &&
+                    (read.row_count() == 900 || read.row_count() == 1800);
+         }},
+        {"code matrix export", place("code matrix export", "Code matrix"),
+         [&](int version) {
+             return Write_Organiser_File((folder_ / "code matrix export" / "Code matrix").string(),
+                                         std::string(size_t(5000 * version), 'x')) == 0;
+         }},
+        {"field text file", place("field text", "Match.txt"), saveFieldText},
         {"export archive", place("export archive", "Export.zip"),
          [&](int version) {
              // The archive holds its files' times: fixed, so that each save of a version gives the same bytes.
@@ -278,9 +256,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     fs::create_directories(archived);
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        const unsigned steps = killEveryStep(kind);
-        EXPECT_GE(steps, 3u);
-        std::printf("%-20s %u steps, whole after every kill\n", kind.name, steps);
+        EXPECT_GE(testsupport::expectWholeAfterEveryKill(kind), 3u);
     }
     delete sheet;
     WINDOW__Close_Dispose_Window(notes->window());

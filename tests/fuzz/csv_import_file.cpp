@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         timed |= CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(headings, i))) == "Secs";
     if (timed) {
         const CSVMultipleValueInstanceTimeGetter_XB getter = CSVImporterOptionsWindowController_XB().f_instanceTimeGetter();
-        for (CFIndex row = 0; row < CFArrayGetCount(file->p_rows()) && row < 1000; ++row) {
+        for (CFIndex row = 0; row < file->f_rowCount() && row < 1000; ++row) {
             double start = 0;
             double end = 0;
             getter.f_getStartTime_endTime_forRow_ofCSVFile(&start, &end, row, *file);

@@ -12,12 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NSAutoreleasePool pool;
-    const auto lines = IMPORT__Label_Lines(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    IMPORT__Read_Label_Lines(bytes, [](const LabelLine&) { return true; });
     Time_Line__ timeline;
     const SInt32 row = timeline.Add_Row();
     for (double start : {1.0, 4.0})
         if (const SInt32 slot = timeline.Add_Instance(row, start, start + 2, 0, 0))
             timeline.Get_instance_struct_Handle(row, slot)->selected = 1;
-    IMPORT__Add_Label_Lines_to_selected_instances(timeline, lines);
+    IMPORT__Add_Label_Lines_to_selected_instances(timeline, bytes);
     return 0;
 }

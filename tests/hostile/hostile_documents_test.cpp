@@ -11,7 +11,10 @@
 // kLargeTimelines, as the sanitizer build cannot meet the bounds (kSanitizerMemoryFactor). Entries
 // listed in known_failing.txt are skipped
 // (HOSTILE_RUN_KNOWN_FAILING=1 runs them too; HOSTILE_ONLY=<part of an id> runs only those that
-// match).
+// match). The readers of outside text and XML are given their large inputs (reader_inputs.h) in
+// the same way, each entry "readers/<name>" read by its reader's own entry point.
+#include "reader_inputs.h"
+
 #include "app/delegate_actions.h"
 #include "ui/preference_store.h"
 #include "ui/preferences_folder.h"
@@ -97,6 +100,8 @@ const Kind kKinds[] = {
 // Preference and option files are read where the program reads them; the part of an entry's name
 // before "--" says which file it stands for.
 constexpr const char* kPreferences = "preferences";
+// The role of a reader's input: "reader:" and the input's name.
+constexpr std::string_view kReaderRole = "reader:";
 const char* const kPreferenceRoles[] = {"standard", "pane", "options"};
 
 // Sound timelines at the reader's bounds of instances and of labels, written at run time; the
@@ -222,9 +227,21 @@ CFRef<CFURLRef> fileUrl(const std::string& path)
     return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
 }
 
+// Reads the file with the reader its role names: whether it was read.
+bool readReaderInput(const std::string& role, const std::string& path)
+{
+    for (const ReaderInput& input : readerInputs())
+        if (role.substr(kReaderRole.size()) == input.name)
+            return input.read(path);
+    ADD_FAILURE() << "no reader " << role;
+    return false;
+}
+
 // Puts the preference file where the program reads it, reads it, and answers whether it was taken.
 bool readPreferenceFile(const std::string& role, const std::string& path)
 {
+    if (role.starts_with(kReaderRole))
+        return readReaderInput(role, path);
     if (role == "options")
         return readExportOptionsFile(path).has_value();
     std::string target;
@@ -375,6 +392,9 @@ std::vector<Entry> corpusEntries()
         entries.push_back({std::string(kPreferences) + "/" + name, kPreferences,
                            (fs::path(kCorpus) / kPreferences / name).string(), "", name, "", role});
     }
+    for (const ReaderInput& input : readerInputs())
+        entries.push_back({std::string("readers/") + input.name, "readers", "", "reader", std::string(input.name) + ".txt",
+                           "", std::string(kReaderRole) + input.name});
     for (const char* role : kPreferenceRoles) {
         for (const char* generator : {"fifo", "folder", "zeros"}) {
             const std::string name = std::string(role) + "--" + (std::string(generator) == "zeros" ? "zeros-60MB" : generator);
@@ -423,6 +443,13 @@ std::string makeEntry(const Entry& entry, const fs::path& folder)
         std::ofstream(path) << textWindowFile(repeated("a\u05D0", 100000));
     else if (entry.large)
         testsupport::writeLargeTimeline(path, entry.large->rows, entry.large->instancesPerRow, entry.large->labelsPerInstance);
+    else if (how == "reader")
+        std::ofstream(path, std::ios::binary) << [&] {
+            for (const ReaderInput& input : readerInputs())
+                if (entry.role == std::string(kReaderRole) + input.name)
+                    return input.make();
+            return std::string();
+        }();
     return path.string();
 }
 

@@ -47,9 +47,44 @@ TEST(CSVFile, ReadsRowsOfValues)
     for (const auto& c : cases) {
         auto csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
         EXPECT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(text(c.text), false)) << c.name;
+        EXPECT_EQ(csv->f_rowCount(), static_cast<CFIndex>(c.rows.size())) << c.name;
         EXPECT_EQ(rowsOf(csv->p_rows()), c.rows) << c.name;
+        EXPECT_EQ(csv->f_rowCount(), static_cast<CFIndex>(c.rows.size())) << c.name;
         EXPECT_EQ(csv->p_headings(), nullptr) << c.name;
     }
+}
+
+// Before, every value of a table read from a text was a string object of its own: 25 times the
+// file. The values are read from the text when asked for, as they were read into the rows.
+TEST(CSVFile, ValuesUnderHeadingsAreReadFromTheTextAsFromTheRows)
+{
+    const char* file = "name,team,note\nAnna,Red,\"a, \"\"b\"\"\"\n\nBen,Blue\r\nCai,\"Gr\neen\",x";
+    const auto read = [&] {
+        auto csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
+        EXPECT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(text(file), true));
+        return csv;
+    };
+    const auto fromText = read();
+    const auto fromRows = read();
+    ASSERT_EQ(CFArrayGetCount(fromRows->p_rows()), 3);
+    ASSERT_EQ(fromText->f_rowCount(), 3);
+    for (CFIndex row = 0; row < 3; ++row) {
+        for (CFStringRef heading : {CFSTR("name"), CFSTR("team"), CFSTR("note")}) {
+            NSAutoreleasePool pool;
+            const CFStringRef expected = fromRows->f_valueUnderHeading_atRow(heading, row);
+            const CFStringRef value = fromText->f_valueUnderHeading_atRow(heading, row);
+            EXPECT_EQ(value == nullptr, expected == nullptr) << row;
+            if (value && expected)
+                EXPECT_TRUE(CFEqual(value, expected)) << row << " " << CFStringToUTF8(value);
+        }
+    }
+    EXPECT_TRUE(CFEqual(fromText->f_valueUnderHeading_atRow(CFSTR("note"), 0), CFSTR("a, \"b\"")));
+    EXPECT_EQ(fromText->f_valueUnderHeading_atRow(CFSTR("note"), 1), nullptr) << "a shorter row";
+
+    const void* values[] = {CFSTR("Dee")};
+    const auto added = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks));
+    fromText->f_addRow(added.get());
+    EXPECT_EQ(rowsOf(fromText->p_rows()), (Rows{{"Anna", "Red", "a, \"b\""}, {"Ben", "Blue"}, {"Cai", "Gr\neen", "x"}, {"Dee"}}));
 }
 
 TEST(CSVFile, HeadingsAndValuesUnderThem)

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "importers/imported_items.h"
+
 namespace {
 
 CFRef<CFStringRef> editListText(const std::string& utf8)
@@ -79,4 +81,26 @@ TEST_F(EditListImport, AFileThatIsNoEditListTouchesNoWindow)
     testsupport::scriptedPrompts().queueAnswer(1);
     EXPECT_EQ(Open_and_Import_EDIT_LIST_File_v2(path), 1);
     EXPECT_EQ(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW), nullptr);
+}
+
+TEST_F(EditListImport, AListOfMoreRowsThanOneImportAddsIsRefusedWithItsBounds)
+{
+    // One row of its own per line, without instances.
+    const auto rows = [](std::size_t count) {
+        std::string text = kTitles;
+        for (std::size_t i = 0; i < count; ++i)
+            text += "00:00:01:00\t00:00:02:00\tR" + std::to_string(i) + "\t0\t0\t\r";
+        return text;
+    };
+    EXPECT_TRUE(EDIT_LIST__Within_Bounds(editListText(rows(kMaximumImportedRows)).get()));
+    const std::string tooMany = rows(kMaximumImportedRows + 1);
+    EXPECT_FALSE(EDIT_LIST__Within_Bounds(editListText(tooMany).get()));
+
+    const auto path = (std::filesystem::temp_directory_path() / "edit_list_of_many_rows.txt").string();
+    std::ofstream(path, std::ios::binary) << tooMany;
+    EXPECT_EQ(Open_and_Import_EDIT_LIST_File_v2(path), 1);
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_NE(testsupport::scriptedPrompts().shown().back().alert.messageText.find("10,000 rows"), std::string::npos);
+    EXPECT_EQ(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW), nullptr);
+    std::filesystem::remove(path);
 }

@@ -10,6 +10,28 @@ namespace {
 
 using Lines = std::vector<std::vector<std::string>>;
 
+Lines labelLines(std::string_view bytes)
+{
+    Lines lines;
+    const std::size_t count = IMPORT__Read_Label_Lines(bytes, [&](const LabelLine& line) {
+        lines.emplace_back(line.begin(), line.end());
+        return true;
+    });
+    EXPECT_EQ(count, lines.size());
+    return lines;
+}
+
+std::string labelFile(const Lines& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            bytes += (i ? "\t" : "") + line[i];
+        bytes += '\r';
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TEST(LabelLines, LinesEndAtCarriageReturnsOrLoneLineFeeds)
@@ -30,7 +52,7 @@ TEST(LabelLines, LinesEndAtCarriageReturnsOrLoneLineFeeds)
         {"empty", "", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IMPORT__Label_Lines(c.bytes), c.lines) << c.name;
+        EXPECT_EQ(labelLines(c.bytes), c.lines) << c.name;
 }
 
 class LabelsIntoInstances : public ImportTimelinesTest {};
@@ -50,13 +72,13 @@ TEST_F(LabelsIntoInstances, EachLineLabelsTheNextSelectedInstanceInRowOrder)
     timeline.XLABEL__Add_CF_Array(shots, 3, CFSTR("Wide"), 1, 1, 0, nullptr);
 
     const SInt32 added = IMPORT__Add_Label_Lines_to_selected_instances(
-        timeline, {{"Home", "Left"}, {"Wide", "Far", "Far"}, {"Away"}, {"ignored"}});
+        timeline, labelFile({{"Home", "Left"}, {"Wide", "Far", "Far"}, {"Away"}, {"ignored"}}));
     EXPECT_EQ(added, 4) << "a text on the instance already, or twice in a line, is added once";
     EXPECT_EQ(labels(timeline, "Shots", 1), (std::vector<std::string>{"Home", "Left"}));
     EXPECT_TRUE(labels(timeline, "Shots", 2).empty()) << "not selected";
     EXPECT_EQ(labels(timeline, "Shots", 3), (std::vector<std::string>{"Wide", "Far"}));
     EXPECT_EQ(labels(timeline, "Passes", 1), (std::vector<std::string>{"Away"}));
 
-    EXPECT_EQ(IMPORT__Add_Label_Lines_to_selected_instances(timeline, {{"New"}}), 1);
+    EXPECT_EQ(IMPORT__Add_Label_Lines_to_selected_instances(timeline, labelFile({{"New"}})), 1);
     EXPECT_EQ(labels(timeline, "Passes", 1), (std::vector<std::string>{"Away"})) << "later instances keep theirs";
 }

@@ -70,6 +70,14 @@ TEST(NHLReportText, CleaningAndTimes)
         {std::string("x\0y", 3), "xy"},
         {"GOAL:ABC 1:00", "GOAL: ABC 1:00"},
         {"a:AB", "a:AB"},
+        // A NUL goes, but still counts among the three characters after a colon.
+        {std::string("a:\0BCD", 6), "a:BCD"},
+        {std::string("a:B\0CD:EFG", 10), "a:BCD: EFG"},
+        // A space before a carriage return goes from the third character on.
+        {" \r", "\r"},
+        {"a \r", "a\r"},
+        {"ab  \r \rc", "ab\r\rc"},
+        {"ab:\r\r\r", "ab:\r\r\r"},
     };
     for (const Clean& c : cleans) {
         std::u16string text = nhlText(c.given);

@@ -168,3 +168,49 @@ TEST(PastedTexts, AmiscoRowsTakeTheirFieldsAndTheLabelsOfLaterRowsOfTheirName)
     EXPECT_EQ(IMPORT__AMISCO_Validate_Data(none), 1);
     g_amico_field.fill(1);
 }
+
+// The later rows of a row's name that it takes labels from are found by name and time: those of
+// its own time, and those within the lead from 0 and at most the lead and lag after it.
+TEST(PastedTexts, AmiscoRowsTakeTheLabelsOfLaterRowsAtTheirTimeOrWithinTheLead)
+{
+    g_amisco_lead = 5;
+    g_amisco_lag = 2;
+    g_amico_field.fill(1);
+    const char* rows[][2] = {{"A", "00:01"}, {"A", "00:03"}, {"A", "00:04"}, {"A", "00:05"},
+                             {"B", "00:03"}, {"A", "00:01"}, {"A", "00:10"}, {"A", "00:10"}};
+    std::string text;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        text += std::string(rows[i][0]) + "\t1 - " + rows[i][1] + "\tx" + std::to_string(i) + "\t-\tz" +
+                std::to_string(i) + "\n";
+    std::vector<std::vector<std::u16string>> cells;
+    IMPORT__AMISCO_Convert_To_Array(cells, pastedText(text));
+    ASSERT_EQ(IMPORT__AMISCO_Validate_Data(cells), 0);
+    std::unique_ptr<generic_IMPORT_class> list;
+    ASSERT_TRUE(IMPORT__AMISCO_Populate_Import_Class(list, cells));
+    const std::vector<std::vector<std::size_t>> merged = {{1, 2, 5}, {2}, {}, {}, {}, {}, {7}, {}};
+    const std::vector<PastedRecord> records = pastedRecords(*list);
+    ASSERT_EQ(records.size(), merged.size());
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        std::vector<std::string> labels = {"x" + std::to_string(i), "z" + std::to_string(i)};
+        for (const std::size_t j : merged[i])
+            labels.insert(labels.end(), {"x" + std::to_string(j), "z" + std::to_string(j)});
+        EXPECT_EQ(records[i].labels, labels) << "row " << i;
+    }
+}
+
+TEST(PastedTexts, AnAmiscoPasteGivingMoreLabelsThanOneImportAddsIsRefused)
+{
+    g_amisco_lead = 5;
+    g_amisco_lag = 2;
+    std::string text;
+    for (int i = 0; i < 2'000; ++i)
+        text += "A\t1 - 00:10\tx\ty\tz\n";
+    std::vector<std::vector<std::u16string>> cells;
+    IMPORT__AMISCO_Convert_To_Array(cells, pastedText(text));
+    ASSERT_EQ(IMPORT__AMISCO_Validate_Data(cells), 0);
+    std::unique_ptr<generic_IMPORT_class> list;
+    EXPECT_FALSE(IMPORT__AMISCO_Populate_Import_Class(list, cells)) << "2,000 rows of one time: 6 million labels";
+    EXPECT_EQ(list, nullptr);
+    cells.resize(100);
+    EXPECT_TRUE(IMPORT__AMISCO_Populate_Import_Class(list, cells)) << "100 rows: 14,850 labels";
+}

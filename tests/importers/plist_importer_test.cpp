@@ -1,5 +1,7 @@
 #include "importers/plist_importer.h"
 
+#include "importers/champion_data_exchange.h"
+
 #include "core/well_known_folders.h"
 #include "core/window_calls.h"
 #include "importers/plist_import_accessory.h"
@@ -8,11 +10,13 @@
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/screen_service.h"
 #include "support/environment.h"
+#include "support/kill_at_steps.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -385,6 +389,52 @@ TEST_F(PListImport, ChampionDataFileIsReadFromAPlainCopyWithoutItsChains)
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), original);
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".CH<2> ")) << entry.path();
+}
+
+// The copies a provider file is read from: the plain copy and its removed chains are written whole
+// or not at all, whatever step of their writing a kill ends.
+TEST(ChampionDataCopies, AreWholeAfterAKillAtEveryStep)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("qm_champion_copies_" + std::to_string(getpid()));
+    fs::create_directories(folder / "chains");
+    const fs::path file = folder / "chains" / "match.xml";
+    std::string text = "<?xml version=\"1.0\"?><Match>";
+    for (int n = 0; n < 500; ++n)
+        text += "<Event ID=\"" + std::to_string(n) + "\" PREV_CHAIN=\"a<b\"/>";
+    text += "</Match>";
+    const auto chains = [&](int version) {
+        if (version == 1)
+            std::ofstream(file, std::ios::binary) << text;
+        else
+            PListImporter::remove_unwanted_tags(file.string());
+        return true;
+    };
+    EXPECT_GE(testsupport::expectWholeAfterEveryKill({"champion chains", file, chains}), 3u);
+    EXPECT_EQ(testsupport::treeOf(file)[""].find("PREV_CHAIN"), std::string::npos);
+
+    // The plain copy goes to the temporary folder: after each kill, any copy there is the empty
+    // file made for it first or the whole text.
+    const char* const held = std::getenv("TMPDIR");
+    const std::string temporary = held ? held : "";
+    setenv("TMPDIR", (folder / "copies").c_str(), 1);
+    fs::create_directories(folder / "copies");
+    const unsigned steps = testsupport::killAtEveryStep(
+        [&] { return KQChampionData_XML::exchange_for_normal_file_50308(file.string()).has_value(); },
+        [&](unsigned killedAt) {
+            for (const auto& [name, bytes] : testsupport::treeOf(folder / "copies"))
+                if (!name.ends_with(".part"))
+                    EXPECT_TRUE(bytes.empty() || bytes == testsupport::treeOf(file)[""]) << name << " at step " << killedAt;
+            fs::remove_all(folder / "copies");
+            fs::create_directories(folder / "copies");
+        });
+    EXPECT_GE(steps, 3u);
+    std::printf("%-24s %u steps killed\n", "champion plain copy", steps);
+    if (held)
+        setenv("TMPDIR", temporary.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    fs::remove_all(folder);
 }
 
 TEST(PListImportDescriptions, EveryTypeHasAShippedDescription)

@@ -52,6 +52,7 @@ namespace {
 
 constexpr UInt16 kTabKey = 48;
 constexpr UInt16 kDeleteKey = 51;
+constexpr UInt16 kForwardDeleteKey = 117;   // the Delete key beside Backspace
 const RGBColor kWhite{65535, 65535, 65535};
 const RGBColor kBlack{0, 0, 0};
 
@@ -284,7 +285,7 @@ TEST_F(OrganiserWindowTest, ClicksSelectClipsShiftExtendsRowsCommandToggles)
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
 }
 
-TEST_F(OrganiserWindowTest, TabStepsThroughTheClipsOncePerEventAndDeleteRemovesTheSelectedOne)
+TEST_F(OrganiserWindowTest, TabStepsThroughTheClipsOncePerEventAndBothDeleteKeysRemoveTheSelectedOne)
 {
     const auto key = [&](UInt16 code, UInt32 modifiers) {
         clock_.advance(0.1);   // events are told apart by their time
@@ -306,6 +307,10 @@ TEST_F(OrganiserWindowTest, TabStepsThroughTheClipsOncePerEventAndDeleteRemovesT
     EXPECT_DOUBLE_EQ(organiser_->c_maximum_row_time, 0.6);
     key(kTabKey, 0);   // the clip now at the deleted one's place
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{21}));
+    // The Delete key removes the selected clip as Backspace does.
+    const SInt32 second = organiser_->Get_Row(2)->Nu_Instances();
+    key(kForwardDeleteKey, 0);
+    EXPECT_EQ(organiser_->Get_Row(2)->Nu_Instances(), second - 1);
 }
 
 TEST_F(OrganiserWindowTest, RibbonButtonsAddRowsAndItsBoxesSwitch)

@@ -339,6 +339,23 @@ TEST_F(SaveViews, MovieExportViewOffersOnlyTheChoicesThatApply)
         defaults()->removeObjectForKey(__CFStringMakeConstantString(key));
 }
 
+TEST_F(SaveViews, MovieExportViewStartsOnMpeg4AndThenOnTheFormatChosenLast)
+{
+    defaults()->removeObjectForKey(kSaveViewMovieExportName);
+    defaults()->removeObjectForKey(kSaveViewMovieExportDefault);
+    {
+        KQExportMovieViewController first;
+        EXPECT_EQ(chosenName(first), "MPEG-4");
+        EXPECT_EQ(first.updateExtension("game.mov"), "game.mp4");
+        const std::vector<std::string> offered = descriptions(first.availableComponents());
+        const auto iPhone = std::find(offered.begin(), offered.end(), "Movie to iPhone");
+        ASSERT_NE(iPhone, offered.end());
+        first.setMovie_export_selection(iPhone - offered.begin());
+    }
+    KQExportMovieViewController next;
+    EXPECT_EQ(chosenName(next), "iPhone");
+}
+
 TEST_F(SaveViews, MovieExportViewKeepsItsFormatNameAndExtension)
 {
     defaults()->setObject_forKey(CFSTR("HD 720 Fast"), kSaveViewMovieExportName);

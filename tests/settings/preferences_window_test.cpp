@@ -5,6 +5,9 @@
 #include "settings/folder_popups.h"
 #include "settings/preference_panes.h"
 #include "settings/preferences_window.h"
+#include "core/developer_mode.h"
+#include "core/window_types.h"
+#include "ui/front_windows.h"
 #include "core/translation.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/notification_center.h"
@@ -21,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -217,6 +222,44 @@ TEST_F(PreferencesWindow, CancelAndTheCloseBoxPutEditsBackAndOkSaves)
     }
 }
 
+TEST_F(PreferencesWindow, TheWindowOpensAgainInTheSameRunAfterEachWayOfClosingIt)
+{
+    // Each opening shows the panes in a shown window and takes a new Cancel snapshot: Cancel and
+    // the close box put back what the OK before them saved.
+    enum class Ending { ok, cancel, closeBox };
+    struct Round {
+        Ending ending;
+        bool kept;
+    };
+    preferences_WX* controller = preferences_WX::sharedManager();
+    for (const Round& round : {Round{Ending::ok, true}, Round{Ending::cancel, true}, Round{Ending::closeBox, true},
+                               Round{Ending::ok, false}}) {
+        PREF__new_window();
+        ASSERT_EQ(preferences_WX::sharedManager(), controller);
+        NSWindow* window = controller->window();
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(Front_NSWindow_Of_Type(PREFERENCES_WINDOW), window);
+        ASSERT_TRUE(controller->selectRow(static_cast<NSInteger>(controller->index_with_name(CFSTR("Timelines")))));
+        KQPreferencePane* timeline = paneOf(controller);
+        ASSERT_EQ(timeline->view()->window(), window) << "the pane is not in the window shown";
+        click(timeline, "sort_new_timeline_rows_during_coding");
+        switch (round.ending) {
+        case Ending::ok:
+            controller->my_ok(nullptr);
+            break;
+        case Ending::cancel:
+            controller->my_cancel(nullptr);
+            break;
+        case Ending::closeBox:
+            window->performClose();
+            break;
+        }
+        EXPECT_FALSE(NSWindow::isLive(window) && window->isVisible());
+        EXPECT_EQ(Front_NSWindow_Of_Type(PREFERENCES_WINDOW), nullptr);
+        EXPECT_EQ(storedBool("Timeline", "sort_new_timeline_rows_during_coding"), round.kept);
+    }
+}
+
 TEST_F(PreferencesWindow, DefaultResetsTheShownPaneOnly)
 {
     Prefs::setInteger_forPane_withKey_withInteger(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"), 3);
@@ -235,7 +278,16 @@ TEST_F(PreferencesWindow, DefaultResetsTheShownPaneOnly)
 TEST_F(PreferencesWindow, RowsFollowNamesAndTheRememberedRow)
 {
     preferences_WX* window = preferences_WX::sharedManager();
+    EXPECT_EQ(window->m_list().size(), 16u);   // the Developer pane in developer mode only
+    EXPECT_EQ(text(window->m_list().back().name.get()), "Palisade");
+    preferences_WX::discardShared();
+    KQSetDeveloperMode(true);
+    window = preferences_WX::sharedManager();
     EXPECT_EQ(window->m_list().size(), 17u);
+    EXPECT_EQ(text(window->m_list().back().name.get()), "Developer");
+    preferences_WX::discardShared();
+    KQSetDeveloperMode(false);
+    window = preferences_WX::sharedManager();
     EXPECT_EQ(window->index_with_name(CFSTR("Capture")), 1u);
     EXPECT_EQ(window->index_with_name(CFSTR("No such pane")), 0u);
     EXPECT_EQ(window->index_with_name(nullptr), 0u);
@@ -332,6 +384,59 @@ TEST_F(PreferencesWindow, FullScreenOutputIsChosenAmongTheScreens)
     output->performClick();
     EXPECT_EQ(Prefs::int_forPane_withKey(CFSTR("General"), CFSTR("full_screen_output_index")), 1);
     platform::setScreenService(nullptr);
+}
+
+// The panes whose controls follow their keys show readable labels: those the older preferences
+// dialog gives its settings where it has one, and no key's raw name; the access permissions are
+// chosen as "read" or "read & write".
+TEST_F(PreferencesWindow, PaneRowsAreLabelledAsAnalystsReadThem)
+{
+    const auto labelOf = [](KQPreferencePane* pane, const char* key) -> std::string {
+        const std::vector<NSView*>& views = pane->view()->subviews();
+        const auto control = std::find(views.begin(), views.end(), pane->controlForKey(key));
+        if (control == views.end() || control == views.begin())
+            return "";
+        auto* caption = dynamic_cast<NSTextField*>(*(control - 1));
+        return caption ? text(caption->stringValue()) : "";
+    };
+    const auto general = CFRef<KQPreferencePane*>::adopt(new pref_general());
+    const auto movies = CFRef<KQPreferencePane*>::adopt(new pref_Movies_controller());
+    const auto windows = CFRef<KQPreferencePane*>::adopt(new pref_Windows_controller());
+    const auto timelines = CFRef<KQPreferencePane*>::adopt(new pref_timeline_WX());
+    struct Row {
+        KQPreferencePane* pane;
+        const char* key;
+        const char* label;
+    };
+    const Row rows[] = {
+        {general.get(), "auto_load_files", "Auto load files"},
+        {general.get(), "automaticallyCheckForUpdates", "Check for updates automatically"},
+        {general.get(), "everyone_access_permissions", "Everyone access permissions:"},
+        {general.get(), "group_access_permissions", "Group access permissions:"},
+        {movies.get(), "auto_play_movies_created", "Auto play movies created"},
+        {movies.get(), "duration_of_text_movies_for_instances", "Duration of text movies for instances (seconds):"},
+        {windows.get(), "maximum_number_of_instance_movies", "Maximum number of instance movies:"},
+        // A timeline among the recent items keeps its place: the label says so.
+        {timelines.get(), "Open_timelines_with_playhead_set_to_start",
+         "Open timelines with the playhead at the start, unless opened recently"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(labelOf(row.pane, row.key), row.label) << row.key;
+    const std::vector<NSView*>& views = general->view()->subviews();
+    for (std::size_t index = 0; index < views.size(); index += 2) {
+        auto* caption = dynamic_cast<NSTextField*>(views[index]);
+        ASSERT_NE(caption, nullptr);
+        const std::string label = text(caption->stringValue());
+        EXPECT_TRUE(label.find('_') == std::string::npos && std::isupper(static_cast<unsigned char>(label[0])))
+            << "General shows the raw label " << label;
+    }
+    auto* everyone = dynamic_cast<NSPopUpButton*>(general->controlForKey("everyone_access_permissions"));
+    ASSERT_NE(everyone, nullptr);
+    ASSERT_EQ(everyone->numberOfItems(), 2);
+    EXPECT_EQ(text(everyone->titleOfSelectedItem()), "read & write");   // the default, 1
+    everyone->selectItemAtIndex(0);
+    everyone->performClick();
+    EXPECT_FALSE(Prefs::bool_forPane_withKey(CFSTR("General"), CFSTR("everyone_access_permissions")));
 }
 
 TEST_F(PreferencesWindow, FolderPopUpOffersTheCapturePackage)

@@ -1,6 +1,7 @@
 // Saves killed at each step in turn: the save runs in a child process that ends at its n-th step
 // (platform/saving/save_steps.h), for n = 1, 2, ... until a save runs through, and the test looks at
-// what each kill left. Also a snapshot of a file or folder tree, to compare documents whole.
+// what each kill left. Also a snapshot of a file or folder tree, to compare documents whole, and
+// the check that a document is its old or its new version, whole, after a kill at every step.
 #pragma once
 
 #include "platform/appkit/quiet_threads.h"
@@ -10,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -76,6 +80,69 @@ inline std::map<std::string, std::string> treeOf(const std::filesystem::path& pa
             tree[name] = bytes(item->path());
     }
     return tree;
+}
+
+// A document saved for the kill test: where it is saved, a save of its first (1) or second (2)
+// version, the files that each save writes anew (ids or times made at the save), compared as
+// present only, and what a reader does when it opens the document (true when it opened), where it
+// does more than read.
+struct SavedDocument {
+    const char* name;
+    std::filesystem::path target;
+    std::function<bool(int version)> save;
+    std::vector<std::string> madeAnew = {};
+    std::function<bool()> open = {};
+};
+
+// Whether a name in a tree is, or lies in, a hidden file or folder.
+inline bool isHiddenName(const std::string& name)
+{
+    return name.starts_with('.') || name.find("/.") != std::string::npos;
+}
+
+// Saves the first version, then the second killed at every step: after each kill the document is
+// the first version or the second, whole; after the whole save it is the second, with nothing left
+// inside or beside it. Hidden files that a killed save leaves inside a package are the next save's
+// to remove. The number of steps of the whole save.
+inline unsigned expectWholeAfterEveryKill(const SavedDocument& document)
+{
+    using Tree = std::map<std::string, std::string>;
+    const auto tree = [&](bool withHidden) {
+        Tree files = treeOf(document.target);
+        for (const std::string& name : document.madeAnew)
+            if (auto made = files.find(name); made != files.end())
+                made->second.clear();
+        if (!withHidden)
+            std::erase_if(files, [](const auto& file) { return isHiddenName(file.first); });
+        return files;
+    };
+    EXPECT_TRUE(document.save(1));
+    const Tree previous = tree(true);
+    std::vector<Tree> afterKills;
+    const unsigned steps = killAtEveryStep([&] { return document.save(2); },
+                                           [&](unsigned killedAt) {
+                                               if (killedAt == 0)
+                                                   return;
+                                               if (document.open) {
+                                                   EXPECT_TRUE(document.open()) << "killed at step " << killedAt;
+                                               }
+                                               afterKills.push_back(tree(false));
+                                           });
+    const Tree saved = tree(true);
+    EXPECT_NE(saved, previous);
+    EXPECT_EQ(saved, tree(false)) << "left inside the document";
+    unsigned damaged = 0;
+    for (std::size_t step = 0; step < afterKills.size(); ++step)
+        if (afterKills[step] != previous && afterKills[step] != saved) {
+            ++damaged;
+            ADD_FAILURE() << "damaged after a kill at step " << step + 1;
+        }
+    std::vector<std::string> beside;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(document.target.parent_path()))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{document.target.filename().string()}) << "left beside the document";
+    std::printf("%-24s %u steps killed, %u damaged\n", document.name, steps, damaged);
+    return steps;
 }
 
 }  // namespace testsupport

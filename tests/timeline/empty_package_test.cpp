@@ -2,6 +2,7 @@
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/new_database.h"
 
+#include "core/file_paths.h"
 #include "core/files_test_folder.h"
 #include "moviemaking/making/database_extras.h"
 #include "platform/appkit/screen_service.h"
@@ -9,6 +10,7 @@
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/open_timelines.h"
 #include "timeline/package_panel_fixture.h"
 
@@ -64,6 +66,33 @@ TEST_F(EmptyPackages, ThePackageOpensWithItsTimelineAndMovie)
     EXPECT_EQ(box.right - box.left, 320);
     EXPECT_EQ(box.bottom - box.top, 240);
     EXPECT_EQ(TIMELINE__g_dont_link_timeline_with_movie_when_creating_package, 0);
+}
+
+// A package that a capture fills opens its windows hidden until the recording shows them; other
+// callers ask for them shown.
+TEST_F(EmptyPackages, AnExistingPackageIsFilledAndItsWindowsAreShownOnlyWhenAsked)
+{
+    for (const long show : {0L, 1L}) {
+        SCOPED_TRACE(show ? "shown" : "hidden");
+        const fs::path package = folder_.folder(show ? "Shown.WQpkg" : "Hidden.WQpkg");
+        FSRef reference{};
+        ASSERT_EQ(FILE__Copy_NSString_to_FSRef(cf(package.string()).get(), &reference), 0);
+        WindowRef window = nullptr;
+        NSWindow* cocoa = nullptr;
+        ASSERT_EQ(PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(&reference, window, nullptr,
+                                                                                                        show, &cocoa),
+                  0);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(cocoa, NSWindow::fromWindowRef(window));
+        Time_Line__* timeline = Class_TiLi(window);
+        ASSERT_NE(timeline, nullptr);
+        const WindowRef movie = timeline->Get_Source_Movie_Class() ? timeline->Get_Source_Movie_Class()->window_ref : nullptr;
+        ASSERT_NE(movie, nullptr);
+        EXPECT_EQ(IsWindowVisible(window), show != 0);
+        EXPECT_EQ(IsWindowVisible(movie), show != 0);
+        ShowWindow(window);   // shown later as any window
+        EXPECT_TRUE(IsWindowVisible(window));
+    }
 }
 
 TEST_F(EmptyPackages, AReplacedPackageIsMadeAnewAndAWrongExtensionMakesNothing)

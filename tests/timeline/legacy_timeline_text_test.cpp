@@ -119,6 +119,37 @@ TEST(TextFilePrimitives, OpensOnlyRegularFilesForReading)
     std::filesystem::remove_all(folder);
 }
 
+// A file opened for writing keeps its old bytes on disk until it is closed, and then holds exactly
+// what was written, with its permissions; a folder that cannot take the new file says so at the
+// opening and leaves the old file.
+TEST(TextFilePrimitives, AFileWrittenReplacesTheOldOneWholeWhenClosed)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "text-file-writing";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "Match.txt";
+    std::ofstream(path, std::ios::binary) << "old text that is longer";
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    FSIORefNum file = 0;
+    ASSERT_EQ(FS_Open_File(path.c_str(), true, file), noErr);
+    EXPECT_EQ(FS_Write_Str("new", file, 9), noErr);
+    EXPECT_EQ(FS_Write_Num(2.5, 1, file, 13), noErr);
+    SInt64 size = 0;
+    EXPECT_EQ(FS_Get_Size(file, size), noErr);
+    EXPECT_EQ(size, 8);
+    std::ifstream during(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(during), {}), "old text that is longer");
+    EXPECT_EQ(FS_Close_File(file), noErr);
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), "new\t2.5\r");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    EXPECT_EQ(FS_Open_File((folder / "Missing" / "New.txt").c_str(), true, file), fnfErr);
+    EXPECT_EQ(file, 0);
+    std::filesystem::remove_all(folder);
+}
+
 // 60 MB of zero bytes before the text: skipped in blocks, and no further than the file's end.
 TEST(TextFilePrimitives, SkipsALongRunOfZerosOnDisk)
 {

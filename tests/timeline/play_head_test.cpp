@@ -94,6 +94,18 @@ TEST_F(PlayHeadLine, XZeroHidesAndDetachesUntilTheNextPlacement)
     EXPECT_EQ(line->parentWindow(), timeline.ns_window);
 }
 
+TEST_F(PlayHeadLine, TheLineOfAHiddenTimelineWindowShowsOnlyOnceTheWindowDoes)
+{
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
+    timeline.ns_window->orderOut();
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 250);
+    EXPECT_FALSE(line->isVisible()) << "placed while its window is hidden";
+    EXPECT_EQ(lineInWindow().x, 239);
+    timeline.ns_window->orderFront();
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 260);
+    EXPECT_TRUE(line->isVisible());
+}
+
 TEST_F(PlayHeadLine, AHiddenPlayHeadMovesButNeverShows)
 {
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 0);

@@ -2,6 +2,8 @@
 // and failures that keep the previous file and the change flags and tell the user.
 #include "timeline/documents/saving.h"
 
+#include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
 #include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "core/window_types.h"
@@ -318,3 +320,30 @@ TEST_F(SavingTest, TheTimelineNoteSurvivesASaveAndReopening)
     EXPECT_EQ(reopened.c_note_window_rect.bottom, 130);
     EXPECT_EQ(reopened.c_note_window_rect.right, 440);
 }
+
+namespace {
+
+// After Save As the timeline's matrices name it anew: one named after the timeline takes its new
+// name; one saved under a file of its own keeps its name.
+TEST_F(SavingTest, SaveAsRenamesTheMatricesNamedAfterTheTimeline)
+{
+    const auto matrixNamed = [](WindowRef w) { return CFStringToUTF8(MATRIX__matrix_of(w)->get_Title()); };
+    WindowRef following = MATRIX__create2(window->windowRef_());
+    WindowRef saved = MATRIX__create2(window->windowRef_());
+    ASSERT_NE(following, nullptr);
+    ASSERT_NE(saved, nullptr);
+    MATRIX__matrix_of(saved)->file_url = CFRef<CFURLRef>::adopt(
+        CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp/Match.GZmatx"), kCFURLPOSIXPathStyle, false));
+    ASSERT_EQ(matrixNamed(following), "Match");
+    saveAs(folder / "Final.TLcodes");
+    EXPECT_EQ(CFStringToUTF8(window->title()), "Final");
+    EXPECT_EQ(matrixNamed(following), "Final");
+    EXPECT_EQ(CFStringToUTF8(NSWindow::fromWindowRef(following)->title()), "Final");
+    EXPECT_EQ(matrixNamed(saved), "Match");
+    for (WindowRef w : {following, saved}) {
+        MATRIX__matrix_of(w)->change_count = 0;
+        MATRIX__quit(w);
+    }
+}
+
+}  // namespace

@@ -6,6 +6,9 @@
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 
+#include <array>
+#include <vector>
+
 TEST(RectOverlap, RectanglesThatShareAnEdgeDoNotOverlapButFramesThatCrossDo)
 {
     struct Case {
@@ -47,6 +50,65 @@ TEST(MainScreenPlacement, ShiftsAWindowBackInsideTheAllowedArea)
         EXPECT_EQ(placed.bottom, c.placed.bottom);
         EXPECT_EQ(placed.right, c.placed.right);
     }
+}
+
+TEST(ClearPlacement, ARectangleGoesBesideTheKeptOnesAtItsSizeOrShrunkToTheLargestClearStretch)
+{
+    const Rect area{0, 0, 800, 1280};
+    const Rect code{308, 0, 834, 600}, capture{0, 790, 500, 1270};   // a code window low left, a capture window top right
+    struct Case {
+        const char* what;
+        Rect rect;
+        std::vector<Rect> kept;
+        SInt16 minimumWidth, minimumHeight;
+        Rect placed;
+    };
+    const Case cases[] = {
+        {"clear where it is", {0, 0, 300, 700}, {code, capture}, 100, 100, {0, 0, 300, 700}},
+        {"touching is clear", {0, 0, 308, 790}, {code, capture}, 100, 100, {0, 0, 308, 790}},
+        {"moved the least way off at its own size", {250, 100, 400, 400}, {code, capture}, 100, 100, {158, 100, 308, 400}},
+        {"to the only stretch that holds it", {50, 50, 750, 230}, {code, capture}, 100, 100, {50, 600, 750, 780}},
+        {"shrunk to the largest clear stretch", {237, 2, 573, 1272}, {code, capture}, 522, 222, {0, 0, 308, 790}},
+        {"no stretch of the smallest size: left where it is", {237, 2, 573, 1272}, {code, capture}, 700, 400,
+         {237, 2, 573, 1272}},
+        {"kept rectangles reaching past the area", {100, 100, 300, 300}, {{-50, -50, 850, 1000}}, 100, 100, {100, 1000, 300, 1200}},
+    };
+    for (const Case& c : cases) {
+        const Rect placed = Rect_Clear_Of(c.rect, c.kept, area, c.minimumWidth, c.minimumHeight);
+        EXPECT_EQ((std::array<int, 4>{placed.top, placed.left, placed.bottom, placed.right}),
+                  (std::array<int, 4>{c.placed.top, c.placed.left, c.placed.bottom, c.placed.right}))
+            << c.what;
+    }
+}
+
+TEST_F(FakeWindows, AWindowMovedClearOfOthersTakesItsChildAlongAndGoesBehindThem)
+{
+    NSWindow* code = shown(CODE_WINDOW_2);
+    code->setFrame_display(NSMakeRect(0, 0, 600, 500), false);   // the bottom left of the screen
+    NSWindow* timeline = shown(TIMELINE_WINDOW);
+    timeline->setFrame_display(NSMakeRect(100, 200, 700, 400), false);
+    NSWindow* movie = shown(SOURCE_MOVIE_WINDOW);
+    movie->setFrame_display(NSMakeRect(100, 650, 200, 150), false);
+    timeline->addChildWindow_ordered(movie, NSWindowAbove);
+    const std::vector<WindowRef> kept{code->windowRef_()};
+
+    WINDOW__Move_Clear_Of_Windows(timeline->windowRef_(), kept, true);
+    EXPECT_FALSE(Do_Rects_Overlap(WINDOW__Get_Screen_Rect(timeline->windowRef_()), WINDOW__Get_Screen_Rect(code->windowRef_())));
+    EXPECT_EQ(timeline->frame().size.width, 700) << "room enough beside it at its own size";
+    EXPECT_EQ(movie->frame().origin.x - timeline->frame().origin.x, 0) << "the child moved along";
+    EXPECT_EQ(movie->frame().origin.y - timeline->frame().origin.y, 450);
+
+    ASSERT_LT(KQGetWindowOrder(timeline), KQGetWindowOrder(code));
+    WINDOW__Order_Behind_Windows(timeline->windowRef_(), kept);
+    EXPECT_GT(KQGetWindowOrder(timeline), KQGetWindowOrder(code));
+    EXPECT_GT(KQGetWindowOrder(movie), KQGetWindowOrder(code)) << "the child follows its parent behind";
+    EXPECT_EQ(KQGetWindowOrder(movie) + 1, KQGetWindowOrder(timeline));
+
+    // With no room at the smallest size a timeline window may have, it stays where it is, behind.
+    code->setFrame_display(NSMakeRect(0, 0, 1440, 700), false);
+    const NSRect before = timeline->frame();
+    WINDOW__Move_Clear_Of_Windows(timeline->windowRef_(), kept, true);
+    EXPECT_EQ(timeline->frame(), before);
 }
 
 TEST_F(FakeWindows, AWindowReachingBelowTheScreenIsMovedUpOntoIt)

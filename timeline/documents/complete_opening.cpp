@@ -163,8 +163,9 @@ void allowToShow(NSWindow* window)
         host->dont_show_window_yet_set_state(0);
 }
 
-// Steps of the open once the file has been read, up to the movie window on its screen.
-void placeWindows(Time_Line__& timeline)
+// Steps of the open once the file has been read, up to the movie window on its screen, shown and
+// in front when asked.
+void placeWindows(Time_Line__& timeline, bool shown)
 {
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(timeline.ns_window, timeline.window_ref);
     NSWindow* movie = movieWindowOf(timeline);
@@ -185,7 +186,8 @@ void placeWindows(Time_Line__& timeline)
     timeline.window_state().c_suspend_drawing = 0;
     if (movie) {
         allowToShow(movie);
-        movie->makeKeyAndOrderFront();
+        if (shown)
+            movie->makeKeyAndOrderFront();
         KQMoveTimelineMovieOnScreenAndResizeIfTooBig(movie);
     }
     if (KQIsWindowTooBigForScreenItIsOn(timeline.ns_window)) {
@@ -203,16 +205,18 @@ void groupWithMovie(const Time_Line__& timeline)
         WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(movie, NSZeroRect, 1, 0);
 }
 
-// Shows and draws the timeline window; false when it went away meanwhile.
-bool showTimeline(Time_Line__& timeline, WindowRef window)
+// Draws the timeline window, shown and selected when asked; false when it went away meanwhile.
+bool showTimeline(Time_Line__& timeline, WindowRef window, bool shown)
 {
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     allowToShow(timeline.ns_window);
     receiveEvents(0.04);
     if (!Exists(window))
         return false;
-    ShowWindow(window);
-    SelectWindow(window);
+    if (shown) {
+        ShowWindow(window);
+        SelectWindow(window);
+    }
     receiveEvents(0.01);
     if (!Exists(window))
         return false;
@@ -247,6 +251,11 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
 
 SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option, NSWindow** opened)
 {
+    return Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, option, opened, true);
+}
+
+SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option, NSWindow** opened, bool shown)
+{
     if (opened)
         *opened = nullptr;
     resumePackageConversions(file);
@@ -279,8 +288,8 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
     }
     g_last_windowRef_opened_from_disk = window;
     KQ_Set_Alpha_of_Timeline_and_Children(*timeline, 0);
-    placeWindows(*timeline);
-    if (!showTimeline(*timeline, window))
+    placeWindows(*timeline, shown);
+    if (!showTimeline(*timeline, window, shown))
         return 0;
     groupWithMovie(*timeline);
     announceOpened(*timeline, host);

@@ -24,9 +24,11 @@ extern WindowRef g_last_windowRef_opened_from_disk;
 // Opens the timeline file and its movie in new windows. 0; -1 when no timeline window could be
 // made ("Out of memory."); kTimelineFileNotRead when the file could not be read (the new window is
 // closed again). The option is handed to the file reader as its third option. *window, when
-// given, receives the timeline's window (null on failure).
+// given, receives the timeline's window (null on failure). Unless shown, the windows are made
+// ready but left hidden.
 SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option);
 SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option, NSWindow** window);
+SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option, NSWindow** window, bool shown);
 
 // Opens the movie file into a new source movie window linked to the timeline of the window. A
 // missing file is told ("Movie file does not exist."); a movie that cannot be opened is told

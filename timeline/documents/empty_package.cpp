@@ -87,12 +87,13 @@ bool fillPackage(const fs::path& package, FSRef* movieFile)
     return filled;
 }
 
-SInt32 openPackageTimeline(const fs::path& package, WindowRef& window, NSWindow** cocoaWindow)
+// Opens the package's timeline with its movie, their windows shown when asked.
+SInt32 openPackageTimeline(const fs::path& package, WindowRef& window, NSWindow** cocoaWindow, bool shown)
 {
     FSRef timeline{};
     NSWindow* opened = nullptr;
     if (!referenceTo((package / (package.stem().string() + ".TLcodes")).string(), timeline) ||
-        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0, &opened) != 0 || !opened)
+        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0, &opened, shown) != 0 || !opened)
         return -1;
     window = opened->windowRef_();
     if (cocoaWindow)
@@ -143,7 +144,7 @@ bool buildPackageAt(const fs::path& package)
 }  // namespace
 
 SInt32 PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(
-    const FSRef* package, WindowRef& window, FSRef* movieFile, long, NSWindow** cocoaWindow)
+    const FSRef* package, WindowRef& window, FSRef* movieFile, long show, NSWindow** cocoaWindow)
 {
     window = nullptr;
     if (cocoaWindow)
@@ -153,7 +154,7 @@ SInt32 PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_p
     const std::optional<std::string> path = pathOfRef(package);
     std::error_code failure;
     if (!path || !fs::is_directory(*path, failure) || !fillPackage(*path, movieFile) ||
-        openPackageTimeline(*path, window, cocoaWindow) != 0)
+        openPackageTimeline(*path, window, cocoaWindow, show != 0) != 0)
         return -1;
     TIMELINE__g_dont_link_timeline_with_movie_when_creating_package = 0;
     return 0;
@@ -192,7 +193,7 @@ CFURLRef PACKAGE__Create_Empty_package_on_Disk_1009(CFStringRef name, WindowRef&
             if (referenceTo(answer.path, package))
                 FILE__Extension__Hide(&package, 1);
             made = CFURLCreateWithFileSystemPath(nullptr, cfText(answer.path).get(), kCFURLPOSIXPathStyle, true);
-            openPackageTimeline(answer.path, out_window, nullptr);
+            openPackageTimeline(answer.path, out_window, nullptr, true);
         }
         Enable_Screen_Updates(kScreenUpdateNests);
         if (!made)

@@ -6,6 +6,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
+#include "platform/saving/replacement_file.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/stacked_share.h"
 #include "ui/messages.h"
@@ -45,16 +46,12 @@ std::vector<std::string> namesIn(const fs::path& folder)
 // Writes the file beside its place and moves it there whole, with the source's date.
 bool copyFile(const fs::path& source, const fs::path& destination)
 {
-    const fs::path partial = destination.parent_path() / ("." + destination.filename().string() + ".copying");
+    platform::saving::ReplacementFile copy(destination.string());
+    if (!copy.copyFrom(source.string()))
+        return false;
     std::error_code error;
-    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::last_write_time(partial, fs::last_write_time(source, error), error);
-    if (!error)
-        fs::rename(partial, destination, error);
-    if (error)
-        fs::remove(partial, error);
-    return !error;
+    fs::last_write_time(copy.path(), fs::last_write_time(source, error), error);
+    return !error && copy.commit();
 }
 
 bool copyFolder(const fs::path& from, const fs::path& to)

@@ -1,6 +1,7 @@
 // Saving a timeline window to its timeline file.
 #include "timeline/documents/saving.h"
 
+#include "analysis/matrix/matrix_updates.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_name_rules.h"
@@ -209,7 +210,7 @@ void tellTooLarge(Time_Line__& timeline)
 }
 
 // The window title: the package's name inside a package, else the file's name, without extension;
-// an open note window names the timeline again.
+// an open note window names the timeline again, and so do the timeline's matrices.
 void updateTitle(Time_Line__& timeline, WindowRef windowRef)
 {
     const std::string file = posixPath(timeline.timeline_file.url_path_cf);
@@ -219,8 +220,12 @@ void updateTitle(Time_Line__& timeline, WindowRef windowRef)
     const std::string title = isInMoviePackage(timeline.timeline_file.url_parent_PATH_cf)
                                   ? path.parent_path().stem().string()
                                   : path.stem().string();
+    const NSWindow* window = NSWindow::fromWindowRef(windowRef);
+    const auto former = CFRef<CFStringRef>::adopt(window ? CFStringCreateCopy(nullptr, window->title()) : nullptr);
     SetWindowTitleWithCFString(windowRef, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
     Invalidate_Edit_Time_Line_Note_Ribbon(timeline);
+    if (former && window && !CFEqual(former.get(), window->title()))
+        MATRIX__timeline_renamed(windowRef, former.get());
 }
 
 // A timeline read only in part from its file replaces that file only when the user says so; else

@@ -96,8 +96,9 @@ SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(Time_Line__& timeline, SInt32 
         return 0;
     gPlacing = true;
     if (x != 0) {
-        // Window managers keep windows on the screen, so a parked line is kept out of sight by hiding it.
-        if (x <= kParkedX)
+        // Window managers keep windows on the screen, so a parked line is kept out of sight by hiding
+        // it; so is the line of a hidden timeline window.
+        if (x <= kParkedX || !timeline.ns_window->isVisible())
             line->orderOut();
         else if (!line->isVisible() && !state.c_playhead_hidden && !timeline.ns_window->isMiniaturized())
             line->orderFront();

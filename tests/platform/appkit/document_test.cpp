@@ -5,6 +5,7 @@
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
+#include "platform/appkit/window_edited.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,40 @@ TEST_F(DocumentTest, UndoAndRedoCountChangesBackAndForth)
     EXPECT_FALSE(document->isDocumentEdited());
     undo->redo();
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+}  // namespace
+
+namespace {
+
+// The windows of a document's controllers show whether it is edited: a change marks them, undoing
+// it, saving or clearing unmarks them, and a controller added to an edited document is marked.
+TEST_F(DocumentTest, TheWindowsShowWhetherTheDocumentIsEdited)
+{
+    auto* document = NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(CFSTR("Text note"), false);
+    const auto controllerWithWindow = [] {
+        auto* window = new NSWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+        auto controller = CFRef<NSWindowController*>::adopt(new NSWindowController);
+        controller->initWithWindow(window);
+        window->release();
+        window->makeKeyAndOrderFront();
+        return controller;
+    };
+    const CFRef<NSWindowController*> first = controllerWithWindow();
+    document->addWindowController(first.get());
+    EXPECT_FALSE(NSWindow_isDocumentEdited(first->window()));
+    document->updateChangeCount(NSChangeDone);
+    EXPECT_TRUE(NSWindow_isDocumentEdited(first->window()));
+    const CFRef<NSWindowController*> second = controllerWithWindow();
+    document->addWindowController(second.get());
+    EXPECT_TRUE(NSWindow_isDocumentEdited(second->window()));
+    document->updateChangeCount(NSChangeUndone);
+    EXPECT_FALSE(NSWindow_isDocumentEdited(first->window()));
+    document->updateChangeCount(NSChangeDone);
+    const fs::path saved = folder_ / "marked.qmnote";
+    ASSERT_TRUE(document->saveToURL_ofType_forSaveOperation(fileURL(saved).get(), CFSTR("Text note"), NSSaveAsOperation));
+    EXPECT_FALSE(NSWindow_isDocumentEdited(first->window()));
+    EXPECT_FALSE(NSWindow_isDocumentEdited(second->window()));
 }
 
 }  // namespace

@@ -296,3 +296,34 @@ TEST(MenuOnScreen, ShowsItsItemsAsSetBeforeItFirstOpened)
     EXPECT_EQ(look(menu->actions().back()->menu()), std::vector<std::string>{"Later inside"});
     menu->hide();
 }
+
+// A document window carries the menu bar above its content; a dialog that asks for none and a
+// sheet carry none, and their content starts under the title bar.
+TEST(MenuBars, ShowInDocumentWindowsButNotInDialogsThatAskForNoneOrInSheets)
+{
+    ShownMainMenu shown;
+    const auto window = [](NSWindowStyleMask style) {
+        auto* made = new NSWindow(NSMakeRect(200, 200, 300, 120), style);
+        made->setReleasedWhenClosed(false);
+        return CFRef<NSWindow*>::adopt(made);
+    };
+    const CFRef<NSWindow*> document = window(NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    const CFRef<NSWindow*> dialog = window(NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    const CFRef<NSWindow*> sheet = window(NSWindowStyleMaskTitled);
+    dialog->setShowsMainMenu(false);
+    document->makeKeyAndOrderFront();
+    dialog->makeKeyAndOrderFront();
+    document->beginSheet(sheet.get());
+    QApplication::processEvents();
+    EXPECT_TRUE(document->showsMainMenu());
+    EXPECT_GT(document->barsAboveContentHeight(), 0);
+    EXPECT_EQ(dialog->barsAboveContentHeight(), 0);
+    EXPECT_FALSE(sheet->showsMainMenu());
+    EXPECT_EQ(sheet->barsAboveContentHeight(), 0);
+    // Asked for again, the bar comes back.
+    dialog->setShowsMainMenu(true);
+    EXPECT_EQ(dialog->barsAboveContentHeight(), document->barsAboveContentHeight());
+    document->endSheet(sheet.get());
+    for (NSWindow* each : {sheet.get(), dialog.get(), document.get()})
+        each->close();
+}

@@ -145,3 +145,37 @@ TEST(XmlEvents, MalformedInputSaysWhatAndWhere)
         EXPECT_EQ(log.lines.back(), "error " + parser.error());
     }
 }
+
+// Before, a repeated attribute was searched for among all before it, and a malformed document was
+// read again by Qt for its message: both quadratic in the attributes of one element.
+TEST(XmlEvents, ReadsAndChecksManyAttributesOfOneElement)
+{
+    std::string many = "<a";
+    for (int i = 0; i < 100'000; ++i)
+        many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    {
+        struct Count : platform::xml::EventDelegate {
+            void didStartElement(EventParser&, std::string_view, std::string_view, std::string_view,
+                                 const std::vector<Attribute>& attributes) override
+            {
+                count = attributes.size();
+                last = attributes.back().name + "=" + attributes.back().value;
+            }
+            std::size_t count = 0;
+            std::string last;
+        } seen;
+        EventParser parser(many + "/>");
+        parser.setDelegate(&seen);
+        ASSERT_TRUE(parser.parse()) << parser.error();
+        EXPECT_EQ(seen.count, 100'000u);
+        EXPECT_EQ(seen.last, "a99999=99999");
+    }
+    for (const std::string& malformed : {many + " a5=\"again\"/>", many + "><b></a>", "<x>\n" + many}) {
+        EventParser parser(malformed);
+        EXPECT_FALSE(parser.parse());
+        EXPECT_EQ(parser.error(), std::string(malformed[1] == 'x' ? "line 2" : "line 1") + ": the document is not well formed");
+    }
+    EventParser capped(many + "/>", {.maxAttributes = 10});
+    EXPECT_FALSE(capped.parse());
+    EXPECT_EQ(capped.error(), "line 1: too many attributes");
+}

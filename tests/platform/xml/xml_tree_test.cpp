@@ -124,3 +124,74 @@ TEST(XmlTree, ReadsTheEncodingTheDocumentNames)
     EXPECT_EQ(latin->rootElement()->attributes.front().value, "Zo\xc3\xab");
     EXPECT_EQ(*latin->rootElement()->firstChildText(), "M\xc3\xbcller");
 }
+
+namespace {
+
+// An element with that many attributes a0="0" a1="1" ..., the last one given its own name.
+std::string elementWithAttributes(std::size_t count, const std::string& last = {})
+{
+    std::string xml = "<r";
+    for (std::size_t i = 0; i < count; ++i)
+        xml += " " + (i + 1 == count && !last.empty() ? last : "a" + std::to_string(i)) + "=\"" + std::to_string(i) + "\"";
+    return xml + "/>";
+}
+
+std::u16string utf16Of(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+}  // namespace
+
+// Before, Qt read every attribute of an element (comparing each with all before it) and the cap was
+// applied afterwards: 100,000 attributes took minutes.
+TEST(XmlTree, AppliesTheAttributeCapWhileReadingInEveryEncoding)
+{
+    const std::string many = elementWithAttributes(100'000);
+    std::u16string wide = u"\uFEFF" + utf16Of(many);
+    const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    for (const std::string& xml : {many, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + many, utf16}) {
+        std::string error;
+        EXPECT_FALSE(Tree::parse(xml, error));
+        EXPECT_NE(error.find("too many attributes"), std::string::npos) << error;
+    }
+    std::string error;
+    const auto atTheCap = Tree::parse(elementWithAttributes(TreeLimits{}.maxAttributes), error);
+    ASSERT_TRUE(atTheCap) << error;
+    EXPECT_EQ(atTheCap->rootElement()->attributes.size(), TreeLimits{}.maxAttributes);
+    EXPECT_EQ(*atTheCap->rootElement()->attribute("a4095"), "4095");
+}
+
+TEST(XmlTree, FindsARepeatedAttributeAmongMany)
+{
+    const TreeLimits unlimited{.maxAttributes = 1'000'000};
+    for (const std::size_t count : {std::size_t{3}, std::size_t{50'000}}) {
+        std::string error;
+        EXPECT_TRUE(Tree::parse(elementWithAttributes(count), error, unlimited)) << count << ": " << error;
+        EXPECT_FALSE(Tree::parse(elementWithAttributes(count, "a1"), error, unlimited)) << count;
+        EXPECT_NE(error.find("line 1: "), std::string::npos) << error;
+    }
+}
+
+TEST(XmlTree, ReadsADocumentInUtf16AsInUtf8)
+{
+    const std::string body = "\n<?pi data?><r a=\"1\"><!--c--><s>t";
+    const std::string utf8 = "<?xml version=\"1.0\"?>" + body + "\u00e9</s></r>";
+    const std::u16string wide = utf16Of("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body) + u"\u00e9" + utf16Of("</s></r>");
+    std::string error;
+    const auto expected = Tree::parse(utf8, error);
+    ASSERT_TRUE(expected) << error;
+    for (const bool bigEndian : {false, true}) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t c : wide) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        const auto tree = Tree::parse(bytes, error);
+        ASSERT_TRUE(tree) << error;
+        EXPECT_EQ(childNames(tree->document()), childNames(expected->document()));
+        EXPECT_EQ(childNames(*tree->rootElement()), "c|s");
+        EXPECT_EQ(*tree->rootElement()->children[1]->firstChildText(), "t\u00e9");
+        EXPECT_EQ(error, "");
+    }
+}

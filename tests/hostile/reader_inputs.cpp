@@ -1,0 +1,185 @@
+// The readers' inputs: each large enough that a reader quadratic in its lines, elements or
+// attributes, or one that holds tens of bytes per byte read, runs over the bounds.
+#include "reader_inputs.h"
+
+#include "importers/amisco_paste.h"
+#include "importers/csv_import.h"
+#include "importers/dfl/events.h"
+#include "importers/edit_list_import.h"
+#include "importers/imported_items.h"
+#include "importers/labels_into_instances.h"
+#include "importers/nba_web_import.h"
+#include "importers/nba_web_rows.h"
+#include "importers/nhl_report_rows.h"
+#include "importers/pasted_texts.h"
+#include "importers/sportsdata/nested_xml_parser.h"
+#include "importers/sportsdata/sportvu_match_importer.h"
+#include "importers/sportsdata/sportvu_model.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
+#include "platform/cf/cf.h"
+#include "platform/xml/xml_events.h"
+#include "platform/xml/xml_tree.h"
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::string lines(long count, const std::function<std::string(long)>& line, const char* end = "\n")
+{
+    std::string text;
+    for (long i = 0; i < count; ++i)
+        text += line(i) + end;
+    return text;
+}
+
+std::string two(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string clock(long i) { return two(i / 60 % 60) + ":" + two(i % 60); }
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+CFRef<CFStringRef> fileText(const std::string& path)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(fileBytes(path)));
+}
+
+std::string manyAttributes(const std::string& element, long count)
+{
+    std::string xml = "<" + element;
+    for (long i = 0; i < count; ++i)
+        xml += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return xml + "/>";
+}
+
+bool amiscoRead(const std::string& path)
+{
+    std::vector<std::vector<std::u16string>> rows;
+    IMPORT__AMISCO_Convert_To_Array(rows, fileText(path)->characters());
+    std::unique_ptr<generic_IMPORT_class> list;
+    return IMPORT__AMISCO_Validate_Data(rows) == 0 && IMPORT__AMISCO_Populate_Import_Class(list, rows);
+}
+
+}  // namespace
+
+const std::vector<ReaderInput>& readerInputs()
+{
+    static const std::vector<ReaderInput> inputs = {
+        {"provider-xml-100k-attributes", [] { return manyAttributes("MATCH", 100'000); },
+         [](const std::string& path) {
+             std::string error;
+             return platform::xml::Tree::parse(fileBytes(path), error) != nullptr;
+         }},
+        {"league-events-100k-attributes",
+         [] { return "<?xml version=\"1.0\"?><PutDataRequest>" + manyAttributes("Event", 100'000) + "</PutDataRequest>"; },
+         [](const std::string& path) {
+             KQDFLEventImporter importer;
+             return importer.parseEvents(fileBytes(path));
+         }},
+        {"amisco-paste-62500-lines",
+         [] { return lines(62'500, [](long i) { return "A" + std::to_string(i % 50) + "\t1 - " + clock(i / 50) + "\tPass\tB\tC"; }); },
+         amiscoRead},
+        {"amisco-paste-20000-lines-of-one-time",
+         [] { return lines(20'000, [](long) { return std::string("A\t1 - 00:10\tPass\tB\tC"); }); }, amiscoRead},
+        {"csv-20MB-of-short-values",
+         [] {
+             return "Mins,Secs,Frames,Player,Event\n" + lines(1'200'000, [](long i) {
+                        return std::to_string(i / 1500) + "," + std::to_string(i / 25 % 60) + "," + std::to_string(i % 25) + ",A,T";
+                    });
+         },
+         [](const std::string& path) {
+             CSVImportController_XB importer;
+             return importer.f_userChoseFile_error(path, nullptr);
+         }},
+        {"meti-paste-20000-lines",
+         [] { return lines(20'000, [](long i) { return "0:" + clock(i) + " Patient HR set to " + std::to_string(60 + i % 90); }); },
+         [](const std::string& path) {
+             std::unique_ptr<generic_IMPORT_class> list;
+             std::u16string title;
+             return IMPORT__METI_Fill_Import_Class(fileText(path)->characters(), list, title) == 1;
+         }},
+        {"tracking-moments-40000-of-one-player",
+         [] {
+             return "<match><season season=\"2014\"/>" + lines(40'000, [](long i) {
+                        return "<moment event-id=\"4\" global-player-id=\"3\" time=\"" + std::to_string(1000 + i) +
+                               "\" event-desc=\"Shot\"/>";
+                    }) + "</match>";
+         },
+         [](const std::string& path) {
+             static const auto server = KQSportVUXMLServer::initWithServerRootURL("http://127.0.0.1:1/");
+             const std::string bytes = fileBytes(path);
+             platform::xml::EventParser reader(bytes);
+             return KQNestedXMLParser::make(&reader, KQSportVUMatchImporter::initWithServer(server, "match.xml"))->parse();
+         }},
+        {"nhl-report-paste-50000-lines",
+         [] {
+             return lines(50'000, [](long i) {
+                 return std::to_string(i + 1) + "\t1\tEV  \r" + clock(i % 1200) + "\t20:00\tFAC\tTOR  won   Neu.  Zone  ";
+             }, "\r");
+         },
+         [](const std::string& path) {
+             std::u16string cleaned = NHL_Report_Text(fileText(path)->characters());
+             if (NHL_Play_By_Play__Clean_String(cleaned) != 0)
+                 return false;
+             std::vector<NHL_Fields> events;
+             std::unique_ptr<generic_IMPORT_class> list;
+             NHL_Play_By_Play__Convert_to_CFArray(cleaned, events);
+             NHL_Play_By_Play__Convert_CFArray_to_Import_Class(events, list);
+             return true;
+         }},
+        {"nba-web-paste-20000-points-rows",
+         [] {
+             return lines(20'000, [](long i) {
+                 return clock(i % 720) + "\t[LAL " + std::to_string(i) + "-0]\tOrtley  Jump Shot: Made (2 PTS)\tAssist: Carrow";
+             });
+         },
+         [](const std::string& path) {
+             const auto pasted = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, fileText(path).get()));
+             if (NBA_Play_By_Play__Clean_String(pasted.get()) != 0)
+                 return false;
+             CFMutableArrayRef substitutions = nullptr, points = nullptr, events = nullptr;
+             NBA_Play_By_Play__Convert_to_CFArray(pasted.get(), substitutions, points, events);
+             const auto s = CFRef<CFMutableArrayRef>::adopt(substitutions);
+             const auto p = CFRef<CFMutableArrayRef>::adopt(points);
+             const auto e = CFRef<CFMutableArrayRef>::adopt(events);
+             generic_IMPORT_class* items = nullptr;
+             NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
+             delete items;
+             return true;
+         }},
+        {"label-lines-30MB-of-one-letter-labels", [] { return lines(1'500'000, [](long) { return std::string("a\tb\tc\td\te\tf\tg\th\ti\tj"); }); },
+         [](const std::string& path) {
+             const std::string bytes = fileBytes(path);
+             if (IMPORT__Read_Label_Lines(bytes, [](const LabelLine&) { return true; }) == 0)
+                 return false;
+             Time_Line__ timeline;
+             const SInt32 row = timeline.Add_Row();
+             for (double start : {1.0, 4.0})
+                 if (const SInt32 slot = timeline.Add_Instance(row, start, start + 2, 0, 0))
+                     timeline.Get_instance_struct_Handle(row, slot)->selected = 1;
+             return IMPORT__Add_Label_Lines_to_selected_instances(timeline, bytes) > 0;
+         }},
+        {"edit-list-20MB-of-rows",
+         [] {
+             return "start time\tend time\tcategory\tNth instance\t# descriptors\tdescriptors...\t\r" +
+                    lines(600'000, [](long i) { return "00:00:01:00\t00:00:02:00\tRow " + std::to_string(i) + "\t1\t0\t"; }, "\r");
+         },
+         [](const std::string& path) {
+             const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
+             if (!text || !EDIT_LIST__Within_Bounds(text.get()))
+                 return false;
+             Time_Line__ timeline;
+             EDIT_LIST__Read_into_Timeline(timeline, text.get());
+             return true;
+         }},
+    };
+    return inputs;
+}
