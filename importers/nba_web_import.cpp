@@ -369,15 +369,11 @@ bool nameMatches(CFTypeRef entry, CFStringRef name)
 }
 
 // The steps of one import after the text was read: the target timeline is made once rows were
-// found; without any, the analyst is told and nothing is made (0). The writing step's result.
+// found; without any, the analyst is told why and nothing is made. The first failing step's result.
 SInt32 importCleanedRows(CFMutableStringRef text)
 {
-    const auto nothingFound = [] {
-        IMPORT__Tell_No_Data_On_Clipboard(CFSTR("NBA play by play"));
-        return SInt32{0};
-    };
-    if (NBA_Play_By_Play__Clean_String(text) != 0)
-        return nothingFound();
+    if (const SInt32 failed = NBA_Play_By_Play__Clean_String(text))
+        return failed;   // the cleaning said why
     CFMutableArrayRef substitutions = nullptr;
     CFMutableArrayRef points = nullptr;
     CFMutableArrayRef events = nullptr;
@@ -385,13 +381,14 @@ SInt32 importCleanedRows(CFMutableStringRef text)
     const auto heldSubstitutions = CFRef<CFMutableArrayRef>::adopt(substitutions);
     const auto heldPoints = CFRef<CFMutableArrayRef>::adopt(points);
     const auto heldEvents = CFRef<CFMutableArrayRef>::adopt(events);
-    if (found != 0)
-        return nothingFound();
     generic_IMPORT_class* items = nullptr;
-    NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
+    if (found == 0)
+        NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
     const std::unique_ptr<generic_IMPORT_class> owned(items);
-    if (!items || items->Room() == 0)
-        return nothingFound();
+    if (!items || items->Room() == 0) {
+        IMPORT__Tell_No_Data_On_Clipboard(CFSTR("NBA play by play"));
+        return found != 0 ? found : 1;
+    }
     IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(nullptr);
     return NBA_Play_By_Play__Paste_Stats__copy_Instances_into_Timeline(items, nullptr);
 }

@@ -32,7 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr OSType kOK = 0x6F6B2020;   // 'ok  ', the options windows' import button
+constexpr OSType kOK = 0x6F6B2020;       // 'ok  ', the options windows' import button
+constexpr OSType kCancel = 0x6E6F7421;   // 'not!', their Cancel button
 
 // The import row of the item, not the export row of the same title.
 const MenuCommandRow* importRow(const std::string& item)
@@ -165,6 +166,8 @@ protected:
             amiscoWindowEventHandler(kOK);
         if (NBA_Play_By_Play__Lead_Lag_Window())
             NBA_Play_By_Play_WindowEventHandler(kOK);
+        if (NBA_Play_By_Play__Lead_Lag_Window())   // a failed paste leaves its window open with its own message
+            NBA_Play_By_Play_WindowEventHandler(kCancel);
         if (g_NHL_Number_Of_Timelines__Window())
             NHL_Timelines_WindowEventHandler(kOK);
         // What the import runs later: the NHL XML import starts half a second after its row.
