@@ -1,5 +1,7 @@
 #include "importers/amisco_paste.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/clipboard_text.h"
 #include "importers/imported_items.h"
 #include "importers/import_window_parts.h"
@@ -424,13 +426,13 @@ SInt32 IMPORT__Paste_AMISCO_data1()
 {
     const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
     if (!text) {
-        Msg_cf(CFSTR("Could not find any suitable AMISCO data in the clipboard to import."));
+        IMPORT__Tell_Failure_As_Is(CFSTR("Could not find any suitable AMISCO data in the clipboard to import."));
         return -1;
     }
     AmiscoRows rows;
     IMPORT__AMISCO_Convert_To_Array(rows, text->characters());
     if (IMPORT__AMISCO_Validate_Data(rows) != 0) {
-        Msg_cf(CFSTR("No Valid AMISCO data has been copied."));
+        IMPORT__Tell_Failure_As_Is(CFSTR("No Valid AMISCO data has been copied."));
         return 1;
     }
     std::unique_ptr<generic_IMPORT_class> list;

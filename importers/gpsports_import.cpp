@@ -1,4 +1,6 @@
 #include "importers/gpsports_import.h"
+
+#include "importers/import_failures.h"
 #include "importers/gpsports_window.h"
 
 #include "importers/import_timelines.h"
@@ -376,14 +378,16 @@ SInt32 Import__Gpsport_File(const std::string& path)
         return 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Msg_cf(KQTranslate(CFSTR("Could not read data from file."), nullptr));
+        IMPORT__Tell_Failure(CFSTR("Could not read data from file."));
         return 0;
     }
     const std::string text(std::istreambuf_iterator<char>(file), {});
     auto importer = std::make_unique<Gpsport>();
     importer->gpsport_read_text(text);
-    if (importer->times.empty())
+    if (importer->times.empty()) {
+        IMPORT__Tell_No_Data_In_File(path, CFSTR("GPSports"));
         return 0;
+    }
     importer->gpsport_read_facts();
     double start = 0;
     Gpsport::gps_import_get_instance_time(importer->times.front(), start);

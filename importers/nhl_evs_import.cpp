@@ -1,5 +1,7 @@
 #include "importers/nhl_evs_import.h"
 
+#include "importers/import_failures.h"
+
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -147,14 +149,15 @@ double NHL_EVS_Class::movieTime(const std::string& local_time) const
 
 SInt32 NHL_EVS_Class::importDataNow(const std::string& path)
 {
+    path_ = path;
     if (platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, document_) != platform::FileReadFailure::none) {
         document_.clear();
-        Msg(KQTranslate(CFSTR("Could not read data from file."), nullptr));
+        IMPORT__Tell_Failure(CFSTR("Could not read data from file."));
         return -1;
     }
     const SInt32 result = countDocument();
     if (result == 1)
-        Msg(CFSTR("The selected file does not contain valid XML."));
+        IMPORT__Tell_Failure_As_Is(CFSTR("The selected file does not contain valid XML."));
     return result;
 }
 
@@ -684,6 +687,10 @@ SInt32 NHL_EVS_Class::complete_import_after_information_gather()
 {
     NHL_EVS__Store_Lead_and_Lag_Times();
     importPass();
+    if (items_made == 0) {
+        IMPORT__Tell_No_Data_In_File(path_, CFSTR("NHL EVS"));
+        return 1;
+    }
     IMPORT___NHL_EVS_Paste_Stats__copy_Instances_into_Timeline(import_list.get(), CFSTR("NHL EVS"));
     return 0;
 }

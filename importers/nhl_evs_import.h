@@ -66,6 +66,7 @@ public:
     // The movie time of a local time text.
     double movieTime(const std::string& local_time) const;
 
+    std::string path_;   // the file being imported
     std::string time_zone;
     std::string first_faceoff_time;
     SInt32 items_planned = 0;

@@ -1,5 +1,7 @@
 #include "importers/nhl_report_import.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/clipboard_text.h"
 #include "importers/import_timelines.h"
 #include "importers/import_window_parts.h"
@@ -82,15 +84,14 @@ SInt32 importNHLReport(NHLReport report)
 {
     std::u16string text = nhlClipboardText();
     if (text.empty()) {
-        Msg_cf(report == NHLReport::playByPlay
-                   ? CFSTR("Could not find any suitable NHL play by play data in the clipboard to import.")
-                   : CFSTR("Could not find any suitable NHL Shift in the clipboard to import."));
+        IMPORT__Tell_Failure_As_Is(report == NHLReport::playByPlay
+                                       ? CFSTR("Could not find any suitable NHL play by play data in the clipboard to import.")
+                                       : CFSTR("Could not find any suitable NHL Shift in the clipboard to import."));
         return 0;
     }
     if (NHL_Play_By_Play__Clean_String(text) != 0) {
-        Msg_cf(KQTranslate(CFSTR("An error occured while processing the copied data. Please ensure that you have "
-                                 "only copied text."),
-                           nullptr));
+        IMPORT__Tell_Failure(CFSTR("An error occured while processing the copied data. Please ensure that you have "
+                                   "only copied text."));
         return 1;
     }
     std::unique_ptr<generic_IMPORT_class> list;

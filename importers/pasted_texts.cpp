@@ -1,4 +1,5 @@
 #include "importers/pasted_texts.h"
+#include "importers/import_failures.h"
 
 #include "importers/clipboard_text.h"
 #include "importers/import_timelines.h"
@@ -52,7 +53,7 @@ std::optional<std::u16string> pastedClipboard(CFStringRef noData)
 {
     const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
     if (!text) {
-        Msg_cf(noData);
+        IMPORT__Tell_Failure_As_Is(noData);
         return std::nullopt;
     }
     return text->characters();
@@ -359,7 +360,7 @@ SInt32 pasteInto(CFStringRef noData, CFStringRef invalid, Fill fill)
     std::unique_ptr<generic_IMPORT_class> list;
     std::u16string title;
     if (!fill(std::move(*text), list, title)) {
-        Msg_cf(invalid);
+        IMPORT__Tell_Failure_As_Is(invalid);
         return 1;
     }
     if (!list) {

@@ -10,9 +10,11 @@
 #include "platform/toolbox/windows/window.h"
 #include "platform/xml/xml_events.h"
 #include "ui/alerts.h"
+#include "ui/logging.h"
 #include "ui/window_titles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <charconv>
 #include <utility>
 
@@ -124,6 +126,14 @@ SInt32 transcriberImport::importDataNow(const std::string& path)
     std::string bytes;
     if (platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, bytes) == platform::FileReadFailure::none)
         importDocument(*sheet, bytes);
+    if (sheet->c_nu_Rows == 0) {
+        delete sheet;
+        const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
+        constexpr const char* kNothing = "Nothing was imported: the file '**1**' holds no Transcriber turns that this import reads.";
+        XBLogWarning("Import failed: %@ holds no Transcriber turns", name.get());
+        SPREADSHEET__Message(kNothing, name.get());
+        return 1;
+    }
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return 0;
 }

@@ -22,8 +22,9 @@ public:
     // The open panel (several files may be chosen); each file into its own window. 0 when every
     // chosen file was read, 1 when the panel was cancelled.
     SInt32 GetTranscriberXMLFileLocation();
-    // The file into a new titled sheet window with its four columns: 0; 1 when no window was made.
-    // A file that cannot be read or parsed leaves the window without rows.
+    // The file into a new titled sheet window with its four columns: 0; 1 when no window was made,
+    // or when the file gave no row (it cannot be read, is no XML or holds no turn): its window
+    // goes and the analyst is told.
     SInt32 importDataNow(const std::string& path);
     // The document's turns appended to the sheet, whose four columns are given.
     void importDocument(SPREAD_SHEET_class__& sheet, std::string_view bytes);
