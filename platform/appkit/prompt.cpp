@@ -297,6 +297,17 @@ private:
     const AccessoryWidget* accessory_;
 };
 
+// Puts the owner's drawn area below the dialog's rows; null when the area draws nothing.
+DrawnAreaWidget* addDrawnArea(QFileDialog& dialog, const PanelDrawnArea& area, const AccessoryWidget* accessory)
+{
+    if (!area.draw || area.width <= 0 || area.height <= 0)
+        return nullptr;
+    auto* drawn = new DrawnAreaWidget(dialog, area, accessory);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(drawn, grid->rowCount(), 0, 1, grid->columnCount());
+    return drawn;
+}
+
 // The chosen path with the required extension added when its name lacks it.
 std::string withExtension(std::string path, const std::string& extension)
 {
@@ -421,12 +432,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
             grid->addWidget(checkbox, grid->rowCount(), 0, 1, grid->columnCount());
     }
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
-    DrawnAreaWidget* drawn = nullptr;
-    if (request.drawnArea.draw && request.drawnArea.width > 0 && request.drawnArea.height > 0) {
-        drawn = new DrawnAreaWidget(dialog, request.drawnArea, accessory);
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-            grid->addWidget(drawn, grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    DrawnAreaWidget* drawn = addDrawnArea(dialog, request.drawnArea, accessory);
     if (accessory)
         accessory->setOnChoose([&, accessory](std::size_t index) {
             const AccessoryControl control = accessory->values()[index];
@@ -497,7 +503,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     if (nobodyAnswers())
         return {.accessory = request.accessory};
     OpenFileDialog dialog(request.packagesAsFolders);
-    if (!request.accessory.empty())
+    if (!request.accessory.empty() || request.drawnArea.draw)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -521,6 +527,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     if (request.showsHiddenFiles)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
+    addDrawnArea(dialog, request.drawnArea, accessory);
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });

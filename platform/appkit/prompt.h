@@ -123,6 +123,7 @@ struct OpenPanelRequest {
     bool packagesAsFolders = false;       // a package folder is entered instead of chosen
     bool allowsMultipleSelection = false; // several files may be chosen at once
     std::vector<std::string> allowedExtensions;   // without dots; only such files are offered; empty: every file
+    PanelDrawnArea drawnArea{};           // shown below the accessory when draw is set
 };
 
 struct OpenPanelAnswer {
