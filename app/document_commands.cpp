@@ -139,8 +139,9 @@ bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
     }
     if (action != "kqUndo:" && action != "kqRedo:")
         return false;
-    if (!dynamic_cast<CodeWindowDocument_XB*>(document) ||
-        isCoding(NSWindowController::controllerOfWindow(NSWindow::keyWindow())))
+    const bool editedCodeWindow = dynamic_cast<CodeWindowDocument_XB*>(document) &&
+                                  !isCoding(NSWindowController::controllerOfWindow(NSWindow::keyWindow()));
+    if (!editedCodeWindow && !dynamic_cast<KQDrawingDocument*>(document))
         return false;
     if (NSUndoManager* undo = document->undoManager())
         action == "kqUndo:" ? undo->undo() : undo->redo();

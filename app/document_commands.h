@@ -1,7 +1,7 @@
 // The commands that act on the document of the key window (platform/appkit/document.h): Save,
-// Save as, Close window, and Undo and Redo of a code window being edited; and opening the files
-// and new documents of the document classes registered with the document controller (code
-// windows). Main thread only.
+// Save as, Close window, and Undo and Redo of a drawing window and of a code window being edited;
+// and opening the files and new documents of the document classes registered with the document
+// controller (code windows). Main thread only.
 #pragma once
 
 #include "platform/cf/base.h"
@@ -14,8 +14,8 @@ void KQRegisterDocumentTypes();
 
 // Runs the menu action on the key window's document: "saveDocument:", "saveDocumentAs:" (also for a
 // matrix window, whose matrix is saved), which first stop the movies as every save does, and
-// "kqUndo:" and "kqRedo:" on the undo manager of a code window document whose window is not
-// coding; "kqCut:", "kqCopy:", "kqPaste:" and "kqSelectAll:" go, with the sender, to the button
+// "kqUndo:" and "kqRedo:" on the undo manager of a drawing document or of a code window document
+// whose window is not coding; "kqCut:", "kqCopy:", "kqPaste:" and "kqSelectAll:" go, with the sender, to the button
 // area of such a window (a beep when the area cannot do it now), or to the drawing view that has the
 // keyboard in a drawing document's window; "printDocument:" prints a drawing document. A key window
 // without a document takes "kqCut:", "kqCopy:" and "kqPaste:" in its responder chain when

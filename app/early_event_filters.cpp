@@ -8,6 +8,7 @@
 #include "core/error_log.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
+#include "drawing/drawing_view.h"
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_display.h"
@@ -16,6 +17,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "moviemaking/organiser/instance_text_window.h"
+#include "platform/appkit/first_responder.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
@@ -64,6 +66,9 @@ bool isControlBlocked(UInt8 character, UInt16 keyCode)
 SInt32 keyboardRule(NSEvent* event)
 {
     if (gEventRef_KIND == kHotKeyPressed || gEventRef_KIND == kHotKeyReleased || !g_EventRef)
+        return 0;
+    // A text being edited in a drawing takes the keys that would otherwise control the movie.
+    if (NSWindow* key = NSWindow::keyWindow(); key && KQDrawingView::isTextEditor(NSWindow_firstResponder(key)))
         return 0;
     const auto character = static_cast<UInt8>(g_EventRef->character);
     const UInt16 keyCode = g_EventRef->keyCode;

@@ -150,11 +150,15 @@ bool legacyCodeWindowKey(UInt8 character)
 }
 
 // A drawing over a movie that took the last press on it answers the keys of its commands: the
-// movie window's widgets hand it no keys of their own.
+// movie window's widgets hand it no keys of their own. A text being edited in a drawing takes
+// every key itself.
 bool keyTakenByDrawingOverMovie()
 {
     NSWindow* key = NSWindow::keyWindow();
-    auto* drawing = dynamic_cast<KQDrawingView*>(key ? NSWindow_firstResponder(key) : nullptr);
+    NSResponder* responder = key ? NSWindow_firstResponder(key) : nullptr;
+    if (KQDrawingView::isTextEditor(responder))
+        return true;
+    auto* drawing = dynamic_cast<KQDrawingView*>(responder);
     return drawing && drawing->isDrawnByHost() && drawing->performKeyCommand(g_NSEvent);
 }
 

@@ -2,6 +2,7 @@
 #include "app/undo_menu_titles.h"
 
 #include "app/menu_titles.h"
+#include "drawing/drawing_overlay.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/undo_manager.h"
@@ -42,7 +43,9 @@ void retitle(CFStringRef action, CFStringRef english, CFStringRef actionName)
 
 SInt32 MENU_EDIT__Update_Undo_Redo_Titles()
 {
-    NSUndoManager* manager = NSWindow_undoManager(NSWindow::keyWindow());
+    NSWindow* key = NSWindow::keyWindow();
+    NSUndoManager* drawing = KQDrawingOverlayUndoManagerInWindow(key);
+    NSUndoManager* manager = drawing && (drawing->canUndo() || drawing->canRedo()) ? drawing : NSWindow_undoManager(key);
     retitle(CFSTR("kqUndo:"), CFSTR("Undo"), manager ? manager->undoActionName() : nullptr);
     retitle(CFSTR("kqRedo:"), CFSTR("Redo"), manager ? manager->redoActionName() : nullptr);
     return 0;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 const CFStringRef KQDrawingOverlayVisibilityChangedNotification = CFSTR("KQDrawingOverlayVisibilityChangedNotification");
 const CFStringRef KQSupressUnsavableDrawingAlertKey = CFSTR("KQSupressUnsavableDrawingAlertKey");
@@ -28,6 +29,13 @@ constexpr CFTypeID kOverlayTypeID = 0x4B514F56;   // 'KQOV'
 constexpr double kUpdateSeconds = 0.1;
 
 bool g_drawingOverlaysVisible = true;
+
+// The live overlays, oldest first.
+std::vector<KQDrawingOverlayViewController*>& liveOverlays()
+{
+    static std::vector<KQDrawingOverlayViewController*> overlays;
+    return overlays;
+}
 
 }  // namespace
 
@@ -48,6 +56,31 @@ void KQGiveChaptersWithoutInfoADrawing(QTMovie* movie)
         info->setDrawingCanBeSaved(false);
         QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie, info.get(), chapter);
     }
+}
+
+NSUndoManager* KQDrawingOverlayUndoManagerInWindow(NSWindow* window)
+{
+    if (!window)
+        return nullptr;
+    NSUndoManager* first = nullptr;
+    for (KQDrawingOverlayViewController* overlay : liveOverlays()) {
+        if (!overlay->movieView() || overlay->drawingView()->window() != window)
+            continue;
+        if (window->firstResponder() == overlay->drawingView())
+            return overlay->undoManager();
+        if (!first)
+            first = overlay->undoManager();
+    }
+    return first;
+}
+
+bool KQDrawingOverlayUndoInWindow(NSWindow* window, bool redo)
+{
+    NSUndoManager* manager = KQDrawingOverlayUndoManagerInWindow(window);
+    if (!manager || !(redo ? manager->canRedo() : manager->canUndo()))
+        return false;
+    redo ? manager->redo() : manager->undo();
+    return true;
 }
 
 KQDrawingOverlayViewController* KQDrawingOverlayViewController::initWithMovieView_sourceType(QTMovieView* movieView,
@@ -74,6 +107,7 @@ KQDrawingOverlayViewController::KQDrawingOverlayViewController(QTMovieView* movi
       selectionController_(CFRef<ZBSelectionController*>::adopt(new ZBSelectionController())),
       undoManager_(CFRef<NSUndoManager*>::adopt(new NSUndoManager()))
 {
+    liveOverlays().push_back(this);
     KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
     drawingView_->setDrawsBackground(false);
     drawingView_->setScaleDrawingToFitBounds(true);
@@ -127,6 +161,7 @@ KQDrawingOverlayViewController::KQDrawingOverlayViewController(QTMovieView* movi
 KQDrawingOverlayViewController::~KQDrawingOverlayViewController()
 {
     *alive_ = false;
+    std::erase(liveOverlays(), this);
     if (movieView_ && movieViewOverlay(movieView_.get()) == this)
         setMovieViewOverlay(movieView_.get(), nullptr);
     for (NSNotificationCenter::Token token : observers_)

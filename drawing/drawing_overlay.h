@@ -17,6 +17,7 @@ class KQDrawingInspectorHost;
 class QTMovie;
 class QTMovieView;
 class NSUndoManager;
+class NSWindow;
 
 extern const CFStringRef KQDrawingOverlayVisibilityChangedNotification;
 extern const CFStringRef KQSupressUnsavableDrawingAlertKey;
@@ -25,6 +26,14 @@ extern const CFStringRef KQSupressUnsavableDrawingAlertKey;
 // without chapters) gets one with a new drawing of the movie's duration and no size, which cannot
 // be kept. Nothing for a null movie.
 void KQGiveChaptersWithoutInfoADrawing(QTMovie* movie);
+
+// The undo manager of the drawing over a movie in the window: that of the overlay whose drawing
+// view has the window's keyboard focus, else of the first overlay in the window; null without one.
+// Not owned by the caller.
+NSUndoManager* KQDrawingOverlayUndoManagerInWindow(NSWindow* window);
+// Undo (or redo) of the drawing over a movie in the window, through its overlay's undo manager;
+// false when there is nothing to undo (or redo) there.
+bool KQDrawingOverlayUndoInWindow(NSWindow* window, bool redo);
 
 class KQDrawingOverlayViewController : public NSObject, public KQDrawingViewDelegate, public MovieViewOverlay {
 public:

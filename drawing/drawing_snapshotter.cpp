@@ -1,6 +1,9 @@
 #include "drawing/drawing_snapshotter.h"
 
 #include "core/cocoa_support.h"
+#include "drawing/sketchwork/managing_timeline.h"
+#include "drawing/sketchwork/object_list.h"
+#include "drawing/sketchwork/timeline_instance.h"
 #include "platform/appkit/graphics.h"
 
 #include <algorithm>
@@ -82,6 +85,83 @@ CGImageRef KQDrawingSnapshotter::createImageAtTime(double seconds) const
         CGContextRestoreGState(context);
     }
     return CGBitmapContextCreateImage(context);
+}
+
+std::vector<std::pair<double, double>> KQDrawingSnapshotter::spansOf(const ZBFramedObject* object) const
+{
+    std::vector<std::pair<double, double>> spans;
+    CFArrayRef events = drawing_->timeline()->events();
+    for (CFIndex e = 0; object && e < CFArrayGetCount(events); ++e) {
+        const auto* event = sketchwork::objectAt<ZBManagingTimelineEvent>(events, e);
+        if (!event || event->managedObject() != object)
+            continue;
+        for (CFIndex i = 0; i < CFArrayGetCount(event->instances()); ++i) {
+            const auto* span = sketchwork::objectAt<ZBTimelineInstance>(event->instances(), i);
+            spans.emplace_back(span->startTime(), span->startTime() + span->duration());
+        }
+    }
+    return spans;
+}
+
+std::vector<KQDrawingSnapshotter::ObjectPicture> KQDrawingSnapshotter::objectPictures() const
+{
+    std::vector<ObjectPicture> pictures;
+    if (!drawing_)
+        return pictures;
+    const CGFloat width = std::round(drawing_->size().width);
+    const CGFloat height = std::round(drawing_->size().height);
+    if (width < 1 || height < 1)
+        return pictures;
+    const double end = drawing_->duration();
+    if (includeBackground_) {
+        CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+        drawBackground(context, width, height);
+        pictures.push_back({CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context)), CGRectMake(0, 0, width, height),
+                            {{0, end}}});
+        CGContextRelease(context);
+    }
+    if (!visualDrawing_ || !visualDrawing_->layer())
+        return pictures;
+    visualDrawing_->setBounds(CGRectMake(0, 0, width, height));
+    // Every object shown, each pictured where the drawing's picture lays it, in the same order.
+    CFArrayRef objects = drawing_->drawingObjects();
+    for (CFIndex i = 0; i < CFArrayGetCount(objects); ++i)
+        sketchwork::objectAt<ZBFramedObject>(objects, i)->setAnimatedVisible(true);
+    std::vector<CALayer*> order;
+    for (const CFRef<CALayer*>& layer : visualDrawing_->layer()->sublayers())
+        order.push_back(layer.get());
+    std::stable_sort(order.begin(), order.end(), [](const CALayer* a, const CALayer* b) { return a->zPosition() < b->zPosition(); });
+    for (CALayer* layer : order) {
+        const ZBVisualFramedObject* visual = nullptr;
+        for (const CFRef<ZBVisualFramedObject*>& candidate : visualDrawing_->visualDrawingObjects())
+            if (candidate->layer() == layer)
+                visual = candidate.get();
+        auto* object = visual ? dynamic_cast<ZBFramedObject*>(const_cast<ZBVisualFramedObject*>(visual)->dataObject()) : nullptr;
+        const std::vector<std::pair<double, double>> spans = spansOf(object);   // none for a layer of no object
+        const CGRect frame = layer->frame();
+        const CGFloat left = std::floor(frame.origin.x);
+        const CGFloat top = std::floor(frame.origin.y);
+        const auto w = static_cast<std::size_t>(std::ceil(frame.origin.x + frame.size.width - left));
+        const auto h = static_cast<std::size_t>(std::ceil(frame.origin.y + frame.size.height - top));
+        if (spans.empty() || w == 0 || h == 0)
+            continue;
+        CGContextRef context = CGBitmapContextCreate(w, h);
+        if (!context)
+            continue;
+        // As the drawing's picture is made: turned to run downwards, the layer at its frame.
+        CGContextTranslateCTM(context, 0, static_cast<CGFloat>(h));
+        CGContextScaleCTM(context, 1, -1);
+        CGContextTranslateCTM(context, frame.origin.x - left, frame.origin.y - top);
+        if (layer->isGeometryFlipped()) {
+            CGContextTranslateCTM(context, 0, frame.size.height);
+            CGContextScaleCTM(context, 1, -1);
+        }
+        layer->renderInContext(context);
+        pictures.push_back({CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context)),
+                            CGRectMake(left, top, static_cast<CGFloat>(w), static_cast<CGFloat>(h)), spans});
+        CGContextRelease(context);
+    }
+    return pictures;
 }
 
 void KQDrawingSnapshotter::drawBackground(CGContextRef context, CGFloat width, CGFloat height) const

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class KQDrawingSnapshotter {
 public:
@@ -25,9 +27,24 @@ public:
     // the drawing's duration; null for a drawing without size.
     CGImageRef createImageAtTime(double seconds) const;
 
+    // One object of the drawing pictured on its own, as it shows when it shows: its picture, the
+    // rectangle of the drawing the picture covers (pixels from the top left), and the spans of the
+    // drawing's time in which it shows (start, end; both ends included).
+    struct ObjectPicture {
+        CFRef<CGImageRef> image;
+        CGRect placed{};
+        std::vector<std::pair<double, double>> spans;
+    };
+    // The drawing's objects so pictured, lowest first, as the drawing's picture lays them one over
+    // another; the background (when included) first, showing all the time. Empty without objects
+    // or size.
+    std::vector<ObjectPicture> objectPictures() const;
+
 private:
     KQDrawingSnapshotter(const KQDrawing* drawing, bool includeBackground, bool includeForeground);
     void drawBackground(CGContextRef context, CGFloat width, CGFloat height) const;
+    // The spans of the copy's time in which the object shows (start, end).
+    std::vector<std::pair<double, double>> spansOf(const ZBFramedObject* object) const;
     CGContextRef nextFrame(std::size_t width, std::size_t height) const;
 
     CFRef<KQDrawing*> drawing_;

@@ -38,9 +38,10 @@ const CFStringRef KQToolKitDidFinishUsingCurrentTool = CFSTR("KQToolKitDidFinish
 namespace {
 
 constexpr CFTypeID kDrawingViewTypeID = 0x4B514456;   // 'KQDV'
+// The width a new text box keeps beyond its text, as the text tool gives it.
+constexpr double kNewTextBoxSpareWidth = 10;
 // How long one wait for the next event of a gesture lasts before the button is looked at again.
 constexpr double kTrackingWaitSeconds = 0.25;
-constexpr double kTimedObjectSeconds = 3.0;
 // What the view takes dropped: images and image or movie files.
 CFArrayRef draggedTypes()
 {
@@ -109,7 +110,7 @@ class KQDrawingTextEditor : public NSFieldEditor {
 public:
     KQDrawingTextEditor(NSRect frame, KQDrawingView* view) : NSFieldEditor(frame), view_(view) {}
     void textDidChange() override { view_->applyFieldEditorTextFrom(this); }
-    void textDidEndEditing() override { view_->stopTextEditing(true); }
+    void textDidEndEditing() override { view_->textEditorDidEndEditing(); }
     void cancelOperation() override { view_->stopTextEditing(false); }
 
 private:
@@ -349,13 +350,9 @@ void KQDrawingView::visualDrawing_didAddVisualObject(ZBVisualDrawing*, ZBVisualF
 {
     if (auto* text = dynamic_cast<ZBVisualTextBox*>(visual))
         text->setInPlaceEditDelegate(this);
+    // The drawing's timeline gives an added object its span (3 s from the current time, less at the
+    // drawing's end); an object that undo or redo puts back keeps the span it had.
     if (!isLoadingDrawing_ && drawing_) {
-        if (ZBTimelineInstance* span = drawing_->instanceForDrawingObject(drawingObjectOf(visual))) {
-            const double start = drawing_->currentTime();
-            span->setStartTime(start);
-            span->setDuration(drawing_->duration() == KQDrawingDurationUnlimited ? kTimedObjectSeconds
-                                                                                  : drawing_->duration() - start);
-        }
         delayedSelectObject(visual);
         lastAddedVisualObject_ = CFRef<ZBVisualFramedObject*>::retain(visual);
     }
@@ -377,6 +374,17 @@ void KQDrawingView::delayedSelectObject(ZBVisualFramedObject* visual)
             pending.push_back(object.get());
         selectVisualObjects(pending);
         delayedSelectedObjects_.clear();
+    });
+}
+
+void KQDrawingView::editNewTextBoxWhenSelected()
+{
+    // After the selection of the added objects, which would end an edit begun before it.
+    dispatch_async_main([this, alive = alive_, text = std::move(newTextBox_)] {
+        if (!*alive || !text || !text->isSelected() || textObjectBeingEdited_)
+            return;
+        growingTextBox_ = text;
+        text->startEditing();
     });
 }
 
@@ -556,6 +564,10 @@ bool KQDrawingView::useTool_mouseDownEvent(ZBDrawingTool* tool, const NSEvent* m
         delegate_->drawingView_didUseTool(this, tool);
     if (tool)
         logUseTool(tool);
+    // A text box the text tool has just made takes the keys at once (after any question the
+    // host asked about the tool's use).
+    if (newTextBox_)
+        editNewTextBoxWhenSelected();
     return handled;
 }
 
@@ -734,6 +746,7 @@ void KQDrawingView::useNonSelectorTool_mouseDownEvent(ZBDrawingTool* tool, const
     tool->setDelegate(this);
     tool->setScale(scale());
     tool->setDrawing(drawing_.get());
+    const ZBVisualFramedObject* lastBefore = lastAddedVisualObject_.get();
     const CGPoint start = locationOfMouseEvent_scaled(mouseDown, false);
     CFRef<NSEvent*> event = nextTrackedEvent(false);
     if (!event || event->type() == NSEventTypeLeftMouseUp) {
@@ -761,6 +774,11 @@ void KQDrawingView::useNonSelectorTool_mouseDownEvent(ZBDrawingTool* tool, const
         tool->toolDraggingDidEndAtPoint(lastToolPoint_);
     }
     tool->setDelegate(nullptr);
+    if (lastAddedVisualObject_ && lastAddedVisualObject_.get() != lastBefore) {
+        nameUndoStep(ZBDrawing::addActionLocalizedName().get());
+        if (auto* text = dynamic_cast<ZBVisualTextBox*>(lastAddedVisualObject_.get()))
+            newTextBox_ = CFRef<ZBVisualTextBox*>::retain(text);
+    }
     redisplay();
     sketchwork::postNotification(KQToolKitDidFinishUsingCurrentTool, toolkit_.get());
 }
@@ -866,7 +884,14 @@ void KQDrawingView::deleteForward(NSObject*)
         const CFRef<ZBFramedObject*> object = CFRef<ZBFramedObject*>::retain(drawingObjectOf(visual));
         object->userRemoveFromSuperContainer();
     }
+    nameUndoStep(ZBDrawing::removeActionLocalizedName().get());
     redisplay();
+}
+
+void KQDrawingView::nameUndoStep(CFStringRef name) const
+{
+    if (NSUndoManager* undo = drawing_ ? drawing_->undoManager() : nullptr)
+        undo->setActionName(name);
 }
 
 void KQDrawingView::insertNewline(NSObject*)
@@ -955,6 +980,11 @@ void KQDrawingView::keyDown(const NSEvent* event)
 
 bool KQDrawingView::performKeyCommand(const NSEvent* event)
 {
+    // The Return that ended a text edit does not start editing again.
+    if (event && keyEndingTextEdit_ && event->timestamp() == *keyEndingTextEdit_) {
+        keyEndingTextEdit_.reset();
+        return true;
+    }
     CFStringRef characters = event ? event->characters() : nullptr;
     const std::string typed = characters ? CFStringToUTF8(characters) : std::string();
     if (typed == "\x7f" || typed == "\x08")
@@ -1188,23 +1218,84 @@ void KQDrawingView::startInPlaceEditingObject(ZBVisualTextBox* visual)
                                     flippedHost ? own.origin.y + rect.origin.y
                                                 : own.origin.y + own.size.height - rect.origin.y - rect.size.height,
                                     rect.size.width, rect.size.height);
+    editedText_ = CFRef<CFStringRef>::retain(visual->text());
+    editedFrame_ = visual->textBox() ? visual->textBox()->frame() : CGRectZero;
     fieldEditor_ = CFRef<KQDrawingTextEditor*>::adopt(new KQDrawingTextEditor(frame, this));
     fieldEditor_->setDrawsBackground(false);
     fieldEditor_->setBezeled(false);
     fieldEditor_->setEditable(true);
     fieldEditor_->setStringValue(visual->text());
     fieldEditor_->setFontSize((visual->textBox() ? visual->textBox()->textFontSize() : kZBTextBoxDefaultFontSize) * scale());
+    // The editor shows the text as the box does: its font at the scaled size, its colour.
+    const auto attributes = CFRef<CFDictionaryRef>::adopt(visual->copyTextAttributes());
+    const auto attribute = [&](CFStringRef key) {
+        return attributes ? static_cast<NSObject*>(const_cast<void*>(CFDictionaryGetValue(attributes.get(), key))) : nullptr;
+    };
+    fieldEditor_->setFont(dynamic_cast<NSFont*>(attribute(NSFontAttributeName)));
+    auto* colour = dynamic_cast<NSColor*>(attribute(NSForegroundColorAttributeName));
+    fieldEditor_->setTextColor(colour ? colour : NSColor::blackColor());
     fieldEditor_->setAlignment(static_cast<NSTextAlignment>(std::min<SInt32>(visual->textAlignment(), NSTextAlignmentCenter)));
     NSView* host = superview() ? superview() : this;
     host->addSubview(fieldEditor_.get());
     fieldEditor_->selectText(nullptr);
 }
 
+void KQDrawingView::textEditorDidEndEditing()
+{
+    const EventRef current = GetCurrentEvent();
+    keyEndingTextEdit_.reset();
+    if (current && current->eventClass == kEventClassKeyboard)
+        keyEndingTextEdit_ = current->time;
+    stopTextEditing(true);
+}
+
+bool KQDrawingView::isTextEditor(const NSResponder* responder)
+{
+    return dynamic_cast<const KQDrawingTextEditor*>(responder) != nullptr;
+}
+
 void KQDrawingView::applyFieldEditorTextFrom(NSTextField* editor)
 {
-    if (textObjectBeingEdited_ && editor == fieldEditor_.get())
+    if (textObjectBeingEdited_ && editor == fieldEditor_.get()) {
+        // Each key shows at once; the whole edit becomes one undo step when it ends.
+        NSUndoManager* undo = drawing_ ? drawing_->undoManager() : nullptr;
+        if (undo)
+            undo->disableUndoRegistration();
         textObjectBeingEdited_->setUserText(editor->stringValue());
+        if (textObjectBeingEdited_ == growingTextBox_)
+            fitNewTextBoxToItsText();
+        if (undo)
+            undo->enableUndoRegistration();
+    }
     redisplay();
+}
+
+void KQDrawingView::fitNewTextBoxToItsText()
+{
+    ZBTextBox* box = textObjectBeingEdited_->textBox();
+    if (!box)
+        return;
+    CGRect frame = box->frame();
+    frame.size.width = box->textObject()->prefferedTextBoundingBox().width + kNewTextBoxSpareWidth;
+    box->setUserFrame(frame);
+    const CGRect rect = textObjectBeingEdited_->textRectInLayer(rootLayer_.get());
+    NSRect editor = fieldEditor_->frame();
+    editor.size.width = rect.size.width;
+    fieldEditor_->setFrame(editor);
+}
+
+void KQDrawingView::registerTextEditUndo(ZBVisualTextBox* edited)
+{
+    ZBTextBox* box = edited->textBox();
+    NSUndoManager* undo = drawing_ ? drawing_->undoManager() : nullptr;
+    if (!box || !undo || !editedText_ || (box->text() && CFEqual(box->text(), editedText_.get())))
+        return;
+    const CGRect frame = editedFrame_;
+    undo->registerUndoWithTarget_handler(box, [box = CFRef<ZBTextBox*>::retain(box), text = editedText_, frame] {
+        box->setUserText(text.get());
+        box->setUserFrame(frame);
+    });
+    undo->setActionName(KQTranslate(CFSTR("Change Text"), nullptr));
 }
 
 void KQDrawingView::stopTextEditing(bool keepText)
@@ -1213,13 +1304,25 @@ void KQDrawingView::stopTextEditing(bool keepText)
         return;
     const CFRef<ZBVisualTextBox*> edited = std::move(textObjectBeingEdited_);
     if (const CFRef<KQDrawingTextEditor*> editor = std::move(fieldEditor_)) {
+        NSUndoManager* undo = drawing_ ? drawing_->undoManager() : nullptr;
+        if (undo)
+            undo->disableUndoRegistration();
         if (keepText)
             edited->setUserText(editor->stringValue());
+        else if (editedText_)
+            edited->setUserText(editedText_.get());
+        if (!keepText && edited->textBox())
+            edited->textBox()->setUserFrame(editedFrame_);
+        if (undo)
+            undo->enableUndoRegistration();
+        registerTextEditUndo(edited.get());
         if (NSWindow* shown = window(); shown && !shown->makeFirstResponder(this))
             shown->makeFirstResponder(nullptr);
         editor->removeFromSuperview();
     }
     edited->endEditing();
+    growingTextBox_ = {};
+    editedText_ = {};
     redisplay();
 }
 

@@ -1,16 +1,18 @@
 // The view in which the analyst draws, over a playing movie (drawing_overlay.h) or in a drawing
 // window: it shows one timed drawing through the drawing library's visual drawing over a white
 // background layer, flipped (origin top left), and scales the drawing to fit its bounds when asked.
-// Objects the user adds are timed from the drawing's current time (3 s for an unlimited drawing,
-// else to its end) and selected together once the current event is done.
+// Objects the user adds show for 3 s from the drawing's current time (less at the drawing's end)
+// and are selected together once the current event is done.
 //
 // Mouse: with the tool kit's current tool the click or drag makes that tool's object (Shift keeps
 // the shapes square) and the notification KQToolKitDidFinishUsingCurrentTool follows; with the
 // selector a click selects (Command toggles, Shift adds; an empty click selects the background
 // when the view draws one), a drag moves the object under the mouse or the selection (Option
 // drags copies), and a drag from empty space (or with Shift) selects with a rubber band; a double
-// click edits a text object's text in place. Shift-Option clicks, clicks the view does not use
-// while it draws no background, right clicks without a menu and the wheel go to the delegate.
+// click edits a text object's text in place. A text box the text tool makes is edited at once and
+// widens with its text; an edit's typing is one undo step, as are each addition and deletion.
+// Shift-Option clicks, clicks the view does not use while it draws no background, right clicks
+// without a menu and the wheel go to the delegate.
 // Commands: delete, select all, the four z-order moves, a new line starting the text editing, cut,
 // copy and paste of drawing objects (as one container on the general pasteboard) and images, and
 // the context menu of cut, copy, paste and the moves. Repeated pastes of one container cascade 20
@@ -35,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KQDrawingTextEditor;
@@ -188,10 +191,15 @@ public:
     void startInPlaceEditingObject(ZBVisualTextBox* visual) override;
     bool isBeingEditedObject(const ZBVisualFramedObject* visual) const { return visual && visual == textObjectBeingEdited_.get(); }
     void stopTextEditing(bool keepText);
+    // The editor ended the edit (Return, or it lost the keyboard): the text is kept.
+    void textEditorDidEndEditing();
     // The editor's whole text into the object being edited.
     void applyFieldEditorTextFrom(NSTextField* editor);
     void commitEditing() { stopTextEditing(true); }
     ZBVisualTextBox* textObjectBeingEdited() const { return textObjectBeingEdited_.get(); }
+    // Whether the responder is the editor of a text being edited in a drawing view, which takes
+    // every key itself.
+    static bool isTextEditor(const NSResponder* responder);
 
     // NSView and responder.
     bool isFlipped() const override { return true; }
@@ -242,6 +250,14 @@ private:
     std::vector<ZBVisualFramedObject*> selectedVisualObjects() const;
     void selectVisualObjects(const std::vector<ZBVisualFramedObject*>& visuals);
     void redisplay();
+    // Names the undo step just registered on the drawing's undo manager.
+    void nameUndoStep(CFStringRef name) const;
+    // Starts editing the text box the text tool has just made, once it is selected.
+    void editNewTextBoxWhenSelected();
+    // The new text box being edited as wide as its text.
+    void fitNewTextBoxToItsText();
+    // The edit of the text box, from the text and frame it had when editing began, as one step.
+    void registerTextEditUndo(ZBVisualTextBox* edited);
 
     CFRef<KQDrawing*> drawing_;
     CFRef<ZBDrawingToolKit*> toolkit_;
@@ -260,6 +276,16 @@ private:
     NSObject* inspectorFocusOwner_ = nullptr;
     CFRef<CALayer*> selectionRectLayer_;
     CFRef<ZBVisualTextBox*> textObjectBeingEdited_;
+    // What the text object being edited held when editing began.
+    CFRef<CFStringRef> editedText_;
+    CGRect editedFrame_{};
+    // A text box the text tool has just made, edited once it is selected; and, while edited, the
+    // box that widens with its text.
+    CFRef<ZBVisualTextBox*> newTextBox_;
+    CFRef<ZBVisualTextBox*> growingTextBox_;
+    // The time of the key event that ended the last text edit, which the view's own key commands
+    // then pass over.
+    std::optional<double> keyEndingTextEdit_;
     CFRef<KQDrawingTextEditor*> fieldEditor_;
     std::function<bool()> drawingsAreTemporaryQuery_;
     std::function<void()> showInspector_;

@@ -1,8 +1,10 @@
 #include "drawing/movie_drawings.h"
 
 #include "core/cocoa_support.h"
+#include "core/main_thread.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -140,4 +142,71 @@ void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef contex
     const auto image = CFRef<CGImageRef>::adopt((*snapshotter)->createImageAtTime(seconds - chapterStart));
     if (image)
         CGContextDrawImage(context, rect, image.get());
+}
+
+std::shared_ptr<KQChapterDrawingOverlays> KQChapterDrawingOverlays::overlaysOfMovie(const QTMovie* movie, int width,
+                                                                                   int height)
+{
+    if (!movie || width < 1 || height < 1)
+        return nullptr;
+    if (!core::isMainThread()) {
+        core::cocoa::assertionFailed("[NSThread isMainThread]");
+        return nullptr;
+    }
+    std::shared_ptr<KQChapterDrawingOverlays> overlays(new KQChapterDrawingOverlays());
+    const long scale = movie->duration().timeScale;
+    overlays->unit_ = scale > 100 ? 1.0 / static_cast<double>(scale) : 0;
+    bool any = false;
+    const NSInteger count = std::max<NSInteger>(1, movie->chapterCount());
+    for (NSInteger number = 0; number < count; ++number) {
+        Chapter chapter;
+        chapter.start = QTMovie_KQMovieDrawings::kq_startTimeOfChapter(movie, static_cast<NSUInteger>(number));
+        const KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, number);
+        const KQDrawing* drawing = info ? info->drawing() : nullptr;
+        if (drawing && (!drawing->isEmpty() || info->showDrawingBackground()) && drawing->size().width >= 1 &&
+            drawing->size().height >= 1) {
+            chapter.duration = drawing->duration();
+            const double sx = width / std::round(drawing->size().width);
+            const double sy = height / std::round(drawing->size().height);
+            const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
+                drawing, info->showDrawingBackground(), true);
+            for (const KQDrawingSnapshotter::ObjectPicture& picture : snapshotter->objectPictures()) {
+                const CGRect placed = CGRectMake(picture.placed.origin.x * sx, picture.placed.origin.y * sy,
+                                                 picture.placed.size.width * sx, picture.placed.size.height * sy);
+                if (Overlay overlay = platform::media::PictureOverlay::fromImage(picture.image.get(), placed, width, height))
+                    chapter.parts.push_back({std::move(overlay), picture.spans});
+            }
+            any = any || !chapter.parts.empty();
+        }
+        overlays->chapters_.push_back(std::move(chapter));
+    }
+    return any ? overlays : nullptr;
+}
+
+std::shared_ptr<const platform::media::PictureOverlay> KQChapterDrawingOverlays::overlayAt(double seconds)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    // As the movie's windows do, a frame a unit before a chapter's start shows that chapter.
+    const auto after = std::upper_bound(chapters_.begin(), chapters_.end(), seconds + unit_,
+                                        [](double time, const Chapter& chapter) { return time < chapter.start; });
+    if (after == chapters_.begin())
+        return nullptr;
+    const Chapter& chapter = *std::prev(after);
+    // The drawing's time is kept within 0 and its duration.
+    const double time = std::clamp(seconds - chapter.start, 0.0, std::max(0.0, chapter.duration));
+    std::vector<bool> showing(chapter.parts.size());
+    for (std::size_t i = 0; i < chapter.parts.size(); ++i)
+        showing[i] = std::any_of(chapter.parts[i].spans.begin(), chapter.parts[i].spans.end(),
+                                 [time](const auto& span) { return span.first <= time && time <= span.second; });
+    const std::pair<std::size_t, std::vector<bool>> state{static_cast<std::size_t>(std::prev(after) - chapters_.begin()),
+                                                          showing};
+    if (shown_ == state)
+        return overlay_;
+    std::vector<Overlay> parts;
+    for (std::size_t i = 0; i < chapter.parts.size(); ++i)
+        if (showing[i])
+            parts.push_back(chapter.parts[i].overlay);
+    shown_ = state;
+    overlay_ = platform::media::PictureOverlay::layered(std::move(parts));
+    return overlay_;
 }

@@ -6,11 +6,15 @@
 
 #include "drawing/drawing_snapshotter.h"
 #include "drawing/kq_drawing.h"
+#include "platform/media/picture_overlay.h"
 #include "platform/media/qtmovie.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 class KQMovieChapterInfo : public NSObject {
 public:
@@ -75,3 +79,40 @@ struct QTMovie_KQMovieDrawings {
 // drawing's at the time less the chapter's start.
 void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef context, CGRect rect, NSInteger* chapter,
                           std::unique_ptr<KQDrawingSnapshotter>* snapshotter);
+
+// The drawings of a movie's chapters as overlays for burning them into the movie's pictures
+// (platform/media/movie_flatten.h), the step that every movie made or exported with its drawings
+// takes. Made on the main thread from the drawings as they are then: each object is pictured once,
+// on its own, where the drawing lays it. Asked from the writing thread for the overlay of a time of
+// the movie: the objects that show then in the chapter's drawing (at that time less the chapter's
+// start), laid one over another as the movie's windows show them, one overlay for as long as the
+// same objects show. Chapters without a drawing, or whose drawing is empty and hides its
+// background, give none.
+class KQChapterDrawingOverlays {
+public:
+    // Overlays of width x height pixels; null when no chapter has anything to show.
+    static std::shared_ptr<KQChapterDrawingOverlays> overlaysOfMovie(const QTMovie* movie, int width, int height);
+
+    // The overlay at the time of the movie in seconds; null where nothing shows.
+    std::shared_ptr<const platform::media::PictureOverlay> overlayAt(double seconds);
+
+private:
+    using Overlay = std::shared_ptr<const platform::media::PictureOverlay>;
+    struct Part {
+        Overlay overlay;
+        std::vector<std::pair<double, double>> spans;   // of the drawing's time, both ends included
+    };
+    struct Chapter {
+        double start = 0;
+        double duration = 0;   // of the drawing, within which its time is taken
+        std::vector<Part> parts;
+    };
+    KQChapterDrawingOverlays() = default;
+
+    double unit_ = 0;   // one unit of the movie's time scale, in seconds
+    std::vector<Chapter> chapters_;
+    std::mutex lock_;
+    // The chapter and parts that the last overlay shows, and that overlay.
+    std::optional<std::pair<std::size_t, std::vector<bool>>> shown_;
+    Overlay overlay_;
+};

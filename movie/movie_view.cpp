@@ -10,8 +10,10 @@
 #include "movie/track_queries.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -19,6 +21,7 @@
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -361,8 +364,31 @@ void QTMovieView__MD_AM_Y::endGestureWithEvent(const NSEvent*)
         object->setGestureEnd(Secs());
 }
 
+namespace {
+
+// Where a movie of sound alone would show its picture, a line saying that it has none.
+void drawNoPictureNote(QTMovieView& view)
+{
+    NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
+    CGContextRef context = graphics ? graphics->CGContext() : nullptr;
+    const NSRect area = view.movieBounds();
+    if (!context || area.size.height <= 0 || !KQMovieHasNoPicture(view.movie()))
+        return;
+    const auto note = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Sound only: this movie has no picture"));
+    CGTextStyle style;
+    style.fontSize = 12;
+    const CGTextMetrics size = CGTextMeasure(note.get(), style);
+    CGContextSetRGBFillColor(context, 0.85, 0.85, 0.85, 1);
+    CGContextShowTextInRect(context, note.get(), style,
+                            CGRectMake(area.origin.x + std::max<CGFloat>(0, (area.size.width - size.width) / 2),
+                                       area.origin.y + (area.size.height - size.height) / 2, size.width, size.height));
+}
+
+}  // namespace
+
 void QTMovieView__MD_AM_Y::drawRect(NSRect)
 {
+    drawNoPictureNote(*this);
     if (MovieViewWindowObject* object = movieViewWindowObject(window(), INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
         object->hideControllerAndUpdateWindow();
     if (const MovieViewHooks& hooks = movieViewHooks(); hooks.drawOverPicture)

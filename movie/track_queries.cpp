@@ -231,6 +231,11 @@ bool QTTRACK__is_there_a_TEXT_track_with_some_HEIGHT(QTMovie* movie)
     return false;
 }
 
+bool KQMovieHasNoPicture(QTMovie* movie)
+{
+    return movie && !KQQTTrackGetFirstVideoTrackWithNonZeroDuration(movie) && !QTTRACK__is_there_a_TEXT_track_with_some_HEIGHT(movie);
+}
+
 void QTMovieGetMovieScaleForTracks(QTMovie*, NSView*, double* xScale, double* yScale)
 {
     if (xScale)

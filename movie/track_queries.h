@@ -47,6 +47,9 @@ QTTrack* KQQTTrackGetFirstVideoTrackWithNonZeroDuration(QTMovie* movie);
 NSSize QTTRACK__Get_Size_of_first_Video_Track(QTMovie* movie);
 // True when a text track has a height above 0.
 bool QTTRACK__is_there_a_TEXT_track_with_some_HEIGHT(QTMovie* movie);
+// True for a movie that shows nothing where its picture would be: sound without a video track
+// lasting more than 0 s or a text track with a height. False without a movie.
+bool KQMovieHasNoPicture(QTMovie* movie);
 // Both scales 1.0: the movie view keeps no track scaling of its own.
 void QTMovieGetMovieScaleForTracks(QTMovie* movie, NSView* movieView, double* xScale, double* yScale);
 

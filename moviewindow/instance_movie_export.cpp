@@ -2,11 +2,14 @@
 
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "drawing/instance_drawings.h"
+#include "drawing/movie_drawings.h"
 #include "moviemaking/export/disk_space_view.h"
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_options.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
+#include "moviemaking/export/overlay_flattening.h"
 #include "moviemaking/export/saved_export_settings.h"
 #include "moviemaking/export/script_runner.h"
 #include "movie/track_queries.h"
@@ -28,6 +31,7 @@
 #include "ui/alerts.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -137,7 +141,9 @@ std::vector<KQExportRow> rowsOfTimeline(Time_Line__& timeline)
             const instance_STRUCT* instance = r->instance(n);
             if (!instance || instance->is_deleted())
                 continue;
-            KQExportInstance item{instance->start_time, instance->end_time - instance->start_time, instance->selected != 0, {}};
+            KQExportInstance item{instance->start_time, instance->end_time - instance->start_time, instance->selected != 0, {}, {}};
+            if (instance->hasDrawing())
+                item.drawing = CFRef<CFDataRef>::retain(instance->drawing());
             for (const auto& label : instance->labels) {
                 if (!label)
                     continue;
@@ -188,6 +194,43 @@ bool writeReferenceMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, c
     return movie->updateMovieFile();
 }
 
+// The cuts of a stand-alone movie with the drawings of its instances burnt in, as a movie file in
+// the folder, written now (the export row shows the burning in); empty when none of its cuts carries
+// a drawing or the movie cannot be written.
+std::string writeDrawnCutsMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, UInt32 exportId,
+                                NSWindowController_mutliple_progress_WX* list)
+{
+    if (std::none_of(cuts.begin(), cuts.end(), [](const KQMovieCut& cut) { return cut.drawing; }))
+        return {};
+    CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+    movie->setEditable(true);
+    appendCuts(movie.get(), cuts, source);
+    double length = 0;
+    QTGetTimeInterval(movie->duration(), &length);
+    // One drawing over the whole movie: each instance's from where its cut begins.
+    const auto combined = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    combined->setDuration(length);
+    combined->setSize(source->naturalSize());
+    double offset = 0;
+    for (const KQMovieCut& cut : cuts) {
+        if (cut.duration <= 0)
+            continue;
+        if (const auto drawing = CFRef<KQDrawing*>::adopt(cut.drawing ? KQDrawingFromInstanceData(cut.drawing.get()) : nullptr))
+            combined->combineWithDrawing_timeOffset(drawing.get(), offset);
+        offset += cut.duration;
+    }
+    const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    info->setDrawing(combined.get());
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 0);
+    KQFlatteningFormat format;
+    format.overlayText = false;
+    format.includeDrawings = true;
+    format.codec = codecTypeString(source->quickTimeMovie()).value_or("jpeg");
+    std::string file;
+    const CFRef<QTMovie*> burnt = CFRef<QTMovie*>::adopt(flattenOverlaysUsingCodec(movie.get(), exportId, &file, format, list));
+    return burnt ? file : std::string();
+}
+
 // The movie of the front timeline and its rows; null, the user told why, without a timeline, a
 // selected instance or a movie.
 QTMovie* validFrontTimelineMovie(std::vector<KQExportRow>& rows)
@@ -221,9 +264,25 @@ std::string brackwaterFolder()
     return path ? (fs::path(CFStringToUTF8(path.get())) / "Brackwater").string() : std::string();
 }
 
-// The cuts as a stand-alone movie at path, written now.
-bool writeStandaloneMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, const std::string& path)
+// The cuts as a stand-alone movie at path, written now, their drawings burnt in.
+bool writeStandaloneMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, const std::string& path, UInt32 exportId,
+                          NSWindowController_mutliple_progress_WX* list)
 {
+    const bool drawn = std::any_of(cuts.begin(), cuts.end(), [](const KQMovieCut& cut) { return cut.drawing; });
+    if (drawn) {
+        const std::string burnt = writeDrawnCutsMovie(cuts, source, exportId, list);
+        std::error_code error;
+        if (burnt.empty())
+            return false;
+        fs::rename(burnt, path, error);
+        if (error) {
+            error.clear();
+            fs::copy_file(burnt, path, fs::copy_options::overwrite_existing, error);
+            std::error_code ignored;
+            fs::remove(burnt, ignored);
+        }
+        return !error;
+    }
     CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
     movie->setEditable(true);
     appendCuts(movie.get(), cuts, source);
@@ -382,7 +441,7 @@ std::vector<KQExportMovieFile> KQInstanceMovieExportController::makeExportMovies
             const KQExportInstance& instance = row.instances[n];
             if (!instance.selected)
                 continue;
-            const KQMovieCut cut{instance.start, instance.duration};
+            const KQMovieCut cut{instance.start, instance.duration, instance.drawing};
             if (granularity == 0) {
                 rowMovie.movieCuts.push_back(cut);
                 continue;
@@ -496,10 +555,18 @@ void KQInstanceMovieExportController::writeOutExportMovie(const KQExportMovieFil
             list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
         return;
     }
-    const std::string cutsMovie = (fs::path(workFolder_) / movie.fileName).string();
+    std::string cutsMovie = (fs::path(workFolder_) / movie.fileName).string();
     if (!workFolder_.empty())
         madeFiles_->push_back(cutsMovie);
-    if (workFolder_.empty() || !writeReferenceMovie(movie.movieCuts, source, cutsMovie)) {
+    const bool drawn = std::any_of(movie.movieCuts.begin(), movie.movieCuts.end(), [](const KQMovieCut& cut) { return cut.drawing; });
+    if (drawn && !workFolder_.empty()) {
+        cutsMovie = writeDrawnCutsMovie(movie.movieCuts, source, exportId, list_);
+        if (cutsMovie.empty()) {
+            list_->failed_export(exportId, translated(CFSTR("The drawings could not be burnt in.")) + " " + movie.fileName);
+            return;
+        }
+        madeFiles_->push_back(cutsMovie);
+    } else if (workFolder_.empty() || !writeReferenceMovie(movie.movieCuts, source, cutsMovie)) {
         list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
         return;
     }
@@ -559,8 +626,8 @@ SInt32 KQInstanceMovieExportController::writeBrackwaterMovies(const std::vector<
         std::error_code error;
         if (subfolder)
             fs::create_directories(fs::path(folder) / *subfolder, error);
-        lastWritten = subfolder &&
-                      writeStandaloneMovie(movie.movieCuts, source, (fs::path(folder) / *subfolder / movie.fileName).string());
+        lastWritten = subfolder && writeStandaloneMovie(movie.movieCuts, source,
+                                                        (fs::path(folder) / *subfolder / movie.fileName).string(), exportId, list_);
         written += lastWritten;
         if (!lastWritten && exportId != 0)
             list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);

@@ -6,6 +6,7 @@
 
 #include "moviemaking/export/qtmovie_export.h"
 #include "platform/appkit/prompt.h"
+#include "platform/cf/data.h"
 #include "platform/cf/types.h"
 
 #include <functional>
@@ -18,11 +19,16 @@ class QTMovie;
 class clipwright_controller_WX;
 class NSWindowController_mutliple_progress_WX;
 
-// One piece of the source movie, in seconds.
+// One piece of the source movie, in seconds, and the drawing shown over it (the instance's, as
+// archived; null when it has none).
 struct KQMovieCut {
     double start = 0;
     double duration = 0;
-    bool operator==(const KQMovieCut&) const = default;
+    CFRef<CFDataRef> drawing;
+    bool operator==(const KQMovieCut& other) const
+    {
+        return start == other.start && duration == other.duration && drawing.get() == other.drawing.get();
+    }
 };
 
 // One movie to be written.
@@ -42,6 +48,7 @@ struct KQExportInstance {
     double duration = 0;
     bool selected = false;
     std::vector<KQExportLabel> labels;
+    CFRef<CFDataRef> drawing;                  // as archived; null without one that is not empty
 };
 struct KQExportRow {
     std::string name;
@@ -116,7 +123,8 @@ public:
 
     // Writes every movie of the list into the folder under one export id; stand-alone movies go
     // through the export queue, from movies of their cuts in a private folder that goes once the
-    // export is over (completed, failed or cancelled). The export id.
+    // export is over (completed, failed or cancelled): a movie whose cuts carry drawings, from its
+    // cuts with the drawings burnt in. The export id.
     UInt32 writeMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source, const std::string& folder);
 
 private:

@@ -7,6 +7,7 @@
 #include "core/window_calls.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
+#include "movie/track_queries.h"
 #include "controller_slider.h"
 #include "controller_window.h"
 #include "core/cocoa_support.h"
@@ -24,6 +25,8 @@ constexpr SInt32 kControllerGap = 15;
 constexpr SInt32 kInitialControllerBarHeight = 17;
 constexpr SInt16 kWidthWithoutVideo = 300;
 constexpr SInt32 kMovieSides = 2;   // a pixel left and right of the movie in the zoomed window
+// The movie area of a movie without a picture: a strip where its view says so.
+constexpr SInt32 kNoPictureHeight = 40;
 constexpr SInt32 kHideOldControllersLimit = 50;
 constexpr SInt16 kIconWidth = 16;
 constexpr SInt16 kIconHeight = 16;
@@ -80,6 +83,10 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
     GetMovieBox_(q_Movie_MD, &box);
     movie_Height = box.bottom - box.top;
     movie_Width = box.right - box.left;
+    if (movie_Height <= 0 && KQMovieHasNoPicture(qtMovie)) {
+        movie_Width = kWidthWithoutVideo - kMovieSides;
+        movie_Height = kNoPictureHeight;
+    }
     Set_Movie_Rects();
 
     if (qtMovie) {

@@ -1,6 +1,7 @@
 #include "window_kinds.h"
 
 #include "core/window_types.h"
+#include "drawing/drawing_overlay.h"
 #include "movie/movie_view.h"
 #include "moviemaking/outputs/output_window.h"
 #include "full_screen.h"
@@ -35,6 +36,7 @@ public:
         if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
             popup->Update_window();
     }
+    bool undoInKeyWindow(NSWindow* window, SInt32 redo) override { return KQDrawingOverlayUndoInWindow(window, redo != 0); }
 };
 
 class FullScreenMovieWindowKind : public WindowKind {
@@ -55,6 +57,7 @@ public:
         if (display && display->qt_Movie_View)
             display->qt_Movie_View->selectAll(nullptr);
     }
+    bool undoInKeyWindow(NSWindow* window, SInt32 redo) override { return KQDrawingOverlayUndoInWindow(window, redo != 0); }
     bool inFullScreen(WindowRef window) override
     {
         const Movie_Display_Class__* display = Movie_Display_Object(window);

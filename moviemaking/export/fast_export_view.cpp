@@ -1,6 +1,7 @@
 #include "fast_export_view.h"
 
 #include "export_presets.h"
+#include "movie_export_view.h"
 
 #include "core/capture_package.h"
 #include "core/flags.h"
@@ -116,7 +117,7 @@ bool KQExportFastViewController::overlayText() const
 
 bool KQExportFastViewController::drawings() const
 {
-    return defaults()->boolForKey(KQExportFastDrawingsKey) && enableDrawings;
+    return KQDrawingsIncludedUnderKey(KQExportFastDrawingsKey) && enableDrawings;
 }
 
 std::string KQExportFastViewController::updateExtension(const std::string& name) const
@@ -230,17 +231,18 @@ platform::AccessoryView KQExportFastViewController::accessory() const
         if (settings_[i] == selectedSetting())
             view[kPresetControl].choice = static_cast<int>(i);
     }
-    const auto checkBox = [&view](std::size_t at, CFStringRef title, CFStringRef key, bool enabled) {
+    const auto checkBox = [&view](std::size_t at, CFStringRef title, bool ticked, bool enabled) {
         view[at].kind = Kind::checkBox;
         view[at].label = text(title);
-        view[at].choice = defaults()->boolForKey(key) ? 1 : 0;
+        view[at].choice = ticked ? 1 : 0;
         view[at].enabled = enabled;
     };
-    checkBox(kPackageControl, CFSTR("Place in movie package"), KQExportFastPlaceInPackageKey, enableMoviePackage);
+    checkBox(kPackageControl, CFSTR("Place in movie package"), defaults()->boolForKey(KQExportFastPlaceInPackageKey),
+             enableMoviePackage);
     if (enableMoviePackage)
         view[kPackageControl].extensions = {"mov", CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension())};
-    checkBox(kOverlayControl, CFSTR("Overlay text"), KQExportFastOverlayTextKey, enableOverlayText);
-    checkBox(kDrawingsControl, CFSTR("Include drawings"), KQExportFastDrawingsKey, enableDrawings);
+    checkBox(kOverlayControl, CFSTR("Overlay text"), defaults()->boolForKey(KQExportFastOverlayTextKey), enableOverlayText);
+    checkBox(kDrawingsControl, CFSTR("Include drawings"), KQDrawingsIncludedUnderKey(KQExportFastDrawingsKey), enableDrawings);
     view[kCustomRateControl].kind = Kind::checkBox;
     view[kCustomRateControl].label = text(CFSTR("Custom data rate"));
     view[kCustomRateControl].choice = useCustomBitRate ? 1 : 0;

@@ -1,8 +1,9 @@
 // The choices of the fast conversion's save panel: one of the eight HD presets, a custom data rate
 // within the preset's limits (kbit/s), and whether to place the movie in a timeline package, burn
 // in overlay text and burn in drawings, each only where the source allows it. The preset and the
-// three switches are kept in user defaults as the panel is answered; the custom data rate only when
-// the export goes ahead. A data rate outside the limits keeps the panel open. Main thread.
+// three switches are kept in user defaults as the panel is answered (drawings are burnt in until the
+// analyst unticks them); the custom data rate only when the export goes ahead. A data rate outside
+// the limits keeps the panel open. Main thread.
 #pragma once
 
 #include "export_session.h"

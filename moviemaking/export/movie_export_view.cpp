@@ -96,9 +96,14 @@ std::string KQExportMovieViewController::updateExtension(const std::string& name
     return stem.empty() ? name : stem + "." + extension();
 }
 
+bool KQDrawingsIncludedUnderKey(CFStringRef key)
+{
+    return !defaults()->objectForKey(key) || defaults()->boolForKey(key);
+}
+
 void KQExportMovieViewController::loadSettingsFromUserDefaults()
 {
-    includeDrawings = allowIncludeDrawings && defaults()->boolForKey(kIncludeDrawings);
+    includeDrawings = allowIncludeDrawings && KQDrawingsIncludedUnderKey(kIncludeDrawings);
     overlayText = allowOverlayText && defaults()->boolForKey(kOverlayText);
     moviePackage = timelineMovie && defaults()->boolForKey(kPlaceInPackage);
 }

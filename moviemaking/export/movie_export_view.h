@@ -7,6 +7,10 @@
 
 #include "save_views.h"
 
+// Whether the drawings of a movie are burnt into its export, as remembered under the key: yes
+// until the analyst unticks the choice.
+bool KQDrawingsIncludedUnderKey(CFStringRef key);
+
 class KQExportMovieViewController : public Save_View_Export_WX {
 public:
     KQExportMovieViewController();

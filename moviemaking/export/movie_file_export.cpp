@@ -244,8 +244,8 @@ SInt32 EXPORT__Export_Front_Movie_as_HD_720()
     const std::string path = askExport(front, false).path;
     if (path.empty())
         return 1;
-    // The overlay text the window shows is burnt in.
-    const UInt32 id = QTMovie_KQExport::exportAVFToURL(front.movie, path, false, front.showsOverlayText, front.window,
+    // The overlay text the window shows and the chapters' drawings are burnt in.
+    const UInt32 id = QTMovie_KQExport::exportAVFToURL(front.movie, path, front.hasDrawings, front.showsOverlayText, front.window,
                                                        AVAsset_KQExport::compression720HDVideoSettings(),
                                                        AVAsset_KQExport::compressionAAC128kbStereoAudioSettings(), {});
     EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);

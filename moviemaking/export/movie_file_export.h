@@ -4,8 +4,9 @@
 // then. A movie without a file, or one edited since it was opened, is exported as it is in memory
 // (moviemaking/export/qtmovie_export.h). When the window shows the movie's overlay text, the panel offers
 // "Overlay text" (remembered as "convertMovie.overlayText"), and when a chapter of the movie has a
-// drawing that is not empty, "Include drawings" (remembered as "convertMovie.includeDrawings"), to
-// burn them into the export (moviemaking/export/overlay_flattening.h). Main thread.
+// drawing that is not empty, "Include drawings" (remembered as "convertMovie.includeDrawings",
+// ticked until the analyst unticks it), to burn them into the export
+// (moviemaking/export/overlay_flattening.h). The HD 720 export burns the drawings in. Main thread.
 #pragma once
 
 #include "platform/cf/types.h"

@@ -11,12 +11,16 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"
+#include "platform/media/movie_flatten.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -190,7 +194,79 @@ std::optional<std::string> codecTypeString(Movie movie)
                        static_cast<char>(type)};
 }
 
-QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string* file, const KQFlatteningFormat& format)
+namespace {
+
+// The quantiser of the pictures written with drawings burnt in, as still pictures are written.
+constexpr int kBurntInQuantiser = 3;
+
+// The drawings of the movie's chapters burnt into its pictures of the size, encoded as the codec
+// names (H.264 for "avc1", MPEG-4 for "mp4v", Motion JPEG for any other), its sound copied, as a
+// movie file at stills; false when it cannot be written or the row is cancelled. Events are handled
+// while it is written; the row's pause holds it.
+bool burnInDrawings(QTMovie* source, const std::string& stills, const std::string& codec, SInt32 width, SInt32 height,
+                    NSWindowController_mutliple_progress_WX* list, UInt32 exportId)
+{
+    const auto overlays = KQChapterDrawingOverlays::overlaysOfMovie(source, width, height);
+    if (!overlays)
+        return false;
+    platform::media::ExportSettings settings;
+    if (codec == "avc1") {
+        settings.videoCodec = platform::media::VideoCodec::h264;
+    } else if (codec == "mp4v") {
+        settings.videoCodec = platform::media::VideoCodec::mpeg4;
+        settings.quality = kBurntInQuantiser;
+    } else {
+        settings.videoCodec = platform::media::VideoCodec::motionJpeg;
+        settings.quality = kBurntInQuantiser;
+    }
+    settings.width = width;
+    settings.height = height;
+    settings.overlayOnPictures = [overlays](double seconds) { return overlays->overlayAt(seconds); };
+    // The writer reads the row's state through these, between its pictures.
+    std::atomic<double> written{0};
+    std::atomic<int> turn{static_cast<int>(Turn::go)};
+    std::atomic<bool> done{false};
+    OSErr result = noErr;
+    // The writer reads a copy of the movie's edits, which the movie's window may change meanwhile.
+    Movie movie = source->quickTimeMovie();
+    Movie copy = NewMovie(0);
+    if (!copy || InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0) != noErr) {
+        DisposeMovie(copy);
+        return false;
+    }
+    std::thread writer([&] {
+        result = platform::media::ExportMovieToPath(copy, stills, settings, [&](double fraction) {
+            written = fraction;
+            while (turn == static_cast<int>(Turn::paused))
+                std::this_thread::sleep_for(std::chrono::duration<double>(kPausedWaitSeconds));
+            return turn != static_cast<int>(Turn::cancelled);
+        });
+        done = true;
+    });
+    while (!done) {
+        const Turn now = turnOf(list, exportId);
+        turn = static_cast<int>(now);
+        if (now == Turn::paused)
+            list->paused_export(exportId);
+        else if (now == Turn::go)
+            list->progress_export_percent(exportId, kFlatteningShare * written);
+        coreHooks().Handle_Event__Get_and_Send_EVENT(kPausedWaitSeconds);
+    }
+    writer.join();
+    DisposeMovie(copy);
+    if (turn == static_cast<int>(Turn::cancelled)) {
+        list->cancel_export(exportId);
+        return false;
+    }
+    if (result != noErr)
+        log("flattenOverlaysUsingCodec could not burn the drawings in: error " + std::to_string(result));
+    return result == noErr;
+}
+
+}  // namespace
+
+QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string* file, const KQFlatteningFormat& format,
+                                   NSWindowController_mutliple_progress_WX* list)
 {
     // The window may close while events are handled: the movie stays until the end.
     const CFRef<QTMovie*> keep = CFRef<QTMovie*>::retain(source);
@@ -212,7 +288,8 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
         log("flattenOverlaysUsingCodec temp initToWritableFile: no temporary folder");
         return nullptr;
     }
-    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    if (!list)
+        list = NSWindowController_mutliple_progress_WX::sharedManager();
     if (exportId == 0)
         exportId = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
             stills, stills, "", true, true);
@@ -226,6 +303,19 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
         KQRemoveTemporaryExportPath(stills);
         return nullptr;
     };
+    if (!overlay) {
+        // Only drawings: burnt into the movie's own pictures, its sound kept.
+        Movie burnt = nullptr;
+        if (!burnInDrawings(source, stills, format.codec, width, height, list, exportId) ||
+            NewMovieFromPath(stills, &burnt) != noErr ||
+            !burnt)
+            return fail();
+        auto* flattened = new QTMovie(burnt, stills);
+        flattened->setCurrentSize(NSMakeSize(width, height));
+        list->finished_export(exportId);
+        *file = stills;
+        return flattened;
+    }
     if (scale < 1 || duration <= 0) {
         log("flattenOverlaysUsingCodec time interval duration fail");
         return fail();

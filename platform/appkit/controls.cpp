@@ -6,6 +6,7 @@
 #include "platform/appkit/color_qt.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
+#include "platform/appkit/font.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/menu.h"
@@ -732,6 +733,12 @@ void NSTextField::setBold(bool bold)
     updateWidget_();
 }
 
+void NSTextField::setFont(NSFont* font)
+{
+    font_ = CFRef<NSFont*>::retain(font);
+    updateWidget_();
+}
+
 void NSTextField::sizeToFit()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -1040,7 +1047,13 @@ void NSTextField::updateWidget_()
                                      : backgroundColor_ ? toQColor(backgroundColor_.get())
                                                         : QGuiApplication::palette().color(QPalette::Base));
     widget->setPalette(palette);
-    widget->setFont(fieldFont(widget->font(), fontSize_, bold_));
+    QFont font = fieldFont(widget->font(), fontSize_, bold_);
+    if (font_) {
+        if (CFStringGetLength(font_->fontName()) > 0)
+            font.setFamily(platform::toQString(font_->fontName()));
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font_->pointSize()))));
+    }
+    widget->setFont(font);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(platform::toQString(stringValue()));
         label->setAlignment(horizontal | Qt::AlignTop);

@@ -301,6 +301,10 @@ public:
     void setFontSize(CGFloat size);
     bool isBold() const { return bold_; }
     void setBold(bool bold);
+    // The font of a field that shows a drawing's text (retained; null: the interface font at
+    // fontSize): its family at its size in pixels, one point one pixel, as drawings lay text out.
+    NSFont* font() const { return font_.get(); }
+    void setFont(NSFont* font);
     // The grey text an editable field shows while it is empty; null when none.
     CFStringRef placeholderString() const { return placeholder_.get(); }
     void setPlaceholderString(CFStringRef placeholder);
@@ -398,6 +402,7 @@ private:
     CFRange selection_{0, 0};
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
     CGFloat fontSize_ = 0;
+    CFRef<NSFont*> font_;
     CFRef<NSColor*> textColor_;
     CFRef<CFStringRef> placeholder_;
     CFRef<NSColor*> backgroundColor_;

@@ -1,6 +1,7 @@
 // Media file records, probed with libavformat and shared per file.
 #include "platform/media/media_file.h"
 
+#include "platform/media/ffmpeg_handles.h"
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/frame_index.h"
@@ -10,9 +11,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace platform::media {
@@ -45,9 +48,14 @@ SInt64 durationOf(const AVFormatContext* context, const AVStream* stream)
 {
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         return stream->duration;
-    if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
-        return ffmpeg().av_rescale_q(context->duration, AV_TIME_BASE_Q, stream->time_base);
-    return 0;
+    if (context->duration == AV_NOPTS_VALUE || context->duration <= 0)
+        return 0;
+    const SInt64 duration = ffmpeg().av_rescale_q(context->duration, AV_TIME_BASE_Q, stream->time_base);
+    // A Matroska segment's duration runs from time 0 to its end, whenever its streams start.
+    const bool fromZero = std::string_view(context->iformat->name).find("matroska") != std::string_view::npos;
+    if (fromZero && stream->start_time != AV_NOPTS_VALUE)
+        return std::max<SInt64>(duration - stream->start_time, 0);
+    return duration;
 }
 
 SInt64 startTimeOf(const AVStream* stream)
@@ -78,6 +86,26 @@ void limitToMediaThere(MediaStream& info, AVStream* stream, SInt64 fileSize)
         return;
     info.endsEarly = true;
     info.duration = std::clamp<SInt64>(missing - info.startTime, 0, info.duration);
+}
+
+// Reads the stream's display matrix: a point (x, y) of the coded picture is shown at
+// (a x + c y, b x + d y), with a, b, c, d of magnitude 1 or 0 for the turns and mirrors that
+// cameras write; other angles count as the nearest quarter turn.
+void orientationOf(AVStream* stream, MediaStream& info)
+{
+    size_t size = 0;
+    const auto* matrix = reinterpret_cast<const int32_t*>(
+        ffmpeg().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
+    if (!matrix || size < 9 * sizeof(int32_t))
+        return;
+    const double a = matrix[0], b = matrix[1], c = matrix[3], d = matrix[4];
+    if (std::abs(a) + std::abs(d) >= std::abs(b) + std::abs(c)) {
+        info.mirrored = (a < 0) != (d < 0);
+        info.quarterTurns = d < 0 ? 2 : 0;
+    } else {
+        info.mirrored = (b < 0) == (c < 0);
+        info.quarterTurns = c < 0 ? 1 : 3;
+    }
 }
 
 constexpr OSType code(const char (&text)[5])
@@ -191,6 +219,7 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context, SInt64 fileSi
                 info.pixelAspectH = aspect.num;
                 info.pixelAspectV = aspect.den;
             }
+            orientationOf(context->streams[i], info);
         }
         if (type == SoundMediaType) {
             info.channels = stream->codecpar->ch_layout.nb_channels;
@@ -212,6 +241,59 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context, SInt64 fileSi
         streams.push_back(info);
     }
     return streams;
+}
+
+// The coded picture's width at its pixel aspect.
+SInt64 widthAtAspect(const MediaStream& stream)
+{
+    if (stream.pixelAspectH <= 0 || stream.pixelAspectV <= 0)
+        return stream.width;
+    return (static_cast<SInt64>(stream.width) * stream.pixelAspectH + stream.pixelAspectV / 2) / stream.pixelAspectV;
+}
+
+}  // namespace
+
+SInt32 MediaStream::displayWidth() const
+{
+    return static_cast<SInt32>(std::clamp<SInt64>(quarterTurns % 2 ? height : widthAtAspect(*this), 0, INT32_MAX));
+}
+
+SInt32 MediaStream::displayHeight() const
+{
+    return static_cast<SInt32>(std::clamp<SInt64>(quarterTurns % 2 ? widthAtAspect(*this) : height, 0, INT32_MAX));
+}
+
+namespace {
+
+bool playsPictureOrSound(const MediaStream& stream)
+{
+    return stream.mediaType == VideoMediaType || stream.mediaType == SoundMediaType;
+}
+
+// Video and sound streams whose file tells no duration (the WebM of a live recording) last to the
+// end of their last packet, found by reading the file's packets once.
+void measureUnknownDurations(AVFormatContext* context, std::vector<MediaStream>& streams)
+{
+    if (std::none_of(streams.begin(), streams.end(),
+                     [](const MediaStream& stream) { return playsPictureOrSound(stream) && stream.duration <= 0; }))
+        return;
+    std::vector<SInt64> ends(context->nb_streams, AV_NOPTS_VALUE);
+    PacketHandle packet(ffmpeg().av_packet_alloc());
+    while (packet && ffmpeg().av_read_frame(context, packet.get()) >= 0) {
+        if (packet->pts != AV_NOPTS_VALUE && static_cast<unsigned>(packet->stream_index) < ends.size()) {
+            SInt64& end = ends[static_cast<size_t>(packet->stream_index)];   // AV_NOPTS_VALUE is the least
+            end = std::max(end, packet->pts + std::max<SInt64>(packet->duration, 0));
+        }
+        ffmpeg().av_packet_unref(packet.get());
+    }
+    for (MediaStream& stream : streams) {
+        const SInt64 end = ends[static_cast<size_t>(stream.index)];
+        if (stream.duration > 0 || end == AV_NOPTS_VALUE)
+            continue;
+        stream.duration = std::max<SInt64>(end - stream.startTime, 0);
+        if (playsPictureOrSound(stream))
+            stream.sampleCount = sampleCountOf(context->streams[stream.index], stream.duration);
+    }
 }
 
 // What tells the file at path from one written there later: its device, inode, size and time of
@@ -284,7 +366,9 @@ std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
     const auto fileSize = static_cast<SInt64>(std::filesystem::file_size(canonical, error));
     if (error)
         return nullptr;
-    std::shared_ptr<MediaFile> file(new MediaFile(canonical.string(), streamsOf(input.get(), fileSize), chaptersOf(input.get())));
+    std::vector<MediaStream> streams = streamsOf(input.get(), fileSize);
+    measureUnknownDurations(input.get(), streams);
+    std::shared_ptr<MediaFile> file(new MediaFile(canonical.string(), std::move(streams), chaptersOf(input.get())));
     input.reset();
     return publish(key, std::move(file));
 }

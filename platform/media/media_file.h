@@ -40,6 +40,11 @@ struct MediaStream {
     SInt32 height = 0;
     SInt32 pixelAspectH = 0;        // a video stream's pixel aspect ratio as horizontal and vertical
     SInt32 pixelAspectV = 0;        // spacing, when the file gives one, else 0
+    // How a video stream's pictures are shown upright, as its display matrix says (rounded to a
+    // quarter turn): mirrored left to right first when mirrored, then turned clockwise by
+    // quarterTurns quarters (0 to 3).
+    bool mirrored = false;
+    SInt32 quarterTurns = 0;
     SInt32 channels = 0;            // of a sound stream, else 0
     SInt32 sampleRate = 0;          // of a sound stream (per second), else 0
     SInt64 sampleCount = 0;         // frames (sound: packets) the container lists, else estimated from the rate
@@ -51,6 +56,11 @@ struct MediaStream {
                                     // the frames when drop-frame), else empty
     SInt32 frameRateNum = 0;        // a timecode stream's frames per second as num/den, else 0/0
     SInt32 frameRateDen = 0;
+
+    // The size of a video stream's pictures as shown: upright and at their pixel aspect (pixels
+    // wider than high widen the picture); 0 x 0 for other streams.
+    SInt32 displayWidth() const;
+    SInt32 displayHeight() const;
 };
 
 // One chapter of a media file: its span in milliseconds and its title (UTF-8, may be empty).

@@ -236,8 +236,8 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
         auto track = std::make_unique<TrackRecord>();
         track->mediaType = stream.mediaType;
         track->owner = movie;
-        track->sourceWidth = stream.width;
-        track->sourceHeight = stream.height;
+        track->sourceWidth = stream.displayWidth();
+        track->sourceHeight = stream.displayHeight();
         Edit edit;
         edit.source = file->path();
         edit.media = file;
@@ -247,8 +247,8 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
                                      AVRational{1, movie->timeScale});
         track->edits.push_back(edit);
         if (stream.mediaType == VideoMediaType && movie->box.right == 0 && movie->box.bottom == 0)
-            movie->box = Rect{0, 0, static_cast<SInt16>(std::clamp(stream.height, 0, INT16_MAX)),
-                              static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX))};
+            movie->box = Rect{0, 0, static_cast<SInt16>(std::clamp(track->sourceHeight, 0, INT16_MAX)),
+                              static_cast<SInt16>(std::clamp(track->sourceWidth, 0, INT16_MAX))};
         movie->tracks.push_back(std::move(track));
     }
     std::vector<MovieChapter> chapters;

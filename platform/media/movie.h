@@ -119,7 +119,8 @@ std::string GetTrackDataRefPath(Track track, long index);
 // the movie's.
 OSErr RemoveMovieTrack(Movie movie, Track track);
 OSType GetTrackMediaType(Track track);
-// The source size of a video track's media; 0 x 0 for other tracks.
+// The source size of a video track's media as its pictures are shown: upright (as the file's display
+// matrix turns them) and at their pixel aspect; 0 x 0 for other tracks.
 void GetTrackSourceDimensions(Track track, SInt32* width, SInt32* height);
 SInt16 GetTrackLayer(Track track);
 void SetTrackLayer(Track track, SInt16 layer);

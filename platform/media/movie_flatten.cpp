@@ -7,6 +7,8 @@
 #include "platform/media/mixed_sound_packets.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
+#include "platform/media/picture_filter.h"
+#include "platform/media/picture_overlay.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
@@ -287,12 +289,7 @@ bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& s
 // The libavfilter chain that turns pictures as the settings ask; empty when they stay as they are.
 std::string pictureTurnOf(const ExportSettings& settings)
 {
-    static const char* const turns[] = {"", "transpose=clock", "hflip,vflip", "transpose=cclock"};
-    std::string chain = settings.mirrored ? "hflip" : "";
-    const char* turn = turns[((settings.quarterTurns % 4) + 4) % 4];
-    if (*turn)
-        chain += (chain.empty() ? "" : ",") + std::string(turn);
-    return chain;
+    return pictureTurnFilters(settings.mirrored, settings.quarterTurns);
 }
 
 // The packets of one track's segments in order, with times on the written stream's axis.
@@ -363,8 +360,9 @@ public:
                 return planned;
             encode = encode || segments_[i].encodeUntil > segments_[i].start;
         }
-        if (settings_ && settings_->drawOnPictures && video()) {
-            drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
+        if (settings_ && (settings_->drawOnPictures || settings_->overlayOnPictures) && video()) {
+            if (settings_->drawOnPictures)
+                drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
             return encodeWhole();
         }
         if (settings_ && video() && !pictureTurnOf(*settings_).empty())
@@ -566,7 +564,8 @@ private:
             }
             if (stretch_->next(frame_.get())) {
                 frame_->pts += stretchOffset_;
-                if (drawer_ && !drawer_->draw(frame_.get(), static_cast<double>(frame_->pts) * av_q2d(encoderBase_))) {
+                const double seconds = static_cast<double>(frame_->pts) * av_q2d(encoderBase_);
+                if ((drawer_ && !drawer_->draw(frame_.get(), seconds)) || !overlay(frame_.get(), seconds)) {
                     ffmpeg().av_frame_unref(frame_.get());
                     break;
                 }
@@ -582,6 +581,17 @@ private:
         }
         *error = movieEncodingFailedErr;
         return false;
+    }
+
+    // Lays the settings' overlay of the time over the frame; false when it cannot be blended in.
+    bool overlay(AVFrame* frame, double seconds)
+    {
+        if (!settings_ || !settings_->overlayOnPictures)
+            return true;
+        const std::shared_ptr<const PictureOverlay> picture = settings_->overlayOnPictures(seconds);
+        if (!picture)
+            return true;
+        return ffmpeg().av_frame_make_writable(frame) >= 0 && picture->blendInto(frame);
     }
 
     // Moves an encoded packet onto the output's axis, in the stream's form of H.264.

@@ -23,6 +23,7 @@
 #include "platform/toolbox/files.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform::media {
@@ -42,6 +43,11 @@ class StillFrame;
 // Draws on a picture before it is encoded: the picture and its time in the written movie, in
 // seconds. Called on the writing thread.
 using PictureDrawing = std::function<void(StillFrame& picture, double seconds)>;
+class PictureOverlay;
+// The picture laid over the picture of a time of the written movie, in seconds; null for none.
+// Called on the writing thread, in the order of the pictures; giving the same overlay again costs
+// no more than its blend.
+using PictureOverlays = std::function<std::shared_ptr<const PictureOverlay>(double seconds)>;
 
 enum class VideoCodec { source, h264, motionJpeg, mpeg4, raw };   // source: copied, else H.264
 enum class SoundCodec { source, aac, pcm };                       // source: copied, else AAC
@@ -66,6 +72,7 @@ struct ExportSettings {
     int channels = 0;                   // 0: the source's, at most 2
     int threads = 0;                    // per encoder; 0: the encoder chooses
     PictureDrawing drawOnPictures;      // set: every video track encoded whole, each picture drawn on first
+    PictureOverlays overlayOnPictures;  // set: every video track encoded whole, each picture overlaid (after drawOnPictures)
     // Turns every picture by quarterTurns x 90 degrees clockwise (0 to 3), after mirroring it left to
     // right when mirrored (libavfilter's transpose, hflip and vflip); either set: every video track
     // encoded whole, its width and height swapped by an odd number of turns.

@@ -144,7 +144,7 @@ struct UserDataRecord {
 
 struct TrackRecord {
     OSType mediaType = 0;
-    SInt32 sourceWidth = 0;
+    SInt32 sourceWidth = 0;              // the media's pictures as shown (GetTrackSourceDimensions)
     SInt32 sourceHeight = 0;
     SInt16 layer = 0;
     bool enabled = true;

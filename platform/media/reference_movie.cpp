@@ -487,6 +487,32 @@ bool readReferences(const QJsonValue& json, MovieRecord& movie, TrackRecord& tra
     return true;
 }
 
+// Descriptions written before a track's source size was its pictures' shown size hold the coded
+// size of a turned or anamorphic stream: the shown size takes its place, in the track's size and
+// in a box of that size too.
+void adoptShownSize(MovieRecord& movie, TrackRecord& track)
+{
+    const auto edit = std::find_if(track.edits.begin(), track.edits.end(), [](const Edit& e) { return e.media != nullptr; });
+    const MediaStream* stream = edit != track.edits.end() ? edit->media->stream(edit->stream) : nullptr;
+    if (track.mediaType != VideoMediaType || !stream || stream->mediaType != VideoMediaType
+        || track.sourceWidth != stream->width || track.sourceHeight != stream->height)
+        return;
+    const SInt32 width = stream->displayWidth();
+    const SInt32 height = stream->displayHeight();
+    if (width == stream->width && height == stream->height)
+        return;
+    track.sourceWidth = width;
+    track.sourceHeight = height;
+    if (track.width == stream->width * fixed1 && track.height == stream->height * fixed1) {
+        track.width = width * fixed1;
+        track.height = height * fixed1;
+    }
+    if (movie.box.right - movie.box.left == stream->width && movie.box.bottom - movie.box.top == stream->height) {
+        movie.box.right = static_cast<SInt16>(std::min<SInt32>(movie.box.left + width, INT16_MAX));
+        movie.box.bottom = static_cast<SInt16>(std::min<SInt32>(movie.box.top + height, INT16_MAX));
+    }
+}
+
 bool readMovie(const QJsonObject& json, const fs::path& folder, MovieRecord& movie)
 {
     std::optional<SInt64> version = whole(json["version"], 1, kFormatVersion);
@@ -526,6 +552,8 @@ bool readMovie(const QJsonObject& json, const fs::path& folder, MovieRecord& mov
     for (qsizetype i = 0; i < tracks.size(); ++i)
         if (!readReferences(tracks.at(i)["references"], movie, *movie.tracks[static_cast<std::size_t>(i)]))
             return false;
+    for (const auto& track : movie.tracks)
+        adoptShownSize(movie, *track);
     return true;
 }
 

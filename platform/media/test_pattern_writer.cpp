@@ -46,6 +46,8 @@ const char* formatName(TestContainer container)
         return "mp4";
     case TestContainer::TransportStream:
         return "mpegts";
+    case TestContainer::Matroska:
+        return "matroska";
     case TestContainer::QuickTime:
         break;
     }
@@ -227,7 +229,8 @@ bool sensible(const TestPattern& pattern)
 {
     return pattern.width > 0 && pattern.height > 0 && pattern.width % 2 == 0 && pattern.height % 2 == 0
         && pattern.framesPerSecond > 0 && pattern.frameRateDivisor > 0 && pattern.frameCount > 0 && pattern.keyFrameInterval >= 0
-        && (pattern.startSeconds >= 0 || pattern.container != TestContainer::TransportStream) && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
+        && (pattern.startSeconds >= 0 || pattern.container == TestContainer::QuickTime || pattern.container == TestContainer::Mpeg4)
+        && (pattern.sound == TestSound::None || (pattern.sampleRate > 0 && pattern.sineFrequency > 0))
         && !(pattern.sound == TestSound::SinePcm && pattern.container == TestContainer::TransportStream);
 }
 
@@ -262,6 +265,15 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
     bool withSound = pattern.sound != TestSound::None;
     if (withSound && !addTrack(sound, openSoundEncoder(pattern, globalHeader), output.get()))
         return false;
+    const SInt32* turn = pattern.displayMatrix;
+    if (turn[0] != 1 || turn[1] != 0 || turn[2] != 0 || turn[3] != 1) {
+        auto* matrix = reinterpret_cast<int32_t*>(
+            ffmpeg().av_stream_new_side_data(video.stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+        if (!matrix)
+            return false;
+        const int32_t values[9] = {turn[0] * 65536, turn[1] * 65536, 0, turn[2] * 65536, turn[3] * 65536, 0, 0, 0, 1 << 30};
+        std::copy(std::begin(values), std::end(values), matrix);
+    }
 
     // Moving the index to the front reads the file back by its name.
     AVDictionary* muxerOptions = nullptr;

@@ -1,6 +1,6 @@
 // Small movie files of a generated test pattern (moving diagonal bands), for tests and benchmarks:
 // one video stream (MPEG-4 part 2, or H.264 where the encoder exists) and optionally a sine tone,
-// in a QuickTime, MPEG-4 or MPEG transport stream file, written with libavformat and libavcodec,
+// in a QuickTime, MPEG-4, MPEG transport stream or Matroska file, written with libavformat and libavcodec,
 // whole (the file appears only once complete) and with the user's umask. Each picture carries its
 // frame number as a row of 16 black or white blocks across the top (most significant bit first,
 // white for one), large enough to survive compression. Any thread.
@@ -13,7 +13,7 @@
 namespace platform::media {
 
 enum class TestVideoCodec { Mpeg4, H264 };
-enum class TestContainer { QuickTime, Mpeg4, TransportStream };
+enum class TestContainer { QuickTime, Mpeg4, TransportStream, Matroska };
 enum class TestSound { None, SineAac, SinePcm };
 
 struct TestPattern {
@@ -31,6 +31,9 @@ struct TestPattern {
                                     // before 0 are cut by the file's edit list (not in a transport stream)
     SInt32 frameRateDivisor = 1;
     bool indexFirst = false;        // QuickTime and MPEG-4: the index before the media
+    // QuickTime and MPEG-4: the display matrix (a, b, c, d): a point (x, y) of the pictures is
+    // shown at (a x + c y, b x + d y); the identity writes none.
+    SInt32 displayMatrix[4] = {1, 0, 0, 1};
 };
 
 // Whether H.264 movies can be written here.

@@ -3,6 +3,7 @@
 
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/movie.h"
+#include "platform/media/picture_filter.h"
 #include "platform/media/stream_decoder.h"
 
 extern "C" {
@@ -12,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -72,6 +74,14 @@ struct VideoFrameSource::State {
     FrameHandle decoded{ffmpeg().av_frame_alloc()};
     std::unique_ptr<SwsContext, ScalerDeleter> scaler;
     AVRational streamAspect{0, 1};
+    // Pictures shown turned (the stream's display matrix) or deinterlaced go through a filter,
+    // made for the first of them after each seek; the pictures held by a filter that a changed
+    // picture replaced come out first.
+    std::unique_ptr<PictureFilter> filter;
+    bool filterDeinterlaces = false;   // once a picture was interlaced, for the rest of the stream
+    FrameHandle filtered{ffmpeg().av_frame_alloc()};
+    std::deque<FrameHandle> drained;
+    bool decoderDone = false;   // the decoder gave its last picture since the last seek
 
     std::map<SInt64, std::shared_ptr<const VideoFrame>> cache;
     long cacheBytes = 0;
@@ -88,6 +98,9 @@ struct VideoFrameSource::State {
     const FrameIndex& frames();
     bool seekTo(const FrameEntry& key);
     std::shared_ptr<const VideoFrame> decodeNext();
+    bool needsFilter(const AVFrame& frame) const;
+    void filterPicture(AVFrame* frame);
+    std::shared_ptr<const VideoFrame> nextFiltered();
     std::shared_ptr<const VideoFrame> pictureOf(AVFrame* frame);
     std::shared_ptr<const VideoFrame> decodeTo(SInt64 target, long keepBehind);
     void keep(const std::shared_ptr<const VideoFrame>& frame);
@@ -106,12 +119,20 @@ const FrameIndex& VideoFrameSource::State::frames()
 }
 
 // Moves the reader to the key frame: to its packet's byte offset where the index knows it and the
-// file allows, else by its time.
+// file's packets carry their own times (transport and program streams, which find their packets
+// again at any byte), else by its time. Other demuxers count or derive times from where they last
+// were (DV counts frames, Matroska adds each block's time to its cluster's), so a jump by bytes
+// would give the packets after it wrong times.
 bool VideoFrameSource::State::seekTo(const FrameEntry& key)
 {
     ++seeks;
     positioned = false;
-    if (key.position >= 0 && !(decoder->input()->iformat->flags & AVFMT_NO_BYTE_SEEK) && decoder->seek(key.position, AVSEEK_FLAG_BYTE))
+    filter.reset();
+    drained.clear();
+    decoderDone = false;
+    const int formatFlags = decoder->input()->iformat->flags;
+    const bool byBytes = (formatFlags & AVFMT_TS_DISCONT) && !(formatFlags & AVFMT_NO_BYTE_SEEK);
+    if (key.position >= 0 && byBytes && decoder->seek(key.position, AVSEEK_FLAG_BYTE))
         return true;
     return decoder->seek(key.time, AVSEEK_FLAG_BACKWARD) || decoder->seek(key.time, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
 }
@@ -119,10 +140,76 @@ bool VideoFrameSource::State::seekTo(const FrameEntry& key)
 // The next picture of the stream in presentation order; null at the end or on a failure.
 std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeNext()
 {
-    while (decoder->next(decoded.get())) {
+    for (;;) {
+        if (std::shared_ptr<const VideoFrame> picture = nextFiltered())
+            return picture;
+        if (decoderDone)
+            return nullptr;
+        if (!decoder->next(decoded.get())) {
+            decoderDone = true;
+            if (filter)
+                filter->finish();
+            continue;
+        }
+        ++gDecodedPictures;
+        if (filter || needsFilter(*decoded)) {
+            filterPicture(decoded.get());
+            continue;
+        }
         std::shared_ptr<const VideoFrame> picture = pictureOf(decoded.get());
         ffmpeg().av_frame_unref(decoded.get());
-        ++gDecodedPictures;
+        if (picture)
+            return picture;
+    }
+}
+
+bool VideoFrameSource::State::needsFilter(const AVFrame& frame) const
+{
+    return stream->mirrored || stream->quarterTurns % 4 != 0 || frame.interlaced_frame;
+}
+
+// Hands the decoded picture to the filter, made anew for the first picture and for one it does not
+// take; a picture that no filter takes is shown as it is.
+void VideoFrameSource::State::filterPicture(AVFrame* frame)
+{
+    frame->pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+    if (frame->sample_aspect_ratio.num <= 0)
+        frame->sample_aspect_ratio = streamAspect;
+    const bool deinterlace = filterDeinterlaces || frame->interlaced_frame;
+    if (filter && (!filter->accepts(*frame) || deinterlace != filterDeinterlaces)) {
+        filter->finish();
+        for (FrameHandle held(ffmpeg().av_frame_alloc()); held && filter->pull(held.get()); held.reset(ffmpeg().av_frame_alloc()))
+            drained.push_back(std::move(held));
+        filter.reset();
+    }
+    if (!filter) {
+        std::string chain = deinterlace ? kDeinterlaceFilter : "";
+        const std::string turn = pictureTurnFilters(stream->mirrored, stream->quarterTurns);
+        if (!turn.empty())
+            chain += (chain.empty() ? "" : ",") + turn;
+        filter = PictureFilter::open(chain, *frame, decoder->stream()->time_base);
+        filterDeinterlaces = deinterlace;
+    }
+    if (!filter || !filter->push(frame)) {
+        FrameHandle unfiltered(ffmpeg().av_frame_clone(frame));
+        if (unfiltered)
+            drained.push_back(std::move(unfiltered));
+    }
+    ffmpeg().av_frame_unref(frame);
+}
+
+// A picture that came out of the filter (or was held by the one before it); null when none is ready.
+std::shared_ptr<const VideoFrame> VideoFrameSource::State::nextFiltered()
+{
+    while (!drained.empty()) {
+        FrameHandle held = std::move(drained.front());
+        drained.pop_front();
+        if (std::shared_ptr<const VideoFrame> picture = pictureOf(held.get()))
+            return picture;
+    }
+    while (filter && filter->pull(filtered.get())) {
+        std::shared_ptr<const VideoFrame> picture = pictureOf(filtered.get());
+        ffmpeg().av_frame_unref(filtered.get());
         if (picture)
             return picture;
     }
@@ -309,6 +396,9 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
     // Decoding on from the last frame decoded is worth it unless seeking to the target's key frame
     // saves more than a few frames.
     long key = index.keyFrameAt(target);
+    // The deinterlacer weighs each picture against the one before it, also after a seek.
+    if (state.filterDeinterlaces && key == frame && frame > 0)
+        key = index.keyFrameAt(index[frame - 1].time);
     long last = state.lastTime == INT64_MIN ? -1 : index.frameAt(state.lastTime);
     bool decodeOn = state.positioned && state.lastTime < target && frame - last <= frame - key + kDecodeOnFrames;
     if (decodeOn) {

@@ -1,11 +1,13 @@
 // The menu commands that act on the key window's document: save (which stops the movies first),
-// close with its question, and undo of a code window only while it is being edited, and the Edit
-// menu on its button area.
+// close with its question, undo of a drawing window and of a code window only while it is being
+// edited, and the Edit menu on its button area.
 #include "app/delegate_actions.h"
 #include "app/document_commands.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "drawing/drawing_document.h"
+#include "drawing/sketchwork/object_list.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "moviewindow/movie_display.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
@@ -92,6 +94,26 @@ TEST_F(DocumentCommands, UndoGoesToTheDocumentOnlyWhileTheWindowIsEdited)
     EXPECT_EQ(document_->countOfP_codeButtons(), 0u);
     ASSERT_TRUE(perform("kqRedo:"));
     EXPECT_EQ(document_->countOfP_codeButtons(), 1u);
+}
+
+// Undo and Redo with a drawing window key reach its drawing's undo manager.
+TEST_F(DocumentCommands, UndoWithADrawingWindowKeyUndoesTheDrawing)
+{
+    auto* document = dynamic_cast<KQDrawingDocument*>(
+        NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(KQDrawingDocumentType, true));
+    ASSERT_NE(document, nullptr);
+    document->windowControllers().back()->window()->makeKeyAndOrderFront();
+    KQDrawing* drawing = document->drawing();
+    const auto box = CFRef<ZBShapedObject*>::adopt(new ZBShapedObject(CGRectMake(10, 10, 40, 30)));
+    drawing->addUserNotTimedDrawingObjects(sketchwork::listOf(box.get()).get());
+    NSUndoManager* undo = document->undoManager();
+    while (undo->groupingLevel() > 0)
+        undo->endUndoGrouping();
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1);
+    ASSERT_TRUE(perform("kqUndo:"));
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 0);
+    ASSERT_TRUE(perform("kqRedo:"));
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1);
 }
 
 // Print... with a drawing window key prints its drawing; with another document it is not taken.

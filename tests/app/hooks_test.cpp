@@ -95,10 +95,10 @@ struct Registered {
 
 const std::vector<Registered> kRegistered = {
     {"timeline", TIMELINE_WINDOW, {"contentClick", "keyDown", "mouseMoved", "setCursor", "selectAll", "undoInKeyWindow"}},
-    {"source movie", SOURCE_MOVIE_WINDOW, {"keyDown", "selectAll", "closesWith"}},
+    {"source movie", SOURCE_MOVIE_WINDOW, {"keyDown", "selectAll", "closesWith", "undoInKeyWindow"}},
     {"label edit", BW_XLABELS_EDIT_WINDOW, {"contentClick", "keyDown", "undo", "ribbonButtons", "ribbonColour"}},
-    {"instance edit movie", INSTANCE_EDIT_POPUP_MOVIE_WINDOW, {"contentClick", "keyDown"}},
-    {"full-screen movie", MOVIE_DISPLAY_WINDOW, {"keyDown", "selectAll"}},
+    {"instance edit movie", INSTANCE_EDIT_POPUP_MOVIE_WINDOW, {"contentClick", "keyDown", "undoInKeyWindow"}},
+    {"full-screen movie", MOVIE_DISPLAY_WINDOW, {"keyDown", "selectAll", "undoInKeyWindow"}},
     {"output", OUTPUT_WINDOW, {"ribbonButtons"}},
     {"movie organiser", MOVIE_ORGANISER_WINDOW,
      {"contentClick", "keyDown", "selectAll", "ribbonButtons", "ribbonColour", "undoInKeyWindow"}},

@@ -116,6 +116,35 @@ TEST_F(DrawingOverlay, ChangesToTheShownDrawingGoToItsChaptersKeeper)
     info->setDrawingKeeper(nullptr);
 }
 
+TEST_F(DrawingOverlay, TheMovieWindowsUndoReachesTheShownDrawing)
+{
+    EXPECT_EQ(KQDrawingOverlayUndoManagerInWindow(window), nullptr) << "no overlay yet";
+    const auto shown = overlay();
+    EXPECT_EQ(KQDrawingOverlayUndoManagerInWindow(window), shown->undoManager());
+    EXPECT_EQ(KQDrawingOverlayUndoManagerInWindow(nullptr), nullptr);
+    at(3);
+    ASSERT_EQ(shown->drawing(), chapterDrawing.get());
+    EXPECT_FALSE(KQDrawingOverlayUndoInWindow(window, false)) << "nothing to undo yet";
+
+    const auto box = timeddrawing::filledShape(CGRectMake(1, 1, 5, 5), 0, 0, 1);
+    chapterDrawing->addUserNotTimedDrawingObjects(sketchwork::listOf(box.get()).get());
+    testsupport::runUntil([] { return false; }, 0.05);
+    chapterDrawing->removeUserDrawingObjects(sketchwork::listOf(box.get()).get());
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_EQ(CFArrayGetCount(chapterDrawing->drawingObjects()), 0);
+
+    EXPECT_TRUE(KQDrawingOverlayUndoInWindow(window, false));
+    EXPECT_EQ(CFArrayGetCount(chapterDrawing->drawingObjects()), 1) << "the deletion undone";
+    EXPECT_TRUE(KQDrawingOverlayUndoInWindow(window, false));
+    EXPECT_EQ(CFArrayGetCount(chapterDrawing->drawingObjects()), 0) << "the addition undone";
+    EXPECT_FALSE(KQDrawingOverlayUndoInWindow(window, false));
+    EXPECT_TRUE(KQDrawingOverlayUndoInWindow(window, true));
+    EXPECT_EQ(CFArrayGetCount(chapterDrawing->drawingObjects()), 1) << "the addition redone";
+
+    shown->detachFromMovie();
+    EXPECT_EQ(KQDrawingOverlayUndoManagerInWindow(window), nullptr) << "a detached overlay answers for no window";
+}
+
 TEST_F(DrawingOverlay, TheSwitchHidesEveryOverlayAndThoseMadeLater)
 {
     const auto first = overlay();

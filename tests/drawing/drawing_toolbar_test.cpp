@@ -1,8 +1,10 @@
 // The drawing tool palette: choosing, locking and falling back to the selector, hiding, and the
-// palette's own place in full screen.
+// palette's own place in full screen, and the tools' default settings.
 #include "drawing/drawing_toolbar.h"
 #include "drawing/drawing_view.h"
 #include "drawing/sketchwork/object_list.h"
+#include "drawing/sketchwork/text_box.h"
+#include "drawing/sketchwork/text_tool.h"
 #include "movie/full_screen_notices.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"
@@ -89,6 +91,41 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
     click("telestrationButton");
     EXPECT_TRUE(palette->drawingsAreTemporary());
     EXPECT_EQ(palette->buttonNamed("telestrationButton")->state(), NSControlStateValueOn);
+}
+
+// The application's defaults file, read when the palette is made: shapes are outlines without
+// fill, and every line is 6 units wide (readable on a 1080p picture); colours and the text tool
+// keep the library's own settings. A setting the user already has is kept.
+TEST_F(DrawingToolbar, ToolDefaultsDrawOutlinesWithoutFillAndLinesReadableOnALargePicture)
+{
+    auto kit = CFRef<ZBDrawingToolKit*>::adopt(new ZBDrawingToolKit());
+    NSUserDefaults* user = NSUserDefaults::standardUserDefaults();
+    const auto forget = [&] {
+        for (int slot = 0; slot < ZBDrawingToolKit::slotCount; ++slot)
+            user->setObject_forKey(nullptr, kit->tool(static_cast<ZBDrawingToolKit::Slot>(slot))->toolModelObjectKey().get());
+    };
+    for (ZBDrawingToolKit::Slot slot : {ZBDrawingToolKit::rectangle, ZBDrawingToolKit::ellipse, ZBDrawingToolKit::roundedRectangle}) {
+        ZBFramedObject* model = kit->tool(slot)->modelObject();
+        EXPECT_EQ(model->fillType(), ZBFillTypeNone) << "shape " << slot;
+        EXPECT_DOUBLE_EQ(model->strokeWidth(), 6) << "shape " << slot;
+        double red = 0, green = 0, blue = 0, alpha = 0;
+        model->strokeColor()->getRed_green_blue_alpha(&red, &green, &blue, &alpha);
+        EXPECT_NEAR(red, 0.6, 1e-6) << "the stroke tools' own colour";
+    }
+    for (ZBDrawingToolKit::Slot slot : {ZBDrawingToolKit::line, ZBDrawingToolKit::spline, ZBDrawingToolKit::angle, ZBDrawingToolKit::ruler})
+        EXPECT_DOUBLE_EQ(kit->tool(slot)->modelObject()->strokeWidth(), 6) << "line " << slot;
+    auto* text = dynamic_cast<ZBTextBox*>(kit->textTool()->modelObject());
+    ASSERT_TRUE(text);
+    EXPECT_DOUBLE_EQ(text->textFontSize(), 36) << "the text tool's own settings";
+
+    forget();
+    kit->rectangleTool()->modelObject()->setStrokeWidth(2);
+    kit->rectangleTool()->storeSettings();
+    KQDrawingToolbarWindowController::loadToolDefaultsIfNecessary();
+    auto again = CFRef<ZBDrawingToolKit*>::adopt(new ZBDrawingToolKit());
+    EXPECT_DOUBLE_EQ(again->rectangleTool()->modelObject()->strokeWidth(), 2) << "the user's own setting is kept";
+    EXPECT_DOUBLE_EQ(again->lineTool()->modelObject()->strokeWidth(), 6);
+    forget();
 }
 
 TEST_F(DrawingToolbar, FullScreenKeepsItsOwnPlaceFadesAndLeavesThePaletteOpaque)

@@ -4,9 +4,11 @@
 #include "drawing/drawing_view.h"
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/text_box.h"
+#include "drawing/sketchwork/text_tool.h"
 #include "drawing/sketchwork/object_list.h"
 #include "drawing/sketchwork/timeline_instance.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/field_editor.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/font_panel.h"
@@ -162,10 +164,18 @@ TEST_F(DrawingView, AddedObjectsAreTimedFromTheCurrentTimeAndSelectedTogetherAft
     EXPECT_DOUBLE_EQ(span->duration(), 3);
 
     drawing->setDuration(10);
+    drawing->setCurrentTime(9);
+    ZBFramedObject* atTheEnd = added(10, 200);
+    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(atTheEnd)->startTime(), 9);
+    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(atTheEnd)->duration(), 1) << "cut at the end of the drawing";
+    settle();
     drawing->setCurrentTime(4);
     ZBFramedObject* limited = added(10, 100);
     EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->startTime(), 4);
-    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->duration(), 6) << "to the end of the drawing";
+    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->duration(), 3) << "3 s in a drawing of a limited length too";
+    drawing->setCurrentTime(7.5);
+    EXPECT_FALSE(limited->isAnimatedVisible()) << "hidden after its span";
+    drawing->setCurrentTime(4);
 
     settle();
     EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{limited})) << "hidden objects left the selection";
@@ -173,7 +183,13 @@ TEST_F(DrawingView, AddedObjectsAreTimedFromTheCurrentTimeAndSelectedTogetherAft
     undo->beginUndoGrouping();
     drawing->removeUserDrawingObjects(sketchwork::listOf(limited).get());
     undo->endUndoGrouping();
-    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{first, second, third})) << "a removed object leaves the selection";
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{first, second, third, atTheEnd})) << "a removed object leaves the selection";
+
+    drawing->setCurrentTime(6);
+    undo->undo();
+    ASSERT_TRUE(drawing->instanceForDrawingObject(limited));
+    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->startTime(), 4) << "undo puts the object back with its span";
+    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->duration(), 3);
 }
 
 TEST_F(DrawingView, ToolsDrawOnceAndShapesStaySquareWithShift)
@@ -198,6 +214,45 @@ TEST_F(DrawingView, ToolsDrawOnceAndShapesStaySquareWithShift)
     EXPECT_GT(objectAt(1)->frame().size.width, objectAt(1)->frame().size.height + 50) << "lines are never constrained";
     EXPECT_EQ(finished, 2);
     NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(DrawingView, ANewTextBoxTakesTheKeysAtOnceGrowsWithItsTextAndUndoesInOneStep)
+{
+    kit->setCurrentTool(kit->textTool());
+    gesture(press(40, 50), {{NSEventTypeLeftMouseUp, at(40, 50)}});
+    settle();
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1);
+    auto* box = dynamic_cast<ZBTextBox*>(objectAt(0));
+    ASSERT_TRUE(box);
+    const double narrow = box->frame().size.width;
+    auto* editor = dynamic_cast<NSFieldEditor*>(NSWindow_firstResponder(window));
+    ASSERT_TRUE(editor) << "the new box is edited without a double click";
+    EXPECT_TRUE(KQDrawingView::isTextEditor(editor));
+    EXPECT_TRUE(view->textObjectBeingEdited());
+
+    for (const char* typed : {"P", "Pressx", "Pressx and more"}) {
+        editor->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(typed)).get());
+        editor->textDidChange();
+    }
+    EXPECT_TRUE(CFEqual(box->text(), CFSTR("Pressx and more")));
+    const double wide = box->frame().size.width;
+    EXPECT_GT(wide, 3 * narrow) << "the box widens with its text";
+    EXPECT_NEAR(box->frame().size.height, box->textObject()->prefferedTextBoundingBox().height, 1) << "on one line";
+    EXPECT_NEAR(editor->frame().size.width, view->textObjectBeingEdited()->textPrefferedRect().size.width, 1)
+        << "the editor keeps the box's width";
+    editor->textDidEndEditing();
+    EXPECT_FALSE(view->textObjectBeingEdited());
+    settle();
+
+    undo->undo();
+    EXPECT_TRUE(CFEqual(box->text(), CFSTR("Text"))) << "the typing is one undo step";
+    EXPECT_DOUBLE_EQ(box->frame().size.width, narrow);
+    undo->undo();
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 0) << "then the box's addition";
+    undo->redo();
+    undo->redo();
+    EXPECT_TRUE(CFEqual(box->text(), CFSTR("Pressx and more")));
+    EXPECT_DOUBLE_EQ(box->frame().size.width, wide);
 }
 
 TEST_F(DrawingView, TheSelectorSelectsMovesAndCopies)

@@ -1,5 +1,5 @@
-// Drawings of movie chapters: which chapter a time falls in, the infos a movie keeps, and the
-// pictures a snapshotter renders of a drawing.
+// Drawings of movie chapters: which chapter a time falls in, the infos a movie keeps, the pictures
+// a snapshotter renders of a drawing, and the overlays that burn the drawings into a movie.
 #include "drawing/drawing_snapshotter.h"
 #include "drawing/movie_drawings.h"
 #include "platform/appkit/graphics.h"
@@ -9,6 +9,10 @@
 #include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
 
 #include <filesystem>
 
@@ -219,6 +223,117 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
     sizeless->setSize(CGSizeMake(0, 0));
     const auto nothing = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(sizeless.get(), true, true);
     EXPECT_EQ(nothing->createImageAtTime(0), nullptr);
+}
+
+// Whether the overlay shows red at the point of a grey picture.
+bool redAt(const platform::media::PictureOverlay* overlay, int x, int y)
+{
+    if (!overlay)
+        return false;
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_RGB24;
+    frame->width = overlay->width();
+    frame->height = overlay->height();
+    EXPECT_EQ(av_frame_get_buffer(frame, 0), 0);
+    for (int row = 0; row < frame->height; ++row)
+        std::fill_n(frame->data[0] + row * frame->linesize[0], 3 * frame->width, UInt8{128});
+    EXPECT_TRUE(overlay->blendInto(frame));
+    const UInt8* p = frame->data[0] + y * frame->linesize[0] + 3 * x;
+    const bool red = p[0] > 200 && p[1] < 60 && p[2] < 60;
+    av_frame_free(&frame);
+    return red;
+}
+
+// Overlays follow the chapter of the time and what its drawing shows then, one overlay for each
+// stretch in which the same objects show, from a copy of the drawing made at the start.
+TEST_F(ChapterDrawings, OverlaysShowEachChaptersDrawingAtItsTime)
+{
+    const auto movie = movieWithChapters(path("overlays.mov"), 4, {0, 2});
+    EXPECT_FALSE(KQChapterDrawingOverlays::overlaysOfMovie(movie.get(), 100, 30)) << "no chapter has a drawing";
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(CGSizeMake(100, 30));
+    drawing->setDuration(2);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 50, 30), 1, 0, 0).get(), 0.5, 0.5);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(50, 0, 50, 30), 1, 0, 0).get(), 1.0, 0.5);
+    const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    info->setDrawing(drawing.get());
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 1);
+
+    const auto overlays = KQChapterDrawingOverlays::overlaysOfMovie(movie.get(), 100, 30);
+    ASSERT_TRUE(overlays);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 100, 30), 1, 0, 0).get(), 0, 2);
+    EXPECT_FALSE(overlays->overlayAt(1.0)) << "the first chapter has no drawing";
+    EXPECT_FALSE(overlays->overlayAt(2.2)) << "nothing shows yet in the second chapter, whose copy lacks the later box";
+    const auto left = overlays->overlayAt(2.6);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(redAt(left.get(), 25, 15));
+    EXPECT_FALSE(redAt(left.get(), 75, 15));
+    EXPECT_EQ(overlays->overlayAt(2.9), left) << "one overlay for the stretch";
+    const auto both = overlays->overlayAt(3.0);
+    EXPECT_TRUE(redAt(both.get(), 25, 15) && redAt(both.get(), 75, 15)) << "a span's end shows its object still";
+    const auto right = overlays->overlayAt(3.2);
+    EXPECT_FALSE(redAt(right.get(), 25, 15));
+    EXPECT_TRUE(redAt(right.get(), 75, 15));
+    EXPECT_FALSE(overlays->overlayAt(3.8));
+    EXPECT_FALSE(overlays->overlayAt(-1)) << "before the movie";
+}
+
+// The overlays show what the drawing's own picture shows over a picture: objects that overlap in
+// the drawing's order, strokes reaching past an object's frame, and the background when shown.
+TEST_F(ChapterDrawings, OverlaysShowWhatTheDrawingsPictureShows)
+{
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(CGSizeMake(120, 60));
+    drawing->setDuration(2);
+    const auto stroked = timeddrawing::filledShape(CGRectMake(10.5, 5.25, 50, 30), 1, 0, 0);
+    stroked->setStrokeHidden(false);
+    stroked->setStrokeWidth(9);
+    timeddrawing::addTimed(drawing.get(), stroked.get(), 0, 2);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(40, 20, 60, 35), 0, 1, 0, ZBShapeEllipse).get(), 0.5, 1.5);
+    const auto blue = CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(0, 0, 1, 0.5));
+    const auto movie = movieWithChapters(path("pictures.mov"), 2, {0});
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "with the background" : "without the background");
+        drawing->backgroundFill()->setFillColor(blue.get());
+        const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+        info->setDrawing(drawing.get());
+        info->setShowDrawingBackground(background);
+        QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 0);
+        const auto overlays = KQChapterDrawingOverlays::overlaysOfMovie(movie.get(), 120, 60);
+        ASSERT_TRUE(overlays);
+        const auto snapshotter =
+            KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), background, true);
+        for (const double seconds : {0.2, 1.0}) {
+            const auto overlay = overlays->overlayAt(seconds);
+            ASSERT_TRUE(overlay);
+            AVFrame* frame = av_frame_alloc();
+            frame->format = AV_PIX_FMT_RGB24;
+            frame->width = 120;
+            frame->height = 60;
+            ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
+            for (int row = 0; row < 60; ++row)
+                std::fill_n(frame->data[0] + row * frame->linesize[0], 3 * 120, UInt8{128});
+            ASSERT_TRUE(overlay->blendInto(frame));
+            const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(seconds));
+            const StillFrame wanted = composited(image.get(), 120, 60, kGreyBase);
+            int differing = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const UInt8* p = frame->data[0] + y * frame->linesize[0] + 3 * x;
+                    const UInt32 argb = wanted.pixel(x, y);
+                    const int seen[3] = {p[0], p[1], p[2]};
+                    const int want[3] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(seen[c] - want[c]) > 2) {
+                            if (differing++ < 5)
+                                ADD_FAILURE() << seconds << " s at " << x << ", " << y << ": " << seen[c] << " for " << want[c];
+                            break;
+                        }
+                }
+            EXPECT_EQ(differing, 0) << seconds << " s";
+            av_frame_free(&frame);
+        }
+    }
 }
 
 }  // namespace

@@ -141,7 +141,11 @@ protected:
             if (GetTrackMediaType(track) == VideoMediaType) {
                 ++facts.videoTracks;
                 facts.videoSeconds = static_cast<double>(GetTrackDuration(track)) / GetMovieTimeScale(movie);
-                GetTrackSourceDimensions(track, &facts.width, &facts.height);
+                TrackMediaDescription description;
+                if (GetTrackMediaDescription(track, &description) == noErr) {
+                    facts.width = description.width;   // the pixels written, whatever their shape
+                    facts.height = description.height;
+                }
             }
             if (GetTrackMediaType(track) == SoundMediaType) {
                 ++facts.soundTracks;

@@ -2,6 +2,7 @@
 // the overwrite question. The queue launches nothing; the export list is a private one.
 #include "moviewindow/instance_movie_export.h"
 
+#include "drawing/kq_drawing.h"
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_queue.h"
 #include "quiet_export_environment.h"
@@ -12,14 +13,18 @@
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
+#include "platform/media/still_frame.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
+#include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -225,6 +230,75 @@ TEST_F(InstanceMovieExportTest, StandaloneMoviesAreQueuedFromMoviesOfTheirCuts)
         testsupport::runUntil([&] { return queue_->export_task() != task; }, 2.0);
         EXPECT_EQ(fs::exists(madeFolder), done == 0) << "the private folder goes after the last movie";
     }
+}
+
+// The archive of a drawing of the source's pictures (32 x 32, so the drawing is 100 x 32, the least
+// width) with a red box over their left half, shown from the start for a second, as an instance
+// keeps its drawing.
+CFRef<CFDataRef> leftHalfForASecond()
+{
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(CGSizeMake(32, 32));
+    drawing->setDuration(3);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 50, 32), 1, 0, 0).get(), 0, 1);
+    return CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(drawing.get(), nullptr));
+}
+
+// Whether the movie at path shows the red box at the time (seconds).
+bool showsTheBox(const std::string& path, double seconds)
+{
+    Movie movie = nullptr;
+    if (NewMovieFromPath(path, &movie) != noErr || !movie)
+        return false;
+    const platform::media::StillFrame picture = platform::media::MoviePictureAtTime(
+        movie, static_cast<TimeValue>(seconds * GetMovieTimeScale(movie)), 32, 32);
+    DisposeMovie(movie);
+    const UInt32 pixel = picture.pixel(8, 16);
+    return ((pixel >> 16) & 0xFF) > 180 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90;
+}
+
+// A stand-alone movie whose cuts carry drawings is queued from a movie of its cuts with the drawings
+// burnt in, each over its own cut; a movie without drawings still from a reference movie.
+TEST_F(InstanceMovieExportTest, DrawnCutsAreQueuedWithTheirDrawingsBurntIn)
+{
+    Controller exporter = controller();
+    exporter.flatten = true;
+    const auto drawing = leftHalfForASecond();
+    const std::vector<KQExportMovieFile> movies{{"", "Drawn.mov", {{0.2, 1.5}, {1.0, 1.5, drawing}}},
+                                                {"", "Plain.mov", {{1, 1}}}};
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    exporter.writeMovies(movies, movie.get(), folder_);
+    std::map<std::string, std::string> sources;
+    for (const ExportJob& job : queue_->export_list())
+        if (job.kind() == ExportJob::Kind::movieExport)
+            sources[fs::path(*job.export_path).filename().string()] = *job.movie_path;
+    for (const auto& arguments : launched)
+        for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+            for (const char* name : {"Drawn.mov", "Plain.mov"})
+                if (arguments[i + 1] == folder_ + "/" + name && !sources.count(name))
+                    sources[name] = arguments[i];
+    ASSERT_EQ(sources.size(), 2u);
+    const std::string drawn = sources["Drawn.mov"];
+    EXPECT_FALSE(platform::media::IsReferenceMovieFile(drawn)) << "the burnt-in cuts are a movie of their own";
+    EXPECT_FALSE(showsTheBox(drawn, 0.5)) << "the first cut has no drawing";
+    EXPECT_TRUE(showsTheBox(drawn, 1.8)) << "the second cut's drawing from where that cut begins";
+    EXPECT_FALSE(showsTheBox(drawn, 2.8)) << "for a second only";
+    EXPECT_TRUE(platform::media::IsReferenceMovieFile(sources["Plain.mov"]));
+    EXPECT_FALSE(list.rows().back().failed);
+}
+
+// Brackwater's stand-alone movies are written at once with their drawings burnt in.
+TEST_F(InstanceMovieExportTest, BrackwaterMoviesBurnTheirDrawingsIn)
+{
+    Controller exporter = controller();
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(exporter.writeBrackwaterMovies({{"Attack", "Attack_0001.mov", {{0.5, 1.5, leftHalfForASecond()}}}},
+                                             movie.get(), folder_),
+              1);
+    EXPECT_TRUE(showsTheBox(folder_ + "/Attack/Attack_0001.mov", 0.5));
+    EXPECT_FALSE(showsTheBox(folder_ + "/Attack/Attack_0001.mov", 1.3));
 }
 
 TEST_F(InstanceMovieExportTest, ReferenceMoviesAreWrittenDirectly)

@@ -6,6 +6,7 @@
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/source_movie_window.h"
 #include "movie_windows_fixture.h"
+#include "scripted_pump.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
@@ -15,6 +16,8 @@
 #include <functional>
 
 namespace {
+
+using movietest::ScriptedPump;
 
 constexpr UInt16 kSpaceKey = 49;
 constexpr UInt16 kUpKey = 126;
@@ -26,58 +29,6 @@ constexpr UInt16 kEndKey = 119;
 constexpr UInt16 kShiftKey = 56;
 constexpr UInt16 kOptionKey = 58;
 constexpr UInt16 kControlKey = 59;
-
-// Waits move the fake clock on; after a number of waits the script runs once (to release a key).
-// With sleepsDispatch false, plain sleeps dispatch nothing, as with the system clock: only the
-// dispatching calls count (a loop that only sleeps is ended after 1000 sleeps and marked stuck).
-class ScriptedPump : public platform::EventPump {
-public:
-    ScriptedPump(platform::FakeClock& clock, int runAfter, std::function<void()> script, bool sleepsDispatch = true)
-        : clock_(clock), runAfter_(runAfter), script_(std::move(script)), sleepsDispatch_(sleepsDispatch)
-    {
-        platform::setEventPump(this);
-    }
-    ~ScriptedPump() override { platform::setEventPump(nullptr); }
-
-    void processPendingEvents() override { wait(0); }
-    void dispatchNextEvent(double seconds) override { wait(seconds); }
-    bool takeInputEvent(double seconds) override
-    {
-        wait(seconds);
-        return false;
-    }
-    void runUntilEvent(double seconds) override { wait(seconds); }
-    UInt32 mouseButtons() override { return 0; }
-    void sleep(double seconds) override
-    {
-        if (sleepsDispatch_)
-            return wait(seconds);
-        clock_.advance(seconds > 0 ? seconds : 0);
-        if (++sleeps_ == 1000 && script_) {
-            stuck_ = true;
-            script_();
-        }
-    }
-
-    int waits() const { return waits_; }
-    bool stuck() const { return stuck_; }
-
-private:
-    void wait(double seconds)
-    {
-        clock_.advance(seconds > 0 ? seconds : 0);
-        if (++waits_ == runAfter_ && script_)
-            script_();
-    }
-
-    platform::FakeClock& clock_;
-    int runAfter_;
-    std::function<void()> script_;
-    bool sleepsDispatch_;
-    int waits_ = 0;
-    int sleeps_ = 0;
-    bool stuck_ = false;
-};
 
 class KeyboardControl : public MovieWindowsTest {
 protected:

@@ -36,6 +36,7 @@
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
+#include "window_points.h"
 
 #include <gtest/gtest.h>
 
@@ -627,13 +628,7 @@ TEST_F(MovieDisplay, OldControllersAreHiddenAtMost51Times)
     made.object->qt_Movie_View = nullptr;
 }
 
-// A global point (y down from the top of the main screen) of a point in the window's base coordinates.
-Point globalPoint(const NSWindow* window, NSPoint inWindow)
-{
-    const NSRect content = window->contentRectForFrameRect(window->frame());
-    return Point{static_cast<SInt16>(platform::mainScreenHeight() - (content.origin.y + inWindow.y)),
-                 static_cast<SInt16>(content.origin.x + inWindow.x)};
-}
+using movietest::globalPoint;
 
 TEST_F(MovieDisplay, ClicksOnTheControllerPlayStopAndMoveTheMovie)
 {

@@ -336,9 +336,37 @@ TEST_F(MovieFileExportTest, TheCodecTypeIsTheFourCharactersOfTheVideoCodec)
     DisposeMovie(empty);
 }
 
+// HD 720 burns the chapters' drawings into the written movie, each in its own chapter.
+TEST_F(MovieFileExportTest, HD720BurnsTheChapterDrawingsIn)
+{
+    if (!platform::media::TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    const auto drawing = leftHalfDrawing(false);
+    const auto movie = chapterdrawings::greyMovie(path("hd drawing source.mov"), drawing.get());
+    showInDisplayWindow(movie.get());
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueSavePanelAnswer({true, path("hd drawing.mov"), false, {}, folder_.string()});
+    prompts.queueAnswer(1);   // the message telling how the export ended
+    ASSERT_EQ(EXPORT__Export_Front_Movie_as_HD_720(), 0);
+    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    const UInt32 id = list->rows().back().exportId;
+    ASSERT_TRUE(testsupport::runUntil([&] { return list->row(id)->complete; }, 120 * testsupport::kSlowdown));
+    Movie written = nullptr;
+    ASSERT_EQ(NewMovieFromPath(path("hd drawing.mov"), &written), noErr);
+    const auto at = [&](double seconds) {
+        return platform::media::MoviePictureAtTime(written, static_cast<TimeValue>(seconds * GetMovieTimeScale(written)), 64, 48);
+    };
+    EXPECT_EQ(seen(at(1.0).pixel(16, 24)), Seen::grey) << "the first chapter has no drawing";
+    EXPECT_EQ(seen(at(3.0).pixel(16, 24)), Seen::red);
+    EXPECT_EQ(seen(at(3.0).pixel(48, 24)), Seen::grey);
+    DisposeMovie(written);
+    testsupport::runUntil([&] { return prompts.shown().size() == 1; }, 5);
+    prompts.reset();
+}
+
 // The panel offers to include drawings only when a chapter of the movie has a drawing that is not
-// empty; ticked, the choice is remembered and the movie is exported from memory with the drawings
-// burnt in rather than from its own file.
+// empty, ticked at first; ticked, the choice is remembered and the movie is exported from memory
+// with the drawings burnt in rather than from its own file.
 TEST_F(MovieFileExportTest, ThePanelOffersToIncludeTheChapterDrawingsWhereThereAreSome)
 {
     auto* defaults = NSUserDefaults::standardUserDefaults();
@@ -370,6 +398,9 @@ TEST_F(MovieFileExportTest, ThePanelOffersToIncludeTheChapterDrawingsWhereThereA
             return control.kind == platform::AccessoryControl::Kind::checkBox && control.label == "Include drawings";
         });
         EXPECT_EQ(offered, c.offered);
+        for (const platform::AccessoryControl& control : shown)
+            if (control.label == "Include drawings")
+                EXPECT_EQ(control.choice, 1) << "ticked until the analyst unticks it";
         const ExportListRow row = exports->rows().back();
         EXPECT_EQ(row.sourcePath.empty(), c.offered) << "from memory only with the drawings";
         EXPECT_EQ(defaults->boolForKey(CFSTR("convertMovie.includeDrawings")), c.offered);

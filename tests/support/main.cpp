@@ -5,9 +5,12 @@
 #include "app/hooks.h"
 #include "app/start_window.h"
 #include "app/startup.h"
+#include "drawing/sketchwork/tool.h"
+#include "drawing/sketchwork/tool_kit.h"
 #include "platform/appkit/application.h"
 #include "platform/cf/base.h"
 #include "platform/appkit/printing.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/toolbox/events.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,13 +39,29 @@ std::filesystem::path usePrivateFolders()
     return root;
 }
 
+// The user-defaults keys of the drawing tools' stored settings.
+const std::vector<CFRef<CFStringRef>>& drawingToolSettingsKeys()
+{
+    static const std::vector<CFRef<CFStringRef>> keys = [] {
+        const auto kit = CFRef<ZBDrawingToolKit*>::adopt(new ZBDrawingToolKit());
+        std::vector<CFRef<CFStringRef>> all;
+        for (int slot = 0; slot < ZBDrawingToolKit::slotCount; ++slot)
+            all.push_back(kit->tool(static_cast<ZBDrawingToolKit::Slot>(slot))->toolModelObjectKey());
+        return all;
+    }();
+    return keys;
+}
+
 // Each test starts with no answers queued and no key or button held: injected input records the
-// keys it presses as held, and no real release follows it.
+// keys it presses as held, and no real release follows it. Its drawing tools start from their
+// own settings: the tool palette seeds the user defaults with the application's.
 class FreshInputBeforeEachTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
         testsupport::scriptedPrompts().reset();
         platform::releaseAllInput();
+        for (const CFRef<CFStringRef>& key : drawingToolSettingsKeys())
+            NSUserDefaults::standardUserDefaults()->setObject_forKey(nullptr, key.get());
     }
 };
 

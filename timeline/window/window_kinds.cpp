@@ -2,6 +2,7 @@
 
 #include "analysis/matrix/live_code_signals.h"
 #include "core/window_types.h"
+#include "drawing/drawing_overlay.h"
 #include "movie/movie_view.h"
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/source_movie_window.h"
@@ -108,6 +109,7 @@ public:
     {
         return NSWindow::fromWindowRef(TIMELINE__Window_of_Source_Movie_Window(window->windowRef_()));
     }
+    bool undoInKeyWindow(NSWindow* window, SInt32 redo) override { return KQDrawingOverlayUndoInWindow(window, redo != 0); }
 };
 
 XLabels_Edit_List_DClass__* labelEditor(WindowRef window)

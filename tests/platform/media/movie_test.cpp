@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -353,6 +356,66 @@ TEST_F(MediaTest, FirstVersionDescriptionsReadWithDefaultPlaySettings)
     EXPECT_EQ(GetMoviePreferredRate(read.get()), fixed1);
     EXPECT_EQ(GetMoviePlayHints(read.get()), 0);
     EXPECT_EQ(GetMovieDuration(read.get()), 600);
+}
+
+// A description written while a track's source size was its stream's coded size, of a movie whose
+// pictures are shown turned or at wide pixels, reads with the size they are shown at.
+TEST_F(MediaTest, OlderDescriptionsOfTurnedOrWidePicturesReadAtTheShownSize)
+{
+    platform::media::TestPattern turned{96, 64, 10, 10};
+    const SInt32 clockwise[4] = {0, 1, -1, 0};
+    std::copy(std::begin(clockwise), std::end(clockwise), turned.displayMatrix);
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "turned.mov").string(), turned));
+    struct Case {
+        const char* name;
+        bool codedSize;   // the description holds the coded size 96 x 64
+    } cases[] = {{"old.mov", true}, {"current.mov", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovieHolder movie = open(folder_ / "turned.mov");
+        ASSERT_TRUE(movie);
+        Track track = GetMovieIndTrack(movie.get(), 1);
+        if (c.codedSize) {
+            track->sourceWidth = 96;
+            track->sourceHeight = 64;
+            const Rect coded{0, 0, 64, 96};
+            SetMovieBox(movie.get(), &coded);
+        }
+        ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / c.name).string()), noErr);
+        MovieHolder read = open(folder_ / c.name);
+        ASSERT_TRUE(read);
+        SInt32 width = 0;
+        SInt32 height = 0;
+        GetTrackSourceDimensions(GetMovieIndTrack(read.get(), 1), &width, &height);
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(64, 96));
+        Rect box{};
+        GetMovieBox(read.get(), &box);
+        EXPECT_EQ(std::make_pair(box.right - box.left, box.bottom - box.top), std::make_pair(64, 96));
+    }
+}
+
+// A Matroska file's duration counts from time 0; a movie of its streams lasts as long as they do,
+// however late they start, also when the file tells no duration.
+TEST_F(MediaTest, MatroskaMoviesStartingLateLastAsLongAsTheirStreams)
+{
+    if (!platform::media::TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    for (const double start : {0.0, 1.5}) {
+        SCOPED_TRACE(start);
+        const fs::path path = folder_ / ("late " + std::to_string(start) + ".mkv");
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(
+            path.string(), {96, 64, 25, 50, platform::media::TestVideoCodec::H264, platform::media::TestContainer::Matroska,
+                            25, platform::media::TestSound::None, 440, 48000, start}));
+        MovieHolder movie = open(path);
+        ASSERT_TRUE(movie);
+        EXPECT_NEAR(static_cast<double>(GetMovieDuration(movie.get())) / GetMovieTimeScale(movie.get()), 2.0, 0.01);
+        // Written as a live recording is, without an index or a duration.
+        const fs::path live = folder_ / ("live " + std::to_string(start) + ".webm");
+        std::system(("ffmpeg -nostdin -v error -y -i '" + path.string() + "' -c copy -live 1 -f matroska '" + live.string() + "'").c_str());
+        MovieHolder recorded = open(live);
+        ASSERT_TRUE(recorded);
+        EXPECT_NEAR(static_cast<double>(GetMovieDuration(recorded.get())) / GetMovieTimeScale(recorded.get()), 2.0, 0.01);
+    }
 }
 
 TEST_F(MediaTest, OnlyReferenceMoviesCanBeUpdated)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -32,6 +34,8 @@ protected:
             kinds.push_back({"h264.mp4", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::Mpeg4, 20, TestSound::SineAac}});
             kinds.push_back({"late.ts", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::TransportStream, 20, TestSound::SineAac,
                                          440, 48000, 1.4}});
+            kinds.push_back({"late.mkv", {96, 64, 25, 60, TestVideoCodec::H264, TestContainer::Matroska, 20, TestSound::SineAac,
+                                          440, 48000, 1.4}});
         }
         return kinds;
     }
@@ -221,6 +225,65 @@ TEST_F(VideoFrameSourceTest, ATinyFileDeclaringAHugePictureIsRefused)
     ASSERT_FALSE(file->streams().empty());
     EXPECT_EQ(file->streams().front().width, 8191);
     EXPECT_FALSE(VideoFrameSource::open(file, file->streams().front().index));
+}
+
+
+// The picture as the display matrix (a, b, c, d) shows it: pixel (x, y) at (a x + c y, b x + d y),
+// moved to start at (0, 0).
+QImage shownBy(const QImage& image, const SInt32 (&m)[4])
+{
+    const int w = image.width() - 1;
+    const int h = image.height() - 1;
+    const int left = std::min(0, m[0] * w) + std::min(0, m[2] * h);
+    const int top = std::min(0, m[1] * w) + std::min(0, m[3] * h);
+    const bool across = m[0] == 0;
+    QImage shown(across ? image.height() : image.width(), across ? image.width() : image.height(), image.format());
+    for (int y = 0; y <= h; ++y)
+        for (int x = 0; x <= w; ++x)
+            shown.setPixel(m[0] * x + m[2] * y - left, m[1] * x + m[3] * y - top, image.pixel(x, y));
+    return shown;
+}
+
+// A display matrix turns and mirrors the pictures upright, for a source and for the movie's
+// track, whose size is the upright one.
+TEST_F(VideoFrameSourceTest, ShowsPicturesAsTheDisplayMatrixTurnsThem)
+{
+    struct Case {
+        SInt32 matrix[4];
+        bool mirrored;
+        SInt32 quarterTurns;
+    } cases[] = {
+        {{0, 1, -1, 0}, false, 1}, {{-1, 0, 0, -1}, false, 2}, {{0, -1, 1, 0}, false, 3}, {{-1, 0, 0, 1}, true, 0},
+        {{1, 0, 0, -1}, true, 2},  {{0, 1, 1, 0}, true, 3},    {{0, -1, -1, 0}, true, 1},
+    };
+    std::shared_ptr<MediaFile> plain = movie("plain.mov", {96, 64, 25, 10});
+    ASSERT_TRUE(plain);
+    std::unique_ptr<VideoFrameSource> plainSource = VideoFrameSource::open(plain, 0);
+    ASSERT_TRUE(plainSource);
+    const QImage written = toImage(*plainSource->frameAt(plainSource->index()[4].time));
+    for (const Case& c : cases) {
+        TestPattern pattern{96, 64, 25, 10};
+        std::copy(std::begin(c.matrix), std::end(c.matrix), pattern.displayMatrix);
+        const std::string name = "turned " + std::to_string(&c - cases) + ".mov";
+        SCOPED_TRACE(name);
+        std::shared_ptr<MediaFile> file = movie(name, pattern);
+        ASSERT_TRUE(file);
+        const MediaStream& stream = file->streams().front();
+        EXPECT_EQ(stream.mirrored, c.mirrored);
+        EXPECT_EQ(stream.quarterTurns, c.quarterTurns);
+        const QSize upright = c.quarterTurns % 2 ? QSize(64, 96) : QSize(96, 64);
+        EXPECT_EQ(QSize(stream.displayWidth(), stream.displayHeight()), upright);
+        std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0);
+        ASSERT_TRUE(source);
+        std::shared_ptr<const VideoFrame> frame = source->frameAt(source->index()[4].time);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(toImage(*frame), shownBy(written, c.matrix));
+        media_test::MovieHolder opened = media_test::open(folder_ / name);
+        SInt32 width = 0;
+        SInt32 height = 0;
+        GetTrackSourceDimensions(GetMovieIndTrack(opened.get(), 1), &width, &height);
+        EXPECT_EQ(QSize(width, height), upright);
+    }
 }
 
 }  // namespace
