@@ -451,6 +451,14 @@ TEST_F(OrganiserMenuTest, SpeedAndPictureTimeMenusSetTheChosenValueAndDismissing
     EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->c_pic_duration, 1.5);
 }
 
+// A shown menu item: its title ("--" for a separator) and whether it can be chosen.
+struct RelinkItem {
+    std::string title;
+    bool enabled;
+    bool operator==(const RelinkItem&) const = default;
+    friend void PrintTo(const RelinkItem& item, std::ostream* out) { *out << '"' << item.title << "\" " << item.enabled; }
+};
+
 // Control and Option on a clip open its relink menu: where the clip's movie is, and the three ways
 // of pointing clips at the movie of the front timeline, which can be chosen only while a timeline
 // with its movie window is in front.
@@ -469,13 +477,7 @@ TEST_F(OrganiserMenuTest, TheRelinkMenuPointsClipsAtTheFrontTimelinesMovie)
                 found.push_back(std::filesystem::path(CFStringToUTF8(clip->c_instance_movie__URL_path_cf.get())).filename().string());
         return found;
     };
-    struct Item {
-        std::string title;
-        bool enabled;
-        bool operator==(const Item&) const = default;
-        friend void PrintTo(const Item& item, std::ostream* out) { *out << '"' << item.title << "\" " << item.enabled; }
-    };
-    std::vector<Item> shown;
+    std::vector<RelinkItem> shown;
     std::string pick;   // the item chosen: the first whose title starts so
     platform::setContextMenuPresenter([&](NSMenu* menu) {
         shown.clear();
@@ -496,7 +498,7 @@ TEST_F(OrganiserMenuTest, TheRelinkMenuPointsClipsAtTheFrontTimelinesMovie)
     organiser_->Set_Instance_Selection(1, 1, 1);
     pick = "Current link";
     click(clipRect(1, 2), controlKey | optionKey);
-    EXPECT_EQ(shown, (std::vector<Item>{{"Current link:   " + match, true},
+    EXPECT_EQ(shown, (std::vector<RelinkItem>{{"Current link:   " + match, true},
                                         {"Relink all instances with link'" + match + "' to", false},
                                         {"--", true},
                                         {"Relink this instance to", false},
@@ -516,9 +518,9 @@ TEST_F(OrganiserMenuTest, TheRelinkMenuPointsClipsAtTheFrontTimelinesMovie)
     pick = "";
     click(clipRect(3, 1), controlKey | optionKey);
     ASSERT_EQ(shown.size(), 5U);
-    EXPECT_EQ(shown[0], (Item{"Could not find:   file:///films/gone match.mov", false}));
-    EXPECT_EQ(shown[1], (Item{"Relink all instances with link'file:///films/gone match.mov' to:  'Final.TLcodes'", true}));
-    EXPECT_EQ(shown[3], (Item{"Relink this instance to:  'Final.TLcodes'", true}));
+    EXPECT_EQ(shown[0], (RelinkItem{"Could not find:   file:///films/gone match.mov", false}));
+    EXPECT_EQ(shown[1], (RelinkItem{"Relink all instances with link'file:///films/gone match.mov' to:  'Final.TLcodes'", true}));
+    EXPECT_EQ(shown[3], (RelinkItem{"Relink this instance to:  'Final.TLcodes'", true}));
     EXPECT_EQ(urls(), (std::vector<std::string>{"match.mov", "match.mov", "match.mov", "gone%20match.mov", "gone%20match.mov"}))
         << "dismissed: nothing changes";
 
