@@ -7,6 +7,7 @@
 #include "core/capture_package.h"
 #include "export_list.h"
 #include "export_options.h"
+#include "movie_file_export.h"
 #include "movie/qtmovie_tracks.h"
 #include "package_members.h"
 #include "qtmovie_export.h"
@@ -189,7 +190,7 @@ bool clipwright_controller_WX::add_hint_track(const ExportJob& job)
                      std::strerror(errno));
         return false;
     }
-    KQRemoveTemporaryExportPathsWhenOver(job.export_id, {held});
+    EXPORT__When_Over(list_, job.export_id, [held](const ExportListRow&) { KQRemoveTemporaryExportPath(held); });
     export_task_.reset();
     removeJob(job.serial);
     export_hint_movie_to_path_export_id(held, *job.flatline, job.export_id);
