@@ -80,6 +80,7 @@ UInt64 SAVE_disk_space_WX::spaceKeptFree(UInt64 size, bool startupVolume)
 SAVE_disk_space_WX::SAVE_disk_space_WX()
 {
     setLargest_fs_Size(0);
+    addSubViews();
 }
 
 void SAVE_disk_space_WX::awakeFromNib()

@@ -645,7 +645,7 @@ TEST_F(CaptureTimelineTest, PartsAddedDuringAndAfterTheCaptureAreToldToOtherCopi
     });
     const std::vector<std::string> onePart{"<CAPTURE_HD>update_movie_part__START", "<CAPTURE_HD>update_movie_part__END"};
     const fs::path package = folder_ / "Match.WQpkg";
-    const FSRef reference = packageWithParts(package, 3);
+    const FSRef reference = packageWithParts(package, 2);
     WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(addPart(window, reference, package, 1), 1);
@@ -661,6 +661,8 @@ TEST_F(CaptureTimelineTest, PartsAddedDuringAndAfterTheCaptureAreToldToOtherCopi
     CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
     KQCaptureHD5* appender = KQCaptureHD5::get_KQCaptureHD5_for_timeline(window);
     ASSERT_NE(appender, nullptr);
+    EXPECT_NEAR(timeline->movie_duration, 2.0, 0.001);
+    ASSERT_TRUE(WriteTestPatternMovie(partPath(package, 3).string(), TestPattern{}));   // the late part
     told.clear();
     ASSERT_EQ(addPart(window, reference, package, 3), 1);
     EXPECT_EQ(appender->get_index_of_next_movie_part_in_array_to_be_added(), 0) << "queued for the timer";

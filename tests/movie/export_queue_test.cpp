@@ -879,6 +879,7 @@ TEST_F(ExportQueueTest, AFlattenedPackageWithHintSettingsIsExportedOnceMoreForIt
     std::ofstream(members::packageMovie(package)) << "N's reference movie";
     ExportOptions options{.movie_type = 0x4D6F6F56, .movie_extension = "mov", .clipwright_path = "", .flatten_export = true,
                           .audio_offset = 0, .transfer_sound_tracks = false};
+    options.movie_settings = std::vector<UInt8>{7};
     options.hint_settings = std::vector<UInt8>{1, 2, 3};
     const std::string optionsPath = file("options hinted.plist");
     ASSERT_TRUE(writeExportOptionsFile(options, optionsPath));
