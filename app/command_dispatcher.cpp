@@ -57,6 +57,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/graphics_speed_test.h"
 #include "developer/developer_commands.h"
+#include "developer/operation_test.h"
 #include "developer/screen_tests.h"
 #include "developer/soak_test.h"
 #include "developer/speed_tests.h"

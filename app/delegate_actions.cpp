@@ -39,6 +39,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "timeline/documents/legacy_timeline_writer.h"
@@ -209,19 +210,29 @@ void copyMovieFrameToDrawing(NSObject* sender)
         NSBeep();
 }
 
-// The first tracking-data server's import window; without a configured server, not available.
+// Whether the server's address is set, asked for when it is not or when Option is held.
+bool sportVUServerReady(const char* key, CFStringRef title)
+{
+    return KQSportVUSignInWindowController::serverAddressReady(key, title, (GetCurrentKeyModifiers() & optionKey) != 0);
+}
+
+// The first tracking-data server's import window, once its address is set.
 void importSportVU(NSObject* sender)
 {
+    if (!sportVUServerReady(KQSportVUXMLServer::kFirstServerKey, CFSTR("SportVU Import")))
+        return;
     if (auto* controller = KQSportVUImportWindowController::sharedSportVUImportWindowController())
         controller->showWindow();
     else
         notAvailable("importSportVU:", sender);
 }
 
-// The second tracking-data server's import window; without a configured server, not available.
+// The second tracking-data server's import window, once its address is set.
 void importSportVU2(NSObject* sender)
 {
     logMenuAction(sender, "SportVU Service...");
+    if (!sportVUServerReady(KQSportVUXMLServer::kSecondServerKey, CFSTR("SportVU Service")))
+        return;
     if (auto* controller = KQSportVUImport2WindowController::sharedSportVUImport2WindowController())
         controller->showWindow();
     else

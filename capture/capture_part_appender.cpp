@@ -5,13 +5,28 @@
 #include "core/time.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/window.h"
+#include "timeline/window/timeline_window.h"
+#include "ui/application_notifications.h"
 #include "ui/window_existence.h"
+
+#include <filesystem>
 
 namespace {
 
 constexpr double kTimerInterval = 1.0;
 constexpr double kSecondsAfterTermination = 5.0;
+constexpr double kAddedAfter = 0.1;
+
+// Whether the URL names an existing file.
+bool partFileExists(CFURLRef url)
+{
+    const CFRef<CFStringRef> path =
+        CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr);
+    std::error_code error;
+    return path && std::filesystem::is_regular_file(CFStringToUTF8(path.get()), error);
+}
 
 }  // namespace
 
@@ -69,6 +84,7 @@ KQCaptureHD5::KQCaptureHD5(WindowRef window) : timeline(window)
 
 KQCaptureHD5::~KQCaptureHD5()
 {
+    *alive_ = false;
     Timer_end();
 }
 
@@ -76,7 +92,7 @@ void KQCaptureHD5::Timer_SetUp()
 {
     // The tick ends the timer once the work is done, so that it does not run for the timeline's life.
     timer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(
-        kTimerInterval, true, [this](NSTimer*) { stop_timer_if_capture_and_timeline_is_fully_updated(); }));
+        kTimerInterval, true, [this](NSTimer*) { MAIN_TIMER__do_startup_and_process_movie_parts(); }));
 }
 
 void KQCaptureHD5::Timer_end()
@@ -118,6 +134,55 @@ KQCaptureHD5MoviePart* KQCaptureHD5::part(long index) const
 {
     return index >= 0 && index < static_cast<long>(movie_parts.size()) ? movie_parts[static_cast<size_t>(index)].get()
                                                                        : nullptr;
+}
+
+void KQCaptureHD5::MAIN_TIMER__do_startup_and_process_movie_parts()
+{
+    ADD_next_MOVIE_PART_to_timeline();
+    do_Staged_procedures_other_than_add_movie_parts();
+    stop_timer_if_capture_and_timeline_is_fully_updated();
+}
+
+SInt32 KQCaptureHD5::ADD_next_MOVIE_PART_to_timeline()
+{
+    if (adding_a_movie_part_now_so_try_later)
+        return 0;
+    KQCaptureHD5MoviePart* record = part(get_index_of_next_movie_part_in_array_to_be_added());
+    return record ? APPEND_this_movie_file_TO_TIMELINE(*record) : 0;
+}
+
+SInt32 KQCaptureHD5::APPEND_this_movie_file_TO_TIMELINE(KQCaptureHD5MoviePart& record)
+{
+    Time_Line__* timeline = timelineOfWindow(this->timeline);
+    if (!timeline || !Exists(this->timeline))
+        return -1;
+    if (!partFileExists(record.get_set_NSURL()))
+        return -1;
+    NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("<CAPTURE_HD>update_movie_part__START"));
+    adding_a_movie_part_now_so_try_later = true;
+    if (QTMovie* movie = QTMovie::movieWithURL(record.get_set_NSURL())) {
+        movie->setIdling(false);
+        first_part_added();
+        Source_Movie_Class__* source = timeline->Get_Source_Movie_Class();
+        if (QTMovie* timelineMovie = source ? source->qt_movie.get() : nullptr) {
+            const QTTime length = captureMoviePartLength(*movie);
+            timelineMovie->setEditable(true);
+            timelineMovie->insertSegmentOfMovie_timeRange_atTime(movie, QTTimeRange{QTTime{0, length.timeScale, 0}, length},
+                                                                 timelineMovie->duration());
+            const QTTime duration = timelineMovie->duration();
+            timeline->movie_duration = duration.timeScale > 0 ? double(duration.timeValue) / duration.timeScale : 0;
+            Update_window(*timeline);
+        }
+    }
+    NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("<CAPTURE_HD>update_movie_part__END"));
+    KQCaptureHD5MoviePart* added = &record;
+    NSTimer::scheduledTimerWithTimeInterval(kAddedAfter, false, [this, added, alive = alive_](NSTimer*) {
+        if (!*alive)
+            return;
+        added->set_part_has_been_added_to_timeline(1);
+        adding_a_movie_part_now_so_try_later = false;
+    });
+    return 0;
 }
 
 void KQCaptureHD5::first_part_added()

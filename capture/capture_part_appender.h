@@ -1,7 +1,9 @@
 // The per-timeline appender of captured movie parts: a queue of parts (URL, cut time, added flag),
 // the stages that follow the first part (resize, then show the timeline), and a repeating 1 s timer
-// that ends once capture has been reported terminated more than 5 s ago and no part waits. Each
-// timeline owns at most one, made on first use and finished when the timeline goes. Main thread.
+// whose tick appends the next part and runs the next stage, and that ends once capture has been
+// reported terminated more than 5 s ago and no part waits. Each timeline owns at most one, made on
+// first use and finished when the timeline goes; capture completion makes it, and the parts that
+// arrive for the timeline after that come here. Main thread.
 #pragma once
 
 #include "platform/appkit/timer.h"
@@ -55,6 +57,15 @@ public:
     long get_index_of_next_movie_part_in_array_to_be_added() const;
     bool are_there_any_movie_parts_still_to_be_added() const;
     KQCaptureHD5MoviePart* part(long index) const;
+    // Appends the first part not yet added, unless an append is in progress: 0; -1 without a queue.
+    SInt32 ADD_next_MOVIE_PART_to_timeline();
+    // Puts the whole part (the length of its pictures) at the end of the timeline's movie,
+    // announced to other copies by the distributed messages "<CAPTURE_HD>update_movie_part__START"
+    // and "...__END"; the record counts as added 0.1 s later. 0; -1 without a timeline or a file.
+    SInt32 APPEND_this_movie_file_TO_TIMELINE(KQCaptureHD5MoviePart& record);
+    bool adding_a_movie_part_now() const { return adding_a_movie_part_now_so_try_later; }
+    // The timer's work: the next part, then one stage, then the end of the timer when all is done.
+    void MAIN_TIMER__do_startup_and_process_movie_parts();
     // One stage a call: 1 when one ran.
     SInt32 do_Staged_procedures_other_than_add_movie_parts();
     void first_part_added();
@@ -70,6 +81,9 @@ private:
     std::vector<std::unique_ptr<KQCaptureHD5MoviePart>> movie_parts;
     WindowRef timeline = nullptr;
     double capture_has_terminated_secs = 0;
+    bool adding_a_movie_part_now_so_try_later = false;
+    // Tells the delayed end of an append whether the appender still exists.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     long preparation_first_movie_part_LAST_cycle = 0;
     long preparation_first_movie_part_has_already_been_added = 0;
     long preparation_movie_has_been_resized_so_show_timeline_next = 0;

@@ -66,6 +66,7 @@
 #include "moviewindow/window_groups.h"
 #include "timeline/window/view_follow.h"
 #include "timeline/window/window_placement.h"
+#include "ui/application_notifications.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
@@ -547,13 +548,33 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     return window;
 }
 
+namespace {
+
+// Other copies of the program hear of every part addition, from its start to its end.
+struct PartAdditionNotices {
+    PartAdditionNotices() { NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("<CAPTURE_HD>update_movie_part__START")); }
+    ~PartAdditionNotices() { NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("<CAPTURE_HD>update_movie_part__END")); }
+    PartAdditionNotices(const PartAdditionNotices&) = delete;
+    PartAdditionNotices& operator=(const PartAdditionNotices&) = delete;
+};
+
+}  // namespace
+
 long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow, const FSRef* package, SInt32 part,
                                                        CFURLRef partURL, double* duration, QTTime cutOfPrevious)
 {
     if (duration)
         *duration = 0;
-    if (!g_target || g_target->window != timelineWindow || !partURL || g_target->withoutTimelineUpdates)
+    if (partURL && (!g_target || g_target->window != timelineWindow)) {
+        // The capture of this timeline has completed: its appender takes the parts that still arrive.
+        const Time_Line__* completed = timelineOf(timelineWindow);
+        if (completed && completed->capture_part_appender)
+            KQCaptureHD5::add_movie_part_for_timeline(timelineWindow, partURL, cutOfPrevious);
         return 1;
+    }
+    if (!g_target || !partURL || g_target->withoutTimelineUpdates)
+        return 1;
+    const PartAdditionNotices notices;
     g_target->waiting[part] = {CFRef<CFURLRef>::retain(partURL), cutOfPrevious};
     if (g_adding)
         return 0;

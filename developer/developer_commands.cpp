@@ -57,11 +57,6 @@ SInt32 Developer_Menu_1()
     return 0;
 }
 
-SInt32 Developer_Menu_2()
-{
-    return 0;
-}
-
 SInt32 Developer_Menu_6()
 {
     return 0;

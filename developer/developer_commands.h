@@ -15,7 +15,6 @@ void DEBUG__Flash_Crash_Test__Process_to_front_and_Back();
 // Nothing; 0.
 SInt32 Test_Fade();
 SInt32 Developer_Menu_1();
-SInt32 Developer_Menu_2();
 SInt32 Developer_Menu_6();
 
 // While Control is held: 100 KB blocks allocated and never freed, one per tick, events handled.

@@ -4,6 +4,7 @@
 #include "core/window_types.h"
 #include "drawing/instance_drawings.h"
 #include "drawing/movie_drawings.h"
+#include "moviemaking/export/disk_space_view.h"
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_options.h"
 #include "moviemaking/export/export_queue.h"
@@ -495,6 +496,8 @@ std::optional<std::string> KQInstanceMovieExportController::runOpenPanelToGetExp
     request.chooseFolder = true;
     request.accessory = optionsView();
     platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
+    SAVE_disk_space_WX diskSpace;
+    diskSpace.addedToOpenSavePanel(request);
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())

@@ -5,7 +5,7 @@
 #include "movie/overlapping_tracks.h"
 #include "movie_window_sizes.h"
 #include "source_movie_storing.h"
-#include "window_groups.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
 

@@ -273,16 +273,6 @@ WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window)
     return Class_TiLi(source->timeline_window) ? source->timeline_window : nullptr;
 }
 
-bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow)
-{
-    timelineWindow = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
-    movieWindow = timeline && Window_Exists(timeline->source_movie_window) ? timeline->source_movie_window : nullptr;
-    if (!movieWindow)
-        timelineWindow = nullptr;
-    return movieWindow != nullptr;
-}
-
 void DoMenu_Windows_Selection(CFStringRef title)
 {
     if (WindowRef window = title ? Window_With_Title(title) : nullptr)

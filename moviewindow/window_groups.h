@@ -19,9 +19,6 @@ SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window(WindowRef window);
 // ungroups them all. 0.
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_ALL_WINDOWS__1109();
 SInt32 WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(WindowRef window);
-// The front timeline window and the source movie window linked to it; false (both null) when
-// there is no such pair.
-bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow);
 // For a window of a pair: its partner comes forward, then the window itself, above it. 0.
 SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window);
 // A window chosen from the Windows menu is shown and selected, given 150 by 100 pixels when its

@@ -85,6 +85,7 @@ std::string Recorder_WX::capture_save_panel_using_extra_compression_options(CFRe
     request.proposedName = RecorderPackageNames::get_new_filename(folder);
     request.requiredExtension = CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension());
     request.accessory = view.accessory();
+    view.addedToOpenSavePanel(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed || answer.path.empty())
         return {};

@@ -173,9 +173,16 @@ void storeSelection(long selection)
 
 KQSportVUImport2WindowController* KQSportVUImport2WindowController::sharedSportVUImport2WindowController()
 {
-    if (!sharedController)
-        if (auto server = KQSportVUXMLServer::defaultSportVU2XMLServer())
-            sharedController = initWithServer(std::move(server));
+    auto server = KQSportVUXMLServer::defaultSportVU2XMLServer();
+    // A new address of the server: the window closes (its controller goes) and opens for it.
+    if (sharedController && (!server || sharedController->server()->serverRootURL() != server->serverRootURL())) {
+        auto* old = sharedController;
+        sharedController = nullptr;   // closing its window releases the old controller
+        if (NSWindow* window = old->window())
+            window->close();
+    }
+    if (!sharedController && server)
+        sharedController = initWithServer(std::move(server));
     return sharedController;
 }
 

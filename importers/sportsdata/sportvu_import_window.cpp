@@ -69,9 +69,16 @@ std::string teamTitle(const std::shared_ptr<KQSportVUTeamResults>& results)
 
 KQSportVUImportWindowController* KQSportVUImportWindowController::sharedSportVUImportWindowController()
 {
-    if (!sharedController)
-        if (auto server = KQSportVUXMLServer::defaultSportVUXMLServer())
-            sharedController = initWithServer(std::move(server));
+    auto server = KQSportVUXMLServer::defaultSportVUXMLServer();
+    // A new address of the server: the window closes (its controller goes) and opens for it.
+    if (sharedController && (!server || sharedController->server()->serverRootURL() != server->serverRootURL())) {
+        auto* old = sharedController;
+        sharedController = nullptr;   // closing its window releases the old controller
+        if (NSWindow* window = old->window())
+            window->close();
+    }
+    if (!sharedController && server)
+        sharedController = initWithServer(std::move(server));
     return sharedController;
 }
 

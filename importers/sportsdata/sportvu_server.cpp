@@ -8,11 +8,13 @@
 #include "core/url_request_forms.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/cf/base64.h"
 #include "platform/net/udp.h"
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 
 using platform::URLRequest;
 using platform::URLResult;
@@ -85,10 +87,16 @@ std::string infoListURL(const char* key)
                                                              : std::string();
 }
 
-std::shared_ptr<KQSportVUXMLServer> sharedServer(const char* key)
+// The shared client of the server under the key, made again when its root URL has changed.
+std::shared_ptr<KQSportVUXMLServer> sharedServer(const char* key, std::shared_ptr<KQSportVUXMLServer>& shared,
+                                                 std::string& sharedAddress)
 {
-    const std::string url = infoListURL(key);
-    return url.empty() ? nullptr : KQSportVUXMLServer::initWithServerRootURL(url);
+    const std::string url = KQSportVUXMLServer::serverAddress(key);
+    if (url != sharedAddress || (!shared && !url.empty())) {
+        sharedAddress = url;
+        shared = url.empty() ? nullptr : KQSportVUXMLServer::initWithServerRootURL(url);
+    }
+    return shared;
 }
 
 KQError parseError(const std::string& message)
@@ -117,16 +125,56 @@ std::shared_ptr<KQSportVUXMLServer> KQSportVUXMLServer::initWithServerRootURL(co
     return std::shared_ptr<KQSportVUXMLServer>(new KQSportVUXMLServer(rootURL.back() == '/' ? rootURL : rootURL + "/"));
 }
 
+std::string KQSportVUXMLServer::serverAddress(const char* key)
+{
+    const auto name = serverText(key);
+    const CFTypeRef set = NSUserDefaults::standardUserDefaults()->objectForKey(name.get());
+    if (set && CFGetTypeID(set) == CFStringGetTypeID()) {
+        const std::string url = CFStringToUTF8(static_cast<CFStringRef>(set));
+        if (isServerAddress(url))
+            return url;
+    }
+    return infoListURL(key);
+}
+
+bool KQSportVUXMLServer::isServerAddress(const std::string& url)
+{
+    const auto text = serverText(url);
+    const auto parsed = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text.get(), nullptr) : nullptr);
+    if (!parsed || std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; }))
+        return false;
+    std::string_view rest(url);
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (!rest.starts_with(scheme))
+            continue;
+        rest.remove_prefix(scheme.size());
+        // No user name or password in the address: the sign-in form carries them.
+        const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+        return !authority.empty() && authority.front() != ':' && authority.find('@') == std::string_view::npos;
+    }
+    return false;
+}
+
+bool KQSportVUXMLServer::setServerAddress(const char* key, const std::string& url)
+{
+    if (!isServerAddress(url))
+        return false;
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(serverText(url).get(), serverText(key).get());
+    return true;
+}
+
 std::shared_ptr<KQSportVUXMLServer> KQSportVUXMLServer::defaultSportVUXMLServer()
 {
-    static const std::shared_ptr<KQSportVUXMLServer> server = sharedServer("KQSportVUXMLServerURL");
-    return server;
+    static std::shared_ptr<KQSportVUXMLServer> server;
+    static std::string address;
+    return sharedServer(kFirstServerKey, server, address);
 }
 
 std::shared_ptr<KQSportVUXMLServer> KQSportVUXMLServer::defaultSportVU2XMLServer()
 {
-    static const std::shared_ptr<KQSportVUXMLServer> server = sharedServer("KQSportVU2XMLServerURL");
-    return server;
+    static std::shared_ptr<KQSportVUXMLServer> server;
+    static std::string address;
+    return sharedServer(kSecondServerKey, server, address);
 }
 
 std::shared_ptr<KQSportVUXMLServer> KQSportVUXMLServer::copy() const

@@ -37,10 +37,20 @@ public:
 
     // A server for the root URL; an empty one is reported ("serverRootURL") and gives null.
     static std::shared_ptr<KQSportVUXMLServer> initWithServerRootURL(const std::string& rootURL);
-    // The shared client of the first server, for the root URL under KQSportVUXMLServerURL in the
-    // application's "Info" list; null without one.
+    // The settings of the servers' root URLs.
+    static constexpr const char* kFirstServerKey = "KQSportVUXMLServerURL";
+    static constexpr const char* kSecondServerKey = "KQSportVU2XMLServerURL";
+    // The root URL of a server: the analyst's setting under the key, else the value under the same
+    // key in the application's "Info" list; "" for none.
+    static std::string serverAddress(const char* key);
+    // Whether the text is a root URL a server can have: http or https with a host.
+    static bool isServerAddress(const std::string& url);
+    // Stores the analyst's root URL under the key; false (nothing stored) for no server address.
+    static bool setServerAddress(const char* key, const std::string& url);
+    // The shared client of the first server, for its root URL (kFirstServerKey); null without one.
+    // A new client replaces it once the root URL changes.
     static std::shared_ptr<KQSportVUXMLServer> defaultSportVUXMLServer();
-    // The shared client of the second server (KQSportVU2XMLServerURL in the same list); null without one.
+    // The shared client of the second server (kSecondServerKey); null without one.
     static std::shared_ptr<KQSportVUXMLServer> defaultSportVU2XMLServer();
     // A new client with the root URL and credentials, and no transfer.
     std::shared_ptr<KQSportVUXMLServer> copy() const;

@@ -8,6 +8,7 @@
 #include "importers/sportsdata/sportvu_credentials.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/window_frame_autosave.h"
 
 namespace {
@@ -20,7 +21,43 @@ std::string signInText(CFStringRef english)
     return CFStringToUTF8(KQTranslate(english, CFSTR("SportVU importer error")));
 }
 
+std::string translatedText(CFStringRef english)
+{
+    const NSAutoreleasePool pool;
+    return CFStringToUTF8(KQTranslate(english, CFSTR("SportVU server address")));
+}
+
 }  // namespace
+
+bool KQSportVUSignInWindowController::serverAddressReady(const char* key, CFStringRef title, bool askAgain)
+{
+    std::string address = KQSportVUXMLServer::serverAddress(key);
+    if (!address.empty() && !askAgain)
+        return true;
+    platform::Alert ask;
+    ask.messageText = translatedText(CFSTR("The address of the tracking-data server"));
+    ask.informativeText = translatedText(title) + ": " + translatedText(CFSTR("the root URL, starting with http:// or https://"));
+    ask.buttons = {translatedText(CFSTR("OK")), translatedText(CFSTR("Cancel"))};
+    ask.style = platform::AlertStyle::informational;
+    platform::AccessoryControl field;
+    field.kind = platform::AccessoryControl::Kind::textField;
+    field.label = translatedText(CFSTR("Address"));
+    field.text = address;
+    ask.accessory = {field};
+    for (;;) {
+        const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(ask);
+        if (answer.button != 0 || answer.accessory.empty())
+            return !address.empty();
+        const std::string typed = answer.accessory.front().text;
+        if (KQSportVUXMLServer::setServerAddress(key, typed))
+            return true;
+        platform::Alert refused;
+        refused.messageText = translatedText(CFSTR("This is not the address of a server:")) + " " + typed;
+        refused.informativeText = translatedText(CFSTR("the root URL, starting with http:// or https://"));
+        platform::prompts().runAlert(refused);
+        ask.accessory.front().text = typed;
+    }
+}
 
 KQSportVUSignInWindowController::KQSportVUSignInWindowController(std::shared_ptr<KQSportVUXMLServer> server,
                                                                  CFStringRef title, NSSize size)

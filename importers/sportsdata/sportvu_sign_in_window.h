@@ -17,6 +17,11 @@ class KQSportVUSignInWindowController : public KQWindowController {
 public:
     ~KQSportVUSignInWindowController() override { *alive_ = false; }
 
+    // The root URL of the server under the key is set for the window titled so: without one, or
+    // when asked again, the analyst enters it; an address that is not http or https with a host is
+    // refused with a message and asked for again. False when there is none after that.
+    static bool serverAddressReady(const char* key, CFStringRef title, bool askAgain);
+
     void loadWindow() override;
     // Centres a window not on screen (after showingAnew), signs in with remembered credentials,
     // shows the window.

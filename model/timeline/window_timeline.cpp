@@ -1,6 +1,7 @@
 #include "window_timeline.h"
 
 #include "core/error_log.h"
+#include "core/window_services.h"
 #include "time_line.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"
@@ -116,6 +117,16 @@ Time_Line__* Front_Timeline()
 {
     const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
     return window ? Class_TiLi(window) : nullptr;
+}
+
+bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow)
+{
+    timelineWindow = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
+    movieWindow = timeline && Window_Exists(timeline->source_movie_window) ? timeline->source_movie_window : nullptr;
+    if (!movieWindow)
+        timelineWindow = nullptr;
+    return movieWindow != nullptr;
 }
 
 void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window)

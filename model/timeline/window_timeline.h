@@ -55,6 +55,9 @@ SInt32 FILE__Get_CFURLString_path_for_Source_Movie_from_Timeline(WindowRef windo
 
 // The timeline of the front timeline window, or null when no timeline window is open.
 Time_Line__* Front_Timeline();
+// The front timeline window and the source movie window linked to it; false (both null) when
+// there is no such pair.
+bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow);
 
 // window receives the first timeline window whose timeline was made with that creation number;
 // null for the number 0, when none matches or when no window is in front.

@@ -1021,8 +1021,12 @@ void clipwright_controller_WX::export_finished_and_timecode_done()
     if (!export_list_.empty()) {
         const ExportJob job = export_list_.front();
         finishBlock = job.finishBlock;
-        if (pop_export(job.movie_path.value_or("")))
+        if (pop_export(job.movie_path.value_or(""))) {
             recordExportedPart(job);
+            // The hint export is the last job of its export.
+            if (job.hint)
+                list_->finished_all_exports(job.export_id);
+        }
     }
     retry_export_count_ = 0;
     export_task_.reset();

@@ -223,6 +223,11 @@ public:
     // Puts every sound track of source, each at its offset, into one new sound track of target;
     // noErr or the error.
     static OSErr copy_sound_from_movie_to_movie(Movie source, Movie target);
+    // When the export's options hold hint settings: the options ask for a hint export with them,
+    // the flattened movie moves to a temporary file (removed when the export is over) and a hint
+    // export from there back to the package movie takes the flatten job's place. True when that
+    // export was queued; false leaves the flattened movie in place.
+    bool add_hint_track(const ExportJob& job);
     // Makes the flattened movie the single part of a new movie folder beside it, under a reference
     // movie written whole at its own path; that path, or none (logged) on failure.
     static std::optional<std::string> makeMoviePartWithReferenceFromFlattenedMovie(const std::string& flattened);

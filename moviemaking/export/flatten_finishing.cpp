@@ -7,6 +7,7 @@
 #include "core/capture_package.h"
 #include "export_list.h"
 #include "export_options.h"
+#include "movie_file_export.h"
 #include "movie/qtmovie_tracks.h"
 #include "package_members.h"
 #include "qtmovie_export.h"
@@ -16,7 +17,10 @@
 #include "platform/cf/number.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
+#include "platform/saving/replacement_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -112,6 +116,8 @@ void clipwright_controller_WX::flatten_finished()
         if (error)
             finishingLog("flatten_finished: Problems deleting folder %s", error.message());
         copy_sound_track(job);
+        if (add_hint_track(job))
+            return;
         const auto part = makeMoviePartWithReferenceFromFlattenedMovie(*job.flatline);
         const auto original = job.orig_timeline_path ? findRefMovieInTimelinePackage(*job.orig_timeline_path) : std::nullopt;
         std::string reason = "no movie";
@@ -163,6 +169,32 @@ bool clipwright_controller_WX::copy_sound_track(const ExportJob& job)
     writeWithSourceSound(*target.get(), *source.get(), flattened);
     KQRemoveTemporaryExportPath(held);
     return false;
+}
+
+bool clipwright_controller_WX::add_hint_track(const ExportJob& job)
+{
+    const auto optionsPath = list_->get_compression_options_path_with_export_id(job.export_id);
+    auto options = optionsPath ? readExportOptionsFile(*optionsPath) : std::nullopt;
+    if (!options || !options->hint_settings || !job.flatline)
+        return false;
+    options->movie_settings = options->hint_settings;
+    options->manufacturer_type = static_cast<UInt32>(kHintExporterManufacturer);
+    if (!writeExportOptionsFile(*options, *optionsPath)) {
+        finishingLog("add_hint_track: Unable to write the options %s", *optionsPath);
+        return false;
+    }
+    // Not the job's held name of the package movie: that goes with the flatten job.
+    const std::string held = KQNewTemporaryExportPath("hinted.mov");
+    if (held.empty() || !platform::saving::moveFileReplacing(*job.flatline, held)) {
+        finishingLog("add_hint_track: Unable to move timeline movie %s to temp file %s. Error: %s", *job.flatline, held,
+                     std::strerror(errno));
+        return false;
+    }
+    EXPORT__When_Over(list_, job.export_id, [held](const ExportListRow&) { KQRemoveTemporaryExportPath(held); });
+    export_task_.reset();
+    removeJob(job.serial);
+    export_hint_movie_to_path_export_id(held, *job.flatline, job.export_id);
+    return true;
 }
 
 OSErr clipwright_controller_WX::copy_sound_from_movie_to_movie(Movie source, Movie target)

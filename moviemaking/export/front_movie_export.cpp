@@ -2,6 +2,7 @@
 
 #include "export_controller.h"
 #include "export_list.h"
+#include "disk_space_view.h"
 #include "fast_export_view.h"
 #include "movie_file_export.h"
 #include "session_movie_export.h"
@@ -108,6 +109,8 @@ std::string askForFile(KQExportFastViewController& view)
     request.proposedName = view.updateExtension(translated(CFSTR("converted"), CFSTR("file name")) + ".mov");
     request.requiredExtension = view.moviePackage() ? CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension()) : "mov";
     platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
+    SAVE_disk_space_WX diskSpace;
+    diskSpace.addedToOpenSavePanel(request);
     for (;;) {
         request.accessory = view.accessory();
         const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);

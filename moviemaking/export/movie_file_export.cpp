@@ -183,6 +183,7 @@ ExportChoice askExport(const FrontMovie& front, bool formats)
     if (formats)
         request.accessory = view.accessory();
     platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
+    view.addedToOpenSavePanel(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())

@@ -513,6 +513,7 @@ CFURLRef SAVE_VIEW__run(const KQSaveDialogue& dialogue, Save_View_WX& view)
     request.directory = dialogue.folder;
     request.requiredExtension = dialogue.type;
     request.accessory = view.accessory();
+    view.addedToOpenSavePanel(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed || answer.path.empty())
         return nullptr;

@@ -9,6 +9,7 @@
 // "hint_settings", "AVF", and for entries of the resource file "isAudio" and "codec_path".
 #pragma once
 
+#include "moviemaking/export/disk_space_view.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
@@ -47,6 +48,10 @@ public:
     // The controls the view adds to its panel, and the values taken back from an answer.
     virtual platform::AccessoryView accessory() { return {}; }
     virtual void take_answer(const platform::AccessoryView& answered) {}
+    // Shows the free space of the panel's folder below its files (the disk-space view).
+    void addedToOpenSavePanel(platform::SavePanelRequest& panel) { disk_space.addedToOpenSavePanel(panel); }
+
+    SAVE_disk_space_WX disk_space;
 };
 
 class Save_View_Export_WX : public Save_View_WX {

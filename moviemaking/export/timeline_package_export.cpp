@@ -193,6 +193,7 @@ bool clipwright_controller_WX::export_timeline(const std::string& package)
     request.proposedName = proposedTarget(package, request.directory);
     request.requiredExtension = CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension());
     request.accessory = view.accessory();
+    view.addedToOpenSavePanel(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())

@@ -425,9 +425,11 @@ public:
     // The window's title; empty without a window.
     std::string Window_Title() const;
 
-private:
+protected:
     // The clip to relink, with the console lines of the checks; null with result 0 or -1.
     INSTANCE_class_Movie_Organiser* Relink_Target(SInt32 row, SInt32 clip, SInt32& result) const;
+
+private:
     // The places where a moved movie of the stored address is tried, in order; the status of
     // the last one tried.
     SInt32 Find_Moved_Movie(CFStringRef stored, FSRef* found, SInt32 noSearch);

@@ -624,12 +624,20 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
     c_pressed_instance = clip;
     c_pressed_row = row;
     if (control) {
-        selectClipAlone(row, clip);
-        Draw_Content_();
-        if (modifiers & shiftKey)
+        if (modifiers & shiftKey) {
+            selectClipAlone(row, clip);
+            Draw_Content_();
             PopUp_Menu_Set_PlayBack_Speed_value_for_Instance__1002(row, clip);
-        else
+        } else if (modifiers & optionKey) {
+            // The clip joins the selection, which the relink menu can act on as a whole.
+            Set_Instance_Selection(row, clip, 1);
+            Draw_Content_();
+            RELINK__Do_Popup_Menu(row, clip);
+        } else {
+            selectClipAlone(row, clip);
+            Draw_Content_();
             Do_Custom_PopUpMenu_In_Instance(row, clip);
+        }
         return 1;
     }
     if (!command) {

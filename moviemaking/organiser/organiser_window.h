@@ -188,6 +188,10 @@ public:
     // Marks the label items from item `first` on by the clip's visible labels of their text. 0; -1
     // for a first item out of range.
     SInt32 Mark_Existing_Labels_In_Custom_Popup_Menu(SInt32 row, SInt32 clip, POPUP_MENU_class__& menu, SInt32 first);
+    // The relink menu of a clip (organiser_relink_menu.cpp): where its movie is, and pointing the
+    // clips of its movie URL, this clip or the selected clips at the front timeline's movie. 0; 0
+    // without a row, clip or front timeline to act on; -1 for a clip below 1.
+    SInt32 RELINK__Do_Popup_Menu(SInt32 row, SInt32 clip);
     // Brings every open instance sequencer in line with its row and redraws it.
     void synchronizeLinkedInstanceSequencer() override;
     // ---- Dragging clips (organiser_drag.cpp) ----

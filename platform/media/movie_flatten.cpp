@@ -1063,7 +1063,13 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
     saving::ReplacementFile file(path);
     if (!file.valid())
         return writeFailure(AVERROR(errno));
-    if (int opened = 0; !openFormatOutput(output.get(), file.path(), &opened))
+    AVDictionary* muxerOptions = nullptr;
+    if (settings && settings->hintTracks)
+        ffmpeg().av_dict_set(&muxerOptions, "movflags", "rtphint", 0);
+    int opened = 0;
+    const bool open = openFormatOutput(output.get(), file.path(), &opened, &muxerOptions);
+    ffmpeg().av_dict_free(&muxerOptions);
+    if (!open)
         return writeFailure(opened);
     double seconds = static_cast<double>(movieDuration(*movie)) / movie->timeScale;
     if (OSErr copied = copyPackets(tracks, output.get(), seconds, progress); copied != noErr)

@@ -81,6 +81,9 @@ struct ExportSettings {
     // Every enabled sound track mixed into one sound stream of the whole movie (48 kHz stereo,
     // encoded as soundCodec asks: PCM, else AAC) instead of a stream per track.
     bool mixSound = false;
+    // A streaming hint track (RTP) written beside each track that can be streamed; QuickTime and
+    // MPEG-4 containers only.
+    bool hintTracks = false;
 };
 
 // Told the fraction written (0 to 1) now and then; answering false cancels the flattening.

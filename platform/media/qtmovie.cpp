@@ -285,6 +285,10 @@ OSErr exportSettingsOf(CFDictionaryRef attributes, platform::media::ExportSettin
         return platform::media::invalidExportSettingsErr;
     *settings = platform::media::EncoderSettingsOf(*chosen);
     settings->container = container;
+    SInt64 manufacturer = 0;
+    auto maker = static_cast<CFNumberRef>(CFDictionaryGetValue(attributes, QTMovieExportManufacturer));
+    if (maker && CFGetTypeID(maker) == CFNumberGetTypeID() && CFNumberGetValue(maker, kCFNumberSInt64Type, &manufacturer))
+        settings->hintTracks = manufacturer == kHintExporterManufacturer;
     return noErr;
 }
 

@@ -61,8 +61,10 @@ class QTMovie;
 extern const CFStringRef QTMovieFlatten;
 // Writing attributes of an export: QTMovieExport kCFBooleanTrue, QTMovieExportType the export's
 // four-character code as a number ('MooV' QuickTime; 'M4VH', 'M4V ', 'M4VP', 'iphE', 'AVF ' MPEG-4;
-// '3gpp' 3GPP), QTMovieExportManufacturer a number (0: any), QTMovieExportSettings data (the
-// exporter's settings as atoms, export_settings.h; absent or empty: the defaults).
+// '3gpp' 3GPP), QTMovieExportManufacturer a number (0: any; kHintExporterManufacturer: the movie
+// gets streaming hint tracks), QTMovieExportSettings data (the exporter's settings as atoms,
+// export_settings.h; absent or empty: the defaults).
+inline constexpr SInt64 kHintExporterManufacturer = 0x68696E74;   // 'hint'
 extern const CFStringRef QTMovieExport;
 extern const CFStringRef QTMovieExportType;
 extern const CFStringRef QTMovieExportManufacturer;

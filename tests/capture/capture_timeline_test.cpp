@@ -13,6 +13,7 @@
 #include "core/file_paths.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "core/file_support.h"
@@ -629,6 +630,60 @@ TEST_F(CaptureTimelineTest, TheTerminationMakesTheAppenderWhoseTimerEndsOnceNoPa
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // resize
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // show the timeline
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 0);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// Every part addition is told to the other copies, from its start to its end; a part that arrives
+// once the capture has completed goes to the timeline's appender, whose timer puts it at the end of
+// the movie, told the same way.
+TEST_F(CaptureTimelineTest, PartsAddedDuringAndAfterTheCaptureAreToldToOtherCopies)
+{
+    std::vector<std::string> told;
+    auto* centre = NSDistributedNotificationCenter::defaultCenter();
+    const auto token = centre->addObserver(CFSTR("NOTIFICATION_DISTRIBUTED__Generic_message_YL"), [&](const NSNotification& notice) {
+        told.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("message_key")))));
+    });
+    const std::vector<std::string> onePart{"<CAPTURE_HD>update_movie_part__START", "<CAPTURE_HD>update_movie_part__END"};
+    const fs::path package = folder_ / "Match.WQpkg";
+    const FSRef reference = packageWithParts(package, 2);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, reference, package, 1), 1);
+    ASSERT_EQ(addPart(window, reference, package, 2), 1);
+    EXPECT_TRUE(testsupport::runUntil([&] { return told.size() >= 4; }, 5));
+    std::vector<std::string> twoParts = onePart;
+    twoParts.insert(twoParts.end(), onePart.begin(), onePart.end());
+    EXPECT_EQ(told, twoParts);
+    Time_Line__* timeline = Class_TiLi(window);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_NEAR(timeline->movie_duration, 2.0, 0.001);
+
+    CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+    KQCaptureHD5* appender = KQCaptureHD5::get_KQCaptureHD5_for_timeline(window);
+    ASSERT_NE(appender, nullptr);
+    EXPECT_NEAR(timeline->movie_duration, 2.0, 0.001);
+    ASSERT_TRUE(WriteTestPatternMovie(partPath(package, 3).string(), TestPattern{}));   // the late part
+    told.clear();
+    ASSERT_EQ(addPart(window, reference, package, 3), 1);
+    EXPECT_EQ(appender->get_index_of_next_movie_part_in_array_to_be_added(), 0) << "queued for the timer";
+    EXPECT_TRUE(testsupport::runUntil([&] { return !appender->are_there_any_movie_parts_still_to_be_added(); }, 5));
+    EXPECT_NEAR(timeline->movie_duration, 3.0, 0.001);
+    const QTMovie* movie = timeline->Get_Source_Movie_Class()->qt_movie.get();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_NEAR(double(movie->duration().timeValue) / movie->duration().timeScale, 3.0, 0.001);
+    EXPECT_TRUE(testsupport::runUntil([&] { return told.size() >= 2; }, 5));
+    EXPECT_EQ(told, onePart);
+
+    // A record whose file has gone stays not added, and nothing is told.
+    told.clear();
+    const CFRef<CFURLRef> gone = CFRef<CFURLRef>::adopt(
+        CFURLCreateWithFileSystemPath(nullptr, CFSTR("/nonexistent/part 9.mov"), kCFURLPOSIXPathStyle, false));
+    ASSERT_EQ(KQCaptureHD5::add_movie_part_for_timeline(window, gone.get(), QTTime{0, 600, 0}), 0);
+    EXPECT_EQ(appender->APPEND_this_movie_file_TO_TIMELINE(*appender->part(1)), -1);
+    EXPECT_TRUE(appender->are_there_any_movie_parts_still_to_be_added());
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(told.empty());
+    centre->removeObserver(token);
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 

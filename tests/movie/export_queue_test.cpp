@@ -840,7 +840,6 @@ TEST_F(ExportQueueTest, AFlattenedPackageKeepsOnePartUnderAReferenceMovie)
     }
 }
 
-
 // The length of the movie at path in seconds; 0 when it does not open.
 double movieSeconds(const std::string& path)
 {
@@ -865,6 +864,57 @@ bool writeFlattened(const std::string& source, const std::string& destination)
         CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     return movie->writeToFile_withAttributes(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(destination)).get(),
                                              flatten.get());
+}
+
+// Options with hint settings: once flattened, the movie is exported once more, with the hint
+// settings and the hint exporter, from a temporary file back to the package movie; that export
+// closes the row, and the package keeps no movie folder.
+TEST_F(ExportQueueTest, AFlattenedPackageWithHintSettingsIsExportedOnceMoreForItsHintTrack)
+{
+    namespace members = package_members;
+    const std::string original = file("P hinted.WQpkg"), package = file("N hinted.WQpkg");
+    fs::create_directories(members::movieFolder(package));
+    fs::create_directories(original);
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(members::packageMovie(original), {32, 32, 10, 10}));
+    std::ofstream(members::packageMovie(package)) << "N's reference movie";
+    ExportOptions options{.movie_type = 0x4D6F6F56, .movie_extension = "mov", .clipwright_path = "", .flatten_export = true,
+                          .audio_offset = 0, .transfer_sound_tracks = false};
+    options.movie_settings = std::vector<UInt8>{7};
+    options.hint_settings = std::vector<UInt8>{1, 2, 3};
+    const std::string optionsPath = file("options hinted.plist");
+    ASSERT_TRUE(writeExportOptionsFile(options, optionsPath));
+    const UInt32 id = list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        package, original, optionsPath, true, true);
+    ASSERT_TRUE(queue().flatten_with_export_id_timeline_package_orig_timeline(id, package, original));
+    queue().do_export();
+    const std::string flattened = members::packageMovie(package);
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(flattened, {32, 32, 10, 10}));
+    endHelper(0);
+
+    ASSERT_EQ(launches.size(), 2u);
+    ASSERT_EQ(queue().export_list().size(), 1u);
+    const ExportJob hint = queue().export_list().front();
+    EXPECT_TRUE(hint.hint);
+    EXPECT_EQ(hint.export_path, flattened);
+    ASSERT_TRUE(hint.movie_path);
+    EXPECT_EQ(launches[1].arguments, (std::vector<std::string>{*hint.movie_path, flattened, optionsPath}));
+    EXPECT_FALSE(fs::exists(flattened)) << "the flattened movie waits in the temporary file";
+    EXPECT_NEAR(movieSeconds(*hint.movie_path), 1.0, 0.05);
+    const auto rewritten = readExportOptionsFile(optionsPath);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->movie_settings, options.hint_settings);
+    EXPECT_EQ(rewritten->manufacturer_type, 0x68696E74u);
+    EXPECT_FALSE(fs::exists(members::movieFolder(package)));
+    EXPECT_NE(rowText(id), "Export completed");
+
+    // The hint export's work.
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(flattened, {32, 32, 10, 10}));
+    endHelper(0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return queue().export_list().empty(); }, 5.0));
+    EXPECT_EQ(rowText(id), "Export completed");
+    EXPECT_NEAR(movieSeconds(flattened), 1.0, 0.05);
+    EXPECT_FALSE(fs::exists(members::movieFolder(package)));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !fs::exists(*hint.movie_path); }, 5.0)) << "the temporary file goes";
 }
 
 // Flattening a package keeps its movie whole in its place: killed at any step, from the start of the

@@ -453,6 +453,104 @@ TEST_F(OrganiserMenuTest, SpeedAndPictureTimeMenusSetTheChosenValueAndDismissing
     EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->c_pic_duration, 1.5);
 }
 
+// A shown menu item: its title ("--" for a separator) and whether it can be chosen.
+struct RelinkItem {
+    std::string title;
+    bool enabled;
+    bool operator==(const RelinkItem&) const = default;
+    friend void PrintTo(const RelinkItem& item, std::ostream* out) { *out << '"' << item.title << "\" " << item.enabled; }
+};
+
+// Control and Option on a clip open its relink menu: where the clip's movie is, and the three ways
+// of pointing clips at the movie of the front timeline, which can be chosen only while a timeline
+// with its movie window is in front.
+TEST_F(OrganiserMenuTest, TheRelinkMenuPointsClipsAtTheFrontTimelinesMovie)
+{
+    addRow({{0, 1}, {1, 2}});
+    for (SInt32 clip : {1, 2})
+        organiser_->Get_Instance(3, clip)->c_instance_movie__URL_path_cf = CFRef<CFMutableStringRef>::adopt(
+            CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///films/gone%20match.mov")));
+    organiser_->Calculate_maximum_time_for_all_instances_in_a_row();
+    organiser_->Update_Window();
+    const auto urls = [&] {
+        std::vector<std::string> found;
+        for (SInt32 row = 1; row <= organiser_->Nu_Rows(); ++row)
+            for (const auto& clip : organiser_->Get_Row(row)->c_Instances_index)
+                found.push_back(std::filesystem::path(CFStringToUTF8(clip->c_instance_movie__URL_path_cf.get())).filename().string());
+        return found;
+    };
+    std::vector<RelinkItem> shown;
+    std::string pick;   // the item chosen: the first whose title starts so
+    platform::setContextMenuPresenter([&](NSMenu* menu) {
+        shown.clear();
+        NSMenuItem* chosen = nullptr;
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            NSMenuItem* item = menu->itemAtIndex(i);
+            const std::string title = item->isSeparatorItem() ? "--" : CFStringToUTF8(item->title());
+            shown.push_back({title, item->isEnabled()});
+            if (!chosen && !pick.empty() && item->isEnabled() && title.rfind(pick, 0) == 0)
+                chosen = item;
+        }
+        if (chosen)
+            chosen->performAction();
+    });
+    const std::string match = "file://" + (folder_ / "match.mov").string();
+
+    // Without a timeline in front only the first item can be chosen; it selects the clip alone.
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    pick = "Current link";
+    click(clipRect(1, 2), controlKey | optionKey);
+    EXPECT_EQ(shown, (std::vector<RelinkItem>{{"Current link:   " + match, true},
+                                        {"Relink all instances with link'" + match + "' to", false},
+                                        {"--", true},
+                                        {"Relink this instance to", false},
+                                        {"Relink all selected instances to", false}}));
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{12}));
+
+    Time_Line__ timeline;
+    const Rect bounds{50, 900, 250, 1200};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Final.TLcodes"));
+    const Rect movieBounds{300, 900, 400, 1200};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &movieBounds, &timeline.source_movie_window);
+    timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/final.mov"));
+
+    // A moved movie is named by the clip's old URL, escapes decoded; the timeline's title ends the items.
+    pick = "";
+    click(clipRect(3, 1), controlKey | optionKey);
+    ASSERT_EQ(shown.size(), 5U);
+    EXPECT_EQ(shown[0], (RelinkItem{"Could not find:   file:///films/gone match.mov", false}));
+    EXPECT_EQ(shown[1], (RelinkItem{"Relink all instances with link'file:///films/gone match.mov' to:  'Final.TLcodes'", true}));
+    EXPECT_EQ(shown[3], (RelinkItem{"Relink this instance to:  'Final.TLcodes'", true}));
+    EXPECT_EQ(urls(), (std::vector<std::string>{"match.mov", "match.mov", "match.mov", "gone%20match.mov", "gone%20match.mov"}))
+        << "dismissed: nothing changes";
+
+    organiser_->c_needs_saving = 0;
+    pick = "Relink this instance";
+    click(clipRect(1, 1), controlKey | optionKey);
+    EXPECT_EQ(urls(), (std::vector<std::string>{"final.mov", "match.mov", "match.mov", "gone%20match.mov", "gone%20match.mov"}));
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11}));
+    EXPECT_TRUE(organiser_->c_needs_saving);
+
+    pick = "Relink all instances with link";
+    click(clipRect(3, 2), controlKey | optionKey);
+    EXPECT_EQ(urls(), (std::vector<std::string>{"final.mov", "match.mov", "match.mov", "final.mov", "final.mov"}));
+
+    // The clicked clip joins the selection, and the selection follows the timeline's movie.
+    organiser_->Get_Instance(3, 1)->c_instance_movie__URL_path_cf =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("/films/other.mov")));
+    organiser_->Deselect_All_Instances();
+    organiser_->Set_Instance_Selection(2, 1, 1);
+    pick = "Relink all selected instances";
+    click(clipRect(1, 2), controlKey | optionKey);
+    EXPECT_EQ(urls(), (std::vector<std::string>{"final.mov", "final.mov", "final.mov", "other.mov", "final.mov"}));
+
+    DisposeWindow(timeline.source_movie_window);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    DisposeWindow(timeline.window_ref);
+}
+
 TEST_F(OrganiserMenuTest, EditRowOpensTheRowNamePanelOnThatRow)
 {
     Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(0);

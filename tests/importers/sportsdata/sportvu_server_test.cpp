@@ -3,6 +3,8 @@
 #include "importers/sportsdata/sportvu_server.h"
 
 #include "core/url_request_forms.h"
+#include "importers/sportsdata/sportvu_sign_in_window.h"
+#include "platform/appkit/user_defaults.h"
 #include "support/environment.h"
 #include "support/loopback_http_server.h"
 
@@ -208,4 +210,118 @@ TEST_F(SportVUServerTest, TransfersReportProgressAndFinishOnce)
             EXPECT_NE(std::find(progress.begin(), progress.end(), -1.0), progress.end()) << c.name;
         }
     }
+}
+
+namespace {
+
+// Forgets both servers' address settings, before and after a test.
+class SportVUServerAddressTest : public ::testing::Test {
+protected:
+    SportVUServerAddressTest() { forget(); }
+    ~SportVUServerAddressTest() override
+    {
+        forget();
+        testsupport::scriptedPrompts().reset();
+    }
+    static void forget()
+    {
+        for (const char* key : {KQSportVUXMLServer::kFirstServerKey, KQSportVUXMLServer::kSecondServerKey})
+            NSUserDefaults::standardUserDefaults()->removeObjectForKey(
+                CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key)).get());
+    }
+    static platform::AccessoryView typed(const std::string& address)
+    {
+        platform::AccessoryControl field;
+        field.kind = platform::AccessoryControl::Kind::textField;
+        field.text = address;
+        return {field};
+    }
+};
+
+}  // namespace
+
+TEST_F(SportVUServerAddressTest, OnlyHttpAddressesWithAHostAreServerAddresses)
+{
+    struct Case {
+        const char* url;
+        bool accepted;
+    } const cases[] = {
+        {"http://127.0.0.1:8080/", true},
+        {"https://data.example/api", true},
+        {"http://[::1]:9/", true},
+        {"ftp://127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"http://", false},
+        {"http:///path", false},
+        {"http://:80/", false},
+        {"http://coach:secret@127.0.0.1/", false},   // credentials belong to the sign-in form
+        {"http://127.0.0.1/a b", false},
+        {"127.0.0.1:8080", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KQSportVUXMLServer::isServerAddress(c.url), c.accepted) << c.url;
+}
+
+// The address is a setting of its own per server; the shared client follows it and is kept while it
+// stays; a stored value that is no server address counts as none.
+TEST_F(SportVUServerAddressTest, TheSharedClientsFollowTheAnalystsAddressSettings)
+{
+    EXPECT_EQ(KQSportVUXMLServer::serverAddress(KQSportVUXMLServer::kFirstServerKey), "");
+    EXPECT_EQ(KQSportVUXMLServer::defaultSportVUXMLServer(), nullptr);
+    EXPECT_FALSE(KQSportVUXMLServer::setServerAddress(KQSportVUXMLServer::kFirstServerKey, "ftp://127.0.0.1/"));
+    EXPECT_EQ(KQSportVUXMLServer::defaultSportVUXMLServer(), nullptr);
+
+    ASSERT_TRUE(KQSportVUXMLServer::setServerAddress(KQSportVUXMLServer::kFirstServerKey, "http://127.0.0.1:9/api"));
+    const auto first = KQSportVUXMLServer::defaultSportVUXMLServer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->serverRootURL(), "http://127.0.0.1:9/api/");
+    EXPECT_EQ(KQSportVUXMLServer::defaultSportVUXMLServer(), first);
+    EXPECT_EQ(KQSportVUXMLServer::defaultSportVU2XMLServer(), nullptr) << "each server has its own address";
+
+    ASSERT_TRUE(KQSportVUXMLServer::setServerAddress(KQSportVUXMLServer::kFirstServerKey, "http://127.0.0.2:9/"));
+    const auto moved = KQSportVUXMLServer::defaultSportVUXMLServer();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved->serverRootURL(), "http://127.0.0.2:9/");
+
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(CFSTR("javascript:alert(1)"), CFSTR("KQSportVUXMLServerURL"));
+    EXPECT_EQ(KQSportVUXMLServer::serverAddress(KQSportVUXMLServer::kFirstServerKey), "");
+    EXPECT_EQ(KQSportVUXMLServer::defaultSportVUXMLServer(), nullptr);
+}
+
+// From a fresh start the window asks for the address: a wrong one is refused with a message and
+// asked for again; Cancel leaves no address; asked again, the field shows the address in use.
+TEST_F(SportVUServerAddressTest, TheAnalystEntersTheAddressWhenNoneIsSet)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueAnswer(1);   // Cancel
+    EXPECT_FALSE(KQSportVUSignInWindowController::serverAddressReady(KQSportVUXMLServer::kSecondServerKey,
+                                                                      CFSTR("SportVU Service"), false));
+    EXPECT_EQ(KQSportVUXMLServer::serverAddress(KQSportVUXMLServer::kSecondServerKey), "");
+
+    prompts.reset();
+    prompts.queueAnswer(0);
+    prompts.queueAccessoryValues(typed("127.0.0.1:8080"));
+    prompts.queueAnswer(0);   // the refusal
+    prompts.queueAnswer(0);
+    prompts.queueAccessoryValues(typed("http://127.0.0.1:8080/"));
+    EXPECT_TRUE(KQSportVUSignInWindowController::serverAddressReady(KQSportVUXMLServer::kSecondServerKey,
+                                                                     CFSTR("SportVU Service"), false));
+    ASSERT_EQ(prompts.shown().size(), 3u);
+    EXPECT_NE(prompts.shown()[1].alert.messageText.find("127.0.0.1:8080"), std::string::npos);
+    EXPECT_EQ(prompts.shown()[2].alert.accessory.front().text, "127.0.0.1:8080") << "the typed text stays to mend";
+    EXPECT_EQ(KQSportVUXMLServer::serverAddress(KQSportVUXMLServer::kSecondServerKey), "http://127.0.0.1:8080/");
+    ASSERT_NE(KQSportVUXMLServer::defaultSportVU2XMLServer(), nullptr);
+
+    prompts.reset();
+    EXPECT_TRUE(KQSportVUSignInWindowController::serverAddressReady(KQSportVUXMLServer::kSecondServerKey,
+                                                                     CFSTR("SportVU Service"), false));
+    EXPECT_TRUE(prompts.shown().empty()) << "set: not asked";
+    prompts.queueAnswer(1);
+    EXPECT_TRUE(KQSportVUSignInWindowController::serverAddressReady(KQSportVUXMLServer::kSecondServerKey,
+                                                                     CFSTR("SportVU Service"), true));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.accessory.front().text, "http://127.0.0.1:8080/");
 }

@@ -248,6 +248,27 @@ TEST_F(ExportEngineTest, CutsOnKeyFramesAreCopiedWithoutEncoding)
     EXPECT_EQ(frameNumbers(folder_ / "export.mov"), range(25, 49) + range(75, 99));
 }
 
+// Asked for, a streaming hint track follows each streamed track; the pictures and sound stay copied.
+TEST_F(ExportEngineTest, HintTracksAreWrittenOnlyWhenAskedFor)
+{
+    fs::path path = source("clip.mov");
+    MovieHolder clip = open(path);
+    MovieHolder movie = cutsOf(clip.get(), {{0, 1200}});
+    const auto hints = [](const FileContents& contents) {
+        return std::count_if(contents.streams.begin(), contents.streams.end(),
+                             [](const FileContents::Stream& stream) { return stream.type == AVMEDIA_TYPE_DATA; });
+    };
+    EXPECT_EQ(hints(readBack(exported(movie.get()))), 0);
+    ExportSettings settings;
+    settings.hintTracks = true;
+    const FileContents hinted = readBack(exported(movie.get(), settings));
+    EXPECT_EQ(hints(hinted), 2);
+    const FileContents original = readBack(path);
+    ASSERT_TRUE(hinted.ofType(AVMEDIA_TYPE_VIDEO) && hinted.ofType(AVMEDIA_TYPE_AUDIO));
+    EXPECT_EQ(hinted.ofType(AVMEDIA_TYPE_VIDEO)->payloads.size(), 50u);
+    EXPECT_EQ(copiedCount(hinted.ofType(AVMEDIA_TYPE_VIDEO)->payloads, original.ofType(AVMEDIA_TYPE_VIDEO)->payloads), 50);
+}
+
 TEST_F(ExportEngineTest, ACutBetweenKeyFramesEncodesOnlyUpToTheNextKeyFrame)
 {
     struct Case {
