@@ -1,15 +1,16 @@
 // Playing 30 s of H.264 (720p at 25 frames a second, 1080p at 60, each with AAC sound) through the
-// movie engine and a movie view in an offscreen window, in real time on the system clock (after a
-// lead-in of 4 s that fills the engine's frame pools and cache, which is not measured), against a
-// bare loop in the same run: libavformat/libavcodec decoding the same frames with as many decoder
-// threads, one QImage conversion (libswscale to RGB32) per frame and its paint in a bare window. Both measure the CPU time of
-// the whole process (every thread) and report it per frame shown (cpu_ms_per_frame,
-// bare_cpu_ms_per_frame, ratio: goal at most 1.3), and that of decoding (decode_ms_per_frame,
-// bare_decode_ms_per_frame, decode_ratio), with the frames shown, the paints of the view and the
-// frames the player skipped (frames_dropped). The movies are written at the start of
-// the run and removed at its end, unless QUILL_BENCH_MOVIE_720P25 and QUILL_BENCH_MOVIE_1080P60 name
-// movies of those shapes to play instead. Without a sound device (as in CI) the player decodes no
-// sound.
+// movie engine and a movie view in a window, in real time on the system clock (after a lead-in of
+// 4 s that fills the engine's frame pools and cache, which is not measured), against a bare loop in
+// the same run: libavformat/libavcodec decoding the same frames with as many decoder threads, each
+// converted by libswscale straight into a bare window's backing store (RGB32) and presented. On the
+// X display that DISPLAY names both put every picture on the screen (on_screen 1); without one they
+// run offscreen, where nothing is presented. Both measure the CPU time of the whole process (every
+// thread) and report it per frame shown (cpu_ms_per_frame, bare_cpu_ms_per_frame, ratio), and that
+// of decoding (decode_ms_per_frame, bare_decode_ms_per_frame, decode_ratio), with the frames shown,
+// the paints of the view and the frames the player skipped (frames_dropped). The movies are written
+// at the start of the run and removed at its end, unless QUILL_BENCH_MOVIE_720P25 and
+// QUILL_BENCH_MOVIE_1080P60 name movies of those shapes to play instead. Without a sound device (as
+// in CI) the player decodes no sound.
 #include "platform/media/test_pattern_writer.h"
 
 #include "movie_view_play.h"
@@ -94,7 +95,7 @@ BENCHMARK(BM_Play1080p60ThroughTheView)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    runBenchmarksOffscreen<QApplication>(argc, argv);
+    runBenchmarksOnScreen<QApplication>(argc, argv);
     std::error_code ignored;
     std::filesystem::remove_all(folder(), ignored);
     return 0;

@@ -1,9 +1,11 @@
-// Playing a movie file through the movie engine and a movie view in an offscreen window, and the
-// bare libavformat/libavcodec loop it is measured against: decoding a video stream with as many
-// decoder threads, one QImage conversion (libswscale to RGB32 at the size shown) per frame and its
-// paint in a bare window of that size. Both are measured as CPU time of the whole process per
-// frame, and split into decoding, converting and (for the engine) the main thread's work.
-// Conversions and the bare loop's paints are timed on their threads' clocks: the engine's
+// Playing a movie file through the movie engine and a movie view in a window, and the bare
+// libavformat/libavcodec loop it is measured against: decoding a video stream with as many decoder
+// threads, converting each frame with libswscale straight into a bare window's backing store (RGB32
+// at the size shown) and presenting it, as a bare X video output converts into the shared memory
+// that the X server reads and puts it on the window. On an X display both present every picture;
+// offscreen neither reaches a screen (on_screen 0). Both are measured as CPU time of the whole
+// process per frame, and split into decoding, converting and (for the engine) the main thread's
+// work. Conversions and the bare loop's presenting are timed on their threads' clocks: the engine's
 // conversions off the main thread (RGBFrameConverter) and the bare loop's. Decoding is all the CPU
 // time but those and the engine's main thread (which paints, and converts the pictures that the
 // converter did not): libavcodec decodes on threads of its own, which a thread clock around the
@@ -31,17 +33,20 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -59,29 +64,39 @@ struct BareDecode {
     double paintSeconds = 0;
 };
 
-// A bare window's picture: the last frame given, painted at once into the window's backing store.
-class BareScreen : public QWidget {
+// A bare window of a size, presenting the pictures written into its backing store.
+class BareScreen {
 public:
-    void show(const QImage& frame)
+    explicit BareScreen(QSize size) : store_(&window_)
     {
-        if (!isVisible()) {
-            resize(frame.size());
-            QWidget::show();
-        }
-        frame_ = frame;
-        repaint();
+        window_.setSurfaceType(QSurface::RasterSurface);
+        window_.resize(size);
+        window_.show();
+        store_.resize(size);
+    }
+    // The backing store's image for the next picture, of the window's size (null when the store
+    // paints on no image); present shows what was written into it.
+    QImage* begin()
+    {
+        store_.beginPaint(QRegion(QRect(QPoint(0, 0), store_.size())));
+        QPaintDevice* device = store_.paintDevice();
+        return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    }
+    void present()
+    {
+        store_.endPaint();
+        store_.flush(QRegion(QRect(QPoint(0, 0), store_.size())));
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), frame_); }
-
 private:
-    QImage frame_;
+    QWindow window_;
+    QBackingStore store_;
 };
 
 // Decodes the first frames of a video stream of the file (the best one, or the one of that number
-// among the video streams), converts each into a new RGB32 QImage of the size shown (the frame's
-// when empty) and paints it in a window of that size, adding to the totals.
+// among the video streams), converts each straight into the backing store of a window of the size
+// shown (the frame's when empty) and presents it, adding to the totals. The sizes are whole blocks
+// of libswscale's pixels (multiples of 16 wide), which it writes without passing a row's end.
 inline void bareDecodeVideo(const std::string& path, int videoStream, long wanted, BareDecode& totals, QSize shown = {})
 {
     const double started = ownCpuSeconds();
@@ -103,24 +118,25 @@ inline void bareDecodeVideo(const std::string& path, int videoStream, long wante
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     SwsContext* scaler = nullptr;
-    BareScreen screen;
+    std::unique_ptr<BareScreen> screen;
     long frames = 0;
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) >= 0) {
+            const QSize size = shown.isEmpty() ? QSize(frame->width, frame->height) : shown;
+            if (!screen)
+                screen = std::make_unique<BareScreen>(size);
             const double converting = threadCpuSeconds();
-            {
-                const QSize size = shown.isEmpty() ? QSize(frame->width, frame->height) : shown;
+            if (QImage* image = screen->begin()) {
                 scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                               size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-                QImage image(size, QImage::Format_RGB32);
-                uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-                int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+                uint8_t* destination[4] = {image->bits(), nullptr, nullptr, nullptr};
+                int destinationStride[4] = {static_cast<int>(image->bytesPerLine()), 0, 0, 0};
                 sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
-                const double painting = threadCpuSeconds();
-                totals.convertSeconds += painting - converting;
-                screen.show(image);
-                totals.paintSeconds += threadCpuSeconds() - painting;
             }
+            const double presenting = threadCpuSeconds();
+            totals.convertSeconds += presenting - converting;
+            screen->present();
+            totals.paintSeconds += threadCpuSeconds() - presenting;
             ++frames;
             av_frame_unref(frame);
         }
@@ -290,4 +306,5 @@ inline void reportPlayThroughView(benchmark::State& state, const std::string& pa
     state.counters["paints"] = static_cast<double>(paints) / iterations;
     state.counters["pictures_decoded"] = static_cast<double>(decoded) / iterations;
     state.counters["bare_frames"] = static_cast<double>(bare.frames);
+    state.counters["on_screen"] = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 0;
 }

@@ -2,8 +2,8 @@
 // 2 x 2 grid) through the movie engine and a movie view in an offscreen window, in real time on the
 // system clock (after a lead-in of 4 s that fills the engine's frame pools and cache, which is not
 // measured), against four bare loops in the same run: libavformat/libavcodec decoding each track with
-// as many decoder threads, and one QImage conversion (libswscale to RGB32 at the angle's size in the
-// view) per frame. Reported per frame of any angle: the time of decoding (decode_ms_per_frame against
+// as many decoder threads, each frame converted by libswscale straight into a bare window's backing
+// store (RGB32 at the angle's size in the view). Reported per frame of any angle: the time of decoding (decode_ms_per_frame against
 // bare_decode_ms_per_frame, decode_ratio: goal at most 1.1), of converting (convert_ms_per_frame off
 // the engine's main thread, bare_convert_ms_per_frame), of the main thread (main_ms_per_frame) and the
 // CPU time of the whole process (cpu_ms_per_frame, bare_cpu_ms_per_frame, ratio), with the frames

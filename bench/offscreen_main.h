@@ -18,3 +18,16 @@ void runBenchmarksOffscreen(int argc, char** argv, void (*beforeExit)() = nullpt
     if (beforeExit)
         beforeExit();
 }
+
+// The main of a benchmark program that presents pictures: its benchmarks run inside an application
+// of the given Qt class on the X display that DISPLAY names, else offscreen, where no picture
+// reaches a screen (such benchmarks report on_screen 0).
+template <typename Application>
+void runBenchmarksOnScreen(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

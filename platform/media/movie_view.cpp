@@ -33,18 +33,29 @@ constexpr double kPlayTimerSeconds = 0.1;
 constexpr CGFloat kPlayButtonWidth = 16;
 constexpr CGFloat kSliderInset = 6;
 
-// The image that the painter draws into and where rect lands on it, when rect's pixels may be
-// written there directly: a plain raster painter on an image, shifted (and scaled) but not turned,
-// rect on whole pixels and wholly inside the painter's clip and the system's. Null otherwise.
-QImage* writableTarget(QPainter& painter, const QRectF& rect, QRect& deviceRect)
+// The image that a plain raster painter draws into: on an image, shifted (and scaled) but not
+// turned, at full opacity, drawing over. Null otherwise.
+QImage* plainImageOf(QPainter& painter)
 {
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    const QTransform transform = painter.deviceTransform();
     if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image
-        || transform.type() > QTransform::TxScale || painter.opacity() != 1
+        || painter.deviceTransform().type() > QTransform::TxScale || painter.opacity() != 1
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
+    return static_cast<QImage*>(device);
+}
+
+// The image that the painter draws into and where rect lands on it, when rect's pixels may be
+// written there directly: a plain raster painter, rect on whole pixels and wholly inside the
+// painter's clip and the system's. Null otherwise.
+QImage* writableTarget(QPainter& painter, const QRectF& rect, QRect& deviceRect)
+{
+    QImage* image = plainImageOf(painter);
+    if (!image)
+        return nullptr;
+    QPaintEngine* engine = painter.paintEngine();
+    const QTransform transform = painter.deviceTransform();
     const QRectF mapped = transform.mapRect(rect);
     deviceRect = mapped.toRect();
     if (QRectF(deviceRect) != mapped)
@@ -54,7 +65,7 @@ QImage* writableTarget(QPainter& painter, const QRectF& rect, QRect& deviceRect)
         allowed &= transform.map(painter.clipRegion());
     if (!engine->systemClip().isEmpty())
         allowed &= engine->systemClip();
-    return allowed == QRegion(deviceRect) ? static_cast<QImage*>(device) : nullptr;
+    return allowed == QRegion(deviceRect) ? image : nullptr;
 }
 
 // The size in device pixels of where the picture goes.
@@ -63,37 +74,45 @@ QSize deviceSize(const MoviePicture& picture, qreal pixelRatio)
     return (picture.target.size() * pixelRatio).toSize();
 }
 
-// Draws the picture's frame at the target's size in device pixels: the player's RGB picture when it
-// has that size, else converted straight into the painter's image where it may be, else converted
-// to an image; either image is copied, never resampled.
-void drawFrameImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, QSize size)
+// Draws the picture's frame at the target's size in device pixels: converted straight into the
+// painter's image where it may be (a window's backing store, which the window system reads), else
+// the player's RGB picture when it has that size, else converted to an image; either image is
+// copied, never resampled. True when the painter takes such frames straight into its image, even
+// where this paint's clip made it draw the frame another way.
+bool drawFrameImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, QSize size)
 {
-    if (const platform::media::RGBFrame* ready = picture.image.get(); ready && QSize(ready->width, ready->height) == size) {
-        painter.drawImage(picture.target, platform::media::imageOf(picture.image));
-        return;
-    }
     QRect deviceRect;
     if (QImage* target = picture.frame ? writableTarget(painter, picture.target, deviceRect) : nullptr)
         if (images.convertOnto(*picture.frame, *target, deviceRect))
-            return;
-    painter.drawImage(picture.target, images.image(picture.frame, size));
+            return true;
+    if (const platform::media::RGBFrame* ready = picture.image.get(); ready && QSize(ready->width, ready->height) == size)
+        painter.drawImage(picture.target, platform::media::imageOf(picture.image));
+    else
+        painter.drawImage(picture.target, images.image(picture.frame, size));
+    return picture.frame && plainImageOf(painter);
 }
 
-// The picture at its weight over what is drawn behind it.
-void drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
+// The picture at its weight over what is drawn behind it; true when the painter takes its frames
+// straight into its image.
+bool drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
 {
     const QSize size = deviceSize(picture, pixelRatio);
     const qreal opacity = painter.opacity();
     painter.setOpacity(opacity * picture.opacity);
-    drawFrameImage(painter, images, picture, size);
+    const bool straight = drawFrameImage(painter, images, picture, size);
     painter.setOpacity(opacity);
+    return straight;
 }
 
-// Tells the movie's player the sizes at which the pictures are drawn.
-void reportPictureSizes(Movie movie, const std::vector<MoviePicture>& pictures, qreal pixelRatio)
+// Tells the movie's player the sizes at which the pictures are drawn from its RGB pictures: all but
+// those of the tracks whose frames the view converts straight into where it paints.
+void reportPictureSizes(Movie movie, const std::vector<MoviePicture>& pictures, const std::vector<Track>& straight,
+                        qreal pixelRatio)
 {
     std::vector<platform::media::TrackPictureSize> sizes;
     for (const MoviePicture& picture : pictures) {
+        if (std::find(straight.begin(), straight.end(), picture.track) != straight.end())
+            continue;
         const QSize size = deviceSize(picture, pixelRatio);
         sizes.push_back({picture.track, size.width(), size.height()});
     }
@@ -409,8 +428,7 @@ void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, b
     if (!view.frameImages_)
         view.frameImages_ = std::make_unique<platform::media::FrameImages>();
     const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    if (!drawPicture && view.movie_)
-        reportPictureSizes(view.movie_.get()->quickTimeMovie(), content.pictures, pixelRatio);
+    std::vector<Track> straight;
     painter.save();
     painter.setClipRect(areaRect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -420,8 +438,8 @@ void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, b
         if (picture != content.pictures.end() && (text == content.texts.end() || picture->layer >= text->layer)) {
             if (drawPicture)
                 drawPicture(*picture);
-            else
-                drawImage(painter, *view.frameImages_, *picture, pixelRatio);
+            else if (drawImage(painter, *view.frameImages_, *picture, pixelRatio))
+                straight.push_back(picture->track);
             ++picture;
         } else {
             platform::media::drawTrackText(painter, *text->sample, text->target, text->scale);
@@ -430,6 +448,8 @@ void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, b
     }
     painter.restore();
     view.frameImages_->forget();
+    if (!drawPicture && view.movie_)
+        reportPictureSizes(view.movie_.get()->quickTimeMovie(), content.pictures, straight, pixelRatio);
 }
 
 void QTMovieViewPainting::paintControllerBar(QTMovieView& view, QPainter& painter)

@@ -246,11 +246,12 @@ bool nearlyEqual(const QImage& a, const QImage& b)
     return true;
 }
 
-// The player converts each track's frames at the size the view draws them, and the view shows them
-// as its own conversion would; after a resize the view converts the pictures itself until the
-// player's are of the new size; a view that lets go of its movie ends the conversions. A view that
-// draws through OpenGL has the player convert nothing.
-TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConvertsOthersItself)
+// A view that paints into an image (its window's backing store) converts each opaque track's frame
+// straight into it, as its own conversion would, at every size, and the player converts none of
+// them; a track blended over the others is drawn from the player's picture, which the player
+// converts at the size the view draws it. A view that lets go of its movie ends the conversions. A
+// view that draws through OpenGL has the player convert nothing.
+TEST_F(MovieViewTest, ConvertsOpaquePicturesStraightIntoItsImageAndHasThePlayerConvertBlendedOnes)
 {
     CFRef<QTMovie*> movie = openMovie();
     ASSERT_TRUE(movie);
@@ -282,12 +283,17 @@ TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConverts
         }
         return seen;
     };
-    const auto convertedAt = [&](double scale) {
-        const std::vector<TrackPicture> now = pictures();
-        return now.size() == 2 && std::all_of(now.begin(), now.end(), [scale](const TrackPicture& picture) {
-                   return picture.image && picture.image->width == std::lround(picture.width * scale)
+    // Whether the player's picture of the track is of its size in the view at the scale.
+    const auto convertedAt = [&](double scale, Track track) {
+        for (const TrackPicture& picture : pictures())
+            if (picture.track == track)
+                return picture.image && picture.image->width == std::lround(picture.width * scale)
                        && picture.image->height == std::lround(picture.height * scale);
-               });
+        return false;
+    };
+    const auto noneConverted = [&] {
+        const std::vector<TrackPicture> now = pictures();
+        return std::none_of(now.begin(), now.end(), [](const TrackPicture& picture) { return picture.image; });
     };
 
     grab(view);
@@ -295,23 +301,35 @@ TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConverts
     if (view->drawsWithOpenGL_()) {
         // Through OpenGL the card converts: the player converts nothing.
         grab(view);
-        for (const TrackPicture& picture : pictures())
-            EXPECT_FALSE(picture.image);
+        EXPECT_TRUE(noneConverted());
         return;
     }
-    EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1); }, 10));
     for (const auto& [inView, converted] : shown(1))
         EXPECT_TRUE(nearlyEqual(inView, converted));
+    EXPECT_TRUE(noneConverted());
 
     view->setFrameSize({kWidth * 9 / 4, kHeight * 3 / 2 + QTMovieView::kControllerBarHeight});
     for (const auto& [inView, converted] : shown(1.5))
         EXPECT_TRUE(nearlyEqual(inView, converted));
-    EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1.5); }, 10));
     setFrame(movie.get(), 12);
-    EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1.5); }, 10));
     for (const auto& [inView, converted] : shown(1.5))
         EXPECT_TRUE(nearlyEqual(inView, converted));
     EXPECT_EQ(media_test::readFrameNumber(grab(view).copy(0, 0, kWidth * 3 / 2, kHeight * 3 / 2).scaled(kWidth, kHeight)), 12);
+    EXPECT_TRUE(noneConverted());
+
+    // Blended at nearly its whole weight, the second track looks as it did but is drawn from the
+    // player's picture.
+    Track first = model->tracks[0].get();
+    Track second = model->tracks[1].get();
+    const RGBColor nearlyWhole{0xFFF0, 0xFFF0, 0xFFF0};
+    SetTrackGraphicsMode(second, graphicsModeBlend, &nearlyWhole);
+    view->setNeedsDisplay(true);
+    grab(view);
+    EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1.5, second); }, 10));
+    view->setNeedsDisplay(true);
+    for (const auto& [inView, converted] : shown(1.5))
+        EXPECT_TRUE(nearlyEqual(inView, converted));
+    EXPECT_FALSE(convertedAt(1.5, first));
 
     view->setMovie(nullptr);
     setFrame(movie.get(), 30);
