@@ -1,8 +1,7 @@
 // Saving a season-sized timeline (50 rows, 100,000 instances with 3 labels each) as a timeline
 // file: the timeline dictionary built, written as an XML property list and put in place whole,
 // as a save does. The reference is a bare libplist write of the same dictionary (already built as
-// libplist nodes): XML text made from the tree, written beside the target, synchronised, renamed
-// over the target and the folder synchronised, as the save puts its file in place.
+// libplist nodes): XML text made and written to a file.
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/saving/replacement_file.h"
@@ -12,9 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,30 +130,7 @@ void BM_BuildDictionary(benchmark::State& state)
 }
 BENCHMARK(BM_BuildDictionary)->Unit(benchmark::kMillisecond);
 
-// Writes the bytes whole beside the path, synchronised, renames them over it and synchronises
-// the folder; false on any failure.
-bool writeInPlace(const std::string& path, const char* bytes, std::size_t length)
-{
-    const std::string beside = path + ".writing";
-    const int descriptor = open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0)
-        return false;
-    bool written = true;
-    for (std::size_t at = 0; written && at < length;) {
-        const ssize_t n = write(descriptor, bytes + at, length - at);
-        written = n > 0;
-        at += written ? static_cast<std::size_t>(n) : 0;
-    }
-    written = written && fsync(descriptor) == 0;
-    written = close(descriptor) == 0 && written && std::rename(beside.c_str(), path.c_str()) == 0;
-    const int folder = open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    written = written && folder >= 0 && fsync(folder) == 0;
-    if (folder >= 0)
-        close(folder);
-    return written;
-}
-
-// The reference: libplist's XML of the same dictionary's tree, put in place as the save does.
+// The reference: libplist's XML of the same dictionary, written to a file.
 void BM_BareLibplistWrite(benchmark::State& state)
 {
     const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline()));
@@ -167,8 +140,11 @@ void BM_BareLibplistWrite(benchmark::State& state)
         char* xml = nullptr;
         uint32_t length = 0;
         plist_to_xml(root, &xml, &length);
-        if (!xml || !writeInPlace(path, xml, length))
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file || std::fwrite(xml, 1, length, file) != length)
             state.SkipWithError("write failed");
+        if (file)
+            std::fclose(file);
         std::free(xml);
     }
     plist_free(root);
