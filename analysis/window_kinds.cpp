@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
+#include "ui/window_zoom.h"
 
 namespace {
 
@@ -77,5 +78,9 @@ public:
 void registerAnalysisWindowKinds()
 {
     WINDOW__Register_Kind(SPREAD_SHEET_WINDOW, std::make_unique<SpreadsheetWindowKind>());
+    WINDOW__Register_Zoom(SPREAD_SHEET_WINDOW, [](WindowRef window) {
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            sheet->Zoom_Window();
+    });
     WINDOW__Register_Kind(SEARCH_WINDOW, std::make_unique<SearchWindowKind>());
 }

@@ -9,6 +9,7 @@
 #include "core/flags.h"
 #include "core/machine_queries.h"
 #include "core/time.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/live_xml_import.h"
 #include "model/capture/legacy_capture_state.h"
@@ -20,9 +21,12 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/timeline_window_state.h"
+#include "ui/carbon_host_window.h"
 #include "ui/front_windows.h"
 #include "ui/screen_updates.h"
+#include "ui/window_drawing.h"
 #include "ui/window_order.h"
+#include "ui/window_registry.h"
 
 SInt32 g_CAPTURING__dont_process_events = 0;
 double g_last_time_event_got_during_capture = 0;
@@ -110,6 +114,27 @@ SInt32 Handle_Event_during_capturing()
     if (sent.what == nullEvent)
         Process_DELAYED_event();
     return 0;
+}
+
+bool Do_Windows_Update_during_CAPTURING(WindowRef window)
+{
+    if (!g_CAPTURING)
+        return false;
+    Idle_();
+    if (Window_Exists(window)) {
+        switch (windowType_BASE(window)) {
+        case MOVIE_DISPLAY_WINDOW:
+        case TIMELINE_WINDOW:
+            if (NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(window))
+                host->draw_Content();
+            break;
+        case CAPTURE_WINDOW:
+        case BASE_CLASS_WINDOW: WINDOW__Draw_Content(window); break;
+        default: break;
+        }
+    }
+    Idle_();
+    return true;
 }
 
 bool KQChechIfHDCaotureWindowExists()

@@ -7,6 +7,8 @@
 
 #include "platform/cf/types.h"
 
+#include "platform/toolbox/windows/window.h"
+
 class NSWindow;
 
 // The capture asks for no event handling while set.
@@ -25,6 +27,11 @@ extern SInt32 g_FULL_SCREEN_PRESENTATION__present_front_movie_requested;
 // with the timelines behind the black capture background. The lagged code buttons are served
 // after every event. 0.
 SInt32 Handle_Event_during_capturing();
+// The redrawing of a window that the user resized while a grabber recording runs: idle time for the
+// grabber before and after; between them movie display and timeline windows draw their content
+// through their host, the old capture window and the window-class windows through their kind; the
+// other types draw nothing. False, nothing done, while no recording runs.
+bool Do_Windows_Update_during_CAPTURING(WindowRef window);
 // Whether a recorder window is open.
 bool KQChechIfHDCaotureWindowExists();
 // Takes and drops the next input event (waiting at most 0.1 s), makes the window key and orders

@@ -631,6 +631,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {334, nullptr, "Export translations for language", [] { TRANSLATE_v2__Export_translations_for_language(); }, false},
     {335, nullptr, "Clipboard texts between quotes",
      [] { CFRelease(TRANSLATE_v2___PASTEBOARD_export_strings_between_quotes()); }, false},
+    {336, "Export", "Transcription XML file...", [] { Export_XML_Transcriber(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

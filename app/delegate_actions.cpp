@@ -12,6 +12,7 @@
 #include "app/command_dispatcher.h"
 #include "app/document_commands.h"
 #include "app/general_preferences_dialog.h"
+#include "app/lookout_projects.h"
 #include "app/menu_titles.h"
 #include "app/start_window.h"
 #include "codewindow/code_window_conversion.h"
@@ -66,11 +67,6 @@ constexpr CFTypeID kDelegateActionsTypeID = 0x4B514441;   // 'KQDA'
 constexpr std::array<std::string_view, 10> kDispatchedActions = {
     "genericMainMenuItemSelected:", "saveDocument:", "saveDocumentAs:", "printDocument:", "kqCut:",
     "kqCopy:", "kqPaste:", "kqUndo:", "kqRedo:", "kqSelectAll:",
-};
-
-// Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 2> kUnavailableActions = {
-    "newFenwyLookoutProject:", "openFenwyLookoutProject:",
 };
 
 bool isOneOf(std::string_view action, std::span<const std::string_view> names)
@@ -338,8 +334,10 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         importSportVU(sender);
     else if (name == "importSportVU2:")
         importSportVU2(sender);
-    else if (isOneOf(name, kUnavailableActions))
-        notAvailable(name, sender);
+    else if (name == "newFenwyLookoutProject:")
+        KQNewFenwyLookoutProject(sender);
+    else if (name == "openFenwyLookoutProject:")
+        KQOpenFenwyLookoutProject(sender);
     else
         return false;
     return true;

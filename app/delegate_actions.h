@@ -7,6 +7,7 @@
 // not reach the dispatcher log their menu access themselves (Open, New movie package, the frame
 // drawing, and what the key window's document takes). The start-window toggle shows or
 // closes it, the about action opens the about window, and Quit asks the application to terminate.
+// The Lookout rows hand projects to the owner service's analysis application (app/lookout_projects.h).
 // Actions whose subsystem
 // is not built yet tell the user so (app/command_not_available.h). One shared instance, installed
 // as the menus' action responder by install(). Main thread only.

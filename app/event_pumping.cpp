@@ -7,6 +7,7 @@
 #include "app/event_pumping.h"
 
 #include "analysis/matrix/live_code_signals.h"
+#include "analysis/matrix/matrix_updates.h"
 #include "app/application_delegate.h"
 #include "app/capture_events.h"
 #include "app/event_sending.h"
@@ -258,6 +259,7 @@ SInt32 Do_NULL_Events()
         PALISADE_XL__Search_XL_Buffer_for_keys_and_add_to_XL_EVENT_QUE();
         COMM__Get_Front_Movie_Info();
         FULL_SCREEN__Handle_Extra_Events();
+        MATRIX__Redraw_all_Matrices_if_necessary();
     }
     if (Do_Null_Block(2, 0.101))
         SPREADSHEET__scroll_linked_cells_into_view_on_NULL_for_front_playing_TL();

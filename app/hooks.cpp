@@ -51,6 +51,7 @@
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "documents/file_dialog_area.h"
 #include "documents/movie_save_as.h"
 #include "documents/package_timelines_window.h"
 #include "moviemaking/export/export_list_window.h"
@@ -139,6 +140,11 @@ void registerHooks()
         return g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window) ? 0 : -1;
     });
     registerMovieHooks();
+    EVENT_HANDLER__Register_Capture_Update(Do_Windows_Update_during_CAPTURING);
+    FILE_DIALOG__Register_Disk_Space_Drawing(Draw_default_Location_disk_space_in_Nav_Services_Custom_Rect);
+    FILE_DIALOG__Register_Event_Keeper([](UInt16 what, UInt32 when, Point where, UInt16 modifiers) {
+        g_TheEvent = EventRecord{what, 0, when, where, modifiers};
+    });
     KEYBOARD_CONTROL__Tab_Timeline() = KQGetNewWindowForKeyStrokeIfTabbingAndFullScreemMovie;
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();

@@ -182,6 +182,7 @@ constexpr Entry kClipwrightItems[] = {
 constexpr Entry kTranscriberExportItems[] = {
     kSeparator,
     {"Transcriber XML file..."},
+    {"Transcription XML file..."},
 };
 
 constexpr Entry kNewItems[] = {

@@ -21,6 +21,7 @@
 #include "ui/floating_objects.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_below_toolbar.h"
+#include "ui/window_drawing.h"
 #include "ui/window_kind.h"
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
@@ -214,9 +215,11 @@ void Handle_Event_Click_between_Windows()
     if (!core::isMainThread())
         return;
     g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
+    Dim_Hilite_scroll_bars_grow_icons_as_required(0);
     Invalidate_Sliding_Part_Zoom_Control_for_all_Time_Line_Windows();
     Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
     Clear_Double_Click_Flag();
+    Dim_Hilite_ALL_Window_Buttons();
     DELAYED_EVENT__SEND__Hilite_Dim_Menus();
     Update_Find_and_Replace_Dialog_for_window_changes();
 }

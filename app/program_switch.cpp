@@ -8,6 +8,7 @@
 #include "timeline/window/label_edit_window.h"
 #include "ui/cursors.h"
 #include "ui/floating_objects.h"
+#include "ui/window_drawing.h"
 
 SInt32 g_application_switch_in = 0;
 SInt32 g_just_switched_in = 0;
@@ -26,7 +27,9 @@ void Do_program_switch_IN()
     g_current_cursor_shape = -1;
     InitCursor_();
     g_application_switch_in = 1;
+    Dim_Hilite_scroll_bars_grow_icons_as_required(0);
     Invalidate_TiLi_All_Time_Bars();
+    Dim_Hilite_ALL_Window_Buttons();
     Set_Arrow_Cursor(0);
     Draw_All_Floating_Objects();
     g_just_switched_in = 1;
@@ -46,8 +49,10 @@ void Do_program_switch_out()
 {
     KQEditInstanceMoviesDeleteAllExistingHiddenWindows312();
     g_application_switch_in = 0;
+    Dim_Hilite_scroll_bars_grow_icons_as_required(1);
     FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(1, 0);
     g_current_cursor_shape = -1;
     Invalidate_TiLi_All_Time_Bars();
+    Dim_Hilite_ALL_Window_Buttons();
     Set_Arrow_Cursor(0);
 }

@@ -1,19 +1,28 @@
 // A league event file shaped as the Opta event files are: 2,000 events of one match with 19
 // qualifiers each (40,000 elements), parsed into the XML tree and walked by a description of 20
 // codes (each matching its event type by a child pattern, named by team and type, labelled by
-// player), then renamed and merged: parse and walk are timed apart. The reference is
-// `xmllint --stream --noout` on the same file in the same run (its whole process timed).
-// Goal: parse and walk together at most 3 times the reference.
+// player), then renamed and merged: parse and walk are timed apart. The references, in the same
+// run: `xmllint --stream --noout` on the same file (its whole process timed), and a DOM anchor:
+// the file parsed into a pugixml document and walked, each element's attributes read and, for each
+// of the 20 codes, an element of its type made into a record of its team, type, player and time.
+// The import and the anchor run in turn in one benchmark, which prints the import's time as a
+// multiple of the anchor's (x_anchor). Goals: parse and walk together at most 3 times xmllint, and
+// at most 1.5 times the DOM anchor.
 #include "importers/plist_importer.h"
 
+#include "process_cpu.h"
+
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,25 +95,98 @@ void BM_LeagueXmlParse(benchmark::State& state)
 }
 BENCHMARK(BM_LeagueXmlParse)->Unit(benchmark::kMillisecond);
 
+// The import's walk of the parsed file, renaming and merging: the number of records.
+std::size_t walkLeague(const platform::xml::Tree& tree, const ImportDescription& description)
+{
+    PListImporter importer("OPTA");
+    importer.setDescription(description);
+    importer.setUseMultiplePeriods(true);
+    importer.traverseXMLTree(tree);
+    importer.renameInstances();
+    importer.mergeInstances();
+    return importer.records().size();
+}
+
 void BM_LeagueXmlWalk(benchmark::State& state)
 {
     std::string error;
     const auto tree = platform::xml::Tree::parse(fileText(leaguePath()), error);
     const ImportDescription description = leagueDescription();
     for (auto _ : state) {
-        PListImporter importer("OPTA");
-        importer.setDescription(description);
-        importer.setUseMultiplePeriods(true);
-        importer.traverseXMLTree(*tree);
-        importer.renameInstances();
-        importer.mergeInstances();
-        if (importer.records().size() != kEvents) {
+        if (walkLeague(*tree, description) != kEvents) {
             state.SkipWithError("the walk did not find every event");
             return;
         }
     }
 }
 BENCHMARK(BM_LeagueXmlWalk)->Unit(benchmark::kMillisecond);
+
+struct AnchorRecord {
+    std::string team, type, player, time;
+};
+
+// The DOM anchor's walk: every element's attributes read; an element whose type one of the codes
+// names becomes a record.
+void walkElements(const pugi::xml_node& node, std::vector<AnchorRecord>& records)
+{
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        std::size_t characters = 0;
+        for (const pugi::xml_attribute& attribute : child.attributes())
+            characters += std::strlen(attribute.name()) + std::strlen(attribute.value());
+        benchmark::DoNotOptimize(characters);
+        const char* type = child.attribute("type_id").as_string(nullptr);
+        for (int c = 0; type && c < kCodes; ++c) {
+            if (std::strcmp(child.name(), "Event") == 0 && std::to_string(c) == type)
+                records.push_back({child.attribute("team_id").as_string(), type, child.attribute("player_id").as_string(),
+                                   child.attribute("timestamp").as_string()});
+        }
+        walkElements(child, records);
+    }
+}
+
+std::size_t domAnchor(const std::string& bytes)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size()))
+        return 0;
+    std::vector<AnchorRecord> records;
+    walkElements(document, records);
+    return records.size();
+}
+
+void BM_LeagueXmlImportAgainstDomAnchor(benchmark::State& state)
+{
+    const std::string bytes = fileText(leaguePath());
+    const ImportDescription description = leagueDescription();
+    double importing = 0;
+    double anchoring = 0;
+    for (auto _ : state) {
+        double start = threadCpuSeconds();
+        // The tree goes before the time is taken, as the import's does.
+        const bool walked = [&] {
+            std::string error;
+            const auto tree = platform::xml::Tree::parse(bytes, error);
+            return tree && walkLeague(*tree, description) == kEvents;
+        }();
+        importing += threadCpuSeconds() - start;
+        if (!walked) {
+            state.SkipWithError("the walk did not find every event");
+            return;
+        }
+        start = threadCpuSeconds();
+        if (domAnchor(bytes) != kEvents) {
+            state.SkipWithError("the anchor did not find every event");
+            return;
+        }
+        anchoring += threadCpuSeconds() - start;
+    }
+    state.counters["import_ms"] = importing * 1e3 / static_cast<double>(state.iterations());
+    state.counters["anchor_ms"] = anchoring * 1e3 / static_cast<double>(state.iterations());
+    state.counters["x_anchor"] = importing / anchoring;
+}
+BENCHMARK(BM_LeagueXmlImportAgainstDomAnchor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_XmllintStreamReference(benchmark::State& state)
 {

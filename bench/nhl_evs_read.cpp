@@ -3,15 +3,23 @@
 // and parsed, the counting pass and the import pass that fills the items (the timeline writing left
 // out), and the read with the counting pass alone. The references, in the same run: a bare
 // QXmlStreamReader pass over the same file, file read included, visiting every attribute's name and
-// value; and `xmllint --stream --noout` on the file. Goal: at most 2 times xmllint.
+// value; `xmllint --stream --noout` on the file; and a DOM anchor: the file read, parsed into a
+// pugixml document and walked twice (the importer's counting and import passes), visiting every
+// element's name and every attribute's name and value. The importer and the anchor run in turn in
+// one benchmark, which prints the importer's time as a multiple of the anchor's (x_anchor). Goals:
+// at most 2 times xmllint, at most 1.5 times the DOM anchor.
 #include "importers/imported_items.h"
 #include "importers/nhl_evs_import.h"
 
+#include "process_cpu.h"
+
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +139,65 @@ void BM_EVSReadAndCount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EVSReadAndCount)->Unit(benchmark::kMillisecond);
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The DOM anchor's walk: every element's name and every attribute's name and value.
+std::size_t walkElements(const pugi::xml_node& node)
+{
+    std::size_t characters = 0;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        characters += std::strlen(child.name());
+        for (const pugi::xml_attribute& attribute : child.attributes())
+            characters += std::strlen(attribute.name()) + std::strlen(attribute.value());
+        characters += walkElements(child);
+    }
+    return characters;
+}
+
+std::size_t domAnchor()
+{
+    const std::string text = fileText(gamePath());
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size()))
+        return 0;
+    return walkElements(document) + walkElements(document);
+}
+
+void BM_EVSReadAgainstDomAnchor(benchmark::State& state)
+{
+    double importing = 0;
+    double anchoring = 0;
+    for (auto _ : state) {
+        double start = threadCpuSeconds();
+        {
+            NHL_EVS_Class importer(19 * 3600);
+            if (importer.importDataNow(gamePath()) != 0 || importer.importPass() != 0 || importer.items_made == 0) {
+                state.SkipWithError("the game was not read");
+                return;
+            }
+        }
+        importing += threadCpuSeconds() - start;
+        start = threadCpuSeconds();
+        if (domAnchor() == 0) {
+            state.SkipWithError("the anchor did not parse the game");
+            return;
+        }
+        anchoring += threadCpuSeconds() - start;
+    }
+    state.counters["import_ms"] = importing * 1e3 / static_cast<double>(state.iterations());
+    state.counters["anchor_ms"] = anchoring * 1e3 / static_cast<double>(state.iterations());
+    state.counters["x_anchor"] = importing / anchoring;
+}
+BENCHMARK(BM_EVSReadAgainstDomAnchor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_StreamReaderReference(benchmark::State& state)
 {

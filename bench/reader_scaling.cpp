@@ -5,7 +5,9 @@
 // reader's result as a multiple of the input (goal at most 4; the result is the heap still in use
 // when the reader returns), and the time of a bare loop over the same bytes, cutting them into
 // lines and fields, in the same run. A size that takes over kBudgetSeconds of processor time ends
-// its reader's series.
+// its reader's series (QUILL_READER_BUDGET_SECONDS sets another budget, for runs under an
+// instruction counter such as callgrind, whose counts of runInChild in each child are the reader's
+// own work).
 #include "core/text_file_primitives.h"
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
@@ -98,6 +100,13 @@ std::string two(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 // Minutes and seconds of the index, cycling within an hour.
 std::string clock(long i) { return two(i / 60 % 60) + ":" + two(i % 60); }
 std::string number(long i) { return std::to_string(i); }
+
+// The characters of the text as the program takes them from the clipboard: copied, the clipboard's
+// own text gone.
+std::u16string clipboardText(const std::string& bytes)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes))->characters();
+}
 
 std::shared_ptr<void> importTranscription(const std::string& bytes)
 {
@@ -480,14 +489,11 @@ const std::vector<Reader>& readers()
              }, "\r");
          },
          [](const std::string& bytes) {
-             const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             std::u16string cleaned = NHL_Report_Text(text->characters());
+             std::u16string cleaned = NHL_Report_Text(clipboardText(bytes));
              if (NHL_Play_By_Play__Clean_String(cleaned) != 0)
                  return Kept();
-             std::vector<NHL_Fields> events;
              std::unique_ptr<generic_IMPORT_class> list;
-             NHL_Play_By_Play__Convert_to_CFArray(cleaned, events);
-             NHL_Play_By_Play__Convert_CFArray_to_Import_Class(events, list);
+             NHL_Play_By_Play__Import_Events(cleaned, list);
              return Kept(std::shared_ptr<generic_IMPORT_class>(std::move(list)));
          }},
         {"nhl_shift_tabs",
@@ -497,12 +503,11 @@ const std::vector<Reader>& readers()
              }, "\r");
          },
          [](const std::string& bytes) {
-             const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             std::u16string cleaned = NHL_Report_Text(text->characters());
-             std::vector<NHL_Fields> rows;
+             std::u16string cleaned = NHL_Report_Text(clipboardText(bytes));
+             if (NHL_Play_By_Play__Clean_String(cleaned) != 0)
+                 return Kept();
              std::unique_ptr<generic_IMPORT_class> list;
-             NHL_Shift__Convert_to_CFArray(cleaned, rows);
-             NHL_Shift__Convert_CFArray_to_Import_Class(rows, list);
+             NHL_Shift__Import_Rows(cleaned, list);
              return Kept(std::shared_ptr<generic_IMPORT_class>(std::move(list)));
          }},
         {"nhl_report_columns",
@@ -525,10 +530,9 @@ const std::vector<Reader>& readers()
              });
          },
          [](const std::string& bytes) {
-             const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
              std::unique_ptr<generic_IMPORT_class> list;
              std::u16string title;
-             IMPORT__METI_Fill_Import_Class(text->characters(), list, title);
+             IMPORT__METI_Fill_Import_Class(clipboardText(bytes), list, title);
              return Kept(std::shared_ptr<generic_IMPORT_class>(std::move(list)));
          }},
         {"meti07",
@@ -536,18 +540,16 @@ const std::vector<Reader>& readers()
              return lines(n, "Patient: X\n", [](long i) { return "00:" + clock(i) + " Drugs: M bolus administered:"; });
          },
          [](const std::string& bytes) {
-             const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
              std::unique_ptr<generic_IMPORT_class> list;
              std::u16string title;
-             IMPORT__METI_Fill_Import_Class_07(text->characters(), list, title);
+             IMPORT__METI_Fill_Import_Class_07(clipboardText(bytes), list, title);
              return Kept(std::shared_ptr<generic_IMPORT_class>(std::move(list)));
          }},
         {"laerdal",
          [](long n) { return lines(n, "", [](long i) { return "00:" + clock(i) + " Dr Vocal"; }); },
          [](const std::string& bytes) {
-             const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
              std::unique_ptr<generic_IMPORT_class> list;
-             IMPORT__Laerdal_Fill_Import_Class(text->characters(), list);
+             IMPORT__Laerdal_Fill_Import_Class(clipboardText(bytes), list);
              return Kept(std::shared_ptr<generic_IMPORT_class>(std::move(list)));
          }},
         {"amisco",
@@ -555,9 +557,8 @@ const std::vector<Reader>& readers()
              return lines(n, "", [](long i) { return "A" + number(i % 50) + "\t1 - " + clock(i / 50) + "\tPass\tB\tC"; });
          },
          [](const std::string& bytes) {
-             const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             std::vector<std::vector<std::u16string>> rows;
-             IMPORT__AMISCO_Convert_To_Array(rows, text->characters());
+             AmiscoRows rows;
+             IMPORT__AMISCO_Convert_To_Array(rows, clipboardText(bytes));
              std::unique_ptr<generic_IMPORT_class> list;
              if (IMPORT__AMISCO_Validate_Data(rows) == 0)
                  IMPORT__AMISCO_Populate_Import_Class(list, rows);
@@ -719,8 +720,17 @@ double childCpuSeconds(pid_t child)
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+double budgetSeconds()
+{
+    static const double budget = [] {
+        const char* given = std::getenv("QUILL_READER_BUDGET_SECONDS");
+        return given && std::atof(given) > 0 ? std::atof(given) : kBudgetSeconds;
+    }();
+    return budget;
+}
+
 // The reader over the bytes in a child process.
-Run runInChild(const Reader& reader, const std::string& bytes)
+[[gnu::noinline]] Run runInChild(const Reader& reader, const std::string& bytes)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -752,7 +762,7 @@ Run runInChild(const Reader& reader, const std::string& bytes)
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child)
             break;
-        if (childCpuSeconds(child) > kBudgetSeconds) {
+        if (childCpuSeconds(child) > budgetSeconds()) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             close(channel[0]);

@@ -54,9 +54,9 @@ constexpr SInt32 kRows = 1'500;
 constexpr SInt32 kSortRows = 10'000;
 constexpr SInt32 kTimelineRows = 20;
 constexpr SInt32 kInstancesPerRow = 5'000;
-// Instances per row of a fill whose cells all get text objects (20 x 150 rows of 9 cells, under
-// kTXNMaximumLiveObjects).
-constexpr SInt32 kInstancesPerRowUnderTheCap = 150;
+// Instances per row of a small fill (20 x 150 rows of 9 cells), beside the large one of
+// kInstancesPerRow.
+constexpr SInt32 kInstancesPerRowSmall = 150;
 constexpr int kLabels = 40;
 constexpr UInt8 kTyped = 'a';
 constexpr UInt8 kBackspace = 8;
@@ -141,8 +141,8 @@ WindowRef& openSheetSlot()
     return window;
 }
 
-// Closes the shared open sheet: its 30,000 text objects would leave the later sheets' cells short
-// of text objects (kTXNMaximumLiveObjects), and such cells count as empty.
+// Closes the shared open sheet, so that its 30,000 text objects do not weigh on the later
+// benchmarks.
 void closeOpenSheet()
 {
     closeSheet(std::exchange(openSheetSlot(), nullptr));
@@ -447,7 +447,7 @@ void fillSorterAndClose(TimelineFixture& f, benchmark::State& state, SInt32 per_
     const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter);
     if (!sheet || sheet->c_nu_Rows != kTimelineRows * per_row)
         state.SkipWithError("the sorter does not hold every instance");
-    // Text objects are capped at kTXNMaximumLiveObjects: cells past the cap stay without one.
+    // Every cell holds a text object, however many the fill makes.
     double with_text = 0;
     double cells = 0;
     for (SInt32 c = 1; sheet && c <= sheet->c_nu_Columns; ++c) {
@@ -458,6 +458,8 @@ void fillSorterAndClose(TimelineFixture& f, benchmark::State& state, SInt32 per_
     }
     state.counters["cells"] = cells;
     state.counters["cells_with_text_object"] = with_text;
+    if (with_text != cells)
+        state.SkipWithError("cells were left without a text object");
     closeSheet(sorter);
     state.ResumeTiming();
 }
@@ -474,7 +476,7 @@ void BM_FillSorterFromTimeline(benchmark::State& state)
 }
 BENCHMARK(BM_FillSorterFromTimeline)
     ->Arg(kInstancesPerRow)
-    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Arg(kInstancesPerRowSmall)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -488,7 +490,7 @@ void BM_FillSorterFromTimelineEachTextLaidOut(benchmark::State& state)
 }
 BENCHMARK(BM_FillSorterFromTimelineEachTextLaidOut)
     ->Arg(kInstancesPerRow)
-    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Arg(kInstancesPerRowSmall)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -506,7 +508,7 @@ void BM_FillSorterAgainFromTimeline(benchmark::State& state)
 }
 BENCHMARK(BM_FillSorterAgainFromTimeline)
     ->Arg(kInstancesPerRow)
-    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Arg(kInstancesPerRowSmall)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
@@ -577,12 +579,12 @@ void BM_BareLoopBuildingSameStrings(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoopBuildingSameStrings)
     ->Arg(kInstancesPerRow)
-    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Arg(kInstancesPerRowSmall)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLoopBuildingSameStrings)
     ->Name("BM_BareLoopBuildingSameStringsFirstTime")
     ->Arg(kInstancesPerRow)
-    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Arg(kInstancesPerRowSmall)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

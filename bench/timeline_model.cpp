@@ -1,7 +1,8 @@
 // The timeline model at the size of a long season's timeline: 50 rows and up to 100,000
 // instances with 3 labels each, built as a file reader builds them (change notices held back),
 // then sorted and merged row by row, counted, and searched by unique id. The complexity reports
-// show how each grows with the number of instances.
+// show how each grows with the number of instances, and s_per_instance the time per instance at
+// each size: linear work keeps it level from 12,500 to 100,000.
 #include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,14 @@ constexpr double kSecondsPerInstanceInARow = 10.0;
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->RangeMultiplier(2)->Range(12'500, 100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+}
+
+// The sizes' complexity and the time per instance.
+void perInstance(benchmark::State& state)
+{
+    state.SetComplexityN(state.range(0));
+    state.counters["s_per_instance"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 std::unique_ptr<xLabels_class__> makeLabel(CFStringRef name, CFStringRef group)
@@ -74,7 +83,7 @@ void BM_Build(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(build(static_cast<int>(state.range(0))));
-    state.SetComplexityN(state.range(0));
+    perInstance(state);
 }
 BENCHMARK(BM_Build)->Apply(sizes);
 
@@ -90,7 +99,7 @@ void BM_SortAndMergeEveryRow(benchmark::State& state)
         timeline.reset();
         state.ResumeTiming();
     }
-    state.SetComplexityN(state.range(0));
+    perInstance(state);
 }
 BENCHMARK(BM_SortAndMergeEveryRow)->Apply(sizes);
 
@@ -106,7 +115,7 @@ void BM_Count(benchmark::State& state)
                      timeline->Get_Number_of_VISIBLE_and_VALID_Instances_In_row(row);
         benchmark::DoNotOptimize(total);
     }
-    state.SetComplexityN(state.range(0));
+    perInstance(state);
 }
 BENCHMARK(BM_Count)->Apply(sizes);
 
@@ -131,7 +140,7 @@ void BM_FindEveryInstanceByUniqueID(benchmark::State& state)
             benchmark::DoNotOptimize(instance);
         }
     }
-    state.SetComplexityN(state.range(0));
+    perInstance(state);
 }
 BENCHMARK(BM_FindEveryInstanceByUniqueID)->Apply(sizes);
 

@@ -9,7 +9,12 @@
 // libplist nodes, freed. Both read the file from the page cache and neither writes or syncs anything.
 // Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
 // mark reset just before) and what it grew by over the resident memory before it (grew_MiB).
+// BM_OpenBesideAnchors times the program's opening and the anchors alternately, round by round, in
+// one run: libplist's parse and (for XML) a pugixml DOM parse of the same file read from the page
+// cache; it reports the medians, their ratios (x_libplist, x_pugixml) and the memory the opening grew by
+// over the file's size (growth_x_file).
 #include "program_main.h"
+#include "side_by_side.h"
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
@@ -26,9 +31,11 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
+#include <pugixml.hpp>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +323,80 @@ BENCHMARK_CAPTURE(BM_BareLibplistParse, four_million_labels, fourMillionLabelsFi
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
+
+// The file's bytes, read whole.
+std::string bytesOf(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program's opening (read, parsed, built, freed) and the anchors, alternately.
+void openBesideAnchors(benchmark::State& state, const std::string& file, int instances, int rounds)
+{
+    FSRef ref{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file));
+    if (FILE__Copy_NSString_to_FSRef(path.get(), &ref) != 0)
+        state.SkipWithError("no file");
+    const bool xml = !bytesOf(file).starts_with("bplist00");
+    std::vector<double> program, libplist, pugi;
+    double grew = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            PeakMemory peak;
+            peak.start();
+            const double before = statusBytes("VmRSS");
+            program.push_back(millisecondsOf([&] {
+                NSAutoreleasePool pool;
+                auto opened = timeline::Open_Timeline_File(&ref);
+                if (!opened || opened->count_number_of_instances_in_timeline() != instances)
+                    state.SkipWithError("not opened");
+                grew = std::max(grew, statusBytes("VmHWM") - before);
+            }));
+            libplist.push_back(millisecondsOf([&] {
+                std::string bytes = bytesOf(file);
+                plist_t root = nullptr;
+                if (xml)
+                    plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+                else
+                    plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+                if (!root)
+                    state.SkipWithError("parse failed");
+                bytes = std::string();
+                plist_free(root);
+            }));
+            if (xml) {
+                pugi.push_back(millisecondsOf([&] {
+                    std::string bytes = bytesOf(file);
+                    pugi::xml_document document;
+                    if (!document.load_buffer_inplace(bytes.data(), bytes.size()))
+                        state.SkipWithError("parse failed");
+                }));
+            }
+        }
+    }
+    state.counters["program_ms"] = median(program);
+    state.counters["libplist_ms"] = median(libplist);
+    state.counters["x_libplist"] = median(program) / median(libplist);
+    if (xml) {
+        state.counters["pugixml_ms"] = median(pugi);
+        state.counters["x_pugixml"] = median(program) / median(pugi);
+    }
+    state.counters["file_MiB"] = fileMiB(file);
+    state.counters["growth_x_file"] = grew / kMiB / fileMiB(file);
+}
+
+void BM_OpenBesideAnchors(benchmark::State& state)
+{
+    openBesideAnchors(state, timelineFile(), kInstances, 7);
+}
+BENCHMARK(BM_OpenBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenMillionInstancesBesideAnchors(benchmark::State& state)
+{
+    openBesideAnchors(state, millionInstancesFile(), kMillionInstances, 3);
+}
+BENCHMARK(BM_OpenMillionInstancesBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 FSRef refOf(const std::string& file)
 {

@@ -1,7 +1,12 @@
 // Saving a season-sized timeline (50 rows, 100,000 instances with 3 labels each) as a timeline
-// file: the timeline dictionary built, written as an XML property list and put in place whole,
-// as a save does. The reference is a bare libplist write of the same dictionary (already built as
-// libplist nodes): XML text made and written to a file.
+// file: the save's dictionary made (its rows written straight from the model), written as an XML
+// property list, checked to open again and put in place whole (written, synced, renamed), as a
+// save does. The references write the same document from trees already built: libplist's XML of
+// its nodes, and pugixml's DOM of the same XML, each written to a file and synced, as the program
+// syncs. BM_SaveBesideAnchors times the three alternately, round by round, in one run, and reports
+// the medians and their ratios (x_libplist, x_pugixml).
+#include "side_by_side.h"
+
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/saving/replacement_file.h"
@@ -11,7 +16,12 @@
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
+#include <pugixml.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,8 +110,52 @@ plist_t toLibplist(CFTypeRef value)
     return plist_new_uint(static_cast<uint64_t>(integer));
 }
 
-// The save's work: dictionary, XML property list, the check that it opens again, the file replaced whole.
+// The bytes to the file, synced; false when either failed.
+bool writeSynced(const std::string& path, const char* bytes, std::size_t length)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(bytes, 1, length, file) == length && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    return (!file || std::fclose(file) == 0) && written;
+}
+
+// libplist's XML of the nodes, written to the file and synced.
+bool writeLibplistXML(plist_t root, const std::string& path)
+{
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    const bool written = xml && writeSynced(path, xml, length);
+    std::free(xml);
+    return written;
+}
+
+// The save's work: dictionary, XML property list, the check that it opens again, the file replaced
+// whole; false when it failed.
+bool saveTimeline(Time_Line__& t, const std::string& path)
+{
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_Saving(&t));
+    const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    platform::saving::ReplacementFile file(path);
+    return data && CFDataGetLength(data.get()) <= kPropertyListMaxBytes && timeline::Dictionary_Within_Bounds(dictionary.get()) &&
+           file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                                  static_cast<std::size_t>(CFDataGetLength(data.get())))) &&
+           file.commit();
+}
+
 void BM_SaveTimelineFile(benchmark::State& state)
+{
+    Time_Line__& t = timeline();
+    const std::string path = target("bench_timeline_save.TLcodes");
+    for (auto _ : state) {
+        if (!saveTimeline(t, path))
+            state.SkipWithError("write failed");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveTimelineFile)->Unit(benchmark::kMillisecond);
+
+// The save as it was made before: the whole dictionary of objects, then its XML.
+void BM_SaveThroughTheWholeDictionary(benchmark::State& state)
 {
     Time_Line__& t = timeline();
     const std::string path = target("bench_timeline_save.TLcodes");
@@ -119,7 +173,7 @@ void BM_SaveTimelineFile(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveTimelineFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughTheWholeDictionary)->Unit(benchmark::kMillisecond);
 
 // The first part of the save alone: the timeline dictionary built.
 void BM_BuildDictionary(benchmark::State& state)
@@ -130,26 +184,65 @@ void BM_BuildDictionary(benchmark::State& state)
 }
 BENCHMARK(BM_BuildDictionary)->Unit(benchmark::kMillisecond);
 
-// The reference: libplist's XML of the same dictionary, written to a file.
+// The reference: libplist's XML of the same dictionary, written to a file and synced.
 void BM_BareLibplistWrite(benchmark::State& state)
 {
     const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline()));
     plist_t root = toLibplist(dictionary.get());
     const std::string path = target("bench_timeline_save_libplist.plist");
     for (auto _ : state) {
-        char* xml = nullptr;
-        uint32_t length = 0;
-        plist_to_xml(root, &xml, &length);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file || std::fwrite(xml, 1, length, file) != length)
+        if (!writeLibplistXML(root, path))
             state.SkipWithError("write failed");
-        if (file)
-            std::fclose(file);
-        std::free(xml);
     }
     plist_free(root);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_BareLibplistWrite)->Unit(benchmark::kMillisecond);
+
+// The program's save and the anchors writing from their trees, alternately.
+void BM_SaveBesideAnchors(benchmark::State& state)
+{
+    constexpr int kRounds = 7;
+    Time_Line__& t = timeline();
+    const std::string path = target("bench_timeline_save.TLcodes");
+    const std::string anchorPath = target("bench_timeline_save_anchor.plist");
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&t));
+    plist_t root = toLibplist(dictionary.get());
+    const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    pugi::xml_document document;
+    if (!document.load_buffer(CFDataGetBytePtr(data.get()), static_cast<std::size_t>(CFDataGetLength(data.get()))))
+        state.SkipWithError("no DOM");
+    std::vector<double> program, libplist, pugi;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            program.push_back(millisecondsOf([&] {
+                if (!saveTimeline(t, path))
+                    state.SkipWithError("write failed");
+            }));
+            libplist.push_back(millisecondsOf([&] {
+                if (!writeLibplistXML(root, anchorPath))
+                    state.SkipWithError("write failed");
+            }));
+            pugi.push_back(millisecondsOf([&] {
+                std::FILE* file = std::fopen(anchorPath.c_str(), "wb");
+                if (!file)
+                    state.SkipWithError("write failed");
+                pugi::xml_writer_file writer(file);
+                document.save(writer, "\t", pugi::format_default | pugi::format_no_declaration);
+                if (std::fflush(file) != 0 || fsync(fileno(file)) != 0 || std::fclose(file) != 0)
+                    state.SkipWithError("write failed");
+            }));
+        }
+    }
+    plist_free(root);
+    state.counters["program_ms"] = median(program);
+    state.counters["libplist_ms"] = median(libplist);
+    state.counters["pugixml_ms"] = median(pugi);
+    state.counters["x_libplist"] = median(program) / median(libplist);
+    state.counters["x_pugixml"] = median(program) / median(pugi);
+    std::filesystem::remove(path);
+    std::filesystem::remove(anchorPath);
+}
+BENCHMARK(BM_SaveBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,7 +65,11 @@ std::string uniqueTemporaryPart()
 
 NSString* q_time_maximum_hours(double seconds, SInt32 maximumHours)
 {
-    if (maximumHours > 0 && seconds >= maximumHours * kSecondsPerHour)
+    // A time that no 32-bit count of seconds holds (or no number at all) has no clock form either.
+    constexpr double kLargestSeconds = std::numeric_limits<SInt32>::max();
+    constexpr double kSmallestSeconds = std::numeric_limits<SInt32>::min();
+    if ((maximumHours > 0 && seconds >= maximumHours * kSecondsPerHour) || !(seconds > kSmallestSeconds - 1) ||
+        !(seconds < kLargestSeconds + 1))
         return stringOf("--:--:--");
     const long whole = static_cast<SInt32>(seconds);
     char text[64];

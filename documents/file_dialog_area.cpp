@@ -11,17 +11,13 @@
 #include <cmath>
 
 SInt32 g_extra_offset_disk_info_Nav_serv = 0;
-SInt32 g_extra_custom_rect_height_Nav_Serv = 0;
 Movie g_the_Movie_being_saved = nullptr;
-double g_last_vRefNum_and_size = 0;
 
 namespace {
 
 constexpr double kNothingShown = -999;
 constexpr double kDVMegabytesPerSecond = 3.8;
 constexpr long kLastDriveNumber = 49;
-constexpr SInt16 kAreaHeight = 35;
-constexpr SInt16 kAreaWidth = 600;
 constexpr SInt16 kTextInset = 5;
 constexpr SInt16 kBarHeight = 12;
 // Totals this close to the largest are the largest disk's own (its figures come by two roads).
@@ -212,29 +208,4 @@ SInt32 Draw_default_Location_disk_space_in_Nav_Services_Custom_Rect(NavCBRec* ca
         drawMovieLine(*callback, area, static_cast<SInt16>(area.top + fontHeight), freeMB / 1024);
     CGContextRestoreGState(callback->context);
     return 0;
-}
-
-platform::PanelDrawnArea File_Dialog_Disk_Area(std::string (*formatName)(const platform::AccessoryView& accessory))
-{
-    platform::PanelDrawnArea area;
-    area.width = kAreaWidth;
-    area.height = kAreaHeight + g_extra_custom_rect_height_Nav_Serv;
-    g_last_vRefNum_and_size = 0;
-    area.draw = [formatName, height = area.height](CGContext* context, const std::string& folder,
-                                                   const platform::AccessoryView& accessory) {
-        const std::string format = formatName ? formatName(accessory) : std::string();
-        if (format != g_format_menuName_Nav_Serv) {
-            g_format_menuName_Nav_Serv = format;
-            g_last_vRefNum_and_size = 0;
-        }
-        NavCBRec callback;
-        callback.context = context;
-        callback.contextHeight = static_cast<SInt16>(height);
-        callback.location = folder;
-        callback.customRect = Rect{1, 0, static_cast<SInt16>(height), kAreaWidth};
-        const double before = g_last_vRefNum_and_size;
-        Draw_default_Location_disk_space_in_Nav_Services_Custom_Rect(&callback, 1);
-        return g_last_vRefNum_and_size != before || before == 0;
-    };
-    return area;
 }

@@ -133,9 +133,12 @@ std::string FILE__SAVE_PANEL__Movie_Dialog(CFStringRef name, CFStringRef title, 
     accessory.save_PANEL = &panel;
     accessory.loadView();
     panel.accessory = {accessory.view()};
-    panel.drawnArea = File_Dialog_Disk_Area(movieFormatName);
+    panel.eventProc = FILE_DIALOG__Event_Procedure(movieFormatName);
+    g_Nav_Serv_do_once = 1;
+    g_format_menuName_Nav_Serv = movieFormatName(panel.accessory);
     platform::SavePanelAnswer answer;
     const std::string path = KQRunSavePanel(panel, name, title, message, fileType, confirmed, &answer);
+    g_format_menuName_Nav_Serv.clear();
     accessory.panelDidAnswer(answer);
     return path;
 }

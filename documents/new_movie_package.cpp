@@ -426,6 +426,9 @@ void KQNewMoviePackageController::conversionEnded(bool success, const std::strin
     std::string error;
     if (success && !createMoviePackage_withMovies(package, {movie}, error) && !error.empty())
         alert(translated(CFSTR("The movie package could not be made.")), error);
+    // A package took the movie away; a failed run or package leaves nothing in the temporary folder.
+    std::error_code ignored;
+    fs::remove(movie, ignored);
     release();
 }
 

@@ -1,5 +1,7 @@
 #include "importers/amisco_paste.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/clipboard_text.h"
 #include "importers/imported_items.h"
 #include "importers/import_window_parts.h"
@@ -28,7 +30,7 @@
 #include "ui/window_order.h"
 
 #include <algorithm>
-#include <map>
+#include <tuple>
 #include <string_view>
 #include <utility>
 
@@ -37,8 +39,6 @@ double g_amisco_lead = 5.0;
 double g_amisco_lag = 2.0;
 
 namespace {
-
-using AmiscoRow = std::vector<std::u16string>;
 
 constexpr OSType kAmiscoOK = Import_Four_Char_Code("ok  ");
 constexpr OSType kAmiscoCancel = Import_Four_Char_Code("not!");
@@ -64,13 +64,16 @@ constexpr const char* kAmiscoFieldTitles[kAmiscoFields] = {
 
 bool isAmiscoDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-const std::u16string* amiscoCell(const AmiscoRow& row, std::size_t at) { return at < row.size() ? &row[at] : nullptr; }
-
-void addAmiscoLabel(generic_import_item_class& item, std::u16string_view prefix, const std::u16string* cell)
+// The label of a cell, unless the row has no such cell or it is "-".
+void addAmiscoLabel(generic_import_item_class& item, std::u16string_view prefix, const AmiscoRows& rows, std::size_t row,
+                    std::size_t at)
 {
-    if (!cell || *cell == u"-")
+    if (at >= rows.cellCount(row))
         return;
-    item.Add_Label(NHL_String(std::u16string(prefix) + *cell).get());
+    const std::u16string_view cell = rows.cell(row, at);
+    if (cell == u"-")
+        return;
+    item.Add_Label(NHL_String(std::u16string(prefix).append(cell)).get());
 }
 
 std::u16string amiscoRowName(std::u16string name)
@@ -88,35 +91,51 @@ bool amiscoMerges(double t, double later)
     return later == t || (later - g_amisco_lead < 0 && later >= t && later - g_amisco_lead <= t + g_amisco_lag);
 }
 
-// For each row, the later rows of the same cell 0 whose labels it takes (amiscoMerges), in row
-// order; false when they give more than the labels an import may add. The rows are looked up by
-// name and time, and a row looks only at its own time and the later ones within the lead.
-bool amiscoMergedRows(const std::vector<AmiscoRow>& rows, const std::vector<SInt32>& times,
-                      std::vector<std::vector<std::size_t>>& merged)
-{
-    using Key = std::pair<std::u16string_view, SInt32>;
-    std::map<Key, std::vector<std::size_t>> byNameAndTime;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        byNameAndTime[{rows[i][0], times[i]}].push_back(i);
-    merged.assign(rows.size(), {});
-    std::size_t labels = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Key own{rows[i][0], times[i]};
-        std::vector<std::size_t>& later = merged[i];
-        for (auto at = byNameAndTime.find(own); at != byNameAndTime.end() && at->first.first == own.first; ++at) {
-            const SInt32 other = at->first.second;
-            if (other != own.second && !amiscoMerges(own.second, other))
-                break;
-            const std::vector<std::size_t>& same = at->second;
-            later.insert(later.end(), std::upper_bound(same.begin(), same.end(), i), same.end());
-        }
-        std::sort(later.begin(), later.end());
-        labels += 3 * later.size();
-        if (labels > kMaximumImportedLabels)
-            return false;
+// The later rows of the same cell 0 whose labels a row takes (amiscoMerges), found through the rows
+// in order of name, time and place: those of its own time, and of the later times within the lead.
+class AmiscoMerges {
+public:
+    AmiscoMerges(const AmiscoRows& rows, const std::vector<SInt32>& times) : rows_(rows), times_(times), order_(rows.size())
+    {
+        for (std::uint32_t i = 0; i < order_.size(); ++i)
+            order_[i] = i;
+        std::ranges::sort(order_, [this](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        place_.resize(order_.size());
+        for (std::uint32_t k = 0; k < order_.size(); ++k)
+            place_[order_[k]] = k;
     }
-    return true;
-}
+
+    // The rows row takes labels from, in row order.
+    const std::vector<std::uint32_t>& later(std::uint32_t row)
+    {
+        later_.clear();
+        const std::u16string_view name = rows_.cell(row, 0);
+        const SInt32 time = times_[row];
+        std::size_t k = place_[row];
+        // Its own time's rows before it in the order come earlier in the rows.
+        for (++k; k < order_.size(); ++k) {
+            const std::uint32_t other = order_[k];
+            if (rows_.cell(other, 0) != name || (times_[other] != time && !amiscoMerges(time, times_[other])))
+                break;
+            if (other > row)
+                later_.push_back(other);
+        }
+        std::ranges::sort(later_);
+        return later_;
+    }
+
+private:
+    std::tuple<std::u16string_view, SInt32, std::uint32_t> key(std::uint32_t row) const
+    {
+        return {rows_.cell(row, 0), times_[row], row};
+    }
+
+    const AmiscoRows& rows_;
+    const std::vector<SInt32>& times_;
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> place_;
+    std::vector<std::uint32_t> later_;
+};
 
 class AmiscoWindow : public NSResponder, public NSWindowDelegate {
 public:
@@ -271,73 +290,95 @@ OSStatus amiscoWindowEventHandler(OSType command)
     return noErr;
 }
 
-void IMPORT__AMISCO_Convert_To_Array(std::vector<AmiscoRow>& rows, const std::u16string& given)
+std::size_t AmiscoRows::cellCount(std::size_t row) const
 {
-    const std::u16string text = NHL_Report_Text(given);
+    const Row& r = rows_[row];
+    return static_cast<std::size_t>(std::count(text_.begin() + r.from, text_.begin() + r.to, u'\t')) + 1;
+}
+
+std::u16string_view AmiscoRows::cell(std::size_t row, std::size_t at) const
+{
+    const Row& r = rows_[row];
+    const std::u16string_view line(text_.data() + r.from, r.to - r.from);
+    std::size_t from = 0;
+    for (std::size_t n = 0; n < at; ++n) {
+        const std::size_t tab = line.find(u'\t', from);
+        if (tab == std::u16string_view::npos)
+            return {};
+        from = tab + 1;
+    }
+    return line.substr(from, line.find(u'\t', from) - from);
+}
+
+void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, const std::u16string& given)
+{
+    rows.text_ = NHL_Report_Text(given);
+    rows.rows_.clear();
+    const std::u16string& text = rows.text_;
     std::size_t from = 0;
     while (from <= text.size()) {
         const std::size_t end = std::min(text.find(u'\r', from), text.size());
-        const std::u16string_view line(text.data() + from, end - from);
-        AmiscoRow row;
-        std::size_t cell = 0;
-        for (std::size_t tab = line.find(u'\t'); tab != std::u16string_view::npos; tab = line.find(u'\t', cell)) {
-            row.emplace_back(line.substr(cell, tab - cell));
-            cell = tab + 1;
-        }
-        row.emplace_back(line.substr(cell));
-        rows.push_back(std::move(row));
+        rows.rows_.push_back({from, end});
         from = end + 1;
     }
 }
 
-SInt32 IMPORT__AMISCO_Validate_Data(std::vector<AmiscoRow>& rows)
+SInt32 IMPORT__AMISCO_Validate_Data(AmiscoRows& rows)
 {
-    std::erase_if(rows, [](const AmiscoRow& row) {
-        const std::size_t cells = row.size();
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::size_t cells = rows.cellCount(row);
         if (cells != 5 && cells != 6 && cells != 20 && cells != 21)
-            return true;
-        const std::u16string& time = row[1];
-        return time.size() < 9 || time[0] < u'0' || time[0] > u'4' || !isAmiscoDigit(time[4]) ||
-               !isAmiscoDigit(time[5]) || time[6] != u':' || !isAmiscoDigit(time[7]) || !isAmiscoDigit(time[8]);
-    });
+            continue;
+        const std::u16string_view time = rows.cell(row, 1);
+        if (time.size() < 9 || time[0] < u'0' || time[0] > u'4' || !isAmiscoDigit(time[4]) || !isAmiscoDigit(time[5]) ||
+            time[6] != u':' || !isAmiscoDigit(time[7]) || !isAmiscoDigit(time[8]))
+            continue;
+        rows.rows_[kept++] = rows.rows_[row];
+    }
+    rows.rows_.resize(kept);
     return rows.empty() ? 1 : 0;
 }
 
-SInt32 IMPORT___AMISCO___get_instance_time(const std::u16string& cell, double& seconds)
+SInt32 IMPORT___AMISCO___get_instance_time(std::u16string_view cell, double& seconds)
 {
     const auto d = [&](std::size_t at) { return at < cell.size() && isAmiscoDigit(cell[at]) ? cell[at] - u'0' : 0; };
     seconds = std::max(0, (d(4) * 10 + d(5)) * 60 + d(7) * 10 + d(8));
     return 1;
 }
 
-bool IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list, const std::vector<AmiscoRow>& rows)
+bool IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list, const AmiscoRows& rows)
 {
     std::vector<SInt32> times(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         double t = 0;
-        IMPORT___AMISCO___get_instance_time(rows[i][1], t);
+        IMPORT___AMISCO___get_instance_time(rows.cell(i, 1), t);
         times[i] = static_cast<SInt32>(t);
     }
-    std::vector<std::vector<std::size_t>> merged;
-    if (!amiscoMergedRows(rows, times, merged)) {
-        list.reset();
-        return false;
+    // The merges are found twice, never held: once to count their labels, once to add them.
+    AmiscoMerges merges(rows, times);
+    std::size_t labels = 0;
+    for (std::uint32_t i = 0; i < rows.size(); ++i) {
+        labels += 3 * merges.later(i).size();
+        if (labels > kMaximumImportedLabels) {
+            list.reset();
+            return false;
+        }
     }
     list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const AmiscoRow& row = rows[i];
+    for (std::uint32_t i = 0; i < rows.size(); ++i) {
         generic_import_item_class& item = *list->Item(static_cast<SInt32>(i));
         const double t = times[i];
         for (std::size_t field = 0; field < kAmiscoFields; ++field)
             if (g_amico_field[field])
-                addAmiscoLabel(item, kAmiscoPrefixes[field], amiscoCell(row, field + 2));
-        for (const std::size_t j : merged[i])
+                addAmiscoLabel(item, kAmiscoPrefixes[field], rows, i, field + 2);
+        for (const std::uint32_t j : merges.later(i))
             for (std::size_t cell = 2; cell <= 4; ++cell)
-                addAmiscoLabel(item, u"", amiscoCell(rows[j], cell));
-        item.Set_Row_Name(NHL_String(amiscoRowName(row[0])).get());
+                addAmiscoLabel(item, u"", rows, j, cell);
+        item.Set_Row_Name(NHL_String(amiscoRowName(std::u16string(rows.cell(i, 0)))).get());
         item.start_time = std::max(0.0, t - g_amisco_lead);
         item.end_time = std::max(g_amisco_lead + g_amisco_lag, t + g_amisco_lag);
-        item.timeline_number = row[1][0] - u'0';
+        item.timeline_number = rows.cell(i, 1)[0] - u'0';
     }
     return true;
 }
@@ -385,13 +426,13 @@ SInt32 IMPORT__Paste_AMISCO_data1()
 {
     const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
     if (!text) {
-        Msg_cf(CFSTR("Could not find any suitable AMISCO data in the clipboard to import."));
+        IMPORT__Tell_Failure_As_Is(CFSTR("Could not find any suitable AMISCO data in the clipboard to import."));
         return -1;
     }
-    std::vector<AmiscoRow> rows;
+    AmiscoRows rows;
     IMPORT__AMISCO_Convert_To_Array(rows, text->characters());
     if (IMPORT__AMISCO_Validate_Data(rows) != 0) {
-        Msg_cf(CFSTR("No Valid AMISCO data has been copied."));
+        IMPORT__Tell_Failure_As_Is(CFSTR("No Valid AMISCO data has been copied."));
         return 1;
     }
     std::unique_ptr<generic_IMPORT_class> list;

@@ -8,8 +8,10 @@
 #include "platform/cf/types.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class NSControl;
@@ -26,16 +28,37 @@ extern double g_amisco_lag;    // 2 s at start-up
 SInt32 IMPORT__Paste_AMISCO_data();
 // The clipboard into timelines with the current settings: 0 done, 1 not valid, -1 no text.
 SInt32 IMPORT__Paste_AMISCO_data1();
+// The rows of a pasted Amisco text: the text, with carriage returns for its line ends, and where
+// each row starts and ends in it. A row's cells (at tabs) are read from the text when asked for.
+class AmiscoRows {
+public:
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    // The number of cells of the row, and cell at of it ("" beyond the last).
+    std::size_t cellCount(std::size_t row) const;
+    std::u16string_view cell(std::size_t row, std::size_t at) const;
+
+private:
+    struct Row {
+        std::size_t from;
+        std::size_t to;
+    };
+    friend void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, const std::u16string& text);
+    friend SInt32 IMPORT__AMISCO_Validate_Data(AmiscoRows& rows);
+
+    std::u16string text_;
+    std::vector<Row> rows_;
+};
+
 // Lines at carriage returns (line feeds become carriage returns), cells at tabs.
-void IMPORT__AMISCO_Convert_To_Array(std::vector<std::vector<std::u16string>>& rows, const std::u16string& text);
+void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, const std::u16string& text);
 // Keeps the rows of 5, 6, 20 or 21 cells whose cell 1 is a time "p...mm:ss": 0 valid, 1 none left.
-SInt32 IMPORT__AMISCO_Validate_Data(std::vector<std::vector<std::u16string>>& rows);
+SInt32 IMPORT__AMISCO_Validate_Data(AmiscoRows& rows);
 // One record per row, with the labels of the fields chosen and of later rows of the same name:
 // true, or false (the list null) when those would pass kMaximumImportedLabels.
-bool IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list,
-                                          const std::vector<std::vector<std::u16string>>& rows);
+bool IMPORT__AMISCO_Populate_Import_Class(std::unique_ptr<generic_IMPORT_class>& list, const AmiscoRows& rows);
 // The seconds of cell 1: 1.
-SInt32 IMPORT___AMISCO___get_instance_time(const std::u16string& cell, double& seconds);
+SInt32 IMPORT___AMISCO___get_instance_time(std::u16string_view cell, double& seconds);
 // "Period 1" and "Period 2" made when missing.
 void IMPORT_AMISCO__Create_Timelines(CFStringRef title);
 // The records into the period timelines, tidied and staggered: -1 for a null list.

@@ -1,4 +1,5 @@
 #include "importers/champion_data_import.h"
+#include "importers/import_failures.h"
 #include "importers/champion_data_exchange.h"
 #include "importers/champion_data_v2.h"
 
@@ -300,7 +301,7 @@ void importChampionVersion(const std::string& path)
         Open_and_Import_CHAMPION_Data_VERSION_2(path);
         break;
     default:
-        Msg_cf(KQTranslate(CFSTR("Unknown file format."), nullptr));
+        IMPORT__Tell_Failure(CFSTR("Unknown file format."));
         break;
     }
 }

@@ -173,6 +173,12 @@ bool CSVImportController_XB::f_userChoseFile_error(const std::string& path, NSEr
             KQTranslate(CFSTR("The file may be unreadable or in an unknown text encoding."), nullptr));
         return false;
     }
+    if (std::all_of(text->text.begin(), text->text.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; })) {
+        kq_putErrorInto_description_longDescription(
+            error, KQTranslate(CFSTR("The CSV file is empty."), nullptr),
+            KQTranslate(CFSTR("A CSV file for this import begins with a line of column headings."), nullptr));
+        return false;
+    }
     const auto string = CFRef<CFStringRef>::retain(NSString::stringWithCharacters(std::move(text->text)));
     if (m_csvFile)
         m_csvFile->release();
@@ -185,7 +191,7 @@ bool CSVImportController_XB::f_userChoseFile_error(const std::string& path, NSEr
     }
     CFArrayRef headings = m_csvFile->p_headings();
     if (!headings || CFArrayGetCount(headings) == 0) {
-        core::cocoa::assertionFailed("m_csvFile.p_headings != nil");
+        kq_putErrorInto_description(error, KQTranslate(CFSTR("The CSV file does not contain any headings"), nullptr));
         return false;
     }
     std::vector<CSVImporterOptionRecord_XB> records;

@@ -1,6 +1,8 @@
 #include "importers/edit_list_import.h"
 
+#include "importers/import_failures.h"
 #include "importers/imported_items.h"
+#include "importers/provider_files.h"
 
 #include "core/numbers_text.h"
 #include "core/translation.h"
@@ -260,21 +262,25 @@ SInt32 Open_and_Import_EDIT_LIST_File_v2(const std::string& path)
 {
     const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
     if (!text) {
-        Msg(KQTranslate(CFSTR("This file does not look like an Edit list."), nullptr));
+        IMPORT__Tell_Failure(CFSTR("This file does not look like an Edit list."));
         return 1;
     }
     if (!EDIT_LIST__Within_Bounds(text.get())) {
-        Msg(KQTranslate(CFSTR("This edit list has more than 10,000 rows, 1,000,000 instances or 4,000,000 labels, more "
-                              "than one import takes."),
-                        nullptr));
+        IMPORT__Tell_Failure(CFSTR("This edit list has more than 10,000 rows, 1,000,000 instances or 4,000,000 labels, "
+                                   "more than one import takes."));
         return 1;
     }
+    const WindowRef front = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
     WindowRef window = targetWindow();
     if (!window)
         return 1;
     ShowWindow_(window);
     SelectWindow_manual(window);
+    const Time_Line__* timeline = timelineOfWindow(window);
+    const long before = timeline ? timeline->count_number_of_instances_in_timeline() : 0;
     IMPORT___Edit_List_into_Timline_from_CFString_y703(window, text.get());
+    if (IMPORT__Nothing_Imported(window, window != front, before, path, CFSTR("edit list")))
+        return 1;
     KQAnalyticsReporter::logInfoWithOp_func("import", "Excel_Edit_List");
     return 0;
 }

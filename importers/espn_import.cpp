@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -24,11 +26,20 @@ bool contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
-// Group n of the first match of the pattern (POSIX extended, case-sensitive); nothing without one.
+// The pattern (POSIX extended, case-sensitive) compiled once per thread.
+const Regex_XB& compiled(const char* pattern)
+{
+    thread_local std::map<const char*, std::unique_ptr<Regex_XB>> expressions;
+    std::unique_ptr<Regex_XB>& expression = expressions[pattern];
+    if (!expression)
+        expression = std::make_unique<Regex_XB>(pattern, 0);
+    return *expression;
+}
+
+// Group n of the first match of the pattern; nothing without one.
 std::optional<std::string> matchGroup(const std::string& text, const char* pattern, std::size_t n)
 {
-    const Regex_XB expression(pattern, 0);
-    const auto texts = expression.matchTexts(text);
+    const auto texts = compiled(pattern).matchTexts(text);
     if (!texts || n >= texts->size())
         return std::nullopt;
     return (*texts)[n];
@@ -109,8 +120,7 @@ bool readPlayer(const std::string& action, const char* pattern, int labelType, E
 
 bool EspnParseReboundAction_XB(const std::string& action, EspnTableRow_XB& row)
 {
-    const Regex_XB expression("(.*) (Offensive|Defensive) (Rebound|R\\.)", 0);
-    const auto texts = expression.matchTexts(action);
+    const auto texts = compiled("(.*) (Offensive|Defensive) (Rebound|R\\.)").matchTexts(action);
     if (!texts)
         return false;
     row.p_playerName = (*texts)[1];
@@ -130,8 +140,7 @@ bool EspnParseFoulAction_XB(const std::string& action, EspnTableRow_XB& row)
 
 bool EspnParseFieldGoalAction_XB(const std::string& action, EspnTableRow_XB& row)
 {
-    const Regex_XB expression("(.*) (made|missed) (Two|Three) Point", 0);
-    const auto texts = expression.matchTexts(action);
+    const auto texts = compiled("(.*) (made|missed) (Two|Three) Point").matchTexts(action);
     if (!texts)
         return false;
     row.p_playerName = (*texts)[1];
@@ -224,8 +233,7 @@ bool EspnParseStartOfOvertimeLine_XB(EspnTableRow_XB& row)
 
 bool EspnParseHeadingLine_XB(EspnTableRow_XB& row)
 {
-    const Regex_XB expression("TIME[ \t]*(.*)[ \t]*SCORE[ \t]*(.*)", 0);
-    const auto texts = expression.matchTexts(row.p_originalLine);
+    const auto texts = compiled("TIME[ \t]*(.*)[ \t]*SCORE[ \t]*(.*)").matchTexts(row.p_originalLine);
     if (!texts)
         return false;
     row.p_rowType = kEspnHeading;

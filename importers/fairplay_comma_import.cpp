@@ -2,9 +2,9 @@
 // import's timeline windows.
 #include "importers/fairplay_comma_import.h"
 
-#include "core/console.h"
 #include "core/translation.h"
 #include "importers/fairplay_import.h"
+#include "importers/import_failures.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
 #include "importers/link_movie_request.h"
@@ -22,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -356,15 +357,25 @@ void Fairplay_Rugby::create_timelines()
     const int count = options.twoTimelines() ? 2 : 1;
     const auto screens = platform::screens().screens();
     const double screenLeft = screens.empty() ? 0 : screens.front().visibleFrame.origin.x;
+    std::vector<std::unique_ptr<ImportTimeline>> halves;
     for (int n = 1; n <= count; ++n) {
-        const std::unique_ptr<ImportTimeline> timeline(ImportTimeline::make());
+        std::unique_ptr<ImportTimeline> timeline(ImportTimeline::make());
         if (!timeline)
-            return;
+            break;
         std::string title = commaTranslated(CFSTR("Rugby Fairplay")) + " ";
         if (count == 2)
             title += commaTranslated(CFSTR("Half")) + " " + std::to_string(n);
         timeline->setTitle(commaText(title).get());
         addInstance_toTimeline_forPeriod(*timeline, n, count, options);
+        halves.push_back(std::move(timeline));
+    }
+    if (std::ranges::none_of(halves, [](const auto& timeline) { return timeline->instanceCount() > 0; })) {
+        for (const auto& timeline : halves)
+            timeline->destroy();
+        IMPORT__Tell_No_Data_In_File(c_import_file_location_URL, CFSTR("Fairplay"));
+        return;
+    }
+    for (const auto& timeline : halves) {
         Tidy_up_Timeline_after_import_TL(timeline->window(), true);
         Rect structure{}, content{};
         if (GetWindowBounds(timeline->window(), kWindowStructureRgn, &structure) == noErr &&
@@ -390,15 +401,17 @@ void Fairplay_Rugby::import__Fairplay_Rugby()
         return;
     FairplayPrefs::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
     if (importer.fetch_Import_Data() != 0) {
-        Show_cStr("-- Fairplay_Rugby -- FAILED TO IMPORT", 1);
+        IMPORT__Tell_No_Data_In_File(importer.c_import_file_location_URL, CFSTR("Fairplay"));
         return;
     }
     // A tab-delimited export goes to its own importer, whose formatter says what its columns mean.
     if (importer.fp_import_type == 2) {
         const auto data = KQImport::make_Dictionary_from_simple_tab_delimited_file_with_a_header_1402(
             importer.formTwoText, importer.c_import_file_location_URL);
-        if (!data)
+        if (!data) {
+            IMPORT__Tell_No_Data_In_File(importer.c_import_file_location_URL, CFSTR("Fairplay"));
             return;
+        }
         if (const CFRef<CFDictionaryRef> formatter = KQImport::get_data_importer_formatter_plist_1402())
             KQImport().importData(*data, formatter.get());
         return;

@@ -6,10 +6,12 @@
 #include "core/input_state.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/fairplay_comma_import.h"
+#include "importers/import_failures.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
 #include "importers/link_movie_request.h"
 #include "importers/plist_importer.h"
+#include "importers/provider_files.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/bundle.h"
@@ -96,13 +98,6 @@ std::vector<std::string> fields(const std::string& line)
     return pieces;
 }
 
-void message(CFStringRef english)
-{
-    platform::Alert alert;
-    alert.messageText = CFStringToUTF8(KQTranslate(english, nullptr));
-    platform::prompts().runAlert(alert);
-}
-
 void colourRow(Time_Line__& timeline, SInt32 row, const std::string& club, CFDictionaryRef formatter)
 {
     double red = 0, green = 0, blue = 0;
@@ -145,29 +140,31 @@ KQImport::~KQImport()
 std::optional<FairplayData> KQImport::make_Dictionary_from_simple_tab_delimited_file_with_a_header_1402(
     const std::string& text, const std::string& path)
 {
-    std::vector<std::string> lines;
+    // The lines (runs between line ends) are read one at a time: the first gives the headings.
+    FairplayData data;
+    std::optional<std::vector<std::string>> headings;
     std::size_t start = 0;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at < text.size() && text[at] != '\r' && text[at] != '\n')
             continue;
-        if (at > start)
-            lines.push_back(text.substr(start, at - start));
+        if (at > start) {
+            const std::string lineText = text.substr(start, at - start);
+            if (!headings) {
+                headings = fields(lineText);
+            } else {
+                std::vector<std::string> values = fields(lineText);
+                std::map<std::string, std::string>& line = data.data.emplace_back();
+                for (std::size_t j = 0; j < values.size() && j < headings->size(); ++j)
+                    line[(*headings)[j]] = std::move(values[j]);
+            }
+        }
         start = at + 1;
     }
-    if (lines.size() < 2)
+    if (data.data.empty())
         return std::nullopt;
-    FairplayData data;
     if (!path.empty()) {
         data.path = path;
         data.fileName = std::filesystem::path(path).stem().string();
-    }
-    const std::vector<std::string> headings = fields(lines.front());
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> values = fields(lines[i]);
-        std::map<std::string, std::string> line;
-        for (std::size_t j = 0; j < values.size() && j < headings.size(); ++j)
-            line[headings[j]] = values[j];
-        data.data.push_back(std::move(line));
     }
     return data;
 }
@@ -182,7 +179,7 @@ CFRef<CFDictionaryRef> KQImport::get_data_importer_formatter_plist_1402()
         if (CFStringRef shipped = NSBundle::mainBundle()->pathForResource_ofType_inDirectory(CFSTR("Fairplay"), CFSTR("plist"), CFSTR("imports")))
             path = CFStringToUTF8(shipped);
     if (path.empty()) {
-        message(CFSTR("Fairplay plist does not exist."));
+        IMPORT__Tell_Failure(CFSTR("Fairplay plist does not exist."));
         return {};
     }
     std::ifstream file(path, std::ios::binary);
@@ -190,8 +187,10 @@ CFRef<CFDictionaryRef> KQImport::get_data_importer_formatter_plist_1402()
     auto data = CFRef<CFDataRef>::adopt(
         CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
     auto root = CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
-    if (!root || CFGetTypeID(root.get()) != CFDictionaryGetTypeID())
+    if (!root || CFGetTypeID(root.get()) != CFDictionaryGetTypeID()) {
+        IMPORT__Tell_Failure(CFSTR("The Fairplay formatter \"Fairplay.plist\" could not be read: nothing was imported."));
         return {};
+    }
     return CFRef<CFDictionaryRef>::retain(static_cast<CFDictionaryRef>(root.get()));
 }
 
@@ -286,13 +285,13 @@ void KQImport::add_Team_events(const FairplayData& data, CFDictionaryRef formatt
     const auto ends = texts(teamEvents, "event end");
     const auto clubColumn = text(formatter, "column club");
     if (!eventColumn)
-        return message(CFSTR("Event column not found."));
+        return IMPORT__Tell_Failure(CFSTR("Event column not found."));
     if (!starts)
-        return message(CFSTR("Event start markers not found."));
+        return IMPORT__Tell_Failure(CFSTR("Event start markers not found."));
     if (!ends)
-        return message(CFSTR("Event end markers not found."));
+        return IMPORT__Tell_Failure(CFSTR("Event end markers not found."));
     if (!clubColumn)
-        return message(CFSTR("The 'column club' key could not be found."));
+        return IMPORT__Tell_Failure(CFSTR("The 'column club' key could not be found."));
     const auto labels = texts(teamEvents, "event labels").value_or(std::vector<std::string>{});
     const auto listed = [](const std::vector<std::string>& list, const std::string& value) {
         return std::ranges::any_of(list, [&](const std::string& each) { return !each.empty() && each == value; });
@@ -355,7 +354,7 @@ void KQImport::tidy_up_timelines_when_complete()
     }
 }
 
-void KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
+bool KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
 {
     set_up_Period_data(data);
     const int count = flag(formatter, "separate timelines for periods") ? max_periods : 1;
@@ -372,6 +371,15 @@ void KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
     for (const Line& line : data.data)
         add_instance(line, formatter);
     add_Team_events(data, formatter);
+    if (std::ranges::none_of(timeline_windows_array, [](ImportTimeline* timeline) { return timeline->instanceCount() > 0; })) {
+        for (ImportTimeline* timeline : timeline_windows_array) {
+            timeline->destroy();
+            delete timeline;
+        }
+        timeline_windows_array.clear();
+        IMPORT__Tell_No_Data_In_File(data.path, CFSTR("Fairplay"));
+        return false;
+    }
     for (ImportTimeline* timeline : timeline_windows_array)
         timeline->fitToScreen();
     tidy_up_timelines_when_complete();
@@ -382,6 +390,7 @@ void KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
             IMPORT__Ask_To_Link_Movie()(timeline->window());
     }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Fairplay_Rugby_Data");
+    return true;
 }
 
 void KQImport::import_Fairplay_Data_v2_1402()
@@ -397,10 +406,16 @@ void KQImport::import_Fairplay_Data_v2_1402()
     if (!answer.confirmed || answer.path.empty())
         return;
     std::ifstream file(answer.path, std::ios::binary);
+    if (!file) {
+        IMPORT__Show_Cannot_Open(answer.path, fnfErr);
+        return;
+    }
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const auto data = make_Dictionary_from_simple_tab_delimited_file_with_a_header_1402(bytes, answer.path);
-    if (!data)
+    if (!data) {
+        IMPORT__Tell_No_Data_In_File(answer.path, CFSTR("Fairplay"));
         return;
+    }
     KQImport importer;
     importer.importData(*data, formatter.get());
 }

@@ -36,8 +36,9 @@ public:
 
     KQImport();
     ~KQImport();
-    // The import of the data with the formatter into new timelines.
-    void importData(const FairplayData& data, CFDictionaryRef formatter);
+    // The import of the data with the formatter into new timelines. False, told, when none took
+    // an instance: they go.
+    bool importData(const FairplayData& data, CFDictionaryRef formatter);
 
 private:
     using Line = std::map<std::string, std::string>;

@@ -1,4 +1,6 @@
 #include "importers/gpsports_import.h"
+
+#include "importers/import_failures.h"
 #include "importers/gpsports_window.h"
 
 #include "importers/import_timelines.h"
@@ -108,6 +110,12 @@ double gpsDaySeconds(double days)
     return seconds - whole > 0.5 ? whole + 1 : whole;
 }
 
+// "hh:mm:ss" or "hh:mm:ss.fff": a time of day rather than a spreadsheet date number.
+bool gpsIsClockTime(const std::string& text)
+{
+    return (text.size() == 8 || text.size() == 12) && text[2] == ':' && text[5] == ':';
+}
+
 std::string gpsTwoDigits(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
@@ -188,7 +196,7 @@ SInt32 Gpsport::gps_import_get_instance_time(const std::string& text, double& se
         seconds = kGpsNoTime;
         return 1;
     }
-    if (text[2] == ':' && text[5] == ':') {
+    if (gpsIsClockTime(text)) {
         const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0; };
         seconds = std::max(0, 36000 * digit(0) + 3600 * digit(1) + 600 * digit(3) + 60 * digit(4) + 10 * digit(6) + digit(7));
         return 1;
@@ -209,6 +217,10 @@ void Gpsport::gpsport_read_facts()
     if (pieces.size() >= 2) {
         date_text = pieces[0];
         start_time_text = pieces[1];
+    } else if (gpsIsClockTime(first)) {
+        // A recording of clock times only has no date.
+        date_text.clear();
+        start_time_text = first;
     } else {
         constexpr double kLatestSerialDay = 2958465;   // 31/12/9999: a damaged file's number stays a date
         const double number = gpsNumberOf(first);
@@ -366,14 +378,16 @@ SInt32 Import__Gpsport_File(const std::string& path)
         return 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Msg_cf(KQTranslate(CFSTR("Could not read data from file."), nullptr));
+        IMPORT__Tell_Failure(CFSTR("Could not read data from file."));
         return 0;
     }
     const std::string text(std::istreambuf_iterator<char>(file), {});
     auto importer = std::make_unique<Gpsport>();
     importer->gpsport_read_text(text);
-    if (importer->times.empty())
+    if (importer->times.empty()) {
+        IMPORT__Tell_No_Data_In_File(path, CFSTR("GPSports"));
         return 0;
+    }
     importer->gpsport_read_facts();
     double start = 0;
     Gpsport::gps_import_get_instance_time(importer->times.front(), start);

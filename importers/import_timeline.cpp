@@ -71,6 +71,12 @@ SInt32 ImportTimeline::rowCount() const
     return model ? model->Number_Code_Rows() : 0;
 }
 
+long ImportTimeline::instanceCount() const
+{
+    Time_Line__* model = timeline();
+    return model ? model->count_number_of_instances_in_timeline() : 0;
+}
+
 SInt32 ImportTimeline::addLabel(SInt32 row, SInt32 instance, CFStringRef name, CFStringRef group)
 {
     Time_Line__* model = timeline();

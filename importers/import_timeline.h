@@ -41,6 +41,8 @@ public:
     // Moves row from to position to (both from 1), the rows between shifting by one.
     void moveRow(SInt32 from, SInt32 to);
     SInt32 rowCount() const;
+    // The instances of every row; 0 once the window is gone.
+    long instanceCount() const;
 
     void setTitle(CFStringRef title);
     // Sits the window on the bottom edge of the main screen's visible area, across its width, 23

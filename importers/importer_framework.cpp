@@ -6,6 +6,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "importers/import_timeline.h"
 #include "importers/clipboard_text.h"
+#include "importers/import_failures.h"
 #include "importers/imported_items.h"
 #include "platform/cf/dictionary.h"
 #include "ui/logging.h"
@@ -30,6 +31,9 @@ void runAlertForError(NSError* error, platform::AlertStyle style)
     alert.messageText = userInfoText(error, kCFErrorLocalizedDescriptionKey);
     alert.informativeText = userInfoText(error, kCFErrorLocalizedRecoverySuggestionKey);
     alert.style = style;
+    const auto logged = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
+        alert.informativeText.empty() ? alert.messageText : alert.messageText + " " + alert.informativeText));
+    IMPORT__Log_Failure(logged.get());
     platform::prompts().runAlert(alert);
 }
 

@@ -1,5 +1,8 @@
 #include "importers/nba_entertainment_import.h"
 
+#include "importers/import_failures.h"
+#include "importers/provider_files.h"
+
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -179,22 +182,23 @@ void c_NBA_ENTERTAINMENT::NBA_ENTERTAINMENT__Traverse_XML_File(const std::string
 {
     std::string bytes;
     std::string error;
-    std::unique_ptr<platform::xml::Tree> tree;
-    if (platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, bytes) == platform::FileReadFailure::none)
-        tree = platform::xml::Tree::parse(bytes, error);
+    if (const auto failure = platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, bytes);
+        failure != platform::FileReadFailure::none)
+        return IMPORT__Tell_Cannot_Read(path, failure);
+    const std::unique_ptr<platform::xml::Tree> tree = platform::xml::Tree::parse(bytes, error);
+    if (!tree)
+        return IMPORT__Tell_No_Data_In_File(path, CFSTR("NBA entertainment"));
     // The reading state carries over from file to file; each file gets its own count and items.
     counting_ = true;
     itemCount_ = 0;
-    if (tree)
-        Show_xml(0, tree->document());
+    Show_xml(0, tree->document());
     counting_ = false;
     items_ = std::make_unique<generic_IMPORT_class>(itemCount_ + nbaEnt_kExtraItems);
     itemIndex_ = 0;
-    if (tree)
-        Show_xml(0, tree->document());
+    Show_xml(0, tree->document());
     c_Handle_CLIP_XML_Element();
     c_complete_end_of_period_substitutions();
-    IMPORT___NBA_ENTERTAINMENT_Paste_Stats__copy_Instances_into_Timeline(items_.get());
+    IMPORT___NBA_ENTERTAINMENT_Paste_Stats__copy_Instances_into_Timeline(items_.get(), path);
     items_.reset();
 }
 
@@ -583,12 +587,19 @@ SInt32 c_NBA_ENTERTAINMENT::c_Add_Values_to_minutes_and_stats_rows_records()
     return 1;
 }
 
-SInt32 c_NBA_ENTERTAINMENT::IMPORT___NBA_ENTERTAINMENT_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_class* items)
+SInt32 c_NBA_ENTERTAINMENT::IMPORT___NBA_ENTERTAINMENT_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_class* items,
+                                                                                               const std::string& path)
 {
     if (!items)
         return -1;
+    const bool open = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW) != nullptr;
     IMPORT_METI__Create_Timeline(CFSTR("NBA ENTERTAINMENT"));
+    const WindowRef target = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+    const Time_Line__* timeline = target ? timelineOfWindow(target) : nullptr;
+    const long before = timeline ? timeline->count_number_of_instances_in_timeline() : 0;
     items->Add_Instances_to_Timelines();
+    if (IMPORT__Nothing_Imported(target, !open, before, path, CFSTR("NBA entertainment")))
+        return -1;
     if (Time_Line__* front = timelineOfWindow(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW)))
         IMPORT__Group_Marked_Labels(*front);
     std::vector<WindowRef> windows;

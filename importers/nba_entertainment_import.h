@@ -66,7 +66,8 @@ private:
     SInt32 c_Add_additional_players_to_players_array_from_unknown_team_array();
     SInt32 c_Add_Values_to_minutes_and_stats_rows_records();
     void addItem(SInt32 colour, const std::string& row, double start, double end, const std::vector<std::string>& labels);
-    SInt32 IMPORT___NBA_ENTERTAINMENT_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_class* items);
+    SInt32 IMPORT___NBA_ENTERTAINMENT_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_class* items,
+                                                                              const std::string& path);
     void orderRows(WindowRef window);
 
     std::unique_ptr<KQNBAEntertainmentImporter> possessions_;

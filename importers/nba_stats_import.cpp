@@ -222,7 +222,7 @@ SInt32 Open_and_Import_NBA_STATS(const std::string& path)
         return 0;
     NBA_STATS__Clear_Teams();
     NBA_Stats_Game game;
-    return IMPORT__Read_Lines_into_New_Timeline(path, IMPORT__File_Title(path).get(), kNBAStatsLineLimit,
+    return IMPORT__Read_Lines_into_New_Timeline(path, IMPORT__File_Title(path).get(), CFSTR("NBA stats"), kNBAStatsLineLimit,
                                                 [&](Time_Line__& timeline, const std::string& line) {
                                                     NBA_STATS__Import_Line(timeline, line, game);
                                                 });

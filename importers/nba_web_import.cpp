@@ -1,5 +1,7 @@
 #include "importers/nba_web_import.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/clipboard_text.h"
 #include "importers/import_timelines.h"
 #include "importers/imported_items.h"
@@ -366,11 +368,12 @@ bool nameMatches(CFTypeRef entry, CFStringRef name)
            equalsIgnoringCase(textOf(static_cast<CFStringRef>(entry)), textOf(name));
 }
 
-// The steps of one import after the text was read; the first failing step's result.
+// The steps of one import after the text was read: the target timeline is made once rows were
+// found; without any, the analyst is told why and nothing is made. The first failing step's result.
 SInt32 importCleanedRows(CFMutableStringRef text)
 {
     if (const SInt32 failed = NBA_Play_By_Play__Clean_String(text))
-        return failed;
+        return failed;   // the cleaning said why
     CFMutableArrayRef substitutions = nullptr;
     CFMutableArrayRef points = nullptr;
     CFMutableArrayRef events = nullptr;
@@ -378,11 +381,15 @@ SInt32 importCleanedRows(CFMutableStringRef text)
     const auto heldSubstitutions = CFRef<CFMutableArrayRef>::adopt(substitutions);
     const auto heldPoints = CFRef<CFMutableArrayRef>::adopt(points);
     const auto heldEvents = CFRef<CFMutableArrayRef>::adopt(events);
-    if (found != 0)
-        return found;
     generic_IMPORT_class* items = nullptr;
-    NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
+    if (found == 0)
+        NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
     const std::unique_ptr<generic_IMPORT_class> owned(items);
+    if (!items || items->Room() == 0) {
+        IMPORT__Tell_No_Data_On_Clipboard(CFSTR("NBA play by play"));
+        return found != 0 ? found : 1;
+    }
+    IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(nullptr);
     return NBA_Play_By_Play__Paste_Stats__copy_Instances_into_Timeline(items, nullptr);
 }
 
@@ -391,17 +398,15 @@ SInt32 importCleanedRows(CFMutableStringRef text)
 SInt32 NBA_Play_By_Play__Import()
 {
     const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
-    if (!text)
-        Msg(CFSTR("Could not find any suitable NBA play by play data in the clipboard to import."));
-    IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(nullptr);
-    if (!text)
+    if (!text) {
+        IMPORT__Tell_Failure_As_Is(CFSTR("Could not find any suitable NBA play by play data in the clipboard to import."));
         return 0;
+    }
     return NBA_Play_By_Play__Import_Text(text.get());
 }
 
 SInt32 NBA_Play_By_Play__Import_Text(CFStringRef text)
 {
-    IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(nullptr);
     const auto mutableText = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
     return importCleanedRows(mutableText.get());
 }

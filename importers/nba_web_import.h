@@ -10,7 +10,8 @@
 class generic_IMPORT_class;
 
 // The clipboard's text cleaned, sorted into rows, converted and copied into the front timeline
-// (made when none is open). 0 on success or without text on the clipboard, else the failing step's.
+// (made when none is open, once rows were found). 0 on success and when the clipboard held nothing
+// to import (told, and no timeline made), else the writing step's result.
 SInt32 NBA_Play_By_Play__Import();
 // The text of a paste, imported as the clipboard's would be: the same results.
 SInt32 NBA_Play_By_Play__Import_Text(CFStringRef text);

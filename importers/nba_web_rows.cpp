@@ -193,23 +193,37 @@ void pointsPass(Lines& lines, Rows& rows)
     lines = std::move(kept);
 }
 
+// A line still to look at: its text from an offset on, and the number of "(" in that part.
+struct PendingLine {
+    explicit PendingLine(Text whole) : text(std::move(whole)), opens(static_cast<std::size_t>(std::ranges::count(text, u'('))) {}
+    PendingLine(Text whole, std::size_t at, std::size_t count) : text(std::move(whole)), from(at), opens(count) {}
+
+    std::u16string_view view() const { return std::u16string_view(text).substr(from); }
+    Text take() { return from == 0 ? std::move(text) : Text(view()); }
+
+    Text text;
+    std::size_t from = 0;
+    std::size_t opens = 0;
+};
+
 // Where a line holding two records splits: after its first ")" when it has two "(" (any side), else
-// at the second space after its first colon when it has two colons outside parentheses.
-bool splitRecord(const Text& line, Text& left, Text& right, bool& needsSide)
+// at the second space after its first colon when it has two colons outside parentheses. Gives the
+// end of the first record and the start of the second; only the text up to the split is read.
+bool splitRecord(std::u16string_view line, std::size_t opens, std::size_t& leftEnd, std::size_t& rightStart, bool& needsSide)
 {
-    if (std::ranges::count(line, u'(') >= 2) {
+    if (opens >= 2) {
         const std::size_t close = line.find(u')');
         if (close == Text::npos || close + 2 >= line.size())
             return false;   // nothing follows the first record: splitting it would give itself again
-        left = line.substr(0, close + 1);
-        right = line.substr(close + 2);
+        leftEnd = close + 1;
+        rightStart = close + 2;
         needsSide = false;
         return true;
     }
     int depth = 0;
     int colons = 0;
     std::size_t firstColon = Text::npos;
-    for (std::size_t k = 0; k < line.size(); ++k) {
+    for (std::size_t k = 0; k < line.size() && colons < 2; ++k) {
         if (line[k] == u'(')
             ++depth;
         else if (line[k] == u')')
@@ -223,45 +237,56 @@ bool splitRecord(const Text& line, Text& left, Text& right, bool& needsSide)
     const std::size_t secondSpace = firstSpace == Text::npos ? Text::npos : line.find(u' ', firstSpace + 1);
     if (secondSpace == Text::npos)
         return false;
-    left = line.substr(0, secondSpace);
-    right = line.substr(secondSpace + 1);
+    leftEnd = secondSpace;
+    rightStart = secondSpace + 1;
     needsSide = true;
     return true;
 }
 
 // Lines holding two records become two records, each beside its own copy of the time. The walk
 // goes on at the second line of each replacement, as when the lines are replaced in place; the
-// lines are moved once, into a new list, so that many such lines take linear time.
+// lines are moved once, into a new list, and the rest of a line of many records keeps its text,
+// so that many such lines, or one long line, take linear time.
 void twoRecordPass(Lines& lines)
 {
     Lines done;
     done.reserve(lines.size());
-    Lines todo(std::make_move_iterator(lines.rbegin()), std::make_move_iterator(lines.rend()));
+    std::vector<PendingLine> todo;
+    todo.reserve(lines.size());
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        todo.emplace_back(std::move(*line));
     while (!todo.empty()) {
-        Text line = std::move(todo.back());
+        PendingLine line = std::move(todo.back());
         todo.pop_back();
-        Text left;
-        Text right;
+        const std::u16string_view text = line.view();
+        std::size_t leftEnd = 0;
+        std::size_t rightStart = 0;
         bool needsSide = false;
         const bool timeBefore = !done.empty() && isTime(done.back());
-        const bool timeAfter = !todo.empty() && isTime(todo.back());
+        const bool timeAfter = !todo.empty() && isTime(todo.back().view());
         const int side = timeBefore ? -1 : timeAfter ? 1 : 0;
-        if (!splitRecord(line, left, right, needsSide) || (needsSide && side == 0)) {
-            done.push_back(std::move(line));
+        if (!splitRecord(text, line.opens, leftEnd, rightStart, needsSide) || (needsSide && side == 0)) {
+            done.push_back(line.take());
             continue;
         }
-        Lines replacement;
+        Text left(text.substr(0, leftEnd));
+        const auto leftOpens = static_cast<std::size_t>(std::ranges::count(text.substr(0, rightStart), u'('));
+        PendingLine right(std::move(line.text), line.from + rightStart, line.opens - leftOpens);
+        // The replacement after its first line, which is done, in reverse: the walk takes the
+        // last of todo first.
+        const auto later = [&todo](auto&&... pieces) { (todo.push_back(std::forward<decltype(pieces)>(pieces)), ...); };
         if (side == -1) {
             const Text time = done.back();
-            replacement = {time, left, Text(), right, time, Text()};
+            done.push_back(time);
+            later(PendingLine(Text()), PendingLine(time), std::move(right), PendingLine(Text()), PendingLine(std::move(left)));
         } else if (side == 1) {
-            const Text time = todo.back();
-            replacement = {left, time, Text(), time, right, Text()};
+            const Text time(todo.back().view());
+            done.push_back(std::move(left));
+            later(PendingLine(Text()), std::move(right), PendingLine(time), PendingLine(Text()), PendingLine(time));
         } else {
-            replacement = {left, Text(), right, Text()};
+            done.push_back(std::move(left));
+            later(PendingLine(Text()), std::move(right), PendingLine(Text()));
         }
-        done.push_back(std::move(replacement.front()));
-        todo.insert(todo.end(), std::make_move_iterator(replacement.rbegin()), std::make_move_iterator(replacement.rend() - 1));
     }
     lines = std::move(done);
 }

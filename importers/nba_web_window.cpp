@@ -1,5 +1,7 @@
 #include "importers/nba_web_window.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/import_window_parts.h"
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
@@ -36,7 +38,7 @@ CFStringRef kAdjustKey() { return CFSTR("g_NBA_Play_By_Play__Adjust_for_revised_
 
 void showWindowError()
 {
-    Msg(KQTranslate(CFSTR("Error with the lead and lag time window in the NBA Play by Play importer"), nullptr));
+    IMPORT__Tell_Failure(CFSTR("Error with the lead and lag time window in the NBA Play by Play importer"));
 }
 
 long numberIn(NSTextField* field)

@@ -1,5 +1,7 @@
 #include "importers/nhl_evs_import.h"
 
+#include "importers/import_failures.h"
+
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -14,6 +16,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/number.h"
+#include "platform/xml/xml_events.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 #include "ui/window_order.h"
@@ -24,9 +27,6 @@
 #include <tuple>
 
 namespace {
-
-using platform::xml::NodeKind;
-using platform::xml::TreeNode;
 
 constexpr double evs_kSecondsPerDay = 86400;
 constexpr double evs_kHalfDay = 43200;
@@ -149,40 +149,78 @@ double NHL_EVS_Class::movieTime(const std::string& local_time) const
 
 SInt32 NHL_EVS_Class::importDataNow(const std::string& path)
 {
-    std::string bytes;
-    if (platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, bytes) != platform::FileReadFailure::none) {
-        Msg(KQTranslate(CFSTR("Could not read data from file."), nullptr));
+    path_ = path;
+    if (platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, document_) != platform::FileReadFailure::none) {
+        document_.clear();
+        IMPORT__Tell_Failure(CFSTR("Could not read data from file."));
         return -1;
     }
-    const SInt32 result = readDocument(bytes);
+    const SInt32 result = countDocument();
     if (result == 1)
-        Msg(CFSTR("The selected file does not contain valid XML."));
+        IMPORT__Tell_Failure_As_Is(CFSTR("The selected file does not contain valid XML."));
     return result;
 }
 
 SInt32 NHL_EVS_Class::readDocument(std::string_view bytes)
 {
-    std::string error;
-    xml_tree = platform::xml::Tree::parse(bytes, error);
-    if (!xml_tree)
-        return 1;
+    document_.assign(bytes);
+    return countDocument();
+}
+
+SInt32 NHL_EVS_Class::countDocument()
+{
     counting_pass = true;
-    Show_xml(0, xml_tree->document());
+    if (!walkDocument()) {
+        *this = NHL_EVS_Class(movie_start_);
+        return 1;
+    }
     return 0;
 }
 
-SInt32 NHL_EVS_Class::Show_xml(SInt32 depth, const TreeNode& node)
-{
-    const std::string_view parent = node.kind == NodeKind::element ? std::string_view(node.name) : std::string_view();
-    for (const auto& child : node.children) {
-        const bool element = child->kind == NodeKind::element && !child->name.empty() && !child->attributes.empty();
-        if (element)
-            handle(child->name, parent, Element{child->attributes});
-        Show_xml(depth + 1, *child);
-        if (element && child->name == "GOAL")
-            Handle_Goal_Type1(Element{child->attributes});
+// The document's elements as a walk of its tree meets them: each named element with attributes
+// handled on its start, with its parent's name (none for the root), and a goal again at its end.
+class NHL_EVS_Class::Walk : public platform::xml::EventDelegate {
+public:
+    explicit Walk(NHL_EVS_Class& importer) : importer_(importer) {}
+
+    bool sawElement() const { return sawElement_; }
+
+    void didStartElement(platform::xml::EventParser&, std::string_view name, std::string_view, std::string_view,
+                         const std::vector<platform::xml::Attribute>& attributes) override
+    {
+        sawElement_ = true;
+        const std::string_view parent = open_.empty() ? std::string_view() : std::string_view(open_.back());
+        const bool handled = !name.empty() && !attributes.empty();
+        if (handled)
+            importer_.handle(std::string(name), parent, Element{attributes});
+        open_.emplace_back(name);
+        goals_.push_back(handled && name == "GOAL" ? attributes : std::vector<platform::xml::Attribute>());
     }
-    return 0;
+    void didEndElement(platform::xml::EventParser&, std::string_view name, std::string_view, std::string_view) override
+    {
+        if (name == "GOAL" && !goals_.back().empty())
+            importer_.Handle_Goal_Type1(Element{goals_.back()});
+        open_.pop_back();
+        goals_.pop_back();
+    }
+
+private:
+    NHL_EVS_Class& importer_;
+    std::vector<std::string> open_;   // the names of the open elements
+    std::vector<std::vector<platform::xml::Attribute>> goals_;   // a goal's attributes, else none
+    bool sawElement_ = false;
+};
+
+bool NHL_EVS_Class::walkDocument()
+{
+    const platform::xml::TreeLimits limits;
+    if (document_.size() > limits.maxBytes)
+        return false;
+    platform::xml::EventParser parser(document_, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
+                                      platform::xml::DocumentType::externalSubsetPassedOver);
+    Walk walk(*this);
+    parser.setDelegate(&walk);
+    return parser.parse() && walk.sawElement();
 }
 
 // The handlers of an element, in the order of the element table.
@@ -649,6 +687,10 @@ SInt32 NHL_EVS_Class::complete_import_after_information_gather()
 {
     NHL_EVS__Store_Lead_and_Lag_Times();
     importPass();
+    if (items_made == 0) {
+        IMPORT__Tell_No_Data_In_File(path_, CFSTR("NHL EVS"));
+        return 1;
+    }
     IMPORT___NHL_EVS_Paste_Stats__copy_Instances_into_Timeline(import_list.get(), CFSTR("NHL EVS"));
     return 0;
 }
@@ -666,8 +708,8 @@ SInt32 NHL_EVS_Class::importPass()
     sub_side = 0;
     shift_end_time.clear();
     learnPlayerClubs();
-    if (xml_tree)
-        Show_xml(0, xml_tree->document());
+    if (!document_.empty())
+        walkDocument();
     return 0;
 }
 

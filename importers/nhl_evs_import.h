@@ -66,6 +66,7 @@ public:
     // The movie time of a local time text.
     double movieTime(const std::string& local_time) const;
 
+    std::string path_;   // the file being imported
     std::string time_zone;
     std::string first_faceoff_time;
     SInt32 items_planned = 0;
@@ -79,7 +80,12 @@ private:
         const std::string* operator[](std::string_view name) const;
     };
 
-    SInt32 Show_xml(SInt32 depth, const platform::xml::TreeNode& node);
+    class Walk;
+    NHL_EVS_Class& operator=(NHL_EVS_Class&&) = default;   // a fresh importer's state, after a failed read
+    // The counting pass over the document held: 0, or 1 with the state of a fresh importer.
+    SInt32 countDocument();
+    // One pass over the document's elements; false when it is no XML.
+    bool walkDocument();
     void handle(const std::string& name, std::string_view parent, const Element& element);
 
     generic_import_item_class* newItem(const char* row, int slot, SInt32 colour);
@@ -110,7 +116,7 @@ private:
     CFStringRef text(const std::string& utf8);
 
     double movie_start_;
-    std::unique_ptr<platform::xml::Tree> xml_tree;
+    std::string document_;
     bool counting_pass = true;
     std::unique_ptr<generic_IMPORT_class> import_list;
 

@@ -1,5 +1,7 @@
 #include "importers/nhl_fixed_columns.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/clipboard_text.h"
 #include "importers/imported_items.h"
 #include "importers/nhl_report_rows.h"
@@ -104,7 +106,7 @@ std::optional<std::size_t> columnAfterTime(const std::u16string& line)
     return at + found[2].size();
 }
 
-void showColumnMessage(CFStringRef text) { Msg_cf(text); }
+void showColumnMessage(CFStringRef text) { IMPORT__Tell_Failure_As_Is(text); }
 
 WindowRef nthPeriodTimeline(SInt32 n) { return Get_Nth_Window_of_Type(n, TIMELINE_WINDOW); }
 
@@ -328,6 +330,10 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats()
         return -1;
     std::unique_ptr<generic_IMPORT_class> list;
     IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(*lines, list);
+    if (!list || list->Room() == 0) {
+        showColumnMessage(columnNoData());
+        return 0;
+    }
     IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__copy_Instances_into_3_Timelines(list.get());
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "importers/nhl_report_import.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/clipboard_text.h"
 #include "importers/import_timelines.h"
 #include "importers/import_window_parts.h"
@@ -82,34 +84,28 @@ SInt32 importNHLReport(NHLReport report)
 {
     std::u16string text = nhlClipboardText();
     if (text.empty()) {
-        Msg_cf(report == NHLReport::playByPlay
-                   ? CFSTR("Could not find any suitable NHL play by play data in the clipboard to import.")
-                   : CFSTR("Could not find any suitable NHL Shift in the clipboard to import."));
+        IMPORT__Tell_Failure_As_Is(report == NHLReport::playByPlay
+                                       ? CFSTR("Could not find any suitable NHL play by play data in the clipboard to import.")
+                                       : CFSTR("Could not find any suitable NHL Shift in the clipboard to import."));
         return 0;
     }
     if (NHL_Play_By_Play__Clean_String(text) != 0) {
-        Msg_cf(KQTranslate(CFSTR("An error occured while processing the copied data. Please ensure that you have "
-                                 "only copied text."),
-                           nullptr));
+        IMPORT__Tell_Failure(CFSTR("An error occured while processing the copied data. Please ensure that you have "
+                                   "only copied text."));
         return 1;
     }
-    std::vector<NHL_Fields> rows;
     std::unique_ptr<generic_IMPORT_class> list;
     if (report == NHLReport::playByPlay) {
-        NHL_Play_By_Play__Convert_to_CFArray(text, rows);
-        if (rows.size() < 2) {
+        if (NHL_Play_By_Play__Import_Events(text, list) < 2) {
             IMPORT___NHL_PLAY_by_PLAY_Paste_Stats();
             return 0;
         }
-        NHL_Play_By_Play__Convert_CFArray_to_Import_Class(rows, list);
         return writeNHLList(std::move(list), CFSTR("NHL Play By Play"));
     }
-    NHL_Shift__Convert_to_CFArray(text, rows);
-    if (rows.size() < 2) {
+    if (NHL_Shift__Import_Rows(text, list) < 2) {
         IMPORT___NHL_SHIFT__Paste_Stats();
         return 0;
     }
-    NHL_Shift__Convert_CFArray_to_Import_Class(rows, list);
     return writeNHLList(std::move(list), CFSTR("NHL Shift"));
 }
 

@@ -6,6 +6,8 @@
 #include "platform/cf/string.h"
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 
 SInt32 g_NHL_Number_Of_Timelines = 1;
@@ -21,25 +23,42 @@ constexpr double kReportShiftLag = 5;
 constexpr SInt32 kReportRowColour = 11;
 constexpr SInt32 kReportLastPeriod = 4;
 
-std::vector<std::u16string> splitReport(const std::u16string& text, char16_t separator)
+// The lines of a report text, one at a time: the pieces between carriage returns, a last empty one
+// left out.
+class ReportLineReader {
+public:
+    explicit ReportLineReader(std::u16string_view text) : text_(text) {}
+
+    bool next(std::u16string_view& line)
+    {
+        if (from_ > text_.size())
+            return false;
+        const std::size_t at = text_.find(u'\r', from_);
+        if (at == std::u16string_view::npos) {
+            line = text_.substr(from_);
+            from_ = text_.size() + 1;
+            return !line.empty();
+        }
+        line = text_.substr(from_, at - from_);
+        from_ = at + 1;
+        return true;
+    }
+
+private:
+    std::u16string_view text_;
+    std::size_t from_ = 0;
+};
+
+// Appends the tab-separated fields of a line.
+void appendReportFields(std::u16string_view line, NHL_Fields& fields)
 {
-    std::vector<std::u16string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::u16string::npos ? std::u16string::npos : at - from));
-        if (at == std::u16string::npos)
-            return parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = line.find(u'\t', from);
+        fields.emplace_back(line.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
+        if (at == std::u16string_view::npos)
+            return;
         from = at + 1;
     }
-}
-
-std::vector<std::u16string> reportLines(const std::u16string& text)
-{
-    std::vector<std::u16string> found = splitReport(text, u'\r');
-    if (!found.empty() && found.back().empty())
-        found.pop_back();
-    return found;
 }
 
 // Empty, blank, or three characters around a space.
@@ -143,40 +162,162 @@ void fillReportPlay(generic_import_item_class& item, const NHL_Fields& event, st
 }
 
 // A page header of the shift report.
-bool isReportShiftHeader(const std::u16string& line)
+bool isReportShiftHeader(std::u16string_view line)
 {
     return line.size() >= kSmallestReportEventLine && line[1] == u' ' && line[3] == u'\t';
 }
 
-// Each header marker with a line after it goes, with the two reportLines after it when two or more
-// follow; when the last line of 4 or more characters before it was no marker, the two reportLines before
-// it give way to one line of thirty zeros. The lines are moved once, into a new list.
-std::vector<std::u16string> withoutReportShiftHeaders(std::vector<std::u16string> all)
+// Each play-by-play event, as its fields: the line before a line that begins with a time, that
+// line, and for a goal the line after it. The fields are the visitor's only during the call.
+template <typename Visit>
+void forEachReportPlay(std::u16string_view text, Visit visit)
 {
-    std::vector<std::u16string> kept;
-    kept.reserve(all.size());
+    ReportLineReader lines(text);
+    NHL_Fields event;
+    std::u16string_view previous;
+    bool hasPrevious = false;
+    for (std::u16string_view line; lines.next(line);) {
+        if (line.size() >= kSmallestReportEventLine && (line[1] == u':' || line[2] == u':')) {
+            event.clear();
+            if (hasPrevious)
+                appendReportFields(previous, event);
+            const std::size_t own = event.size();
+            appendReportFields(line, event);
+            std::u16string_view next;
+            if (event.size() - own > 1 && event[own + 1] == u"GOAL" && lines.next(next)) {
+                appendReportFields(next, event);
+                line = next;
+            }
+            visit(event);
+        }
+        previous = line;
+        hasPrevious = true;
+    }
+}
+
+// The lines of a shift report without its page headers, one at a time: each header marker with a
+// line after it goes, with the two lines after it when two or more follow; when the last line of 4
+// or more characters before it was no marker, the two lines before it give way to one line of
+// thirty zeros. Three lines are read ahead, and the last two kept wait, since a header may take them.
+template <typename Visit>
+void forEachShiftLine(std::u16string_view text, Visit visit)
+{
+    static const std::u16string kZeros(30, u'0');
+    ReportLineReader reader(text);
+    std::deque<std::u16string_view> ahead;
+    std::deque<std::u16string_view> waiting;
+    const auto readAhead = [&] {
+        std::u16string_view line;
+        while (ahead.size() < 3 && reader.next(line))
+            ahead.push_back(line);
+    };
+    const auto keep = [&](std::u16string_view line) {
+        waiting.push_back(line);
+        if (waiting.size() > 2) {
+            visit(waiting.front());
+            waiting.pop_front();
+        }
+    };
     bool lastWasMarker = true;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        const bool marker = isReportShiftHeader(all[at]);
-        const std::size_t after = all.size() - at - 1;
+    for (readAhead(); !ahead.empty(); readAhead()) {
+        const std::u16string_view line = ahead.front();
+        const bool marker = isReportShiftHeader(line);
+        const std::size_t after = ahead.size() - 1;   // at most 2: all that tells
         if (!marker || after == 0) {
-            if (all[at].size() >= kSmallestReportEventLine)
+            if (line.size() >= kSmallestReportEventLine)
                 lastWasMarker = marker;
-            kept.push_back(std::move(all[at++]));
+            keep(line);
+            ahead.pop_front();
             continue;
         }
-        at += 1 + (after >= 2 ? 2 : 0);
+        ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(after >= 2 ? 3 : 1));
         if (!lastWasMarker) {
-            kept.resize(kept.size() - std::min<std::size_t>(kept.size(), 2));
-            kept.emplace_back(30, u'0');
+            waiting.clear();
+            keep(kZeros);
         }
         lastWasMarker = true;
     }
-    return kept;
+    for (const std::u16string_view line : waiting)
+        visit(line);
 }
 
-std::size_t reportWordCount(const std::u16string& text) { return splitReport(text, u' ').size(); }
+// Each row of a shift report: shift rows of six fields and player lines of 3 or 4 words.
+template <typename Visit>
+void forEachShiftRow(std::u16string_view text, Visit visit)
+{
+    NHL_Fields fields;
+    forEachShiftLine(text, [&](std::u16string_view line) {
+        fields.clear();
+        appendReportFields(line, fields);
+        const std::size_t words = fields.size() == 1 ? static_cast<std::size_t>(std::ranges::count(fields[0], u' ')) + 1 : 0;
+        if (fields.size() == kReportShiftFields || words == 3 || words == 4)
+            visit(fields);
+    });
+}
+
+// The items of play-by-play events, in order.
+class ReportPlayItems {
+public:
+    void fill(const NHL_Fields& event, generic_import_item_class* item)
+    {
+        if (item && event.size() >= 7 && event.size() <= 9)
+            fillReportPlay(*item, event, firstTeam_, sameTime_);
+    }
+
+private:
+    std::u16string firstTeam_;
+    ReportSameTimeNames sameTime_;
+};
+
+// The items of shift rows, in order: a player line names the shifts that follow it.
+class ReportShiftItems {
+public:
+    void fill(const NHL_Fields& row, generic_import_item_class* item)
+    {
+        if (row.size() == 1) {
+            player_ = row[0];
+            return;
+        }
+        if (!item || row.size() != kReportShiftFields)
+            return;
+        long period = reportInteger(row[1]);
+        if (period < 1 || period > kReportLastPeriod)
+            period = kReportLastPeriod;
+        long start = 0;
+        long end = 0;
+        NHL_Play_By_Play__Convert_time_string_to_long(row[2], start);
+        NHL_Play_By_Play__Convert_time_string_to_long(row[3], end);
+        if (g_NHL_Number_Of_Timelines == 1) {
+            item->timeline_number = 1;
+            start += (period - 1) * kReportPeriodSeconds;
+            end += (period - 1) * kReportPeriodSeconds;
+        } else {
+            item->timeline_number = static_cast<SInt32>(period);
+        }
+        item->Set_Row_Name(NHL_String(player_).get());
+        item->start_time = static_cast<double>(start) - kReportShiftLead;
+        item->end_time = static_cast<double>(end) + kReportShiftLag;
+        if (!isEmptyReportField(row[5]))
+            item->Add_Label(NHL_String(row[5]).get());
+        item->colour_code = kReportRowColour;
+    }
+
+private:
+    std::u16string player_ = u"UnKnown";
+};
+
+// The items of what the walk visits, read in two walks over the text: one counts, one fills.
+template <typename Items, typename Walk>
+SInt32 importReport(const std::u16string& text, std::unique_ptr<generic_IMPORT_class>& list, Walk walk)
+{
+    SInt32 count = 0;
+    walk(text, [&](const NHL_Fields&) { ++count; });
+    list = std::make_unique<generic_IMPORT_class>(count);
+    Items items;
+    SInt32 n = 0;
+    walk(text, [&](const NHL_Fields& fields) { items.fill(fields, list->Item(n++)); });
+    return count;
+}
 
 }  // namespace
 
@@ -208,36 +349,21 @@ SInt32 NHL_Play_By_Play__Clean_String(std::u16string& text)
 
 void NHL_Play_By_Play__Convert_to_CFArray(const std::u16string& text, std::vector<NHL_Fields>& events)
 {
-    const std::vector<std::u16string> all = reportLines(text);
-    for (std::size_t at = 0; at < all.size(); ++at) {
-        const std::u16string& line = all[at];
-        if (line.size() < kSmallestReportEventLine || (line[1] != u':' && line[2] != u':'))
-            continue;
-        NHL_Fields event;
-        if (at > 0)
-            event = splitReport(all[at - 1], u'\t');
-        const NHL_Fields own = splitReport(line, u'\t');
-        event.insert(event.end(), own.begin(), own.end());
-        if (own.size() > 1 && own[1] == u"GOAL" && at + 1 < all.size()) {
-            const NHL_Fields next = splitReport(all[++at], u'\t');
-            event.insert(event.end(), next.begin(), next.end());
-        }
-        events.push_back(std::move(event));
-    }
+    forEachReportPlay(text, [&](const NHL_Fields& event) { events.push_back(event); });
 }
 
 void NHL_Play_By_Play__Convert_CFArray_to_Import_Class(const std::vector<NHL_Fields>& events,
                                                        std::unique_ptr<generic_IMPORT_class>& list)
 {
     list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(events.size()));
-    std::u16string firstTeam;
-    ReportSameTimeNames sameTime;
-    for (std::size_t n = 0; n < events.size(); ++n) {
-        const NHL_Fields& event = events[n];
-        generic_import_item_class* item = list->Item(static_cast<SInt32>(n));
-        if (item && event.size() >= 7 && event.size() <= 9)
-            fillReportPlay(*item, event, firstTeam, sameTime);
-    }
+    ReportPlayItems items;
+    for (std::size_t n = 0; n < events.size(); ++n)
+        items.fill(events[n], list->Item(static_cast<SInt32>(n)));
+}
+
+SInt32 NHL_Play_By_Play__Import_Events(const std::u16string& text, std::unique_ptr<generic_IMPORT_class>& list)
+{
+    return importReport<ReportPlayItems>(text, list, [](const std::u16string& t, auto visit) { forEachReportPlay(t, visit); });
 }
 
 void NHL_Play_By_Play__Convert_time_string_to_long(const std::u16string& given, long& seconds)
@@ -255,47 +381,19 @@ void NHL_Play_By_Play__Convert_time_string_to_long(const std::u16string& given, 
 
 void NHL_Shift__Convert_to_CFArray(const std::u16string& text, std::vector<NHL_Fields>& rows)
 {
-    for (const std::u16string& line : withoutReportShiftHeaders(reportLines(text))) {
-        NHL_Fields fields = splitReport(line, u'\t');
-        const std::size_t words = fields.size() == 1 ? reportWordCount(fields[0]) : 0;
-        if (fields.size() == kReportShiftFields || words == 3 || words == 4)
-            rows.push_back(std::move(fields));
-    }
+    forEachShiftRow(text, [&](const NHL_Fields& row) { rows.push_back(row); });
 }
 
 void NHL_Shift__Convert_CFArray_to_Import_Class(const std::vector<NHL_Fields>& rows,
                                                 std::unique_ptr<generic_IMPORT_class>& list)
 {
     list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows.size()));
-    std::u16string player = u"UnKnown";
-    for (std::size_t n = 0; n < rows.size(); ++n) {
-        const NHL_Fields& row = rows[n];
-        if (row.size() == 1) {
-            player = row[0];
-            continue;
-        }
-        generic_import_item_class* item = list->Item(static_cast<SInt32>(n));
-        if (!item || row.size() != kReportShiftFields)
-            continue;
-        long period = reportInteger(row[1]);
-        if (period < 1 || period > kReportLastPeriod)
-            period = kReportLastPeriod;
-        long start = 0;
-        long end = 0;
-        NHL_Play_By_Play__Convert_time_string_to_long(row[2], start);
-        NHL_Play_By_Play__Convert_time_string_to_long(row[3], end);
-        if (g_NHL_Number_Of_Timelines == 1) {
-            item->timeline_number = 1;
-            start += (period - 1) * kReportPeriodSeconds;
-            end += (period - 1) * kReportPeriodSeconds;
-        } else {
-            item->timeline_number = static_cast<SInt32>(period);
-        }
-        item->Set_Row_Name(NHL_String(player).get());
-        item->start_time = static_cast<double>(start) - kReportShiftLead;
-        item->end_time = static_cast<double>(end) + kReportShiftLag;
-        if (!isEmptyReportField(row[5]))
-            item->Add_Label(NHL_String(row[5]).get());
-        item->colour_code = kReportRowColour;
-    }
+    ReportShiftItems items;
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        items.fill(rows[n], list->Item(static_cast<SInt32>(n)));
+}
+
+SInt32 NHL_Shift__Import_Rows(const std::u16string& text, std::unique_ptr<generic_IMPORT_class>& list)
+{
+    return importReport<ReportShiftItems>(text, list, [](const std::u16string& t, auto visit) { forEachShiftRow(t, visit); });
 }

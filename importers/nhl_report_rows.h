@@ -31,6 +31,9 @@ void NHL_Play_By_Play__Convert_to_CFArray(const std::u16string& text, std::vecto
 // One item per event; events of other than 7, 8 or 9 fields leave theirs empty.
 void NHL_Play_By_Play__Convert_CFArray_to_Import_Class(const std::vector<NHL_Fields>& events,
                                                        std::unique_ptr<generic_IMPORT_class>& list);
+// The events read straight into items, as the two steps above give them, without holding them:
+// their number.
+SInt32 NHL_Play_By_Play__Import_Events(const std::u16string& text, std::unique_ptr<generic_IMPORT_class>& list);
 // Elapsed time "mm:ss" or "m:ss" (text after it ignored) to whole seconds; a result below 2, any
 // other text included, becomes 2.
 void NHL_Play_By_Play__Convert_time_string_to_long(const std::u16string& text, long& seconds);
@@ -40,3 +43,5 @@ void NHL_Shift__Convert_to_CFArray(const std::u16string& text, std::vector<NHL_F
 // One item per row or line; player lines name the shifts that follow them and leave their item empty.
 void NHL_Shift__Convert_CFArray_to_Import_Class(const std::vector<NHL_Fields>& rows,
                                                 std::unique_ptr<generic_IMPORT_class>& list);
+// The rows read straight into items, likewise: their number.
+SInt32 NHL_Shift__Import_Rows(const std::u16string& text, std::unique_ptr<generic_IMPORT_class>& list);

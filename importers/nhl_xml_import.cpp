@@ -2,7 +2,7 @@
 #include "importers/nhl_xml_import.h"
 
 #include "importers/import_library/nhl_importer.h"
-#include "ui/messages.h"
+#include "importers/import_failures.h"
 
 #include "platform/cf/uuid.h"
 #include "platform/saving/replacement_file.h"
@@ -14,18 +14,25 @@ namespace {
 // The timeline type of the users' timeline (no development rows).
 constexpr long kUserTimelineType = 2;
 
+// The error's description; null without an error.
+CFRef<CFStringRef> reasonOf(CFErrorRef error)
+{
+    return error ? CFRef<CFStringRef>::adopt(CFErrorCopyDescription(error)) : CFRef<CFStringRef>();
+}
+
 }  // namespace
 
 std::optional<std::string> convert_original_file_to_QuillMatch_XML(const std::string& path)
 {
-    auto importer = ZBImporter::importerWithContentsOfFile_error<ZBNHLImporter>(path, nullptr);
+    CFRef<CFErrorRef> error;
+    auto importer = ZBImporter::importerWithContentsOfFile_error<ZBNHLImporter>(path, &error);
     if (!importer) {
-        Msg(PSTR("Import could not be started."));
+        IMPORT__Tell_Failure(CFSTR("Import could not be started."), reasonOf(error.get()).get());
         return std::nullopt;
     }
-    const std::optional<std::string> xml = importer->larkfieldXMLStringForTimelineType_error(kUserTimelineType, nullptr);
+    const std::optional<std::string> xml = importer->larkfieldXMLStringForTimelineType_error(kUserTimelineType, &error);
     if (!xml) {
-        Msg(PSTR("Import failed to create data."));
+        IMPORT__Tell_Failure(CFSTR("Import failed to create data."), reasonOf(error.get()).get());
         return std::nullopt;
     }
     const CFRef<CFStringRef> id = CFRef<CFStringRef>::adopt(CFUUIDCreateRandomString());
@@ -33,7 +40,7 @@ std::optional<std::string> convert_original_file_to_QuillMatch_XML(const std::st
         (std::filesystem::temp_directory_path() / ("NHLXML_Import_" + CFStringToUTF8(id.get()))).string();
     platform::saving::ReplacementFile file(temporary);
     if (!file.valid() || !file.write(*xml) || !file.commit()) {
-        Msg(PSTR("Import failed to create data."));
+        IMPORT__Tell_Failure(CFSTR("Import failed to create data."));
         return std::nullopt;
     }
     return temporary;

@@ -7,5 +7,5 @@
 
 // The path of the temporary file ("NHLXML_Import_" and a new unique id, in the temporary folder)
 // holding the timeline XML of the game file at path; none after telling the user "Import could not
-// be started." (the file is not a game file) or "Import failed to create data.".
+// be started." (the file is not a game file) or "Import failed to create data.", with the reason.
 std::optional<std::string> convert_original_file_to_QuillMatch_XML(const std::string& path);

@@ -99,29 +99,39 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> names)
 
 void TidyReportSpaces(std::u16string& text, bool dropNul)
 {
-    std::u16string tidied;
-    tidied.reserve(text.size());
+    // A colon followed by three characters of code 58 or more gets a space after it.
+    const auto spaced = [&text](std::size_t at) {
+        return text[at] == u':' && at + 3 < text.size() && text[at + 1] >= u':' && text[at + 2] >= u':' && text[at + 3] >= u':';
+    };
+    std::size_t added = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+        added += spaced(at) ? 1 : 0;
+    // In place: the text moves up by the spaces it may gain, and the tidied text, written from
+    // the front, never passes the character being read.
+    const std::size_t size = text.size();
+    text.insert(0, added, u' ');
+    std::size_t written = 0;
     bool afterSpace = true;
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    for (std::size_t at = added; at < added + size; ++at) {
         const char16_t c = text[at];
         if (c == u'\0' && dropNul)
             continue;
         if (c == u' ') {
             if (!afterSpace)
-                tidied.push_back(c);
+                text[written++] = c;
             afterSpace = true;
             continue;
         }
         afterSpace = false;
-        if (c == u'\r' && tidied.size() >= 2 && tidied.back() == u' ') {
-            tidied.back() = c;
+        if (c == u'\r' && written >= 2 && text[written - 1] == u' ') {
+            text[written - 1] = c;
             continue;
         }
-        tidied.push_back(c);
-        if (c == u':' && at + 3 < text.size() && text[at + 1] >= u':' && text[at + 2] >= u':' && text[at + 3] >= u':') {
-            tidied.push_back(u' ');
+        text[written++] = c;
+        if (spaced(at)) {
+            text[written++] = u' ';
             afterSpace = true;
         }
     }
-    text = std::move(tidied);
+    text.resize(written);
 }

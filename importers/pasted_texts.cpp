@@ -1,4 +1,5 @@
 #include "importers/pasted_texts.h"
+#include "importers/import_failures.h"
 
 #include "importers/clipboard_text.h"
 #include "importers/import_timelines.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +53,7 @@ std::optional<std::u16string> pastedClipboard(CFStringRef noData)
 {
     const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
     if (!text) {
-        Msg_cf(noData);
+        IMPORT__Tell_Failure_As_Is(noData);
         return std::nullopt;
     }
     return text->characters();
@@ -105,73 +107,60 @@ void setRecord(generic_import_item_class& item, const std::u16string& name, cons
 
 // ---- METI, older layout ----
 
-void removeMETITitles(Pasted_Rows& rows, std::u16string& title)
-{
-    std::erase_if(rows, [&](const Pasted_Row& row) {
-        if (row.size() < 4 || (row[1] != u"Scenario:" && row[1] != u"System:"))
-            return false;
-        appendTitle(title, Pasted_Join(row, 3, row.size()));
-        return true;
-    });
-    if (title.empty())
-        title = u"METI Timeline";
-}
+bool isMETITitle(const Pasted_Row& row) { return row.size() >= 4 && (row[1] == u"Scenario:" || row[1] == u"System:"); }
 
 bool isMETITime(const std::u16string& word) { return word.size() == 7 && word[1] == u':' && word[4] == u':'; }
 
-// 0 valid, 1 invalid.
-SInt32 validateMETI(Pasted_Rows& rows)
-{
-    if (rows.empty())
-        return 1;
-    bool verdict = false;
-    Pasted_Rows kept;
-    for (Pasted_Row& row : rows) {
+// The validity of an older METI text so far, row by row after its titles: a row's "set" or
+// "entered" decides it, and a row is kept when it begins with a time and says more, while the
+// text is valid.
+class METIVerdict {
+public:
+    // Whether the row is kept.
+    bool take(const Pasted_Row& row)
+    {
         for (std::size_t at = 0; at < row.size(); ++at) {
             if (row[at] == u"set")
-                verdict = row.size() - at - 1 >= 2;
+                valid_ = row.size() - at - 1 >= 2;
             else if (row[at] == u"entered")
-                verdict = at + 1 < row.size() && !row[at + 1].empty();
+                valid_ = at + 1 < row.size() && !row[at + 1].empty();
         }
         const std::u16string& time = row[0];
         const bool digits = time.size() >= 7 && isPastedDigit(time[0]) && isPastedDigit(time[2]) &&
                             isPastedDigit(time[3]) && isPastedDigit(time[5]) && isPastedDigit(time[6]);
-        if (digits && verdict && isMETITime(time) && row.size() > 2)
-            kept.push_back(std::move(row));
+        return digits && valid_ && isMETITime(time) && row.size() > 2;
     }
-    rows = std::move(kept);
-    return verdict ? 0 : 1;
-}
+    bool valid() const { return valid_; }
 
-void populateMETI(generic_IMPORT_class& list, const Pasted_Rows& rows)
+private:
+    bool valid_ = false;
+};
+
+void populateMETI(generic_import_item_class& item, const Pasted_Row& row)
 {
-    for (std::size_t n = 0; n < rows.size(); ++n) {
-        const Pasted_Row& row = rows[n];
-        std::size_t keyword = row.size();
-        for (std::size_t at = 0; at < row.size(); ++at)
-            if (sameWord(row[at], u"set") || sameWord(row[at], u"entered"))
-                keyword = at;
-        std::u16string name;
-        std::u16string label;
-        if (keyword == row.size()) {
-            label = Pasted_Join(row, 0, row.size());
-        } else {
-            std::size_t begin = keyword + 1;
-            const bool skip = sameWord(row[keyword], u"set") ? sameWord(wordAt(row, begin), u"to")
-                                                              : sameWord(wordAt(row, begin), u"state:");
-            if (skip)
-                ++begin;
-            if (keyword >= 3)
-                name = Pasted_Join(row, 2, keyword);
-            label = Pasted_Join(row, begin, row.size());
-        }
-        if (label.empty())
-            continue;
-        double start = 0;
-        IMPORT___METI___get_instance_time(row[0], start);
-        setRecord(*list.Item(static_cast<SInt32>(n)), name, label, start, start + kPastedSpan);
+    std::size_t keyword = row.size();
+    for (std::size_t at = 0; at < row.size(); ++at)
+        if (sameWord(row[at], u"set") || sameWord(row[at], u"entered"))
+            keyword = at;
+    std::u16string name;
+    std::u16string label;
+    if (keyword == row.size()) {
+        label = Pasted_Join(row, 0, row.size());
+    } else {
+        std::size_t begin = keyword + 1;
+        const bool skip = sameWord(row[keyword], u"set") ? sameWord(wordAt(row, begin), u"to")
+                                                          : sameWord(wordAt(row, begin), u"state:");
+        if (skip)
+            ++begin;
+        if (keyword >= 3)
+            name = Pasted_Join(row, 2, keyword);
+        label = Pasted_Join(row, begin, row.size());
     }
-    setEnds(list, [](const generic_import_item_class&) { return true; });
+    if (label.empty())
+        return;
+    double start = 0;
+    IMPORT___METI___get_instance_time(row[0], start);
+    setRecord(item, name, label, start, start + kPastedSpan);
 }
 
 // ---- METI, 2007 layout ----
@@ -239,25 +228,38 @@ Scan07 scan07(const Pasted_Row& row)
 
 bool isShortCategory(const std::u16string& category) { return category == u"User:" || category == u"Other:"; }
 
-void populateMETI07(generic_IMPORT_class& list, const Pasted_Rows& rows)
+// A title row of the 2007 layout.
+bool isMETITitle07(const Pasted_Row& row) { return row[0] == u"Patient:"; }
+
+// A row of the 2007 layout that is read: a time and two words more.
+bool isMETIRow07(const Pasted_Row& row)
 {
-    for (std::size_t n = 0; n < rows.size(); ++n) {
-        const Pasted_Row& row = rows[n];
-        if (row.size() < 3)
-            continue;
-        Scan07 scan = scan07(row);
-        Pasted_Row labelWords = scan.prefix;
-        for (std::size_t w = scan.labelFrom; w < row.size(); ++w)
-            labelWords.push_back(row[w]);
-        const std::u16string label = Pasted_Join(labelWords, 0, labelWords.size());
-        const std::u16string category = scan.category.empty() ? row[1] : scan.category;
-        if (category.empty() || category == u"Patient" || category == u"Scenario" || label.empty())
-            continue;
-        double start = 0;
-        IMPORT___METI___get_instance_time_07(row[0], start);
-        setRecord(*list.Item(static_cast<SInt32>(n)), category, label, start,
-                  start + (isShortCategory(category) ? kPastedShortSpan : kPastedSpan));
-    }
+    const std::u16string& time = row[0];
+    if (row.size() < 3 || !isMETITime07(time))
+        return false;
+    return std::ranges::all_of(std::initializer_list<std::size_t>{0, 1, 3, 4, 6, 7},
+                               [&](std::size_t at) { return isPastedDigit(time[at]); });
+}
+
+void populateMETI07(generic_import_item_class& item, const Pasted_Row& row)
+{
+    if (row.size() < 3)
+        return;
+    Scan07 scan = scan07(row);
+    Pasted_Row labelWords = scan.prefix;
+    for (std::size_t w = scan.labelFrom; w < row.size(); ++w)
+        labelWords.push_back(row[w]);
+    const std::u16string label = Pasted_Join(labelWords, 0, labelWords.size());
+    const std::u16string category = scan.category.empty() ? row[1] : scan.category;
+    if (category.empty() || category == u"Patient" || category == u"Scenario" || label.empty())
+        return;
+    double start = 0;
+    IMPORT___METI___get_instance_time_07(row[0], start);
+    setRecord(item, category, label, start, start + (isShortCategory(category) ? kPastedShortSpan : kPastedSpan));
+}
+
+void endMETI07(generic_IMPORT_class& list)
+{
     setEnds(list, [](const generic_import_item_class& item) { return item.row_name != nullptr; });
     for (SInt32 n = 0; n < list.Room(); ++n) {
         generic_import_item_class& item = *list.Item(n);
@@ -288,29 +290,64 @@ bool isLaerdalRow(const Pasted_Row& row)
     return row[2] == u"HR:" || row[2] == u"Vocal";
 }
 
-void populateLaerdal(generic_IMPORT_class& list, const Pasted_Rows& rows)
+// The items of a Laerdal row from the next free one: a vocal sound, or each monitor value and the
+// monitor data. The number of items taken.
+SInt32 populateLaerdal(generic_IMPORT_class& list, SInt32 next, const Pasted_Row& row)
 {
-    SInt32 next = 0;
-    for (const Pasted_Row& row : rows) {
-        double t = 0;
-        IMPORT___METI___get_instance_time_07(row[0], t);
-        if (sameWord(row[2], u"Vocal")) {
-            if (generic_import_item_class* item = list.Item(next++))
-                setRecord(*item, u"Vocal Sound", Pasted_Join(row, 5, row.size()), std::max(0.0, t - 5),
-                          std::max(15.0, t + 10));
-            continue;
-        }
-        for (const MonitorValue& value : kMonitorValues)
-            if (generic_import_item_class* item = list.Item(next++))
-                setRecord(*item, std::u16string(value.name), wordAt(row, value.word), t, t + kPastedSpan);
-        generic_import_item_class* monitor = list.Item(next++);
-        if (!monitor)
-            continue;
-        setRecord(*monitor, u"Monitor Data", Pasted_Join(row, kMonitorRanges[0].first, kMonitorRanges[0].second + 1),
-                  t, t + kPastedSpan);
-        for (std::size_t r = 1; r < std::size(kMonitorRanges); ++r)
-            monitor->Add_Label(NHL_String(Pasted_Join(row, kMonitorRanges[r].first, kMonitorRanges[r].second + 1)).get());
+    const SInt32 first = next;
+    double t = 0;
+    IMPORT___METI___get_instance_time_07(row[0], t);
+    if (sameWord(row[2], u"Vocal")) {
+        if (generic_import_item_class* item = list.Item(next++))
+            setRecord(*item, u"Vocal Sound", Pasted_Join(row, 5, row.size()), std::max(0.0, t - 5), std::max(15.0, t + 10));
+        return next - first;
     }
+    for (const MonitorValue& value : kMonitorValues)
+        if (generic_import_item_class* item = list.Item(next++))
+            setRecord(*item, std::u16string(value.name), wordAt(row, value.word), t, t + kPastedSpan);
+    generic_import_item_class* monitor = list.Item(next++);
+    if (!monitor)
+        return next - first;
+    setRecord(*monitor, u"Monitor Data", Pasted_Join(row, kMonitorRanges[0].first, kMonitorRanges[0].second + 1), t,
+              t + kPastedSpan);
+    for (std::size_t r = 1; r < std::size(kMonitorRanges); ++r)
+        monitor->Add_Label(NHL_String(Pasted_Join(row, kMonitorRanges[r].first, kMonitorRanges[r].second + 1)).get());
+    return next - first;
+}
+
+// Each line of the text (at carriage returns, the last one even when empty) as its words (at
+// single spaces); the row is the visitor's only during the call.
+template <typename Visit>
+void forEachPastedRow(std::u16string_view text, Visit visit)
+{
+    Pasted_Row row;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find(u'\r', from), text.size());
+        const std::u16string_view line = text.substr(from, end - from);
+        row.clear();
+        for (std::size_t word = 0;;) {
+            const std::size_t space = line.find(u' ', word);
+            row.emplace_back(line.substr(word, space == std::u16string_view::npos ? std::u16string_view::npos : space - word));
+            if (space == std::u16string_view::npos)
+                break;
+            word = space + 1;
+        }
+        visit(row);
+        from = end + 1;
+    }
+}
+
+// Drops characters in place: each one after which skip answers true takes the next with it.
+template <typename Skip>
+void dropFollowers(std::u16string& text, Skip skip)
+{
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        text[written++] = text[at];
+        if (skip(at))
+            ++at;
+    }
+    text.resize(written);
 }
 
 // The import of one member after its clipboard was read: 0 done, 1 invalid.
@@ -322,8 +359,8 @@ SInt32 pasteInto(CFStringRef noData, CFStringRef invalid, Fill fill)
         return -1;
     std::unique_ptr<generic_IMPORT_class> list;
     std::u16string title;
-    if (!fill(*text, list, title)) {
-        Msg_cf(invalid);
+    if (!fill(std::move(*text), list, title)) {
+        IMPORT__Tell_Failure_As_Is(invalid);
         return 1;
     }
     if (!list) {
@@ -360,38 +397,15 @@ void IMPORT__METI_Clean_String_07(std::u16string& text) { IMPORT__METI_Clean_Str
 void IMPORT__Laerdal_Clean_String(std::u16string& text)
 {
     replaceLineEndsAndQuotes(text);
-    std::u16string paired;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        paired.push_back(text[at]);
-        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\r')
-            ++at;
-    }
-    text.clear();
-    for (std::size_t at = 0; at < paired.size(); ++at) {
-        text.push_back(paired[at]);
-        if (paired[at] == u'\r' && at + 1 < paired.size() && paired[at + 1] == u' ' && at + 2 < paired.size())
-            ++at;
-    }
+    dropFollowers(text, [&text](std::size_t at) { return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\r'; });
+    dropFollowers(text, [&text](std::size_t at) {
+        return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u' ' && at + 2 < text.size();
+    });
 }
 
 void IMPORT__METI_Convert_To_Array(Pasted_Rows& rows, const std::u16string& text)
 {
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const std::size_t end = std::min(text.find(u'\r', from), text.size());
-        const std::u16string line = text.substr(from, end - from);
-        Pasted_Row row;
-        std::size_t word = 0;
-        for (;;) {
-            const std::size_t space = line.find(u' ', word);
-            row.push_back(line.substr(word, space == std::u16string::npos ? std::u16string::npos : space - word));
-            if (space == std::u16string::npos)
-                break;
-            word = space + 1;
-        }
-        rows.push_back(std::move(row));
-        from = end + 1;
-    }
+    forEachPastedRow(text, [&rows](const Pasted_Row& row) { rows.push_back(row); });
 }
 
 SInt32 IMPORT___METI___get_instance_time(const std::u16string& word, double& seconds)
@@ -416,19 +430,37 @@ SInt32 IMPORT___METI___get_instance_time_07(const std::u16string& word, double& 
     return 1;
 }
 
+// The rows are read twice from the cleaned text, never held: once to count those kept, once to fill
+// their items.
 SInt32 IMPORT__METI_Fill_Import_Class(std::u16string text, std::unique_ptr<generic_IMPORT_class>& list,
                                       std::u16string& title)
 {
     IMPORT__METI_Clean_String(text);
-    Pasted_Rows rows;
-    IMPORT__METI_Convert_To_Array(rows, text);
-    removeMETITitles(rows, title);
-    if (validateMETI(rows) != 0)
+    bool anyRow = false;
+    SInt32 kept = 0;
+    METIVerdict verdict;
+    forEachPastedRow(text, [&](const Pasted_Row& row) {
+        if (isMETITitle(row)) {
+            appendTitle(title, Pasted_Join(row, 3, row.size()));
+            return;
+        }
+        anyRow = true;
+        kept += verdict.take(row) ? 1 : 0;
+    });
+    if (title.empty())
+        title = u"METI Timeline";
+    if (!anyRow || !verdict.valid())
         return 0;
-    if (rows.empty())
+    if (kept == 0)
         return 1;
-    list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows.size()));
-    populateMETI(*list, rows);
+    list = std::make_unique<generic_IMPORT_class>(kept);
+    SInt32 n = 0;
+    METIVerdict again;
+    forEachPastedRow(text, [&](const Pasted_Row& row) {
+        if (!isMETITitle(row) && again.take(row))
+            populateMETI(*list->Item(n++), row);
+    });
+    setEnds(*list, [](const generic_import_item_class&) { return true; });
     return 1;
 }
 
@@ -436,41 +468,46 @@ SInt32 IMPORT__METI_Fill_Import_Class_07(std::u16string text, std::unique_ptr<ge
                                          std::u16string& title)
 {
     IMPORT__METI_Clean_String_07(text);
-    Pasted_Rows rows;
-    IMPORT__METI_Convert_To_Array(rows, text);
-    std::erase_if(rows, [&](const Pasted_Row& row) {
-        if (row[0] != u"Patient:")
-            return false;
-        appendTitle(title, Pasted_Join(row, 1, row.size()));
-        return true;
+    SInt32 kept = 0;
+    forEachPastedRow(text, [&](const Pasted_Row& row) {
+        if (isMETITitle07(row))
+            appendTitle(title, Pasted_Join(row, 1, row.size()));
+        else
+            kept += isMETIRow07(row) ? 1 : 0;
     });
     if (title.empty())
         title = u"METI Timeline";
-    std::erase_if(rows, [](const Pasted_Row& row) {
-        const std::u16string& time = row[0];
-        if (row.size() < 3 || !isMETITime07(time))
-            return true;
-        return !std::ranges::all_of(std::initializer_list<std::size_t>{0, 1, 3, 4, 6, 7},
-                                    [&](std::size_t at) { return isPastedDigit(time[at]); });
-    });
-    if (rows.empty())
+    if (kept == 0)
         return 0;
-    list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows.size()));
-    populateMETI07(*list, rows);
+    list = std::make_unique<generic_IMPORT_class>(kept);
+    SInt32 n = 0;
+    forEachPastedRow(text, [&](const Pasted_Row& row) {
+        if (!isMETITitle07(row) && isMETIRow07(row))
+            populateMETI07(*list->Item(n++), row);
+    });
+    endMETI07(*list);
     return 1;
 }
 
 SInt32 IMPORT__Laerdal_Fill_Import_Class(std::u16string text, std::unique_ptr<generic_IMPORT_class>& list)
 {
     IMPORT__Laerdal_Clean_String(text);
-    Pasted_Rows rows;
-    IMPORT__METI_Convert_To_Array(rows, text);
-    std::erase_if(rows, [](const Pasted_Row& row) { return !isLaerdalRow(row); });
-    if (rows.empty())
+    SInt32 rows = 0;
+    SInt32 monitors = 0;
+    forEachPastedRow(text, [&](const Pasted_Row& row) {
+        if (!isLaerdalRow(row))
+            return;
+        ++rows;
+        monitors += row[2] == u"HR:" ? 1 : 0;
+    });
+    if (rows == 0)
         return 0;
-    const auto monitors = std::ranges::count_if(rows, [](const Pasted_Row& row) { return row[2] == u"HR:"; });
-    list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows.size() + 7 * monitors));
-    populateLaerdal(*list, rows);
+    list = std::make_unique<generic_IMPORT_class>(rows + 7 * monitors);
+    SInt32 next = 0;
+    forEachPastedRow(text, [&](const Pasted_Row& row) {
+        if (isLaerdalRow(row))
+            next += populateLaerdal(*list, next, row);
+    });
     return 1;
 }
 
@@ -490,9 +527,9 @@ SInt32 IMPORT__Paste_Laerdal_data_Step1()
 {
     return pasteInto(CFSTR("Could not find any suitable Laerdal data in the clipboard to import."),
                      CFSTR("No Valid Laerdal data has been copied."),
-                     [](const std::u16string& text, std::unique_ptr<generic_IMPORT_class>& list, std::u16string& title) {
+                     [](std::u16string text, std::unique_ptr<generic_IMPORT_class>& list, std::u16string& title) {
                          title = u"Laerdal Import";
-                         return IMPORT__Laerdal_Fill_Import_Class(text, list);
+                         return IMPORT__Laerdal_Fill_Import_Class(std::move(text), list);
                      });
 }
 

@@ -70,12 +70,20 @@ void PListImporter::updateTimeAndPeriod(const XmlNode& node)
             c_currentPeriod = 1;
             if (c_currentPeriodStartTime == -1)
                 c_currentPeriodStartTime = timeStringToDouble(time);
+            else if (number != c_lastPeriodOnOneTimeline && time &&
+                     timeStringToDouble(time) - c_currentPeriodStartTime < c_latestEventTime)
+                // A period whose clock starts again follows the previous period's last event.
+                c_currentPeriodStartTime = -c_latestEventTime;
+            if (time)
+                c_lastPeriodOnOneTimeline = number;
         }
     }
     if (c_plist.firstTimeStartsImport)
         c_currentPeriodStartTime = 0;
-    if (time && c_currentPeriod != 0)
+    if (time && c_currentPeriod != 0) {
         c_currentEventTime = timeStringToDouble(time) - c_currentPeriodStartTime;
+        c_latestEventTime = std::max(c_latestEventTime, c_currentEventTime);
+    }
 }
 
 void PListImporter::addEventsThatStartInNode(const XmlNode& node)

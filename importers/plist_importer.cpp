@@ -1,6 +1,8 @@
 // The property-list importer's sequence: description, open panel, parsing, walk and timelines.
 #include "importers/plist_importer.h"
 
+#include "importers/import_failures.h"
+
 #include "core/translation.h"
 #include "core/well_known_folders.h"
 #include "diagnostics/analytics_reporter.h"
@@ -52,10 +54,12 @@ std::optional<ImportDescription> descriptionAt(const std::string& path)
     return ImportDescription::fromDictionary(static_cast<CFDictionaryRef>(root.get()));
 }
 
+// A failure of the import, shown and logged.
 void showMessage(const std::string& text)
 {
     platform::Alert alert;
     alert.messageText = text;
+    IMPORT__Log_Failure(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
     platform::prompts().runAlert(alert);
 }
 
@@ -247,6 +251,15 @@ void PListImporter::startImportWithType(const std::string& type)
     importer.mergeInstances();
 
     const std::vector<std::string> periods = importer.periods();
+    if (periods.empty() && !importer.c_xmlTrees.empty()) {
+        std::string name = type;
+        std::replace(name.begin(), name.end(), '_', ' ');
+        if (const std::size_t doubled = name.find("  "); doubled != std::string::npos)
+            name.erase(doubled, 1);
+        const auto kind = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+        IMPORT__Tell_No_Data_In_File(answer.path, kind.get());
+        return;
+    }
     const bool intoDestination = periods.size() < 2 && importer.destination_;
     if (intoDestination) {
         if (periods.size() == 1)

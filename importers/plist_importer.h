@@ -11,6 +11,7 @@
 #include "importers/xml_node_queries.h"
 #include "platform/toolbox/window_ref.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -140,6 +141,9 @@ private:
     long c_currentPeriodForStartTimeSet = -1;
     double c_currentPeriodStartTime = -1;
     double c_currentEventTime = -1;
+    // One timeline for every period: the latest event time so far and the period it was in.
+    double c_latestEventTime = -std::numeric_limits<double>::infinity();
+    long c_lastPeriodOnOneTimeline = -1;
     bool c_useMultiplePeriods = false;
     double c_last_start_on_end_tag_time = 0;
     double c_currentPeriodStartTimeForStartTimeSet = -1;

@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/heart_rate_bands_window.h"
+#include "importers/import_failures.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
 #include "importers/text_fields.h"
@@ -18,7 +19,10 @@
 #include "platform/cf/array.h"
 #include "platform/cf/text_detection.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -115,19 +119,40 @@ void polar_Import::set_Timecode()
     TIMELINE__Store_Source_Movie()(*c_timeline_Pointer);
 }
 
+namespace {
+
+// A time of day and a heart rate; none for another line.
+std::optional<std::pair<double, long>> sampleOf(const std::vector<std::string>& fields)
+{
+    if (fields.size() != 2)
+        return std::nullopt;
+    const double t = polar_Import::time_Double_From_String(fields[0]);
+    const long rate = std::strtol(fields[1].c_str(), nullptr, 10);
+    if (t < 0 || rate <= 0)
+        return std::nullopt;
+    return std::pair{t, rate};
+}
+
+}  // namespace
+
+bool polar_Import::holdsSamples() const
+{
+    return std::ranges::any_of(c_array_Of_Arrays, [](const auto& fields) { return sampleOf(fields).has_value(); });
+}
+
 void polar_Import::add_Instances_To_Timeline()
 {
     Time_Line__& timeline = *c_timeline_Pointer;
+    if (!holdsSamples())
+        return;
     c_row_To_Transform = rowNamedOrAdded(timeline, heartRateText(c_row_name).get());
     if (c_row_To_Transform <= 0)
         return;
     for (const std::vector<std::string>& fields : c_array_Of_Arrays) {
-        if (fields.size() != 2)
+        const auto sample = sampleOf(fields);
+        if (!sample)
             continue;
-        const double t = time_Double_From_String(fields[0]);
-        const long rate = std::strtol(fields[1].c_str(), nullptr, 10);
-        if (t < 0 || rate <= 0)
-            continue;
+        const double t = sample->first;
         if (c_first_event_start_time < 0) {
             c_first_event_start_time = t;
             set_Timecode();
@@ -145,8 +170,13 @@ void polar_Import::add_Instances_To_Timeline()
 
 SInt32 polar_Import::importText(const std::string& text, Time_Line__& timeline)
 {
-    c_timeline_Pointer = &timeline;
     separate_File_Contents_String_Into_Array_Of_Arrays(text);
+    return importLines(timeline);
+}
+
+SInt32 polar_Import::importLines(Time_Line__& timeline)
+{
+    c_timeline_Pointer = &timeline;
     if (!c_array_Of_Arrays.empty() && !c_array_Of_Arrays.front().empty())
         if (const std::optional<double> time = timeFromString(c_array_Of_Arrays.front().front()))
             c_recording_time_of_day = *time;
@@ -159,19 +189,23 @@ void polar_Import::start_Import()
     polar_Import importer;
     if (!importer.copyFileLocationFromUserInput())
         return;
+    const std::string& path = importer.c_importFileLocation;
     std::string bytes;
-    if (platform::readRegularFile(importer.c_importFileLocation, kLargestRecording, bytes) != platform::FileReadFailure::none)
-        return;
+    if (const auto failure = platform::readRegularFile(path, kLargestRecording, bytes); failure != platform::FileReadFailure::none)
+        return IMPORT__Tell_Cannot_Read(path, failure);
     const auto decoded = platform::text::decodeDetectingEncoding(bytes);
-    if (!decoded)
-        return;
-    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-        nullptr, reinterpret_cast<const UniChar*>(decoded->text.data()), static_cast<CFIndex>(decoded->text.size())));
+    if (decoded) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+            nullptr, reinterpret_cast<const UniChar*>(decoded->text.data()), static_cast<CFIndex>(decoded->text.size())));
+        importer.separate_File_Contents_String_Into_Array_Of_Arrays(CFStringToUTF8(text.get()));
+    }
+    if (!importer.holdsSamples())
+        return IMPORT__Tell_No_Data_In_File(path, CFSTR("Polar heart rate"));
     Time_Line__* timeline = importer.get_Front_Or_Create_Timeline();
     if (!timeline)
         return;
     const WindowRef window = timeline->window_ref;
-    const SInt32 row = importer.importText(CFStringToUTF8(text.get()), *timeline);
+    const SInt32 row = importer.importLines(*timeline);
     if (row <= 0)
         return;
     timeline->Set_Row_Unique_ID_if_0(row);

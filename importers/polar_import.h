@@ -30,6 +30,10 @@ public:
     void set_Timecode();
     // The whole import of the text into the timeline: the heart-rate row's number.
     SInt32 importText(const std::string& text, Time_Line__& timeline);
+    // The import of the lines separated before; 0, adding nothing, when they hold no sample.
+    SInt32 importLines(Time_Line__& timeline);
+    // Whether a line of a time and a heart rate is among the lines separated.
+    bool holdsSamples() const;
 
     // "HH:MM:SS" in seconds (each digit alone, a non-digit counts 0); -1 for other texts.
     static double time_Double_From_String(const std::string& text);

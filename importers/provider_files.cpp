@@ -1,5 +1,7 @@
 #include "importers/provider_files.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/champion_data_import.h"
 #include "importers/imported_items.h"
 
@@ -40,9 +42,9 @@ CFRef<CFStringRef> IMPORT__Text_of_Bytes(std::string_view bytes)
 
 void IMPORT__Show_Cannot_Open(const std::string& path, long error)
 {
-    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, IMPORT__Text_of_Bytes(std::filesystem::path(path).filename().string()).get());
-    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, IMPORT__Text_of_Bytes(std::to_string(error)).get());
-    Msg_cf(KQTranslate(CFSTR("Cannot open file '**1**'.  Error: **2**."), nullptr));
+    IMPORT__Tell_Failure_With(CFSTR("Cannot open file '**1**'.  Error: **2**."),
+                              IMPORT__Text_of_Bytes(std::filesystem::path(path).filename().string()).get(),
+                              IMPORT__Text_of_Bytes(std::to_string(error)).get());
 }
 
 MovieRecord* IMPORT__Front_Timeline_Movie()
@@ -51,7 +53,7 @@ MovieRecord* IMPORT__Front_Timeline_Movie()
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     MovieRecord* movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
     if (!movie)
-        Msg(CFSTR("Please create a timeline with an attached movie before importing."));
+        IMPORT__Tell_Failure_As_Is(CFSTR("Please create a timeline with an attached movie before importing."));
     return movie;
 }
 
@@ -73,6 +75,28 @@ WindowRef IMPORT__New_Titled_Timeline(CFStringRef title)
     ShowWindow_(window);
     SelectWindow_manual(window);
     return window;
+}
+
+bool IMPORT__Discard_If_Empty(WindowRef window, const std::string& path, CFStringRef kind)
+{
+    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
+    if (!timeline || timeline->count_number_of_instances_in_timeline() > 0)
+        return false;
+    timeline->changed_since_save = 0;
+    delete timeline;
+    NSCursor::arrowCursor()->set();
+    IMPORT__Tell_No_Data_In_File(path, kind);
+    return true;
+}
+
+bool IMPORT__Nothing_Imported(WindowRef window, bool made, long before, const std::string& path, CFStringRef kind)
+{
+    const Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
+    if (!timeline || timeline->count_number_of_instances_in_timeline() != before)
+        return false;
+    if (!made || !IMPORT__Discard_If_Empty(window, path, kind))
+        IMPORT__Tell_No_Data_In_File(path, kind);
+    return true;
 }
 
 void IMPORT__Finish_Player_Timeline(WindowRef window)
@@ -126,20 +150,19 @@ void IMPORT__Progress::finish()
     window_->Draw_Progress_Control_cf(1, nullptr, nullptr);
 }
 
-SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef title, SInt32 line_limit,
-                                            const IMPORT__Line_Handler& handle_line, bool progress)
+SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef title, CFStringRef kind,
+                                            SInt32 line_limit, const IMPORT__Line_Handler& handle_line, bool progress)
 {
+    ChampionFile open(path);
+    if (open.error() != noErr) {
+        IMPORT__Show_Cannot_Open(path, open.error());
+        return 0;
+    }
     WindowRef window = IMPORT__New_Titled_Timeline(title);
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     if (!timeline)
         return 0;
     auto lineProgress = progress ? std::make_unique<IMPORT__Progress>(lineProgressMaximum(path)) : nullptr;
-    ChampionFile open(path);
-    if (open.error() != noErr) {
-        lineProgress.reset();
-        IMPORT__Show_Cannot_Open(path, open.error());
-        return 0;
-    }
     std::string line(kProviderLineCapacity, '\0');
     bool more = FS_Set_Position(open.file(), 0) == noErr;
     for (SInt32 n = 0; more && n < line_limit && !Escape_Key(); ++n) {
@@ -152,6 +175,9 @@ SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef
     if (lineProgress)
         lineProgress->finish();
     open.close();
+    lineProgress.reset();
+    if (IMPORT__Discard_If_Empty(window, path, kind))
+        return 0;
     IMPORT__Finish_Player_Timeline(window);
     NSCursor::arrowCursor()->set();
     return 0;

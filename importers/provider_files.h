@@ -27,6 +27,13 @@ MovieRecord* IMPORT__Front_Timeline_Movie();
 CFRef<CFStringRef> IMPORT__File_Title(const std::string& path, bool without_extension = false);
 // A new timeline window with that title, shown and selected; null when none could be made.
 WindowRef IMPORT__New_Titled_Timeline(CFStringRef title);
+// Closes the timeline window of an import that took no instance, without a save question, and
+// tells that the file holds no data of the kind (logged); false, doing nothing, when it took some.
+bool IMPORT__Discard_If_Empty(WindowRef window, const std::string& path, CFStringRef kind);
+// After an import of the file into the window, which held `before` instances: when it took none,
+// the window goes if the import made it, and the analyst is told that the file holds no data of
+// the kind; true then.
+bool IMPORT__Nothing_Imported(WindowRef window, bool made, long before, const std::string& path, CFStringRef kind);
 // A player-rows timeline finished: instances sorted and merged, view and labels menu brought up to
 // date, rows sorted by name and then by colour.
 void IMPORT__Finish_Player_Timeline(WindowRef window);
@@ -54,7 +61,8 @@ using IMPORT__Line_Handler = std::function<void(Time_Line__& timeline, const std
 // A new titled timeline filled from the file's lines (each cut at a CR, LF or tab, at most 9,999
 // characters; the line at the end of the file is still handled) until line_limit lines or the
 // Escape key, then finished as a player-rows timeline. A file that cannot be opened gets its message
-// and leaves the new, empty timeline. With progress, a window "Importing ..." counts the lines
-// against the file's size. 0.
-SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef title, SInt32 line_limit,
-                                            const IMPORT__Line_Handler& handle_line, bool progress = false);
+// and makes no timeline; one whose lines give no instance of the kind is told and its timeline
+// goes. With progress, a window "Importing ..." counts the lines against the file's size. 0.
+SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef title, CFStringRef kind,
+                                            SInt32 line_limit, const IMPORT__Line_Handler& handle_line,
+                                            bool progress = false);

@@ -132,7 +132,7 @@ SInt32 Open_and_Import_PROWESS_DATA(const std::string& path)
     const SInt32 quarter = prowessQuarterOfSetting(g_PREFERENCE_champion_data_quarter_selected);
     Prowess_State state;
     return IMPORT__Read_Lines_into_New_Timeline(
-        path, CHAMPION__Timeline_Title(path).get(), kProwessLineLimit,
+        path, CHAMPION__Timeline_Title(path).get(), CFSTR("Prowess"), kProwessLineLimit,
         [&](Time_Line__& timeline, const std::string& line) { PROWESS__Import_Line(timeline, line, state, quarter); },
         true);
 }

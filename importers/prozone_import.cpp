@@ -1,6 +1,7 @@
 #include "importers/prozone_import.h"
 
 #include "importers/imported_items.h"
+#include "importers/import_failures.h"
 #include "importers/provider_files.h"
 
 #include "core/input_state.h"
@@ -147,7 +148,7 @@ void PROZONE__Import_Events(Time_Line__& timeline, std::string_view events, cons
 SInt32 IMPORT___Prozone_file()
 {
     if (!prozoneDefinitionsPath())
-        Msg_cf(KQTranslate(CFSTR("Cannot find Prozone definitions."), nullptr));
+        IMPORT__Tell_Failure(CFSTR("Cannot find Prozone definitions."));
     const std::string path = IMPORT__Choose_File(CFSTR("Import Prozone data"));
     if (!path.empty())
         Open_and_Import_Prozone(path);
@@ -158,6 +159,10 @@ SInt32 Open_and_Import_Prozone(const std::string& path)
 {
     if (path.empty())
         return -998;
+    if (!std::ifstream(path, std::ios::binary)) {
+        IMPORT__Show_Cannot_Open(path, fnfErr);
+        return 0;
+    }
     WindowRef window = IMPORT__New_Titled_Timeline(IMPORT__File_Title(path, true).get());
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     if (!timeline)
@@ -165,6 +170,8 @@ SInt32 Open_and_Import_Prozone(const std::string& path)
     const std::optional<std::string> table = prozoneDefinitionsPath();
     const std::vector<std::string> names = table ? PROZONE__Read_Definitions(prozoneBytesOf(*table)) : std::vector<std::string>();
     PROZONE__Import_Events(*timeline, prozoneBytesOf(path), names);
+    if (IMPORT__Discard_If_Empty(window, path, CFSTR("Prozone")))
+        return 0;
     Tidy_up_Timeline_after_import_TL_no_sort(window, 0, 1);
     KQAnalyticsReporter::logInfoWithOp_func("import", "Prozone");
     NSCursor::arrowCursor()->set();

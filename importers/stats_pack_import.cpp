@@ -1,6 +1,7 @@
 #include "importers/stats_pack_import.h"
 
 #include "importers/edit_list_import.h"
+#include "importers/import_failures.h"
 #include "importers/provider_files.h"
 
 #include "core/numbers_text.h"
@@ -203,6 +204,18 @@ void STATS_PACK__Read_into_Timeline(Time_Line__& timeline, const std::vector<std
 
 SInt32 Open_and_Import_Stats_Pack_File(const std::string& path)
 {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        IMPORT__Show_Cannot_Open(path, fnfErr);
+        return 1;
+    }
+    const std::vector<std::string> lines = STATS_PACK__Lines(std::string(std::istreambuf_iterator<char>(file), {}));
+    if (const char* refusal = STATS_PACK__Header_Refusal(lines)) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(refusal));
+        IMPORT__Tell_Failure(text.get());
+        return 1;
+    }
+    const WindowRef front = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
     const auto target = statsPackTarget();
     if (!target)
         return 1;
@@ -211,17 +224,10 @@ SInt32 Open_and_Import_Stats_Pack_File(const std::string& path)
     Time_Line__* timeline = timelineOfWindow(target->window);
     if (!timeline)
         return 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        IMPORT__Show_Cannot_Open(path, fnfErr);
-        return 1;
-    }
-    const std::vector<std::string> lines = STATS_PACK__Lines(std::string(std::istreambuf_iterator<char>(file), {}));
-    if (const char* refusal = STATS_PACK__Header_Refusal(lines)) {
-        statsPackMessage(refusal);
-        return 1;
-    }
+    const long before = timeline->count_number_of_instances_in_timeline();
     STATS_PACK__Read_into_Timeline(*timeline, lines, target->lead);
+    if (IMPORT__Nothing_Imported(target->window, target->window != front, before, path, CFSTR("Stats Pack")))
+        return 1;
     const auto title = IMPORT__Text_of_Bytes(std::filesystem::path(path).filename().string() + " ");
     SetWindowTitleWithCFString_(target->window, title.get());
     statsPackMessage(timeline->Get_Source_QuickTime_Movie() ? "The codes have been imported."

@@ -1,5 +1,7 @@
 #include "importers/synergy_import_window.h"
 
+#include "importers/import_failures.h"
+
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
 #include "diagnostics/analytics_reporter.h"
@@ -227,7 +229,10 @@ void KQSynergyImportWindowController::importCompletedWith(std::optional<std::str
 {
     if (xml && !movie.empty() && !error) {
         KQAnalyticsReporter::logInfoWithOp_func("import", "Synergy");
-        createPackage(*xml, movie);
+        if (!createPackage(*xml, movie)) {
+            std::error_code ignored;
+            fs::remove(movie, ignored);   // the package did not take the converted movie
+        }
         cleanUpBeforeCloseWindow();
         window()->close();
         return;
@@ -235,7 +240,7 @@ void KQSynergyImportWindowController::importCompletedWith(std::optional<std::str
     if (error) {
         cleanUpBeforeCloseWindow();
         window()->close();
-        NSDocument::presentError(error.get());
+        IMPORT__Present_Error(error.get());
     }
 }
 
@@ -244,14 +249,14 @@ bool KQSynergyImportWindowController::createPackage(const std::string& xml, cons
     const std::string package = viewModel().outputPkgURL();
     std::string failure;
     if (!KQMoviePackageCreation::createStandAloneMoviePackageWithMovieURLs({movie}, package, failure)) {
-        NSDocument::presentError(packageError(failure).get());
+        IMPORT__Present_Error(packageError(failure).get());
         return false;
     }
     CFRef<CFStringRef> base = synergyText(fs::path(package).stem().string());
     const std::string xmlPath = KQTemporaryFilePath(base.get(), CFSTR("xml"));
     platform::saving::ReplacementFile file(xmlPath);
     if (xmlPath.empty() || !file.valid() || !file.write(xml) || !file.commit()) {
-        NSDocument::presentError(packageError("The timeline XML could not be written.").get());
+        IMPORT__Present_Error(packageError("The timeline XML could not be written.").get());
         return false;
     }
     if (synergyPackageOpener)

@@ -1,5 +1,7 @@
 #include "importers/xos_paste.h"
 
+#include "importers/import_failures.h"
+
 #include "importers/clipboard_text.h"
 #include "importers/import_timelines.h"
 #include "importers/imported_items.h"
@@ -188,19 +190,25 @@ SInt32 XOS_Tab_Del__Import()
 {
     g_XOS__Coach_Comments_Position = -1;
     const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
-    if (!text)
+    if (!text) {
+        IMPORT__Log_Failure(CFSTR("Could not find any suitable XOS data in the clipboard to import."));
         Msg(CFSTR("Could not find any suitable XOS data in the clipboard to import."));
-    IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(CFSTR("XOS Import"));
-    return text ? XOS_Tab_Del__Import_Text(text.get()) : 0;
+        return 0;
+    }
+    return XOS_Tab_Del__Import_Text(text.get());
 }
 
 SInt32 XOS_Tab_Del__Import_Text(CFStringRef text)
 {
     g_XOS__Coach_Comments_Position = -1;
-    IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(CFSTR("XOS Import"));
     CFMutableArrayRef made = nullptr;
     XOS_Tab_Del__Convert_to_CFArray(text, made);
     const auto clips = CFRef<CFMutableArrayRef>::adopt(made);
+    if (!clips || CFArrayGetCount(clips.get()) == 0) {
+        IMPORT__Tell_No_Data_On_Clipboard(CFSTR("XOS playlist"));
+        return 0;
+    }
+    IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(CFSTR("XOS Import"));
     generic_IMPORT_class* converted = nullptr;
     XOS_Tab_Del__Convert_CFArray_to_Import_Class(clips.get(), converted);
     const std::unique_ptr<generic_IMPORT_class> items(converted);

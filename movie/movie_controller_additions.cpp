@@ -136,7 +136,7 @@ void QTMovie_KQMovieControllerAdditions::setKq_overlayText(QTMovie* self, bool f
 bool QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(QTMovie* self)
 {
     return self && firstMovieDisplay([self](const Movie_Display_State& display) {
-               return display.full_Screen && display.qt_Movie_MD.get() == self;
+               return display.full_Screen && (display.qt_Movie_MD.get() == self || display.presented_Movie.get() == self);
            });
 }
 
@@ -157,7 +157,11 @@ void QTMovie_KQMovieControllerAdditions::setKq_fullScreenMode(QTMovie* self, boo
 bool QTMovie_KQMovieControllerAdditions::kq_isFullScreenSourceMovie(QTMovie* self)
 {
     const Movie_Display_State* display = presentationDisplay();
-    return self && display && display->qt_Movie_MD->quickTimeMovie() == self->quickTimeMovie();
+    if (!self || !display)
+        return false;
+    // The presentation shows a copy of the movie it presents.
+    const QTMovie* presented = display->presented_Movie ? display->presented_Movie.get() : display->qt_Movie_MD.get();
+    return presented->quickTimeMovie() == self->quickTimeMovie();
 }
 
 QTMovie* QTMovie_KQMovieControllerAdditions::kq_fullScreenMovie()
@@ -216,7 +220,8 @@ Time_Line__* QTMovie_KQMovieControllerAdditions::kq_timelineOrFullScreen(QTMovie
         } else if (windowType_FB(window) == MOVIE_DISPLAY_WINDOW) {
             const Movie_Display_State* display = Movie_Display_State_of_Window(window->windowRef_());
             if (display && display->full_Screen && display->qt_Movie_MD.get() == self) {
-                const Movie presented = self->quickTimeMovie();
+                const Movie presented =
+                    display->presented_Movie ? display->presented_Movie->quickTimeMovie() : self->quickTimeMovie();
                 return firstTimelineWhoseMovie([presented](Time_Line__&, const MovieWindowMovies& movies) {
                     return movies.movie == presented;
                 });

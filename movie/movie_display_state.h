@@ -74,6 +74,8 @@ public:
     bool dont_Drag_Movie = false;
     bool synchronising = false;
     bool full_Screen = false;
+    // A full-screen presentation: the movie of the window it came from, whose private copy it shows.
+    CFRef<QTMovie*> presented_Movie;
     bool tabbing_To_Next_Instance = false;
     SInt32 source_Window_Type = 0;
     NSWindow* c_source_Window = nullptr;

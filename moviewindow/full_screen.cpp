@@ -6,6 +6,7 @@
 #include "movie/full_screen_notices.h"
 #include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
+#include "movie/track_offsets.h"
 #include "controller_window.h"
 #include "full_screen_display.h"
 #include "instance_edit_movie.h"
@@ -25,6 +26,8 @@
 #include "ui/window_below_toolbar.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 
@@ -114,11 +117,47 @@ bool KQFullScreenProcessCustomEditInstanceEvents(UInt16 keyCode, UInt32 modifier
     return true;
 }
 
+void KQMovieCopyAudioMutingSettings(QTMovie* source, QTMovie* destination)
+{
+    if (!source || !destination || !source->quickTimeMovie() || !destination->quickTimeMovie())
+        return;
+    for (SInt32 n = 1;; ++n) {
+        const Track from = Get_Nth_Track_of_Type(source->quickTimeMovie(), SoundMediaType, n, 0);
+        const Track to = Get_Nth_Track_of_Type(destination->quickTimeMovie(), SoundMediaType, n, 0);
+        if (!from || !to)
+            return;
+        if (GetTrackDuration(to) > 0 && GetTrackDuration(from) != 0) {
+            SetTrackEnabled(to, GetTrackEnabled(from));
+            SetTrackVolume(to, GetTrackVolume(from));
+        }
+    }
+}
+
+void KQFullScreenSetSameActiveMovieSegments(QTMovie* source, QTMovie* destination)
+{
+    const Movie from = source ? source->quickTimeMovie() : nullptr;
+    const Movie to = destination ? destination->quickTimeMovie() : nullptr;
+    if (!from || !to || GetMovieTimeScale(from) <= 0 || GetMovieTimeScale(to) <= 0)
+        return;
+    const auto seconds = [](Movie movie, TimeValue value) { return double(value) / GetMovieTimeScale(movie); };
+    if (seconds(from, GetMovieDuration(from)) != seconds(to, GetMovieDuration(to)))
+        return;
+    TimeValue fromStart = 0, fromLength = 0, toStart = 0, toLength = 0;
+    GetMovieActiveSegment(from, &fromStart, &fromLength);
+    GetMovieActiveSegment(to, &toStart, &toLength);
+    if (seconds(from, fromStart) == seconds(to, toStart) && seconds(from, fromLength) == seconds(to, toLength))
+        return;
+    const double scale = GetMovieTimeScale(to);
+    SetMovieActiveSegment(to, fromStart < 0 ? -1 : static_cast<TimeValue>(std::llround(seconds(from, fromStart) * scale)),
+                          static_cast<TimeValue>(std::llround(seconds(from, fromLength) * scale)));
+}
+
 WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
 {
     NSWindow* window = nullptr;
     WindowRef ref = nullptr;
     const Movie given = qtMovie ? qtMovie->quickTimeMovie() : movie;
+    const bool fromInstanceEdit = windowType_F(FrontWindow()) == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
     if (g_FULL_SCREEN__MOVIES_ON || !given || GetMovieDuration(given) <= 0 ||
         MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
         return nullptr;
@@ -129,10 +168,20 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     Movie_Display_Class__* display = Movie_Display_Object(ref);
     display->variation = MOVIE_DISPLAY_FULL_SCREEN;
     display->full_Screen = true;
-    CFRef<QTMovie*> shown = CFRef<QTMovie*>::retain(qtMovie);
-    if (!shown)
-        shown = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+    // The presentation plays a private copy, at the presented movie's time, with its sound muting
+    // and, from an instance edit movie, its active segment.
+    CFRef<QTMovie*> home = CFRef<QTMovie*>::retain(qtMovie);
+    if (!home)
+        home = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+    const CFRef<QTMovie*> shown = CFRef<QTMovie*>::adopt(home->copy());
+    if (fromInstanceEdit)
+        KQFullScreenSetSameActiveMovieSegments(home.get(), shown.get());
+    SetMovieTimeValue(shown->quickTimeMovie(),
+                      static_cast<TimeValue>(std::llround(GetMovieTime(given, nullptr) * double(GetMovieTimeScale(shown->quickTimeMovie()))
+                                                          / std::max<TimeScale>(GetMovieTimeScale(given), 1))));
+    display->presented_Movie = home;
     display->QTMOVIE__Attach_Movie_to_Window(shown.get(), shown->quickTimeMovie(), 1, 1, nullptr);
+    KQMovieCopyAudioMutingSettings(home.get(), shown.get());
     window->setStyleMask(NSWindowStyleMaskBorderless);
     // Above every other window, yet not modal: its own keys (Escape) and the code windows raised
     // over it for full-screen coding take input.

@@ -29,6 +29,13 @@ SInt32 FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_
 // Control-I marks the front instance edit movie's start, Control-O its end, with Shift extending
 // them (the mark commands): true when the key was one of them.
 bool KQFullScreenProcessCustomEditInstanceEvents(UInt16 keyCode, UInt32 modifiers);
+// Pairs the sound tracks of the two movies by index: each pair whose destination track lasts and
+// whose source track has a duration takes the source's enabled state and volume. Nothing without
+// both movies.
+void KQMovieCopyAudioMutingSettings(QTMovie* source, QTMovie* destination);
+// When both movies last equally long (in seconds) and their active segments differ, the
+// destination's becomes the source's.
+void KQFullScreenSetSameActiveMovieSegments(QTMovie* source, QTMovie* destination);
 // Moves every window that was open when the presentation began, and still is, back to where it
 // stood then (floating line windows excepted), and forgets the places. 0.
 SInt32 Restore_All_window_positions();

@@ -9,6 +9,7 @@
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "moviemaking/export/overlay_flattening.h"
+#include "moviemaking/export/qtmovie_export.h"
 #include "moviemaking/export/saved_export_settings.h"
 #include "moviemaking/export/script_runner.h"
 #include "movie/track_queries.h"
@@ -289,11 +290,9 @@ bool writeStandaloneMovie(const std::vector<KQMovieCut>& cuts, QTMovie* source, 
         const std::string burnt = writeDrawnCutsMovie(cuts, source, exportId, list);
         if (burnt.empty())
             return false;
-        if (platform::saving::moveFileReplacing(burnt, path))
-            return true;
-        std::error_code ignored;
-        fs::remove(burnt, ignored);
-        return false;
+        const bool moved = platform::saving::moveFileReplacing(burnt, path);
+        KQRemoveTemporaryExportPath(burnt);
+        return moved;
     }
     CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
     movie->setEditable(true);
@@ -335,9 +334,9 @@ KQOverwriteOption askOverwrite(const std::vector<std::pair<CFStringRef, KQOverwr
 // Removes what the export made in its private folder, then the folder when that left it empty.
 void removeMadeFiles(const std::string& folder, const std::vector<std::string>& files)
 {
-    std::error_code error;
     for (const std::string& file : files)
-        fs::remove(file, error);
+        KQRemoveTemporaryExportPath(file);
+    std::error_code error;
     fs::remove(folder, error);
 }
 
@@ -580,10 +579,9 @@ void KQInstanceMovieExportController::writeOutExportMovie(const KQExportMovieFil
         list_->failed_export(exportId, translated(CFSTR("The movie could not be written.")) + " " + movie.fileName);
         return;
     }
-    // Once flattened, the movie of the cuts goes.
+    // Once flattened, the movie of the cuts goes (a burnt-in one with its own temporary folder).
     queue_->clipwright_to_path_export_id_options_path_finishBlock(cutsMovie, destination, exportId, optionsPath_, [cutsMovie] {
-        std::error_code error;
-        fs::remove(cutsMovie, error);
+        KQRemoveTemporaryExportPath(cutsMovie);
     });
 }
 

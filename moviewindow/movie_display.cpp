@@ -33,6 +33,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -194,6 +195,13 @@ Movie_Display_Class__::~Movie_Display_Class__()
     overlay_Text_Off = 1;
     if (qt_Movie_MD)
         qt_Movie_MD->stop();
+    if (full_Screen && presented_Movie && presented_Movie->quickTimeMovie() && q_Movie_MD) {
+        // The window the movie came from takes the time the presentation reached.
+        const Movie home = presented_Movie->quickTimeMovie();
+        SetMovieTimeValue(home, static_cast<TimeValue>(std::llround(GetMovieTime(q_Movie_MD, nullptr) * double(GetMovieTimeScale(home))
+                                                                    / std::max<TimeScale>(GetMovieTimeScale(q_Movie_MD), 1))));
+    }
+    presented_Movie = {};
     if (qt_Movie_View) {
         qt_Movie_View->Remove_movie_notifications();
         qt_Movie_View->setMovie(nullptr);

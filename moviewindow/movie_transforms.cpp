@@ -11,6 +11,7 @@
 #include "movie/presentation_geometry.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
+#include "moviemaking/export/export_controller.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/movie_resizing.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,29 +108,11 @@ CFRef<CFURLRef> fileURL(const std::string& path)
     return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
 }
 
-// Writes the movie's picture turned by quarter turns clockwise (after mirroring it) into a new file
-// of the private temporary folder; "" when it cannot be written.
-std::string writeTransformed(Movie movie, int quarterTurns, bool mirrored)
-{
-    const std::string path = KQTemporaryFilePath(mirrored ? CFSTR("Flipped movie") : CFSTR("Rotated movie"), CFSTR("mov"));
-    if (path.empty())
-        return {};
-    platform::media::ExportSettings settings;
-    settings.videoCodec = platform::media::VideoCodec::h264;
-    settings.quarterTurns = quarterTurns;
-    settings.mirrored = mirrored;
-    if (platform::media::ExportMovieToPath(movie, path, settings) != noErr) {
-        std::remove(path.c_str());
-        return {};
-    }
-    return path;
-}
-
 // Shows the movie of the file in place of the front movie: in its own window when that is a movie
 // display window, else in a new one. The window that shows it, or null.
-WindowRef showInPlace(const TransformedMovie& front, const std::string& path)
+WindowRef showInPlace(WindowRef home, const std::string& path)
 {
-    Movie_Display_State* display = Movie_Display_State_of_Window(front.ref);
+    Movie_Display_State* display = home ? Movie_Display_State_of_Window(home) : nullptr;
     if (!display) {
         const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
         return MOVIE_DISPLAY__Open_Movie_File(text.get());
@@ -136,16 +120,52 @@ WindowRef showInPlace(const TransformedMovie& front, const std::string& path)
     QTMovie* turned = QTMovie::movieWithURL(fileURL(path).get());
     if (!turned)
         return nullptr;
-    MOVIE__Stop(front.ref, 3);
+    MOVIE__Stop(home, 3);
     display->QTMOVIE__Attach_Movie_to_Window(turned, nullptr, 0);
-    return front.ref;
+    return home;
 }
 
-// The front movie's picture turned and mirrored, shown in its place: the window, or null.
-WindowRef transformFrontMovie(const TransformedMovie& front, int quarterTurns, bool mirrored)
+// Writes the front movie's picture turned by quarter turns clockwise (after mirroring it) into a new
+// file of the private temporary folder as a row of the export list, with its progress and Cancel;
+// once written it is shown in place of the front movie (in a new window when that one has closed)
+// and handed to shown. A failed or cancelled run leaves no file.
+bool exportTransformed(const TransformedMovie& front, int quarterTurns, bool mirrored,
+                       std::function<void(WindowRef)> shown)
 {
-    const std::string path = writeTransformed(front.movie, quarterTurns, mirrored);
-    return path.empty() ? nullptr : showInPlace(front, path);
+    const CFStringRef name = mirrored ? CFSTR("Flipped movie") : CFSTR("Rotated movie");
+    const std::string path = KQTemporaryFilePath(name, CFSTR("mov"));
+    if (path.empty()) {
+        MSG_trans(PSTR("The turned movie could not be written to the temporary folder."));
+        return false;
+    }
+    Movie copy = NewMovie(0);
+    if (!copy || InsertMovieSegment(front.movie, copy, 0, GetMovieDuration(front.movie), 0) != noErr) {
+        if (copy)
+            DisposeMovie(copy);
+        std::remove(path.c_str());
+        MSG_trans(PSTR("The turned movie could not be written to the temporary folder."));
+        return false;
+    }
+    auto session = KQExportSession::initWithAsset(copy);
+    session->outputURL = path;
+    session->quarterTurns = quarterTurns;
+    session->mirrored = mirrored;
+    auto list = std::make_shared<KQExportSessionList>(session);
+    const NSInteger homeNumber = front.window ? front.window->windowNumber() : 0;
+    list->completionHandler = [path, homeNumber, shown = std::move(shown)](bool written) {
+        if (!written) {
+            std::remove(path.c_str());
+            return;
+        }
+        NSWindow* home = homeNumber ? NSWindow::windowWithWindowNumber(homeNumber) : nullptr;
+        if (const WindowRef window = showInPlace(home ? home->windowRef_() : nullptr, path))
+            shown(window);
+        else
+            MSG_trans(PSTR("The turned movie could not be opened."));
+    };
+    KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
+        list, CFStringToUTF8(KQTranslate(name, nullptr)), path, true);
+    return true;
 }
 
 }  // namespace
@@ -196,21 +216,25 @@ SInt32 KQMovieRotateFrontMovie90Degrees()
         return -1;
     if (KQWarnIfThereIsMoreThan1VideoTrack(front.movie, PSTR("Only movies with single video tracks can be rotated.")) != 0)
         return -1;
-    ScreenUpdatesOff off(kRotationScreenNest);
     Rect box{};
     MOVIE__GetMovieBox_SIZE(front.window, &box);
-    const SInt32 count = KQGetTheNumberOfTimesWindowHasBeenRotated90Degrees(front.window) + 1;
-    const WindowRef shown = transformFrontMovie(front, 1, false);
-    if (!shown)
-        return -1;
-    NSWindow* window = NSWindow::fromWindowRef(shown);
-    KQRememberTheNumberOfTimesWindowHasBeenRotated90Degrees(window, count);
-    const Rect turned = KQRotateRect90Degrees(box);
-    MOVIE_RESIZE__to_proportions(nullptr, shown, MOVIE__Movies_of_Window(shown).movie, turned.right - turned.left,
-                                 turned.bottom - turned.top);
-    KQDecreaseMovieSizeIfItIsTooBig(window);
-    handleEvents(1);
-    return 0;
+    const NSInteger homeNumber = front.window ? front.window->windowNumber() : 0;
+    const SInt32 turns = KQGetTheNumberOfTimesWindowHasBeenRotated90Degrees(front.window) + 1;
+    const bool started = exportTransformed(front, 1, false, [box, homeNumber, turns](WindowRef shown) {
+        ScreenUpdatesOff off(kRotationScreenNest);
+        NSWindow* window = NSWindow::fromWindowRef(shown);
+        // Turns shown in the same window count on from the turns finished there meanwhile.
+        const SInt32 count = window && window->windowNumber() == homeNumber
+                                 ? KQGetTheNumberOfTimesWindowHasBeenRotated90Degrees(window) + 1
+                                 : turns;
+        KQRememberTheNumberOfTimesWindowHasBeenRotated90Degrees(window, count);
+        const Rect turned = KQRotateRect90Degrees(box);
+        MOVIE_RESIZE__to_proportions(nullptr, shown, MOVIE__Movies_of_Window(shown).movie, turned.right - turned.left,
+                                     turned.bottom - turned.top);
+        KQDecreaseMovieSizeIfItIsTooBig(window);
+        handleEvents(1);
+    });
+    return started ? 0 : -1;
 }
 
 SInt32 Flip_movie_horizontally()
@@ -220,8 +244,7 @@ SInt32 Flip_movie_horizontally()
         return -1;
     if (KQWarnIfThereIsMoreThan1VideoTrack(front.movie, PSTR("Only movies with single video tracks can be flipped.")) != 0)
         return -1;
-    ScreenUpdatesOff off(kRotationScreenNest);
-    return transformFrontMovie(front, 0, true) ? 0 : -1;
+    return exportTransformed(front, 0, true, [](WindowRef) {}) ? 0 : -1;
 }
 
 // ---- Counting instance movies ----

@@ -10,9 +10,10 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 
-// "Rotate movie 90 degrees": the front movie's picture turned a further 90 degrees clockwise. 0, or
-// -1 without a front movie, without exactly one video track (two or more are told to the user) or
-// when the turned movie cannot be written.
+// "Rotate movie 90 degrees": the front movie's picture turned a further 90 degrees clockwise, written
+// as a row of the export list (progress, Cancel) and shown in place of the front movie once written.
+// 0 when the export started, or -1 without a front movie, without exactly one video track (two or
+// more are told to the user) or when the export cannot start (told).
 SInt32 KQMovieRotateFrontMovie90Degrees();
 // The video tracks of non-zero duration ('vide', else 'MPEG'): 0 for exactly one, -1 otherwise,
 // with a message for two or more (text of the rotation or the flip).
@@ -26,8 +27,8 @@ Rect KQRotateRect90Degrees(Rect rect);
 // When the box is wider than 600 points, the front movie is reduced one size step.
 void KQDecreaseMovieSizeIfItIsTooBig(NSWindow* window);
 
-// "Flip movie horizontally": the front movie's picture mirrored left to right. 0, or -1 as for
-// rotating.
+// "Flip movie horizontally": the front movie's picture mirrored left to right, written and shown as
+// rotating does. 0, or -1 as for rotating.
 SInt32 Flip_movie_horizontally();
 
 // "Overlay instance movies" (splice 0) and the spliced form (1): the two front instance movies from

@@ -162,14 +162,21 @@ platform::net::HTTPResponse GZ32HTTPConnection::responseFor(const platform::net:
                      request.header("Origin") ? "a request with an Origin" : "no valid token");
         return statusOnly(403);
     }
+    platform::net::HTTPResponse response = authenticatedResponseFor(request);
+    response.authenticated = true;
+    return response;
+}
+
+platform::net::HTTPResponse GZ32HTTPConnection::authenticatedResponseFor(const platform::net::HTTPRequest& request)
+{
     const std::optional<std::string> contentType = request.header("Content-Type");
     if ((contentType && !isJSONContentType(*contentType)) || (!contentType && !request.body.empty()))
         return statusOnly(415);
     if (request.body.empty() || !isUTF8(request.body))
-        return statusOnly(500);
+        return statusOnly(400);
     const CFRef<CFTypeRef> body = JSONObjectWithData(request.body);
     if (!body || CFGetTypeID(body.get()) != CFDictionaryGetTypeID())
-        return statusOnly(500);
+        return statusOnly(400);
     const auto handler = requestHandlers_.find(request.uri);
     if (handler == requestHandlers_.end())
         return statusOnly(404);

@@ -2,10 +2,10 @@
 // routed by their exact URI to request handlers, on 127.0.0.1 only. Every request must carry the
 // server's token, a random 256-bit value made per launch, as "Authorization: Bearer <token>"; a
 // request with an Origin header (a web page's) or a body that is not declared JSON is refused before
-// its body is read. Answers: 405 for a method but POST, 400 for a POST without a body length or a
-// body that fails a handler's checks, 403 for a wrong Host, an Origin or a wrong token, 415 for
-// another content type, 500 for an empty body, bad JSON or JSON that is not an object, 404 for a
-// path without a handler. Handlers run on the main thread, one request at a time, and check every
+// its body is read. Answers: 405 for a method but POST, 400 for a POST without a body length, a
+// body that is empty, not UTF-8, not JSON or not a JSON object, or one that fails a handler's
+// checks, 403 for a wrong Host, an Origin or a wrong token, 415 for another content type, 404 for
+// a path without a handler. Answers to requests with the token are marked authenticated. Handlers run on the main thread, one request at a time, and check every
 // value before they change anything. Main thread.
 #pragma once
 
@@ -108,6 +108,9 @@ public:
     }
 
 private:
+    // The answer to a request whose host and token were checked.
+    platform::net::HTTPResponse authenticatedResponseFor(const platform::net::HTTPRequest& request);
+
     std::map<std::string, std::unique_ptr<RequestHandler>, std::less<>> requestHandlers_;
 };
 

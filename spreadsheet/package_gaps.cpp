@@ -9,6 +9,7 @@ void SPREADSHEET__Tell_Opened_In_Part(const std::string& package, const Spreadsh
         {gaps.texts, CFSTR("Some cell texts could not be read: those cells stay empty.")},
         {gaps.settings, CFSTR("Some wildcard and movie time settings of its cells could not be read.")},
         {gaps.scripts, CFSTR("Some cell scripts could not be read.")},
+        {gaps.drawings, CFSTR("Some drawings and pictures of its cells could not be read.")},
     };
     Tell_File_Opened_In_Part(package, parts);
 }

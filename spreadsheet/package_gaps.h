@@ -9,8 +9,9 @@ struct SpreadsheetPackageGaps {
     bool texts = false;      // cell or title texts that could not be placed
     bool settings = false;   // "information.plist": wildcards and movie times
     bool scripts = false;    // the scripts files
+    bool drawings = false;   // "cocoa-data": the drawings and pictures of cells
 
-    bool any() const { return index || texts || settings || scripts; }
+    bool any() const { return index || texts || settings || scripts || drawings; }
 };
 
 // "The document "name" could be opened only in part." and a sentence for each part not read;

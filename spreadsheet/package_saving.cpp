@@ -48,6 +48,18 @@ bool readFile(const fs::path& path, std::string& out)
     return true;
 }
 
+// A file the package may lack: false when it is missing, and a gap as well when it is there but
+// cannot be read (no regular file, too large, not readable).
+bool readOptionalFile(const fs::path& path, std::string& out, bool& gap)
+{
+    if (readFile(path, out))
+        return true;
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error)))
+        gap = true;
+    return false;
+}
+
 std::string packageName(const std::string& package)
 {
     return fs::path(package).filename().string();
@@ -122,12 +134,12 @@ void purgeZeroSizes(SPREAD_SHEET_class__& sheet)
 void readScripts(SPREAD_SHEET_class__& sheet, const fs::path& folder, SpreadsheetPackageGaps& gaps)
 {
     std::string bytes;
-    if (readFile(folder / kScripts3Name, bytes)) {
+    if (readOptionalFile(folder / kScripts3Name, bytes, gaps.scripts)) {
         if (Parse_and_Insert_Scripts_into_cells(sheet, bytes, &gaps) == 0)
             return;
         gaps.scripts = true;
     }
-    if (readFile(folder / kScripts2Name, bytes))
+    if (readOptionalFile(folder / kScripts2Name, bytes, gaps.scripts))
         Load_MultiCell_Package_SCRIPTS_v2(sheet, bytes, &gaps);
 }
 
@@ -402,19 +414,19 @@ SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out
     const bool haveTexts = readFile(fs::path(folder) / kTextDocumentName, texts.document) &&
                            (readFile(fs::path(folder) / kTextCellsName, texts.cells) ||
                             readFile(fs::path(folder) / (std::string(kTextCellsName) + " "), texts.cells));
-    if (haveTexts && !readFile(fs::path(folder) / kTextLevelsName, texts.levels))
-        readFile(fs::path(folder) / (std::string(kTextLevelsName) + " "), texts.levels);
+    if (haveTexts && !readOptionalFile(fs::path(folder) / kTextLevelsName, texts.levels, gaps.texts))
+        readOptionalFile(fs::path(folder) / (std::string(kTextLevelsName) + " "), texts.levels, gaps.texts);
     if (result == -1 || !haveTexts || Load_SINGLE_TNXObject(*sheet, texts, &gaps) != 0) {
         SPREADSHEET__Message("Error loading file.");
         delete sheet;
         return -1;
     }
     std::string bytes;
-    if (readFile(fs::path(folder) / kInformationName, bytes))
+    if (readOptionalFile(fs::path(folder) / kInformationName, bytes, gaps.settings))
         gaps.settings = Load_plist(*sheet, bytes) != 0;
     readScripts(*sheet, folder, gaps);
-    if (readFile(fs::path(folder) / kCocoaDataName, bytes))
-        loadCocoaData(*sheet, bytes);
+    if (readOptionalFile(fs::path(folder) / kCocoaDataName, bytes, gaps.drawings))
+        gaps.drawings = loadCocoaData(*sheet, bytes) != 0;
     sheet->c_File_Path = folder;
     sheet->c_Opened_In_Part = gaps.any();
     SPREADSHEET__Tell_Opened_In_Part(folder, gaps);

@@ -396,11 +396,17 @@ SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file)
         bytes(file).get(), nullptr));
     if (!root)
         return -1;
-    const auto* cells = dynamic_cast<const NSArray*>(static_cast<const NSObject*>(CFDictionaryGetValue(root, CFSTR("cellInfo"))));
+    const auto* info = static_cast<const NSObject*>(CFDictionaryGetValue(root, CFSTR("cellInfo")));
+    const auto* cells = dynamic_cast<const NSArray*>(info);
+    if (info && !cells)
+        return -1;
+    bool all = true;
     for (CFIndex i = 0; cells && i < CFArrayGetCount(cells); ++i) {
         const auto* entry = dynamic_cast<const NSDictionary*>(static_cast<const NSObject*>(CFArrayGetValueAtIndex(cells, i)));
-        if (!entry)
+        if (!entry) {
+            all = false;
             continue;
+        }
         const long column = std::max(0L, dictionaryInteger(entry, CFSTR("column")));
         const long row = std::max(0L, dictionaryInteger(entry, CFSTR("row")));
         if (column >= sheet.c_nu_Columns || row >= sheet.c_nu_Rows)
@@ -420,5 +426,5 @@ SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file)
             TXNSetPictures(cell->c_Text, images);
         }
     }
-    return 0;
+    return all ? 0 : -23;
 }

@@ -39,7 +39,7 @@ SInt32 Load_plist(SPREAD_SHEET_class__& sheet, std::string_view file);
 // picture, its "instanceDrawing", "cellContentDrawing" and "cellPictures" (PNG data of the text's
 // pictures in order, empty for a picture character without one) with its zero-based "row" and
 // "column", under "cellInfo". Reading gives each listed cell inside the sheet both drawings and its
-// pictures (an absent one removes the cell's); 0, or -1 for an archive it refuses. The texts are
-// read first: pictures go to the picture characters they hold.
+// pictures (an absent one removes the cell's); 0, -1 for an archive it refuses, -23 when some of its
+// entries are not cells. The texts are read first: pictures go to the picture characters they hold.
 std::string saveCocoaData(const SPREAD_SHEET_class__& sheet);
 SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file);

@@ -373,10 +373,9 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         timeline->INSTANCE_SELECTED__Get_Largest_END_time());
     if (const long lost = sheet->c_Cells_Without_Text - without_text; lost > 0) {
         const auto count = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(lost)));
-        const auto most = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(kTXNMaximumLiveObjects)));
-        SPREADSHEET__Message("**1** new cells cannot hold text: at most **2** cells and titles of all open windows "
-                             "can hold text at once. The text meant for them was not copied.",
-                             count.get(), most.get());
+        SPREADSHEET__Message("**1** new cells cannot hold text: there is not enough memory for more cell texts. "
+                             "The text meant for them was not copied.",
+                             count.get());
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "movie/player/file_chooser.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/encoding.h"
+#include "ui/logging.h"
 #include "ui/translation.h"
 #include "ui/window_titles.h"
 
@@ -30,6 +31,7 @@ CFRef<CFStringRef> utf8(const std::string& text)
 
 void tell(const Refusal& refusal, const std::string& name)
 {
+    XBLogWarning("Import failed: %@: %@", utf8(name).get(), utf8(refusal.message).get());
     SPREADSHEET__Message(refusal.message, utf8(name).get(), utf8(std::to_string(refusal.line)).get());
 }
 
@@ -239,12 +241,13 @@ SInt32 Open_and_Import_TRANSCRIPTION_A_data(const std::string& path)
         return -1;
     }
     if (failure != platform::FileReadFailure::none) {
-        SPREADSHEET__Message("Cannot open file '**1**'.  Error: **2**.", utf8(name).get(),
-                             utf8(std::to_string(platform::errorNumberOf(failure))).get());
+        const auto error = utf8(std::to_string(platform::errorNumberOf(failure)));
+        XBLogWarning("Import failed: cannot open %@: error %@", utf8(name).get(), error.get());
+        SPREADSHEET__Message("Cannot open file '**1**'.  Error: **2**.", utf8(name).get(), error.get());
         return -1;
     }
     if (bytes.size() <= 4) {
-        SPREADSHEET__Message("File does not contain any data.");
+        tell({"File does not contain any data."}, name);
         return -1;
     }
     std::vector<ImportedRow> rows;

@@ -20,6 +20,7 @@
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
+#include "ui/window_zoom.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -296,6 +297,12 @@ bool SPREAD_SHEET_class__::Initialise(const Rect& bounds, SInt32 window_type, SI
 bool SPREAD_SHEET_class__::windowShouldClose(NSWindow*)
 {
     return Dispose_Window_with_Save_Dialog_Check(*this);
+}
+
+bool SPREAD_SHEET_class__::windowShouldZoom_toFrame(NSWindow*, NSRect)
+{
+    Do_Zoom_Window(window_ref);
+    return false;
 }
 
 void SPREAD_SHEET_class__::windowWillClose(NSWindow* window)

@@ -262,6 +262,8 @@ public:
     // Closing asks to save a changed sheet (after an auto-save); false keeps the window.
     bool windowShouldClose(NSWindow* sender) override;
     void windowWillClose(NSWindow* window) override;
+    // The zoom button places the sheet (Zoom_Window, through Do_Zoom_Window); never maximised.
+    bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) override;
 
     // ---- Columns and rows ----
     SInt32 Add_Column(SInt32 untitled);
@@ -976,8 +978,8 @@ public:
     SInt32 c_Opened_In_Part = 0;   // read only in part from c_File_Path: never saved over it unasked
     SInt32 c_Drawing_Suspended = 0;
     SInt32 c_Running_Sums_Deferred = 0;   // Recalculate_Running_Sums waits for the end of a batch
-    // Cells made without a text object since the sheet was made (the live text objects were at
-    // kTXNMaximumLiveObjects): such a cell stays empty.
+    // Cells made without a text object since the sheet was made (no memory for one): such a cell
+    // stays empty.
     long c_Cells_Without_Text = 0;
     SInt32 c_Variation = 0;
     std::string c_Unique_ID;

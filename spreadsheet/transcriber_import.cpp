@@ -8,17 +8,20 @@
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
-#include "platform/xml/xml_tree.h"
+#include "platform/xml/xml_events.h"
 #include "ui/alerts.h"
+#include "ui/logging.h"
 #include "ui/window_titles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <charconv>
+#include <utility>
 
 namespace {
 
-using platform::xml::NodeKind;
-using platform::xml::TreeNode;
+using platform::xml::Attribute;
+using Attributes = std::vector<Attribute>;
 
 CFRef<CFStringRef> textOf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }
 
@@ -29,7 +32,16 @@ double decimalOf(const std::string& text)
     return value;
 }
 
-bool isElement(const TreeNode& node, std::string_view name) { return node.kind == NodeKind::element && node.name == name; }
+const std::string* attributeOf(const Attributes& attributes, std::string_view name)
+{
+    const auto found = std::ranges::find(attributes, name, &Attribute::name);
+    return found == attributes.end() ? nullptr : &found->value;
+}
+
+bool onlyWhiteSpace(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
 
 std::vector<std::string> wordsAtSpaces(const std::string& text)
 {
@@ -51,12 +63,12 @@ std::string trimmedOfLineBreaksAndSpaces(const std::string& text)
 }
 
 // The non-verbal text of an event: its description, type and extent, a line each.
-std::string eventText(const TreeNode& event)
+std::string eventText(const Attributes& event)
 {
     std::string text;
     bool previous = false;
     for (const char* name : {"desc", "type", "extent"}) {
-        const std::string* value = event.attribute(name);
+        const std::string* value = attributeOf(event, name);
         if (value)
             text += (previous ? "\r" : "") + *value;
         previous = value != nullptr;
@@ -114,58 +126,123 @@ SInt32 transcriberImport::importDataNow(const std::string& path)
     std::string bytes;
     if (platform::readRegularFile(path, platform::xml::TreeLimits{}.maxBytes, bytes) == platform::FileReadFailure::none)
         importDocument(*sheet, bytes);
+    if (sheet->c_nu_Rows == 0) {
+        delete sheet;
+        const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
+        constexpr const char* kNothing = "Nothing was imported: the file '**1**' holds no Transcriber turns that this import reads.";
+        XBLogWarning("Import failed: %@ holds no Transcriber turns", name.get());
+        SPREADSHEET__Message(kNothing, name.get());
+        return 1;
+    }
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return 0;
 }
 
+// The document's nodes as a walk of its tree meets them (adjacent texts one node, texts of white
+// space alone dropped): each node is handled as a child of its parent, with the row a turn of
+// several speakers gives it, and the row is back to the parent's when the node ends.
+class transcriberImport::Walk : public platform::xml::EventDelegate {
+public:
+    explicit Walk(transcriberImport& run) : run_(run) { open_.push_back({}); }
+
+    void didStartElement(platform::xml::EventParser&, std::string_view name, std::string_view, std::string_view,
+                         const Attributes& attributes) override
+    {
+        flushText();
+        const Open& parent = open_.back();
+        Open element;
+        element.remembered = run_.current_row;
+        element.who = name == "Who";
+        placeChild(parent);
+        run_.importElement(name, attributes);
+        if (!attributes.empty()) {
+            if (name == "Trans" && attributes.size() >= 2 && !attributes[1].value.empty())
+                SetWindowTitleWithCFString(run_.sheet_->window_ref, textOf(attributes[1].value).get());
+            else if (name == "Turn")
+                element.speakers = run_.startTurn(attributes);
+        }
+        open_.push_back(element);
+    }
+    void didEndElement(platform::xml::EventParser&, std::string_view, std::string_view, std::string_view) override
+    {
+        flushText();
+        const Open closed = open_.back();
+        open_.pop_back();
+        run_.current_row = closed.remembered;
+        open_.back().whoPassed += closed.who ? 1 : 0;
+    }
+    void foundCharacters(platform::xml::EventParser&, std::string_view text) override { text_ += text; }
+    void foundCDATA(platform::xml::EventParser&, std::string_view bytes) override { text_ += bytes; }
+    void foundComment(platform::xml::EventParser&, std::string_view) override { flushText(); }
+    void foundProcessingInstruction(platform::xml::EventParser&, std::string_view, std::string_view) override { flushText(); }
+    void passedOverDocumentType(platform::xml::EventParser&) override { flushText(); }
+    void parserDidEndDocument(platform::xml::EventParser&) override { flushText(); }
+
+private:
+    struct Open {
+        SInt32 speakers = 0;      // of a turn of several speakers, else 0
+        SInt32 whoPassed = 0;     // its Who children so far
+        SInt32 remembered = 0;    // the row before it
+        bool who = false;
+    };
+
+    // The text after the k-th Who of a turn of several speakers goes to the k-th speaker's row.
+    void placeChild(const Open& parent)
+    {
+        if (parent.speakers != 0)
+            run_.current_row = run_.current_row - parent.speakers + parent.whoPassed;
+    }
+
+    void flushText()
+    {
+        if (text_.empty())
+            return;
+        std::string text = std::exchange(text_, std::string());
+        if (onlyWhiteSpace(text))
+            return;
+        const SInt32 remembered = run_.current_row;
+        placeChild(open_.back());
+        if (text[0] == '\r' || text[0] == '\n')
+            run_.importText(std::move(text));
+        run_.current_row = remembered;
+    }
+
+    transcriberImport& run_;
+    std::vector<Open> open_;
+    std::string text_;
+};
+
 void transcriberImport::importDocument(SPREAD_SHEET_class__& sheet, std::string_view bytes)
 {
-    std::string error;
-    const auto tree = platform::xml::Tree::parse(bytes, error);
-    if (!tree)
+    // A document that is no XML adds nothing: it is read once whole before its rows are made.
+    const platform::xml::TreeLimits limits;
+    const platform::xml::EventLimits eventLimits{limits.maxBytes, limits.maxDepth, limits.maxAttributes};
+    if (bytes.size() > limits.maxBytes ||
+        !platform::xml::EventParser(bytes, eventLimits, platform::xml::DocumentType::externalSubsetPassedOver).parse())
         return;
     sheet_ = &sheet;
     current_row = sheet.c_nu_Rows;
     piece_row_ = 0;
-    Show_xml(0, tree->document());
+    platform::xml::EventParser parser(bytes, eventLimits, platform::xml::DocumentType::externalSubsetPassedOver);
+    Walk walk(*this);
+    parser.setDelegate(&walk);
+    parser.parse();
+    flushAppends();
     sheet_ = nullptr;
-}
-
-SInt32 transcriberImport::Show_xml(SInt32 depth, const TreeNode& node)
-{
-    SInt32 speakers = 0;
-    if (node.kind == NodeKind::element && !node.attributes.empty()) {
-        if (node.name == "Trans" && node.attributes.size() >= 2 && !node.attributes[1].value.empty())
-            SetWindowTitleWithCFString(sheet_->window_ref, textOf(node.attributes[1].value).get());
-        else if (node.name == "Turn")
-            speakers = startTurn(node);
-    }
-    SInt32 whoPassed = 0;
-    for (const auto& child : node.children) {
-        const SInt32 remembered = current_row;
-        // The text after the k-th Who of a turn of several speakers goes to the k-th speaker's row.
-        if (speakers != 0)
-            current_row = remembered - speakers + whoPassed;
-        importChild(*child);
-        Show_xml(depth + 1, *child);
-        current_row = remembered;
-        whoPassed += isElement(*child, "Who") ? 1 : 0;
-    }
-    return 0;
 }
 
 // A new row for each speaker of the turn, with the turn's times: the speaker count when there are
 // several (0 for one). A turn without both times continues the last row; before any row it gets a
 // row of its own at its start time, so that its text is not lost.
-SInt32 transcriberImport::startTurn(const TreeNode& turn)
+SInt32 transcriberImport::startTurn(const Attributes& turn)
 {
-    const std::string* start = turn.attribute("startTime");
-    const std::string* end = turn.attribute("endTime");
-    if (turn.attributes.size() < 3 || !start || !end) {
+    const std::string* start = attributeOf(turn, "startTime");
+    const std::string* end = attributeOf(turn, "endTime");
+    if (turn.size() < 3 || !start || !end) {
         if (sheet_->c_nu_Rows == 0) {
             const double at = start ? decimalOf(*start) : 0;
             addRow(at, at);
-            const std::string* speaker = turn.attribute("speaker");
+            const std::string* speaker = attributeOf(turn, "speaker");
             append(speaker_column, ConvertSpeakerName(speaker ? *speaker : std::string()));
         }
         current_row = sheet_->c_nu_Rows;
@@ -174,7 +251,7 @@ SInt32 transcriberImport::startTurn(const TreeNode& turn)
     const double from = decimalOf(*start);
     const double to = decimalOf(*end);
     addRow(from, to);
-    const std::string* speaker = turn.attribute("speaker");
+    const std::string* speaker = attributeOf(turn, "speaker");
     const std::string speakers = speaker ? *speaker : std::string();
     if (speakers.find(' ') == std::string::npos) {
         append(speaker_column, ConvertSpeakerName(speakers));
@@ -189,22 +266,18 @@ SInt32 transcriberImport::startTurn(const TreeNode& turn)
     return static_cast<SInt32>(ids.size());
 }
 
-void transcriberImport::importChild(const TreeNode& child)
+void transcriberImport::importElement(std::string_view name, const Attributes& attributes)
 {
-    if (isElement(child, "Speaker") && child.attributes.size() >= 2) {
-        if (!child.attributes[0].value.empty() && !child.attributes[1].value.empty()) {
-            speaker_ids.push_back(child.attributes[0].value);
-            speaker_names.push_back(child.attributes[1].value);
+    if (name == "Speaker" && attributes.size() >= 2) {
+        if (!attributes[0].value.empty() && !attributes[1].value.empty()) {
+            speaker_ids.push_back(attributes[0].value);
+            speaker_names.push_back(attributes[1].value);
         }
-    } else if (isElement(child, "Event") && !child.attributes.empty()) {
+    } else if (name == "Event" && !attributes.empty()) {
         // Events of one row stay apart, a line each.
-        const SPREADSHEET_CELL_class__* cell = sheet_->Get_CELL_Ptr(non_verbal_column, current_row);
-        const bool first = !cell || TXNIsEmpty(cell->c_Text);
-        append(non_verbal_column, (first ? "" : "\r") + eventText(child));
-    } else if (isElement(child, "Who")) {
+        append(non_verbal_column, (cellIsEmpty(non_verbal_column) ? "" : "\r") + eventText(attributes));
+    } else if (name == "Who") {
         piece_row_ = 0;
-    } else if (child.kind == NodeKind::text && !child.name.empty() && (child.name[0] == '\r' || child.name[0] == '\n')) {
-        importText(child.name);
     }
 }
 
@@ -232,10 +305,48 @@ void transcriberImport::importText(std::string text)
     piece_row_ = current_row;
 }
 
+// A cell's texts are gathered and given to it at once, when the row of its column moves on.
 void transcriberImport::append(SInt32 column, const std::string& text)
 {
-    if (!text.empty())
-        sheet_->Append_to_Cell(column, current_row, textOf(text).get());
+    if (text.empty())
+        return;
+    PendingAppend& pending = pendingOf(column);
+    if (pending.row != current_row) {
+        flush(pending);
+        pending.row = current_row;
+    }
+    pending.text += text;
+}
+
+bool transcriberImport::cellIsEmpty(SInt32 column)
+{
+    const PendingAppend& pending = pendingOf(column);
+    if (pending.row == current_row && !pending.text.empty())
+        return false;
+    const SPREADSHEET_CELL_class__* cell = sheet_->Get_CELL_Ptr(column, current_row);
+    return !cell || TXNIsEmpty(cell->c_Text);
+}
+
+transcriberImport::PendingAppend& transcriberImport::pendingOf(SInt32 column)
+{
+    const auto found = std::ranges::find(pending_, column, &PendingAppend::column);
+    if (found != pending_.end())
+        return *found;
+    return pending_.emplace_back(PendingAppend{column, 0, {}});
+}
+
+void transcriberImport::flush(PendingAppend& pending)
+{
+    if (!pending.text.empty())
+        sheet_->Append_to_Cell(pending.column, pending.row, textOf(pending.text).get());
+    pending.text.clear();
+}
+
+void transcriberImport::flushAppends()
+{
+    for (PendingAppend& pending : pending_)
+        flush(pending);
+    pending_.clear();
 }
 
 SInt32 transcriberImport::addRow(double start, double end)

@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/string.h"
+#include "ui/file_dialog_events.h"
 #include "ui/window_drawing.h"
 
 SInt32 g_Check_File_name_last_length = 0;
@@ -93,6 +94,8 @@ void FILE_DIALOG__Start_Older_Dialog(platform::OpenPanelRequest& request)
 void FILE_DIALOG__Start_Older_Dialog(platform::SavePanelRequest& request)
 {
     Translate_Custom_Dialog_Buttons(&request.accessory);
+    g_Nav_Serv_do_once = 1;
+    request.eventProc = FILE_DIALOG__Event_Procedure();
     g_Check_File_name_last_length = 0;
     request.nameEdited = [](const std::string& name) { Check_File_name_is_less_than(name, kTypedNameLimit); };
 }

@@ -26,6 +26,7 @@ SInt32 Check_File_name_is_less_than(const std::string& typedName, SInt32 limit);
 SInt32 Hide_File_Extension(const FSSpec* file, SInt32 hide);
 
 // What the shared event handling of the older file dialogs does as a dialog starts: the custom
-// buttons translated and, for a save dialog, the typed name watched with the limit 30.
+// buttons translated and, for a save dialog, the typed name watched with the limit 30 and the
+// dialogs' event procedure (ui/file_dialog_events.h) given to it.
 void FILE_DIALOG__Start_Older_Dialog(platform::OpenPanelRequest& request);
 void FILE_DIALOG__Start_Older_Dialog(platform::SavePanelRequest& request);

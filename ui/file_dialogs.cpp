@@ -6,6 +6,7 @@
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/prompt.h"
 #include "ui/cursors.h"
+#include "ui/file_dialog_events.h"
 #include "ui/file_dialog_utilities.h"
 
 #include <string>
@@ -65,6 +66,7 @@ SInt32 FILE__Navigation_Services_Save_as_FSRef_utility__808(CFStringRef title, C
     *extensionHidden = 0;
     *replacing = 0;
     Zero_FSRef(folder);
+    const SInt32 extraHeight = g_extra_custom_rect_height_Nav_Serv;
     platform::SavePanelRequest request;
     request.title = panelText(title);
     request.proposedName = name && *name ? panelText(*name) : std::string("  ");
@@ -74,6 +76,8 @@ SInt32 FILE__Navigation_Services_Save_as_FSRef_utility__808(CFStringRef title, C
         request.requiredExtension = request.proposedName.substr(dot + 1);
     FILE_DIALOG__Start_Older_Dialog(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    g_special_Nav_Serv_dialog = kNavServOrdinaryDialog;
+    g_extra_custom_rect_height_Nav_Serv = extraHeight;
     if (answer.confirmed) {
         *action = kNavUserActionSaveAs;
         const std::size_t slash = answer.path.rfind('/');

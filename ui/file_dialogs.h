@@ -21,7 +21,9 @@ SInt32 FILE__Navigation_Services_Choose_FILE_FSRef_utility__808(CFStringRef titl
 // A save location: *name (proposed, "  " when null; replaced by a new string of the name given)
 // in *folder; the action is 3 when the user saved. The extension of a proposed name is kept. The
 // flags are 0 first; *extensionHidden is 1 when the name was given without the extension the
-// file got, *replacing 1 when the user agreed to replace an existing file. 0.
+// file got, *replacing 1 when the user agreed to replace an existing file. The dialog runs with the
+// older dialogs' event procedure (its disk area; the proposed name's extension hidden as it
+// starts); afterwards the dialog kind is 0 again and the custom area's extra height as on entry. 0.
 SInt32 FILE__Navigation_Services_Save_as_FSRef_utility__808(CFStringRef title, CFStringRef* name, FSRef* folder, UInt32* action,
                                                             SInt32* extensionHidden, SInt32* replacing);
 // One file (no folders), with the translated texts given (each may be null): its URL

@@ -14,6 +14,7 @@
 #include "ui/processes.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
+#include "ui/window_zoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,12 @@ BASE_Class_::~BASE_Class_()
         WINDOW_LIST_PRV__Remove_Window(c_window);
         DisposeWindow_Safely(c_window);
     }
+}
+
+bool BASE_Class_::windowShouldZoom_toFrame(NSWindow*, NSRect)
+{
+    Do_Zoom_Window(c_window);
+    return false;
 }
 
 void BASE_Class_::windowWillClose(NSWindow* window)
@@ -563,16 +570,17 @@ void BASE_Class_::Draw_Scroll_Bars()
     Rect bar;
     Get_Rect_Vertical_scroll_bar(bar);
     BASE_CLASS__Draw_Scroll_Bar(c_window, bar, true, verticalExtent(), Get_Overall_Height_of_Output_Display(),
-                                c_vertical_scroll_offset);
+                                c_vertical_scroll_offset, c_bars_active);
     Get_Rect_Horizontal_scroll_bar(bar);
     BASE_CLASS__Draw_Scroll_Bar(c_window, bar, false, horizontalExtent(), Get_Overall_Width_of_Output_Display(),
-                                c_horizontal_scroll_offset);
+                                c_horizontal_scroll_offset, c_bars_active);
 }
 
 void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
-                                 SInt32 offset)
+                                 SInt32 offset, bool active)
 {
     constexpr RGBColor kTrack{58000, 58000, 58000};
+    constexpr RGBColor kInactiveTrack{62000, 62000, 62000};
     constexpr RGBColor kKnob{38000, 38000, 38000};
     constexpr SInt32 kShortestKnob = 12;
     constexpr SInt32 kKnobInset = 3;
@@ -581,8 +589,8 @@ void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertica
     PortDrawing drawing(window);
     if (!drawing.context())
         return;
-    drawing.paint(bar, kTrack);
-    if (total <= shown || shown <= 0)
+    drawing.paint(bar, active ? kTrack : kInactiveTrack);
+    if (!active || total <= shown || shown <= 0)
         return;
     const SInt32 track = vertical ? bar.bottom - bar.top : bar.right - bar.left;
     const SInt32 knob = std::min(track, std::max<SInt32>(kShortestKnob, static_cast<SInt32>(static_cast<double>(track) * shown / total)));

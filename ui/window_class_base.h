@@ -65,9 +65,10 @@ SInt32 BASE_CLASS__Thumb_Dragged_Value(const BASE_Scroll_Bar& bar, SInt32 value,
 
 // Draws a scroll bar of the older windows into the window's port: the grey track, and while the
 // content (total pixels) is longer than the part shown, a darker knob in proportion to the shown
-// part (at least 12 pixels) at the scrolled place (offset 0 or negative, in pixels).
+// part (at least 12 pixels) at the scrolled place (offset 0 or negative, in pixels). An inactive
+// bar is a paler track without a knob.
 void BASE_CLASS__Draw_Scroll_Bar(WindowRef window, const Rect& bar, bool vertical, SInt32 shown, SInt32 total,
-                                 SInt32 offset);
+                                 SInt32 offset, bool active = true);
 
 // 1 when the mouse lies in the window's local rectangle, else 0 (also without a window).
 SInt32 BASE_CLASS__Mouse_Is_In_Local_Rect(WindowRef window, const Rect& r);
@@ -97,6 +98,9 @@ public:
     bool c_has_horizontal_bar = false;
     BASE_Scroll_Bar c_vertical_bar;
     BASE_Scroll_Bar c_horizontal_bar;
+    // The bars are drawn active (with their knobs); false while the window is not the front one
+    // of its class or the application is in the background.
+    bool c_bars_active = true;
     INDEX_class c_buttons_v4;   // BUTTONv4_Class pointers by number from 1; owned
     SInt32 c_live_resize = 0;
     SInt32 c_minimum_width = 200;
@@ -114,6 +118,8 @@ public:
 
     WindowRef Button_X_Window() const override { return c_window; }
     void windowWillClose(NSWindow* window) override;
+    // The zoom button goes to Do_Zoom_Window (ui/window_zoom.h); the platform does not maximise.
+    bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) override;
 
     // The window's port rectangle; empty without a window.
     virtual Rect Get_Port_Rect() const;

@@ -17,8 +17,10 @@
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/screen_updates.h"
+#include "ui/window_class_base.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
+#include "ui/window_zoom.h"
 
 #include <algorithm>
 #include <iterator>
@@ -65,6 +67,17 @@ bool drawsItself(NSWindow* host)
 
 SInt32 EVENT_HANDLER__doing_update_window_event_handler = 0;
 
+namespace {
+
+EVENT_HANDLER__Capture_Update sg_capture_update = nullptr;
+
+}  // namespace
+
+void EVENT_HANDLER__Register_Capture_Update(EVENT_HANDLER__Capture_Update update)
+{
+    sg_capture_update = update;
+}
+
 SInt32 WINDOW__Draw_Content(WindowRef window)
 {
     NSWindow* host = NSWindow::fromWindowRef(window);
@@ -108,8 +121,10 @@ void EVENT_HANDLER_INSTALL__Update_Window(WindowRef)
         NSNotificationCenter::defaultCenter()->addObserver(
             NSWindowContentUpdateNotification, nullptr, [](const NSNotification& notice) {
                 auto* window = const_cast<NSWindow*>(static_cast<const NSWindow*>(notice.object()));
-                if (window && windowType_FB(window) != 0)
-                    EVENT_HANDLER__Update_Window(window->windowRef_());
+                if (!window || windowType_FB(window) == 0)
+                    return;
+                if (!sg_capture_update || !sg_capture_update(window->windowRef_()))
+                    Handle_Grow_Window(window->windowRef_());
             });
         return true;
     }();
@@ -142,9 +157,76 @@ SInt32 Set_Window_Hilites_for_WPt_to_on_others_off(WindowRef window)
 
 void Set_Window_Hilites_for_Class() {}
 
+namespace {
+
+constexpr SInt32 kBarReference = 100000;
+
+// Which windows' scroll bars and grow controls are active.
+enum class BarLighting { frontOfClass, frontOnly, none };
+
+BarLighting barLighting(SInt32 flag)
+{
+    if (!NSApp || !NSApp->isActive())
+        return BarLighting::none;
+    if (windowType_F(FrontWindow_NF()) == INSTANCE_SEQUENCER_WINDOW)
+        return BarLighting::frontOnly;
+    return flag ? BarLighting::none : BarLighting::frontOfClass;
+}
+
+void setBarsActive(WindowRef window, bool active)
+{
+    if (HIViewRef root = HIViewExistingRoot(window)) {
+        for (const auto& control : root->subviews())
+            if (control->reference() >= kBarReference)
+                control->setEnabled(active);
+    }
+    // The window-class object is the delegate of its host; other objects of base type 102 are not
+    // window-class objects.
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    auto* object = host ? dynamic_cast<BASE_Class_*>(host->delegate()) : nullptr;
+    if (!object || object->c_window != window || object->c_bars_active == active)
+        return;
+    object->c_bars_active = active;
+    object->Draw_Scroll_Bars();
+    Flush_Window_Port(window);
+}
+
+}  // namespace
+
+void Dim_Hilite_scroll_bars_grow_icons_as_required(SInt32 flag)
+{
+    const BarLighting lighting = barLighting(flag);
+    WindowRef front = FrontWindow_NF();
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        if (windowType_F(window) == 0)
+            continue;
+        switch (lighting) {
+        case BarLighting::none: setBarsActive(window, false); break;
+        case BarLighting::frontOnly: setBarsActive(window, window == front); break;
+        case BarLighting::frontOfClass: setBarsActive(window, WINDOW__Front_Visible_of_its_Class(window) != 0); break;
+        }
+    }
+}
+
+void Dim_Hilite_ALL_Window_Buttons()
+{
+    Dim_Hilite_XLabels_Edit_Window_Class_Buttons();
+    Dim_Hilite_Base_EDIT_TL_NOTE_Buttons();
+}
+
 void Dim_Hilite_EVERYTHING()
 {
     Set_Window_Hilites_for_Class();
+    Dim_Hilite_scroll_bars_grow_icons_as_required(0);
+    Dim_Hilite_ALL_Window_Buttons();
+}
+
+SInt32 Invalidate_the_content_of_all_XLABELS_EDIT_WINDOWS()
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+        if (Object_Ptr(window, BW_XLABELS_EDIT_WINDOW))
+            WINDOW__Draw_Content(window);
+    return 0;
 }
 
 void Dim_Hilite_Controls_for_Window(WindowRef window, long dim)

@@ -17,10 +17,23 @@ SInt32 Set_Window_Hilites_for_WPt_to_on_others_off(WindowRef window);
 // The hilites of the window-class windows: each window keeps its own hilite as it gains and loses
 // the focus, so this does nothing. Kept for its callers.
 void Set_Window_Hilites_for_Class();
-// After a change of many windows (a document opened): the window-class hilites again. The buttons
-// of the labels edit and note editor windows, and the scroll bars and grow controls, have no dimmed
-// state here.
+// The labels edit and note editor windows re-evaluate the dimming of their buttons, which is the
+// window class's business and changes nothing in these windows. Kept for its callers.
+inline void Dim_Hilite_XLabels_Edit_Window_Class_Buttons() {}
+inline void Dim_Hilite_Base_EDIT_TL_NOTE_Buttons() {}
+void Dim_Hilite_ALL_Window_Buttons();
+// Activates or deactivates the scroll bars and grow controls of every registered window: all of
+// them inactive while the application is not active; with the within-row sorter in front only the
+// front window's active; otherwise all inactive when flag is non-zero, else those of each window
+// that is the front visible window of its class active and the others' inactive. The controls
+// are the window-class windows' drawn bars (redrawn when their state changes) and the direct root
+// controls whose reference value is 100000 or more; nothing else is touched.
+void Dim_Hilite_scroll_bars_grow_icons_as_required(SInt32 flag);
+// After a change of many windows (a document opened, a window closed): the window-class hilites,
+// the scroll bars and grow controls as the front window requires, and the window buttons.
 void Dim_Hilite_EVERYTHING();
+// Every labels edit window that has an object draws its whole content again (its kind's update). 0.
+SInt32 Invalidate_the_content_of_all_XLABELS_EDIT_WINDOWS();
 // Nothing unless the window exists; then in every window, each direct control of the root whose
 // reference value is 100000 or more is shown and deactivated (dim nonzero) or activated (dim 0).
 void Dim_Hilite_Controls_for_Window(WindowRef window, long dim);
@@ -60,7 +73,12 @@ SInt32 WINDOW__Draw_Content(WindowRef window);
 // The update handler: draws the content of a registered window whose port the user resized, with
 // EVENT_HANDLER__doing_update_window_event_handler set meanwhile. 0.
 SInt32 EVENT_HANDLER__Update_Window(WindowRef window);
-// Sends the platform's update notices (NSWindowContentUpdateNotification) of registered windows to
-// the update handler; the window registry calls it for every window it adds, the first call
-// installs it for all.
+// Sends the platform's update notices (NSWindowContentUpdateNotification, a size change by the
+// user) of registered windows to the capture's redrawing when that takes them, else to
+// Handle_Grow_Window (ui/window_zoom.h); the window registry calls it for every window it adds,
+// the first call installs it for all.
 void EVENT_HANDLER_INSTALL__Update_Window(WindowRef window);
+// The redrawing of a window while a capture records: true when it drew the window (the capture
+// runs), false to leave the update to the ordinary handling. Until one is registered none is.
+using EVENT_HANDLER__Capture_Update = bool (*)(WindowRef window);
+void EVENT_HANDLER__Register_Capture_Update(EVENT_HANDLER__Capture_Update update);

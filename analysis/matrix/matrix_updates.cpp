@@ -8,17 +8,20 @@
 #include "core/main_thread.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
+#include "core/hooks.h"
 #include "core/window_types.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
+#include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_structure.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
 #include <filesystem>
@@ -113,6 +116,20 @@ void MATRIX__quickly_update_all_windows()
         matrix->reread_all_rows();
         matrix->update_quick();
     }
+}
+
+SInt32 MATRIX__Redraw_all_Matrices_if_necessary()
+{
+    constexpr SInt32 kHeldUpdates = 100;
+    if (!g_REDRAW_matrix_windows || !onMainThread())
+        return 0;
+    g_REDRAW_matrix_windows = 0;
+    Disable_Screen_Updates(kHeldUpdates);
+    for (WindowRef window : MATRIX__windows())
+        MATRIX__update_quick(window);
+    coreHooks().Handle_Pending_Events();
+    Enable_Screen_Updates(-1);
+    return 0;
 }
 
 namespace {

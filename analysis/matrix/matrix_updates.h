@@ -18,6 +18,10 @@ class Time_Line__;
 void MATRIX__update_quick(WindowRef window);
 // Every matrix recounts from a snapshot that reads every row of its timeline again.
 void MATRIX__quickly_update_all_windows();
+// The idle pass: when g_REDRAW_matrix_windows (model/timeline/live_matrix_flags.h) is set, clears
+// it and, with screen updates held, every matrix window recounts (MATRIX__update_quick) and
+// pending events are handled. 0.
+SInt32 MATRIX__Redraw_all_Matrices_if_necessary();
 // The matrices follow their timelines' changes ("timeline_modified", timeline/timeline_change.h):
 // a change of named rows' instances recounts the matrices of the timeline from those rows (they
 // are marked changed); a change of any row's instances reads every row again; added, removed or

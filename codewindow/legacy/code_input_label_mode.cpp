@@ -5,10 +5,12 @@
 #include "objects/timeline_wrappers.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/label_undo_kinds.h"
+#include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_drawing.h"
 
 #include <limits>
 
@@ -97,7 +99,10 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
             labelled = true;
         }
     }
-    if (labelled)
+    if (labelled) {
         postInstanceLabelsChanged();
+        g_REDRAW_matrix_windows = 1;
+        Invalidate_the_content_of_all_XLABELS_EDIT_WINDOWS();
+    }
     return 0;
 }

@@ -3,7 +3,9 @@
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/drawing.h"
 #include "drawing/sketchwork/framed_object.h"
+#include "drawing/sketchwork/machine.h"
 #include "platform/appkit/class_name.h"
+#include "platform/appkit/color.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
@@ -92,6 +94,13 @@ ZBVisualFramedObject* ZBTool::visualToolThumbnail()
         return nullptr;
     thumbnail_->setDelegate(this);
     thumbnail_->setDataObject(modelObject());
+    CALayer* layer = thumbnail_->layer();
+    layer->setContentsScale(ZBMachine::mainScreenScale());
+    const auto black = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 0, 1));
+    layer->setShadowColor(black.get());
+    layer->setShadowOffset(CGSizeMake(0, -1));
+    layer->setShadowRadius(1);
+    layer->setShadowOpacity(0.75f);
     thumbnail_->update();
     return thumbnail_.get();
 }

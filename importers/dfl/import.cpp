@@ -1,6 +1,7 @@
 // The DFL import flow over the prompt service, the plist importers' destination accessory and the
 // timeline model.
 #include "importers/dfl/import.h"
+#include "importers/import_failures.h"
 
 #include "core/translation.h"
 #include "core/window_calls.h"
@@ -53,6 +54,7 @@ void showFailure(const KQDFLImportError& error)
     alert.messageText = error.message;
     alert.informativeText = CFStringToUTF8(KQTranslate(CFSTR(""), nullptr));
     alert.buttons = {CFStringToUTF8(KQTranslate(CFSTR("OK"), nullptr))};
+    IMPORT__Log_Failure(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(error.message)).get());
     platform::prompts().runAlert(alert);
 }
 

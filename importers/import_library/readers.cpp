@@ -2,6 +2,7 @@
 #include "importers/import_library/readers.h"
 
 #include "platform/cf/developer_log.h"
+#include "platform/cf/encoding.h"
 #include "platform/xml/xml_events.h"
 
 #include <algorithm>
@@ -461,9 +462,7 @@ std::optional<std::vector<ZBCSVRow>> ZBCSVReader::rowsForCSVString_error(std::st
 
 std::optional<std::vector<ZBCSVRow>> ZBCSVReader::rowsForCSVData_error(std::string_view data, ZBErrorOut error)
 {
-    CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
-        nullptr, reinterpret_cast<const UInt8*>(data.data()), static_cast<CFIndex>(data.size()), kCFStringEncodingUTF8, false));
-    if (!text)
+    if (!platform::text::isValidUTF8(data))
         return std::vector<ZBCSVRow>{};
     return rowsForCSVString_error(data, error);
 }

@@ -1,6 +1,8 @@
 // The rule-driven importer's file, walk and timelines.
 #include "importers/rules/import_subclass.h"
 
+#include "importers/import_failures.h"
+
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "importers/import_timeline.h"
@@ -103,7 +105,7 @@ int Import_Subclass::read_file_into_xml_tree(const std::string& path)
         c_current_XML_Tree = platform::xml::Tree::parse(bytes, error, limits);
     if (c_current_XML_Tree)
         return 0;
-    Msg_cf2(CFSTR("incompatible file - does not contain XML"));
+    IMPORT__Tell_Failure(CFSTR("incompatible file - does not contain XML"));
     return 1;
 }
 
@@ -261,6 +263,16 @@ int Import_Subclass::build_timeline_according_to_imported_data()
     list.Add_Instances_to_Timelines();
     for (NSColor* colour : colours)
         CFRelease(colour);
+    if (std::ranges::none_of(timeline_windows, [](const auto& timeline) { return timeline->instanceCount() > 0; })) {
+        for (const auto& timeline : timeline_windows)
+            timeline->destroy();
+        timeline_windows.clear();
+        if (c_import_file_location_URL.empty())
+            IMPORT__Tell_No_Data_On_Clipboard(CFSTR("event"));
+        else
+            IMPORT__Tell_No_Data_In_File(c_import_file_location_URL, CFSTR("event"));
+        return 0;
+    }
     create_Groups_directly_in_timeline_class();
     for (const auto& timeline : timeline_windows) {
         if (Time_Line__* model = timeline->timeline()) {

@@ -2,6 +2,8 @@
 // the writing into the front timeline window.
 #include "importers/rules/import_subclass.h"
 
+#include "importers/import_failures.h"
+
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "importers/clipboard_text.h"
@@ -29,7 +31,7 @@ void Import_Subclass::init_paste_type()
     const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
     if (!text) {
         readPastedText({});
-        Msg_cf(KQTranslate(CFSTR("Could not find any suitable Import data in the clipboard to import."), nullptr));
+        IMPORT__Tell_Failure(CFSTR("Could not find any suitable Import data in the clipboard to import."));
         return;
     }
     readPastedText(CFStringToUTF8(text.get()));

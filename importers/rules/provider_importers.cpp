@@ -1,6 +1,8 @@
 // The three providers' settings and the order of their import steps.
 #include "importers/rules/provider_importers.h"
 
+#include "importers/import_failures.h"
+
 #include "core/translation.h"
 #include "platform/appkit/prompt.h"
 #include "ui/translation.h"
@@ -72,7 +74,7 @@ int OPTA_import::Get_File_Location()
     if (!answer.confirmed || answer.path.empty())
         return 1;
     if (std::filesystem::path(answer.path).filename().string().rfind("f24-", 0) != 0) {
-        Msg_cf2(CFSTR("Please select the f24 eventdetails file"));
+        IMPORT__Tell_Failure(CFSTR("Please select the f24 eventdetails file"));
         return 1;
     }
     c_import_file_location_URL = answer.path;

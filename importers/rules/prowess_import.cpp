@@ -1,6 +1,8 @@
 // The Prowess import: the pasted rows, the options window and the import list.
 #include "importers/rules/prowess_import.h"
 
+#include "importers/import_failures.h"
+
 #include "core/translation.h"
 #include "importers/imported_items.h"
 #include "importers/import_window_parts.h"
@@ -62,7 +64,7 @@ CFRef<CFStringRef> text(const std::string& utf8)
 
 void tell(CFStringRef english)
 {
-    Msg_cf(KQTranslate(english, nullptr));
+    IMPORT__Tell_Failure(english);
 }
 
 // The text before the first separator and the text after it; all of it and nothing without one.

@@ -1,5 +1,7 @@
 #include "importers/sportsdata/nba_xml_import_window.h"
 
+#include "importers/import_failures.h"
+
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
 #include "core/translation.h"
@@ -202,7 +204,7 @@ void KQNBAXMLImportWindowController::gameListFetcherFetchedGames(
 void KQNBAXMLImportWindowController::showGameListFetchError()
 {
     if (gameListError_)
-        NSDocument::presentError(gameListError_.get());
+        IMPORT__Present_Error(gameListError_.get());
 }
 
 void KQNBAXMLImportWindowController::import()
@@ -291,7 +293,7 @@ void KQNBAXMLImportWindowController::importerFinishedOnMainThread(bool success, 
         KQAnalyticsReporter::logInfoWithOp_func("import", "NBA_XML_Stats_Feed");
         window()->close();
     } else if (error && !(CFErrorGetCode(error.get()) == 3072 && CFEqual(CFErrorGetDomain(error.get()), kCFErrorDomainCocoa))) {
-        NSDocument::presentError(error.get());
+        IMPORT__Present_Error(error.get());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "importers/sportsdata/sportvu_sign_in_window.h"
 
+#include "importers/import_failures.h"
+
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "importers/import_window_parts.h"
@@ -144,5 +146,5 @@ void KQSportVUSignInWindowController::signOut()
 
 void KQSportVUSignInWindowController::showError(const KQError& error)
 {
-    NSDocument::presentError(error.get());
+    IMPORT__Present_Error(error.get());
 }

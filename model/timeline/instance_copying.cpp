@@ -12,23 +12,34 @@
 #include "timeline_window_calls.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace timeline {
 
 void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
 {
-    if (!source.free_text)
-        return;
-    if (!target.free_text) {
-        target.free_text = source.free_text;
-        return;
+    appendFreeTexts(std::span<const instance_STRUCT* const>(std::array{&source}), target);
+}
+
+void appendFreeTexts(std::span<const instance_STRUCT* const> sources, instance_STRUCT& target)
+{
+    CFRef<CFMutableStringRef> joined;
+    for (const instance_STRUCT* source : sources) {
+        if (!source->free_text)
+            continue;
+        if (!target.free_text) {
+            target.free_text = source->free_text;
+            continue;
+        }
+        // The target's text may be shared: the joined text is a new one.
+        if (!joined)
+            joined = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, target.free_text.get()));
+        CFStringAppend(joined.get(), CFSTR(" \r"));
+        CFStringAppend(joined.get(), source->free_text.get());
     }
-    // The target's text may be shared: the joined text is a new one.
-    auto joined = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, target.free_text.get()));
-    CFStringAppend(joined.get(), CFSTR(" \r"));
-    CFStringAppend(joined.get(), source.free_text.get());
-    target.free_text = std::move(joined);
+    if (joined)
+        target.free_text = std::move(joined);
 }
 
 void copyDrawing(const instance_STRUCT& source, instance_STRUCT& target)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 class Time_Line__;
 
@@ -31,6 +32,8 @@ struct Visible_Span {
 // Appends the source's free text to the target's, " " and a carriage return between them, as a new
 // text; a target without a free text shares the source's.
 void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target);
+// The same for the sources one after another, as many appends leave it.
+void appendFreeTexts(std::span<const instance_STRUCT* const> sources, instance_STRUCT& target);
 // The target takes the source's drawing; a source without one leaves the target's as it was.
 void copyDrawing(const instance_STRUCT& source, instance_STRUCT& target);
 // What a copy of an instance takes from its source: the visible labels, the drawing, the free text

@@ -21,7 +21,9 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <unordered_set>
 #include <optional>
 #include <string>
 
@@ -211,13 +213,6 @@ void setInsert(CFMutableStringRef& slot, MutableText value)
     if (slot)
         CFRelease(slot);
     slot = value.release();
-}
-
-bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
-{
-    return std::ranges::any_of(instance.labels, [path](const auto& label) {
-        return label->visible && timeline::labelPathsMatch(label->c_LABELS_mut_array.get(), path);
-    });
 }
 
 }  // namespace
@@ -421,16 +416,35 @@ void LabelTextPool::dropUnusedWhenGrown()
 
 void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target, bool skipDuplicates)
 {
-    // The source may be the target: only the labels present at the start are visited.
-    const std::size_t count = source.labels.size();
-    target.labels.reserve(target.labels.size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const xLabels_class__& label = *source.labels[i];
-        if (!label.visible || !hasPath(label))
-            continue;
-        if (skipDuplicates && showsPath(target, label.c_LABELS_mut_array.get()))
-            continue;
-        target.labels.push_back(copyForAppend(label));
+    appendVisibleLabels(std::span<const instance_STRUCT* const>(std::array{&source}), target, skipDuplicates);
+}
+
+void appendVisibleLabels(std::span<const instance_STRUCT* const> sources, instance_STRUCT& target, bool skipDuplicates)
+{
+    struct PathHash {
+        std::size_t operator()(CFArrayRef path) const { return labelPathHash(path); }
+    };
+    struct PathsMatch {
+        bool operator()(CFArrayRef a, CFArrayRef b) const { return labelPathsMatch(a, b); }
+    };
+    std::unordered_set<CFArrayRef, PathHash, PathsMatch> shown;
+    if (skipDuplicates) {
+        for (const auto& label : target.labels) {
+            if (label->visible && hasPath(*label))
+                shown.insert(label->c_LABELS_mut_array.get());
+        }
+    }
+    for (const instance_STRUCT* source : sources) {
+        // The source may be the target: only the labels present at the start are visited.
+        const std::size_t count = source->labels.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const xLabels_class__& label = *source->labels[i];
+            if (!label.visible || !hasPath(label))
+                continue;
+            if (skipDuplicates && !shown.insert(label.c_LABELS_mut_array.get()).second)
+                continue;
+            target.labels.push_back(copyForAppend(label));
+        }
     }
     target.changed();
 }

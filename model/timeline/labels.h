@@ -187,6 +187,8 @@ private:
 // code, visibility, marker, texts and path copied, undo state 1. With skipDuplicates, a label
 // whose path matches a visible label of the target is left out. The source keeps its labels.
 void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target, bool skipDuplicates);
+// The same for the sources one after another, as many appends leave it.
+void appendVisibleLabels(std::span<const instance_STRUCT* const> sources, instance_STRUCT& target, bool skipDuplicates);
 
 // The number of visible labels of the instance, of every type.
 SInt32 visibleLabelCount(const instance_STRUCT& instance);

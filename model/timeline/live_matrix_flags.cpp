@@ -104,6 +104,7 @@ SInt32 Time_Line__::Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(SIn
 }
 
 SInt32 g_a_LIVE_CODE_MATRIX_WINDOW_window_exists = 0;
+SInt32 g_REDRAW_matrix_windows = 0;
 
 WindowRef Time_Line__::Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(double& start, double& end,
                                                                                 long& whole)

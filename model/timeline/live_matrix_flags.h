@@ -10,6 +10,9 @@
 // The count of live code matrix and matrix windows: each window adds one when it opens; a
 // timeline's search for a linked matrix skips while it is 0 and counts the windows again.
 extern SInt32 g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;
+// Non-zero when the matrix windows are to be recounted and redrawn by the next idle pass
+// (MATRIX__Redraw_all_Matrices_if_necessary), which clears it.
+extern SInt32 g_REDRAW_matrix_windows;
 
 namespace timeline {
 

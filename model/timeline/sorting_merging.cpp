@@ -8,6 +8,10 @@
 // sorted again, until one merges nothing. Only pairs that a pass changed can merge in the next,
 // so each pass after the first visits just those pairs, in row order: the same merges in the
 // same order, without walking the whole row again.
+//
+// A survivor takes the labels and free texts of what it absorbed, in merge order. They are
+// gathered once the passes are done, from the chain of instances each survivor absorbed, so a run
+// of merges copies each label once; a merged-away instance keeps the labels and text it had.
 #include "core/error_log.h"
 #include "instance_copying.h"
 #include "labels.h"
@@ -67,8 +71,8 @@ Slot firstNotSortedOut(Slot first, Slot last)
     return last;
 }
 
-// Merges a pair of neighbours; returns the survivor.
-instance_STRUCT& merge(instance_STRUCT& first, instance_STRUCT& second, bool noDuplicateLabels)
+// Merges the times of a pair of neighbours; returns the survivor. Its content is gathered later.
+instance_STRUCT& merge(instance_STRUCT& first, instance_STRUCT& second)
 {
     const double start = first.start_time;
     const double end = std::max(first.end_time, second.end_time);
@@ -79,8 +83,6 @@ instance_STRUCT& merge(instance_STRUCT& first, instance_STRUCT& second, bool noD
     survivor.end_time = end;
     absorbed.start_time = kInstanceDeletedTime;
     absorbed.end_time = kInstanceDeletedEndTime;
-    timeline::appendVisibleLabels(absorbed, survivor, noDuplicateLabels);
-    timeline::appendFreeText(absorbed, survivor);
     survivor.merged = 1;
     survivor.changed();
     return survivor;
@@ -92,11 +94,12 @@ class MergePasses {
 public:
     MergePasses(const std::vector<instance_STRUCT*>& live, bool noDuplicateLabels)
         : records_(live), next_(live.size()), prev_(live.size()), alive_(live.size(), true),
-          noDuplicateLabels_(noDuplicateLabels)
+          absorbedNext_(live.size(), kNone), absorbedLast_(live.size()), noDuplicateLabels_(noDuplicateLabels)
     {
         for (std::size_t i = 0; i < live.size(); ++i) {
             next_[i] = i + 1 < live.size() ? static_cast<long>(i + 1) : kNone;
             prev_[i] = static_cast<long>(i) - 1;
+            absorbedLast_[i] = static_cast<long>(i);
         }
     }
 
@@ -107,6 +110,7 @@ public:
             pairs[i] = static_cast<long>(i);
         while (!pairs.empty())
             pairs = pass(pairs);
+        gather();
     }
 
 private:
@@ -126,8 +130,9 @@ private:
                 const long second = next_[first];
                 if (second == kNone || !mergeable(*records_[first], *records_[second]))
                     break;
-                const instance_STRUCT& survivor = merge(*records_[first], *records_[second], noDuplicateLabels_);
+                const instance_STRUCT& survivor = merge(*records_[first], *records_[second]);
                 const bool secondSurvives = &survivor == records_[second];
+                absorb(secondSurvives ? second : first, secondSurvives ? first : second);
                 if (!secondSurvives) {
                     // The pair after the deleted second one is not looked at in this pass.
                     unlink(second);
@@ -140,6 +145,27 @@ private:
             }
         }
         return nextPairs();
+    }
+
+    // The survivor's chain of absorbed instances goes on with the absorbed one's chain.
+    void absorb(long survivor, long absorbed)
+    {
+        absorbedNext_[absorbedLast_[survivor]] = absorbed;
+        absorbedLast_[survivor] = absorbedLast_[absorbed];
+    }
+
+    void gather()
+    {
+        std::vector<const instance_STRUCT*> absorbed;
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            if (!alive_[i] || absorbedNext_[i] == kNone)
+                continue;
+            absorbed.clear();
+            for (long n = absorbedNext_[i]; n != kNone; n = absorbedNext_[n])
+                absorbed.push_back(records_[n]);
+            timeline::appendVisibleLabels(absorbed, *records_[i], noDuplicateLabels_);
+            timeline::appendFreeTexts(absorbed, *records_[i]);
+        }
     }
 
     void unlink(long position)
@@ -173,6 +199,8 @@ private:
     std::vector<long> prev_;
     std::vector<bool> alive_;
     std::vector<long> touched_;
+    std::vector<long> absorbedNext_;   // the chain of instances each survivor absorbed
+    std::vector<long> absorbedLast_;
     bool noDuplicateLabels_;
 };
 

@@ -10,6 +10,8 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "dictionary_values.h"
+#include "streamed_instances.h"
+#include "timeline_rows_xml.h"
 #include "time_line.h"
 #include "window_timeline.h"
 #include "ui/application_version.h"
@@ -90,22 +92,6 @@ Time_Line__* timelineWindowObject(NSWindow* window, WindowRef windowRef)
     return core::isMainThread() ? timelineOfWindow(window, windowRef) : nullptr;
 }
 
-// The keys of an instance's dictionary, made once: there is one dictionary per instance.
-struct InstanceKeys {
-    CFStringRef startTime = CFSTR("start_time");
-    CFStringRef endTime = CFSTR("end_time");
-    CFStringRef uniqueID = CFSTR("unique_ID");
-    CFStringRef note = CFSTR("instance_note");
-    CFStringRef drawing = CFSTR("drawing data");
-    CFStringRef labels = CFSTR("labels");
-};
-
-const InstanceKeys& instanceKeys()
-{
-    static const InstanceKeys keys;
-    return keys;
-}
-
 // The label entries of an instance: the paths of its visible labels, in order.
 MutableArray labelEntries(const instance_STRUCT& instance)
 {
@@ -128,12 +114,12 @@ MutableArray labelEntries(const instance_STRUCT& instance)
 
 MutableDictionary instanceDictionary(Time_Line__& timeline, SInt32 row, SInt32 slot, const instance_STRUCT& instance)
 {
-    const InstanceKeys& keys = instanceKeys();
+    const timeline::InstanceKeys& keys = timeline::instanceKeys();
     MutableDictionary entry = newDictionary();
     timeline.Set_Instance_Unique_ID_if_0(row, slot);
-    setReal(entry.get(), keys.startTime, instance.start_time);
-    setReal(entry.get(), keys.endTime, instance.end_time);
-    setUniqueID(entry.get(), keys.uniqueID, instance.unique_ID());
+    setReal(entry.get(), keys.start, instance.start_time);
+    setReal(entry.get(), keys.end, instance.end_time);
+    setUniqueID(entry.get(), keys.id, instance.unique_ID());
     setCopy(entry.get(), keys.note, instance.free_text.get());
     if (instance.hasDrawing())
         CFDictionarySetValue(entry.get(), keys.drawing, instance.drawing());
@@ -328,7 +314,7 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Row_without_Instance(Time_Line__* tim
     auto* instances = static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(entry, CFSTR("instances"))));
     for (CFIndex n = CFArrayGetCount(instances) - 1; uniqueID && n >= 0; --n) {
         const auto instance = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(instances, n));
-        const void* id = CFDictionaryGetValue(instance, instanceKeys().uniqueID);
+        const void* id = CFDictionaryGetValue(instance, timeline::instanceKeys().id);
         if (id && CFEqual(id, uniqueID)) {
             CFArrayRemoveValueAtIndex(instances, n);
             break;
@@ -381,7 +367,21 @@ MutableArray rowsArray(Time_Line__& timeline, TimelineDictionaryRowCache* cache)
     return rows;
 }
 
-CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, TimelineDictionaryRowCache* cache)
+// How "rows" is made: as arrays of dictionaries (with a cache, a row's instances as built before
+// while still true), or as the rows written straight from the timeline when saved.
+struct RowsForm {
+    TimelineDictionaryRowCache* cache = nullptr;
+    bool written = false;
+};
+
+CFRef<CFTypeRef> rowsValue(Time_Line__& timeline, RowsForm form)
+{
+    if (form.written)
+        return CFRef<CFTypeRef>::adopt(new TimelineRowsXML(timeline));
+    return CFRef<CFTypeRef>::retain(rowsArray(timeline, form.cache).get());
+}
+
+CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, RowsForm form)
 {
     if (!timeline || !core::isMainThread())
         return nullptr;
@@ -390,7 +390,7 @@ CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, TimelineDictionaryRo
 
     MutableDictionary whole = newDictionary();
     CFMutableDictionaryRef d = whole.get();
-    const MutableArray rows = rowsArray(*timeline, cache);
+    const CFRef<CFTypeRef> rows = rowsValue(*timeline, form);
     const double duration = timeline->movie_duration > 0 ? timeline->movie_duration
                                                          : timeline->c_FAKE_Source_Movie_DURATION_secs;
     if (timeline->unique_ID[0] == 0)
@@ -446,13 +446,18 @@ void setTimelineWindowStateSource(TimelineWindowStateOf source)
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)
 {
-    return wholeTimeline(timeline, nullptr);
+    return wholeTimeline(timeline, RowsForm{});
+}
+
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_Saving(Time_Line__* timeline)
+{
+    return wholeTimeline(timeline, RowsForm{nullptr, true});
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline,
                                                                         TimelineDictionaryRowCache& cache)
 {
-    return wholeTimeline(timeline, &cache);
+    return wholeTimeline(timeline, RowsForm{&cache, false});
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef)
@@ -507,18 +512,34 @@ void TIMELINE_DICTIONARY__Show(CFDictionaryRef dictionary, CFStringRef text)
 
 namespace timeline {
 
-CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
+namespace {
+
+CFDictionaryRef readDictionaryFile(const std::string& path, const platform::PropertyListStreamedArrays* streamed)
 {
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, platform::propertyListMaxBytes(), nullptr,
-                                                                                           platform::propertyListMayStartWith));
+    auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, platform::propertyListMaxBytes(), nullptr,
+                                                                               platform::propertyListMayStartWith));
     if (!data)
         return nullptr;
-    CFPropertyListRef plist = CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
+    CFPropertyListRef plist = streamed ? platform::createPropertyListStreaming(data.get(), *streamed, nullptr)
+                                       : CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
     if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
         CFRelease(plist);
         return nullptr;
     }
     return static_cast<CFDictionaryRef>(plist);
+}
+
+}  // namespace
+
+CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
+{
+    return readDictionaryFile(path, nullptr);
+}
+
+CFDictionaryRef Read_Timeline_File_for_Opening(const std::string& path)
+{
+    static const platform::PropertyListStreamedArrays streamed = StreamedInstances::rowsOfAFile();
+    return readDictionaryFile(path, &streamed);
 }
 
 }  // namespace timeline

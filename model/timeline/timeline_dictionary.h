@@ -68,6 +68,9 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NS
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline,
                                                                         TimelineDictionaryRowCache& cache);
+// The same for saving as XML: its "rows" is a TimelineRowsXML, written straight from the timeline
+// as the rows of the whole dictionary are written; the timeline outlives the dictionary unchanged.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_Saving(Time_Line__* timeline);
 
 // The "rows" array: every row for row 0, else only that row (one element, or none for a number
 // outside 1..row count). Gives the rows and instances that have none their unique ids. Null for
@@ -114,5 +117,7 @@ namespace timeline {
 // The timeline dictionary held in the file: a new dictionary (the caller releases it), or null
 // when the file cannot be read, is larger than a property list may be, or holds no dictionary.
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path);
+// The same for opening the file: each row's "instances" read as it streams in, as StreamedInstances.
+CFDictionaryRef Read_Timeline_File_for_Opening(const std::string& path);
 
 }  // namespace timeline

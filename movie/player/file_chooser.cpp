@@ -8,8 +8,6 @@
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 
-std::string g_format_menuName_Nav_Serv;
-
 SInt32 NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(FSSpec* fss, FSRef* ref, const std::string& title, long,
                                                           long options)
 {

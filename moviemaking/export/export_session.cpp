@@ -121,6 +121,18 @@ KQAudioCompression AVAsset_KQExport::compressionAAC128kbStereoAudioSettings()
     return {128000, 44100, 2};
 }
 
+KQVideoCompression AVAsset_KQExport::compressionFenwyVideoSettings()
+{
+    return {1280, 720, "main", "", 60, 3145728};
+}
+
+KQAudioCompression AVAsset_KQExport::compressionFenwyAudioSettings()
+{
+    KQAudioCompression settings = compressionAAC128kbStereoAudioSettings();
+    settings.bitRate = 131072;
+    return settings;
+}
+
 KQExportError AVAsset_KQExport::errorExportUnknown()
 {
     KQExportError error = makeError(CFStringToUTF8(KQErrorDomain), 0);
@@ -512,8 +524,11 @@ platform::media::ExportSettings KQExportSession::pumpSettings(Movie asset) const
         settings.keyFrameInterval = fixed.keyFrameInterval;
         settings.videoBitRate = fixed.bitRate;
     } else if (renderSize_ && renderSize_->first > 0 && renderSize_->second > 0) {
-        // Pieces of a composition are shown at the first one's displayed size, in square pixels.
+        // Pieces of a composition are shown at the first one's displayed size, in square pixels,
+        // turned with the pictures.
         std::tie(settings.width, settings.height) = *renderSize_;
+        if (quarterTurns % 2 != 0)
+            std::swap(settings.width, settings.height);
     } else {
         // Pictures encoded again keep the shape of their pixels.
         const KQVideoCompression source = AVAssetTrack_KQExport::fixVideoSettings(video, std::nullopt);
@@ -528,6 +543,8 @@ platform::media::ExportSettings KQExportSession::pumpSettings(Movie asset) const
     }
     if (frameDuration.timeScale > 0 && frameDuration.timeValue > 0)
         settings.frameRate = static_cast<double>(frameDuration.timeScale) / static_cast<double>(frameDuration.timeValue);
+    settings.quarterTurns = quarterTurns;
+    settings.mirrored = mirrored;
     return settings;
 }
 
@@ -581,7 +598,7 @@ void KQExportSession::exportAssetToPump(Movie asset)
     if (settings.mixSound && !audioCompression)
         settings.soundCodec = platform::media::SoundCodec::aac;
     const bool copyOnly = !videoCompression && !audioCompression && settings.frameRate == 0 && !pump->frameHandler &&
-                          !settings.mixSound;
+                          !settings.mixSound && quarterTurns == 0 && !mirrored;
     pump->exportURL(outputURL, copyOnly ? std::nullopt : std::optional(settings), [weak, drawingState] {
         dispatch_async_main([weak, drawingState] {
             drawingState->snapshotter.reset();

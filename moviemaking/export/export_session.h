@@ -68,6 +68,10 @@ struct AVAsset_KQExport {
     static KQVideoCompression compression720HDVideoSettings();
     static KQVideoCompression compression1080HDVideoSettings();
     static KQAudioCompression compressionAAC128kbStereoAudioSettings();
+    // The re-encoding of the export for the owner's video service: 720p H.264 Main at an automatic
+    // level, a key frame at least every 60 frames, 3 Mbit/s; AAC stereo at 128 kbit/s.
+    static KQVideoCompression compressionFenwyVideoSettings();
+    static KQAudioCompression compressionFenwyAudioSettings();
     // "Export error" / "Unable to export movie".
     static KQExportError errorExportUnknown();
     // "Export error" / "Quillmatch is unable to convert this format.".
@@ -146,6 +150,9 @@ public:
     UInt32 exportAngle = 0;
     // Burn the drawings of the source movie's chapters into the frames.
     bool allowDrawings = false;
+    // Every picture turned by quarter turns clockwise (0 to 3), after mirroring it left to right.
+    int quarterTurns = 0;
+    bool mirrored = false;
     Completion completionHandler;
     KQExportSessionDelegate* delegate = nullptr;
     // Prepared by the caller; made when the export starts otherwise.

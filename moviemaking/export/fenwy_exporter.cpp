@@ -6,7 +6,9 @@
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
 #include "movie/angles.h"
+#include "moviemaking/export/export_controller.h"
 #include "moviemaking/export/export_session.h"
+#include "moviemaking/export/track_ranges.h"
 #include "movie/movie_display_state.h"
 #include "movie/movie_control.h"
 #include "movie/prep_items.h"
@@ -23,6 +25,7 @@
 #include "ui/logging.h"
 #include "ui/web_pages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -108,11 +111,25 @@ struct Export : std::enable_shared_from_this<Export> {
     fs::path folder;
     std::vector<fs::path> movies;
     std::vector<UInt32> angles;
+    std::vector<bool> encoded;   // per angle position: re-encoded, else copied
     QTMovie* movie = nullptr;
-    std::shared_ptr<KQExportSession> running;
+    std::string description;
     CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
     CFAbsoluteTime zipStart = 0;
     int notice = 0;   // the notice shown while zipping
+
+    UInt32 angleAt(std::size_t index) const { return angles.empty() ? static_cast<UInt32>(index + 1) : angles[index]; }
+    bool hasEncoding() const { return std::find(encoded.begin(), encoded.end(), true) != encoded.end(); }
+
+    // An angle of a timeline's movie with at most one edit is copied as it is; every other angle is
+    // re-encoded, its drawings burnt in.
+    void chooseEncodings(UInt32 angleCount)
+    {
+        for (std::size_t index = 0; index < angleCount; ++index) {
+            const SInt32 edits = QTTrack_KQExport::getTotalNumberOfEditsInTracks(KQVideoTracksAtAngle(movie, angleAt(index)));
+            encoded.push_back(!(edits <= 1 && source == "timeline"));
+        }
+    }
 
     void setString(CFMutableDictionaryRef dictionary, CFStringRef key, const std::string& value)
     {
@@ -132,7 +149,7 @@ struct Export : std::enable_shared_from_this<Export> {
         setString(entry.get(), CFSTR("quillmatchExportSource"), source);
         CFDictionarySetValue(entry.get(), CFSTR("videos"), videos.get());
         setString(entry.get(), CFSTR("data"), dataFile.filename().string());
-        setString(entry.get(), CFSTR("hasFenwyEncoding"), "false");
+        setString(entry.get(), CFSTR("hasFenwyEncoding"), hasEncoding() ? "true" : "false");
         setString(entry.get(), CFSTR("exportSessionId"), sessionId);
         setString(entry.get(), CFSTR("AppVersion"), bundleValue(CFSTR("CFBundleShortVersionString")));
         setString(entry.get(), CFSTR("AppBuild"), bundleValue(CFSTR("CFBundleVersion")));
@@ -178,26 +195,48 @@ struct Export : std::enable_shared_from_this<Export> {
         return true;
     }
 
-    // Writes the movie of angle position index + 1, then the next; the archive after the last.
-    void exportMovie(std::size_t index)
+    // One session per angle, in angle order, as one row of the export list (paused only when every
+    // angle is re-encoded); the archive once every movie is written. A failed movie is told and
+    // keeps the folder; a cancelled row ends the export quietly, the folder left in place.
+    void exportMovies()
     {
-        if (index == movies.size()) {
-            running.reset();
+        std::shared_ptr<KQExportSessionList> list;
+        std::vector<std::shared_ptr<KQExportSession>> sessions;
+        for (std::size_t index = 0; index < movies.size(); ++index) {
+            auto session = KQExportSession::initWithMovie(movie);
+            sessions.push_back(session);
+            session->outputURL = movies[index].string();
+            session->exportAngle = angleAt(index);
+            if (encoded[index]) {
+                session->videoCompression = AVAsset_KQExport::compressionFenwyVideoSettings();
+                session->audioCompression = AVAsset_KQExport::compressionFenwyAudioSettings();
+                session->frameDuration = QTMakeTime(1001, 30000);
+                session->allowDrawings = true;
+            }
+            std::fprintf(stderr, "FenwyExporter angle: %u encoding: %s\n", static_cast<unsigned>(session->exportAngle),
+                         encoded[index] ? "YES" : "NO");
+            if (list)
+                list->addExportSession(session);
+            else
+                list = std::make_shared<KQExportSessionList>(session);
+        }
+        if (!list) {
             dispatch_async_main([self = shared_from_this()] { self->zip(); });
             return;
         }
-        running = KQExportSession::initWithMovie(movie);
-        running->outputURL = movies[index].string();
-        running->exportAngle = angles.empty() ? static_cast<UInt32>(index + 1) : angles[index];
-        std::fprintf(stderr, "FenwyExporter angle: %u encoding: NO\n", static_cast<unsigned>(running->exportAngle));
-        running->exportAsynchronouslyWithCompletionHandler([self = shared_from_this(), index](bool success) {
-            if (success)
-                self->exportMovie(index + 1);
-            else if (!self->running->isCancelled()) {
-                logFailure("Movie export failed: " + self->movies[index].string(), self->sessionId);
-                alertError(translated(CFSTR("The movie could not be written:")) + " " + self->movies[index].string());
+        list->completionHandler = [self = shared_from_this(), sessions](bool written) {
+            if (written) {
+                dispatch_async_main([self] { self->zip(); });
+                return;
             }
-        });
+            if (std::none_of(sessions.begin(), sessions.end(), [](const auto& session) { return session->error().has_value(); }))
+                return;   // cancelled
+            logFailure("Video export failed", self->sessionId);
+            alertError(translated(CFSTR("Video export failed")));
+        };
+        const bool copies = std::find(encoded.begin(), encoded.end(), false) != encoded.end();
+        KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
+            list, description, std::string(), !copies);
     }
 
     // Packs the folder, stored without compression, with the zip program run in the parent folder
@@ -252,7 +291,7 @@ struct Export : std::enable_shared_from_this<Export> {
         attributes.addKey_description("movieFileSize", std::to_string(fs::file_size(archive, ignored)));
         const std::string extension = movies.empty() ? std::string() : movies.front().extension().string();
         attributes.addKey_description("movieFileType", extension.empty() ? extension : extension.substr(1));
-        attributes.addKey_description("hasFenwyEncoding", std::string("false"));
+        attributes.addKey_description("hasFenwyEncoding", std::string(hasEncoding() ? "true" : "false"));
         KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportSuccess", &attributes);
         fs::remove_all(folder, ignored);
         openUploadPage();
@@ -342,12 +381,15 @@ void FenwyExporter::createQuillmatchZipFileForWindow(const std::string& fileName
     run->movie = movie;
     if (movie && KQNumAngles(movie) != angleCount)
         run->angles = getListOfVisibleAngles(movie);
+    run->chooseEncodings(angleCount);
     KQAnalyticsAttributes attributes;
     attributes.addKey_description("exportSessionId", run->sessionId);
     attributes.addKey_description("ExportSource", run->source);
     KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportStart", &attributes);
-    if (run->prepare(replaceSpecialCharactersInString(fs::path(answer.path).filename().string()), xmlData, angleCount))
-        run->exportMovie(0);
+    const std::string name = replaceSpecialCharactersInString(fs::path(answer.path).filename().string());
+    run->description = name;
+    if (run->prepare(name, xmlData, angleCount))
+        run->exportMovies();
 }
 
 void FenwyExporter::saveCausewayXmlToMovieDisplayClassForWindow(WindowRef window, const PREP_ITEM__Super_Class__& list,

@@ -38,14 +38,14 @@ SInt32 Movie_Organiser_Class__::Copy_Instance_from(Movie_Organiser_Class__& sour
         Show_cStr("bad row - MOVIE_ORGANISER__Copy_Instance_between_windows", 1);
         return -1;
     }
+    INSTANCE_class_Movie_Organiser* original = from->Get_Instance(clip);
+    if (!original)
+        return -2;
     double start = 0;
     double end = 0;
     from->Get_Instance_Times(clip, &start, &end);
     const SInt32 added = to->Add_Instance();
     to->Set_Instance_Times(added, start, end);
-    INSTANCE_class_Movie_Organiser* original = from->Get_Instance(clip);
-    if (!original)
-        return -2;
     source.Update_FSSpecs_Using_Searched_for_FSRef__712(row, clip);
     INSTANCE_class_Movie_Organiser* copy = to->Get_Instance(added);
     copy->c_movie_FSSpec = original->c_movie_FSSpec;
@@ -81,6 +81,8 @@ SInt32 MOVIE_ORGANISER__Copy_selected_instances_between_Windows(WindowRef source
     if (!from || !to)
         return -1;
     for (SInt32 row = 1; row <= from->Nu_Rows(); ++row) {
+        if (!from->Is_Row_Visible(row))
+            continue;   // a deleted clip parked for undo
         const ROW_movie_organiser* r = from->Get_Row(row);
         SInt32 target = 0;
         for (SInt32 clip = 1; clip <= r->Nu_Instances(); ++clip) {

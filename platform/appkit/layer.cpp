@@ -1,5 +1,6 @@
 #include "platform/appkit/layer.h"
 
+#include "platform/appkit/color.h"
 #include "platform/appkit/graphics_qt.h"
 
 #include <algorithm>
@@ -101,6 +102,12 @@ void CALayer::renderInContext(CGContextRef context)
     needsDisplay_ = false;
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, -bounds_.origin.x, -bounds_.origin.y);
+    if (shadowColor_ && shadowOpacity_ > 0) {
+        const CGFloat* c = CGColorGetComponents(shadowColor_.get());
+        const auto cast = CFRef<CGColorRef>::adopt(
+            CGColorCreateGenericRGB(c[0], c[1], c[2], c[3] * std::clamp<CGFloat>(shadowOpacity_, 0, 1)));
+        CGContextSetShadowWithColor(context, shadowOffset_, shadowRadius_, cast.get());
+    }
     drawContent(context, stale);
     std::vector<CALayer*> order;
     for (const CFRef<CALayer*>& sublayer : sublayers_)

@@ -53,6 +53,20 @@ public:
     void addSublayer(CALayer* layer);
     void removeFromSuperlayer();
 
+    // The backing scale the content is meant for (1 at first); rendering follows the context's scale.
+    CGFloat contentsScale() const { return contentsScale_; }
+    void setContentsScale(CGFloat scale) { contentsScale_ = scale; }
+    // The shadow that the content and the sublayers cast: none without a colour or at opacity 0.
+    // The colour is retained; the opacity (0 to 1) multiplies its alpha.
+    CGColorRef shadowColor() const { return shadowColor_.get(); }
+    void setShadowColor(CGColorRef color) { shadowColor_ = CFRef<CGColorRef>::retain(color); }
+    CGSize shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(CGSize offset) { shadowOffset_ = offset; }
+    CGFloat shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(CGFloat radius) { shadowRadius_ = radius; }
+    float shadowOpacity() const { return shadowOpacity_; }
+    void setShadowOpacity(float opacity) { shadowOpacity_ = opacity; }
+
     // Marks the content as out of date; it is drawn again at the next render.
     void setNeedsDisplay() { needsDisplay_ = true; }
     bool needsDisplay() const { return needsDisplay_; }
@@ -87,6 +101,11 @@ private:
     CGLayerRef cache_ = nullptr;
     CGFloat cacheScale_ = 0;
     bool cacheFlipped_ = false;
+    CGFloat contentsScale_ = 1;
+    CFRef<CGColorRef> shadowColor_;
+    CGSize shadowOffset_{0, -3};
+    CGFloat shadowRadius_ = 3;
+    float shadowOpacity_ = 0;
     CALayerDelegate* delegate_ = nullptr;
     CALayer* superlayer_ = nullptr;
     std::vector<CFRef<CALayer*>> sublayers_;

@@ -97,6 +97,11 @@ private:
 
 }  // namespace
 
+bool first_paint_released()
+{
+    return FirstPaintQueue::released();
+}
+
 void dispatch_after_first_paint(std::function<void()> work)
 {
     if (!work)

@@ -18,3 +18,5 @@ void dispatch_sync_main(const std::function<void()>& work);
 // when a window has already been painted. A run that paints no window runs the work a second after
 // the first such call.
 void dispatch_after_first_paint(std::function<void()> work);
+// Whether the work after the first paint has been released: later work runs at once.
+bool first_paint_released();

@@ -9,12 +9,15 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
+#include "platform/toolbox/events_qt.h"
 #include "platform/cf/string.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPixmap>
 #include <QPushButton>
@@ -150,6 +154,14 @@ public:
     }
 
     AccessoryView values() const { return view_; }
+    // The control (from 1) whose widget holds the global point; 0 for none.
+    int controlAt(const QPoint& global) const
+    {
+        for (std::size_t i = 0; i < widgets_.size(); ++i)
+            if (widgets_[i]->isVisible() && widgets_[i]->rect().contains(widgets_[i]->mapFromGlobal(global)))
+                return static_cast<int>(i + 1);
+        return 0;
+    }
     // Called with the control's index whenever a choice changes.
     void setOnChoose(std::function<void(std::size_t)> onChoose) { onChoose_ = std::move(onChoose); }
 
@@ -261,41 +273,185 @@ AccessoryWidget* addAccessory(QFileDialog& dialog, const AccessoryView& view)
     return widget;
 }
 
-// The owner's drawn area below the dialog's own rows, redrawn on the events PanelDrawnArea names.
-class DrawnAreaWidget : public QLabel {
+// The custom area of a panel with an event procedure, below the dialog's own rows: it tells the
+// procedure what PanelCallback names and shows what the procedure draws into the area's image.
+class CustomAreaWidget : public QLabel {
 public:
-    DrawnAreaWidget(QFileDialog& dialog, const PanelDrawnArea& area, const AccessoryWidget* accessory)
-        : QLabel(&dialog), dialog_(dialog), area_(area), accessory_(accessory)
+    CustomAreaWidget(QFileDialog& dialog, PanelEventProc procedure, const AccessoryWidget* accessory)
+        : QLabel(&dialog), dialog_(dialog), procedure_(std::move(procedure)), accessory_(accessory)
     {
-        setObjectName("drawnArea");
-        setFixedSize(area.width, area.height);
-        connect(&dialog, &QFileDialog::directoryEntered, this, [this] { redraw(); });
+        setObjectName("customArea");
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        PanelCallback customise = callback(PanelCallback::customise);
+        procedure_(customise);
+        area_ = {customise.areaTop, customise.areaLeft, std::max(customise.areaBottom, 0), std::max(customise.areaRight, 0)};
+        setFixedHeight(area_.bottom);
+        setMinimumWidth(area_.right);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(&dialog, &QFileDialog::directoryEntered, this, [this] { send(PanelCallback::newLocation); });
+        connect(&dialog, &QFileDialog::currentChanged, this, [this] { send(PanelCallback::selection); });
         auto* everySecond = new QTimer(this);
-        connect(everySecond, &QTimer::timeout, this, [this] { redraw(); });
+        connect(everySecond, &QTimer::timeout, this, [this] { send(PanelCallback::event); });
         everySecond->start(1000);
-        redraw();
+        dialog.installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    ~CustomAreaWidget() override
+    {
+        if (context_)
+            CGContextRelease(context_);
     }
 
-    void redraw()
+    // An accessory pop-up or radio group was chosen in.
+    void formatChosen(std::size_t control)
     {
-        CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(area_.width), static_cast<std::size_t>(area_.height));
-        if (!context)
-            return;
         const AccessoryView values = accessory_ ? accessory_->values() : AccessoryView{};
-        if (area_.draw(context, dialog_.directory().absolutePath().toStdString(), values)) {
-            CGImageRef image = CGBitmapContextCreateImage(context);
+        if (control >= values.size() || (values[control].kind != AccessoryControl::Kind::popUp &&
+                                         values[control].kind != AccessoryControl::Kind::radioGroup))
+            return;
+        send(PanelCallback::formatChoice, PanelCallback::none, static_cast<int>(control));
+    }
+    // Hides the extension of the name field when the procedure asks so at start.
+    void setExtension(const std::string* extension) { extension_ = extension; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog_ && event->type() == QEvent::Show && !started_) {
+            started_ = true;
+            QTimer::singleShot(0, this, [this] { send(PanelCallback::start); });
+        } else if (watched == &dialog_ && event->type() == QEvent::WindowActivate && started_) {
+            send(PanelCallback::event, PanelCallback::update);
+        } else if (event->type() == QEvent::MouseButtonRelease && started_) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == &dialog_) {
+                const auto* release = static_cast<QMouseEvent*>(event);
+                mouse_ = release->globalPosition().toPoint();
+                modifiers_ = static_cast<UInt16>(carbonModifiersOf(release->modifiers()));
+                send(PanelCallback::event, PanelCallback::mouseUp);
+            }
+        }
+        return QLabel::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (area_.right != width()) {
+            area_.right = width();
+            send(PanelCallback::adjustArea);
+        }
+    }
+
+private:
+    struct Area {
+        int top, left, bottom, right;
+    };
+
+    PanelCallback callback(PanelCallback::Message message) const
+    {
+        PanelCallback made;
+        made.message = message;
+        made.frontWindow = dialog_.isActiveWindow();
+        made.folder = dialog_.directory().absolutePath().toStdString();
+        made.accessory = accessory_ ? accessory_->values() : AccessoryView{};
+        const QPoint pointer = QCursor::pos();
+        made.controlUnderMouse = accessory_ ? accessory_->controlAt(pointer) : 0;
+        made.x = pointer.x();
+        made.y = pointer.y();
+        return made;
+    }
+
+    void send(PanelCallback::Message message, PanelCallback::Event what = PanelCallback::none, int chosen = -1)
+    {
+        PanelCallback call = callback(message);
+        call.what = what;
+        call.when = static_cast<UInt32>(QDateTime::currentMSecsSinceEpoch() * 60 / 1000);
+        if (what == PanelCallback::mouseUp) {
+            call.x = mouse_.x();
+            call.y = mouse_.y();
+            call.modifiers = modifiers_;
+        }
+        call.chosenControl = chosen;
+        call.areaTop = area_.top;
+        call.areaLeft = area_.left;
+        call.areaBottom = area_.bottom;
+        call.areaRight = area_.right;
+        call.context = areaContext();
+        if (message == PanelCallback::start) {
+            call.hideExtension = [this] { hideExtension(); };
+            call.layOutButtons = [this](int gap) { layOutButtons(gap); };
+        }
+        procedure_(call);
+        if (call.context) {
+            CGImageRef image = CGBitmapContextCreateImage(call.context);
             if (image)
                 setPixmap(QPixmap::fromImage(image->image));
             CGImageRelease(image);
         }
-        CGContextRelease(context);
     }
 
-private:
+    // The area's image, made anew (transparent) when the area changed its size.
+    CGContext* areaContext()
+    {
+        const int wide = std::max(area_.right, 1);
+        const int high = std::max(area_.bottom, 1);
+        if (context_ && (contextWidth_ != wide || contextHeight_ != high)) {
+            CGContextRelease(context_);
+            context_ = nullptr;
+        }
+        if (!context_) {
+            context_ = CGBitmapContextCreate(static_cast<std::size_t>(wide), static_cast<std::size_t>(high));
+            contextWidth_ = wide;
+            contextHeight_ = high;
+        }
+        return context_;
+    }
+
+    void hideExtension()
+    {
+        auto* name = dialog_.findChild<QLineEdit*>("fileNameEdit");
+        if (!name || !extension_ || extension_->empty())
+            return;
+        const QString ending = QString::fromStdString("." + *extension_);
+        if (name->text().endsWith(ending) && name->text().size() > ending.size())
+            name->setText(name->text().left(name->text().size() - ending.size()));
+    }
+
+    void layOutButtons(int gap)
+    {
+        auto* box = dialog_.findChild<QDialogButtonBox*>();
+        if (!box)
+            return;
+        if (QPushButton* confirm = box->button(dialog_.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                                : QDialogButtonBox::Open))
+            confirm->setMinimumWidth(confirm->sizeHint().width());
+        if (QLayout* row = box->layout())
+            row->setSpacing(gap);
+    }
+
     QFileDialog& dialog_;
-    const PanelDrawnArea& area_;
+    const PanelEventProc procedure_;
     const AccessoryWidget* accessory_;
+    const std::string* extension_ = nullptr;
+    Area area_{0, 0, 0, 0};
+    CGContext* context_ = nullptr;
+    int contextWidth_ = 0;
+    int contextHeight_ = 0;
+    bool started_ = false;
+    QPoint mouse_;
+    UInt16 modifiers_ = 0;
 };
+
+// The custom area of the request's event procedure below the dialog's own rows; null without one.
+CustomAreaWidget* addCustomArea(QFileDialog& dialog, const PanelEventProc& procedure, const AccessoryWidget* accessory)
+{
+    if (!procedure)
+        return nullptr;
+    auto* area = new CustomAreaWidget(dialog, procedure, accessory);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(area, grid->rowCount(), 0, 1, grid->columnCount());
+    return area;
+}
 
 // The chosen path with the required extension added when its name lacks it.
 std::string withExtension(std::string path, const std::string& extension)
@@ -421,12 +577,9 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
             grid->addWidget(checkbox, grid->rowCount(), 0, 1, grid->columnCount());
     }
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
-    DrawnAreaWidget* drawn = nullptr;
-    if (request.drawnArea.draw && request.drawnArea.width > 0 && request.drawnArea.height > 0) {
-        drawn = new DrawnAreaWidget(dialog, request.drawnArea, accessory);
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-            grid->addWidget(drawn, grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    CustomAreaWidget* custom = addCustomArea(dialog, request.eventProc, accessory);
+    if (custom)
+        custom->setExtension(&extension);
     if (accessory)
         accessory->setOnChoose([&, accessory](std::size_t index) {
             const AccessoryControl control = accessory->values()[index];
@@ -435,8 +588,8 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
                 extension = control.extensions[static_cast<std::size_t>(control.choice)];
                 requireExtension(dialog, extension, previous);
             }
-            if (drawn)
-                drawn->redraw();
+            if (custom)
+                custom->formatChosen(index);
         });
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
@@ -444,6 +597,11 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     placeInFrontOfAsker(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     center->removeObserver(closing);
+    // The toolkit adds the required extension to the chosen file itself; the typed name tells
+    // whether the user gave it.
+    const auto* nameField = dialog.findChild<QLineEdit*>("fileNameEdit");
+    const bool typedWithoutExtension = nameField && !extension.empty() &&
+                                       !nameField->text().endsWith(QString::fromStdString("." + extension));
 
     SavePanelAnswer answer;
     answer.accessory = accessory ? accessory->values() : request.accessory;
@@ -454,7 +612,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     answer.confirmed = true;
     const std::string given = bytesOfShownPath(dialog.selectedFiles().front());
     answer.path = withExtension(given, extension);
-    answer.extensionHidden = answer.path != given;
+    answer.extensionHidden = answer.path != given || typedWithoutExtension;
     answer.checkboxState = checkbox && checkbox->isChecked();
     return answer;
 }
@@ -463,7 +621,8 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 // confirming button or by typing its path, chooses it, and the panel stays in the package's folder.
 class OpenFileDialog : public QFileDialog {
 public:
-    explicit OpenFileDialog(bool packagesAsFolders) : packagesAsFolders_(packagesAsFolders)
+    OpenFileDialog(bool packagesAsFolders, std::vector<std::string> itemExtensions)
+        : packagesAsFolders_(packagesAsFolders), itemExtensions_(std::move(itemExtensions))
     {
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& entered) { choosePackage(entered); });
     }
@@ -480,7 +639,7 @@ public:
 private:
     bool choosePackage(const QString& folder)
     {
-        if (packagesAsFolders_ || !package_.isEmpty() || !isPackageFolderPath(bytesOfShownPath(folder)))
+        if (!package_.isEmpty() || !(isItemFolder(folder) || (!packagesAsFolders_ && isPackageFolderPath(bytesOfShownPath(folder)))))
             return false;
         package_ = folder;
         setDirectory(QFileInfo(folder).absolutePath());
@@ -488,18 +647,28 @@ private:
         return true;
     }
 
+    bool isItemFolder(const QString& folder) const
+    {
+        const std::string suffix = QFileInfo(folder).suffix().toStdString();
+        return !suffix.empty() && std::find(itemExtensions_.begin(), itemExtensions_.end(), suffix) != itemExtensions_.end();
+    }
+
     const bool packagesAsFolders_;
+    const std::vector<std::string> itemExtensions_;
     QString package_;
 };
 
-OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
+// The extensions of the folders that the request's dialog chooses as one item.
+std::vector<std::string> itemExtensionsOf(const OpenPanelRequest& request)
 {
-    if (nobodyAnswers())
-        return {.accessory = request.accessory};
-    OpenFileDialog dialog(request.packagesAsFolders);
-    if (!request.accessory.empty())
+    return request.allowedExtensionFolders && !request.chooseFolder ? request.allowedExtensions : std::vector<std::string>{};
+}
+
+// Sets the dialog up as the request asks: the accessory view below its files, or null.
+AccessoryWidget* setUpOpenDialog(OpenFileDialog& dialog, const OpenPanelRequest& request)
+{
+    if (!request.accessory.empty() || request.eventProc)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.chooseFolder              ? QFileDialog::Directory
                        : request.allowsMultipleSelection ? QFileDialog::ExistingFiles
@@ -521,14 +690,16 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     if (request.showsHiddenFiles)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
-    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
-    const NSNotificationCenter::Token closing = center->addObserver(
-        NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
-    placeInFrontOfAsker(dialog);
-    const bool accepted =
-        dialog.exec() == QDialog::Accepted && (!dialog.package().isEmpty() || !dialog.selectedFiles().isEmpty());
-    center->removeObserver(closing);
+    if (CustomAreaWidget* custom = addCustomArea(dialog, request.eventProc, accessory); custom && accessory)
+        accessory->setOnChoose([custom](std::size_t index) { custom->formatChosen(index); });
+    return accessory;
+}
 
+// The answer of a closed open dialog; the folder it showed is remembered for the next panel.
+OpenPanelAnswer openDialogAnswer(OpenFileDialog& dialog, const OpenPanelRequest& request, const AccessoryWidget* accessory,
+                                 bool accepted)
+{
+    accepted = accepted && (!dialog.package().isEmpty() || !dialog.selectedFiles().isEmpty());
     OpenPanelAnswer answer;
     answer.accessory = accessory ? accessory->values() : request.accessory;
     answer.directory = dialog.directory().absolutePath().toStdString();
@@ -541,6 +712,45 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
                 answer.paths.push_back(bytesOfShownPath(file));
     }
     return answer;
+}
+
+OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
+{
+    if (nobodyAnswers())
+        return {.accessory = request.accessory};
+    OpenFileDialog dialog(request.packagesAsFolders, itemExtensionsOf(request));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    AccessoryWidget* accessory = setUpOpenDialog(dialog, request);
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const NSNotificationCenter::Token closing = center->addObserver(
+        NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    placeInFrontOfAsker(dialog);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    center->removeObserver(closing);
+    return openDialogAnswer(dialog, request, accessory, accepted);
+}
+
+// The open dialog shown without holding up the program; answered once, as it closes.
+void beginOpenDialog(const OpenPanelRequest& request, std::function<void(const OpenPanelAnswer&)> answered)
+{
+    if (nobodyAnswers()) {
+        answered({.accessory = request.accessory});
+        return;
+    }
+    auto* dialog = new OpenFileDialog(request.packagesAsFolders, itemExtensionsOf(request));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    AccessoryWidget* accessory = setUpOpenDialog(*dialog, request);
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const NSNotificationCenter::Token closing = center->addObserver(
+        NSApplicationWillTerminateNotification, nullptr, [dialog](const NSNotification&) { dialog->reject(); });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, request, accessory, closing, answered = std::move(answered)](int result) {
+                         NSNotificationCenter::defaultCenter()->removeObserver(closing);
+                         answered(openDialogAnswer(*dialog, request, accessory, result == QDialog::Accepted));
+                     });
+    placeInFrontOfAsker(*dialog);
+    dialog->show();
 }
 
 // The accessory moved into a scrolled area when the dialog would be taller than the screen, so that
@@ -678,6 +888,10 @@ public:
     }
     SavePanelAnswer runSavePanel(const SavePanelRequest& request) override { return runFileDialog(request); }
     OpenPanelAnswer runOpenPanel(const OpenPanelRequest& request) override { return runOpenDialog(request); }
+    void beginOpenPanel(const OpenPanelRequest& request, std::function<void(const OpenPanelAnswer&)> answered) override
+    {
+        beginOpenDialog(request, std::move(answered));
+    }
     int beginNotice(const Alert& alert) override
     {
         if (nobodyAnswers())

@@ -71,17 +71,44 @@ struct AlertAnswer {
     AccessoryView accessory{};            // the alert's controls with the user's values
 };
 
-// An area that the panel's owner draws below the files: width × height pixels. draw paints the
-// area for the folder the panel shows (a POSIX path; "" when it has none) and the accessory's
-// current values into a new transparent image of that size (origin bottom left), and answers
-// false to keep the image shown before. It is called when the panel opens, when its folder or an
-// accessory value changes, and every second while the panel is open.
-struct PanelDrawnArea {
-    int width = 0;
-    int height = 0;
-    std::function<bool(CGContext* context, const std::string& folder, const std::vector<AccessoryControl>& accessory)>
-        draw;
+// What a panel tells its owner's event procedure while it runs, in the numbering of the older file
+// dialogs, with the means to act on it. A panel with an event procedure shows a custom area below
+// its accessory, whose size the procedure sets on the customise message and into which it may draw
+// on any message.
+struct PanelCallback {
+    enum Message : int { event = 0, customise = 1, start = 2, adjustArea = 4, newLocation = 5, selection = 7, formatChoice = 8 };
+    enum Event : int { none = 0, mouseUp = 2, update = 6 };
+    // customise once as the panel is made; start as it is first shown; newLocation when it shows
+    // another folder, selection when another item is chosen, formatChoice when an accessory pop-up
+    // or radio group is chosen in, adjustArea when the custom area changes its width; event for a
+    // mouse-up in the panel, an update when it comes to the front, and none every second.
+    Message message = event;
+    Event what = none;
+    UInt32 when = 0;                  // the event's ticks
+    int x = 0;                        // a mouse-up's global point, top left origin
+    int y = 0;
+    UInt16 modifiers = 0;             // the event's classic modifier bits
+    bool frontWindow = false;         // the panel is the active window
+    // The custom area in the panel's area coordinates (y down; the top the panel leaves above it
+    // belongs to the gap before the area): customise proposes 0, 0, 0, 0 and takes what the
+    // procedure leaves, its right edge being the least width; later messages carry the width shown.
+    int areaTop = 0;
+    int areaLeft = 0;
+    int areaBottom = 0;
+    int areaRight = 0;
+    // The area's drawing (origin bottom left, y up, areaBottom high), kept between messages; null
+    // on the customise message.
+    CGContext* context = nullptr;
+    std::string folder;               // POSIX path of the folder shown; "" when the panel has none
+    std::vector<AccessoryControl> accessory;   // the accessory's current values
+    int chosenControl = -1;           // formatChoice: the index of the control chosen in
+    int controlUnderMouse = 0;        // the accessory control (from 1) under the mouse; 0 for none
+    // Start only: the save panel's name field drops the required extension (added back on saving);
+    // the panel's confirming button fits its title and the other stands the gap to its left.
+    std::function<void()> hideExtension;
+    std::function<void(int gap)> layOutButtons;
 };
+using PanelEventProc = std::function<void(PanelCallback& callback)>;
 
 // A save panel: the user names a file to be written.
 struct SavePanelRequest {
@@ -95,7 +122,7 @@ struct SavePanelRequest {
     bool checkboxEnabled = true;
     bool checkboxState = false;           // its state when the panel opens
     AccessoryView accessory{};            // shown below the files
-    PanelDrawnArea drawnArea{};           // shown below the accessory when draw is set
+    PanelEventProc eventProc{};           // when set, called as PanelCallback tells, with the custom area
     // Called with the name field's text each time the user edits it; may be empty.
     std::function<void(const std::string& name)> nameEdited{};
 };
@@ -123,6 +150,8 @@ struct OpenPanelRequest {
     bool packagesAsFolders = false;       // a package folder is entered instead of chosen
     bool allowsMultipleSelection = false; // several files may be chosen at once
     std::vector<std::string> allowedExtensions;   // without dots; only such files are offered; empty: every file
+    PanelEventProc eventProc{};           // as a save panel's
+    bool allowedExtensionFolders = false; // a folder of an allowed extension is chosen as one item, as a file is
 };
 
 struct OpenPanelAnswer {
@@ -142,6 +171,13 @@ public:
     // Runs the open panel and waits for the answer. A service that shows no panels answers
     // cancelled.
     virtual OpenPanelAnswer runOpenPanel(const OpenPanelRequest& request) { return {}; }
+    // Shows the open panel and returns at once, the program going on meanwhile; answered gets the
+    // answer once, from the main run loop, when the panel closes. A service that shows no such
+    // panels answers as runOpenPanel does, at once.
+    virtual void beginOpenPanel(const OpenPanelRequest& request, std::function<void(const OpenPanelAnswer& answer)> answered)
+    {
+        answered(runOpenPanel(request));
+    }
     // Shows the alert and waits for the answer: the index of the chosen button in alert.buttons
     // (0 when the alert has no buttons). Closing the alert without a button chooses the button
     // titled "Cancel", else the last button; so does the application terminating meanwhile.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -341,6 +342,7 @@ private:
 namespace {
 
 long liveObjects = 0;
+long liveObjectLimit = 0;
 const std::u16string kNoText;
 const std::vector<TXNRangeStyle> kNoRanges;
 constexpr std::string_view kDocumentHeader = "Quillmatch styled text 1\n";
@@ -357,11 +359,20 @@ OSStatus TXNCreateObject_(TXNFrameOptions options, TXNObject* object)
     if (!object)
         return paramErr;
     *object = nullptr;
-    if (liveObjects >= kTXNMaximumLiveObjects)
+    if (liveObjectLimit > 0 && liveObjects >= liveObjectLimit)
         return memFullErr;
-    *object = new OpaqueTXNObject(options);
+    try {
+        *object = new OpaqueTXNObject(options);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
     ++liveObjects;
     return noErr;
+}
+
+void TXNSetLiveObjectLimit(long limit)
+{
+    liveObjectLimit = limit;
 }
 
 namespace {

@@ -4,7 +4,7 @@
 // context (a window's backing image, a page), never as widgets, so tens of thousands may live
 // at once.
 //
-// - The live count refuses a new object past kTXNMaximumLiveObjects (memFullErr).
+// - Live objects are counted; only memory bounds them, unless a test sets a limit.
 // - Sizes count 2 bytes per UTF-16 unit; ranges count UTF-16 units.
 // - A single-line object lays out without wrapping.
 // - The document form (TXNWriteDocument) is this program's own, versioned; anything else is
@@ -39,13 +39,15 @@ enum : TXNFrameOptions {
     kTXNDontDrawSelectionWhenInactiveMask = 1u << 2,
 };
 
-inline constexpr long kTXNMaximumLiveObjects = 32700;
-
-// A new empty object with the options; memFullErr (and null) past the live cap.
+// A new empty object with the options; memFullErr (and null) when memory runs out or the live
+// objects are at the limit.
 OSStatus TXNCreateObject_(TXNFrameOptions options, TXNObject* object);
 // Deletes the object and lowers the live count; nothing for null.
 void TXNDeleteObject_(TXNObject object);
 long TXNLiveObjectCount();
+// The live objects past which a new one is refused, for tests of what a refusal does; 0 (as at
+// start) for none.
+void TXNSetLiveObjectLimit(long limit);
 
 // Text. TXNCopyText: a new string the caller releases ("" for null).
 void TXNSetText(TXNObject object, CFStringRef text);

@@ -21,6 +21,20 @@ bool openWithDefaultApplication(const std::string& path);
 // address and when no browser could be asked.
 bool openWebAddress(const std::string& address);
 
+// Opens the address (a URL of any scheme) with the application that the desktop names for its
+// scheme: the default of "x-scheme-handler/<scheme>" in the mimeapps.list files, else
+// the first desktop entry whose MimeType lists it. The entry's Exec line is started detached, with
+// the address as one argument in place of its %u (or %U, %f, %F), appended when it has none. False,
+// nothing started, when no entry handles the scheme or its program cannot be started.
+bool openAddressWithSchemeHandler(const std::string& address);
+// The desktop entry file that handles the scheme ("" when none): as openAddressWithSchemeHandler
+// finds it.
+std::string schemeHandlerEntry(const std::string& scheme);
+// The arguments of a desktop entry's Exec line for the address: the line split as the desktop
+// entry rules quote it, %u %U %f %F replaced by the address, the other field codes dropped and
+// "%%" kept as "%"; the address appended when the line names none. Empty for an empty line.
+std::vector<std::string> schemeHandlerArguments(const std::string& execLine, const std::string& address);
+
 // Starts the program at applicationPath, detached from us, with the file's path as its one
 // argument: the application opens the document. An application folder "Name.app" stands for its
 // program "Name.app/Name". The launch is not awaited. False, with a reason in *error when given,

@@ -251,17 +251,18 @@ bool bigEndian(CFStringEncoding encoding)
     return std::endian::native == std::endian::big;
 }
 
-std::optional<std::u16string> decodeUTF8(std::string_view bytes)
+// Each code point of valid UTF-8 (no overlong forms, surrogates or points past U+10FFFF) to visit;
+// false at the first invalid sequence.
+template <typename Visit>
+bool forEachUTF8CodePoint(std::string_view bytes, Visit visit)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
         unsigned char c = p[i];
         if (c < 0x80) {
-            out.push_back(c);
+            visit(c);
             ++i;
             continue;
         }
@@ -275,26 +276,38 @@ std::optional<std::u16string> decodeUTF8(std::string_view bytes)
         } else if (c >= 0xF0 && c <= 0xF4) {
             cp = c & 0x07; len = 4; min = 0x10000;
         } else {
-            return std::nullopt;
+            return false;
         }
         if (i + len > n)
-            return std::nullopt;
+            return false;
         for (size_t k = 1; k < len; ++k) {
             unsigned char cc = p[i + k];
             if ((cc & 0xC0) != 0x80)
-                return std::nullopt;
+                return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return std::nullopt;
+            return false;
+        visit(cp);
+        i += len;
+    }
+    return true;
+}
+
+std::optional<std::u16string> decodeUTF8(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    const bool valid = forEachUTF8CodePoint(bytes, [&out](UChar32 cp) {
         if (cp >= 0x10000) {
             out.push_back(U16_LEAD(cp));
             out.push_back(U16_TRAIL(cp));
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-        i += len;
-    }
+    });
+    if (!valid)
+        return std::nullopt;
     return out;
 }
 
@@ -431,6 +444,11 @@ Boolean CFStringIsEncodingAvailable(CFStringEncoding encoding)
 }
 
 namespace platform::text {
+
+bool isValidUTF8(std::string_view bytes)
+{
+    return forEachUTF8CodePoint(bytes, [](UChar32) {});
+}
 
 std::optional<std::u16string> decode(std::string_view bytes, CFStringEncoding encoding)
 {

@@ -48,6 +48,8 @@ namespace platform::text {
 // kCFStringEncodingUTF16 is host order here, without a byte order mark (CFStringCreateWithBytes
 // honours a mark); the UTF-16 forms keep unpaired surrogates, as strings may hold them.
 std::optional<std::u16string> decode(std::string_view bytes, CFStringEncoding encoding);
+// Whether decode takes the bytes as UTF-8, without decoding them.
+bool isValidUTF8(std::string_view bytes);
 // UTF-16 to bytes; nothing when a character has no code in the encoding (lossByte 0), otherwise
 // such characters become lossByte (one per character). For the 8-bit and Far East encodings,
 // decomposed accents are composed first (NFC), so that "e" + U+0301 finds the code of "é".

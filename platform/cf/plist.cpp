@@ -446,9 +446,28 @@ std::string_view realText(double value, RealText& text)
 // XML property list text, made in one walk that also checks that every object can be written.
 // Each line is written into room made ahead for it in blocks, joined once at the end: no byte is
 // moved while the text grows.
-class XMLWriter {
+class XMLWriter final : public platform::PropertyListXMLOut {
 public:
     explicit XMLWriter(WriteCheck& check) : check_(check) {}
+
+    void openDictionary(bool empty) override { open(empty ? "<dict/>\n" : "<dict>\n", empty, "</dict>\n"); }
+    void openArray(bool empty) override { open(empty ? "<array/>\n" : "<array>\n", empty, "</array>\n"); }
+    void close() override
+    {
+        --depth_;
+        put(depth_, closings_.back());
+        closings_.pop_back();
+    }
+    void key(std::string_view ascii) override { putASCII(depth_, "<key>", ascii, "</key>\n"); }
+    void asciiString(std::string_view ascii) override { putASCII(depth_, "<string>", ascii, "</string>\n"); }
+    void string(CFStringRef text) override { putText(depth_, "<string>", text->characters(), "</string>\n"); }
+    void real(double value) override
+    {
+        RealText text;
+        put(depth_, "<real>", realText(value, text), "</real>\n");
+    }
+    void integer(SInt64 value) override { putInteger(value, depth_); }
+    bool value(CFTypeRef value) override { return putValue(value, depth_); }
 
     // The whole document; false when some object cannot be written (the check tells why).
     bool write(CFTypeRef root)
@@ -483,6 +502,42 @@ private:
     std::vector<std::vector<UInt8>> blocks_;   // the last one is being written
     size_t used_ = 0;                          // bytes written in the last block
     std::vector<const void*> entries_;   // keys then values of the dictionaries being written, outermost first
+    // Where a value writing itself stands, and the closing tags of the containers it opened.
+    int depth_ = 0;
+    std::vector<std::string_view> closings_;
+
+    void open(std::string_view tag, bool empty, std::string_view closing)
+    {
+        put(depth_, tag);
+        if (empty)
+            return;
+        ++depth_;
+        closings_.push_back(closing);
+    }
+
+    // ASCII text with '&', '<' and '>' escaped, as escape() writes it.
+    void putASCII(int depth, std::string_view open, std::string_view text, std::string_view close)
+    {
+        UInt8* at = copy(indent(room(static_cast<size_t>(depth) + open.size() + kLongestPerUnit * text.size() + close.size()), depth), open);
+        for (const char c : text) {
+            switch (c) {
+            case '&': at = copy(at, "&amp;"); break;
+            case '<': at = copy(at, "&lt;"); break;
+            case '>': at = copy(at, "&gt;"); break;
+            default: *at++ = static_cast<UInt8>(c); break;
+            }
+        }
+        advance(copy(at, close));
+    }
+
+    bool putSelf(const platform::PropertyListXMLValue& value, int depth)
+    {
+        const int outer = std::exchange(depth_, depth);
+        const size_t open = closings_.size();
+        const bool written = value.writeXML(*this) && closings_.size() == open;
+        depth_ = outer;
+        return written || fail("Property list value could not write itself");
+    }
 
     // Where the next count bytes go; advance() past those written.
     UInt8* room(size_t count)
@@ -566,7 +621,13 @@ private:
             put(depth, "<real>", realText(number->doubleValue(), text), "</real>\n");
             return;
         }
-        const char* end = std::to_chars(text.data(), text.data() + text.size(), number->longLongValue()).ptr;
+        putInteger(number->longLongValue(), depth);
+    }
+
+    void putInteger(SInt64 value, int depth)
+    {
+        RealText text;
+        const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
         put(depth, "<integer>", {text.data(), end}, "</integer>\n");
     }
 
@@ -664,6 +725,8 @@ private:
         case Kind::dictionary:
             return putDictionary(static_cast<CFDictionaryRef>(value), depth);
         case Kind::other:
+            if (const auto* self = dynamic_cast<const platform::PropertyListXMLValue*>(static_cast<const NSObject*>(value)))
+                return putSelf(*self, depth);
             break;
         }
         return fail("Property list holds an object of an invalid type");
@@ -867,7 +930,10 @@ private:
 
 class BinaryReader {
 public:
-    BinaryReader(const UInt8* bytes, size_t size) : bytes_(bytes), size_(size) {}
+    BinaryReader(const UInt8* bytes, size_t size, const platform::PropertyListStreamedArrays* streamed)
+        : bytes_(bytes), size_(size), streamed_(streamed)
+    {
+    }
 
     ~BinaryReader()
     {
@@ -877,6 +943,8 @@ public:
             CFRelease(entry.second.object);
         for (auto& entry : arraysOfShared_)
             CFRelease(entry.second);
+        for (auto& entry : streamedMade_)
+            CFRelease(entry.second.object);
     }
 
     // The immutable property list of the file, or null with the problem.
@@ -910,6 +978,7 @@ public:
 private:
     const UInt8* bytes_;
     size_t size_;
+    const platform::PropertyListStreamedArrays* streamed_;
     unsigned offsetSize_ = 0;
     unsigned refSize_ = 0;
     UInt64 objectCount_ = 0;
@@ -942,6 +1011,8 @@ private:
     // (keys copied into the arena), the first made of each: an array of the same elements is equal
     // to it and shares it (the label lists of instances, whose label paths are shared). Bounded.
     std::pmr::unordered_map<std::string_view, CFTypeRef> arraysOfShared_{&arena_};
+    // What the sinks finished with for the streamed arrays that more than one reference names.
+    std::pmr::unordered_map<UInt64, Made> streamedMade_{&arena_};
     // Whether the object last answered is held by the reader's tables, so shared by whatever asks for it.
     bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
@@ -1142,6 +1213,52 @@ private:
         return result;
     }
 
+    // Whether the value of the key in a dictionary at the depth is read into a sink.
+    bool isStreamed(CFTypeRef key, CFIndex depth) const
+    {
+        return streamed_ && depth == streamed_->level &&
+               CFStringToUTF8(static_cast<CFStringRef>(key)) == streamed_->key;
+    }
+
+    // The array of the number read into a new sink, element by element, and what the sink finished
+    // with; any other object as object() makes it.
+    CFTypeRef streamedArray(UInt64 number, CFIndex depth)
+    {
+        const bool shared = isShared(number);
+        if (auto known = shared ? streamedMade_.find(number) : streamedMade_.end(); known != streamedMade_.end())
+            return reuse(known->second, depth);
+        const UInt64 offset = offsetOf(number);
+        UInt64 position = 0, refs = 0;
+        if (offset < 8 || offset >= tableOffset_ || bytes_[offset] >> 4 != 0xA ||
+            !containerReferences(offset, &position, &refs))
+            return object(number, depth);
+        const size_t objectsBefore = objects_;
+        const size_t leafBytesBefore = leafBytes_;
+        const CFIndex deepestBefore = std::exchange(deepest_, depth);
+        if (!spell(1, 0, depth))
+            return nullptr;
+        const auto sink = streamed_->make();
+        for (UInt64 i = 0; i < refs; ++i) {
+            UInt64 ref = 0;
+            if (!readRef(position + i * refSize_, &ref))
+                return fail("reference out of range");
+            CFTypeRef element = object(ref, depth + 1);
+            if (!element)
+                return nullptr;
+            const bool taken = sink->take(element);
+            CFRelease(element);
+            if (!taken)
+                return fail("an element its reader refuses");
+        }
+        CFTypeRef result = sink->finish();
+        if (result && shared)
+            streamedMade_.emplace(number, Made{CFRetain(result), objects_ - objectsBefore, leafBytes_ - leafBytesBefore,
+                                               deepest_ - depth});
+        deepest_ = std::max(deepest_, deepestBefore);
+        lastShared_ = shared;
+        return result;
+    }
+
     // The object of the number made anew; lastShared_ tells whether the reader's tables hold it.
     CFTypeRef make(UInt64 number, CFIndex depth)
     {
@@ -1269,7 +1386,8 @@ private:
                     releaseAll(values);
                     return fail("reference out of range");
                 }
-                CFTypeRef value = object(ref, depth + 1);
+                CFTypeRef value = type == 0xD && isStreamed(keys.back(), depth) ? streamedArray(ref, depth + 1)
+                                                                                : object(ref, depth + 1);
                 if (!value) {
                     releaseAll(keys);
                     releaseAll(values);
@@ -1297,9 +1415,9 @@ private:
 // references is ever expanded.
 class XMLReader {
 public:
-    XMLReader(std::string_view text, CFOptionFlags options)
+    XMLReader(std::string_view text, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed)
         : text_(text), mutableContainers_(options != kCFPropertyListImmutable),
-          mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves)
+          mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves), streamed_(streamed)
     {
     }
     ~XMLReader()
@@ -1331,6 +1449,9 @@ private:
     size_t at_ = 0;
     bool mutableContainers_;
     bool mutableLeaves_;
+    const platform::PropertyListStreamedArrays* streamed_;
+    std::vector<const void*> elementKeys_;     // of the streamed element being read
+    std::vector<const void*> elementValues_;
     std::string problem_;
     std::string buffer_;   // character data of the element being read
 
@@ -1552,7 +1673,9 @@ private:
                 CFRelease(key);
                 return false;
             }
-            CFTypeRef element = value(depth);
+            // buffer_ still holds the key's text; the dictionary's level is one less than its depth.
+            const bool streamed = streamed_ && depth - 1 == streamed_->level && buffer_ == streamed_->key;
+            CFTypeRef element = streamed ? streamedArray(depth) : value(depth);
             if (!element) {
                 CFRelease(key);
                 return false;
@@ -1567,6 +1690,70 @@ private:
             return nullptr;
         }
         return makeDictionary(keys, values, mutableContainers_);
+    }
+
+    // The array whose start tag is at the current position read into a new sink, element by
+    // element, and what the sink finished with; any other value as value() reads it.
+    CFTypeRef streamedArray(CFIndex depth)
+    {
+        const size_t start = at_;
+        Tag tag;
+        if (!readTag(tag))
+            return nullptr;
+        if (tag.closing || tag.name != "array") {
+            at_ = start;
+            return value(depth);
+        }
+        if (depth >= kPropertyListMaxDepth)
+            return fail("nested too deeply");
+        const auto sink = streamed_->make();
+        while (!tag.empty) {
+            if (!skipMisc())
+                return nullptr;
+            if (text_.substr(at_).starts_with("</")) {
+                if (!expectClose("array"))
+                    return nullptr;
+                break;
+            }
+            if (!streamedElement(*sink, depth + 1))
+                return nullptr;
+        }
+        return sink->finish();
+    }
+
+    // The element of a streamed array at the current position handed to the sink: a dictionary
+    // as its entries, anything else as the value read.
+    bool streamedElement(platform::PropertyListArraySink& sink, CFIndex depth)
+    {
+        const size_t start = at_;
+        Tag tag;
+        if (!readTag(tag))
+            return false;
+        if (tag.closing || tag.name != "dict" || depth >= kPropertyListMaxDepth) {
+            at_ = start;
+            CFTypeRef element = value(depth);
+            if (!element)
+                return false;
+            const bool taken = sink.take(element);
+            CFRelease(element);
+            return taken || failed("an element its reader refuses");
+        }
+        std::vector<const void*>& keys = elementKeys_;
+        std::vector<const void*>& values = elementValues_;
+        const bool read = tag.empty || elements("dict", depth + 1, [&](CFTypeRef key) {
+            keys.push_back(key);
+            if (!skipMisc())
+                return false;
+            CFTypeRef element = value(depth + 1);
+            if (!element)
+                return false;
+            values.push_back(element);
+            return true;
+        }, true);
+        const bool taken = read && keys.size() == values.size() && sink.takeEntries(keys, values);
+        releaseAll(keys);
+        releaseAll(values);
+        return read && (taken || failed("an element its reader refuses"));
     }
 
     // Reads the elements up to </name>, handing each to take; in a dictionary, every other
@@ -1755,9 +1942,10 @@ private:
     }
 };
 
-CFTypeRef readXML(const std::string_view text, CFOptionFlags options, std::string& problem)
+CFTypeRef readXML(const std::string_view text, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
+                  std::string& problem)
 {
-    return XMLReader(text, options).read(problem);
+    return XMLReader(text, options, streamed).read(problem);
 }
 
 // ---------------------------------------------------------------- deep copy
@@ -1853,8 +2041,10 @@ CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef plist, CFPr
     return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(out.data()), static_cast<CFIndex>(out.size()));
 }
 
-CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, CFOptionFlags options,
-                                               CFPropertyListFormat* format, CFErrorRef* error)
+namespace {
+
+CFPropertyListRef readPropertyList(CFDataRef data, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
+                                   CFPropertyListFormat* format, CFErrorRef* error)
 {
     if (error)
         *error = nullptr;
@@ -1873,7 +2063,7 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
     if (length >= 8 && std::memcmp(bytes, "bplist", 6) == 0) {
         if (format)
             *format = kCFPropertyListBinaryFormat_v1_0;
-        result = BinaryReader(bytes, static_cast<size_t>(length)).read(problem);
+        result = BinaryReader(bytes, static_cast<size_t>(length), streamed).read(problem);
         if (result && options != kCFPropertyListImmutable) {
             CFTypeRef shared = result;
             result = deepCopy(shared, options, 0);
@@ -1889,12 +2079,34 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
         if (first == std::string_view::npos || text[first] != '<')
             problem = "not a property list";   // OpenStep text is not read
         else
-            result = readXML(text, options, problem);
+            result = readXML(text, options, streamed, problem);
     }
     if (!result)
         setError(error, kCFPropertyListReadCorruptError,
                  "The data couldn\u2019t be read because it isn\u2019t in the correct format (" + problem + ").");
     return result;
+}
+
+}  // namespace
+
+CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, CFOptionFlags options,
+                                               CFPropertyListFormat* format, CFErrorRef* error)
+{
+    return readPropertyList(data, options, nullptr, format, error);
+}
+
+bool platform::PropertyListArraySink::takeEntries(std::span<const void* const> keys, std::span<const void* const> values)
+{
+    const auto dictionary = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, const_cast<const void**>(keys.data()), const_cast<const void**>(values.data()),
+                           static_cast<CFIndex>(keys.size()), &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    return take(dictionary.get());
+}
+
+CFPropertyListRef platform::createPropertyListStreaming(CFDataRef data, const PropertyListStreamedArrays& streamed,
+                                                        CFErrorRef* error)
+{
+    return readPropertyList(data, kCFPropertyListImmutable, &streamed, nullptr, error);
 }
 
 CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef, CFPropertyListRef plist, CFOptionFlags options)

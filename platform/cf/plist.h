@@ -13,6 +13,11 @@
 #include "platform/cf/data.h"
 #include "platform/cf/error.h"
 
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
 using CFPropertyListRef = CFTypeRef;
 
 enum CFPropertyListFormat : CFIndex {
@@ -49,6 +54,60 @@ bool propertyListMayStartWith(const UInt8* bytes, std::size_t count);
 }  // namespace platform
 
 namespace platform {
+
+// Takes the elements of one array of a property list being read, one at a time, in place of the
+// array: the elements are never held together.
+class PropertyListArraySink {
+public:
+    virtual ~PropertyListArraySink() = default;
+    // One element, lent for the call; false refuses the property list as corrupt.
+    virtual bool take(CFTypeRef element) = 0;
+    // One element that is a dictionary, as the keys and values read, in order (a key may repeat:
+    // the last holds), lent for the call. By default made into a dictionary for take().
+    virtual bool takeEntries(std::span<const void* const> keys, std::span<const void* const> values);
+    // What stands in the array's place once its elements are taken, a new reference.
+    virtual CFTypeRef finish() = 0;
+};
+
+// The arrays that are the value of key in the dictionaries at level (the root is level 0, the
+// dictionaries in an array it holds are level 2) are each read into a new sink of make.
+struct PropertyListStreamedArrays {
+    std::string_view key;
+    CFIndex level = 0;
+    std::function<std::unique_ptr<PropertyListArraySink>()> make;
+};
+
+// An immutable property list read from XML or binary data as CFPropertyListCreateWithData reads
+// it, but for the streamed arrays, which hold what their sinks finished with.
+CFPropertyListRef createPropertyListStreaming(CFDataRef data, const PropertyListStreamedArrays& streamed, CFErrorRef* error);
+
+// Where a PropertyListXMLValue writes itself: XML property list text exactly as the values it names
+// would be written, at the place the value stands.
+class PropertyListXMLOut {
+public:
+    virtual ~PropertyListXMLOut() = default;
+    // "<dict>" or "<array>", whose entries or elements follow up to close(); an empty one is
+    // written whole ("<dict/>", "<array/>"), with no close().
+    virtual void openDictionary(bool empty) = 0;
+    virtual void openArray(bool empty) = 0;
+    virtual void close() = 0;
+    // A key or string of ASCII text.
+    virtual void key(std::string_view ascii) = 0;
+    virtual void asciiString(std::string_view ascii) = 0;
+    virtual void string(CFStringRef text) = 0;
+    virtual void real(double value) = 0;
+    virtual void integer(SInt64 value) = 0;
+    // Any property list value, as it would be written where it stands; false when it cannot be.
+    virtual bool value(CFTypeRef value) = 0;
+};
+
+// A value that writes itself when the property list holding it is written as XML (the binary
+// format and the checks of CFPropertyListIsValid refuse it): what it writes stands in its place.
+class PropertyListXMLValue : public NSObject {
+public:
+    // False when it cannot be written.
+    virtual bool writeXML(PropertyListXMLOut& out) const = 0;
+};
 
 // The most bytes a property list may hold to be read: a quarter of the machine's memory, so that a
 // large document opens where there is room to build it, and never less than kPropertyListMaxBytes.

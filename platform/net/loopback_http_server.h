@@ -1,9 +1,12 @@
 // An HTTP/1.1 server on 127.0.0.1 only. Requests are read within the bounds of http_request.h and
 // handed, one at a time, to the handler on the main thread; its answer is written back on the same
 // connection, which stays open for the next request unless the client closes it. Malformed or
-// oversized requests are answered 400, 413 or 431 and their connection closed; at most
-// kMaxLoopbackConnections connections are open at once (more are closed at once), and one idle for
-// kLoopbackIdleSeconds is closed. Qt Network lives in a module opened by the first server. Main thread.
+// oversized requests are answered 400, 413 or 431 and their connection closed. At most
+// kMaxLoopbackConnections connections are open at once: a new one beyond them closes the oldest
+// connection that has had no authenticated answer, or is closed itself when every one has. A
+// connection that has sent no complete request kLoopbackFirstRequestSeconds after it was accepted
+// is closed, and so is one idle for kLoopbackIdleSeconds after its first request. Qt Network
+// lives in a module opened by the first server. Main thread.
 #pragma once
 
 #include "platform/net/http_request.h"
@@ -18,6 +21,7 @@ namespace platform::net {
 
 inline constexpr int kMaxLoopbackConnections = 32;
 inline constexpr int kLoopbackIdleSeconds = 30;
+inline constexpr int kLoopbackFirstRequestSeconds = 5;
 
 // Bytes shared with whoever made them, sent as they stand and held until the socket took them.
 using HTTPSharedBytes = std::shared_ptr<const std::string>;
@@ -27,6 +31,8 @@ struct HTTPResponse {
     std::string contentType;   // none when empty
     std::string body;
     std::vector<HTTPSharedBytes> sharedBody;   // the rest of the body, after `body`
+    // The request proved who sent it: its connection is kept over others when the server is full.
+    bool authenticated = false;
 
     std::size_t bodySize() const;
     // The whole body in one text.

@@ -26,7 +26,7 @@ public:
     {
         socket_->setParent(this);
         idle_.setSingleShot(true);
-        idle_.setInterval(kLoopbackIdleSeconds * 1000);
+        idle_.setInterval(kLoopbackFirstRequestSeconds * 1000);
         connect(&idle_, &QTimer::timeout, this, &Connection::finish);
         connect(socket_, &QTcpSocket::readyRead, this, &Connection::readAvailable);
         connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
@@ -40,10 +40,21 @@ public:
         delete socket_;
     }
 
+    bool authenticated() const { return authenticated_; }
+
+    // Closes at once, whatever is unsent.
+    void drop()
+    {
+        closing_ = true;
+        socket_->abort();
+        deleteLater();
+    }
+
 private:
     void readAvailable()
     {
-        idle_.start();
+        if (answered_)
+            idle_.start();
         buffer_.append(socket_->readAll().toStdString());
         while (!closing_ && !buffer_.empty()) {
             const HTTPParseResult parsed = parseHTTPRequest(buffer_);
@@ -57,6 +68,9 @@ private:
                 return;
             }
             buffer_.erase(0, parsed.consumed);
+            answered_ = true;
+            idle_.setInterval(kLoopbackIdleSeconds * 1000);
+            idle_.start();
             answer(parsed.request);
         }
     }
@@ -67,6 +81,7 @@ private:
         HTTPResponse response = handler_(request);
         if (!alive)
             return;
+        authenticated_ = authenticated_ || response.authenticated;
         const bool keepAlive = request.keepAlive();
         auto head = std::make_shared<const std::string>(
             serializeHTTPResponseHead(response.status, response.contentType, response.bodySize(), keepAlive) + response.body);
@@ -151,6 +166,8 @@ private:
     std::vector<HTTPSharedBytes> held_;
     QTimer idle_;
     bool closing_ = false;
+    bool answered_ = false;   // a complete request was read: from then on the idle time is the longer one
+    bool authenticated_ = false;
 };
 
 class QtLoopbackListener : public LoopbackHTTPListener {
@@ -186,13 +203,26 @@ private:
     {
         connections_.removeAll(nullptr);
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            if (connections_.size() >= kMaxLoopbackConnections) {
+            if (connections_.size() >= kMaxLoopbackConnections && !dropOldestUnauthenticated()) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
             connections_.append(new Connection(socket, handler_));
         }
+    }
+
+    // Makes room by closing the first connection accepted that has had no authenticated answer;
+    // false when there is none.
+    bool dropOldestUnauthenticated()
+    {
+        for (qsizetype i = 0; i < connections_.size(); ++i) {
+            if (!connections_[i]->authenticated()) {
+                connections_.takeAt(i)->drop();
+                return true;
+            }
+        }
+        return false;
     }
 
     const HTTPRequestHandler& handler_;

@@ -202,7 +202,7 @@ public:
     UInt32 press(UInt16 button, EventTime time, QPointF where)
     {
         const QStyleHints* hints = QGuiApplication::styleHints();
-        const bool paired = button == button_ && time - time_ <= hints->mouseDoubleClickInterval() / 1000.0 &&
+        const bool paired = button == button_ && time >= time_ && time - time_ <= hints->mouseDoubleClickInterval() / 1000.0 &&
                             (where - where_).manhattanLength() <= hints->mouseDoubleClickDistance();
         count_ = paired ? count_ + 1 : 1;
         button_ = button;
@@ -211,6 +211,7 @@ public:
         return count_;
     }
     UInt32 count() const { return count_; }
+    void forget() { *this = ClickCounter(); }
 
 private:
     UInt16 button_ = 0;
@@ -469,6 +470,7 @@ void releaseAllInput()
 {
     gState.keysDown.reset();
     gState.buttons = 0;
+    gClicks.forget();
 }
 
 void installInputRecording()

@@ -183,7 +183,8 @@ namespace platform {
 // Records an event: it becomes the current event and the live state follows it. The toolkit's
 // events arrive here through the filter; tests script input with it.
 void recordInputEvent(const OpaqueEventRef& event);
-// Releases every key and button, as when the application loses the keyboard.
+// Releases every key and button and forgets the clicks counted, as when the application loses
+// the keyboard: the next press is a first click.
 void releaseAllInput();
 // Installs the filter on the widget application once it exists (windows do so when they are
 // made); does nothing before.

@@ -9,6 +9,7 @@
 #include "moviewindow/keyboard_control.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
+#include "spreadsheet/spread_sheet.h"
 
 #include <string>
 
@@ -36,6 +37,8 @@ enum : SInt32 {
     kMovieEnd = 15,
     kMovieTab = 16,
     kMovieShiftTab = 17,
+    kMovieUpSorterRow = 19,
+    kMovieDownSorterRow = 20,
     kMovieVolumeUp = 21,
     kMovieVolumeDown = 22,
 };
@@ -136,9 +139,11 @@ bool Apple_Remote::performMovieActionForButton(SInt32 button)
     case kMovieEnd: Simulate_Keypress(4, 119); break;
     case kMovieTab: Simulate_Keypress(9, kRemoteTabKeyCode); break;
     case kMovieShiftTab: Simulate_Keypress(9, kRemoteTabKeyCode, shiftKey); break;
+    case kMovieUpSorterRow: SPREADSHEET__Up_Down_one_row(0, kRemoteRowSource); break;
+    case kMovieDownSorterRow: SPREADSHEET__Up_Down_one_row(1, kRemoteRowSource); break;
     case kMovieVolumeUp: QTMOVIE__Change_Front_Movie_Volume(kVolumeStep); break;
     case kMovieVolumeDown: QTMOVIE__Change_Front_Movie_Volume(-kVolumeStep); break;
-    default: break;   // pasting into an organiser and the sorter rows have no remote action here
+    default: break;   // pasting into an organiser has no remote action
     }
     return true;
 }

@@ -24,8 +24,6 @@ constexpr double kFirstStepExtra = 0.1;
 constexpr double kSecondStepExtra = 0.05;
 constexpr double kEventWait = 0.001;
 constexpr SInt32 kMovieKeyMarker = 10;
-// The remote controls' source for the sheet row steps.
-constexpr long kRemoteRowSource = 123454;
 
 enum : SInt32 {
     kCommandCode = 0,

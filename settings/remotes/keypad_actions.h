@@ -9,6 +9,8 @@
 
 // The Tab key's virtual key code.
 inline constexpr UInt16 kRemoteTabKeyCode = 48;
+// The remote controls' source for the sheet row steps (SPREADSHEET__Up_Down_one_row).
+inline constexpr long kRemoteRowSource = 123454;
 
 // Runs the action configured for button n (1 to 9 keypad, 10 and above Apple Remote). 0.
 SInt32 Palisade_do_button_action(SInt32 button);

@@ -336,19 +336,15 @@ TEST_F(FillTest, NothingSelectedIsToldAndMakesNoSheet)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
 }
 
-// Text objects are capped: a fill past the cap still makes its rows, but says how many new cells
-// were left without text instead of dropping their text silently.
+// A fill that cannot have a text object for every cell still makes its rows, but says how many new
+// cells were left without text instead of dropping their text silently.
 TEST_F(FillTest, CellsLeftWithoutTextObjectsAreTold)
 {
     for (SInt32 k = 0; k < 3; ++k)
         add(1, k * 10.0, k * 10.0 + 4, true, {{"Pass", "Action"}});
     for (const bool crowded : {false, true}) {
-        std::vector<TXNObject> taken;
-        if (crowded) {
-            TXNObject object = nullptr;
-            while (TXNCreateObject_(0, &object) == noErr)
-                taken.push_back(object);
-        }
+        if (crowded)
+            TXNSetLiveObjectLimit(TXNLiveObjectCount() + 5);
         const std::size_t before = testsupport::scriptedPrompts().shown().size();
         EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
                       timeline_.window_ref, 0, false),
@@ -363,12 +359,42 @@ TEST_F(FillTest, CellsLeftWithoutTextObjectsAreTold)
             const std::string message = shown.back().alert.messageText;
             EXPECT_EQ(message.rfind(std::to_string(sheet->c_Cells_Without_Text) + " new cells cannot hold text", 0), 0u)
                 << message;
-            EXPECT_NE(message.find(std::to_string(kTXNMaximumLiveObjects)), std::string::npos) << message;
         }
-        for (TXNObject object : taken)
-            TXNDeleteObject_(object);
+        TXNSetLiveObjectLimit(0);
         delete SPREAD_SHEET_class__::of(window);
     }
+}
+
+// A sorter keeps the text of every cell however many it makes: 6,000 instances make 42,000 cells,
+// more than the older fixed bound of text objects (32,700).
+TEST_F(FillTest, ALargeFillKeepsTheTextOfEveryCell)
+{
+    constexpr SInt32 kInstances = 6000;
+    for (SInt32 k = 0; k < kInstances; ++k)
+        add(1 + k % 4, k * 2.0, k * 2.0 + 1, true, {{"Pass", "Action"}, {"Left", "Side"}});
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                  timeline_.window_ref, 0, false),
+              0);
+    const WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+    const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->c_nu_Rows, kInstances);
+    EXPECT_GE(static_cast<long>(sheet->c_nu_Columns) * sheet->c_nu_Rows, 42000);
+    EXPECT_EQ(sheet->c_Cells_Without_Text, 0);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    const auto group = [&](const char* name) {
+        for (SInt32 c = 1; c <= sheet->c_nu_Columns; ++c)
+            if (sheet->Get_Column_TYPE(c) == kColumnGroup && title(*sheet, c) == name)
+                return c;
+        return SInt32{0};
+    };
+    ASSERT_GT(group("Action"), 0);
+    ASSERT_GT(group("Side"), 0);
+    for (const SInt32 row : {1, kInstances / 2, kInstances}) {
+        EXPECT_EQ(cell(*sheet, group("Action"), row), "Pass") << row;
+        EXPECT_EQ(cell(*sheet, group("Side"), row), "Left") << row;
+    }
+    delete SPREAD_SHEET_class__::of(window);
 }
 
 }  // namespace

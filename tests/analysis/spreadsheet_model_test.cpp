@@ -303,22 +303,28 @@ TEST_F(SheetTest, TheWheelScrollsWithinTheRows)
     EXPECT_EQ(sheet.c_Vertical_Offset, 0);
 }
 
-TEST(StyledText, TheLiveCountRefusesPastItsCap)
+// Objects are counted, not capped by a fixed number: far more than one sheet of the older bound
+// (32,700) are made; a limit set refuses past it until an object goes.
+TEST(StyledText, TheLiveCountHasNoFixedCap)
 {
+    const long live = TXNLiveObjectCount();
     std::vector<TXNObject> made;
     TXNObject object = nullptr;
-    while (TXNLiveObjectCount() < kTXNMaximumLiveObjects) {
+    while (TXNLiveObjectCount() < live + 100000) {
         ASSERT_EQ(TXNCreateObject_(0, &object), noErr);
         made.push_back(object);
     }
+    TXNSetLiveObjectLimit(TXNLiveObjectCount());
     EXPECT_EQ(TXNCreateObject_(0, &object), memFullErr);
     EXPECT_EQ(object, nullptr);
     TXNDeleteObject_(made.back());
     made.pop_back();
     EXPECT_EQ(TXNCreateObject_(0, &object), noErr);
     made.push_back(object);
+    TXNSetLiveObjectLimit(0);
     for (TXNObject each : made)
         TXNDeleteObject_(each);
+    EXPECT_EQ(TXNLiveObjectCount(), live);
 }
 
 namespace {

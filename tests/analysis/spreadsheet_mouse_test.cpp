@@ -9,6 +9,7 @@
 #include "platform/appkit/pasteboard.h"
 #include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
+#include "ui/undo_dispatcher.h"
 
 #include <algorithm>
 

@@ -16,6 +16,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -339,32 +341,53 @@ TEST_F(PackageTest, DamagedPartsAreToldAndTheRestIsRead)
     ASSERT_EQ(SPREADSHEET__Write_Package(sheet, original.string()), 0);
     delete &sheet;
 
-    const auto cutAt = [](const std::string& tag) {
-        return [tag](std::string& bytes) { bytes.resize(bytes.find(tag)); };
+    using Damage = std::function<void(const fs::path&)>;
+    const auto rewrite = [](std::function<void(std::string&)> change) -> Damage {
+        return [change](const fs::path& file) {
+            std::string bytes = slurp(file);
+            change(bytes);
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        };
     };
+    const auto cutAt = [&](const std::string& tag) {
+        return rewrite([tag](std::string& bytes) { bytes.resize(bytes.find(tag)); });
+    };
+    const Damage fifo = [](const fs::path& file) {
+        fs::remove(file);
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    };
+    const Damage folder = [](const fs::path& file) {
+        fs::remove(file);
+        fs::create_directory(file);
+    };
+    const Damage random = rewrite([](std::string& bytes) { bytes = "\x9f\x03 random \x01\xfe bytes\x00\x80"; });
+    const char* drawings = "Some drawings and pictures of its cells could not be read.";
     struct Case {
         const char* file;
-        std::function<void(std::string&)> damage;
+        Damage damage;
         const char* sentence;
     } const cases[] = {
         {kIndexFileName, cutAt("<unique IDs for linked instances>"),
          "Some of its cell and column settings could not be read: they keep their initial values."},
         {kTextCellsName,
-         [](std::string& bytes) { bytes.replace(bytes.find("2\t1\t13\r"), 7, "2\t1\t99999\r"); },
+         rewrite([](std::string& bytes) { bytes.replace(bytes.find("2\t1\t13\r"), 7, "2\t1\t99999\r"); }),
          "Some cell texts could not be read: those cells stay empty."},
-        {kInformationName, [](std::string& bytes) { bytes = "\x9f\x03 random \x01\xfe settings"; },
-         "Some wildcard and movie time settings of its cells could not be read."},
-        {kScripts3Name, [](std::string& bytes) { bytes.resize(bytes.size() / 2 * 2 - 20); },
+        {kTextLevelsName, fifo, "Some cell texts could not be read: those cells stay empty."},
+        {kInformationName, random, "Some wildcard and movie time settings of its cells could not be read."},
+        {kInformationName, folder, "Some wildcard and movie time settings of its cells could not be read."},
+        {kScripts3Name, rewrite([](std::string& bytes) { bytes.resize(bytes.size() / 2 * 2 - 20); }),
          "Some cell scripts could not be read."},
+        {kScripts3Name, fifo, "Some cell scripts could not be read."},
+        {kCocoaDataName, random, drawings},
+        {kCocoaDataName, fifo, drawings},
+        {kCocoaDataName, cutAt("cellInfo"), drawings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path package = folder_ / "Damaged.MCtxt";
         fs::remove_all(package);
         fs::copy(original, package);
-        std::string bytes = slurp(package / c.file);
-        c.damage(bytes);
-        std::ofstream(package / c.file, std::ios::binary | std::ios::trunc) << bytes;
+        c.damage(package / c.file);
 
         testsupport::scriptedPrompts().reset();
         WindowRef window = nullptr;

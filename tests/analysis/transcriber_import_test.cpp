@@ -114,7 +114,8 @@ TEST_F(TranscriberImport, ChosenFilesEachGetAWindowAndACancelOnlyItsMessage)
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Could not find the file");
     EXPECT_TRUE(sheets().empty());
 
-    // The speakers of the first file serve the second; an unreadable file keeps its empty window.
+    // The speakers of the first file serve the second; a file that gives no row is told, and its
+    // window goes.
     const std::string second = write("second.trs", "<Trans><Episode><Section>\n<Turn speaker=\"spk2\" startTime=\"1\" "
                                                    "endTime=\"2\">\nLater\n</Turn></Section></Episode></Trans>");
     const std::string hostile = write("hostile.trs", "<!DOCTYPE Trans [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
@@ -122,15 +123,19 @@ TEST_F(TranscriberImport, ChosenFilesEachGetAWindowAndACancelOnlyItsMessage)
     platform::OpenPanelAnswer answer;
     answer.confirmed = true;
     answer.paths = {fixture(), second, hostile};
+    testsupport::scriptedPrompts().reset();
     testsupport::scriptedPrompts().queueOpenPanelAnswer(answer);
+    testsupport::scriptedPrompts().queueAnswer(0);
     transcriberImport run;
     EXPECT_EQ(run.GetTranscriberXMLFileLocation(), 0);
-    ASSERT_EQ(sheets().size(), 3u);
+    ASSERT_EQ(sheets().size(), 2u);
     std::map<std::string, SInt32> rowsByTitle;
     for (const SPREAD_SHEET_class__* sheet : sheets())
         rowsByTitle[windowTitle(*sheet)] = sheet->c_nu_Rows;
-    EXPECT_EQ(rowsByTitle, (std::map<std::string, SInt32>{
-                               {"Court session", 4}, {"XML transcription import", 1}, {"XML transcription import [2]", 0}}));
+    EXPECT_EQ(rowsByTitle, (std::map<std::string, SInt32>{{"Court session", 4}, {"XML transcription import", 1}}));
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "Nothing was imported: the file 'hostile.trs' holds no Transcriber turns that this import reads.");
     for (const SPREAD_SHEET_class__* sheet : sheets()) {
         if (sheet->c_nu_Rows == 1)
             EXPECT_EQ(cell(*sheet, run.speaker_column, 1), "Ben");

@@ -139,6 +139,19 @@ TEST_F(MenuCommands, ItemsCarryTheirKeyEquivalentsActionsAndCommandMask)
     }
 }
 
+// Both transcription rows of the Export menu run the transcriber export, which asks for a spreadsheet.
+TEST_F(MenuCommands, BothTranscriptionExportRowsRunTheExport)
+{
+    for (const char* title : {"Transcriber XML file...", "Transcription XML file..."}) {
+        SCOPED_TRACE(title);
+        testsupport::scriptedPrompts().reset();
+        NSMenuItem* item = itemTitled(submenuTitled(topLevelMenu(1), "Export"), title);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->performAction());
+        EXPECT_NE(onlyAlert().alert.messageText.find("Spreadsheet window"), std::string::npos);
+    }
+}
+
 TEST_F(MenuCommands, AddItemWithTitleGivesCommandOnlyToAKey)
 {
     const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(nullptr));
@@ -158,7 +171,11 @@ TEST_F(MenuCommands, GermanTitleDispatchesItsEnglishCommand)
     EXPECT_EQ(utf8(MENU__g_last_menu_item_chosen), "Check for updates...");
     EXPECT_EQ(Menu_Item(PSTR("Check for updates...")), 1);
     EXPECT_EQ(Menu_Item(PSTR("System information...")), 0);
-    EXPECT_NE(onlyAlert().alert.messageText.find("No update information address is set."), std::string::npos);
+    // The update check's answer: its address is unknown, or known from an answer earlier in the run.
+    const std::string told = onlyAlert().alert.messageText;
+    EXPECT_TRUE(told.find("No update information address is set.") != std::string::npos ||
+                told.find("Updates of this version are listed at") != std::string::npos)
+        << told;
 }
 
 TEST_F(MenuCommands, FirstRememberedPairWinsTheReverseLookup)
@@ -373,9 +390,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 335u);
+    EXPECT_EQ(numbers.size(), 336u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 335);
+    EXPECT_EQ(*numbers.rbegin(), 336);
     // The soak test started by its row runs until stopped.
     ASSERT_NE(KQTestInstanceEditDuringCapture::running(), nullptr);
     KQTestInstanceEditDuringCapture::running()->finishUp();

@@ -67,6 +67,7 @@ protected:
         KQTermination_Steps() = registered_;
         NSApplication::sharedApplication()->setShouldTerminateHandler(nullptr);
         g_CAPTURING = 0;
+        g_Done_so_QUIT = 0;   // a completed quit leaves it set: the tests after this one are not quitting
         for (NSWindow* window : windows_) {
             if (NSWindow::isLive(window))
                 window->close();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -30,6 +33,11 @@ TEST(StringUtilities, ClockTimesAndByteCounts)
     EXPECT_EQ(text(q_time_maximum_hours(3600, 0)), "01:00:00");
     EXPECT_EQ(text(q_time_maximum_hours(45296.9, 24)), "12:34:56");
     EXPECT_EQ(text(q_time_maximum_hours(90000, 0)), "25:00:00");
+    // Beyond a 32-bit count of seconds, or not a number: no clock time.
+    for (const double seconds : {std::nan(""), 1e300, -1e300, 2147483648.0, -2147483649.0,
+                                 std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(text(q_time_maximum_hours(seconds, 0)), "--:--:--") << seconds;
+    EXPECT_EQ(text(q_time_maximum_hours(2147483647.5, 0)), "596523:14:07");
     EXPECT_EQ(text(q_bytes(10239)), "10239 B");
     EXPECT_EQ(text(q_bytes(10240)), "10 KB");
     EXPECT_EQ(text(q_bytes(10485760)), "10 MB");

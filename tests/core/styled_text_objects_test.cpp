@@ -237,14 +237,15 @@ TEST_F(StyledTextFunctions, AnAttachedContextTakesTheDrawsGivenNone)
 TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
 {
     const long live = TXNLiveObjectCount();
+    TXNSetLiveObjectLimit(live + 3);
     std::vector<TXNObject> made;
-    for (long tries = 0; tries <= kTXNMaximumLiveObjects; ++tries) {
+    for (long tries = 0; tries <= 3; ++tries) {
         TXNObject object = TXN_Create_Simple_Single_Line_Object(nullptr, CGRectMake(10, 10, 100, 20), 2);
         if (!object)
             break;
         made.push_back(object);
     }
-    EXPECT_GE(TXNLiveObjectCount(), kTXNMaximumLiveObjects);
+    EXPECT_EQ(TXNLiveObjectCount(), live + 3);
     EXPECT_EQ(TXN_Create_Simple_Single_Line_Object(nullptr, CGRectMake(10, 10, 100, 20), 2), nullptr);
     TXNDeleteObject_(made.back());
     made.pop_back();
@@ -254,6 +255,7 @@ TEST(StyledTextSingleLine, ObjectsAreRefusedPastTheLiveLimit)
     EXPECT_EQ(view.left, 14);
     EXPECT_EQ(view.top, 12);
     made.push_back(again);
+    TXNSetLiveObjectLimit(0);
     for (TXNObject object : made)
         TXNDeleteObject_(object);
     EXPECT_EQ(TXNLiveObjectCount(), live);

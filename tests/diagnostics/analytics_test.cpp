@@ -129,6 +129,10 @@ TEST(AnalyticsReporter, WritesEachLineToThisRunsLogFile)
     std::filesystem::remove(*file);
     EXPECT_FALSE(reporter->appendLog("lost\r\n"));
     EXPECT_FALSE(std::filesystem::exists(*file));
+    // The run's file comes back for the tests that follow (and this one run again), which read
+    // their lines from it.
+    std::ofstream(*file, std::ios::binary) << text;
+    EXPECT_TRUE(reporter->appendLog("found\r\n"));
 }
 
 TEST(FileLogger, KeepsOnlyTheLatestDroppedFrameRecord)

@@ -57,14 +57,19 @@ TEST(FileDialogArea, TheBarMeasuresTheDiskAgainstTheLargest)
 
 TEST(FileDialogArea, AnUnchangedDiskIsNotDrawnAgain)
 {
-    g_extra_custom_rect_height_Nav_Serv = 0;
-    const platform::PanelDrawnArea area = File_Dialog_Disk_Area(nullptr);
-    ASSERT_TRUE(area.draw);
+    constexpr int kWidth = 600, kHeight = 40;
+    g_last_vRefNum_and_size = 0;
     const auto draw = [&](const std::string& folder) {
-        CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(area.width), static_cast<std::size_t>(area.height));
-        const bool drawn = area.draw(context, folder, {});
+        CGContextRef context = CGBitmapContextCreate(kWidth, kHeight);
+        NavCBRec callback;
+        callback.context = context;
+        callback.contextHeight = kHeight;
+        callback.location = folder;
+        callback.customRect = Rect{5, 0, kHeight, kWidth};
+        const double before = g_last_vRefNum_and_size;
+        EXPECT_EQ(Draw_default_Location_disk_space_in_Nav_Services_Custom_Rect(&callback, 1), 0);
         CGContextRelease(context);
-        return drawn;
+        return g_last_vRefNum_and_size != before;
     };
     // A disk whose free space nothing changes meanwhile: the shared memory one, where there is one.
     const std::string folder = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : testing::TempDir();
@@ -74,6 +79,9 @@ TEST(FileDialogArea, AnUnchangedDiskIsNotDrawnAgain)
     EXPECT_EQ(g_last_vRefNum_and_size, -999);
     EXPECT_FALSE(draw(""));
     EXPECT_TRUE(draw(folder));   // and the next folder it can tell is drawn in full
+
+    NavCBRec gone;
+    EXPECT_EQ(Draw_default_Location_disk_space_in_Nav_Services_Custom_Rect(&gone, 1), -1);
 }
 
 }  // namespace

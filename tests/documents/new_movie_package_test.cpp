@@ -225,6 +225,28 @@ TEST_F(NewMoviePackageWindowTest, AMovieThatDoesNotOpenIsRefusedAndNothingMoves)
     EXPECT_TRUE(controller->window()->isVisible());
 }
 
+// The transcoded movie waits in the temporary folder for its package; a package that cannot be made
+// is told and leaves no movie behind.
+TEST_F(NewMoviePackageWindowTest, ATranscodedMovieWhosePackageFailsLeavesNothingBehind)
+{
+    const auto leftOver = [] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+            if (const std::string name = entry.path().filename().string(); name.starts_with("Blocked-"))
+                found.push_back(name);
+        return found;
+    };
+    const fs::path source = movie("Match.mov");
+    const fs::path blocker = folder.file("Blocker", "a file where the package's folder should be");
+    open({source.string()});
+    prompts.queueSavePanelAnswer({true, (blocker / "Blocked.WQpkg").string()});
+    controller->createButtonClicked();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !prompts.shown().empty(); }, 60 * testsupport::kSlowdown));
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "The movie package could not be made.");
+    EXPECT_EQ(leftOver(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(source));
+}
+
 }  // namespace
 
 TEST_F(NewMoviePackageWindowTest, EveryPartTakesTheLargestPictureSize)

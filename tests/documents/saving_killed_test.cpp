@@ -56,14 +56,24 @@ CFRef<CFDataRef> data(const std::string& bytes)
     return CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size())));
 }
 
-// A timeline of one instance in a timeline window, saved at its path with the instance's end at
-// 2 + version.
+// A timeline in a timeline window, saved at its path with the first instance's end at 2 +
+// version: a row of one instance, and a row of labelled instances with notes, written straight
+// from the model.
 class WindowTimeline {
 public:
     explicit WindowTimeline(const fs::path& path)
     {
-        timeline_.AddNRows(1);
+        timeline_.AddNRows(2);
         timeline_.Add_Instance(1, 1, 2, 0, 0);
+        for (int n = 0; n < 200; ++n) {
+            const SInt32 slot = timeline_.Add_Instance(2, n * 3.25, n * 3.25 + 2.5, 0, 0);
+            const auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+            CFArrayAppendValue(path.get(), text(n % 2 ? "Won & kept" : "Lost <net>").get());
+            CFArrayAppendValue(path.get(), text("Player " + std::to_string(n % 7)).get());
+            timeline_.XLABEL__Add_CF_Array(2, slot, nullptr, 1, 14, 1, path.get(), false);
+            timeline_.Get_instance_struct_Handle(2, slot)->free_text =
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text("rally " + std::to_string(n)).get()));
+        }
         window_->setTitle(CFSTR("Match"));
         timeline_.ns_window = window_;
         timeline_.window_ref = window_->windowRef_();

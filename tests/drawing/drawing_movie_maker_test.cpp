@@ -38,7 +38,15 @@ protected:
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
     }
-    ~DrawingMovies() override { fs::remove_all(folder_); }
+    // The movies the maker left in the program's temporary folder go too: a later test, or a
+    // repeat of this one, would find their names taken.
+    ~DrawingMovies() override
+    {
+        fs::remove_all(folder_);
+        std::error_code ignored;
+        for (const fs::path& movie : temporaryMovies_)
+            fs::remove(movie, ignored);
+    }
 
     static CFRef<KQDrawing*> drawing(CGSize size, double duration)
     {
@@ -64,6 +72,7 @@ protected:
 
     NSAutoreleasePool pool_;
     fs::path folder_;
+    std::vector<fs::path> temporaryMovies_;
 };
 
 TEST_F(DrawingMovies, ADrawingBecomesOneFrameEverySixtiethOfASecondOfItsLength)
@@ -83,6 +92,7 @@ TEST_F(DrawingMovies, ADrawingBecomesOneFrameEverySixtiethOfASecondOfItsLength)
     ASSERT_NE(url, nullptr);
     const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
     const std::string file = CFStringToUTF8(path.get());
+    temporaryMovies_.push_back(file);
     EXPECT_EQ(fs::path(file).filename(), "Sketch") << "a temporary file named without extension";
     const auto movie = platform::media::MediaFile::open(file);
     ASSERT_NE(movie, nullptr);

@@ -22,13 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     for (SInt32 timelines : {1, 2}) {
         g_NHL_Number_Of_Timelines = timelines;
-        std::vector<NHL_Fields> events;
         std::unique_ptr<generic_IMPORT_class> list;
-        NHL_Play_By_Play__Convert_to_CFArray(cleaned, events);
-        NHL_Play_By_Play__Convert_CFArray_to_Import_Class(events, list);
-        std::vector<NHL_Fields> rows;
-        NHL_Shift__Convert_to_CFArray(cleaned, rows);
-        NHL_Shift__Convert_CFArray_to_Import_Class(rows, list);
+        NHL_Play_By_Play__Import_Events(cleaned, list);
+        NHL_Shift__Import_Rows(cleaned, list);
     }
     const std::vector<std::u16string> lines = NHL_Fixed_Column_Lines(text->characters());
     std::unique_ptr<generic_IMPORT_class> list;

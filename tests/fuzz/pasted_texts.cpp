@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IMPORT__METI_Fill_Import_Class(characters, list, title);
     IMPORT__METI_Fill_Import_Class_07(characters, list, title);
     IMPORT__Laerdal_Fill_Import_Class(characters, list);
-    std::vector<std::vector<std::u16string>> rows;
+    AmiscoRows rows;
     IMPORT__AMISCO_Convert_To_Array(rows, characters);
     if (IMPORT__AMISCO_Validate_Data(rows) == 0)
         IMPORT__AMISCO_Populate_Import_Class(list, rows);

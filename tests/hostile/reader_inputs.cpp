@@ -6,6 +6,7 @@
 #include "importers/csv_import.h"
 #include "importers/dfl/events.h"
 #include "importers/edit_list_import.h"
+#include "importers/espn_import.h"
 #include "importers/imported_items.h"
 #include "importers/labels_into_instances.h"
 #include "importers/nba_web_import.h"
@@ -20,6 +21,8 @@
 #include "platform/cf/cf.h"
 #include "platform/xml/xml_events.h"
 #include "platform/xml/xml_tree.h"
+#include "spreadsheet/spread_sheet.h"
+#include "spreadsheet/transcriber_import.h"
 
 #include <fstream>
 #include <functional>
@@ -60,9 +63,26 @@ std::string manyAttributes(const std::string& element, long count)
     return xml + "/>";
 }
 
+// The NBA play-by-play paste through the program's steps, into its items.
+bool nbaWebRead(const std::string& path)
+{
+    const auto pasted = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, fileText(path).get()));
+    if (NBA_Play_By_Play__Clean_String(pasted.get()) != 0)
+        return false;
+    CFMutableArrayRef substitutions = nullptr, points = nullptr, events = nullptr;
+    NBA_Play_By_Play__Convert_to_CFArray(pasted.get(), substitutions, points, events);
+    const auto s = CFRef<CFMutableArrayRef>::adopt(substitutions);
+    const auto p = CFRef<CFMutableArrayRef>::adopt(points);
+    const auto e = CFRef<CFMutableArrayRef>::adopt(events);
+    generic_IMPORT_class* items = nullptr;
+    NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
+    delete items;
+    return true;
+}
+
 bool amiscoRead(const std::string& path)
 {
-    std::vector<std::vector<std::u16string>> rows;
+    AmiscoRows rows;
     IMPORT__AMISCO_Convert_To_Array(rows, fileText(path)->characters());
     std::unique_ptr<generic_IMPORT_class> list;
     return IMPORT__AMISCO_Validate_Data(rows) == 0 && IMPORT__AMISCO_Populate_Import_Class(list, rows);
@@ -129,11 +149,24 @@ const std::vector<ReaderInput>& readerInputs()
              std::u16string cleaned = NHL_Report_Text(fileText(path)->characters());
              if (NHL_Play_By_Play__Clean_String(cleaned) != 0)
                  return false;
-             std::vector<NHL_Fields> events;
              std::unique_ptr<generic_IMPORT_class> list;
-             NHL_Play_By_Play__Convert_to_CFArray(cleaned, events);
-             NHL_Play_By_Play__Convert_CFArray_to_Import_Class(events, list);
-             return true;
+             return NHL_Play_By_Play__Import_Events(cleaned, list) == 50'000;
+         }},
+        {"nhl-report-paste-6MB-of-page-lines",
+         [] { return lines(400'000, [](long i) { return "Page " + std::to_string(i % 90) + " of 90"; }, "\r"); },
+         [](const std::string& path) {
+             std::u16string cleaned = NHL_Report_Text(fileText(path)->characters());
+             if (NHL_Play_By_Play__Clean_String(cleaned) != 0)
+                 return false;
+             std::unique_ptr<generic_IMPORT_class> list;
+             return NHL_Play_By_Play__Import_Events(cleaned, list) == 0;
+         }},
+        {"meti-paste-4MB-of-words",
+         [] { return lines(400'000, [](long i) { return "a b c d " + std::to_string(i % 10); }); },
+         [](const std::string& path) {
+             std::unique_ptr<generic_IMPORT_class> list;
+             std::u16string title;
+             return IMPORT__METI_Fill_Import_Class(fileText(path)->characters(), list, title) == 0 && !list;
          }},
         {"nba-web-paste-20000-points-rows",
          [] {
@@ -141,19 +174,55 @@ const std::vector<ReaderInput>& readerInputs()
                  return clock(i % 720) + "\t[LAL " + std::to_string(i) + "-0]\tOrtley  Jump Shot: Made (2 PTS)\tAssist: Carrow";
              });
          },
+         nbaWebRead},
+        {"nba-web-paste-one-line-of-20000-records",
+         [] {
+             std::string line = "12:00\t";
+             for (int i = 0; i < 20'000; ++i)
+                 line += "Ortley Jump Shot: Made (2 PTS) ";
+             return line + "\n";
+         },
+         nbaWebRead},
+        {"espn-paste-40000-lines",
+         [] {
+             return "TIME\tDuke Blue Devils\tSCORE\tNorth Carolina Tar Heels\n1st Half Summary\n" + lines(40'000, [](long i) {
+                        return clock(i) + "\tJohn Smith made Two Point Layup. Assisted by Bob Jones.\t2-0\t ";
+                    });
+         },
          [](const std::string& path) {
-             const auto pasted = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, fileText(path).get()));
-             if (NBA_Play_By_Play__Clean_String(pasted.get()) != 0)
+             std::vector<EspnTableRow_XB> rows = EspnParseText_XB(fileBytes(path));
+             EspnAdjustRowTimes_XB(rows);
+             return rows.size() == 40'001;
+         }},
+        {"transcriber-turn-of-50000-events",
+         [] {
+             return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Trans><Episode><Section type=\"report\" startTime=\"0\" "
+                    "endTime=\"9\"><Turn speaker=\"spk1\" startTime=\"0\" endTime=\"9\">" +
+                    lines(50'000, [](long i) { return "<Event desc=\"noise " + std::to_string(i) + "\" type=\"noise\"/>"; }) +
+                    "</Turn></Section></Episode></Trans>";
+         },
+         [](const std::string& path) {
+             SPREAD_SHEET_class__ sheet;
+             transcriberImport run;
+             run.time_column = sheet.Add_Column_of_Type(kColumnTimeReference);
+             run.speaker_column = sheet.Add_Column_of_Type(kColumnSpeaker);
+             run.text_column = sheet.Add_Column_of_Type(kColumnTranscription);
+             run.non_verbal_column = sheet.Add_Column_of_Type(kColumnLabel);
+             run.importDocument(sheet, fileBytes(path));
+             return sheet.c_nu_Rows == 1;
+         }},
+        {"edit-list-40000-equal-instances-of-one-row",
+         [] {
+             return "start time\tend time\tcategory\tNth instance\t# descriptors\tdescriptors...\t\r" +
+                    lines(40'000, [](long i) { return "00:00:01:00\t00:00:03:00\tRow\t1\t1\tL" + std::to_string(i % 7) + "\t"; }, "\r");
+         },
+         [](const std::string& path) {
+             const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
+             if (!text || !EDIT_LIST__Within_Bounds(text.get()))
                  return false;
-             CFMutableArrayRef substitutions = nullptr, points = nullptr, events = nullptr;
-             NBA_Play_By_Play__Convert_to_CFArray(pasted.get(), substitutions, points, events);
-             const auto s = CFRef<CFMutableArrayRef>::adopt(substitutions);
-             const auto p = CFRef<CFMutableArrayRef>::adopt(points);
-             const auto e = CFRef<CFMutableArrayRef>::adopt(events);
-             generic_IMPORT_class* items = nullptr;
-             NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
-             delete items;
-             return true;
+             Time_Line__ timeline;
+             EDIT_LIST__Read_into_Timeline(timeline, text.get());
+             return timeline.Get_Number_of_VISIBLE_Instances_In_row(1) == 1;
          }},
         {"label-lines-30MB-of-one-letter-labels", [] { return lines(1'500'000, [](long) { return std::string("a\tb\tc\td\te\tf\tg\th\ti\tj"); }); },
          [](const std::string& path) {

@@ -622,7 +622,7 @@ TEST_F(ChampionDataImport, NBAStatsHeadersSetThePeriodAndEventsFillPlayerRows)
     EXPECT_EQ(first.blue, third.blue) << "a third team leaves the colour alone";
 }
 
-TEST_F(ChampionDataImport, NBAStatsFileThatCannotBeOpenedLeavesItsEmptyTimeline)
+TEST_F(ChampionDataImport, NBAStatsFileThatCannotBeOpenedIsToldAndMakesNoTimeline)
 {
     {
         DialogScript script({click(kChampionOptionsOK)});
@@ -630,9 +630,7 @@ TEST_F(ChampionDataImport, NBAStatsFileThatCannotBeOpenedLeavesItsEmptyTimeline)
     }
     ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText.rfind("Cannot open file 'nba.txt'.", 0), 0u);
-    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Class_TiLi(window)->Number_Code_Rows(), 0);
+    EXPECT_EQ(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW), nullptr);
 }
 
 TEST_F(ChampionDataImport, ProwessLinesOfTheQuarterBecomeClubColouredRows)
@@ -721,16 +719,21 @@ TEST_F(ChampionDataImport, ImportProgressWindowsShowWhileTheyLiveAndCloseAfterTh
     EXPECT_EQ(progressWindows(), before);
 
     g_PREFERENCE_champion_data_quarter_selected = kChampionOptionsQ1;
-    for (const auto& import : std::vector<std::function<SInt32()>>{
-             [] { return Open_and_Import_PROWESS_DATA(std::string(QUILL_FIXTURES_DIR) + "/imports/prowess.csv"); },
-             [] { return Open_and_Import_CHAMPION_DATA(kFixtureV2); },
-             [] { return Open_and_Import_PROWESS_DATA("/nonexistent/prowess.csv"); }}) {
+    const struct {
+        std::function<SInt32()> import;
+        bool timeline;
+    } imports[] = {
+        {[] { return Open_and_Import_PROWESS_DATA(std::string(QUILL_FIXTURES_DIR) + "/imports/prowess.csv"); }, true},
+        {[] { return Open_and_Import_CHAMPION_DATA(kFixtureV2); }, true},
+        {[] { return Open_and_Import_PROWESS_DATA("/nonexistent/prowess.csv"); }, false},
+    };
+    for (const auto& each : imports) {
         {
             DialogScript script({click(kChampionOptionsOK)});
-            import();
+            each.import();
         }
         EXPECT_EQ(progressWindows(), before);
-        EXPECT_NE(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW), nullptr);
+        EXPECT_EQ(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW) != nullptr, each.timeline);
         closeAllTimelines();
     }
 }

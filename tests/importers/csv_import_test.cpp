@@ -156,7 +156,7 @@ TEST_F(CSVImport, RefusalsLeaveNoTimelineBehind)
     const Case cases[] = {
         {"cancelled panel", {}, {}, {}},
         {"unreadable file", {"missing.csv"}, {}, {"The file couldn't be opened."}},
-        {"empty file", {"empty.csv"}, {}, {"The selected file is invalid."}},
+        {"empty file", {"empty.csv"}, {}, {"The CSV file is empty."}},
         {"missing time column", {"no_seconds.csv"}, {{true, 1}, {true, 1}},
          {"CSV file import", "Time columns are missing.", "CSV file import"}},
         {"no code column", {"match_events.csv"}, {{true, 0}, {true, 0}},

@@ -173,12 +173,17 @@ TEST_F(FairplayCommaImport, CancelledPanelOrNoDataLineMakesNothing)
 {
     testsupport::scriptedPrompts().queueOpenPanelAnswer({});
     Fairplay_Rugby::import__Fairplay_Rugby();
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
     platform::OpenPanelAnswer answer;
     answer.confirmed = true;
     answer.path = std::string(QUILL_FIXTURES_DIR) + "/imports/empty.csv";
     testsupport::scriptedPrompts().queueOpenPanelAnswer(answer);
+    testsupport::scriptedPrompts().queueAnswer(0);
     Fairplay_Rugby::import__Fairplay_Rugby();
     EXPECT_TRUE(made().empty());
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "Nothing was imported: the file 'empty.csv' holds no Fairplay data that this import reads.");
     EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
 }
 

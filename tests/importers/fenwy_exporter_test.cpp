@@ -2,6 +2,9 @@
 // the export folder.
 #include "moviemaking/export/fenwy_exporter.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/test_pattern_writer.h"
 #include "platform/cf/cf.h"
 #include "tests/support/environment.h"
 
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -156,6 +160,49 @@ TEST_F(FenwyExport, AFailedOrImpossibleZipKeepsTheFolderAndTellsTheUser)
     EXPECT_NE(prompts.shown()[0].alert.informativeText.find("Export folder not found"), std::string::npos);
     EXPECT_FALSE(fs::exists(root / "out" / "Gone.gzzip"));
     EXPECT_EQ(prompts.openNoticeCount(), 0u);
+}
+
+// A timeline's movie of one edit is copied as it is; an organiser's movie is re-encoded at the
+// service's 720p. The metadata says which.
+TEST_F(FenwyExport, TimelineMoviesAreCopiedAndOtherMoviesReEncoded)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    const fs::path source = root / "pattern.mov";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(source.string(), {64, 48, 10, 10}));
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("<xml/>"), 6));
+    const struct {
+        CFStringRef source;
+        const char* name;
+        std::string encoding;
+        SInt32 width, height;
+    } cases[] = {{CFSTR("timeline"), "Copied", "false", 64, 48}, {CFSTR("organizer"), "Encoded", "true", 1280, 720}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Movie model = nullptr;
+        ASSERT_EQ(NewMovieFromPath(source.string(), &model), noErr);
+        const auto movie = CFRef<QTMovie*>::adopt(new QTMovie(model, source.string()));
+        prompts.queueSavePanelAnswer({true, (root / c.name).string()});
+        FenwyExporter::createQuillmatchZipFileForWindow(c.name, data.get(), movie.get(), c.source, "s");
+        const fs::path archive = root / (std::string(c.name) + ".gzzip");
+        ASSERT_TRUE(testsupport::runUntil([&] { return fs::exists(archive) && !fs::exists(root / c.name); },
+                                          60 * testsupport::kSlowdown));
+        const std::string script = std::string("import sys, zipfile, json\n"
+                                               "z = zipfile.ZipFile(sys.argv[1])\n"
+                                               "m = json.loads(z.read('") + c.name + "/metadata.json'))[0]\n"
+                                   "print(m['hasFenwyEncoding'], m['videos'])\n"
+                                   "open(sys.argv[2], 'wb').write(z.read('" + c.name + "/files/" + c.name + ".mov'))\n";
+        const fs::path written = root / (std::string(c.name) + "-written.mov");
+        EXPECT_EQ(testsupport::commandOutput("python3 -c \"" + script + "\" '" + archive.string() + "' '" +
+                                             written.string() + "' 2>&1"),
+                  c.encoding + " ['" + c.name + ".mov']\n");
+        Movie out = nullptr;
+        ASSERT_EQ(NewMovieFromPath(written.string(), &out), noErr);
+        SInt32 width = 0, height = 0;
+        GetTrackSourceDimensions(GetMovieIndTrack(out, 1), &width, &height);
+        EXPECT_EQ((std::vector<SInt32>{width, height}), (std::vector<SInt32>{c.width, c.height}));
+        DisposeMovie(out);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(FenwyExport, ACancelledPanelWritesNothing)

@@ -77,11 +77,23 @@ TEST(GpsportFile, TaggedLinesGiveTheFactsAndSamples)
     EXPECT_DOUBLE_EQ(importer.highest_heart_rate, 195);
     EXPECT_DOUBLE_EQ(importer.highest_speed, 30);
 
-    Gpsport serial;
-    serial.gpsport_read_text("<session-data>\n\"40299.5\",\"1\",\"2\"\n");
-    serial.gpsport_read_facts();
-    EXPECT_EQ(serial.date_text, "1/5/2010");
-    EXPECT_EQ(serial.start_time_text, "12:00:00");
+    // The first sample's time gives the date and start time: a spreadsheet number, a clock time alone
+    // (no date, not the number 100000), or a date and a time.
+    const struct {
+        const char* sample;
+        const char* date;
+        const char* start;
+    } firsts[] = {{"40299.5", "1/5/2010", "12:00:00"},
+                  {"10:00:00", "", "10:00:00"},
+                  {"10:00:00.500", "", "10:00:00.500"},
+                  {"3/5/2010 10:00:00", "3/5/2010", "10:00:00"}};
+    for (const auto& first : firsts) {
+        Gpsport recording;
+        recording.gpsport_read_text(std::string("<session-data>\n\"") + first.sample + "\",\"1\",\"2\"\n");
+        recording.gpsport_read_facts();
+        EXPECT_EQ(recording.date_text, first.date) << first.sample;
+        EXPECT_EQ(recording.start_time_text, first.start) << first.sample;
+    }
 }
 
 TEST(GpsportCheck, BandsFollowEachOtherAndRiseWithDistinctNames)

@@ -137,12 +137,13 @@ TEST_F(NbaEntertainmentImport, PossessionRowsPerTeamBeforeTheOtherNewRows)
     EXPECT_LT(row(*timeline, "Spurs Possession"), row(*timeline, "Spurs"));
 }
 
-TEST_F(NbaEntertainmentImport, UnreadableFileStillMakesTheTimelineAndNoRows)
+TEST_F(NbaEntertainmentImport, UnreadableFileIsToldAndMakesNoTimeline)
 {
     c_NBA_ENTERTAINMENT import({std::string(QUILL_FIXTURES_DIR) + "/imports/damaged-events.xml"});
-    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Class_TiLi(window)->Number_Code_Rows(), 0);
+    EXPECT_EQ(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW), nullptr);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,
+              "Nothing was imported: the file 'damaged-events.xml' holds no NBA entertainment data that this import reads.");
 }
 
 TEST_F(NbaEntertainmentImport, SubstitutionsGiveMinutesFromEntryToExit)

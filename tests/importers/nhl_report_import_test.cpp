@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -70,6 +72,9 @@ TEST(NHLReportText, CleaningAndTimes)
         {std::string("x\0y", 3), "xy"},
         {"GOAL:ABC 1:00", "GOAL: ABC 1:00"},
         {"a:AB", "a:AB"},
+        // The spaces gained early move every later character (the text is tidied in place).
+        {"a:BCD:EFG:HIJ", "a: BCD: EFG: HIJ"},
+        {"::::::", ": : : :::"},
         // A NUL goes, but still counts among the three characters after a colon.
         {std::string("a:\0BCD", 6), "a:BCD"},
         {std::string("a:B\0CD:EFG", 10), "a:BCD: EFG"},
@@ -121,6 +126,10 @@ TEST_F(NHLReports, PlayByPlayEventsBecomeItemsWithTeamRowsSuffixesAndSpans)
         {"HIT", 1255, 1265, 1, 0, {"EV", "NET x", "one"}},
     };
     EXPECT_EQ(nhlItems(*list), expected);
+    // Read straight into items, without the events held, the same items come.
+    std::unique_ptr<generic_IMPORT_class> streamed;
+    EXPECT_EQ(NHL_Play_By_Play__Import_Events(text, streamed), 5);
+    EXPECT_EQ(nhlItems(*streamed), expected);
 
     g_NHL_Number_Of_Timelines = 2;
     NHL_Play_By_Play__Convert_CFArray_to_Import_Class(events, list);
@@ -145,6 +154,9 @@ TEST_F(NHLReports, ShiftRowsTakeThePlayerLineBeforeThem)
         {"12 SMITH, JOHN", 3658, 3725, 1, 11, {}},
     };
     EXPECT_EQ(nhlItems(*list), expected);
+    std::unique_ptr<generic_IMPORT_class> streamed;
+    EXPECT_EQ(NHL_Shift__Import_Rows(text, streamed), 3);
+    EXPECT_EQ(nhlItems(*streamed), expected);
 
     // A page header goes with the two lines after it, and the two before it give way to zeros.
     std::vector<NHL_Fields> paged;
@@ -154,6 +166,65 @@ TEST_F(NHLReports, ShiftRowsTakeThePlayerLineBeforeThem)
     ASSERT_EQ(paged.size(), 2u);
     EXPECT_EQ(paged[0][0], u"7 JONES, BOB");
     EXPECT_EQ(paged[1][5], u"X");
+}
+
+// The page headers of a shift report taken out as the rule says, word for word, over the whole
+// list of lines: a marker with a line after it goes with the two lines after it when two or more
+// follow, and when the last line of four or more characters before it was no marker, the two kept
+// lines before it give way to thirty zeros.
+std::vector<std::u16string> plainShiftLines(std::vector<std::u16string> all)
+{
+    const auto marker = [](const std::u16string& line) { return line.size() >= 4 && line[1] == u' ' && line[3] == u'\t'; };
+    std::vector<std::u16string> kept;
+    bool lastWasMarker = true;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t after = all.size() - at - 1;
+        if (!marker(all[at]) || after == 0) {
+            if (all[at].size() >= 4)
+                lastWasMarker = marker(all[at]);
+            kept.push_back(all[at++]);
+            continue;
+        }
+        at += 1 + (after >= 2 ? 2 : 0);
+        if (!lastWasMarker) {
+            kept.resize(kept.size() - std::min<std::size_t>(kept.size(), 2));
+            kept.emplace_back(30, u'0');
+        }
+        lastWasMarker = true;
+    }
+    return kept;
+}
+
+TEST_F(NHLReports, ShiftPageHeadersGoAsTheRuleOverTheWholeTextSays)
+{
+    const std::vector<std::u16string> kinds = {u"A B\tC", u"1\t2\t0:10\t0:40\t00:30\tX", u"7 JONES, BOB", u"ab", u"", u"long line"};
+    std::mt19937 random(90);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<std::u16string> lines;
+        std::u16string text;
+        const int count = static_cast<int>(random() % 14);
+        for (int n = 0; n < count; ++n) {
+            lines.push_back(kinds[random() % kinds.size()]);
+            text += lines.back() + u"\r";
+        }
+        std::vector<NHL_Fields> expected;
+        for (const std::u16string& line : plainShiftLines(lines)) {
+            NHL_Fields fields;
+            for (std::size_t from = 0;;) {
+                const std::size_t tab = line.find(u'\t', from);
+                fields.push_back(line.substr(from, tab == std::u16string::npos ? std::u16string::npos : tab - from));
+                if (tab == std::u16string::npos)
+                    break;
+                from = tab + 1;
+            }
+            const std::size_t words = fields.size() == 1 ? static_cast<std::size_t>(std::ranges::count(fields[0], u' ')) + 1 : 0;
+            if (fields.size() == 6 || words == 3 || words == 4)
+                expected.push_back(fields);
+        }
+        std::vector<NHL_Fields> rows;
+        NHL_Shift__Convert_to_CFArray(text, rows);
+        ASSERT_EQ(rows, expected) << "trial " << trial;
+    }
 }
 
 TEST_F(NHLReports, FixedColumnPlayByPlayRows)

@@ -7,10 +7,10 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/windows/window.h"
+#include "support/clipboard_text.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -90,15 +90,6 @@ std::vector<Time_Line__*> openTimelines()
     std::vector<Time_Line__*> timelines;
     For_Each_Timeline([&](Time_Line__& timeline) { timelines.push_back(&timeline); });
     return timelines;
-}
-
-void putOnClipboard(const std::string& text)
-{
-    NSPasteboard* clipboard = NSPasteboard::generalPasteboard();
-    const void* types[] = {NSPasteboardTypeString};
-    clipboard->declareTypes_owner(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks)).get(),
-                                  nullptr);
-    clipboard->setString_forType(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get(), NSPasteboardTypeString);
 }
 
 // The options window's answer: OK (or Cancel) with the lead and lag texts and the colour choices.
@@ -191,7 +182,7 @@ TEST_F(PasteImport, BadTimeIsReportedAndTheWindowStays)
     answerOptions("2", "x");
     prompts.queueAnswer(0);   // "Invalid lag time"
     answerOptions("2", "3", 1);   // Cancel
-    putOnClipboard(fixture("espn_play_by_play.txt"));
+    testsupport::putTextOnClipboard(fixture("espn_play_by_play.txt"));
     IMPORT__Paste_ESPN_Web_Stats();
 
     EXPECT_TRUE(openTimelines().empty());
@@ -282,7 +273,7 @@ TEST(EspnLines, GameTimeAndNames)
 TEST_F(PasteImport, EspnPageBecomesPlayerRowsAndPossession)
 {
     answerOptions("2", "3");
-    putOnClipboard(fixture("espn_play_by_play.txt"));
+    testsupport::putTextOnClipboard(fixture("espn_play_by_play.txt"));
     IMPORT__Paste_ESPN_Web_Stats();
     EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
     Time_Line__& timeline = importedTimeline("Imported ESPN Stats");
@@ -336,7 +327,7 @@ TEST_F(PasteImport, TextWithoutStatsLeavesNoTimeline)
         testsupport::scriptedPrompts().reset();
         answerOptions("2", "3");
         testsupport::scriptedPrompts().queueAnswer(0);
-        putOnClipboard(c.text);
+        testsupport::putTextOnClipboard(c.text);
         c.import();
         EXPECT_TRUE(openTimelines().empty());
         const auto titles = alertTitles();
@@ -383,7 +374,7 @@ TEST(StatCrewLines, ActionsAndNames)
 TEST_F(PasteImport, StatCrewReportGivesStatsAndMinutes)
 {
     answerOptions("2", "3");
-    putOnClipboard(fixture("statcrew_play_by_play.txt"));
+    testsupport::putTextOnClipboard(fixture("statcrew_play_by_play.txt"));
     IMPORT__Paste_StatCrew_Stats();
     EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
     Time_Line__& timeline = importedTimeline("Imported StatCrew Stats");
@@ -452,7 +443,7 @@ TEST(XosPlaylist, LengthsClipLinesAndNumberTexts)
 
 TEST_F(PasteImport, PlaylistClipsLieEndToEndWithGroupedLabelsAndComments)
 {
-    putOnClipboard(fixture("xos_playlist.txt"));
+    testsupport::putTextOnClipboard(fixture("xos_playlist.txt"));
     EXPECT_EQ(XOS_Tab_Del__Import(), 0);
     EXPECT_TRUE(alertTitles().empty());
     Time_Line__& timeline = importedTimeline("XOS Import");
@@ -473,19 +464,24 @@ TEST_F(PasteImport, PlaylistClipsLieEndToEndWithGroupedLabelsAndComments)
     EXPECT_FALSE(timeline.Get_instance_struct_Handle(defence, 1)->free_text);
 }
 
-TEST_F(PasteImport, PlaylistWithoutCommentColumnStartsAtGroupZeroAndAnEmptyClipboardLeavesAnEmptyTimeline)
+TEST_F(PasteImport, PlaylistWithoutCommentColumnStartsAtGroupZeroAndAClipboardWithoutClipsLeavesNoTimeline)
 {
-    putOnClipboard("1\tA\t00:00:04:00x\tPLAY\tFirst\tSecond\n");
+    testsupport::putTextOnClipboard("1\tA\t00:00:04:00x\tPLAY\tFirst\tSecond\n");
     XOS_Tab_Del__Import();
     EXPECT_EQ(instancesOf(importedTimeline("XOS Import"), "PLA"),
               (std::vector<Instance>{{"PLA", 0, 4, Labels{{"First", "Group0"}, {"Second", "Group1"}}}}));
     for (Time_Line__* timeline : openTimelines())
         delete timeline;
 
-    testsupport::scriptedPrompts().reset();
-    testsupport::scriptedPrompts().queueAnswer(0);
-    putOnClipboard("");
-    EXPECT_EQ(XOS_Tab_Del__Import(), 0);
-    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Could not find any suitable XOS data in the clipboard to import."}));
-    EXPECT_EQ(importedTimeline("XOS Import").Number_Code_Rows(), 0);
+    for (const auto& [pasted, told] :
+         {std::pair<std::string, std::string>{"", "Could not find any suitable XOS data in the clipboard to import."},
+          {"Clip\tCategory\tLength\n",
+           "Nothing was imported: the clipboard holds no XOS playlist data that this import reads."}}) {
+        testsupport::scriptedPrompts().reset();
+        testsupport::scriptedPrompts().queueAnswer(0);
+        testsupport::putTextOnClipboard(pasted);
+        EXPECT_EQ(XOS_Tab_Del__Import(), 0);
+        EXPECT_EQ(alertTitles(), (std::vector<std::string>{told}));
+        EXPECT_TRUE(openTimelines().empty());
+    }
 }

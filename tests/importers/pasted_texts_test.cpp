@@ -147,7 +147,7 @@ TEST(PastedTexts, AmiscoRowsTakeTheirFieldsAndTheLabelsOfLaterRowsOfTheirName)
     g_amisco_lag = 2;
     g_amico_field.fill(1);
     g_amico_field[1] = 0;
-    std::vector<std::vector<std::u16string>> rows;
+    AmiscoRows rows;
     IMPORT__AMISCO_Convert_To_Array(rows, pastedText("Player A-1\t1 - 00:10\tPass\tTeamX\t-\r\n"
                                             "Player A-1\t1 - 00:10\tShot\tTeamY\tWide\n"
                                             "Jo\xC3\xA9.(2)\t2 - 01:00\tTackle\tTeamX\tWon\tZone 3\n"
@@ -163,7 +163,7 @@ TEST(PastedTexts, AmiscoRowsTakeTheirFieldsAndTheLabelsOfLaterRowsOfTheirName)
         {"Jo  (2)", 55, 62, {"Tackle", "Won", "Zone 3"}, 2},
     };
     EXPECT_EQ(pastedRecords(*list), expected);
-    std::vector<std::vector<std::u16string>> none;
+    AmiscoRows none;
     IMPORT__AMISCO_Convert_To_Array(none, u"a\tb\tc\td\te\n");
     EXPECT_EQ(IMPORT__AMISCO_Validate_Data(none), 1);
     g_amico_field.fill(1);
@@ -182,7 +182,7 @@ TEST(PastedTexts, AmiscoRowsTakeTheLabelsOfLaterRowsAtTheirTimeOrWithinTheLead)
     for (std::size_t i = 0; i < std::size(rows); ++i)
         text += std::string(rows[i][0]) + "\t1 - " + rows[i][1] + "\tx" + std::to_string(i) + "\t-\tz" +
                 std::to_string(i) + "\n";
-    std::vector<std::vector<std::u16string>> cells;
+    AmiscoRows cells;
     IMPORT__AMISCO_Convert_To_Array(cells, pastedText(text));
     ASSERT_EQ(IMPORT__AMISCO_Validate_Data(cells), 0);
     std::unique_ptr<generic_IMPORT_class> list;
@@ -205,12 +205,14 @@ TEST(PastedTexts, AnAmiscoPasteGivingMoreLabelsThanOneImportAddsIsRefused)
     std::string text;
     for (int i = 0; i < 2'000; ++i)
         text += "A\t1 - 00:10\tx\ty\tz\n";
-    std::vector<std::vector<std::u16string>> cells;
+    AmiscoRows cells;
     IMPORT__AMISCO_Convert_To_Array(cells, pastedText(text));
     ASSERT_EQ(IMPORT__AMISCO_Validate_Data(cells), 0);
     std::unique_ptr<generic_IMPORT_class> list;
     EXPECT_FALSE(IMPORT__AMISCO_Populate_Import_Class(list, cells)) << "2,000 rows of one time: 6 million labels";
     EXPECT_EQ(list, nullptr);
-    cells.resize(100);
-    EXPECT_TRUE(IMPORT__AMISCO_Populate_Import_Class(list, cells)) << "100 rows: 14,850 labels";
+    AmiscoRows fewer;
+    IMPORT__AMISCO_Convert_To_Array(fewer, pastedText(text.substr(0, 100 * text.find('\n') + 100)));
+    ASSERT_EQ(IMPORT__AMISCO_Validate_Data(fewer), 0);
+    EXPECT_TRUE(IMPORT__AMISCO_Populate_Import_Class(list, fewer)) << "100 rows: 14,850 labels";
 }

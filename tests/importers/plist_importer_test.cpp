@@ -73,13 +73,18 @@ protected:
     PListImport() { platform::setScreenService(&screens_); }
     ~PListImport() override
     {
+        closeTimelines();
+        platform::setScreenService(nullptr);
+    }
+
+    static void closeTimelines()
+    {
         std::vector<Time_Line__*> timelines;
         For_Each_Timeline([&](Time_Line__& timeline) { timelines.push_back(&timeline); });
         for (Time_Line__* timeline : timelines) {
             timeline->changed_since_save = 0;
             delete timeline;
         }
-        platform::setScreenService(nullptr);
     }
 
     static platform::ScriptedPrompts& prompts() { return testsupport::scriptedPrompts(); }
@@ -180,6 +185,25 @@ TEST_F(PListImport, OptaEventsBecomeOneTimelineWithNamesFromTheResultsFile)
                                          "Lakeside Tackle: 28-35 Cai Berg/Player Tackle/Event",
                                      }));
     EXPECT_EQ(prompts().shown().size(), 0u);
+}
+
+// On one timeline a half whose clock starts again follows the first half's last event; a clock that
+// runs on (the football file above) keeps its times, and so does a timeline per half.
+TEST_F(PListImport, RugbySecondHalfFollowsTheFirstOnOneTimeline)
+{
+    chooseFile("opta_rugby.xml");
+    PListImporter::startImportWithType("OPTA_Rugby");
+    auto made = timelines();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.begin()->second, (std::vector<std::string>{"Sharks Kick: 165-175 Tom Reid/Player Kick/Event",
+                                                              "Sharks Tackle: -5-5 Tom Reid/Player Tackle/Event",
+                                                              "Bulls Try: 145-155 Sam Ngata/Player Try/Event"}));
+    closeTimelines();
+    chooseFile("opta_rugby.xml", 1);
+    PListImporter::startImportWithType("OPTA_Rugby");
+    made = timelines();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made["Half 2"], (std::vector<std::string>{"Sharks Kick: -5-5 Tom Reid/Player Kick/Event"}));
 }
 
 TEST_F(PListImport, SeparatePeriodsOrAnExistingTimeline)
@@ -380,9 +404,10 @@ TEST_F(PListImport, ChampionDataFileIsReadFromAPlainCopyWithoutItsChains)
     const auto made = timelines();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made.begin()->first, "Quarter 1");
-    // Times count from each period's first event.
+    // Times count from the first event; the second quarter's clock starts again, so its goal
+    // follows the first quarter's last event (120 s from the first) by its clock's 60 s.
     EXPECT_EQ(made.begin()->second,
-              (std::vector<std::string>{"Lions Goal: 45-55 Zo\u00EB Hart/Player Goal/Event",
+              (std::vector<std::string>{"Lions Goal: 165-175 Zo\u00EB Hart/Player Goal/Event",
                                         "Lions Kick: -5-5 Zo\u00EB Hart/Player Kick/Event",
                                         "Hawks Tackle: 105-115 Al Roe/Player Tackle/Event"}));
     std::ifstream after(chosen, std::ios::binary);

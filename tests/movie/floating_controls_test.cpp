@@ -149,13 +149,15 @@ TEST_F(FloatingControls, TheFullScreenButtonsPresentTheMovieAndEndThePresentatio
 
     ASSERT_TRUE(controls_->enterFullScreenButton()->performClick());
     ASSERT_EQ(g_FULL_SCREEN__MOVIES_ON, 1);
-    EXPECT_EQ(Additions::kq_fullScreenMovie(), movie_.get());
+    ASSERT_NE(Additions::kq_fullScreenMovie(), nullptr);
+    EXPECT_NE(Additions::kq_fullScreenMovie(), movie_.get()) << "the presentation plays a copy";
     EXPECT_TRUE(Additions::kq_isFullScreenSourceMovie(movie_.get()));
+    EXPECT_FALSE(Additions::kq_isFullScreenSourceMovie(Additions::kq_fullScreenMovie()));
     EXPECT_TRUE(controls_->fullScreenMode());
     EXPECT_TRUE(controls_->enterFullScreenButton()->isHidden());
     EXPECT_FALSE(controls_->exitFullScreenButton()->isHidden());
     EXPECT_EQ(controls_->originalBoard(), board);
-    EXPECT_EQ(controls_->board()->movie(), movie_.get());
+    EXPECT_EQ(controls_->board()->movie(), Additions::kq_fullScreenMovie());
     // Asking for full screen again changes nothing.
     controls_->setFullScreenMode(true);
     EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 1);

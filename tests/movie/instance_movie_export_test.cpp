@@ -286,6 +286,16 @@ TEST_F(InstanceMovieExportTest, DrawnCutsAreQueuedWithTheirDrawingsBurntIn)
     EXPECT_FALSE(showsTheBox(drawn, 2.8)) << "for a second only";
     EXPECT_TRUE(platform::media::IsReferenceMovieFile(sources["Plain.mov"]));
     EXPECT_FALSE(list.rows().back().failed);
+
+    // Once the movies are written, the burnt-in movie goes with its temporary folder.
+    while (!tasks.empty() && queue_->export_task() == tasks.back()) {
+        auto task = tasks.back();
+        task->setLaunched(false);
+        task->exportCompleted(0);
+        testsupport::runUntil([&] { return queue_->export_task() != task; }, 2.0);
+    }
+    EXPECT_FALSE(fs::exists(drawn));
+    EXPECT_FALSE(fs::exists(fs::path(drawn).parent_path()));
 }
 
 // Brackwater's stand-alone movies are written at once with their drawings burnt in.

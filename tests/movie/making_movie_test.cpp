@@ -368,7 +368,8 @@ TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
     Movie_Display_Class__* full = Movie_Display_Object(front->windowRef_());
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(full->full_Screen);
-    EXPECT_EQ(full->q_Movie_MD, made->q_Movie_MD);
+    ASSERT_NE(full->presented_Movie, nullptr);
+    EXPECT_EQ(full->presented_Movie->quickTimeMovie(), made->q_Movie_MD) << "a copy of the made movie plays";
     const NSRect frame = front->frame();
     EXPECT_EQ(std::vector<double>({frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}),
               std::vector<double>({0, 0, 1280, 800}));

@@ -1,16 +1,22 @@
 // Rotating and flipping the front movie, overlaying and combining instance movies, and removing
 // text tracks.
+#include "core/cocoa_extensions.h"
 #include "movie/movie_display_state.h"
 #include "movie/track_editing.h"
 #include "movie/track_offsets.h"
 #include "movie_windows_fixture.h"
 #include "moviewindow/movie_transforms.h"
 #include "platform/media/movie_editing.h"
+#include "moviemaking/export/export_controller.h"
 #include "moviemaking/export/segment_insertion.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +62,18 @@ protected:
         return movie;
     }
 
+    // Runs the export rows until the window shows another movie than before.
+    static bool shownAfterExport(Movie_Display_Class__* display, Movie before)
+    {
+        return testsupport::runUntil([&] { return display->q_Movie_MD != before; }, 60 * testsupport::kSlowdown);
+    }
+
+    static std::shared_ptr<KQExportSessionList> lastExportRow()
+    {
+        const auto& rows = KQExportController::defaultManager()->exportProgressControllers();
+        return rows.empty() ? nullptr : rows.back()->exportSessionList();
+    }
+
     void keepFrontWindow()
     {
         for (NSWindow* window : NSWindow::orderedWindows())
@@ -72,7 +90,10 @@ TEST_F(MovieTransformsTest, RotatingTurnsThePictureAQuarterEachTimeAndCountsTheT
     NSWindow* window = display->c_ns_Window_MD;
     const PictureSize expected[] = {{32, 64}, {64, 32}, {32, 64}, {64, 32}, {32, 64}};
     for (SInt32 turn = 1; turn <= 5; ++turn) {
+        const Movie before = display->q_Movie_MD;
         ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0) << turn;
+        EXPECT_EQ(display->q_Movie_MD, before) << "written as an export, not while the window waits";
+        ASSERT_TRUE(shownAfterExport(display, before)) << turn;
         EXPECT_EQ(transformedVideoSize(display->q_Movie_MD), expected[turn - 1]) << turn;
         EXPECT_EQ(KQGetTheNumberOfTimesWindowHasBeenRotated90Degrees(window), turn);
         EXPECT_NEAR(transformSeconds(display->q_Movie_MD), 1.0, 0.11);
@@ -85,8 +106,43 @@ TEST_F(MovieTransformsTest, FlippingKeepsTheSizeAndMirrorsThePicture)
     Movie_Display_Class__* display = instanceMovie("wide.mov", 10, 0, 64, 32);
     const Movie before = display->q_Movie_MD;
     ASSERT_EQ(Flip_movie_horizontally(), 0);
-    EXPECT_NE(display->q_Movie_MD, before);
+    ASSERT_TRUE(shownAfterExport(display, before));
     EXPECT_EQ(transformedVideoSize(display->q_Movie_MD), (PictureSize{64, 32}));
+}
+
+// A rotation or flip cancelled from its row of the export list leaves the movie, the count and the
+// temporary folder as they were.
+TEST_F(MovieTransformsTest, ACancelledTurnChangesNothing)
+{
+    Movie_Display_Class__* display = instanceMovie("long.mov", 600, 0, 64, 32);
+    const Movie before = display->q_Movie_MD;
+    const auto turnedFiles = [] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(KQPrivateTemporaryFolder()))
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with("Rotated movie") || name.starts_with("Flipped movie"))
+                found.push_back(name);
+        return found;
+    };
+    const std::vector<std::string> earlier = turnedFiles();
+    for (const auto transform : {&KQMovieRotateFrontMovie90Degrees, &Flip_movie_horizontally}) {
+        ASSERT_EQ(transform(), 0);
+        const auto row = lastExportRow();
+        ASSERT_NE(row, nullptr);
+        std::optional<bool> ended;
+        row->completionHandler = [handler = row->completionHandler, &ended](bool written) {
+            handler(written);
+            ended = written;
+        };
+        row->cancelExports();
+        ASSERT_TRUE(testsupport::runUntil([&] { return ended.has_value(); }, 60 * testsupport::kSlowdown));
+        EXPECT_FALSE(*ended);
+    }
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(display->q_Movie_MD, before);
+    EXPECT_EQ(KQGetTheNumberOfTimesWindowHasBeenRotated90Degrees(display->c_ns_Window_MD), 0);
+    EXPECT_EQ(turnedFiles(), earlier);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
 TEST_F(MovieTransformsTest, MoviesWithoutExactlyOneVideoTrackAreRefused)

@@ -37,6 +37,8 @@
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 
+#include "moviemaking/export/export_list_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -557,6 +559,14 @@ TEST_F(OrganiserWindowTest, TheFenwyButtonSendsTheClipsMovieAndItsTimelineOnceMa
     for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
         displays += windowType_F(w) == MOVIE_DISPLAY_WINDOW;
     EXPECT_EQ(displays, 1);
+    // The movie was re-encoded as a row of the export list, whose window comes to the front a
+    // moment later; it goes, so that the keys of the tests that follow reach their windows.
+    EXPECT_TRUE(testsupport::runUntil([] {
+        KQExportListWindowController* list = KQExportListWindowController::existingSharedManager();
+        return list && list->window()->isVisible();
+    }, 5));
+    if (KQExportListWindowController* list = KQExportListWindowController::existingSharedManager())
+        list->window()->close();
 }
 
 
@@ -701,6 +711,25 @@ TEST_F(OrganiserEditingTest, SelectedClipsAreCopiedIntoAnotherOrganiserRowByRow)
     EXPECT_DOUBLE_EQ(copy->c_playback_rate, 0) << "the rate is not copied";
     EXPECT_NE(std::memcmp(copy->c_unique_ID, source->c_unique_ID, source->c_unique_ID[0] + 1), 0);
     EXPECT_EQ(destination->c_Draw_drag_hilite, 0);
+    destination->c_needs_saving = 0;
+    WINDOW__Close_Dispose_Window(other);
+}
+
+// After Select All, the clips deleted before (parked in hidden rows for undo) stay behind; a clip that
+// is not there makes no empty clip.
+TEST_F(OrganiserEditingTest, CopyingLeavesDeletedAndMissingClipsBehind)
+{
+    const WindowRef other = Create_new_Movie_Organiser({100, 800, 400, 1300}, 1);
+    Movie_Organiser_Window__* destination = Movie_Organiser_Window__::of(other);
+    ASSERT_NE(destination, nullptr);
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    EXPECT_EQ(organiser_->Selected_Instances__Delete(), 1);
+    organiser_->Select_All();
+    EXPECT_EQ(MOVIE_ORGANISER__Copy_selected_instances_between_Windows(window_, other), 0);
+    EXPECT_EQ(arrangement(*destination), (Arrangement{{0.4}, {0.2}}));
+
+    EXPECT_EQ(destination->Copy_Instance_from(*organiser_, 1, 9, 1), -2);
+    EXPECT_EQ(arrangement(*destination), (Arrangement{{0.4}, {0.2}}));
     destination->c_needs_saving = 0;
     WINDOW__Close_Dispose_Window(other);
 }

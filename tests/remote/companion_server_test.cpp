@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -13,6 +16,52 @@ using companiontest::bodyOf;
 using companiontest::roundTrip;
 using companiontest::post;
 using companiontest::statusOf;
+
+// A connection to the server on 127.0.0.1, read without blocking while the main run loop serves it.
+class OpenConnection {
+public:
+    explicit OpenConnection(std::uint16_t port) : fd_(companiontest::connectToLoopback(port)) {}
+    ~OpenConnection()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OpenConnection(const OpenConnection&) = delete;
+    OpenConnection& operator=(const OpenConnection&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+    void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // What has arrived; `closed` is set once the server has closed the connection.
+    std::string read()
+    {
+        char buffer[4096];
+        for (ssize_t count; (count = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) != 0;) {
+            if (count < 0) {
+                closed_ = errno != EAGAIN && errno != EWOULDBLOCK;
+                return std::exchange(reply_, {});
+            }
+            reply_.append(buffer, static_cast<std::size_t>(count));
+        }
+        closed_ = true;
+        return std::exchange(reply_, {});
+    }
+    bool closed() const { return closed_; }
+    // The next whole answer without a body, served meanwhile; empty when none came.
+    std::string answer()
+    {
+        std::string got;
+        testsupport::runUntil([&] {
+            got += read();
+            return closed_ || got.find("\r\n\r\n") != std::string::npos;
+        });
+        return got;
+    }
+
+private:
+    int fd_;
+    bool closed_ = false;
+    std::string reply_;
+};
 
 constexpr std::uint16_t kRouterPort = 5555;
 const std::string kRouterToken(64, 'a');
@@ -62,10 +111,11 @@ TEST_F(CompanionRouting, EveryRequestIsCheckedBeforeItReachesAHandler)
         {"short token", post(undo, "Host: localhost:5555\r\nAuthorization: Bearer aaaa\r\n" + json, "{}"), 403},
         {"text body", post(undo, "Host: localhost:5555\r\n" + auth + "Content-Type: text/plain\r\n", "{}"), 415},
         {"undeclared body", post(undo, "Host: localhost:5555\r\n" + auth, "{}"), 415},
-        {"empty body", post(undo, goodHeaders(), ""), 500},
-        {"not JSON", post(undo, goodHeaders(), "{"), 500},
-        {"not UTF-8", post(undo, goodHeaders(), "{\"a\":\"\xff\"}"), 500},
-        {"an array", post(undo, goodHeaders(), "[1]"), 500},
+        {"empty body", post(undo, goodHeaders(), ""), 400},
+        {"not JSON", post(undo, goodHeaders(), "{"), 400},
+        {"cut JSON", post(undo, goodHeaders(), "{\"name\":\"Att"), 400},
+        {"not UTF-8", post(undo, goodHeaders(), "{\"a\":\"\xff\"}"), 400},
+        {"an array", post(undo, goodHeaders(), "[1]"), 400},
         {"unknown path", post("/gz32/nothing", goodHeaders(), "{}"), 404},
         {"query", post("/gz32/coding/append-row?x=1", goodHeaders(), "{}"), 404},
         {"trailing slash", post(undo + "/", goodHeaders(), "{}"), 404},
@@ -149,6 +199,53 @@ TEST(CompanionServer, ServesOnLoopbackWithItsTokenOnly)
     server.shutdown();
     EXPECT_FALSE(server.isRunning());
     EXPECT_EQ(server.listeningPort(), 0);
+}
+
+// Connections that never send a whole request, or send only requests without the token, do not
+// keep out a client that has it: when the server is full the oldest of them is closed, never one
+// that has shown the token; one that sends nothing is closed long before the idle time of a client.
+TEST(CompanionServer, IdleConnectionsWithoutTheTokenDoNotLockOutAClientThatHasIt)
+{
+    registerCompanionLink();
+    GZ32HTTPServer server;
+    server.start();
+    ASSERT_TRUE(server.isRunning());
+    const std::uint16_t port = server.listeningPort();
+    const std::string host = "Host: localhost:" + std::to_string(port) + "\r\n";
+    const std::string json = "Content-Type: application/json\r\n";
+    const std::string withToken = host + "Authorization: Bearer " + server.token() + "\r\n" + json;
+    const std::string keptOpen = "POST /gz32/coding/prepare-undo HTTP/1.1\r\n" + withToken + "Content-Length: 2\r\n\r\n{}";
+
+    OpenConnection client(port);
+    ASSERT_TRUE(client.connected());
+    client.send(keptOpen);
+    ASSERT_EQ(statusOf(client.answer()), 200);
+
+    std::vector<std::unique_ptr<OpenConnection>> idle;
+    for (int i = 0; i < 2 * platform::net::kMaxLoopbackConnections; ++i) {
+        idle.push_back(std::make_unique<OpenConnection>(port));
+        ASSERT_TRUE(idle.back()->connected());
+        if (i % 3 == 1)
+            idle.back()->send("POST /gz32/coding/prepare-undo HTTP/1.1\r\n" + host);
+        if (i % 3 == 2) {
+            idle.back()->send("POST /gz32/coding/prepare-undo HTTP/1.1\r\n" + host + json + "Content-Length: 2\r\n\r\n{}");
+            EXPECT_EQ(statusOf(idle.back()->answer()), 403);
+        }
+    }
+    EXPECT_EQ(statusOf(roundTrip(port, post("/gz32/coding/prepare-undo", withToken, "{}"))), 200);
+    client.send(keptOpen);
+    EXPECT_EQ(statusOf(client.answer()), 200) << "the client with the token keeps its connection";
+
+    // A connection that sends nothing is closed within a few seconds; the client's stays open.
+    OpenConnection silent(port);
+    ASSERT_TRUE(silent.connected());
+    const auto silentClosed = [&] {
+        silent.read();
+        return silent.closed();
+    };
+    EXPECT_TRUE(testsupport::runUntil(silentClosed, platform::net::kLoopbackIdleSeconds - 5));
+    client.read();
+    EXPECT_FALSE(client.closed());
 }
 
 // Shared body bytes that only the answer holds outlive the handler until the socket has sent them,

@@ -15,19 +15,31 @@
 
 namespace companiontest {
 
-// Sends the bytes and reads until the server closes the connection.
-inline std::string roundTripOnThread(std::uint16_t port, const std::string& bytes)
+// A socket connected to the port on 127.0.0.1; -1 when the connection failed.
+inline int connectToLoopback(std::uint16_t port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+// Sends the bytes and reads until the server closes the connection.
+inline std::string roundTripOnThread(std::uint16_t port, const std::string& bytes)
+{
+    const int fd = connectToLoopback(port);
+    if (fd < 0)
+        return {};
     timeval timeout{10, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     std::string reply;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+    if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
         char buffer[4096];
         for (ssize_t count; (count = recv(fd, buffer, sizeof buffer, 0)) > 0;)
             reply.append(buffer, static_cast<std::size_t>(count));

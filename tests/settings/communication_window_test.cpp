@@ -51,6 +51,9 @@ protected:
 
 TEST_F(CommunicationWindowTest, ListsConnectionsAndContactsWithTheirState)
 {
+    // The idle times are read against a clock that stands still: a second passing between the
+    // contacts and their rows would turn 59 seconds into a minute.
+    const testsupport::ScopedFakeClock clock;
     ASSERT_EQ(COMM__Communication_window(), 0);
     NSWindow* window = COMM__communication_window_if_open();
     ASSERT_NE(window, nullptr);

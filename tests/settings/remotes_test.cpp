@@ -15,6 +15,7 @@
 #include "settings/remotes/button_chooser.h"
 #include "settings/remotes/key_code_remote.h"
 #include "settings/remotes/usb_watcher.h"
+#include "spreadsheet/spread_sheet.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 
@@ -184,6 +185,34 @@ TEST_F(AppleRemote, ScriptedKeysRunTheirButtonsActionsOnTheFrontMovie)
     receiver_.press(KEY_PLAYPAUSE, 1, 45.0);
     receiver_.press(KEY_PLAYPAUSE, 0, 45.1);
     EXPECT_EQ(movie->rate(), 1.0f);
+}
+
+// The volume buttons configured as "Up one sorter row" (Movie index 19) and "Down one sorter row"
+// (20) move the focus of the front sheet as the keypad's sorter-row commands do.
+TEST_F(AppleRemote, SorterRowButtonsMoveTheFrontSheetsFocus)
+{
+    ScopedPreference upType{CFSTR("Apple_remote"), CFSTR("Type_apple_remote_5")};
+    ScopedPreference upIndex{CFSTR("Apple_remote"), CFSTR("Movie_apple_remote_5")};
+    ScopedPreference downType{CFSTR("Apple_remote"), CFSTR("Type_apple_remote_3")};
+    ScopedPreference downIndex{CFSTR("Apple_remote"), CFSTR("Movie_apple_remote_3")};
+    upType.setInteger(1);
+    upIndex.setInteger(19);
+    downType.setInteger(1);
+    downIndex.setInteger(20);
+    WindowRef window = Create_New_MULTICELL_Window(3, 4, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 0);
+    ASSERT_NE(window, nullptr);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    for (SInt32 row = 1; row <= 4; ++row)
+        sheet->Set_Cell_To_CFString(1, row, CFSTR("cell"));
+    sheet->Set_Focus(1, 2);
+    Apple_Remote::sharedApple_Remote();   // observing from here on
+    post(CFSTR("apple_remote_volumeMinus_notification"));
+    EXPECT_EQ(sheet->c_Focused_Row, 3);
+    post(CFSTR("apple_remote_volumePlus_notification"));
+    post(CFSTR("apple_remote_volumePlus_notification"));
+    EXPECT_EQ(sheet->c_Focused_Row, 1);
+    EXPECT_EQ(sheet->c_Focused_Column, 1);
+    delete sheet;
 }
 
 TEST(RemoteUsages, KeysBecomeTheRemotesUsageValuesByHowLongTheyAreHeld)

@@ -445,6 +445,106 @@ TEST_F(OpeningTest, AHandedOverDictionaryIsFreedAsItsRowsAreBuilt)
     EXPECT_EQ(again.Number_Code_Rows(), 2);
 }
 
+// What a timeline holds, as text: per row its name and id, per instance its times (bit for bit),
+// id, note, drawing and label paths.
+std::string contentsOf(const Time_Line__& t)
+{
+    std::string text;
+    for (SInt32 row = 1; row <= t.Number_Code_Rows(); ++row) {
+        const row_struct& r = *t.Get_Handle_to_row_struct(row);
+        text += "row " + CFStringToUTF8(r.name_cf.get()) + " " + pascal(r.unique_ID) + "\n";
+        for (SInt32 n = 1; n <= r.c_nu_instances(); ++n) {
+            const instance_STRUCT& i = *r.instance(n);
+            char times[64];
+            std::snprintf(times, sizeof times, "%a %a", i.start_time, i.end_time);
+            text += std::string(" ") + times + " [" + pascal(i.unique_ID()) + "] " + CFStringToUTF8(i.free_text.get()) +
+                    (i.hasDrawing() ? " drawing" : "");
+            for (const auto& path : labelPaths(i)) {
+                text += " (";
+                for (const auto& element : path)
+                    text += element + "/";
+                text += ")";
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+// Opening reads each row's instances as the file streams in; what it opens is what the whole
+// dictionary opens to, in both forms, for entries of every odd kind: elements that are no
+// dictionaries, values of the wrong type, keys in another order, "instances" that is no array or
+// stands at another level, and (in the binary form) entries shared between rows. Bounds and
+// their messages hold for the streamed entries.
+TEST_F(OpeningTest, StreamedRowsOpenAsTheWholeDictionaryOpens)
+{
+    const std::string entry =
+        "<dict><key>start_time</key><real>1.5</real><key>end_time</key><real>4.25</real><key>unique_ID</key>"
+        "<string>i-\u20ac</string><key>instance_note</key><string>note &amp; more</string><key>labels</key><array>"
+        "<array><string>Won</string><string>Outcome</string></array><array><string></string><string>Net</string></array>"
+        "<string>no path</string></array></dict>";
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+        "<key>instances</key><array><dict><key>start_time</key><real>1</real><key>end_time</key><real>2</real></dict></array>"
+        "<key>rows</key><array>"
+        "<dict><key>row_name</key><string>A</string><key>unique_ID</key><string>row-a</string><key>instances</key><array>" +
+        entry +
+        "<string>not an instance</string>"
+        "<dict><key>start_time</key><string>3</string><key>end_time</key><real>9</real></dict>"
+        "<dict><key>start_time</key><integer>5</integer><key>end_time</key><integer>7</integer><key>unique_ID</key>"
+        "<integer>12</integer><key>labels</key><string>Won</string><key>instance_note</key><real>1</real></dict>"
+        "<dict><key>end_time</key><real>8</real><key>start_time</key><real>6</real><key>unique_ID</key><string>i-5</string>"
+        "<key>instances</key><array><string>inner</string></array></dict>"
+        "<dict/><dict><key>start_time</key><real>7</real><key>end_time</key><real>3</real></dict>"
+        "</array></dict>"
+        "<dict><key>row_name</key><string>B</string><key>instances</key><string>none</string></dict>"
+        "<dict><key>instances</key><array/></dict>"
+        "<string>not a row</string>"
+        "<dict><key>row_name</key><string>C</string><key>instances</key><array>" + entry + entry + "</array></dict>"
+        "</array></dict></plist>";
+    const auto tree = CFRef<CFDictionaryRef>::adopt(static_cast<CFDictionaryRef>(CFPropertyListCreateWithData(
+        nullptr, CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(xml.data()), xml.size())).get(),
+        kCFPropertyListImmutable, nullptr, nullptr)));
+    ASSERT_TRUE(tree);
+    const auto binary = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, tree.get(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr));
+    const std::string binaryBytes(reinterpret_cast<const char*>(CFDataGetBytePtr(binary.get())), CFDataGetLength(binary.get()));
+    Time_Line__ expected;
+    ASSERT_EQ(timeline::Apply_Timeline_Dictionary(expected, tree.get()), 1);
+    const std::string wanted = contentsOf(expected);
+    ASSERT_NE(wanted.find("i-5"), std::string::npos);
+    for (const auto& [name, bytes] : {std::pair{"streamed.TLcodes", xml}, std::pair{"streamed-binary.TLcodes", binaryBytes}}) {
+        SCOPED_TRACE(name);
+        const FSRef ref = refOf(write(name, bytes));
+        const auto opened = timeline::Open_Timeline_File(&ref);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(contentsOf(*opened), wanted);
+        Time_Line__& inWindow = windowTimeline();
+        ASSERT_EQ(openInWindow(inWindow, folder / name), 0);
+        EXPECT_EQ(contentsOf(inWindow), wanted);
+    }
+    EXPECT_TRUE(messages().empty());
+
+    // Elements that are no dictionaries count toward the bound of instances; a late instance is
+    // refused; both as the whole dictionary refuses them.
+    std::string many = "<plist version=\"1.0\"><dict><key>rows</key><array><dict><key>instances</key><array>";
+    for (CFIndex n = 0; n <= kMaximumDictionaryTimelineInstances; ++n)
+        many += "<true/>";
+    many += "</array></dict></array></dict></plist>";
+    const std::string late = "<plist version=\"1.0\"><dict><key>rows</key><array><dict><key>instances</key><array><dict>"
+                             "<key>start_time</key><real>36000000</real><key>end_time</key><real>36000010</real></dict>"
+                             "</array></dict></array></dict></plist>";
+    for (const auto& [bytes, message] :
+         {std::pair{many, "This timeline file is too large to open."},
+          std::pair{late, "This timeline file is damaged: it holds instances at 10,000 hours or later."}}) {
+        testsupport::scriptedPrompts().reset();
+        SInt32 result = 0;
+        const FSRef ref = refOf(write("bounded.TLcodes", bytes));
+        EXPECT_EQ(timeline::Open_Timeline_File(&ref, &result), nullptr);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(messages(), std::vector<std::string>{std::string("The document \"bounded.TLcodes\" could not be opened. ") + message});
+    }
+}
+
 // Label entries met again by address (shared paths, as readers share them) or not (one path per
 // label, more than the reader keeps in view at once), with strings to clean, strings that are not
 // texts, entries that make no label and entries that are not paths, open to the labels the adder

@@ -8,6 +8,8 @@
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
 #include "timeline/documents/opening.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "support/save_failure_log.h"
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -245,6 +248,60 @@ TEST_F(SavingTest, ATimelineBeyondWhatOpensAgainIsNotSaved)
     EXPECT_EQ(g_Done_so_QUIT, 0);
     EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
     EXPECT_NE(shownMessage().find("Match.TLcodes"), std::string::npos);
+}
+
+// The file is written straight from the timeline, byte for byte what the whole timeline
+// dictionary is written as, for rows and instances of every kind: names with markup characters or
+// none, colours, ids of UTF-8 or older single bytes, notes (empty ones too), drawings, labels
+// hidden, empty, with elements that are no strings, reals of every form, deleted instances.
+TEST_F(SavingTest, TheFileIsByteForByteTheWholeDictionarysXML)
+{
+    rows(4);
+    timeline.Set_Row_Name_cf(1, CFSTR("Service & <return>"), 1);
+    timeline.Set_Row_Name_cf(2, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Aufschlag \u00fc \u20ac \U0001F3BE")).get(), 1);
+    timeline.Set_Row_Colour_v2(2, RGBColor{65535, 1234, 0});
+    add(1, 0.1, 0.30000000000000004);
+    add(1, 1e-7, 5400.123456789012);
+    add(1, -0.0, 123456789012345.0);
+    add(2, 2, 3);
+    add(2, 4, 5);
+    add(2, 6, 7);
+    timeline.Remove_Instance(2, 2);
+    label(1, 1, {"Won", "Outcome"});
+    label(1, 1, {"a & b", "<c>", "\u20ac"});
+    label(1, 2, {"Net"});
+    record(1, 2).labels.back()->visible = false;
+    label(2, 1, {"Kept"});
+    CFArrayAppendValue(record(2, 1).labels.back()->c_LABELS_mut_array.get(), kCFBooleanTrue);
+    label(2, 3, {"Empty"});
+    CFArrayRemoveAllValues(record(2, 3).labels.back()->c_LABELS_mut_array.get());
+    record(1, 1).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("long & <rally>")));
+    record(1, 3).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
+    const UInt8 drawing[] = {1, 2, 3, 250, 251, 252, 0, 7};
+    record(2, 1).setDrawing(CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, drawing, sizeof drawing)).get());
+    const unsigned char utf8ID[] = "\x0bid-\xe2\x82\xac-0001";
+    const unsigned char olderID[] = "\x06id-\x8a\xa7&";
+    Time_Line__::storeInstanceIDUnindexed(record(1, 2), utf8ID);
+    Time_Line__::storeInstanceIDUnindexed(record(2, 3), olderID);
+    std::memcpy(timeline.Get_Handle_to_row_struct(3)->unique_ID, olderID, sizeof olderID);
+
+    const fs::path file = folder / "Match.TLcodes";
+    saveAs(file);
+    const auto whole = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
+    const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, whole.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    const std::string expected(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
+    const std::string saved = contentsOf(file);
+    ASSERT_NE(saved.find("<data>"), std::string::npos);
+    EXPECT_EQ(saved, expected);
+
+    // A label path longer than an opened file may hold is not saved.
+    label(1, 3, {"x"});
+    for (CFIndex n = 0; n < kMaximumDictionaryLabelPathStrings; ++n)
+        CFArrayAppendValue(record(1, 3).labels.back()->c_LABELS_mut_array.get(), CFSTR("y"));
+    timeline.changed_since_save = 1;
+    EXPECT_EQ(save(), 0);
+    EXPECT_EQ(contentsOf(file), saved);
+    EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
 }
 
 TEST_F(SavingTest, ATimelineWithMoreRowsThanOpenIsNotSaved)

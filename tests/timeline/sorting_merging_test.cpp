@@ -137,6 +137,45 @@ TEST_F(TimelineTest, SurvivorCarriesLabelsAndFreeTexts)
     EXPECT_EQ(timeline.XLABELS__Count_number_of_visible_labels_in_Row(1), 4);
 }
 
+// A pile of equal instances, each newer than the one before, merges into the last along one
+// chain: the survivor gathers every label and text once, in merge order, and each merged-away
+// instance keeps only its own, so the labels held grow with the instances, not with their square.
+TEST_F(TimelineTest, APileOfEqualInstancesMergesIntoTheNewestCopyingEachLabelOnce)
+{
+    constexpr SInt32 kPile = 3'000;
+    rows(2);
+    for (SInt32 row : {1, 2}) {
+        for (SInt32 n = 1; n <= kPile; ++n) {
+            add(row, 10, 20);
+            label(row, n, {std::to_string(n % 5).c_str(), "Pile"});
+            const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(n)));
+            record(row, n).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text.get()));
+        }
+    }
+    timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
+    timeline.Rationalise_Redundant_Overlapping_Instances(2, 1);
+
+    for (SInt32 row : {1, 2}) {
+        ASSERT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(row), 1);
+        const instance_STRUCT& survivor = record(row, 1);
+        std::vector<std::string> expected;
+        std::string text;
+        for (SInt32 n = kPile; n >= 1; --n) {
+            if (row == 1 || n > kPile - 5)
+                expected.push_back(std::to_string(n % 5));
+            text += (n == kPile ? "" : " \r") + std::to_string(n);
+        }
+        EXPECT_EQ(labels(row, 1), expected) << "row " << row;
+        EXPECT_EQ(CFStringToUTF8(survivor.free_text.get()), text) << "row " << row;
+        std::size_t held = 0;
+        for (SInt32 n = 2; n <= kPile; ++n) {
+            held += record(row, n).labels.size();
+            EXPECT_EQ(CFStringToUTF8(record(row, n).free_text.get()), std::to_string(n - 1)) << "row " << row;
+        }
+        EXPECT_EQ(held, static_cast<std::size_t>(kPile - 1)) << "row " << row;
+    }
+}
+
 TEST_F(TimelineTest, CompleteSortOutTidiesEveryRow)
 {
     rows(3);

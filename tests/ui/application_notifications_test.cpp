@@ -41,7 +41,9 @@ TEST(ApplicationFlags, StartUpMakesTheReceiverAndTheFlagsOnce)
     EXPECT_EQ(applicationFlagsYL, flags);
 }
 
-TEST(ApplicationNotifications, GenericMessagesCarryTheTextAndARunningNumberFromOne)
+// The number runs on over the whole run (1 for its first message): a test run again, or after
+// another that sent one, sees later numbers.
+TEST(ApplicationNotifications, GenericMessagesCarryTheTextAndARunningNumber)
 {
     std::vector<std::pair<std::string, long>> received;
     auto* centre = NSDistributedNotificationCenter::defaultCenter();
@@ -56,6 +58,9 @@ TEST(ApplicationNotifications, GenericMessagesCarryTheTextAndARunningNumberFromO
     NOTIFICATION_DISTRIBUTED_Send_Generic_message_YL(CFSTR("second"));
     EXPECT_TRUE(testsupport::runUntil([&] { return received.size() == 2; }, 5));
     centre->removeObserver(token);
-    const std::vector<std::pair<std::string, long>> expected{{"first", 1}, {"second", 2}};
+    ASSERT_EQ(received.size(), 2u);
+    const long first = received[0].second;
+    EXPECT_GE(first, 1);
+    const std::vector<std::pair<std::string, long>> expected{{"first", first}, {"second", first + 1}};
     EXPECT_EQ(received, expected);
 }

@@ -147,7 +147,15 @@ TEST_F(BestScreen, ASimpleFullScreenCoversTheMainScreenInItsColourUntilDisposed)
     ASSERT_NE(window, nullptr);
     EXPECT_NE(state, nullptr);
     EXPECT_TRUE(IsWindowVisible_(window));
-    EXPECT_TRUE(same(Port_Rect_Global(window), Rect{22, 0, 900, 1440}));
+    // The area below the menu bar, whole; a titled window's content lies inside the frame the
+    // window manager draws, which the program learns from the first such window shown in the run
+    // (2 points on the offscreen platform), so its corner may sit that far inside the area's.
+    const Rect covered = Port_Rect_Global(window);
+    EXPECT_EQ(covered.bottom - covered.top, 900 - 22);
+    EXPECT_EQ(covered.right - covered.left, 1440);
+    EXPECT_GE(covered.left, 0);
+    EXPECT_LE(covered.left, 2);
+    EXPECT_EQ(covered.top - 22, covered.left) << covered.top << " " << covered.left;
     EXPECT_EQ(Dispose_Simple_FullScreen(state, window), 0);
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(state, nullptr);

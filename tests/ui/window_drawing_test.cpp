@@ -5,13 +5,16 @@
 #include "platform/appkit/application.h"
 #include "platform/toolbox/windows/controls.h"
 #include "platform/toolbox/windows/window_hilite.h"
+#include "ui/command_targets.h"
 #include "ui/port_accessors.h"
 #include "ui/window_bases.h"
 #include "ui/window_existence.h"
+#include "ui/window_class_base.h"
 #include "ui/window_kind.h"
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -218,3 +221,126 @@ TEST(WindowControlDimming, ControlsFromReference100000DimAndLightInEveryWindow)
     DisposeWindow(first);
     DisposeWindow(second);
 }
+
+namespace {
+
+// Window-class objects on registered document windows, for the passes over all windows.
+class WindowPasses : public FakeWindows {
+protected:
+    ~WindowPasses() override { NSApp->activateIgnoringOtherApps(true); }
+
+    // A hidden document window of the full type with a window-class object and one root control of
+    // each reference.
+    // The object is its window's delegate, as window-class windows have it, and goes with it.
+    BASE_Class_& hiddenObject(long fullType)
+    {
+        auto* object = new BASE_Class_();
+        object->c_window = carbon(0);
+        NSWindow::fromWindowRef(object->c_window)->setDelegate(object);
+        WINDOW_LIST_PRV__Add_Window(object->c_window, BASE_CLASS_WINDOW, object, fullType);
+        for (SInt32 reference : {100000, 99999})
+            HIViewGetRoot(object->c_window)->addSubview(HIViewKind::pushButton, {}, {0, 0, 20, 20})->setReference(reference);
+        windows_.push_back(object->c_window);
+        return *object;
+    }
+    // The same, shown in front of the others.
+    BASE_Class_& shownObject(long fullType)
+    {
+        BASE_Class_& object = hiddenObject(fullType);
+        ShowWindow(object.c_window);
+        SelectWindow(object.c_window);
+        return object;
+    }
+    void TearDown() override
+    {
+        for (WindowRef window : windows_) {
+            HIViewDisposeRoot(window);
+            DisposeWindow(window);
+        }
+        windows_.clear();
+    }
+
+    static bool barControlEnabled(const BASE_Class_& object)
+    {
+        return HIViewExistingRoot(object.c_window)->subviews()[0]->isEnabled();
+    }
+    static bool plainControlEnabled(const BASE_Class_& object)
+    {
+        return HIViewExistingRoot(object.c_window)->subviews()[1]->isEnabled();
+    }
+
+    std::vector<WindowRef> windows_;
+};
+
+TEST_F(WindowPasses, ScrollBarsAreActiveOnlyWhereTheApplicationAndTheFrontWindowAllow)
+{
+    BASE_Class_& back = shownObject(LIST_ORGANISER_WINDOW);
+    BASE_Class_& front = shownObject(MOVIE_ORGANISER_WINDOW);
+    ASSERT_EQ(FrontWindow_NF(), front.c_window);
+    struct Case {
+        bool active;
+        SInt32 flag;
+        bool frontLit, backLit;
+    } const cases[] = {{true, 0, true, false}, {true, 1, false, false}, {false, 0, false, false}};
+    for (const Case& c : cases) {
+        if (c.active)
+            NSApp->activateIgnoringOtherApps(true);
+        else
+            NSApp->deactivate();
+        Dim_Hilite_scroll_bars_grow_icons_as_required(c.flag);
+        EXPECT_EQ(front.c_bars_active, c.frontLit) << c.active << c.flag;
+        EXPECT_EQ(barControlEnabled(front), c.frontLit) << c.active << c.flag;
+        EXPECT_EQ(back.c_bars_active, c.backLit) << c.active << c.flag;
+        EXPECT_EQ(barControlEnabled(back), c.backLit) << c.active << c.flag;
+        EXPECT_TRUE(plainControlEnabled(front)) << "a reference below 100000 is never touched";
+    }
+
+    // With the within-row sorter in front, only the front window is lit, whatever its class.
+    NSApp->activateIgnoringOtherApps(true);
+    BASE_Class_& sorter = shownObject(INSTANCE_SEQUENCER_WINDOW);
+    Dim_Hilite_scroll_bars_grow_icons_as_required(1);
+    EXPECT_TRUE(sorter.c_bars_active);
+    EXPECT_FALSE(front.c_bars_active);
+    EXPECT_FALSE(back.c_bars_active);
+}
+
+TEST_F(WindowPasses, AnInactiveBarIsDrawnWithoutItsKnob)
+{
+    BASE_Class_& object = shownObject(LIST_ORGANISER_WINDOW);
+    const Rect bar{20, 100, 220, 116};
+    const auto knobShown = [&] {
+        SetPortWindowPort(object.c_window);
+        RGBColor colour{};
+        GetCPixel(108, 25, &colour);
+        return colour.red < 45000;
+    };
+    BASE_CLASS__Draw_Scroll_Bar(object.c_window, bar, true, 100, 400, 0, true);
+    EXPECT_TRUE(knobShown());
+    BASE_CLASS__Draw_Scroll_Bar(object.c_window, bar, true, 100, 400, 0, false);
+    EXPECT_FALSE(knobShown());
+}
+
+TEST_F(WindowPasses, OnlyLabelsEditWindowsWithAnObjectAreDrawnAgain)
+{
+    class CountingKind : public WindowKind {
+    public:
+        void updateWindow(WindowRef window) override { drawn.push_back(window); }
+        std::vector<WindowRef> drawn;
+    };
+    auto kind = std::make_unique<CountingKind>();
+    CountingKind* counting = kind.get();
+    std::unique_ptr<WindowKind> former = WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::move(kind));
+    // Hidden, so that no change of window reaches the program's own labels editors meanwhile.
+    BASE_Class_& labels = hiddenObject(BW_XLABELS_EDIT_WINDOW);
+    hiddenObject(LIST_ORGANISER_WINDOW);
+    const WindowRef objectless = carbon(0);
+    WINDOW_LIST_PRV__Add_Window(objectless, BASE_CLASS_WINDOW, nullptr, BW_XLABELS_EDIT_WINDOW);
+    EXPECT_EQ(Invalidate_the_content_of_all_XLABELS_EDIT_WINDOWS(), 0);
+    ASSERT_EQ(counting->drawn.size(), 1u);
+    EXPECT_EQ(counting->drawn[0], labels.c_window);
+    DisposeWindow(objectless);
+    TearDown();
+    WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::move(former));
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // The edit list commands of the main menu.
 #include "timeline/documents/edit_list_commands.h"
 
+#include "importers/import_failures.h"
+#include "importers/provider_files.h"
+
 #include "core/window_types.h"
 #include "importers/instance_xml_2006.h"
 #include "importers/xml_import_settings.h"
@@ -13,6 +16,7 @@
 #include "timeline/documents/edit_list_tsv.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/new_timeline.h"
+#include "ui/front_windows.h"
 #include "timeline/documents/save_panels.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
@@ -55,11 +59,6 @@ std::string chooseFile(CFStringRef title, CFStringRef name, const char* extensio
     return KQSaveRunModal(request, nullptr, &answer) == 1 ? answer.path : std::string();
 }
 
-void setInsert(CFMutableStringRef& slot, const std::string& text)
-{
-    Set_Message_Insert(slot, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
-}
-
 // Asks for a file name and writes the front timeline's list there; the user hears of a failure.
 void exportFrontTimeline(CFStringRef title, CFStringRef name, const char* extension,
                          bool (*write)(Time_Line__&, const std::string&))
@@ -85,17 +84,15 @@ bool Read_XML_Edit_List_File(const std::string& path, EditList& list)
 {
     const std::string name = std::filesystem::path(path).filename().string();
     std::string bytes;
+    const auto text = [](const std::string& utf8) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8)); };
     if (platform::readRegularFile(path, kMaximumEditListBytes, bytes) != platform::FileReadFailure::none) {
-        setInsert(g_Msg_REPLACE_1_cfMut, name);
-        Msg(PSTR("The XML edit list \"**1**\" could not be read."));
+        IMPORT__Tell_Failure_With(CFSTR("The XML edit list \"**1**\" could not be read."), text(name).get());
         return false;
     }
     EditListFailure failure;
     if (!Read_XML_Edit_List(bytes, list, failure)) {
-        setInsert(g_Msg_REPLACE_1_cfMut, name);
-        setInsert(g_Msg_REPLACE_2_cfMut, std::to_string(failure.line));
-        setInsert(g_Msg_REPLACE_3_cfMut, failure.reason);
-        Msg(PSTR("The XML edit list \"**1**\" cannot be imported: line **2**: **3**. Nothing was imported."));
+        IMPORT__Tell_Failure_With(CFSTR("The XML edit list \"**1**\" cannot be imported: line **2**: **3**. Nothing was imported."),
+                                  text(name).get(), text(std::to_string(failure.line)).get(), text(failure.reason).get());
         return false;
     }
     return true;
@@ -115,6 +112,13 @@ bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path)
 
 namespace {
 
+// Tells that the file gave no instance and no row, closing the timeline window made for it.
+void nothingImported(const std::string& path, WindowRef made)
+{
+    if (!made || !IMPORT__Discard_If_Empty(made, path, CFSTR("XML edit list")))
+        IMPORT__Tell_No_Data_In_File(path, CFSTR("XML edit list"));
+}
+
 // Reads the XML edit list at path and imports it into the front timeline, or into a new timeline
 // window when there is none (made only once the list has been read).
 // A file that is no XML edit list but holds instances of the 2006 text goes to the older reader.
@@ -126,8 +130,11 @@ bool importedAsOlderInstanceText(const std::string& path)
     if (platform::readRegularFile(path, kMaximumEditListBytes, bytes) != platform::FileReadFailure::none ||
         Read_XML_Edit_List(bytes, list, failure) || !XML_IMPORT__Is_2006_Instance_Text(bytes))
         return false;
+    const bool open = Front_Timeline() != nullptr;
     SInt32 added = 0;
     XML_Import__Populate_Front_Timeline_with_Handle___2006_06_10(bytes, 0, added);
+    if (added == 0)
+        nothingImported(path, open ? nullptr : Front_Window_Of_Type(TIMELINE_WINDOW));
     return true;
 }
 
@@ -139,19 +146,24 @@ void importIntoFrontTimeline(const std::string& path)
     if (!Read_XML_Edit_List_File(path, list))
         return;
     Time_Line__* timeline = Front_Timeline();
+    WindowRef made = nullptr;
     if (!timeline) {
         NSWindow* host = nullptr;
-        const WindowRef window = Create_new_TIMELINE_Window(0, host);
-        timeline = timelineOfWindow(window);
+        made = Create_new_TIMELINE_Window(0, host);
+        timeline = timelineOfWindow(made);
         if (!timeline) {
             Msg(PSTR("Could not find a Timeline window."));
             return;
         }
-        ShowWindow(window);
-        SelectWindow(window);
+        ShowWindow(made);
+        SelectWindow(made);
     }
     SInt32 instances = 0, rows = 0;
-    if (KQImportXML(list, *timeline, fileURLString(path).get(), 1, XML_IMPORT__merge_instances__Get_FLAG(), instances, rows))
+    const bool imported =
+        KQImportXML(list, *timeline, fileURLString(path).get(), 1, XML_IMPORT__merge_instances__Get_FLAG(), instances, rows);
+    if (imported && instances == 0 && rows == 0)
+        return nothingImported(path, made);
+    if (imported)
         KQTidyUpAfterXMLImport(*timeline, instances, rows);
     timeline->time_transform_selector = 0;
 }

@@ -6,6 +6,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/nhl_xml_import.h"
+#include "importers/provider_files.h"
 #include "importers/xml_import_settings.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -140,8 +141,17 @@ void KQNHLXMLImport::load_converted_file_into_timeline()
     if (!timeline)
         return;
     SInt32 instances = 0, rows = 0;
-    if (XML_Import__Populate_Timeline_with_XML_file__810(*timeline, url_converted_to_XML_file, instances, rows, 0,
-                                                         XML_NHL_IMPORT__merge_instances__Get_FLAG()) == 0)
+    const bool read = XML_Import__Populate_Timeline_with_XML_file__810(*timeline, url_converted_to_XML_file, instances, rows,
+                                                                       0, XML_NHL_IMPORT__merge_instances__Get_FLAG()) == 0;
+    const bool made = timeline_popup_button_value == 0;
+    if (made && !read) {   // the reader said why
+        timeline->changed_since_save = 0;
+        delete timeline;
+        return;
+    }
+    if (made && IMPORT__Discard_If_Empty(window, url_original_file, CFSTR("NHL")))
+        return;
+    if (read)
         KQTidyUpAfterXMLImport(*timeline, instances, rows);
 }
 

@@ -23,6 +23,8 @@
 #include "model/timeline/dictionary_values.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/row_instances_copy.h"
+#include "model/timeline/streamed_instances.h"
+#include "model/timeline/timeline_rows_xml.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/time_transform.h"
 #include "model/timeline/timeline_window_calls.h"
@@ -45,6 +47,12 @@
 #include <vector>
 
 using timeline::arrayValue;
+using timeline::copyUniqueID;
+using timeline::InstanceFieldReader;
+using timeline::InstanceFields;
+using timeline::ofType;
+using timeline::realOf;
+using timeline::StreamedInstances;
 using timeline::dictionaryAt;
 using timeline::dictionaryValue;
 using timeline::flagValue;
@@ -63,14 +71,6 @@ constexpr CFIndex kShortestSearchedMoviePath = 6;
 constexpr SInt16 kSmallestStoredWindowSide = 20;
 constexpr double kShortestFakeDuration = 1.0;
 
-// An id as a byte string of at most 255 bytes.
-void copyUniqueID(CFStringRef text, Str255 out)
-{
-    const std::string bytes = CFStringToUTF8(text);
-    out[0] = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 255));
-    std::memcpy(out + 1, bytes.data(), out[0]);
-}
-
 // A path kept from a document as it stands, of bounded length; else null. Only a local file URL
 // is ever opened from it.
 CFStringRef pathValue(CFDictionaryRef dictionary, CFStringRef key)
@@ -82,108 +82,6 @@ CFStringRef pathValue(CFDictionaryRef dictionary, CFStringRef key)
 }
 
 // ---- Rows and instances ----
-
-// The keys of an instance entry, made once.
-struct InstanceKeys {
-    CFStringRef start = CFSTR("start_time");
-    CFStringRef end = CFSTR("end_time");
-    CFStringRef id = CFSTR("unique_ID");
-    CFStringRef note = CFSTR("instance_note");
-    CFStringRef drawing = CFSTR("drawing data");
-    CFStringRef labels = CFSTR("labels");
-};
-
-const InstanceKeys& instanceKeys()
-{
-    static const InstanceKeys keys;
-    return keys;
-}
-
-// The values of an instance entry, each null when missing.
-struct InstanceFields {
-    const void* start = nullptr;
-    const void* end = nullptr;
-    const void* id = nullptr;
-    const void* note = nullptr;
-    const void* drawing = nullptr;
-    const void* labels = nullptr;
-};
-
-bool isKey(const void* key, CFStringRef wanted)
-{
-    return CFStringGetLength(static_cast<CFStringRef>(key)) == CFStringGetLength(wanted) && CFEqual(key, wanted);
-}
-
-using InstanceField = const void* InstanceFields::*;
-
-// The field of a key, or null for a key that is not read.
-InstanceField fieldOf(const void* key)
-{
-    if (!key || CFGetTypeID(key) != CFStringGetTypeID())
-        return nullptr;
-    const InstanceKeys& keys = instanceKeys();
-    for (auto [wanted, field] : {std::pair{keys.start, &InstanceFields::start}, std::pair{keys.end, &InstanceFields::end},
-                                 std::pair{keys.id, &InstanceFields::id}, std::pair{keys.note, &InstanceFields::note},
-                                 std::pair{keys.drawing, &InstanceFields::drawing},
-                                 std::pair{keys.labels, &InstanceFields::labels}}) {
-        if (isKey(key, wanted))
-            return field;
-    }
-    return nullptr;
-}
-
-// Reads the fields of instance entries. The entries of a document share their key strings, so the
-// keys met first are known after by address; it holds them, so that no address is reused meanwhile.
-class InstanceFieldReader {
-public:
-    // One pass over the entry's keys instead of one lookup per key.
-    InstanceFields read(CFDictionaryRef entry)
-    {
-        constexpr std::size_t kUsualCount = 8;
-        const auto count = static_cast<std::size_t>(CFDictionaryGetCount(entry));
-        std::array<const void*, 2 * kUsualCount> usual;
-        std::vector<const void*> more(count > kUsualCount ? 2 * count : 0);
-        const void** keys = count > kUsualCount ? more.data() : usual.data();
-        const void** values = keys + count;
-        CFDictionaryGetKeysAndValues(entry, keys, values);
-        InstanceFields fields;
-        for (std::size_t n = 0; n < count; ++n) {
-            if (const InstanceField field = fieldFor(keys[n]))
-                fields.*field = values[n];
-        }
-        return fields;
-    }
-
-private:
-    static constexpr std::size_t kKnownKeys = 8;
-
-    InstanceField fieldFor(const void* key)
-    {
-        for (const auto& [known, field] : known_) {
-            if (known.get() == key)
-                return field;
-        }
-        const InstanceField field = fieldOf(key);
-        if (known_.size() < kKnownKeys)
-            known_.emplace_back(CFRef<CFTypeRef>::retain(key), field);
-        return field;
-    }
-
-    std::vector<std::pair<CFRef<CFTypeRef>, InstanceField>> known_;
-};
-
-const void* ofType(const void* value, CFTypeID type)
-{
-    return value && CFGetTypeID(value) == type ? value : nullptr;
-}
-
-double realOf(const void* value)
-{
-    double real = 0;
-    if (const auto number = static_cast<CFNumberRef>(ofType(value, CFNumberGetTypeID())))
-        CFNumberGetValue(number, kCFNumberDoubleType, &real);
-    return real;
-}
 
 // ---- Bounds ----
 
@@ -202,19 +100,34 @@ bool labelsWithinBounds(CFArrayRef labelEntries, CFIndex& labels)
     return true;
 }
 
-// An instance that would be added at or after the deleted-instance time: the model would hold it
-// as deleted, and the next save would drop it.
+// An instance of these stored times that would be added at or after the deleted-instance time:
+// the model would hold it as deleted, and the next save would drop it.
+bool isLate(double storedStart, double storedEnd, SInt32 selector)
+{
+    const double start = KQWobLoad(storedStart, selector);
+    const double end = KQWobLoad(storedEnd, selector);
+    return end != 0 && end > start && end >= kInstanceDeletedTime;
+}
+
 bool isLate(const InstanceFields& entry, SInt32 selector)
 {
-    const double start = KQWobLoad(realOf(entry.start), selector);
-    const double end = KQWobLoad(realOf(entry.end), selector);
-    return end != 0 && end > start && end >= kInstanceDeletedTime;
+    return isLate(realOf(entry.start), realOf(entry.end), selector);
 }
 
 enum class Verdict { readable, tooLarge, lateInstances, damagedRows };
 
+// The bounds for rows written straight from a timeline.
+Verdict boundsVerdict(const TimelineRowsXML::Extent& extent)
+{
+    const bool tooLarge = extent.rows > kMaximumDictionaryTimelineRows || extent.instances > kMaximumDictionaryTimelineInstances ||
+                          extent.labels > kMaximumDictionaryTimelineLabels || extent.longestPath > kMaximumDictionaryLabelPathStrings;
+    return tooLarge ? Verdict::tooLarge : Verdict::readable;
+}
+
 Verdict boundsVerdict(CFDictionaryRef dictionary)
 {
+    if (const TimelineRowsXML* written = TimelineRowsXML::of(CFDictionaryGetValue(dictionary, CFSTR("rows"))))
+        return boundsVerdict(written->extent());
     CFArrayRef rows = arrayValue(dictionary, CFSTR("rows"));
     if (!rows)
         return CFDictionaryContainsKey(dictionary, CFSTR("rows")) ? Verdict::damagedRows : Verdict::readable;
@@ -227,7 +140,19 @@ Verdict boundsVerdict(CFDictionaryRef dictionary)
     bool late = false;
     InstanceFieldReader reader;
     for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
-        CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
+        const CFDictionaryRef row = dictionaryAt(rows, r);
+        if (const StreamedInstances* streamed = StreamedInstances::of(row ? CFDictionaryGetValue(row, instancesKey) : nullptr)) {
+            instances += streamed->count();
+            if (instances > kMaximumDictionaryTimelineInstances)
+                return Verdict::tooLarge;
+            for (const StreamedInstances::Entry& entry : streamed->entries()) {
+                if (entry.labels && !labelsWithinBounds(entry.labels.get(), labels))
+                    return Verdict::tooLarge;
+                late = late || isLate(entry.start, entry.end, selector);
+            }
+            continue;
+        }
+        CFArrayRef entries = arrayValue(row, instancesKey);
         if (!entries)
             continue;
         instances += CFArrayGetCount(entries);
@@ -352,21 +277,36 @@ private:
     bool announced_ = false;
 };
 
-// Adds the entry's instance with its note and labels; its id is the caller's. The record, or null.
-instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFields& entry, RowLabelReader& rowLabels)
+// Adds the instance of the stored times with its note, drawing and labels (each may be null); its
+// id is the caller's. The record, or null.
+instance_STRUCT* addStoredInstance(Time_Line__& timeline, SInt32 row, double storedStart, double storedEnd, CFStringRef note,
+                                   CFDataRef drawing, CFArrayRef labels, RowLabelReader& rowLabels)
 {
     const SInt32 selector = timeline.time_transform_selector;
-    const double start = KQWobLoad(realOf(entry.start) + timeline.load_time_offset, selector);
-    const double end = KQWobLoad(realOf(entry.end) + timeline.load_time_offset, selector);
+    const double start = KQWobLoad(storedStart + timeline.load_time_offset, selector);
+    const double end = KQWobLoad(storedEnd + timeline.load_time_offset, selector);
     SInt32 slot = 0;
-    instance_STRUCT* record =
-        addInstance(timeline, row, start, end, static_cast<CFStringRef>(ofType(entry.note, CFStringGetTypeID())), slot);
+    instance_STRUCT* record = addInstance(timeline, row, start, end, note, slot);
     if (record)
-        record->setDrawing(static_cast<CFDataRef>(ofType(entry.drawing, CFDataGetTypeID())));
-    const auto labels = static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID()));
+        record->setDrawing(drawing);
     if (record && labels)
         rowLabels.add(*record, slot, labels->values());
     return record;
+}
+
+// Adds the entry's instance with its note and labels; its id is the caller's. The record, or null.
+instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFields& entry, RowLabelReader& rowLabels)
+{
+    return addStoredInstance(timeline, row, realOf(entry.start), realOf(entry.end),
+                             static_cast<CFStringRef>(ofType(entry.note, CFStringGetTypeID())),
+                             static_cast<CFDataRef>(ofType(entry.drawing, CFDataGetTypeID())),
+                             static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID())), rowLabels);
+}
+
+instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const StreamedInstances::Entry& entry, RowLabelReader& rowLabels)
+{
+    return addStoredInstance(timeline, row, entry.start, entry.end, entry.note.get(), entry.drawing.get(), entry.labels.get(),
+                             rowLabels);
 }
 
 // Adds the copied instance with its note and labels; its id is the caller's. The record, or null.
@@ -730,10 +670,16 @@ SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& ti
         identified.push_back(record);
     };
     // Ids are indexed after the row's instances, so that the index entries lie together.
-    if (const RowInstancesCopy* copy = RowInstancesCopy::of(CFDictionaryGetValue(entry, CFSTR("instances")))) {
+    const void* held = CFDictionaryGetValue(entry, CFSTR("instances"));
+    if (const RowInstancesCopy* copy = RowInstancesCopy::of(held)) {
         identified.reserve(copy->instances().size());
         for (const RowInstancesCopy::Instance& instance : copy->instances())
             identify(addInstance(timeline, row, *copy, instance, labels), copy->uniqueID(instance));
+    } else if (const StreamedInstances* streamed = StreamedInstances::of(held)) {
+        identified.reserve(streamed->entries().size());
+        static constexpr unsigned char kNoID[1] = {0};
+        for (const StreamedInstances::Entry& stored : streamed->entries())
+            identify(addInstance(timeline, row, stored, labels), stored.hasID ? streamed->uniqueID(stored) : kNoID);
     } else {
         CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
         const CFIndex count = instances ? CFArrayGetCount(instances) : 0;
@@ -818,7 +764,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     if (path.empty())
         return 0;
     NSAutoreleasePool pool;
-    auto dictionary = CFRef<CFDictionaryRef>::adopt(timeline::Read_Timeline_Dictionary_File(path));
+    auto dictionary = CFRef<CFDictionaryRef>::adopt(timeline::Read_Timeline_File_for_Opening(path));
     if (!dictionary)
         return 0;
     if (!isTimelineWindow(window, windowRef)) {

@@ -139,7 +139,7 @@ CFRef<CFMutableDictionaryRef> timelineDictionary(Time_Line__& timeline, NSWindow
 {
     logStep(window, " - prepare to get dictionary of timeline");
     auto dictionary =
-        CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
+        CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_Saving(&timeline));
     if (posixPath(timeline.timeline_file.url_path_cf).empty() || !dictionary) {
         Msg(PSTR("Only saving the timeline in the XML format is supported."));
         return {};

@@ -267,7 +267,7 @@ std::unique_ptr<Time_Line__> Open_Timeline_File(const FSRef* file, SInt32* resul
     NSAutoreleasePool pool;
     SInt32 code = kRefused;
     const std::string path = pathToRead(file);
-    auto dictionary = CFRef<CFDictionaryRef>::adopt(path.empty() ? nullptr : Read_Timeline_Dictionary_File(path));
+    auto dictionary = CFRef<CFDictionaryRef>::adopt(path.empty() ? nullptr : Read_Timeline_File_for_Opening(path));
     if (dictionary) {
         code = Apply_Timeline_Dictionary(*opened, std::move(dictionary), path) == 1 ? 0 : kRefused;
         if (code == 0 && !g_QUICK_OPEN_TIMELINES_for_SEARCH)

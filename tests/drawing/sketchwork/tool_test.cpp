@@ -1,16 +1,28 @@
 #include "drawing/sketchwork/drawing.h"
+#include "drawing/sketchwork/machine.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "drawing/sketchwork/tool_kit.h"
 #include "drawing/sketchwork/visual_tool.h"
 #include "notification_counter.h"
+#include "platform/appkit/color.h"
+#include "platform/appkit/machine_info.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/data.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
+
+class DoubleScaleScreens : public platform::FixedScreens {
+public:
+    DoubleScaleScreens() : FixedScreens({{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}) {}
+    CGFloat mainBackingScale() const override { return 2; }
+};
 
 using sketchworktest::NotificationCounter;
 
@@ -218,10 +230,25 @@ TEST(VisualTool, RedrawsOnItsToolsChangesAndThumbnailsShowThePaletteButton)
     }
     EXPECT_EQ(tool->visualObject(), nullptr);
 
+    DoubleScaleScreens screens;
+    platform::SystemVersion lion{10, 8};
+    platform::setScreenService(&screens);
+    platform::setSystemVersion(&lion);
     ZBVisualFramedObject* thumbnail = tool->visualToolThumbnail();
+    platform::setSystemVersion(nullptr);
+    platform::setScreenService(nullptr);
     ASSERT_NE(thumbnail, nullptr);
     EXPECT_EQ(thumbnail, tool->visualToolThumbnail());
     EXPECT_EQ(thumbnail->dataObject(), tool->modelObject());
+    // The machine's screen scale and the palette's shadow.
+    const CALayer* layer = thumbnail->layer();
+    EXPECT_EQ(layer->contentsScale(), 2);
+    ASSERT_NE(layer->shadowColor(), nullptr);
+    const CGFloat* shadow = CGColorGetComponents(layer->shadowColor());
+    EXPECT_EQ((std::vector<CGFloat>{shadow[0], shadow[1], shadow[2], shadow[3]}), (std::vector<CGFloat>{0, 0, 0, 1}));
+    EXPECT_EQ((std::vector<CGFloat>{layer->shadowOffset().width, layer->shadowOffset().height, layer->shadowRadius()}),
+              (std::vector<CGFloat>{0, -1, 1}));
+    EXPECT_FLOAT_EQ(layer->shadowOpacity(), 0.75f);
     CFRef<ZBVisualToolThumbnail*> button = CFRef<ZBVisualToolThumbnail*>::adopt(new ZBVisualToolThumbnail());
     ASSERT_NE(button->image(), nullptr);
     EXPECT_EQ(button->image()->size().width, 44);

@@ -116,10 +116,11 @@ TEST(VisualSpline, HitTestsPointsAndRubberBandsAgainstTheCurve)
 
 TEST(VisualSpline, AGrowingPolylineExtendsItsPathAndASmoothOneIsRebuilt)
 {
+    // The shown path is held, so that a new one cannot take its address.
     PlacedSpline polyline(newSpline({{0, 0}, {20, 10}}, false), 1);
-    ZBBezierPath* shown = polyline.visual->path().get();
+    CFRef<ZBBezierPath*> shown = polyline.visual->path();
     polyline.spline->addContinuousPoints_scaled({{40, 5}}, 1);
-    EXPECT_EQ(polyline.visual->path().get(), shown) << "extended, not rebuilt";
+    EXPECT_EQ(polyline.visual->path().get(), shown.get()) << "extended, not rebuilt";
     EXPECT_EQ(elementCount(*polyline.visual), 3u);
     EXPECT_EQ(polyline.visual->path()->CGPath().back().points[0], polyline.visual->visualPointFromAbsolutePoint({40, 5}));
 
@@ -130,9 +131,9 @@ TEST(VisualSpline, AGrowingPolylineExtendsItsPathAndASmoothOneIsRebuilt)
     EXPECT_EQ(polyline.visual->effectiveRect(), CGRectMake(-20, -10, 60, 20));
 
     PlacedSpline smooth(newSpline({{0, 0}, {20, 10}, {40, 0}}, true), 1);
-    shown = smooth.visual->path().get();
+    shown = smooth.visual->path();
     smooth.spline->addContinuousPoints_scaled({{60, 10}}, 1);
-    EXPECT_NE(smooth.visual->path().get(), shown);
+    EXPECT_NE(smooth.visual->path().get(), shown.get());
     EXPECT_EQ(elementCount(*smooth.visual), 4u);
 }
 

@@ -121,7 +121,9 @@ TEST_F(FullScreenCoding, CodesOverThePresentationAndNarrowsTheViewWhenItEnds)
     EXPECT_GE(codeWindow->level(), shown->level()) << "the code window stays above the movie";
     EXPECT_EQ(codeWindow_->c_coding_mode, kCodingModeCode);
 
-    const Movie movie = timeline.Get_Source_QuickTime_Movie();
+    // The presentation plays a copy of the timeline's movie and hands the time it reached back.
+    const Movie movie = Movie_Display_Object(shown->windowRef_())->q_Movie_MD;
+    ASSERT_NE(movie, timeline.Get_Source_QuickTime_Movie());
     StopMovie(movie);
     SetMovieTimeValue(movie, 8 * GetMovieTimeScale(movie));
     shown->close();

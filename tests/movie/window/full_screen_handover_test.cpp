@@ -2,7 +2,10 @@
 #include "moviewindow/full_screen.h"
 #include "moviewindow/full_screen_handover.h"
 #include "moviewindow/instance_edit_movie.h"
+#include "movie/movie_controller_additions.h"
+#include "movie/track_offsets.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/media/test_pattern_writer.h"
 
 #include "movie/movie_windows_fixture.h"
 
@@ -71,7 +74,7 @@ TEST_F(FullScreenHandover, ANewInstanceEditMovieTakesOverThePresentationWithoutL
     EXPECT_TRUE(testsupport::runUntil(transitionShown, 2.0)) << "a picture covers the switch";
     EXPECT_TRUE(testsupport::runUntil([&] {
         const Movie_Display_Class__* now = presentation();
-        return now && now->q_Movie_MD == edited;
+        return now && now->presented_Movie && now->presented_Movie->quickTimeMovie() == edited;
     }, 3.0));
     EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 1);
     EXPECT_EQ(presentation()->synchronized_Window, edit->window_Ref_QP) << "the presentation follows the new window";
@@ -80,6 +83,41 @@ TEST_F(FullScreenHandover, ANewInstanceEditMovieTakesOverThePresentationWithoutL
 
     closePresentations();
     EXPECT_EQ(exits_, 1);
+}
+
+// The presentation plays a copy of its own, from the presented movie's time and with its sound
+// tracks' muting; at its end the presented movie takes the time reached.
+TEST_F(FullScreenHandover, ThePresentationPlaysACopyAndHandsItsTimeBack)
+{
+    const std::string path = (folder_ / "tone.mov").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(path, {32, 32, 10, 40, platform::media::TestVideoCodec::Mpeg4,
+                                                              platform::media::TestContainer::QuickTime, 0,
+                                                              platform::media::TestSound::SinePcm}));
+    const CFRef<QTMovie*> movie = openMovie("tone.mov");
+    const Track sound = Get_Nth_Track_of_Type(movie->quickTimeMovie(), SoundMediaType, 1, 0);
+    ASSERT_NE(sound, nullptr);
+    SetTrackEnabled(sound, false);
+    SetTrackVolume(sound, 64);
+    setSeconds(movie.get(), 1.5);
+    ASSERT_NE(FULL_SCREEN__Present_Movie(movie.get(), nullptr, 0), nullptr);
+    Movie_Display_Class__* shown = presentation();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->qt_Movie_MD.get(), movie.get());
+    EXPECT_NE(shown->q_Movie_MD, movie->quickTimeMovie());
+    EXPECT_EQ(shown->presented_Movie.get(), movie.get());
+    EXPECT_TRUE(QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(movie.get())) << "the presented movie is in full screen";
+    const Track copied = Get_Nth_Track_of_Type(shown->q_Movie_MD, SoundMediaType, 1, 0);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(GetTrackEnabled(copied));
+    EXPECT_EQ(GetTrackVolume(copied), 64);
+    EXPECT_NEAR(double(GetMovieTime(shown->q_Movie_MD, nullptr)) / GetMovieTimeScale(shown->q_Movie_MD), 1.5, 0.01);
+
+    StopMovie(shown->q_Movie_MD);
+    SetMovieTimeValue(shown->q_Movie_MD, static_cast<TimeValue>(3.0 * GetMovieTimeScale(shown->q_Movie_MD)));
+    closePresentations();
+    EXPECT_EQ(presentation(), nullptr);
+    EXPECT_NEAR(double(GetMovieTime(movie->quickTimeMovie(), nullptr)) / GetMovieTimeScale(movie->quickTimeMovie()), 3.0, 0.01);
+    EXPECT_FALSE(QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(movie.get()));
 }
 
 TEST_F(FullScreenHandover, WithoutAPresentationAnInstanceEditMovieOpensAlone)

@@ -3,6 +3,7 @@
 #include "core/window_types.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "moviewindow/full_screen.h"
+#include "moviewindow/movie_display.h"
 #include "moviewindow/full_screen_sync.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
@@ -59,7 +60,11 @@ TEST_F(FullScreenNotices, APresentationIsAnnouncedWhenReadyAndWhenItEnds)
     ASSERT_NE(presented, nullptr);
     ASSERT_EQ(heard_.size(), 1u);
     EXPECT_EQ(heard_[0].name, KQMovieDidEnterFullScreenNotification);
-    EXPECT_EQ(heard_[0].object, movie.get());
+    // The notice carries the copy that the presentation plays.
+    const Movie_Display_Class__* display = Movie_Display_Object(presented);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(heard_[0].object, display->qt_Movie_MD.get());
+    EXPECT_NE(heard_[0].object, movie.get());
 
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
     ASSERT_EQ(heard_.size(), 2u);

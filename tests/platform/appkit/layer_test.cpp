@@ -1,5 +1,6 @@
 // Layers that keep their drawn content: drawn once and stamped until marked, resized or rendered
 // into a context of another orientation, with the pixels of a layer that draws every time.
+#include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/layer.h"
@@ -85,6 +86,50 @@ TEST(LayerContent, KeptContentShowsAsDrawnContentAndIsDrawnAgainOnlyWhenAsked)
     }
     for (CALayer* layer : {plain.get(), cached.get()})
         layer->setDelegate(nullptr);
+}
+
+// The shadow falls beside the content by its offset, as dark as its colour and opacity make it, and
+// not at all without a colour or at opacity 0.
+TEST(LayerShadow, FallsByItsOffsetWithItsOpacity)
+{
+    NSAutoreleasePool pool;
+    // The lower-left quarter filled as a path: paths, strokes and images cast shadows.
+    struct PathQuarter : CALayerDelegate {
+        void drawLayer_inContext(CALayer* layer, CGContextRef context) override
+        {
+            const CGRect b = layer->bounds();
+            CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+            CGContextAddRect(context, CGRectMake(b.origin.x, b.origin.y, b.size.width / 2, b.size.height / 2));
+            CGContextFillPath(context);
+        }
+    } quarter;
+    const auto black = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 0, 1));
+    const struct {
+        CGColorRef colour;
+        float opacity;
+        int alphaBeside;   // just right of the red quarter, within the offset
+    } cases[] = {{nullptr, 1, 0}, {black.get(), 0, 0}, {black.get(), 1, 255}, {black.get(), 0.5f, 128}};
+    for (const auto& c : cases) {
+        const auto layer = CFRef<CALayer*>::adopt(CALayer::layer());
+        layer->setBounds(CGRectMake(0, 0, 40, 40));
+        layer->setDelegate(&quarter);
+        layer->setShadowColor(c.colour);
+        layer->setShadowOpacity(c.opacity);
+        layer->setShadowOffset(CGSizeMake(6, 0));
+        layer->setShadowRadius(0);
+        CGContextRef bitmap = CGBitmapContextCreate(40, 40);
+        layer->renderInContext(bitmap);
+        CGImageRef image = CGBitmapContextCreateImage(bitmap);
+        CGContextRelease(bitmap);
+        CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
+        const UInt8* pixels = CFDataGetBytePtr(bytes);
+        EXPECT_EQ(pixels[(30 * 40 + 10) * 4], 255) << "the content itself";
+        EXPECT_NEAR(pixels[(30 * 40 + 23) * 4 + 3], c.alphaBeside, 2) << c.opacity << (c.colour ? "" : " no colour");
+        EXPECT_EQ(pixels[(30 * 40 + 33) * 4 + 3], 0) << "beyond the offset";
+        CFRelease(bytes);
+        CGImageRelease(image);
+        layer->setDelegate(nullptr);
+    }
 }
 
 }  // namespace

@@ -89,8 +89,11 @@ private:
     const bool& ran_;
 };
 
+// The first paint is the program's: once a window of this run has painted (an earlier test, or
+// this one repeated), the work runs at once, though never inline.
 TEST(MainQueue, WorkAfterTheFirstPaintWaitsForAWindowToPaintThenRunsAtOnce)
 {
+    const bool firstOfTheRun = !first_paint_released();
     QWidget window;
     window.resize(200, 100);
     bool ran = false;
@@ -99,8 +102,11 @@ TEST(MainQueue, WorkAfterTheFirstPaintWaitsForAWindowToPaintThenRunsAtOnce)
     dispatch_after_first_paint([&] { ran = true; });
     EXPECT_FALSE(ran);
     ASSERT_TRUE(runUntil([&] { return ran; }));
-    EXPECT_TRUE(watch.painted);
-    EXPECT_FALSE(watch.ranBeforePaint);
+    if (firstOfTheRun) {
+        EXPECT_TRUE(watch.painted);
+        EXPECT_FALSE(watch.ranBeforePaint);
+    }
+    EXPECT_TRUE(first_paint_released());
 
     bool ranLater = false;
     dispatch_after_first_paint([&] { ranLater = true; });

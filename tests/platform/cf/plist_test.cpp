@@ -626,3 +626,78 @@ TEST(CFPropertyList, RandomlyDamagedXMLNeverCrashes)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the elements it is handed and stands for the array as their count; refuses the element
+// "refused".
+class CountingSink final : public platform::PropertyListArraySink {
+public:
+    explicit CountingSink(std::vector<CFIndex>& live) : live_(live) {}
+    bool take(CFTypeRef element) override
+    {
+        ++count_;
+        // The element is lent: once taken, the sink's own reference is all that holds it.
+        held_ = CFRef<CFTypeRef>::retain(element);
+        live_.push_back(CFGetRetainCount(element));
+        return !CFEqual(element, CFSTR("refused"));
+    }
+    CFTypeRef finish() override { return CFNumberCreate(nullptr, kCFNumberSInt64Type, &count_); }
+
+private:
+    std::vector<CFIndex>& live_;
+    CFRef<CFTypeRef> held_;
+    SInt64 count_ = 0;
+};
+
+}  // namespace
+
+// The arrays at the streamed key and level go element by element to a sink and read as what it
+// finished with; arrays of that key at other levels, and values that are no arrays, read as before.
+TEST(CFPropertyList, StreamedArraysGoElementByElementToTheirSinks)
+{
+    const std::string xml = R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>items</key><array><string>top</string></array>
+        <key>rows</key><array>
+            <dict><key>items</key><array><dict><key>n</key><integer>1</integer></dict><string>x</string>
+                <dict><key>items</key><array><string>nested</string></array></dict></array></dict>
+            <dict><key>items</key><string>no array</string></dict>
+            <dict><key>items</key><array/></dict>
+        </array></dict></plist>)";
+    std::vector<CFIndex> live;
+    const platform::PropertyListStreamedArrays streamed{"items", 2, [&] { return std::make_unique<CountingSink>(live); }};
+    const auto parsed = adopt(static_cast<CFDictionaryRef>(CFPropertyListCreateWithData(nullptr, bytesData(xml).get(),
+                                                                                     kCFPropertyListImmutable, nullptr, nullptr)));
+    const CFDictionaryRef tree = parsed.get();
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        SCOPED_TRACE(format);
+        live.clear();
+        const auto data = format == kCFPropertyListXMLFormat_v1_0 ? bytesData(xml) : write(tree, format);
+        const auto got = adopt(static_cast<CFDictionaryRef>(platform::createPropertyListStreaming(data.get(), streamed, nullptr)));
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(CFEqual(CFDictionaryGetValue(got.get(), CFSTR("items")), CFDictionaryGetValue(tree, CFSTR("items"))));
+        const auto rows = static_cast<CFArrayRef>(CFDictionaryGetValue(got.get(), CFSTR("rows")));
+        const auto rowItems = [&](CFIndex r) {
+            return CFDictionaryGetValue(static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(rows, r)), CFSTR("items"));
+        };
+        EXPECT_TRUE(CFEqual(rowItems(0), integer(3).get()));
+        EXPECT_TRUE(CFEqual(rowItems(1), CFSTR("no array")));
+        EXPECT_TRUE(CFEqual(rowItems(2), integer(0).get()));
+        // The first element, a dictionary, was held by nothing but the reader's one reference and
+        // the sink's (strings may be shared by the reader's tables).
+        ASSERT_EQ(live.size(), 3u);
+        EXPECT_EQ(live[0], 2);
+    }
+
+    // A sink that refuses an element refuses the whole property list as corrupt.
+    const std::string refused =
+        R"(<plist version="1.0"><dict><key>rows</key><array><dict><key>items</key><array><string>refused</string></array></dict></array></dict></plist>)";
+    const auto refusedTree = read(bytesData(refused));
+    for (const auto& data : {bytesData(refused), write(refusedTree.get(), kCFPropertyListBinaryFormat_v1_0)}) {
+        CFErrorRef error = nullptr;
+        EXPECT_EQ(platform::createPropertyListStreaming(data.get(), streamed, &error), nullptr);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
+        CFRelease(error);
+    }
+}

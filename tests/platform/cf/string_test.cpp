@@ -148,6 +148,35 @@ TEST(CFString, AConstantIsOneObjectPerTextWhateverBufferHeldIt)
     }
 }
 
+// The check that a reader makes before keeping the bytes themselves takes what decoding takes.
+TEST(CFEncoding, TheUTF8CheckAgreesWithDecoding)
+{
+    const struct {
+        std::string bytes;
+        std::u16string text;   // empty with valid false
+        bool valid;
+    } cases[] = {
+        {"", u"", true},
+        {"a,b\r\n", u"a,b\r\n", true},
+        {"\xc3\xa9t\xc3\xa9", u"\u00e9t\u00e9", true},
+        {"\xe2\x82\xac\xf0\x9f\x98\x80", u"\u20ac\U0001F600", true},
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
+        {"ok\xc3\x28", u"", false},
+        {"ok\xe2\x82", u"", false},
+        {"\xc0\xaf", u"", false},
+        {"\xed\xa0\x80", u"", false},
+        {"\xf4\x90\x80\x80", u"", false},   // past U+10FFFF
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(platform::text::isValidUTF8(c.bytes), c.valid);
+        const auto decoded = platform::text::decode(c.bytes, kCFStringEncodingUTF8);
+        ASSERT_EQ(decoded.has_value(), c.valid);
+        if (decoded)
+            EXPECT_EQ(*decoded, c.text);
+    }
+}
+
 TEST(CFEncoding, StrictFailures)
 {
     using platform::text::decode;

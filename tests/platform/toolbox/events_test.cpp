@@ -183,6 +183,19 @@ TEST_F(RecordedInput, ClicksAreCountedAndButtonsTracked)
     EXPECT_EQ(GetEventParameter(GetCurrentEvent(), kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr,
                                 &clicks),
               eventParameterNotFoundErr);
+
+    // A press after the input was released (a new test, the application deactivated), or one that
+    // happened before the last, is a first click, however near in place.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    platform::releaseAllInput();
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(GetCurrentEvent()->clickCount, 1u) << "after the release of all input";
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    clock_.advance(-0.1);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(GetCurrentEvent()->clickCount, 1u) << "before the last press";
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
 }
 
 // Events handled late, together, keep the times at which they happened: the toolkit's stamps (in

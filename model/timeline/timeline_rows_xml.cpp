@@ -1,0 +1,178 @@
+// Rows and instances written as XML property list text from the model.
+#include "timeline_rows_xml.h"
+
+#include "core/time.h"
+#include "rows.h"
+#include "time_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr CFTypeID kTimelineRowsXMLTypeID = 0x54525858;   // 'TRXX'
+
+bool isString(const void* value)
+{
+    return value && CFGetTypeID(value) == CFStringGetTypeID();
+}
+
+// The label paths an instance's entries are written from: its visible labels that have one.
+template <typename Each>
+void forEachWrittenPath(const instance_STRUCT& instance, Each each)
+{
+    for (const auto& label : instance.labels) {
+        if (label && label->visible && label->c_LABELS_mut_array)
+            each(label->c_LABELS_mut_array.get());
+    }
+}
+
+CFIndex stringsIn(CFArrayRef path)
+{
+    const CFIndex count = CFArrayGetCount(path);
+    CFIndex strings = 0;
+    for (CFIndex n = 0; n < count; ++n)
+        strings += isString(CFArrayGetValueAtIndex(path, n)) ? 1 : 0;
+    return strings;
+}
+
+// An id as its dictionary string: UTF-8, or the single bytes of older files when they are no UTF-8.
+void writeID(platform::PropertyListXMLOut& out, ConstStr255Param id)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(id + 1), id[0]);
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.asciiString(bytes);
+        return;
+    }
+    CFStringRef text = CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingUTF8);
+    if (!text)
+        text = CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman);
+    out.string(text);
+    CFRelease(text);
+}
+
+void writeLabels(platform::PropertyListXMLOut& out, const instance_STRUCT& instance)
+{
+    CFIndex entries = 0;
+    forEachWrittenPath(instance, [&](CFArrayRef) { ++entries; });
+    out.openArray(entries == 0);
+    forEachWrittenPath(instance, [&](CFArrayRef path) {
+        out.openArray(stringsIn(path) == 0);
+        if (stringsIn(path) == 0)
+            return;
+        for (CFIndex n = 0; n < CFArrayGetCount(path); ++n) {
+            if (const void* element = CFArrayGetValueAtIndex(path, n); isString(element))
+                out.string(static_cast<CFStringRef>(element));
+        }
+        out.close();
+    });
+    if (entries > 0)
+        out.close();
+}
+
+bool writeInstance(platform::PropertyListXMLOut& out, const instance_STRUCT& instance)
+{
+    out.openDictionary(false);
+    out.key("start_time");
+    out.real(instance.start_time);
+    out.key("end_time");
+    out.real(instance.end_time);
+    out.key("unique_ID");
+    writeID(out, instance.unique_ID());
+    if (instance.free_text) {
+        out.key("instance_note");
+        out.string(instance.free_text.get());
+    }
+    if (instance.hasDrawing()) {
+        out.key("drawing data");
+        if (!out.value(instance.drawing()))
+            return false;
+    }
+    out.key("labels");
+    writeLabels(out, instance);
+    out.close();
+    return true;
+}
+
+bool writeRow(platform::PropertyListXMLOut& out, const Time_Line__& timeline, SInt32 row, const row_struct& record)
+{
+    out.openDictionary(false);
+    if (record.name_cf) {
+        out.key("row_name");
+        out.string(record.name_cf.get());
+    }
+    SInt32 visible = 0;
+    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot)
+        visible += record.instance(slot) && record.instance(slot)->is_visible() ? 1 : 0;
+    out.key("instances");
+    out.openArray(visible == 0);
+    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
+        const instance_STRUCT* instance = record.instance(slot);
+        if (instance && instance->is_visible() && !writeInstance(out, *instance))
+            return false;
+    }
+    if (visible > 0)
+        out.close();
+    out.key("unique_ID");
+    writeID(out, record.unique_ID);
+    RGBColor colour{};
+    timeline.Get_Row_Colour_v2(row, colour);
+    out.key("color");
+    out.openDictionary(false);
+    out.key("red");
+    out.integer(colour.red);
+    out.key("green");
+    out.integer(colour.green);
+    out.key("blue");
+    out.integer(colour.blue);
+    out.close();
+    out.close();
+    return true;
+}
+
+}  // namespace
+
+TimelineRowsXML::TimelineRowsXML(Time_Line__& timeline) : timeline_(timeline)
+{
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
+        row_struct* record = timeline.Get_Handle_to_row_struct(row);
+        if (!record)
+            continue;
+        ++extent_.rows;
+        for (SInt32 slot = 1; slot <= record->c_nu_instances(); ++slot) {
+            const instance_STRUCT* instance = record->instance(slot);
+            if (!instance || !instance->is_visible())
+                continue;
+            timeline.Set_Instance_Unique_ID_if_0(row, slot);
+            ++extent_.instances;
+            forEachWrittenPath(*instance, [&](CFArrayRef path) {
+                ++extent_.labels;
+                extent_.longestPath = std::max(extent_.longestPath, stringsIn(path));
+            });
+        }
+        if (record->unique_ID[0] == 0)
+            Unique_ID_Time(record->unique_ID);
+    }
+}
+
+const TimelineRowsXML* TimelineRowsXML::of(CFTypeRef value)
+{
+    return value && CFGetTypeID(value) == kTimelineRowsXMLTypeID ? static_cast<const TimelineRowsXML*>(value) : nullptr;
+}
+
+bool TimelineRowsXML::writeXML(platform::PropertyListXMLOut& out) const
+{
+    out.openArray(extent_.rows == 0);
+    for (SInt32 row = 1; row <= timeline_.Get_Number_of_rows(); ++row) {
+        if (const row_struct* record = timeline_.Get_Handle_to_row_struct(row); record && !writeRow(out, timeline_, row, *record))
+            return false;
+    }
+    if (extent_.rows > 0)
+        out.close();
+    return true;
+}
+
+CFTypeID TimelineRowsXML::typeID() const
+{
+    return kTimelineRowsXMLTypeID;
+}
