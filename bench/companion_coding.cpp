@@ -2,9 +2,9 @@
 // front timeline's JSON, into a shown timeline of 10,000 instances, one keep-alive connection from
 // a worker thread while the main thread serves. The reference is the bare loopback HTTP server (Qt
 // Network) doing the same by hand on the same kind of connection in the same run: the bearer token
-// checked, the body read by QJsonDocument, the instance put in its row's sorted times, that row's
-// JSON text written again whole and the document answered from the rows' texts, shared and not
-// copied (it writes no labels, as the coded instances have none). Requests per second of wall-clock
+// checked, the body read by QJsonDocument, the instance put in its row's sorted times, the pieces
+// of that row's JSON text from the instance on written again and joined, and the document answered
+// from the rows' texts, shared and not copied (it writes no labels, as the coded instances have none). Requests per second of wall-clock
 // time are reported as items per second.
 #include "app/companion_coding.h"
 #include "objects/timeline_wrappers.h"
@@ -148,9 +148,14 @@ void BM_CodingOverHttpIntoTenThousandInstances(benchmark::State& state)
 }
 BENCHMARK(BM_CodingOverHttpIntoTenThousandInstances)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The rows of the bare server: each row's sorted times and its JSON text.
+// The rows of the bare server: each row's sorted times, its JSON text in pieces of kPieceInstances
+// instances, so that an instance coded writes again only the pieces from its own place on, and
+// the pieces joined into the row's text, which answers share.
+constexpr std::size_t kPieceInstances = 256;
+
 struct BareRows {
     std::vector<std::vector<std::pair<double, double>>> times{kRows};
+    std::vector<std::vector<std::string>> pieces{kRows};
     std::vector<std::shared_ptr<const std::string>> texts{kRows};
 
     BareRows()
@@ -158,23 +163,38 @@ struct BareRows {
         for (int i = 0; i < kInstances; ++i)
             times[static_cast<std::size_t>(i % kRows)].emplace_back(i * 2.0, i * 2.0 + 1.5);
         for (std::size_t r = 0; r < times.size(); ++r)
-            write(r);
+            write(r, 0);
     }
 
-    void write(std::size_t r)
+    // Writes the row's pieces again from the one holding instance `from` on.
+    void write(std::size_t r, std::size_t from)
     {
-        std::string text = "        {\n            \"name\": \"Row " + std::to_string(r + 1) + "\",\n            \"instances\": [\n";
+        const std::size_t count = (times[r].size() + kPieceInstances - 1) / kPieceInstances;
+        pieces[r].resize(count + 2);
+        pieces[r].front() = std::string("        {\n            \"name\": \"Row " + std::to_string(r + 1) +
+                                                                "\",\n            \"instances\": [\n");
         char instance[256];
-        for (std::size_t n = 0; n < times[r].size(); ++n) {
-            const int length = std::snprintf(instance, sizeof instance,
-                                             "%s                {\n                    \"uniqueId\": \"%zu-%zu\",\n"
-                                             "                    \"startTime\": %.17g,\n                    \"endTime\": %.17g,\n"
-                                             "                    \"instanceNum\": %zu,\n                    \"eventTime\": 0,\n"
-                                             "                    \"labels\": []\n                }",
-                                             n ? ",\n" : "", r + 1, n + 1, times[r][n].first, times[r][n].second, n + 1);
-            text.append(instance, static_cast<std::size_t>(length));
+        for (std::size_t piece = from / kPieceInstances; piece < count; ++piece) {
+            std::string text;
+            for (std::size_t n = piece * kPieceInstances; n < std::min(times[r].size(), (piece + 1) * kPieceInstances); ++n) {
+                const int length = std::snprintf(instance, sizeof instance,
+                                                 "%s                {\n                    \"uniqueId\": \"%zu-%zu\",\n"
+                                                 "                    \"startTime\": %.17g,\n                    \"endTime\": %.17g,\n"
+                                                 "                    \"instanceNum\": %zu,\n                    \"eventTime\": 0,\n"
+                                                 "                    \"labels\": []\n                }",
+                                                 n ? ",\n" : "", r + 1, n + 1, times[r][n].first, times[r][n].second, n + 1);
+                text.append(instance, static_cast<std::size_t>(length));
+            }
+            pieces[r][piece + 1] = std::move(text);
         }
-        text += "\n            ],\n            \"rowNum\": " + std::to_string(r + 1) + "\n        }";
+        pieces[r].back() = "\n            ],\n            \"rowNum\": " + std::to_string(r + 1) + "\n        }";
+        std::size_t size = 0;
+        for (const std::string& piece : pieces[r])
+            size += piece.size();
+        std::string text;
+        text.reserve(size);
+        for (const std::string& piece : pieces[r])
+            text += piece;
         texts[r] = std::make_shared<const std::string>(std::move(text));
     }
 };
@@ -207,8 +227,8 @@ platform::net::HTTPResponse bareAppend(BareRows& rows, const platform::net::HTTP
     if (r >= rows.times.size())
         return {400, {}, {}, {}};
     auto& times = rows.times[r];
-    times.insert(std::upper_bound(times.begin(), times.end(), std::make_pair(start, end)), {start, end});
-    rows.write(r);
+    const auto at = times.insert(std::upper_bound(times.begin(), times.end(), std::make_pair(start, end)), {start, end});
+    rows.write(r, static_cast<std::size_t>(at - times.begin()));
     return document(rows);
 }
 

@@ -179,6 +179,9 @@ void BM_BareLoopSameRecountAndDraw(benchmark::State& state)
                  std::accumulate(rowTotals.begin(), rowTotals.end(), SInt32(0)));
         benchmark::DoNotOptimize(image.constBits());
     }
+    state.counters["columns"] = static_cast<double>(lcm.columns.size());
+    state.counters["width"] = image.width();
+    state.counters["height"] = image.height();
 }
 BENCHMARK(BM_BareLoopSameRecountAndDraw)->Unit(benchmark::kMillisecond);
 
