@@ -3,13 +3,19 @@
 // groups), against a bare loop that counts the same cells over plain vectors. The recount is timed
 // in its two parts: compiling the columns, rows and selection on the main thread, and the count
 // that the worker runs. Taking the snapshot of the timeline happens only after it changed (on the
-// main thread), and is timed apart: after an edit of one row, and read whole.
+// main thread), and is timed apart: after an edit of one row, and read whole. The bare loop shares
+// the rows out among as many threads as the recount does, and marks each counted instance as the
+// recount does.
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_view.h"
 #include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
@@ -40,6 +46,7 @@ struct Fixture {
     std::vector<SInt32> row;
     std::vector<double> start, end;
     std::vector<int> labels;   // kLabelsPerInstance per instance
+    std::vector<std::size_t> row_starts;   // per row its first instance, then the end
 
     explicit Fixture(int perRow)
     {
@@ -52,6 +59,7 @@ struct Fixture {
         timeline.suppress_change_notices = 1;
         timeline.AddNRows(kRows);
         for (SInt32 r = 1; r <= kRows; ++r) {
+            row_starts.push_back(row.size());
             const auto name = text("Row " + std::to_string(r));
             timeline.Set_Row_Name_cf(r, name.get(), 1);
             matrix.add_row(name.get(), nullptr);
@@ -71,6 +79,7 @@ struct Fixture {
                 end.push_back(j * 10.0 + 5);
             }
         }
+        row_starts.push_back(row.size());
         for (int k = 0; k < kLabels; ++k)
             matrix.add_column_with_label(labelPath(k).get());
         flat = std::make_shared<const matrix::FlatTimeline>(matrix::flattenTimeline(timeline, nullptr));
@@ -128,26 +137,49 @@ void BM_MatrixRecountWorkerCount(benchmark::State& state)
     const matrix::CountInput input = compiled(f);
     for (auto _ : state)
         benchmark::DoNotOptimize(matrix::countMatrix(input));
+    state.counters["threads"] = static_cast<double>(matrix::countingThreads(*f.flat));
 }
 BENCHMARK(BM_MatrixRecountWorkerCount)->Apply(sizes);
 
-// The same cells counted directly: each instance in the range adds 1 to the cell of each label.
+// The same cells counted directly: each instance in the range adds 1 to the cell of each label and
+// is marked counted; the rows are taken one at a time by each of the recount's threads, whose
+// cells are added together at the end.
 void BM_BareLoopSameCounting(benchmark::State& state)
 {
     Fixture& f = fixture(state);
+    const std::size_t threads = matrix::countingThreads(*f.flat);
     for (auto _ : state) {
-        std::vector<SInt32> values(std::size_t(kLabels) * kRows, 0);
-        std::vector<SInt32> totals(kRows, 0);
-        for (std::size_t i = 0; i < f.row.size(); ++i) {
-            if (!(f.end[i] > 0 && f.start[i] < 1e9))
-                continue;
-            ++totals[f.row[i]];
-            for (int l = 0; l < kLabelsPerInstance; ++l)
-                ++values[std::size_t(f.labels[i * kLabelsPerInstance + l]) * kRows + f.row[i]];
+        std::vector<std::uint8_t> counted(f.row.size(), 0);
+        std::atomic<std::size_t> next{0};
+        const auto countRows = [&] {
+            std::pair<std::vector<SInt32>, std::vector<SInt32>> cells{std::vector<SInt32>(std::size_t(kLabels) * kRows, 0),
+                                                                      std::vector<SInt32>(kRows, 0)};
+            auto& [values, totals] = cells;
+            for (std::size_t r; (r = next++) < std::size_t(kRows);)
+                for (std::size_t i = f.row_starts[r]; i < f.row_starts[r + 1]; ++i) {
+                    if (!(f.end[i] > 0 && f.start[i] < 1e9))
+                        continue;
+                    ++totals[r];
+                    for (int l = 0; l < kLabelsPerInstance; ++l)
+                        ++values[std::size_t(f.labels[i * kLabelsPerInstance + l]) * kRows + r];
+                    counted[i] = 1;
+                }
+            return cells;
+        };
+        std::vector<std::future<std::pair<std::vector<SInt32>, std::vector<SInt32>>>> others;
+        for (std::size_t k = 1; k < threads; ++k)
+            others.push_back(std::async(std::launch::async, countRows));
+        auto [values, totals] = countRows();
+        for (auto& other : others) {
+            const auto [moreValues, moreTotals] = other.get();
+            std::transform(moreValues.begin(), moreValues.end(), values.begin(), values.begin(), std::plus<>());
+            std::transform(moreTotals.begin(), moreTotals.end(), totals.begin(), totals.begin(), std::plus<>());
         }
         benchmark::DoNotOptimize(values.data());
         benchmark::DoNotOptimize(totals.data());
+        benchmark::DoNotOptimize(counted.data());
     }
+    state.counters["threads"] = static_cast<double>(threads);
 }
 BENCHMARK(BM_BareLoopSameCounting)->Apply(sizes);
 

@@ -853,7 +853,8 @@ namespace {
 constexpr std::uint32_t kInstancesCountedInParts = 200'000;
 constexpr int kMostCountingThreads = 4;
 
-// The threads that count: the calling one, and more for a large timeline.
+}  // namespace
+
 std::size_t countingThreads(const FlatTimeline& timeline)
 {
     if (timeline.instance_count < kInstancesCountedInParts)
@@ -861,8 +862,6 @@ std::size_t countingThreads(const FlatTimeline& timeline)
     return std::min(timeline.rows.size(),
                     std::size_t(std::clamp(platform::usableProcessorCount(), 1, kMostCountingThreads)));
 }
-
-}  // namespace
 
 CountOutput countMatrix(const CountInput& input)
 {

@@ -194,6 +194,8 @@ void compileRows(CountInput& input, CFArrayRef rows);
 // Marks the cells and whole rows that the selection list covers.
 void compileMarks(CountInput& input, const MATRIX__Select_Entries& entries);
 
+// The threads that a count of the timeline runs on: the calling one, and more for a large timeline.
+std::size_t countingThreads(const FlatTimeline& timeline);
 // The count; a large timeline's rows are shared out among a few threads. Throws std::bad_alloc
 // when memory runs out.
 CountOutput countMatrix(const CountInput& input);
