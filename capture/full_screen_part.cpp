@@ -84,11 +84,14 @@ void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie
                                        : nullptr;
     if (!source || !source->qt_movie || !display || !display->qt_Movie_MD)
         return;
+    // A presentation plays a private copy of the movie it presents: the copy takes the part when
+    // the presented movie is the capture's file.
     QTMovie* shown = display->qt_Movie_MD.get();
     if (shown == source->qt_movie.get())
         return;
+    QTMovie* presented = display->presented_Movie ? display->presented_Movie.get() : shown;
     const std::optional<std::string> sourceID = moviePath(*source->qt_movie);
-    const std::optional<std::string> shownID = moviePath(*shown);
+    const std::optional<std::string> shownID = moviePath(*presented);
     if (!sourceID)
         std::fprintf(stderr, "no source ID\n");
     if (!shownID)

@@ -497,9 +497,8 @@ TEST_F(CapturedMovieTest, CompletionLeavesTheMovieIn600thsAndWritesTheEditListsI
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
-// A full-screen presentation of the capture's movie file gets each new part two seconds after the
-// timeline, two more seconds later; one that shows the timeline's own movie has it already and
-// does not get it twice.
+// A full-screen presentation of the capture's movie file gets each new part into the copy it plays,
+// two seconds after the timeline; the timeline's own movie gets it once.
 TEST_F(CapturedMovieTest, AFullScreenCopyOfTheMovieGetsEachPartOnce)
 {
     const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
@@ -512,20 +511,27 @@ TEST_F(CapturedMovieTest, AFullScreenCopyOfTheMovieGetsEachPartOnce)
     const auto file = static_cast<CFStringRef>(own.attributeForKey(QTMovieFileNameAttribute));
     ASSERT_NE(file, nullptr);
 
-    ASSERT_NE(FULL_SCREEN__Present_Movie(&own, nullptr, 0), nullptr);
+    // The movie a presentation plays: its private copy of the presented one.
+    const auto playing = [](WindowRef presentation) { return Movie_Display_State_of_Window(presentation)->qt_Movie_MD.get(); };
+    WindowRef presentation = FULL_SCREEN__Present_Movie(&own, nullptr, 0);
+    ASSERT_NE(presentation, nullptr);
     ASSERT_EQ(addPart(window, *reference, 2), 1);
-    testsupport::runUntil([] { return false; }, 4.5);
+    EXPECT_TRUE(testsupport::runUntil([&] { return seconds(playing(presentation)->duration()) > lengths_[0] + 0.1; }, 6.0));
     EXPECT_NEAR(seconds(own.duration()), lengths_[0] + lengths_[1], 0.002) << "the timeline's own movie, once";
+    // The copy was made of the movie in memory: its length may differ by one picture (25 a second).
+    EXPECT_NEAR(seconds(playing(presentation)->duration()), seconds(own.duration()), 0.041) << "its copy, once";
     KQExitFullScreenMode();
 
     const auto copy = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(captureFileURL(CFStringToUTF8(file), false).get()));
     ASSERT_TRUE(copy);
     ASSERT_NEAR(seconds(copy->duration()), lengths_[0] + lengths_[1], 0.002);
-    ASSERT_NE(FULL_SCREEN__Present_Movie(copy.get(), nullptr, 0), nullptr);
+    presentation = FULL_SCREEN__Present_Movie(copy.get(), nullptr, 0);
+    ASSERT_NE(presentation, nullptr);
     ASSERT_EQ(addPart(window, *reference, 3), 1);
-    EXPECT_TRUE(testsupport::runUntil([&] { return seconds(copy->duration()) > lengths_[0] + lengths_[1] + 0.1; }, 6.0));
-    EXPECT_NEAR(seconds(copy->duration()), seconds(own.duration()), 0.002);
-    EXPECT_EQ(firstVideoTrackSize(copy->quickTimeMovie()).width, firstVideoTrackSize(own.quickTimeMovie()).width);
+    QTMovie* shown = playing(presentation);
+    EXPECT_TRUE(testsupport::runUntil([&] { return seconds(shown->duration()) > lengths_[0] + lengths_[1] + 0.1; }, 6.0));
+    EXPECT_NEAR(seconds(shown->duration()), seconds(own.duration()), 0.002);
+    EXPECT_EQ(firstVideoTrackSize(shown->quickTimeMovie()).width, firstVideoTrackSize(own.quickTimeMovie()).width);
     KQExitFullScreenMode();
     TIMELINE__Close_Window_with_Save_Check(window);
 }

@@ -174,7 +174,7 @@ TEST_F(InstanceEditMovieWindow, ItsOwnMovieIsTheFrontMovieThatIsPresented)
     NSWindow* front = FrontWindow_NF_ns();   // the presentation, under its movie overlay
     const Movie_Display_Class__* presented = Movie_Display_Object(front->windowRef_());
     ASSERT_NE(presented, nullptr);
-    EXPECT_EQ(presented->q_Movie_MD, popup->q_Movie_QP);
+    EXPECT_EQ(presented->presented_Movie.get(), popup->qt_Movie_QP.get()) << "a copy of its own movie is presented";
     EXPECT_EQ(presented->synchronized_Window, popup->window_Ref_QP);
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(front->windowRef_(), 0x35));
 }
