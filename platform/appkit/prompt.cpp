@@ -450,6 +450,8 @@ CustomAreaWidget* addCustomArea(QFileDialog& dialog, const PanelEventProc& proce
     auto* area = new CustomAreaWidget(dialog, procedure, accessory);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(area, grid->rowCount(), 0, 1, grid->columnCount());
+    // The dialog grows by the area, so that its list of files keeps its height.
+    dialog.resize(dialog.width(), dialog.height() + area->height());
     return area;
 }
 

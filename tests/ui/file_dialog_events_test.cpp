@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -204,19 +205,25 @@ TEST_F(FileDialogEvents, ASavePanelRunsTheProcedureWithItsCustomArea)
     ASSERT_TRUE(request.eventProc);
     int areaHeight = 0;
     std::string shownName;
-    QTimer::singleShot(0, [&] {
+    // The panel is answered from its own event loop once it has started (or after 5 s).
+    QElapsedTimer waited;
+    waited.start();
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
         auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(panel, nullptr);
-        auto* area = panel->findChild<QLabel*>("customArea");
-        ASSERT_NE(area, nullptr);
-        areaHeight = area->height();
-        testsupport::runUntil([&] { return g_NavCBStarted == 1; }, 5);
+        if (!panel || (g_NavCBStarted != 1 && waited.elapsed() < 5000))
+            return;
+        answering.stop();
+        if (auto* area = panel->findChild<QLabel*>("customArea"))
+            areaHeight = area->height();
         if (auto* name = panel->findChild<QLineEdit*>("fileNameEdit"))
             shownName = name->text().toStdString();
-        if (auto* popUp = panel->findChild<QWidget*>("accessory")->findChild<QComboBox*>())
-            popUp->setCurrentIndex(1);
+        if (auto* accessory = panel->findChild<QWidget*>("accessory"))
+            if (auto* popUp = accessory->findChild<QComboBox*>())
+                popUp->setCurrentIndex(1);
         panel->accept();
     });
+    answering.start(20);
     g_NavCBStarted = 0;
     const platform::SavePanelAnswer answer = platform::systemPrompts().runSavePanel(request);
     EXPECT_EQ(areaHeight, 20 + 40);
