@@ -643,6 +643,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {343, nullptr, "Make translation tables from string lists",
      [] { TRANSLATE_v2__Create_New_INDEX_Translation_Files_from_old_STR_RESOURCES__once_only(); }, false},
     {344, nullptr, "Find and replace in string lists...", Developer_Find_and_replace_in_STR, false},
+    {345, nullptr, "Write string list to translation file...", Developer_Write_Items_To_Translation_File, false},
+    {346, nullptr, "Import translations to file", Import_Translations_to_File, false},
+    {347, nullptr, "Export translations to file", Export_Translations_to_File, false},
 });
 
 constexpr std::array kRepeatableCommands = {

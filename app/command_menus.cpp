@@ -433,7 +433,10 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
                                                           menuCommand("Delete a language from string lists..."),
                                                           menuCommand("Test translations"),
                                                           menuCommand("Make translation tables from string lists"),
-                                                          menuCommand("Find and replace in string lists...")};
+                                                          menuCommand("Find and replace in string lists..."),
+                                                          menuCommand("Write string list to translation file..."),
+                                                          menuCommand("Import translations to file"),
+                                                          menuCommand("Export translations to file")};
     MENU_TABLE__Add_Items(developer, kDeveloperFolderItems);
     MENU_TABLE__Append_Top_Level_Menu(developer);
 }

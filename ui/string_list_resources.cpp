@@ -13,6 +13,7 @@
 #include "ui/translation_tools.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -481,4 +482,38 @@ void Developer_Find_and_replace_in_STR()
     report("Strings changed: " + std::to_string(changed));
     if (changed > 0)
         save(resources.get(), path);
+}
+
+void Developer_Write_Items_To_Translation_File()
+{
+    std::string path;
+    const auto resources = askForResources("Write a string list of…", path);
+    if (!resources)
+        return;
+    platform::Alert alert;
+    alert.messageText = "Which string list of \"" + path + "\" should be written?";
+    alert.buttons = {"Write...", "Cancel"};
+    platform::AccessoryControl number;
+    number.kind = platform::AccessoryControl::Kind::textField;
+    number.label = "String list:";
+    number.maxBytes = 6;
+    alert.accessory = {number};
+    const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(alert);
+    if (answer.button != 0)
+        return;
+    const std::string& typed = answer.accessory.at(0).text;
+    SInt32 list = 0;
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), list);
+    if (error != std::errc() || end != typed.data() + typed.size() || Count_Strings_in_STR_Resource(resources.get(), list) == 0) {
+        tell("The file has no string list \"" + typed + "\".");
+        return;
+    }
+    Test_write_STR(resources.get(), list);
+    platform::SavePanelRequest request;
+    request.title = "Save the translation file";
+    request.proposedName = "STR_" + std::to_string(list) + ".strings";
+    request.requiredExtension = "strings";
+    const platform::SavePanelAnswer saved = platform::prompts().runSavePanel(request);
+    if (saved.confirmed)
+        Write__Items_To_Translation_File(resources.get(), list, saved.path);
 }

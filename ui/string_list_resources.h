@@ -86,3 +86,6 @@ void Developer_Expand_STRs();
 void Developer_Check_All_STR_resources_format();
 // Asks for the text (and its replacement): Find lists the strings holding it, Replace changes them.
 void Developer_Find_and_replace_in_STR();
+// Asks for the list's number, dumps its first bytes, then writes its items to the file chosen in a
+// save panel.
+void Developer_Write_Items_To_Translation_File();

@@ -269,9 +269,35 @@ TEST_F(StringListFile, TheDeveloperFormsRewriteTheChosenFileWholeAndTellFailures
     EXPECT_EQ(STR_strings(STR_resource(Read_Resource_File(path).get(), 350))[3], "s4") << "no other text changes";
     EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), unexpected);
 
+    // A list written through the form: its number typed, the file chosen in the save panel.
+    const struct {
+        const char* typed;
+        bool written;
+    } numbers[] = {{"20", true}, {"2x", false}, {"99", false}, {"", false}};
+    for (const auto& n : numbers) {
+        const fs::path written = folder_ / "STR_20.strings";
+        fs::remove(written);
+        const std::size_t told = testsupport::scriptedPrompts().shown().size();
+        testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+        testsupport::scriptedPrompts().queueAnswer(0);
+        platform::AccessoryControl number;
+        number.text = n.typed;
+        testsupport::scriptedPrompts().queueAccessoryValues({number});
+        platform::SavePanelAnswer target;
+        target.confirmed = true;
+        target.path = written.string();
+        if (n.written)
+            testsupport::scriptedPrompts().queueSavePanelAnswer(target);
+        Developer_Write_Items_To_Translation_File();
+        EXPECT_EQ(fs::exists(written), n.written) << n.typed;
+        // The form's alert, and for a list the file lacks the reason.
+        EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), told + (n.written ? 1 : 2)) << n.typed;
+    }
+    EXPECT_EQ(testsupport::scriptedPrompts().pendingAnswers(), 0u);
+
     // Cancelling the panel does nothing.
     Developer_Expand_STRs();
-    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 3u) << "the form's alert and the two failures";
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 3u + 1 + 3 * 2);
 }
 
 TEST(StringLists, TheTestMessageIsTranslatedWithTheFileNameInIt)
