@@ -115,7 +115,8 @@ std::vector<std::string> STR_strings(const StringListBytes& bytes)
 StringListBytes STR_bytes(const std::vector<std::string>& strings)
 {
     const std::size_t count = std::min<std::size_t>(strings.size(), 0x7FFF);
-    StringListBytes bytes{static_cast<UInt8>(count >> 8), static_cast<UInt8>(count & 0xFF)};
+    StringListBytes bytes(2);
+    Convert_long_to_2_part_STR_counter(static_cast<SInt32>(count), &bytes[0], &bytes[1]);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t length = std::min<std::size_t>(strings[i].size(), 255);
         bytes.push_back(static_cast<UInt8>(length));
