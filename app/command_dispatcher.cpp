@@ -188,6 +188,7 @@
 #include "ui/window_class_windows.h"
 #include "ui/text_window_base.h"
 #include "ui/list_organiser_window.h"
+#include "ui/string_list_resources.h"
 #include "ui/translation_tools.h"
 #include "ui/window_registry.h"
 #include "ui/window_transparency.h"
@@ -633,6 +634,18 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {335, nullptr, "Clipboard texts between quotes",
      [] { CFRelease(TRANSLATE_v2___PASTEBOARD_export_strings_between_quotes()); }, false},
     {336, "Export", "Transcription XML file...", [] { Export_XML_Transcriber(); }, false},
+    {337, nullptr, "Count old translations by table...", TRANSLATE_v2__developer_count_old_translations, false},
+    {338, nullptr, "Check translation file for quotes...", TRANSLATE_v2__developer_check_file_for_quotes, false},
+    {339, nullptr, "Check all string lists...", Developer_Check_All_STR_resources_format, false},
+    {340, nullptr, "Pad short string lists...", Developer_Expand_STRs, false},
+    {341, nullptr, "Delete a language from string lists...", Developer_Delete_All_Translations_for_Language, false},
+    {342, nullptr, "Test translations", [] { Test_translations(); }, false},
+    {343, nullptr, "Make translation tables from string lists",
+     [] { TRANSLATE_v2__Create_New_INDEX_Translation_Files_from_old_STR_RESOURCES__once_only(); }, false},
+    {344, nullptr, "Find and replace in string lists...", Developer_Find_and_replace_in_STR, false},
+    {345, nullptr, "Write string list to translation file...", Developer_Write_Items_To_Translation_File, false},
+    {346, nullptr, "Import translations to file", Import_Translations_to_File, false},
+    {347, nullptr, "Export translations to file", Export_Translations_to_File, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -425,7 +425,18 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
     // After the submenus, so that every earlier line keeps its place.
     static constexpr MenuEntry kDeveloperFolderItems[] = {menuCommand("Combine all files in directory"),
                                                           menuCommand("Export translations for language"),
-                                                          menuCommand("Clipboard texts between quotes")};
+                                                          menuCommand("Clipboard texts between quotes"),
+                                                          menuCommand("Count old translations by table..."),
+                                                          menuCommand("Check translation file for quotes..."),
+                                                          menuCommand("Check all string lists..."),
+                                                          menuCommand("Pad short string lists..."),
+                                                          menuCommand("Delete a language from string lists..."),
+                                                          menuCommand("Test translations"),
+                                                          menuCommand("Make translation tables from string lists"),
+                                                          menuCommand("Find and replace in string lists..."),
+                                                          menuCommand("Write string list to translation file..."),
+                                                          menuCommand("Import translations to file"),
+                                                          menuCommand("Export translations to file")};
     MENU_TABLE__Add_Items(developer, kDeveloperFolderItems);
     MENU_TABLE__Append_Top_Level_Menu(developer);
 }

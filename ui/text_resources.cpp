@@ -20,7 +20,9 @@ CFRef<CFStringRef> resourceKey(SInt16 number)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8));
 }
 
-CFRef<CFMutableDictionaryRef> readResources(const std::string& path)
+}  // namespace
+
+CFRef<CFMutableDictionaryRef> Read_Resource_File(const std::string& path)
 {
     const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kLargestResourceFile));
     if (!data || CFDataGetLength(data.get()) == 0)
@@ -32,7 +34,12 @@ CFRef<CFMutableDictionaryRef> readResources(const std::string& path)
         CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist.get())));
 }
 
-}  // namespace
+bool Write_Resource_File(CFDictionaryRef resources, const std::string& path)
+{
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, resources, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    return data && platform::writeDataToFileAtomically(data.get(), path);
+}
 
 SInt32 Read_Resource_TEXT(CFDictionaryRef resources, SInt16 number, StringPtr out)
 {
@@ -56,7 +63,7 @@ void Write_Resource_TEXT(CFMutableDictionaryRef resources, SInt16 number, ConstS
 SInt32 Read_Resource_TEXT(const std::string& path, SInt16 number, StringPtr out)
 {
     out[0] = 0;
-    const CFRef<CFMutableDictionaryRef> resources = readResources(path);
+    const CFRef<CFMutableDictionaryRef> resources = Read_Resource_File(path);
     if (!resources)
         return -1;
     return Read_Resource_TEXT(resources.get(), number, out);
@@ -64,11 +71,9 @@ SInt32 Read_Resource_TEXT(const std::string& path, SInt16 number, StringPtr out)
 
 SInt32 Write_Resource_TEXT(const std::string& path, SInt16 number, ConstStr255Param text)
 {
-    const CFRef<CFMutableDictionaryRef> resources = readResources(path);
+    const CFRef<CFMutableDictionaryRef> resources = Read_Resource_File(path);
     if (!resources)
         return -1;
     Write_Resource_TEXT(resources.get(), number, text);
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFPropertyListCreateData(nullptr, resources.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    return data && platform::writeDataToFileAtomically(data.get(), path) ? 0 : -1;
+    return Write_Resource_File(resources.get(), path) ? 0 : -1;
 }

@@ -20,6 +20,11 @@ SInt32 Read_Resource_TEXT(const std::string& path, SInt16 number, StringPtr out)
 // written; 0 otherwise.
 SInt32 Write_Resource_TEXT(const std::string& path, SInt16 number, ConstStr255Param text);
 
+// The resource dictionary of a file (a new copy); null when the file cannot be read as one.
+CFRef<CFMutableDictionaryRef> Read_Resource_File(const std::string& path);
+// Writes the dictionary as the file, whole (old or new after a kill). False when it cannot.
+bool Write_Resource_File(CFDictionaryRef resources, const std::string& path);
+
 // The same on the dictionary of a file being read or written.
 SInt32 Read_Resource_TEXT(CFDictionaryRef resources, SInt16 number, StringPtr out);
 void Write_Resource_TEXT(CFMutableDictionaryRef resources, SInt16 number, ConstStr255Param text);

@@ -79,7 +79,9 @@ CFRef<CFStringRef> numberedEnglish(ConstStr255Param table, SInt32 number)
     return english;
 }
 
-std::string sourceLine(CFStringRef english)
+}  // namespace
+
+std::string TRANSLATE_v2__source_line(CFStringRef english)
 {
     std::string escaped;
     for (const char c : CFStringToUTF8(english)) {
@@ -89,8 +91,6 @@ std::string sourceLine(CFStringRef english)
     }
     return "KQTranslate(@\"" + escaped + "\", @\"\")\n";
 }
-
-}  // namespace
 
 CFMutableStringRef PARSE__Get_Text_Between_Quotes(CFStringRef line)
 {
@@ -180,7 +180,7 @@ SInt32 TRANSLATE_v2__Export_translations_for_language(const std::string& folder)
                 Show(translated.get(), 0);
             else
                 Show_cStr("<no foreign translation>", 0);
-            lines += sourceLine(english.get());
+            lines += TRANSLATE_v2__source_line(english.get());
         }
     }
     g_LANGUAGE__dont_allow__missing_extensions_when_EXPORTING_TRANSLATIONS = exporting;

@@ -17,6 +17,10 @@ CFMutableStringRef PARSE__Get_Text_Between_Quotes(CFStringRef line);
 // feeds), in order; lines without a pair of quotes are left out. Empty for a null text.
 CFArrayRef PARSE__text_between_quotes_into_array(CFStringRef text);
 
+// The export file's line of an English text: KQTranslate(@"text", @"") and a return, quotes and
+// backslashes in the text escaped.
+std::string TRANSLATE_v2__source_line(CFStringRef english);
+
 // The number the pasteboard tool gives its first text.
 inline constexpr SInt32 kFirstPastedTranslationNumber = 5700;
 // Lists the texts between quotes of the clipboard's text lines on the diagnostic console, numbered
