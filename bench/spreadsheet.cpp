@@ -4,7 +4,7 @@
 //   and a keystroke in a cell (relayout and repaint), against one bare QPainter drawing the same
 //   visible cells, titles and numbers into an image of the window's size;
 // - sorting 10,000 rows by a text column, against std::stable_sort of the same keys with the same
-//   comparison;
+//   comparison, and against the same stable sort of the keys folded once (the folding timed);
 // - filling a sorter from the 100,000 selected instances of a timeline (20 rows, 2 labels each),
 //   against a bare loop building the same cell strings: the first fill against the first run on a
 //   new timeline, fills again against runs again. A first fill measures its texts for the first
@@ -17,6 +17,7 @@
 #include "platform/appkit/styled_text.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
+#include "platform/cf/compare_keys.h"
 #include "platform/cf/string.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
@@ -387,6 +388,28 @@ void BM_BareStableSortSameKeys(benchmark::State& state)
     state.counters["rows"] = kSortRows;
 }
 BENCHMARK(BM_BareStableSortSameKeys)->Arg(kShuffled)->Arg(kShuffledInBlocks)->Unit(benchmark::kMillisecond);
+
+// The same stable sort on keys folded once per sort (the folding timed), as the sheet's sort folds
+// its keys: the anchor of the sort's own work apart from the folding per comparison.
+void BM_BareStableSortFoldedKeys(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    SortFixture f(static_cast<int>(state.range(0)));
+    std::vector<std::size_t> rows(f.keys.size());
+    for (auto _ : state) {
+        std::vector<CFStringCompareKey> keys;
+        keys.reserve(f.keys.size());
+        for (const auto& key : f.keys)
+            keys.push_back(CFStringCompareKeyOf(key.get(), kTextOrder));
+        std::iota(rows.begin(), rows.end(), 0);
+        std::stable_sort(rows.begin(), rows.end(), [&keys](std::size_t a, std::size_t b) {
+            return CFStringCompareKeys(keys[a], keys[b]) == kCFCompareLessThan;
+        });
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = kSortRows;
+}
+BENCHMARK(BM_BareStableSortFoldedKeys)->Arg(kShuffled)->Arg(kShuffledInBlocks)->Unit(benchmark::kMillisecond);
 
 // ---- Filling a sorter ----
 

@@ -3,10 +3,13 @@
 // keys keep their order, and a sort ends early after a fixed number of exchanges.
 #include "spread_sheet.h"
 
+#include "platform/cf/compare_keys.h"
+
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -96,6 +99,7 @@ Order sortedOrder(std::size_t n, Above above, Skipped skipped, bool any_skipped,
 
 struct TextKey {
     CFStringRef text = nullptr;
+    CFStringCompareKey order;   // the text folded once for the sort's comparisons
     bool has_object = false;
     bool empty = true;
 };
@@ -123,7 +127,8 @@ bool clampRange(const SPREAD_SHEET_class__& sheet, SInt32& first, SInt32& last)
     return last > first;
 }
 
-std::vector<TextKey> textKeys(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 first, SInt32 last)
+// The keys of the rows, each text made ready for comparisons under the options.
+std::vector<TextKey> textKeys(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 first, SInt32 last, CFOptionFlags options)
 {
     std::vector<TextKey> keys;
     keys.reserve(static_cast<std::size_t>(last - first + 1));
@@ -133,7 +138,9 @@ std::vector<TextKey> textKeys(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32
         key.has_object = cell && cell->c_Text;
         key.text = sheet.Get_Cell_as_cfString_CACHED_ptr(column, row);
         key.empty = !key.text || CFStringGetLength(key.text) == 0;
-        keys.push_back(key);
+        if (!key.empty)
+            key.order = CFStringCompareKeyOf(key.text, options);
+        keys.push_back(std::move(key));
     }
     return keys;
 }
@@ -157,7 +164,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_alphabetically(SInt32 column, 
         last = c_nu_Rows;
     if (!Get_COLUMN_Ptr(column) || !clampRange(*this, first, last))
         return 0;
-    const std::vector<TextKey> keys = textKeys(*this, column, first, last);
+    const std::vector<TextKey> keys = textKeys(*this, column, first, last, kTextOrder);
     const auto above = [&keys, descending](std::size_t a, std::size_t b) {
         const TextKey& upper = keys[a];
         const TextKey& lower = keys[b];
@@ -165,7 +172,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_alphabetically(SInt32 column, 
             return false;
         if (lower.empty)
             return true;
-        const CFComparisonResult order = CFStringCompare(upper.text, lower.text, kTextOrder);
+        const CFComparisonResult order = CFStringCompareKeys(upper.order, lower.order);
         return descending ? order == kCFCompareGreaterThan : order == kCFCompareLessThan;
     };
     const auto skipped = [&keys](std::size_t upper, std::size_t lower) {
@@ -187,7 +194,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_Frequency(SInt32 column, SI
     if (!Get_COLUMN_Ptr(column) || !clampRange(*this, first, last))
         return 0;
     // Counts by runs of equal texts (ignoring case) in a sorted copy of the range.
-    const std::vector<TextKey> keys = textKeys(*this, column, first, last);
+    const std::vector<TextKey> keys = textKeys(*this, column, first, last, kCFCompareCaseInsensitive);
     Order texts;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, first + static_cast<SInt32>(i)))
@@ -196,7 +203,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_Frequency(SInt32 column, SI
             texts.push_back(i);
     }
     const auto ignoringCase = [&keys](std::size_t a, std::size_t b) {
-        return CFStringCompare(keys[a].text, keys[b].text, kCFCompareCaseInsensitive);
+        return CFStringCompareKeys(keys[a].order, keys[b].order);
     };
     std::stable_sort(texts.begin(), texts.end(),
                      [&](std::size_t a, std::size_t b) { return ignoringCase(a, b) == kCFCompareLessThan; });

@@ -120,7 +120,7 @@ UInt32 InstanceRecords_XB::numberOf(std::u16string_view characters)
     return number;
 }
 
-void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance)
+void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance, const Earlier* earlier)
 {
     const auto modelRow = static_cast<SInt32>(row + 1);
     const auto count = static_cast<UInt32>(std::max<SInt32>(0, timeline.Get_Number_of_VISIBLE_Instances_In_row(modelRow)));
@@ -136,9 +136,19 @@ void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 fir
         if (!instance)
             continue;
         InstanceRecord_XB record{row, index, instance->start_time, instance->end_time, code,
-                                 instance->free_text ? numberOf(std::u16string_view(instance->free_text->characters()))
-                                                     : kInstanceRecordNoText,
-                                 static_cast<UInt32>(names_.size()), 0};
+                                 kInstanceRecordNoText, static_cast<UInt32>(names_.size()), 0};
+        if (const InstanceRecord_XB* kept = earlier ? earlier->of(*instance, index) : nullptr) {
+            record.note = kept->note;
+            record.labelCount = kept->labelCount;
+            const auto from = earlier->records.names_.begin() + kept->firstLabel;
+            names_.insert(names_.end(), from, from + kept->labelCount);
+            const auto groups = earlier->records.groups_.begin() + kept->firstLabel;
+            groups_.insert(groups_.end(), groups, groups + kept->labelCount);
+            records_.push_back(record);
+            continue;
+        }
+        if (instance->free_text)
+            record.note = numberOf(std::u16string_view(instance->free_text->characters()));
         for (const auto& label : instance->labels) {
             CFArrayRef path = label ? label->c_LABELS_mut_array.get() : nullptr;
             if (!path || CFArrayGetCount(path) == 0)
@@ -153,6 +163,15 @@ void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 fir
         }
         records_.push_back(record);
     }
+}
+
+InstanceRecords_XB InstanceRecords_XB::withTextsOf(const InstanceRecords_XB& others)
+{
+    InstanceRecords_XB records;
+    records.texts_ = others.texts_;
+    // The views are of the texts' own characters, which the copies share.
+    records.numbers_ = others.numbers_;
+    return records;
 }
 
 void InstanceRecords_XB::clearRecords()

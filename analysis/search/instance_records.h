@@ -12,12 +12,14 @@
 #include "platform/cf/predicate.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class Time_Line__;
+struct instance_STRUCT;
 
 // The values of one instance that a search reads; texts borrowed, null for none.
 struct InstanceSearchValues_XB {
@@ -51,9 +53,20 @@ class InstanceRecords_XB {
 public:
     InstanceRecords_XB();
 
+    // Records made earlier, which appendRow copies where they still stand for an instance: `of`
+    // answers the earlier record of the instance at an index (from 0) of the row, null when there
+    // is none or it no longer stands for it. The earlier records' texts are held here (withTextsOf).
+    struct Earlier {
+        const InstanceRecords_XB& records;
+        std::function<const InstanceRecord_XB*(const instance_STRUCT& instance, UInt32 index)> of;
+    };
+
     // Appends the records of the instances firstInstance (from 0) to the end of the row's
-    // instances that are not deleted; the model's row is row + 1. Main thread.
-    void appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance);
+    // instances that are not deleted, copying those of earlier that still stand; the model's row
+    // is row + 1. Main thread.
+    void appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance, const Earlier* earlier = nullptr);
+    // No records, the texts of others under their numbers and a serial of its own.
+    static InstanceRecords_XB withTextsOf(const InstanceRecords_XB& others);
     // Drops the records, keeping the texts (their numbers stay valid).
     void clearRecords();
 

@@ -8,6 +8,8 @@
 #include "model/timeline/window_timeline.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -64,8 +66,8 @@ std::shared_ptr<const InstanceRecords_XB> TimelineRecords_XB::recordsOfRow(Time_
         kept = Kept{window, {}};
     kept.rows.resize(static_cast<size_t>(rows));
     Row& keptRow = kept.rows[row];
-    if (!standsFor(keptRow, timeline, static_cast<SInt32>(row + 1), checkNotes))
-        keptRow = made(timeline, row);
+    if (keptRow.named || !standsFor(keptRow, timeline, static_cast<SInt32>(row + 1), checkNotes))
+        keptRow = made(timeline, row, keptRow);
     return keptRow.records;
 }
 
@@ -90,17 +92,49 @@ bool TimelineRecords_XB::standsFor(const Row& kept, Time_Line__& timeline, SInt3
     return true;
 }
 
-TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 row)
+TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 row, const Row& earlier)
 {
     const row_struct* model = timeline.Get_Handle_to_row_struct(static_cast<SInt32>(row + 1));
-    auto records = std::make_shared<InstanceRecords_XB>();
-    records->appendRow(timeline, row, 0);
-    Row made{records, model ? model->revision() : 0, {}};
+    std::shared_ptr<InstanceRecords_XB> records;
+    if (earlier.records && model) {
+        // The earlier record of an instance is found where it was, or after the record found last
+        // (instances added or removed before it), or else by a look-up made when first needed.
+        const std::vector<InstanceRecord_XB>& kept = earlier.records->records();
+        std::unordered_map<const instance_STRUCT*, size_t> positions;
+        size_t next = 0;
+        const auto positionOf = [&](const instance_STRUCT& instance, UInt32 index) -> std::optional<size_t> {
+            for (const size_t k : {static_cast<size_t>(index), next})
+                if (k < kept.size() && earlier.instances[k] == &instance)
+                    return k;
+            if (positions.empty())
+                for (size_t k = 0; k < kept.size(); ++k)
+                    positions.emplace(earlier.instances[k], k);
+            const auto found = positions.find(&instance);
+            return found == positions.end() ? std::nullopt : std::optional<size_t>(found->second);
+        };
+        const InstanceRecords_XB::Earlier reuse{
+            *earlier.records, [&](const instance_STRUCT& instance, UInt32 index) -> const InstanceRecord_XB* {
+                const std::optional<size_t> k = positionOf(instance, index);
+                if (!k)
+                    return nullptr;
+                next = *k + 1;
+                const bool standing = instance.revision() <= earlier.revision && instance.free_text.get() == earlier.notes[*k].get();
+                return standing ? &kept[*k] : nullptr;
+            }};
+        records = std::make_shared<InstanceRecords_XB>(InstanceRecords_XB::withTextsOf(*earlier.records));
+        records->appendRow(timeline, row, 0, &reuse);
+    } else {
+        records = std::make_shared<InstanceRecords_XB>();
+        records->appendRow(timeline, row, 0);
+    }
+    Row made{records, model ? model->revision() : 0, {}, {}};
     made.notes.reserve(records->records().size());
+    made.instances.reserve(records->records().size());
     for (const InstanceRecord_XB& record : records->records()) {
         const instance_STRUCT* instance = model ? model->instance(static_cast<SInt32>(record.instance + 1)) : nullptr;
         made.notes.push_back(instance && instance->free_text ? CFRef<CFStringRef>::retain(instance->free_text.get())
                                                              : CFRef<CFStringRef>());
+        made.instances.push_back(instance);
     }
     return made;
 }
@@ -118,9 +152,15 @@ void TimelineRecords_XB::followChange(const NSNotification& notice)
         rows.clear();
         return;
     }
+    // After labels were renamed the row's records are all made anew, as after a change of its rows.
+    const bool renamed = change.kinds & kTimelineChangeLabelNames;
     for (SInt32 row : change.rows)
-        if (row >= 1 && static_cast<size_t>(row) <= rows.size())
-            rows[static_cast<size_t>(row - 1)] = {};
+        if (row >= 1 && static_cast<size_t>(row) <= rows.size()) {
+            Row& named = rows[static_cast<size_t>(row - 1)];
+            if (renamed)
+                named = {};
+            named.named = true;
+        }
 }
 
 void TimelineRecords_XB::dropClosedTimelines()

@@ -2,8 +2,11 @@
 // made when a search first asks for them and made again when they no longer stand for the row: the
 // row's revision (its slots, times, labels and ids) or name differs, a note was replaced (checked
 // only for searches that read notes), the timeline's change notice named the row (or any row, or
-// its rows changed), or timelines were read again. Records once made are never changed: a search
-// holds the ones it reads while the timeline goes on changing. Main thread.
+// its rows changed), or timelines were read again. Made again after an edit of the row's
+// instances, they copy the earlier record of each instance that the edit left as it was (the same
+// record, unchanged since, with the same note); labels renamed, rows changed or timelines read
+// again make every record anew. Records once made are never changed: a search holds the ones it
+// reads while the timeline goes on changing. Main thread.
 #pragma once
 
 #include "analysis/search/instance_records.h"
@@ -16,6 +19,7 @@
 
 class NSWindow;
 class Time_Line__;
+struct instance_STRUCT;
 
 class TimelineRecords_XB {
 public:
@@ -37,6 +41,8 @@ private:
         std::shared_ptr<const InstanceRecords_XB> records;   // null: not made
         std::uint64_t revision = 0;
         std::vector<CFRef<CFStringRef>> notes;   // each record's instance note when made (kept alive)
+        std::vector<const instance_STRUCT*> instances;   // each record's instance when made (compared only)
+        bool named = false;   // a change notice named the row since
     };
     struct Kept {
         NSWindow* window = nullptr;   // null for a timeline without window
@@ -44,7 +50,8 @@ private:
     };
 
     static bool standsFor(const Row& kept, Time_Line__& timeline, SInt32 row, bool checkNotes);
-    static Row made(Time_Line__& timeline, UInt32 row);
+    // The row's records, copying those of earlier that still stand.
+    static Row made(Time_Line__& timeline, UInt32 row, const Row& earlier);
     void followChange(const NSNotification& notice);
     void dropClosedTimelines();
 

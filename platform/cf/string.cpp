@@ -2,6 +2,7 @@
 // normalisation and localized collation), editing, splitting and joining. Formatting lives in
 // string_format.cpp.
 #include "platform/cf/string.h"
+#include "platform/cf/compare_keys.h"
 
 #include "platform/cf/array.h"
 #include "platform/cf/developer_log.h"
@@ -273,18 +274,27 @@ CFComparisonResult toResult(int order)
     return order < 0 ? kCFCompareLessThan : (order > 0 ? kCFCompareGreaterThan : kCFCompareEqualTo);
 }
 
+// The order of two texts by the root-locale collation under kCFCompareLocalized; 0 without it or
+// when the collation finds them equal.
+int collatedOrder(std::u16string_view a, std::u16string_view b, CFOptionFlags options)
+{
+    if (!(options & kCFCompareLocalized))
+        return 0;
+    UCollator* collator = collatorFor(options);
+    if (!collator)
+        return 0;
+    const UCollationResult order =
+        ucol_strcoll(collator, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                     reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+    return order == UCOL_EQUAL ? 0 : (order == UCOL_LESS ? -1 : 1);
+}
+
 CFComparisonResult compareTexts(std::u16string_view a, std::u16string_view b, CFOptionFlags options)
 {
-    if (options & kCFCompareLocalized) {
-        if (UCollator* collator = collatorFor(options)) {
-            UCollationResult order =
-                ucol_strcoll(collator, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
-                             reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
-            if (order != UCOL_EQUAL)
-                return order == UCOL_LESS ? kCFCompareLessThan : kCFCompareGreaterThan;
-            // Equal for the collator: fall through, so that only texts equal under the options compare equal.
-        }
-    }
+    // Equal for the collator: the folded forms decide, so that only texts equal under the options
+    // compare equal.
+    if (const int order = collatedOrder(a, b, options))
+        return toResult(order);
     bool numerically = options & kCFCompareNumerically;
     if (!(options & kFolding))
         return toResult(compareUnits(a, b, numerically));
@@ -770,6 +780,20 @@ double CFStringGetDoubleValue(CFStringRef text)
 CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFOptionFlags options)
 {
     return compareTexts(chars(a), chars(b), options);
+}
+
+CFStringCompareKey CFStringCompareKeyOf(CFStringRef text, CFOptionFlags options)
+{
+    const std::u16string& characters = chars(text);
+    return {options & kFolding ? foldForOptions(characters, options) : characters,
+            options & kCFCompareLocalized ? characters : std::u16string(), options};
+}
+
+CFComparisonResult CFStringCompareKeys(const CFStringCompareKey& a, const CFStringCompareKey& b)
+{
+    if (const int order = collatedOrder(a.text, b.text, a.options))
+        return toResult(order);
+    return toResult(compareUnits(a.folded, b.folded, a.options & kCFCompareNumerically));
 }
 
 CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRange rangeOfA, CFOptionFlags options)

@@ -1,5 +1,6 @@
 #include "analysis/find_window.h"
 #include "analysis/search/async_search.h"
+#include "analysis/search/instance_records.h"
 #include "analysis/search/instance_search.h"
 #include "analysis/search/predicate_row_templates.h"
 #include "analysis/search/quick_search_item.h"
@@ -80,6 +81,26 @@ NSPredicateOperatorType realOperator(const InstanceSearch_XB* search)
 {
     return dynamic_cast<NSComparisonPredicate*>(search->p_realFilter())->predicateOperatorType();
 }
+
+// The values of each record as one line of text, so that records of two makings compare.
+std::vector<std::string> recordLines(const InstanceRecords_XB& records)
+{
+    const auto text = [&records](UInt32 number) {
+        CFStringRef value = records.text(number);
+        return value ? CFStringToUTF8(value) : std::string("-");
+    };
+    std::vector<std::string> lines;
+    for (const InstanceRecord_XB& record : records.records()) {
+        std::string line = std::to_string(record.row) + "/" + std::to_string(record.instance) + " " +
+                           std::to_string(record.start) + "-" + std::to_string(record.end) + " " + text(record.code) +
+                           " (" + text(record.note) + ")";
+        for (UInt32 k = record.firstLabel; k < record.firstLabel + record.labelCount; ++k)
+            line += " " + text(records.names()[k]) + "/" + text(records.groups()[k]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 
 }  // namespace
 
@@ -293,6 +314,56 @@ TEST_F(InstanceSearchInTimeline, KeptRecordsFollowEveryEditOfTheirRow)
     const auto moved = kept.recordsOfRow(*model, 0, true);
     older_->f_rowAtIndex(1)->f_instanceAtIndex(0)->setP_instanceNote(CFSTR("later"));
     EXPECT_EQ(kept.recordsOfRow(*model, 0, true), moved) << "an edit of another row";
+}
+
+// Made again after each edit of their row, from the records made before it, the kept records hold
+// what records made from nothing hold: the edited instance's new values, the others' labels and
+// notes under the new records' numbers, instances added, removed or moved to other slots.
+TEST_F(InstanceSearchInTimeline, RecordsMadeAgainAfterAnEditHoldWhatRecordsMadeAnewHold)
+{
+    Time_Line__* model = timeline_;
+    TimelineRow_XB* goals = older_->f_rowAtIndex(0);
+    for (int n = 1; n <= 4; ++n) {
+        TimelineInstance_XB* instance = goals->f_addInstanceWithStartTime_andEndTime_makeRoom(10.0 * n, 10.0 * n + 2, false);
+        instance->f_addLabel(KQInstanceLabel::labelWithName_group(cf("Zone " + std::to_string(n)).get(), CFSTR("Zones")));
+        instance->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Left"), nullptr));
+        if (n % 2)
+            instance->setP_instanceNote(cf("note " + std::to_string(n)).get());
+    }
+    TimelineRecords_XB& kept = TimelineRecords_XB::shared();
+    ASSERT_TRUE(kept.recordsOfRow(*model, 0, true));
+
+    struct Case {
+        const char* edit;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a label added to one instance",
+         [&] { goals->f_instanceAtIndex(2)->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Header"), CFSTR("Shots"))); }},
+        {"a label renamed", [&] {
+             goals->f_instanceAtIndex(3)->f_replaceLabelAtIndex_withLabel(0, KQInstanceLabel::labelWithName_group(CFSTR("Zone 9"), CFSTR("Zones")));
+         }},
+        {"a note replaced", [&] { goals->f_instanceAtIndex(4)->setP_instanceNote(CFSTR("late")); }},
+        {"an instance added before the others",
+         [&] { goals->f_addInstanceWithStartTime_andEndTime_makeRoom(0.25, 0.5, false); }},
+        {"an instance removed", [&] { goals->f_removeInstance(goals->f_instanceAtIndex(1)); }},
+        {"the row renamed", [&] { goals->setP_rowName(CFSTR("Goal kick")); }},
+        {"times moved in the model alone", [&] {
+             instance_STRUCT* moved = model->Get_instance_struct_Handle(1, 2);
+             moved->start_time += 1;
+             moved->end_time += 1;
+             moved->changed();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        c.apply();
+        const auto again = kept.recordsOfRow(*model, 0, true);
+        ASSERT_TRUE(again);
+        InstanceRecords_XB anew;
+        anew.appendRow(*model, 0, 0);
+        EXPECT_EQ(recordLines(*again), recordLines(anew));
+    }
 }
 
 TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)

@@ -1,6 +1,7 @@
 // Strings and text encodings: creation and conversion round trips, strict failures, comparison
 // options, search, formatting and numeric values.
 #include "platform/cf/cf.h"
+#include "platform/cf/compare_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,10 @@ TEST(CFString, CompareOptions)
         Str a = utf8(c.a), b = utf8(c.b);
         EXPECT_EQ(CFStringCompare(a, b, c.options), c.expected);
         EXPECT_EQ(CFStringCompare(b, a, c.options), -c.expected);
+        // Keys folded once order the texts as the comparison does.
+        const CFStringCompareKey keyA = CFStringCompareKeyOf(a, c.options), keyB = CFStringCompareKeyOf(b, c.options);
+        EXPECT_EQ(CFStringCompareKeys(keyA, keyB), c.expected);
+        EXPECT_EQ(CFStringCompareKeys(keyB, keyA), -c.expected);
     }
     Str whole = utf8("xxabcxx"), part = utf8("ABC");
     EXPECT_EQ(CFStringCompareWithOptions(whole, part, CFRangeMake(2, 3), kCFCompareCaseInsensitive), kCFCompareEqualTo);
