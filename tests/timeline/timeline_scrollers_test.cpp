@@ -78,7 +78,20 @@ TEST_F(TimelineScrollers, DraggingTheVerticalKnobDownScrollsTheRowsToTheLast)
 {
     for (int i = 0; i < 40; ++i)
         timeline_->Add_Row();
+    timeline_->Add_Instance(43, 100, 300, 0, 0);   // in the last row, out of sight
     Update_window(*timeline_);
+    // Where the last row's instance shows once the rows are scrolled to the end, and its colour now.
+    const auto lastRowMiddle = [&] {
+        return static_cast<SInt16>(52 + 18 * 42 + timeline_->window_state().c_vert_scroll_offset + 9);
+    };
+    const auto portPixel = [&](SInt16 v) {
+        SetPortWindowPort(window_);
+        RGBColor colour{};
+        GetCPixel(static_cast<SInt16>(143.5 + 200), v, &colour);
+        return colour;
+    };
+    const SInt16 shownAt = static_cast<SInt16>(Get_Height_of_Content_Display_Rect(*timeline_) + 52 - 18);
+    const RGBColor before = portPixel(shownAt);
     NSScroller* vertical = host()->c_vertical_scroller();
     ASSERT_TRUE(vertical->isEnabled());
     ASSERT_LT(vertical->knobProportion(), 1);
@@ -89,11 +102,15 @@ TEST_F(TimelineScrollers, DraggingTheVerticalKnobDownScrollsTheRowsToTheLast)
     for (CGFloat y = top - 30; y > bar.origin.y; y -= 20)
         platform::injectMouse(platform::MouseStep::drag, global(NSMakePoint(x, y)), 0);
     platform::injectMouse(platform::MouseStep::release, global(NSMakePoint(x, bar.origin.y + 2)), 0);
+    ASSERT_GT(lastRowMiddle(), 52);
+    EXPECT_FALSE(sameColour(portPixel(lastRowMiddle()), before))
+        << "the rows are drawn where the knob puts them: the last row's instance shows";
     settle();
     const SInt32 excess = Get_Overall_Height_of_Output_Display(*timeline_) - Get_Height_of_Content_Display_Rect(*timeline_);
     EXPECT_LT(timeline_->window_state().c_vert_scroll_offset, 0);
     EXPECT_LE(timeline_->window_state().c_vert_scroll_offset, -(excess - timeline_->window_state().row_height));
     EXPECT_GT(vertical->doubleValue(), 0.9);
+
     EXPECT_EQ(timeline_->window_state().c_scroller_tracking, 0);
 }
 

@@ -270,10 +270,15 @@ void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(Time
 
 void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(Time_Line__& timeline, double value)
 {
+    auto& state = timeline.window_state();
+    const SInt32 before = state.c_vert_scroll_offset;
     const SInt32 excess = Get_Overall_Height_of_Output_Display(timeline) - Get_Height_of_Content_Display_Rect(timeline);
-    timeline.window_state().c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0,
-                                                                                                1.0) * excess) : 0;
-    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 0, 0);
+    state.c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
+    Limit_Vertical_Scroll_Offset_to_Rows(timeline);
+    if (state.c_vert_scroll_offset != before) {
+        PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
+        Update_window(timeline);
+    }
 }
 
 SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(Time_Line__& timeline, SInt32 right, double amount,
