@@ -273,9 +273,11 @@ void Quick_Popup_Movie_class__::build(double start, double end, Point openAt)
     auto* host = new NSWindow_Carbon_replacement_YL(NSMakeRect(0, 0, width, height),
                               NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable);
     c_ns_Window_QP = host;
+    NSWindow_setContentView(host, CFRef<NSView*>::adopt(new Quick_Popup_Content_View(NSMakeRect(0, 0, width, height))).get());
+    // Set up first, then registered.
+    host->set_up_nswindow();
     host->setDelegate(this);
     host->setLevel(NSFloatingWindowLevel);
-    NSWindow_setContentView(host, CFRef<NSView*>::adopt(new Quick_Popup_Content_View(NSMakeRect(0, 0, width, height))).get());
     if (WINDOW_LIST_PRV__Add_Window(host, INSTANCE_EDIT_POPUP_MOVIE_WINDOW, this, INSTANCE_EDIT_POPUP_MOVIE_WINDOW) != 1) {
         host->setDelegate(nullptr);
         host->close();

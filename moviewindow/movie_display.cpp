@@ -11,7 +11,6 @@
 #include "movie/full_screen_notices.h"
 #include "movie/playing.h"
 #include "controller_window.h"
-#include "movie_accessibility.h"
 #include "movie_cascade.h"
 #include "movie_overlay_window.h"
 #include "full_screen.h"
@@ -25,6 +24,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
 #include "ui/carbon_host_window.h"
+#include "ui/drawing_helpers.h"
 #include "ui/floating_dialog.h"
 #include "ui/floating_toolbar.h"
 #include "ui/messages.h"
@@ -399,14 +399,18 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
                               NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable);
     object->c_ns_Window_MD = host;
     object->window_Ref_MD = host->windowRef_();
-    host->setDelegate(object);
     NSWindow_setContentView(host, CFRef<NSView*>::adopt(new MovieIconRibbonContentView(
                                       NSMakeRect(0, 0, kWindowWidth, kWindowHeight), clickInContent))
                                       .get());
+    // Set up first, then registered: the deferred background colour finds the window's type.
+    host->set_up_nswindow();
+    host->setDelegate(object);
     window = host;
 
     object->c_controller_Overlay_Window = KQMovieControllerOverlayNSWindow::createKQMovieControllerOverlayNSWindow(host);
     auto* child = new NSWindow__no_display_event_YL(NSMakeRect(0, 800, 300, 100), NSWindowStyleMaskBorderless);
+    child->setWindowType(NSWindow__no_display_event_YL::kOverlayTextWindowType);
+    child->c_parent_nsWindow = host;
     child->setLevel(NSFloatingWindowLevel);
     child->setAlphaValue(0.8);
     child->setOpaque(false);
@@ -427,7 +431,6 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
     object->c_controller_Overlay_Window->updatePosition();
     object->Timer__update_displays_linked_to_source_instances__START_TIMER();
     followUserResizesOfMovieWindows();
-    Movie_Accessibility_Schedule(host);
 
     afterDelayWithObject(kTimeDisplayStartDelay, host, [](Movie_Display_Class__* display) {
         if (!display->terminating && display->c_Cocoa_MD)
@@ -458,6 +461,18 @@ void registerMovieDisplayWindows()
         .exit_full_screen = KQExitFullScreenMode,
         .arrange_numbered = arrangeNumberedMovieDisplayWindows,
     });
+    // A display brought back from the Dock shows its overlay text again: the cleared overlay
+    // window is told to display, which has the display draw it.
+    static const NSNotificationCenter::Token deminiaturised = NSNotificationCenter::defaultCenter()->addObserver(
+        NSWindowDidDeminiaturizeNotification, nullptr, [](const NSNotification& notice) {
+            const auto* window = static_cast<const NSWindow*>(notice.object());
+            Movie_Display_Class__* display = Movie_Display_Object(const_cast<NSWindow*>(window)->windowRef_());
+            if (!display || !NSWindow::isLive(display->c_overlay_Child_Window))
+                return;
+            CG__Clear_Window_Contents(display->c_overlay_Child_Window);
+            display->c_overlay_Child_Window->display();
+        });
+    (void)deminiaturised;
 }
 
 SInt32 Movie_Display_Class__::DRAG__Movie_64_32(const NSEvent* event)

@@ -8,7 +8,6 @@
 #include "drawing/movie_drawings.h"
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
-#include "movie_accessibility.h"
 #include "movie_overlay_window.h"
 #include "movie_window_sizes.h"
 #include "platform/appkit/event.h"
@@ -270,7 +269,9 @@ void Source_Movie_Class__::windowWillClose(NSWindow*)
 SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWindow)
 {
     window = nullptr;
-    nsWindow = new NSWindow_Carbon_replacement_YL(kDefaultWidth, kDefaultHeight);
+    auto* host = new NSWindow_Carbon_replacement_YL(NSMakeRect(0, 0, kDefaultWidth, kDefaultHeight),
+                                                    NSWindowStyleMaskTitled | NSWindowStyleMaskMiniaturizable);
+    nsWindow = host;
     nsWindow->setContentColor(RGBColor{0, 0, 0});   // black around the movie
     NSWindow_setContentView(nsWindow, CFRef<NSView*>::adopt(new MovieIconRibbonContentView(
                                           NSMakeRect(0, 0, kDefaultWidth, kDefaultHeight), clickInContent))
@@ -279,18 +280,20 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
     auto* source = new Source_Movie_Class__;
     source->ns_window = nsWindow;
     source->window_ref = nsWindow->windowRef_();
-    nsWindow->setDelegate(source);
+    // Registered first, then set up: the content view then knows it shows a movie.
     if (WINDOW_LIST_PRV__Add_Window(nsWindow, SOURCE_MOVIE_WINDOW, source, SOURCE_MOVIE_WINDOW) != 1) {
         nsWindow->close();
         nsWindow = nullptr;
+        delete source;
         return -1;
     }
+    host->set_up_nswindow();
+    nsWindow->setDelegate(source);
     window = nsWindow->windowRef_();
     Str255 name{};
     Create_Unique_Window_Document_Name(name);
     SetWTitle_(window, name);
     followUserResizesOfMovieWindows();
-    Movie_Accessibility_Schedule(nsWindow);
     return 0;
 }
 

@@ -7,7 +7,9 @@
 #include "full_screen.h"
 #include "instance_edit_movie.h"
 #include "instance_monitor.h"
+#include "movie_accessibility.h"
 #include "movie_display.h"
+#include "overlay_text_window.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
@@ -46,6 +48,14 @@ public:
         Movie_Display_Class__* display = Movie_Display_Object(window);
         if (display && display->qt_Movie_MD)   // a display without a movie has nothing to draw
             display->Update_window();
+    }
+    void scheduleAccessibility(NSWindow* window) override { Movie_Accessibility_Schedule(window); }
+    void redrawOverlayText(WindowRef window) override
+    {
+        if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
+            OVERLAY_TEXT__Clear_all_checks_so_overlay_will_redraw(*display);
+            display->Force_Zoom_to_Movie_Size();
+        }
     }
     void keyDown(WindowRef window, UInt8, UInt16 keyCode, UInt32 modifiers) override
     {

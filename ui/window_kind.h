@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class NSScroller;
 class NSWindow;
 class POPUP_MENU_class__;
 
@@ -67,6 +68,20 @@ public:
     // Draws the content of one of its windows again (its update). By default the window's views
     // redisplay, which is all that the windows drawn by views need.
     virtual void updateWindow(WindowRef window);
+
+    // The host window of one of its windows is being set up (ui/carbon_host_window.h): its
+    // accessibility group is scheduled (when automated testing is on), its custom buttons and its
+    // scrolling controls are made. Nothing by default.
+    virtual void scheduleAccessibility(NSWindow* window) {}
+    virtual void setUpCustomButtons(WindowRef window) {}
+    virtual void setUpScrollingControls(WindowRef window) {}
+    // A scroller of one of its windows sent its action; nothing by default.
+    virtual void scrollerAction(WindowRef window, NSScroller* scroller) {}
+    // Whether the drawing of one of its windows waits now (a timeline moving its scrollers).
+    virtual bool drawingWaits(WindowRef window) { return false; }
+    // The overlay text window of one of its windows is to be drawn again by its owner; nothing by
+    // default.
+    virtual void redrawOverlayText(WindowRef window) {}
 
 protected:
     // Reports the first run of a default member (debug builds).

@@ -10,6 +10,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/window_kind.h"
@@ -78,6 +79,12 @@ bool editKey(Code_Input_class__& window, UInt8 character, UInt32 modifiers)
 
 class CodeInputWindowKind : public WindowKind {
 public:
+    // The window's view draws its buttons again.
+    void updateWindow(WindowRef windowRef) override
+    {
+        if (Code_Input_class__* window = Code_Input_Object(windowRef))
+            NSNotificationCenter::defaultCenter()->postNotificationName(kCodeInputChangedNotification, window);
+    }
     void keyDown(WindowRef windowRef, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
     {
         if (Code_Input_class__* window = Code_Input_Object(windowRef))

@@ -514,7 +514,8 @@ private:
 };
 
 // The window owns its object and redraws on every announced change.
-class CodeInputWindow : public NSWindow_Carbon_replacement_YL, public NSWindowDelegate {
+// The window is its own delegate (set up as a host window, after its registration).
+class CodeInputWindow : public NSWindow_Carbon_replacement_YL {
 public:
     explicit CodeInputWindow(NSRect content)
         : NSWindow_Carbon_replacement_YL(content, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
@@ -522,13 +523,14 @@ public:
           model_(std::make_unique<Code_Input_class__>())
     {
         model_->c_window = windowRef_();
-        setDelegate(this);
-        setReleasedWhenClosed(true);
         setContentMinSize({kMinimumWidth, kMinimumHeight});
         setAcceptsMouseMovedEvents(true);
         auto* content_view = new NSView(NSMakeRect(0, 0, content.size.width, content.size.height));
         NSWindow_setContentView(this, content_view);
         content_view->release();
+        WINDOW_LIST_PRV__Add_Window(windowRef_(), BASE_CLASS_WINDOW, model_.get(), CODE_INPUT_WINDOW);
+        set_up_nswindow();
+        // In front of the host's content view, which lies under every other view.
         view_ = new CodeInputView(NSMakeRect(0, 0, content.size.width, content.size.height), *model_);
         view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
         content_view->addSubview(view_);
@@ -543,7 +545,6 @@ public:
             kCodeInputButtonsFlaggedNotification, model_.get(), [this](const NSNotification&) { view_->redrawFlaggedButtons(); });
         resized_ = NSNotificationCenter::defaultCenter()->addObserver(
             NSWindowDidEndLiveResizeNotification, this, [this](const NSNotification&) { Resize_Window_Dynamically(*model_); });
-        WINDOW_LIST_PRV__Add_Window(windowRef_(), BASE_CLASS_WINDOW, model_.get(), CODE_INPUT_WINDOW);
     }
 
     Code_Input_class__& model() { return *model_; }

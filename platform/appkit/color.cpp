@@ -81,6 +81,8 @@ NSColor* NSColor::selectedControlColor() { return colorWithDeviceRed_green_blue_
 
 NSColor* NSColor::disabledControlTextColor() { return colorWithDeviceWhite_alpha(0.5, 1); }
 
+NSColor* NSColor::windowBackgroundColor() { return colorWithDeviceWhite_alpha(0.93, 1); }
+
 void NSColor::set() const
 {
     setFill();

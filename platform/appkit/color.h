@@ -22,6 +22,8 @@ public:
     static NSColor* selectedControlColor();
     // The text of disabled controls: a middle grey.
     static NSColor* disabledControlTextColor();
+    // The standard background of windows: a light grey.
+    static NSColor* windowBackgroundColor();
 
     CGFloat redComponent() const { return red_; }
     CGFloat greenComponent() const { return green_; }

@@ -440,6 +440,48 @@ CFTypeRef NSView::associatedObject(const void* key) const
 
 // The content view.
 
+namespace {
+
+bool treeNeedsDisplay(const NSView* view)
+{
+    if (view->needsDisplay())
+        return true;
+    for (const NSView* subview : view->subviews())
+        if (treeNeedsDisplay(subview))
+            return true;
+    return false;
+}
+
+void displayMarked(NSView* view)
+{
+    if (view->needsDisplay()) {
+        view->display();   // its subviews with it
+        return;
+    }
+    for (NSView* subview : std::vector<NSView*>(view->subviews()))
+        displayMarked(subview);
+}
+
+}  // namespace
+
+bool platform::viewsNeedDisplay(const NSWindow* window)
+{
+    const NSView* content = NSWindow_contentView(window);
+    return content && treeNeedsDisplay(content);
+}
+
+void NSWindow::display()
+{
+    if (NSView* content = NSWindow_contentView(this))
+        content->display();
+}
+
+void NSWindow::displayIfNeeded()
+{
+    if (NSView* content = NSWindow_contentView(this))
+        displayMarked(content);
+}
+
 NSView* NSWindow_contentView(const NSWindow* window)
 {
     return window ? static_cast<NSView*>(const_cast<void*>(window->associatedObject(&kContentViewKey))) : nullptr;

@@ -158,7 +158,7 @@ public:
     // Drawing: draws the part of the bounds asked for into the current context; nothing here.
     virtual void drawRect(NSRect dirtyRect) {}
     bool needsDisplay() const { return needsDisplay_; }
-    void setNeedsDisplay(bool needs);
+    virtual void setNeedsDisplay(bool needs);
     virtual void setNeedsDisplayInRect(NSRect rect);
     // Paints the view now (its widget's pending paint happens at once); displayRect paints only
     // the part rect of its bounds.

@@ -39,6 +39,8 @@ public:
 private:
     NSWindow* window_;
 };
+// Whether a view of the window's content view tree is marked as needing display.
+bool viewsNeedDisplay(const NSWindow* window);
 // The window's toolbar strip shows its toolbar's items again (nothing without a toolkit window).
 void refreshToolbarStrip(NSWindow* window);
 

@@ -388,6 +388,11 @@ protected:
             activated();
         if (event->type() == QEvent::NativeGesture && magnify(static_cast<QNativeGestureEvent*>(event)))
             return true;
+        if (event->type() == QEvent::UpdateRequest && owner_ && NSWindow::isLive(owner_) && !displaying_ &&
+            platform::viewsNeedDisplay(owner_)) {
+            const QScopedValueRollback guard(displaying_, true);
+            owner_->displayIfNeeded();
+        }
         const bool handled = QWidget::event(event);
         if (changesWindowImages(event->type()))
             platform::windowImagesChanged();
@@ -490,6 +495,7 @@ private:
     // A maximising is asked about once, then either refused or approved and let stand.
     enum class Zoom { idle, restoring, asking, approved } zoom_ = Zoom::idle;
     bool shaping_ = false;   // rendering subviews for the shape sends them events that ask again
+    bool displaying_ = false;   // the window's displayIfNeeded runs
     bool requesting_ = false;   // the state changes because the zoom asked for it
     platform::MaximizeEchoes echoes_;
     bool reported_ = false;   // maximised, as the window system last said

@@ -264,6 +264,12 @@ public:
     void setAssociatedObject(const void* key, CFTypeRef value);
     CFTypeRef associatedObject(const void* key) const;
 
+    // Display of the views: display() paints every view of the window now, displayIfNeeded() the
+    // views marked as needing display. The layer calls displayIfNeeded() before the toolkit paints
+    // a shown window while any of its views is marked; copies of the backing image are no display.
+    virtual void display();
+    virtual void displayIfNeeded();
+
     // Events of the window's views (see above); events of a closed window are dropped.
     virtual void sendEvent(const NSEvent* event);
     // The first responder: a view of the window (first_responder.h), else the window itself.

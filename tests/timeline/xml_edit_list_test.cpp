@@ -419,7 +419,7 @@ TEST_F(EditListTest, AListOpenedFromDiskFillsANewTimelineWindow)
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(describe(*opened), describe(timeline));
     EXPECT_EQ(prompts.shown().size(), 0u);
-    NSWindow::fromWindowRef(window)->close();
+    delete opened;   // its owner's disposal closes the window
 }
 
 // Edit lists asked for by capture: written into the timeline's folder, or the folder the

@@ -13,6 +13,8 @@
 #include "platform/toolbox/events.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
+#include "platform/appkit/view.h"
+#include "ui/carbon_host_window.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -31,6 +33,34 @@ constexpr double kSmallestKnob = 16;
 CGRect scrollerCGRect(const Rect& r, CGFloat H)
 {
     return CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
+}
+
+// The host window of a timeline that has its scrollers; null otherwise.
+NSWindow_Carbon_replacement_YL* scrollingHost(const Time_Line__& timeline)
+{
+    NSWindow_Carbon_replacement_YL* host = timeline.is_closing ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    return host && host->c_horizontal_scroller() && host->c_vertical_scroller() ? host : nullptr;
+}
+
+// A port rectangle as a frame in the content view (y up from its bottom).
+NSRect contentFrame(const Rect& r, CGFloat H)
+{
+    return NSMakeRect(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
+}
+
+// The scrollers lie where the bars are drawn without them, with their knobs and values.
+void placeScrollers(Time_Line__& timeline, NSWindow_Carbon_replacement_YL& host)
+{
+    Set_Zoom_Control_and_buttons_width(timeline);
+    Rect vertical, horizontal;
+    Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
+    Rect port{};
+    GetWindowPortBounds(timeline.window_ref, &port);
+    const CGFloat H = port.bottom - port.top;
+    host.c_horizontal_scroller()->setFrame(contentFrame(horizontal, H));
+    host.c_vertical_scroller()->setFrame(contentFrame(vertical, H));
+    NSScroller__Set_Horizontal_Scroll_Bar_Values(timeline);
+    Update_Vertical_ScrollBar(timeline);
 }
 
 // The knob's first pixel and length along a track of the given length.
@@ -187,6 +217,10 @@ void Vertical_Scroller_Knob(Time_Line__& timeline, double& proportion, double& v
 
 void Draw_Scroll_Bars(Time_Line__& timeline)
 {
+    if (NSWindow_Carbon_replacement_YL* host = scrollingHost(timeline)) {
+        placeScrollers(timeline, *host);
+        return;
+    }
     bool made_context = false;
     CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
     if (!context)
@@ -236,10 +270,15 @@ void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(Time
 
 void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(Time_Line__& timeline, double value)
 {
+    auto& state = timeline.window_state();
+    const SInt32 before = state.c_vert_scroll_offset;
     const SInt32 excess = Get_Overall_Height_of_Output_Display(timeline) - Get_Height_of_Content_Display_Rect(timeline);
-    timeline.window_state().c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0,
-                                                                                                1.0) * excess) : 0;
-    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 0, 0);
+    state.c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
+    Limit_Vertical_Scroll_Offset_to_Rows(timeline);
+    if (state.c_vert_scroll_offset != before) {
+        PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
+        Update_window(timeline);
+    }
 }
 
 SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(Time_Line__& timeline, SInt32 right, double amount,
@@ -365,6 +404,8 @@ bool Handle_Click_In_Scroll_Bars(Time_Line__& timeline, Point where)
     const bool across = PtInRect__64(where, horizontal);
     if (!across && !PtInRect__64(where, vertical))
         return false;
+    if (scrollingHost(timeline))
+        return true;   // the press is the scroller's own
     double k = 1, v = 0;
     if (across)
         Horizontal_Scroller_Knob(timeline, k, v);
@@ -396,4 +437,115 @@ bool Handle_Click_In_Scroll_Bars(Time_Line__& timeline, Point where)
     else
         Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, forward ? -1 : 1, 1);
     return true;
+}
+
+// ---- Scrollers of the host window ----
+
+SInt32 set_up_scrolling_controls(Time_Line__& timeline)
+{
+    NSWindow_Carbon_replacement_YL* host = timeline.is_closing ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSView* content = host ? NSWindow_contentView(host) : nullptr;
+    if (!content)
+        return 0;
+    const CGFloat w = content->frame().size.width;
+    const CGFloat h = content->frame().size.height;
+    const CGFloat z = Set_Zoom_Control_and_buttons_width(timeline);
+    const auto make = [&](NSRect frame) {
+        const auto scroller = CFRef<NSScroller_timeline*>::adopt(new NSScroller_timeline(frame));
+        scroller->setKnobProportion(0.5);
+        scroller->setDoubleValue(0.5);
+        scroller->setEnabled(true);
+        scroller->setAction(CFSTR("SCROLL_BAR__respond:"));
+        return scroller;
+    };
+    const auto horizontal = make(NSMakeRect(z, 0, w - z - kBarThickness, kBarThickness));
+    horizontal->setAutoresizingMask(NSViewWidthSizable);
+    const auto vertical = make(NSMakeRect(w - 20, kBarThickness, kBarThickness, h + 100));
+    content->addSubview(horizontal.get());
+    content->addSubview(vertical.get());
+    host->set_c_horizontal_scroller(horizontal.get());
+    host->set_c_vertical_scroller(vertical.get());
+    return 0;
+}
+
+void NSScroller__Set_Horizontal_Scroll_Bar_Values(Time_Line__& timeline)
+{
+    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSScroller* scroller = host ? host->c_horizontal_scroller() : nullptr;
+    if (!scroller || (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs == 0))
+        return;
+    if (!(timeline.Get_Source_Movie_or_Fake_Duration_secs() > 0))
+        return;
+    double proportion = 1, value = 0;
+    Horizontal_Scroller_Knob(timeline, proportion, value);
+    auto& state = timeline.window_state();
+    const UInt8 suspended = state.c_suspend_drawing;
+    state.c_suspend_drawing = 1;
+    scroller->setKnobProportion(proportion);
+    scroller->setDoubleValue(value);
+    scroller->setEnabled(!(proportion >= 1 && value == 0));
+    state.c_suspend_drawing = suspended;
+}
+
+void Update_Vertical_ScrollBar(Time_Line__& timeline)
+{
+    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSScroller* scroller = host ? host->c_vertical_scroller() : nullptr;
+    if (!scroller)
+        return;
+    if (timeline.Number_Code_Rows() == 0)
+        timeline.window_state().c_vert_scroll_offset = 0;
+    double proportion = 1, value = 0;
+    Vertical_Scroller_Knob(timeline, proportion, value);
+    scroller->setKnobProportion(proportion);
+    scroller->setDoubleValue(value);
+    scroller->setEnabled(proportion < 1);
+}
+
+void NSScroller__Respond_timeline(Time_Line__& timeline, NSScroller* scroller)
+{
+    NSWindow_Carbon_replacement_YL* host = scrollingHost(timeline);
+    if (!host || !scroller || scroller->hitPart() == NSScrollerNoPart)
+        return;
+    const bool across = scroller == host->c_horizontal_scroller();
+    if (!across && scroller != host->c_vertical_scroller())
+        return;
+    auto* own = dynamic_cast<NSScroller_timeline*>(scroller);
+    if (own && own->c_dont_recurse_this_scroller)
+        return;
+    const CFRef<NSScroller*> kept = CFRef<NSScroller*>::retain(scroller);
+    if (own)
+        own->c_dont_recurse_this_scroller = 1;
+    auto& state = timeline.window_state();
+    state.c_scroller_tracking = 1;
+    const NSScrollerPart part = scroller->hitPart();
+    const double v = scroller->doubleValue();
+    const double k = scroller->knobProportion();
+    const double page = k > 0 && k < 1 ? k / (1 - k) : k;   // one view's width in values
+    if (across) {
+        double value = v;
+        switch (part) {
+        case NSScrollerDecrementPage: value = v - page; break;
+        case NSScrollerIncrementPage: value = v + page; break;
+        case NSScrollerDecrementLine: value = v - 0.01; break;
+        case NSScrollerIncrementLine: value = v + 0.01; break;
+        default: break;
+        }
+        if (part != NSScrollerKnobSlot)
+            NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(timeline, std::clamp(value, 0.0, 1.0));
+    } else {
+        switch (part) {
+        case NSScrollerDecrementPage: Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 1, 1); break;
+        case NSScrollerIncrementPage: Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, -1, 1); break;
+        case NSScrollerDecrementLine: Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 1, 0); break;
+        case NSScrollerIncrementLine: Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, -1, 0); break;
+        case NSScrollerKnob: NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(timeline, v); break;
+        default: break;
+        }
+    }
+    state.c_scroller_tracking = 0;
+    if (own)
+        own->c_dont_recurse_this_scroller = 0;
+    if (!timeline.is_closing && NSWindow::isLive(host))
+        placeScrollers(timeline, *host);
 }

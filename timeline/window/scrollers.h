@@ -1,11 +1,39 @@
 // The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
 // the view, how presses and the wheel on them change the view or the rows' offset.
+//
+// A timeline whose host window has its two scrollers (NSScroller_timeline, made by
+// set_up_scrolling_controls) scrolls through them: their presses, drags and wheel send their action
+// to the host, which hands it to NSScroller__Respond_timeline, and every drawing of the bars sets
+// their frames, knobs and values. A host without scrollers gets the bars drawn into its port, with
+// the presses on them handled here.
 #pragma once
 
+#include "platform/appkit/controls.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 
 class Time_Line__;
+
+class NSScroller_timeline : public NSScroller {
+public:
+    using NSScroller::NSScroller;
+
+    SInt64 c_dont_recurse_this_scroller = 0;         // non-zero while its view update runs
+    double c_scroller_accumulate_scroll_offsets = 0;
+};
+
+// The host's two scrollers, in its content view in front of the content, with the action
+// SCROLL_BAR__respond: (their frames follow the window's layout); nothing without a host. 0.
+SInt32 set_up_scrolling_controls(Time_Line__& timeline);
+// A scroller's action: a page or line of the horizontal one moves the view by a view's width or by
+// 1 %, its knob moves the view with it; the vertical one scrolls the rows by a page or a row, its
+// knob moves them with it. Nothing for another scroller or outside a press (no part hit).
+void NSScroller__Respond_timeline(Time_Line__& timeline, NSScroller* scroller);
+// The horizontal scroller's knob, value and enabled state from the view (the host's drawing waits
+// meanwhile); nothing without a movie or a fake duration, or without the scroller.
+void NSScroller__Set_Horizontal_Scroll_Bar_Values(Time_Line__& timeline);
+// The vertical scroller's knob and value from the rows' offset; nothing without the scroller.
+void Update_Vertical_ScrollBar(Time_Line__& timeline);
 
 // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
 // (0 the shortest view, 1 the whole timeline) and the thumb's left edge.

@@ -381,7 +381,6 @@ void Window_Super__Timeline__::awakeFromNib()
         setNextResponder(c_timeline_nsWindow_nib->nextResponder());
         c_timeline_nsWindow_nib->setNextResponder(this);
     }
-    Set_Up_Custom_Buttons();
 }
 
 void Window_Super__Timeline__::Set_Up_Custom_Buttons()

@@ -84,9 +84,10 @@ public:
 
     // Builds the interface for the window (its toolbar, then awakeFromNib). 0.
     SInt32 setup_and_load_nib(NSWindow* window);
-    // Becomes the window's delegate and adds the zoom buttons.
+    // Becomes the window's delegate and the next responder of the window.
     void awakeFromNib();
-    // With a timeline in the window: the two zoom buttons in its content view, kept by the timeline.
+    // With a timeline in the window: the two zoom buttons in its content view, kept by the timeline
+    // (the host window asks for them as it sets itself up).
     void Set_Up_Custom_Buttons();
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;

@@ -20,7 +20,6 @@
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_line_window.h"
-#include "timeline/window/timeline_accessibility.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_view.h"
@@ -207,8 +206,13 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
     if (title)
         CFRelease(title);
-    timeline->window_state().window_companion = new Window_Super__Timeline__;
-    timeline->window_state().window_companion->setup_and_load_nib(host);
+    // The host makes the zoom buttons through the controller as it sets itself up; the controller
+    // then loads its toolbar and answers the window's delegate calls.
+    auto* companion = new Window_Super__Timeline__;
+    companion->c_timeline_nsWindow_nib = host;
+    timeline->window_state().window_companion = companion;
+    NSWindow_Carbon_replacement_YL::of(window)->set_up_nswindow();
+    companion->setup_and_load_nib(host);
     KQTimelineButtonActivation::activateButtonsOnOpen(host);
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
         timeline->window_state().c_quick_open_for_search = 1;
@@ -216,7 +220,6 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     }
     timeline->window_state().c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
     PLAY_HEAD__Create_LINE_Window(*timeline);
-    Timeline_Accessibility_Schedule(host);
     postTimelineListChange();
     return window;
 }

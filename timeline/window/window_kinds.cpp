@@ -13,6 +13,11 @@
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/message_bar.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_accessibility.h"
+#include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_window_state.h"
+#include "moviewindow/movie_accessibility.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
 #include "moviewindow/window_groups.h"
@@ -57,6 +62,28 @@ public:
     {
         if (Time_Line__* timeline = Class_TiLi(window))
             Update_window(*timeline);
+    }
+    void scheduleAccessibility(NSWindow* window) override { Timeline_Accessibility_Schedule(window); }
+    void setUpCustomButtons(WindowRef window) override
+    {
+        Time_Line__* timeline = Class_TiLi(window);
+        if (Window_Super__Timeline__* companion = timeline ? timeline->window_state().window_companion : nullptr)
+            companion->Set_Up_Custom_Buttons();
+    }
+    void setUpScrollingControls(WindowRef window) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            set_up_scrolling_controls(*timeline);
+    }
+    void scrollerAction(WindowRef window, NSScroller* scroller) override
+    {
+        if (Time_Line__* timeline = Class_TiLi(window))
+            NSScroller__Respond_timeline(*timeline, scroller);
+    }
+    bool drawingWaits(WindowRef window) override
+    {
+        const Time_Line__* timeline = Class_TiLi(window);
+        return timeline && timeline->window_state().c_suspend_drawing;
     }
     bool undoInKeyWindow(NSWindow* window, SInt32 redo) override
     {
@@ -110,6 +137,14 @@ public:
         return NSWindow::fromWindowRef(TIMELINE__Window_of_Source_Movie_Window(window->windowRef_()));
     }
     bool undoInKeyWindow(NSWindow* window, SInt32 redo) override { return KQDrawingOverlayUndoInWindow(window, redo != 0); }
+    // The movie view draws the movie; the window's own drawing is its icon ribbon.
+    void updateWindow(WindowRef window) override
+    {
+        Source_Movie_Class__* source = nullptr;
+        if (Get_Window_Object_Ptr(window, &source) && source)
+            source->MOVIE_ICON_RIBBON___Draw_Whole_Bottom_Ribbon();
+    }
+    void scheduleAccessibility(NSWindow* window) override { Movie_Accessibility_Schedule(window); }
 };
 
 XLabels_Edit_List_DClass__* labelEditor(WindowRef window)
