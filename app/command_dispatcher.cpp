@@ -646,6 +646,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {345, nullptr, "Write string list to translation file...", Developer_Write_Items_To_Translation_File, false},
     {346, nullptr, "Import translations to file", Import_Translations_to_File, false},
     {347, nullptr, "Export translations to file", Export_Translations_to_File, false},
+    {348, nullptr, "Test write picture resource...", Developer_Test_write_PIC_resource, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -436,7 +436,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
                                                           menuCommand("Find and replace in string lists..."),
                                                           menuCommand("Write string list to translation file..."),
                                                           menuCommand("Import translations to file"),
-                                                          menuCommand("Export translations to file")};
+                                                          menuCommand("Export translations to file"),
+                                                          menuCommand("Test write picture resource...")};
     MENU_TABLE__Add_Items(developer, kDeveloperFolderItems);
     MENU_TABLE__Append_Top_Level_Menu(developer);
 }

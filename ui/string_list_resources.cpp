@@ -3,6 +3,7 @@
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/input_state.h"
+#include "core/resource_pictures.h"
 #include "core/translation.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -36,10 +38,34 @@ CFStringRef listKey(SInt32 list, CFRef<CFStringRef>& holder)
     return holder.get();
 }
 
-CFDictionaryRef lists(CFDictionaryRef resources)
+// The resources of one type ("STR#", "PICT"), keyed by number; null when the file has none.
+CFDictionaryRef resourcesOfType(CFDictionaryRef resources, CFStringRef type)
 {
-    const auto all = static_cast<CFDictionaryRef>(resources ? CFDictionaryGetValue(resources, CFSTR("STR#")) : nullptr);
+    const auto all = static_cast<CFDictionaryRef>(resources ? CFDictionaryGetValue(resources, type) : nullptr);
     return all && CFGetTypeID(all) == CFDictionaryGetTypeID() ? all : nullptr;
+}
+
+CFDictionaryRef lists(CFDictionaryRef resources) { return resourcesOfType(resources, CFSTR("STR#")); }
+
+// The bytes of the resource of that type and number; null when absent.
+CFDataRef resourceBytes(CFDictionaryRef resources, CFStringRef type, SInt32 number)
+{
+    CFRef<CFStringRef> key;
+    const CFDictionaryRef all = resourcesOfType(resources, type);
+    const auto data = static_cast<CFDataRef>(all ? CFDictionaryGetValue(all, listKey(number, key)) : nullptr);
+    return data && CFGetTypeID(data) == CFDataGetTypeID() ? data : nullptr;
+}
+
+void setResourceBytes(CFMutableDictionaryRef resources, CFStringRef type, SInt32 number, const UInt8* bytes, std::size_t size)
+{
+    const CFDictionaryRef present = resourcesOfType(resources, type);
+    auto all = CFRef<CFMutableDictionaryRef>::adopt(
+        present ? CFDictionaryCreateMutableCopy(nullptr, 0, present)
+                : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, static_cast<CFIndex>(size)));
+    CFRef<CFStringRef> key;
+    CFDictionarySetValue(all.get(), listKey(number, key), data.get());
+    CFDictionarySetValue(resources, type, all.get());
 }
 
 SInt32 statedCount(const StringListBytes& bytes)
@@ -81,24 +107,40 @@ void save(CFDictionaryRef resources, const std::string& path)
 
 StringListBytes STR_resource(CFDictionaryRef resources, SInt32 list)
 {
-    CFRef<CFStringRef> key;
-    const CFDictionaryRef all = lists(resources);
-    const auto data = static_cast<CFDataRef>(all ? CFDictionaryGetValue(all, listKey(list, key)) : nullptr);
-    if (!data || CFGetTypeID(data) != CFDataGetTypeID())
+    const CFDataRef data = resourceBytes(resources, CFSTR("STR#"), list);
+    if (!data)
         return {};
     return StringListBytes(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
 }
 
 void Set_STR_resource(CFMutableDictionaryRef resources, SInt32 list, const StringListBytes& bytes)
 {
-    const CFDictionaryRef present = lists(resources);
-    auto all = CFRef<CFMutableDictionaryRef>::adopt(
-        present ? CFDictionaryCreateMutableCopy(nullptr, 0, present)
-                : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size())));
-    CFRef<CFStringRef> key;
-    CFDictionarySetValue(all.get(), listKey(list, key), data.get());
-    CFDictionarySetValue(resources, CFSTR("STR#"), all.get());
+    setResourceBytes(resources, CFSTR("STR#"), list, bytes.data(), bytes.size());
+}
+
+PicHandle PICT_resource(CFDictionaryRef resources, SInt16 number)
+{
+    const CFDataRef data = resourceBytes(resources, CFSTR("PICT"), number);
+    if (!data)
+        return nullptr;
+    return NewPictureFromBytes(std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(data)),
+                                                static_cast<std::size_t>(CFDataGetLength(data))));
+}
+
+SInt32 Test_write_PIC_resource(const std::string& path, PicHandle picture, SInt16 number)
+{
+    const std::string bytes = BytesOfPicture(picture);
+    if (bytes.empty())
+        return -1;
+    CFRef<CFMutableDictionaryRef> resources = Read_Resource_File(path);
+    if (!resources) {
+        if (std::error_code error; std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) > 0)
+            return -1;   // some other file: never written over
+        resources = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    }
+    setResourceBytes(resources.get(), CFSTR("PICT"), number, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size());
+    return Write_Resource_File(resources.get(), path) ? 0 : -1;
 }
 
 std::vector<std::string> STR_strings(const StringListBytes& bytes)
@@ -409,6 +451,21 @@ std::string Test_translations()
         text.replace(at, marker.size(), "Test.mov");
     tell(text);
     return text;
+}
+
+void Developer_Test_write_PIC_resource()
+{
+    platform::SavePanelRequest request;
+    request.title = "Write a picture resource to a test file";
+    request.proposedName = "Picture test";
+    const platform::SavePanelAnswer saved = platform::prompts().runSavePanel(request);
+    if (!saved.confirmed)
+        return;
+    if (Test_write_PIC_resource(saved.path, GetPicture_(kTestPicture), kTestPictureResource) != 0) {
+        tell("The picture resource could not be written to \"" + saved.path + "\".");
+        return;
+    }
+    report("PICT " + std::to_string(kTestPictureResource) + " written to " + saved.path);
 }
 
 void Import_Translations_to_File() { report("Import_Translations_to_File"); }

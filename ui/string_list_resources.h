@@ -5,6 +5,7 @@
 // the strings as length-prefixed texts. Tools report on the diagnostic console. Main thread.
 #pragma once
 
+#include "core/pictures.h"
 #include "platform/cf/base.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/types.h"
@@ -72,6 +73,16 @@ SInt32 Write__Items_To_Translation_File(CFDictionaryRef resources, SInt32 list, 
 SInt32 TRANSLATE_v2__check_file_for_quotes_and_semi_colons(const std::string& path);
 // The list's first bytes dumped. The bytes dumped.
 SInt32 Test_write_STR(CFDictionaryRef resources, SInt32 list);
+// The picture resources of a resource file are its entry "PICT", keyed like the string lists, each
+// value the picture's stored bytes. The picture of that number; null when the file has none.
+PicHandle PICT_resource(CFDictionaryRef resources, SInt16 number);
+// Writes the picture as the picture resource of that number into the resource file at path, made
+// when missing, written anew whole. 0; -1 without a picture, for a file that is not a resource
+// file (left as it is) or when it cannot be written.
+SInt32 Test_write_PIC_resource(const std::string& path, PicHandle picture, SInt16 number);
+// The picture the developer row writes (one of the program's own) and the resource number it gets.
+inline constexpr SInt16 kTestPicture = 3005;
+inline constexpr SInt16 kTestPictureResource = 128;
 // The translated test message with a file name. The text shown.
 std::string Test_translations();
 void Import_Translations_to_File();
@@ -89,3 +100,5 @@ void Developer_Find_and_replace_in_STR();
 // Asks for the list's number, dumps its first bytes, then writes its items to the file chosen in a
 // save panel.
 void Developer_Write_Items_To_Translation_File();
+// Asks for the test file (save panel) and writes the test picture into it as a picture resource.
+void Developer_Test_write_PIC_resource();

@@ -390,9 +390,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 347u);
+    EXPECT_EQ(numbers.size(), 348u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 347);
+    EXPECT_EQ(*numbers.rbegin(), 348);
     // The soak test started by its row runs until stopped.
     ASSERT_NE(KQTestInstanceEditDuringCapture::running(), nullptr);
     KQTestInstanceEditDuringCapture::running()->finishUp();

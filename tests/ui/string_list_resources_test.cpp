@@ -4,6 +4,8 @@
 #include "ui/string_list_resources.h"
 #include "ui/text_resources.h"
 
+#include "core/resource_pictures.h"
+
 #include "core/translation.h"
 #include "platform/appkit/file_data.h"
 #include "tests/support/environment.h"
@@ -306,4 +308,52 @@ TEST(StringLists, TheTestMessageIsTranslatedWithTheFileNameInIt)
     EXPECT_EQ(Test_translations(), "The file 'Test.mov' does not look like a movie.");
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "The file 'Test.mov' does not look like a movie.");
+}
+
+// The developer row writes one of the program's pictures into a new test file, or beside the other
+// resources of a resource file; a file that is not a resource file is told and left as it was.
+TEST_F(StringListFile, APictureResourceIsWrittenBesideTheOtherResourcesAndReadsBackAtItsSize)
+{
+    PicHandle picture = GetPicture_(kTestPicture);
+    ASSERT_NE(picture, nullptr);
+    const std::string fresh = (folder_ / "Picture test").string();
+    platform::SavePanelAnswer saved;
+    saved.confirmed = true;
+    saved.path = fresh;
+    testsupport::scriptedPrompts().queueSavePanelAnswer(saved);
+    Developer_Test_write_PIC_resource();
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    CFRef<CFMutableDictionaryRef> read = Read_Resource_File(fresh);
+    ASSERT_TRUE(read);
+    PicHandle back = PICT_resource(read.get(), kTestPictureResource);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->picFrame.right - back->picFrame.left, picture->picFrame.right - picture->picFrame.left);
+    EXPECT_EQ(back->picFrame.bottom - back->picFrame.top, picture->picFrame.bottom - picture->picFrame.top);
+    EXPECT_EQ(BytesOfPicture(back), BytesOfPicture(picture));
+    KillPicture(back);
+    EXPECT_EQ(PICT_resource(read.get(), 129), nullptr);
+
+    const std::string lists = (folder_ / "lists.plist").string();
+    {
+        const auto resources = emptyResources();
+        Set_STR_resource(resources.get(), 350, STR_bytes(numbered(3)));
+        ASSERT_TRUE(Write_Resource_File(resources.get(), lists));
+    }
+    ASSERT_EQ(Test_write_PIC_resource(lists, picture, 200), 0);
+    read = Read_Resource_File(lists);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Count_Strings_in_STR_Resource(read.get(), 350), 3) << "the string lists stay";
+    back = PICT_resource(read.get(), 200);
+    EXPECT_NE(back, nullptr);
+    KillPicture(back);
+    EXPECT_EQ(Test_write_PIC_resource(lists, nullptr, 201), -1);
+
+    std::ofstream(folder_ / "plain.txt") << "plain";
+    saved.path = (folder_ / "plain.txt").string();
+    testsupport::scriptedPrompts().queueSavePanelAnswer(saved);
+    Developer_Test_write_PIC_resource();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_NE(testsupport::scriptedPrompts().shown()[0].alert.messageText.find("could not be written"), std::string::npos);
+    std::ifstream plain(folder_ / "plain.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(plain), {}), "plain");
 }
