@@ -464,6 +464,30 @@ TEST_F(PasteImport, PlaylistClipsLieEndToEndWithGroupedLabelsAndComments)
     EXPECT_FALSE(timeline.Get_instance_struct_Handle(defence, 1)->free_text);
 }
 
+TEST_F(PasteImport, PlaylistLinesEndedEveryWayWithTheCommentTitleLastKeepTheirClipsAndLabels)
+{
+    testsupport::putTextOnClipboard("1\tA\t00:00:02:00x\tOFFENCE\tPick\tNote one\r\r\n"
+                                    "2\tB\t00:00:03:15x\tDEFENCE\tZone\t\tDeep\n\r"
+                                    "3\tC\t00:00:01:00x\tOFFENCE\tFast\tNote two\tWide\t\r"
+                                    "Clip\tName\tLength\tCategory\tPlay\t06 COACHES COMMENT\n");
+    EXPECT_EQ(XOS_Tab_Del__Import(), 0);
+    Time_Line__& timeline = importedTimeline("XOS Import");
+    EXPECT_EQ(instancesOf(timeline, "OFF"),
+              (std::vector<Instance>{{"OFF", 0, 2, Labels{{"Pick", "Group1"}}},
+                                     {"OFF", 5.5, 6.5, Labels{{"Fast", "Group1"}, {"Wide", "Group2"}}}}));
+    EXPECT_EQ(instancesOf(timeline, "DEF"),
+              (std::vector<Instance>{{"DEF", 2, 5.5, Labels{{"Zone", "Group1"}, {"Deep", "Group2"}}}}));
+    std::vector<std::string> comments;
+    for (const char* row : {"OFF", "DEF"}) {
+        const SInt32 at = timeline.Get_Row_with_category_Name_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(row)).get());
+        for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(at); ++slot) {
+            const auto& text = timeline.Get_instance_struct_Handle(at, slot)->free_text;
+            comments.push_back(text ? CFStringToUTF8(text.get()) : "-");
+        }
+    }
+    EXPECT_EQ(comments, (std::vector<std::string>{"Note one", "Note two", "-"}));
+}
+
 TEST_F(PasteImport, PlaylistWithoutCommentColumnStartsAtGroupZeroAndAClipboardWithoutClipsLeavesNoTimeline)
 {
     testsupport::putTextOnClipboard("1\tA\t00:00:04:00x\tPLAY\tFirst\tSecond\n");
