@@ -109,7 +109,7 @@ TEST(DFLReading, DatesColoursNamesAndLeadLag)
 
 TEST(DFLReading, AttributeLabels)
 {
-    const KQDFLRowsGenerator generator({}, 0, "T1", "T2", {{"T1", "Lakeside"}}, {}, {{"P1", "Ann Lee"}});
+    const KQDFLRowsGenerator generator("T1", "T2", {{"T1", "Lakeside"}}, {}, {{"P1", "Ann Lee"}});
     const struct {
         const char* key;
         const char* value;

@@ -427,17 +427,16 @@ TEST(XosPlaylist, LengthsClipLinesAndNumberTexts)
     // Carriage returns, line feeds or both end lines; an 11-character length or fewer than five
     // fields is no clip; the last title line places the comment column.
     g_XOS__Coach_Comments_Position = -1;
-    CFMutableArrayRef made = nullptr;
-    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
-        "a\tb\t00:00:01:00x\tCAT\tL1\r\n"
-        "a\tb\t00:00:01:00\tCAT\tL1\r"
-        "a\tb\t00:00:01:00x\tCAT\n"
-        "a\tb\tc\td\t06 COACHES COMMENTS\n"
-        "a\tb\t00:00:02:00x\tCAT\tL2"));
-    XOS_Tab_Del__Convert_to_CFArray(text.get(), made);
-    const auto clips = CFRef<CFMutableArrayRef>::adopt(made);
-    ASSERT_EQ(CFArrayGetCount(clips.get()), 2);
-    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(clips.get(), 0))), 3);
+    const std::u16string_view text = u"a\tb\t00:00:01:00x\tCAT\tL1\r\n"
+                                     u"a\tb\t00:00:01:00\tCAT\tL1\r"
+                                     u"a\tb\t00:00:01:00x\tCAT\n"
+                                     u"a\tb\tc\td\t06 COACHES COMMENTS\n"
+                                     u"a\tb\t00:00:02:00x\tCAT\tL2";
+    const std::vector<std::u16string_view> clips = XOS_Tab_Del__Clip_Lines(text);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(XOS_Tab_Del__Clip_Fields(clips[0]),
+              (std::vector<std::u16string_view>{u"00:00:01:00x", u"CAT", u"L1"}));
+    EXPECT_EQ(clips[1], u"a\tb\t00:00:02:00x\tCAT\tL2");
     EXPECT_EQ(g_XOS__Coach_Comments_Position, 4);
 }
 
