@@ -129,13 +129,18 @@ void parseNested(const std::string& bytes, std::shared_ptr<Root> root)
     KQNestedXMLParser::make(&reader, std::move(root))->parse();
 }
 
+// The NHL importer over bytes in memory, as if read from a file.
 class BytesNHLImporter : public ZBNHLImporter {
 public:
-    bool dataWithPath_error(const std::string& path, std::string& data, ZBErrorOut) override
+    explicit BytesNHLImporter(const std::string& bytes) : bytes_(bytes) {}
+    bool dataWithPath_error(const std::string&, std::string& data, ZBErrorOut) override
     {
-        data = path;
+        data = bytes_;
         return true;
     }
+
+private:
+    const std::string& bytes_;
 };
 
 using Kept = std::shared_ptr<void>;
@@ -238,8 +243,8 @@ const std::vector<Reader>& readers()
                           "\n", "</Game></Msg>");
          },
          [](const std::string& bytes) {
-             BytesNHLImporter importer;
-             if (!importer.initWithPath_error(bytes, nullptr))
+             BytesNHLImporter importer(bytes);
+             if (!importer.initWithPath_error("game.xml", nullptr))
                  return Kept();
              return kept(importer.larkfieldXMLStringForTimelineType_error(0, nullptr));
          }},

@@ -348,6 +348,14 @@ TEST(NHLImportOutput, EventsOfOneNumberShareTheLineChangesOfTheLastOfThem)
               }));
 }
 
+TEST(NHLImportOutput, TheFilesBytesAreLetGoOnceInTheTree)
+{
+    auto importer = ZBImporter::importerWithContentsOfFile_error<ZBNHLImporter>(kGame, nullptr);
+    ASSERT_TRUE(importer);
+    EXPECT_TRUE(importer->data().empty());
+    EXPECT_EQ(importer->rawData()->stringForKeyPath("Msg.Type"), "EVS");
+}
+
 TEST(NHLImportTimes, EachEventHasTheTimeOfItsDateReadWhole)
 {
     const std::pair<const char*, const char*> clocks[] = {
