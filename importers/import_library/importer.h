@@ -52,7 +52,7 @@ public:
 
 protected:
     // Lets the file's bytes go once the importer holds what it read from them; data() is then empty.
-    void releaseData() { data_ = std::string(); }
+    void releaseData() { std::string().swap(data_); }
 
 private:
     std::string path_;

@@ -353,6 +353,7 @@ TEST(NHLImportOutput, TheFilesBytesAreLetGoOnceInTheTree)
     auto importer = ZBImporter::importerWithContentsOfFile_error<ZBNHLImporter>(kGame, nullptr);
     ASSERT_TRUE(importer);
     EXPECT_TRUE(importer->data().empty());
+    EXPECT_EQ(importer->data().capacity(), std::string().capacity());
     EXPECT_EQ(importer->rawData()->stringForKeyPath("Msg.Type"), "EVS");
 }
 
