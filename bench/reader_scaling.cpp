@@ -2,8 +2,8 @@
 // attributes of one element), doubling: each run is a child process, timed by its processor time,
 // with the peak of its resident memory above what it had before reading. The counters say, per
 // size: the time per doubling (2 for a linear reader; goal at most 2.2), the peak beyond the
-// reader's result as a multiple of the input (goal at most 4; the result is the heap still in use
-// when the reader returns), and the time of a bare loop over the same bytes, cutting them into
+// reader's result as a multiple of the input (goal at most 4; the result is the heap and the block
+// pools' chunks still in use when the reader returns), and the time of a bare loop over the same bytes, cutting them into
 // lines and fields, in the same run. A size that takes over kBudgetSeconds of processor time ends
 // its reader's series (QUILL_READER_BUDGET_SECONDS sets another budget, for runs under an
 // instruction counter such as callgrind, whose counts of runInChild in each child are the reader's
@@ -51,6 +51,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/text_detection.h"
+#include "platform/toolbox/block_pool.h"
 #include "platform/xml/xml_events.h"
 #include "platform/xml/xml_tree.h"
 #include "spreadsheet/sheet_text_files.h"
@@ -128,13 +129,18 @@ void parseNested(const std::string& bytes, std::shared_ptr<Root> root)
     KQNestedXMLParser::make(&reader, std::move(root))->parse();
 }
 
+// The NHL importer over bytes in memory, as if read from a file.
 class BytesNHLImporter : public ZBNHLImporter {
 public:
-    bool dataWithPath_error(const std::string& path, std::string& data, ZBErrorOut) override
+    explicit BytesNHLImporter(const std::string& bytes) : bytes_(bytes) {}
+    bool dataWithPath_error(const std::string&, std::string& data, ZBErrorOut) override
     {
-        data = path;
+        data = bytes_;
         return true;
     }
+
+private:
+    const std::string& bytes_;
 };
 
 using Kept = std::shared_ptr<void>;
@@ -237,8 +243,8 @@ const std::vector<Reader>& readers()
                           "\n", "</Game></Msg>");
          },
          [](const std::string& bytes) {
-             BytesNHLImporter importer;
-             if (!importer.initWithPath_error(bytes, nullptr))
+             BytesNHLImporter importer(bytes);
+             if (!importer.initWithPath_error("game.xml", nullptr))
                  return Kept();
              return kept(importer.larkfieldXMLStringForTimelineType_error(0, nullptr));
          }},
@@ -270,16 +276,18 @@ const std::vector<Reader>& readers()
         {"dfl_events",
          [](long n) {
              return lines(n, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PutDataRequest>", [](long i) {
-                 return "<Event EventTime=\"2026-05-03T15:" + clock(i) + ".000+02:00\"><Offside Team=\"T1\" Player=\"P2\"/></Event>";
+                 return "<Event EventTime=\"2026-05-03T15:" + clock(i) + ".000+02:00\"><Offside Team=\"T" + number(1 + i % 2) +
+                        "\" Player=\"P2\"/></Event>";
              }, "\n", "</PutDataRequest>");
          },
          [](const std::string& bytes) {
+             KQDFLClubParser clubs;
+             clubs.clubs = {{"T1", "One"}, {"T2", "Two"}};
+             clubs.clubColors = {{"T1", "#12"}};
              KQDFLEventImporter importer;
-             if (!importer.parseEvents(bytes))
+             if (!importer.readEvents(bytes, clubs, {}))
                  return Kept();
-             KQDFLRowsGenerator generator(importer.events(), importer.gameStartTime(), importer.team1(), importer.team2(),
-                                          {{importer.team1(), "One"}}, {{importer.team1(), "#12"}}, {});
-             return kept(generator.generateTimelineRows());
+             return kept(importer.generateTimelineRows());
          }},
         {"transcriber_xml",
          [](long n) {
@@ -637,11 +645,9 @@ const std::vector<Reader>& readers()
          },
          [](const std::string& bytes) {
              const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             CFMutableArrayRef made = nullptr;
-             XOS_Tab_Del__Convert_to_CFArray(text.get(), made);
-             const auto clips = CFRef<CFMutableArrayRef>::adopt(made);
+             const std::vector<std::u16string_view> clips = XOS_Tab_Del__Clip_Lines(text->characters());
              generic_IMPORT_class* items = nullptr;
-             XOS_Tab_Del__Convert_CFArray_to_Import_Class(clips.get(), items);
+             XOS_Tab_Del__Convert_to_Import_Class(clips, items);
              return Kept(std::shared_ptr<generic_IMPORT_class>(items));
          }},
         {"sheet_paste",
@@ -694,15 +700,16 @@ struct Run {
 };
 
 // The heap's bytes in use: the sanitizer allocator's count where it runs, else the C library's small
-// blocks and mapped ones.
+// blocks and mapped ones; and the block pools' chunks in use (sheet cells and their texts).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 double heapBytesInUse()
 {
+    const auto pools = static_cast<double>(Block_Pool::residentBytes());
     if (__sanitizer_get_current_allocated_bytes)
-        return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+        return pools + static_cast<double>(__sanitizer_get_current_allocated_bytes());
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
+    return pools + static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 // The processor time a running child has taken, from the kernel's account of it.

@@ -192,7 +192,7 @@ public:
         const std::string_view parent = open_.empty() ? std::string_view() : std::string_view(open_.back());
         const bool handled = !name.empty() && !attributes.empty();
         if (handled)
-            importer_.handle(std::string(name), parent, Element{attributes});
+            importer_.handle(name, parent, Element{attributes});
         open_.emplace_back(name);
         goals_.push_back(handled && name == "GOAL" ? attributes : std::vector<platform::xml::Attribute>());
     }
@@ -224,7 +224,7 @@ bool NHL_EVS_Class::walkDocument()
 }
 
 // The handlers of an element, in the order of the element table.
-void NHL_EVS_Class::handle(const std::string& name, std::string_view parent, const Element& e)
+void NHL_EVS_Class::handle(std::string_view name, std::string_view parent, const Element& e)
 {
     if (name == "Msg") {
         if (const std::string* zone = e["LocalTimeZone"])

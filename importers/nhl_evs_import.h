@@ -86,7 +86,7 @@ private:
     SInt32 countDocument();
     // One pass over the document's elements; false when it is no XML.
     bool walkDocument();
-    void handle(const std::string& name, std::string_view parent, const Element& element);
+    void handle(std::string_view name, std::string_view parent, const Element& element);
 
     generic_import_item_class* newItem(const char* row, int slot, SInt32 colour);
     generic_import_item_class* lastItem(SInt32 back = 1);

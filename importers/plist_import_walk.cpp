@@ -88,15 +88,33 @@ void PListImporter::updateTimeAndPeriod(const XmlNode& node)
 
 void PListImporter::addEventsThatStartInNode(const XmlNode& node)
 {
-    for (const ImportCode& code : c_plist.codes) {
-        if (!queries_->doParentTagsMatch(code.parents, &node) || !queries_->doChildTagsMatch(code.childPatterns, &node))
-            continue;
-        std::optional<ImportEventRecord> record = recordFor(node, code);
-        if (!record)
-            continue;
-        c_instances.push_back(std::move(*record));
-        addStartTagsAndPendingEnds(node, code, c_instances.size() - 1);
+    if (node.kind != platform::xml::NodeKind::element) {
+        for (const ImportCode& code : c_plist.codes)
+            addEventOfCode(node, code);
+        return;
     }
+    // Only the codes whose first parent is the element can match it: they are found once per name.
+    auto found = c_codesOfElementName.find(node.name);
+    if (found == c_codesOfElementName.end()) {
+        std::vector<std::size_t> codes;
+        for (std::size_t i = 0; i < c_plist.codes.size(); ++i)
+            if (c_plist.codes[i].parents.empty() || c_plist.codes[i].parents.front() == node.name)
+                codes.push_back(i);
+        found = c_codesOfElementName.emplace(node.name, std::move(codes)).first;
+    }
+    for (const std::size_t code : found->second)
+        addEventOfCode(node, c_plist.codes[code]);
+}
+
+void PListImporter::addEventOfCode(const XmlNode& node, const ImportCode& code)
+{
+    if (!queries_->doParentTagsMatch(code.parents, &node) || !queries_->doChildTagsMatch(code.childPatterns, &node))
+        return;
+    std::optional<ImportEventRecord> record = recordFor(node, code);
+    if (!record)
+        return;
+    c_instances.push_back(std::move(*record));
+    addStartTagsAndPendingEnds(node, code, c_instances.size() - 1);
 }
 
 std::optional<ImportEventRecord> PListImporter::recordFor(const XmlNode& node, const ImportCode& code)

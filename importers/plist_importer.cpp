@@ -183,6 +183,7 @@ void PListImporter::setDescription(ImportDescription description)
     if (c_plist.timelineForEveryPeriod)
         c_useMultiplePeriods = *c_plist.timelineForEveryPeriod;
     queries_ = std::make_unique<XmlNodeQueries>(importType_, c_plist.ignoreKeys);
+    c_codesOfElementName.clear();
 }
 
 bool PListImporter::addImportFileIntoLocalVariable(const std::string& path)

@@ -105,6 +105,7 @@ private:
     void visit(const XmlNode& node);
     void updateTimeAndPeriod(const XmlNode& node);
     void addEventsThatStartInNode(const XmlNode& node);
+    void addEventOfCode(const XmlNode& node, const ImportCode& code);
     std::optional<ImportEventRecord> recordFor(const XmlNode& node, const ImportCode& code);
     std::optional<std::vector<std::string>> codeStringsFor(const XmlNode& node, const ImportCode& code) const;
     std::optional<std::vector<ImportedLabel>> labelsFor(const XmlNode& node, const std::vector<ImportLabelSpec>& specs) const;
@@ -135,6 +136,8 @@ private:
     std::vector<PairRename> c_multipleTagRename;
     std::map<std::string, std::string> c_subTagDict;
     std::set<std::string> possessionRowNames;
+    // By element name: the codes, in order, without parents or whose first parent has that name.
+    std::map<std::string, std::vector<std::size_t>, std::less<>> c_codesOfElementName;
     std::optional<std::pair<double, double>> c_windowCascadePoint;
     std::string original_file_path_50320;
     long c_currentPeriod = -1;

@@ -15,6 +15,7 @@
 #include "ui/messages.h"
 #include "ui/window_order.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,57 +24,62 @@ SInt32 g_XOS__Coach_Comments_Position = -1;
 
 namespace {
 
-using nba_web::Text;
-
 constexpr std::u16string_view kXosCommentTitle = u"06 COACHES COMMENT";
 constexpr std::size_t kXosLengthCharacters = 12;
-constexpr CFIndex kXosFirstClipField = 2;
-constexpr CFIndex kXosFirstLabelField = 4;
+constexpr std::size_t kXosFirstClipField = 2;
+constexpr std::size_t kXosFirstLabelField = 4;
 constexpr std::size_t kXosRowNameLength = 3;
 constexpr double kXosFramesPerSecond = 30;
 constexpr double kXosNoLength = -999;
 
-std::vector<Text> xosSplit(std::u16string_view text, char16_t separator)
+// The parts of the text between separators, as views into it.
+void xosSplit(std::u16string_view text, char16_t separator, std::vector<std::u16string_view>& parts)
 {
-    std::vector<Text> parts;
+    parts.clear();
     for (std::size_t from = 0;;) {
         const std::size_t end = text.find(separator, from);
-        parts.emplace_back(text.substr(from, end == text.npos ? text.npos : end - from));
+        parts.push_back(text.substr(from, end == text.npos ? text.npos : end - from));
         if (end == text.npos)
-            return parts;
+            return;
         from = end + 1;
     }
 }
 
-// Carriage returns end lines; a line feed, alone or after one, does too.
-std::vector<Text> xosLinesOf(Text text)
+// Calls the handler with each line: carriage returns end lines; a line feed, alone or after one,
+// does too.
+template <typename Handler>
+void xosEachLine(std::u16string_view text, Handler handler)
 {
-    Text joined;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
-            continue;
-        joined.push_back(text[at] == u'\n' ? u'\r' : text[at]);
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find_first_of(u"\r\n", from);
+        handler(text.substr(from, end == text.npos ? text.npos : end - from));
+        if (end == text.npos)
+            return;
+        from = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
     }
-    return xosSplit(joined, u'\r');
 }
 
-CFStringRef xosFieldOf(CFArrayRef clip, CFIndex field)
+// A clip's field by its number in the line (the first clip field is 2), empty past its end.
+std::u16string_view xosFieldOf(const std::vector<std::u16string_view>& clip, std::size_t field)
 {
-    const CFIndex index = field - kXosFirstClipField;
-    return index >= 0 && index < CFArrayGetCount(clip) ? static_cast<CFStringRef>(CFArrayGetValueAtIndex(clip, index))
-                                                       : nullptr;
+    const std::size_t index = field - kXosFirstClipField;
+    return index < clip.size() ? clip[index] : std::u16string_view();
 }
 
-CFRef<CFStringRef> xosRowNameOf(CFArrayRef clip)
+CFRef<CFStringRef> xosRowNameOf(const std::vector<std::u16string_view>& clip)
 {
-    return nba_web::stringOf(nba_web::textOf(xosFieldOf(clip, 3)).substr(0, kXosRowNameLength));
+    return nba_web::stringOf(xosFieldOf(clip, 3).substr(0, kXosRowNameLength));
 }
 
-double xosLengthOf(CFArrayRef clip)
+// Seconds of a 12-character length at 30 frames a second, never below 0.
+double xosSecondsOf(std::u16string_view t)
 {
-    double seconds = 0;
-    XOS__Convert_time_string_to_long(xosFieldOf(clip, 2), seconds);
-    return seconds;
+    const auto number = [&](std::size_t at) {
+        const auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9' ? t[i] - u'0' : 0; };
+        return 10 * digit(at) + digit(at + 1);
+    };
+    const double seconds = 3600.0 * number(0) + 60.0 * number(3) + number(6) + number(9) / kXosFramesPerSecond;
+    return seconds < 0 ? 0 : seconds;
 }
 
 SInt32 xosLastRowNamed(const Time_Line__& timeline, CFStringRef name)
@@ -84,27 +90,30 @@ SInt32 xosLastRowNamed(const Time_Line__& timeline, CFStringRef name)
     return 1;
 }
 
-SInt32 xosGroupOf(CFIndex field)
+SInt32 xosGroupOf(std::size_t field)
 {
-    const bool beforeComment = g_XOS__Coach_Comments_Position >= 0 && field < g_XOS__Coach_Comments_Position;
-    return static_cast<SInt32>(beforeComment ? field - 3 : field - 4);
+    const auto at = static_cast<SInt32>(field);
+    const bool beforeComment = g_XOS__Coach_Comments_Position >= 0 && at < g_XOS__Coach_Comments_Position;
+    return beforeComment ? at - 3 : at - 4;
 }
 
-void xosLabelClip(WindowRef window, Time_Line__& timeline, CFArrayRef clip, SInt32 row, SInt32 instance)
+void xosLabelClip(WindowRef window, Time_Line__& timeline, const std::vector<std::u16string_view>& clip, SInt32 row,
+                  SInt32 instance)
 {
-    const CFIndex fields = CFArrayGetCount(clip) + kXosFirstClipField;
-    for (CFIndex field = kXosFirstLabelField; field < fields; ++field) {
-        CFStringRef text = xosFieldOf(clip, field);
-        if (!text || CFStringGetLength(text) == 0)
+    const std::size_t fields = clip.size() + kXosFirstClipField;
+    for (std::size_t field = kXosFirstLabelField; field < fields; ++field) {
+        const std::u16string_view characters = xosFieldOf(clip, field);
+        if (characters.empty())
             continue;
-        if (field == g_XOS__Coach_Comments_Position) {
-            FREE_TEXT__Add_To_Instance(window, row, instance, text);
+        const CFRef<CFStringRef> text = nba_web::stringOf(characters);
+        if (static_cast<SInt32>(field) == g_XOS__Coach_Comments_Position) {
+            FREE_TEXT__Add_To_Instance(window, row, instance, text.get());
             continue;
         }
         const auto group = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Group" + std::to_string(xosGroupOf(field))));
-        const void* path[] = {text, group.get()};
+        const void* path[] = {text.get(), group.get()};
         const auto labelPath = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, path, 2, &kCFTypeArrayCallBacks));
-        timeline.XLABEL__Add_CF_Array(row, instance, text, 1, 14, 0, labelPath.get());
+        timeline.XLABEL__Add_CF_Array(row, instance, text.get(), 1, 14, 0, labelPath.get());
     }
 }
 
@@ -112,7 +121,7 @@ void xosLabelClip(WindowRef window, Time_Line__& timeline, CFArrayRef clip, SInt
 
 SInt32 isStringNumber(CFStringRef text)
 {
-    const Text characters = nba_web::textOf(text);
+    const nba_web::Text characters = nba_web::textOf(text);
     if (characters.empty())
         return 0;
     for (char16_t c : characters)
@@ -123,63 +132,56 @@ SInt32 isStringNumber(CFStringRef text)
 
 SInt32 XOS__Convert_time_string_to_long(CFStringRef text, double& seconds)
 {
-    if (!text) {
-        seconds = kXosNoLength;
-        return 0;
-    }
-    const Text t = nba_web::textOf(text);
-    const auto number = [&](std::size_t at) {
-        const auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9' ? t[i] - u'0' : 0; };
-        return 10 * digit(at) + digit(at + 1);
-    };
-    seconds = 3600.0 * number(0) + 60.0 * number(3) + number(6) + number(9) / kXosFramesPerSecond;
-    if (seconds < 0)
-        seconds = 0;
+    seconds = text ? xosSecondsOf(text->characters()) : kXosNoLength;
     return 0;
 }
 
-SInt32 XOS_Tab_Del__Convert_to_CFArray(CFStringRef text, CFMutableArrayRef& clips)
+std::vector<std::u16string_view> XOS_Tab_Del__Clip_Lines(std::u16string_view text)
 {
-    if (!clips)
-        clips = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    for (const Text& line : xosLinesOf(nba_web::textOf(text))) {
-        const std::vector<Text> fields = xosSplit(line, u'\t');
+    std::vector<std::u16string_view> clips;
+    std::vector<std::u16string_view> fields;
+    xosEachLine(text, [&](std::u16string_view line) {
+        xosSplit(line, u'\t', fields);
         for (std::size_t f = kXosFirstClipField; f < fields.size(); ++f)
             if (fields[f].starts_with(kXosCommentTitle))
                 g_XOS__Coach_Comments_Position = static_cast<SInt32>(f);
-        if (fields.size() < 5 || fields[2].size() != kXosLengthCharacters)
-            continue;
-        const auto clip = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-        for (std::size_t f = kXosFirstClipField; f < fields.size(); ++f)
-            CFArrayAppendValue(clip.get(), nba_web::stringOf(fields[f]).get());
-        CFArrayAppendValue(clips, clip.get());
-    }
-    return 0;
+        if (fields.size() >= 5 && fields[2].size() == kXosLengthCharacters)
+            clips.push_back(line);
+    });
+    return clips;
 }
 
-SInt32 XOS_Tab_Del__Convert_CFArray_to_Import_Class(CFArrayRef clips, generic_IMPORT_class*& items)
+std::vector<std::u16string_view> XOS_Tab_Del__Clip_Fields(std::u16string_view clip)
 {
-    const SInt32 count = clips ? static_cast<SInt32>(CFArrayGetCount(clips)) : 0;
+    std::vector<std::u16string_view> fields;
+    xosSplit(clip, u'\t', fields);
+    fields.erase(fields.begin(), fields.begin() + std::min<std::size_t>(kXosFirstClipField, fields.size()));
+    return fields;
+}
+
+SInt32 XOS_Tab_Del__Convert_to_Import_Class(const std::vector<std::u16string_view>& clips, generic_IMPORT_class*& items)
+{
+    const auto count = static_cast<SInt32>(clips.size());
     items = new generic_IMPORT_class(count);
     double start = 0;
     for (SInt32 i = 0; i < count; ++i) {
-        const auto clip = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(clips, i));
-        const double length = xosLengthOf(clip);
+        const std::vector<std::u16string_view> clip = XOS_Tab_Del__Clip_Fields(clips[static_cast<std::size_t>(i)]);
+        const double length = xosSecondsOf(xosFieldOf(clip, 2));
         XOS__Add_single_instance_to_import_class(1, xosRowNameOf(clip).get(), start, start + length, nullptr, i, items);
         start += length;
     }
     return 0;
 }
 
-SInt32 XOS_Tab_Del__add_groups_and_labels(CFArrayRef clips)
+SInt32 XOS_Tab_Del__add_groups_and_labels(const std::vector<std::u16string_view>& clips)
 {
     WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
-    if (!timeline || !clips)
+    if (!timeline)
         return 0;
     std::map<SInt32, SInt32> clipsOfRow;
-    for (CFIndex i = 0; i < CFArrayGetCount(clips); ++i) {
-        const auto clip = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(clips, i));
+    for (const std::u16string_view line : clips) {
+        const std::vector<std::u16string_view> clip = XOS_Tab_Del__Clip_Fields(line);
         const SInt32 row = xosLastRowNamed(*timeline, xosRowNameOf(clip).get());
         xosLabelClip(window, *timeline, clip, row, ++clipsOfRow[row]);
     }
@@ -201,20 +203,18 @@ SInt32 XOS_Tab_Del__Import()
 SInt32 XOS_Tab_Del__Import_Text(CFStringRef text)
 {
     g_XOS__Coach_Comments_Position = -1;
-    CFMutableArrayRef made = nullptr;
-    XOS_Tab_Del__Convert_to_CFArray(text, made);
-    const auto clips = CFRef<CFMutableArrayRef>::adopt(made);
-    if (!clips || CFArrayGetCount(clips.get()) == 0) {
+    const std::vector<std::u16string_view> clips = XOS_Tab_Del__Clip_Lines(text ? text->characters() : std::u16string_view());
+    if (clips.empty()) {
         IMPORT__Tell_No_Data_On_Clipboard(CFSTR("XOS playlist"));
         return 0;
     }
     IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(CFSTR("XOS Import"));
     generic_IMPORT_class* converted = nullptr;
-    XOS_Tab_Del__Convert_CFArray_to_Import_Class(clips.get(), converted);
+    XOS_Tab_Del__Convert_to_Import_Class(clips, converted);
     const std::unique_ptr<generic_IMPORT_class> items(converted);
     if (const SInt32 error = NBA_Play_By_Play__Paste_Stats__copy_Instances_into_Timeline(items.get(), nullptr))
         return error;
-    XOS_Tab_Del__add_groups_and_labels(clips.get());
+    XOS_Tab_Del__add_groups_and_labels(clips);
     KQAnalyticsReporter::logInfoWithOp_func("import", "Paste_Playlist_Data");
     return 0;
 }

@@ -26,7 +26,7 @@ std::optional<std::string> fileText(const std::string& path)
 // Calls the handler with each start element's name and attributes; false when the document is not
 // well formed.
 template <typename Handler>
-bool eachStartElement(const std::string& bytes, Handler handler)
+bool eachStartElement(std::string_view bytes, Handler handler)
 {
     struct Delegate : platform::xml::EventDelegate {
         explicit Delegate(Handler& h) : handler(h) {}
@@ -40,7 +40,7 @@ bool eachStartElement(const std::string& bytes, Handler handler)
         }
         Handler& handler;
     } delegate(handler);
-    platform::xml::EventParser parser(bytes);
+    platform::xml::EventParser parser(bytes, {}, platform::xml::DocumentType::refused);
     parser.setDelegate(&delegate);
     return parser.parse();
 }
@@ -57,6 +57,30 @@ KQDFLImportError invalidFile(int code, const char* kind, const std::string& path
 
 const std::set<std::string> kElementsWithoutTeam = {"PutDataRequest", "Event", "Play", "RefereeSubstitution", "RefereeBall",
                                                     "OtherRefereeAction", "FinalWhistle", "OtherPlayerAction"};
+
+// The rows need both teams: the elements before the second team are kept until it is seen, and
+// past this many the whole file is first searched for the teams.
+constexpr std::size_t kMostElementsBeforeBothTeams = 4096;
+
+// The first team seen, then the next other one, as the element's Team names them.
+void noteTeam(const std::string& name, const DFLAttributes& attributes, std::string& team1, std::string& team2)
+{
+    if (kElementsWithoutTeam.contains(name))
+        return;
+    const std::string team = DFLValue(attributes, "Team");
+    if (!team.empty() && team1.empty())
+        team1 = team;
+    else if (!team.empty() && team2.empty() && team != team1)
+        team2 = team;
+}
+
+// Whether the clubs' names put team2 before team1.
+bool sortsFirst(const KQDFLClubParser& clubs, const std::string& team1, const std::string& team2)
+{
+    const auto first = clubs.clubs.find(team1);
+    const auto second = clubs.clubs.find(team2);
+    return first != clubs.clubs.end() && second != clubs.clubs.end() && first->second > second->second;
+}
 
 }  // namespace
 
@@ -113,22 +137,95 @@ std::optional<double> DFLEventDate(const std::string& text)
     return static_cast<double>(days) * 86400 + hour * 3600 + minute * 60 + second + fraction - zone;
 }
 
-bool KQDFLEventImporter::parseEvents(const std::string& bytes)
-{
-    return eachStartElement(bytes, [this](std::string name, DFLAttributes attributes) {
+// One read of an event file: the teams and the game's start gathered, each element given to the
+// rows once both teams are known.
+class KQDFLEventImporter::Reading {
+public:
+    Reading(KQDFLEventImporter& importer, std::string_view bytes, const KQDFLClubParser& clubs,
+            const KQDFLPlayerParser& players)
+        : importer_(importer), bytes_(bytes), clubs_(clubs), players_(players)
+    {
+    }
+
+    void element(std::string name, DFLAttributes attributes)
+    {
         if (name == "Event") {
             eventStartTime_ = DFLEventDate(DFLValue(attributes, "EventTime")).value_or(0);
-            if (gameStartTime_ == -1.0 || gameStartTime_ > eventStartTime_)
-                gameStartTime_ = eventStartTime_;
-        } else if (!kElementsWithoutTeam.contains(name)) {
-            const std::string team = DFLValue(attributes, "Team");
-            if (!team.empty() && team1_.empty())
-                team1_ = team;
-            else if (!team.empty() && team2_.empty() && team != team1_)
-                team2_ = team;
+            if (importer_.gameStartTime_ == -1.0 || importer_.gameStartTime_ > eventStartTime_)
+                importer_.gameStartTime_ = eventStartTime_;
         }
-        events_.push_back({eventStartTime_, std::move(name), std::move(attributes), events_.size()});
+        noteTeam(name, attributes, importer_.team1_, importer_.team2_);
+        KQDFLEvent event{eventStartTime_, std::move(name), std::move(attributes), importer_.eventCount_++};
+        if (!importer_.generator_ && !importer_.team2_.empty())
+            startRows(importer_.team1_, importer_.team2_);
+        if (!importer_.generator_ && waiting_.size() >= kMostElementsBeforeBothTeams) {
+            auto [team1, team2] = teamsOfWholeFile();
+            startRows(std::move(team1), std::move(team2));
+        }
+        if (importer_.generator_)
+            importer_.generator_->addEvent(std::move(event));
+        else
+            waiting_.push_back(std::move(event));
+    }
+
+    // The rows started with the teams as they are when the file had fewer than two.
+    void finish()
+    {
+        if (!importer_.generator_)
+            startRows(importer_.team1_, importer_.team2_);
+        if (sortsFirst(clubs_, importer_.team1_, importer_.team2_))
+            std::swap(importer_.team1_, importer_.team2_);
+    }
+
+private:
+    std::pair<std::string, std::string> teamsOfWholeFile() const
+    {
+        std::pair<std::string, std::string> teams;
+        eachStartElement(bytes_, [&](const std::string& name, const DFLAttributes& attributes) {
+            noteTeam(name, attributes, teams.first, teams.second);
+        });
+        return teams;
+    }
+
+    void startRows(std::string team1, std::string team2)
+    {
+        if (sortsFirst(clubs_, team1, team2))
+            std::swap(team1, team2);
+        importer_.generator_ = std::make_unique<KQDFLRowsGenerator>(std::move(team1), std::move(team2), clubs_.clubs,
+                                                                    clubs_.clubColors, players_.players);
+        for (KQDFLEvent& waiting : waiting_)
+            importer_.generator_->addEvent(std::move(waiting));
+        waiting_ = {};
+    }
+
+    KQDFLEventImporter& importer_;
+    std::string_view bytes_;
+    const KQDFLClubParser& clubs_;
+    const KQDFLPlayerParser& players_;
+    double eventStartTime_ = 0;
+    std::vector<KQDFLEvent> waiting_;
+};
+
+KQDFLEventImporter::KQDFLEventImporter() = default;
+KQDFLEventImporter::~KQDFLEventImporter() = default;
+
+bool KQDFLEventImporter::readEvents(std::string_view bytes, const KQDFLClubParser& clubs, const KQDFLPlayerParser& players)
+{
+    Reading reading(*this, bytes, clubs, players);
+    const bool read = eachStartElement(bytes, [&](std::string name, DFLAttributes attributes) {
+        reading.element(std::move(name), std::move(attributes));
     });
+    reading.finish();
+    return read;
+}
+
+KQDFLEventImporter::Rows KQDFLEventImporter::generateTimelineRows()
+{
+    if (!generator_)
+        return {};
+    Rows rows = generator_->generateTimelineRows(gameStartTime_);
+    generator_.reset();
+    return rows;
 }
 
 std::string KQDFLEventImporter::findFileWithPath(const std::string& folder, const std::vector<std::string>& keywords)
@@ -178,26 +275,26 @@ KQDFLEventImporter::Result KQDFLEventImporter::importDFLXML(const std::string& e
     const auto bytes = fileText(eventFilePath);
     if (!bytes || marker == std::string::npos)
         return {{}, invalidFile(-1000, "Match file", eventFilePath)};
-    if (!parseEvents(*bytes) || team1_.empty() || team2_.empty() || events_.empty())
-        return {{}, invalidFile(-997, "Match file", eventFilePath)};
 
+    // The companions name the rows as the events are read; their failures are told after the
+    // event file's.
     const std::string clubsPath = findFileWithPath(folder, {"clubs"});
-    if (clubsPath.empty())
-        return {{}, KQDFLImportError{-999, translated("Unable to locate clubs file")}};
     KQDFLClubParser clubs;
-    if (!clubs.parseClubs(clubsPath) || clubs.clubs.empty())
-        return {{}, invalidFile(-996, "Clubs file", clubsPath)};
-    if (clubs.clubs.contains(team1_) && clubs.clubs.contains(team2_) && clubs.clubs[team1_] > clubs.clubs[team2_])
-        std::swap(team1_, team2_);
-
+    const bool clubsRead = !clubsPath.empty() && clubs.parseClubs(clubsPath) && !clubs.clubs.empty();
     const std::string suffix = name.substr(marker + std::string("events_raw").size());
     const std::string informationPath = findFileWithPath(folder, {"matchinformation", suffix});
+    KQDFLPlayerParser players;
+    const bool playersRead = !informationPath.empty() && players.parsePlayers(informationPath) && !players.players.empty();
+
+    if (!readEvents(*bytes, clubs, players) || team1_.empty() || team2_.empty() || eventCount_ == 0)
+        return {{}, invalidFile(-997, "Match file", eventFilePath)};
+    if (clubsPath.empty())
+        return {{}, KQDFLImportError{-999, translated("Unable to locate clubs file")}};
+    if (!clubsRead)
+        return {{}, invalidFile(-996, "Clubs file", clubsPath)};
     if (informationPath.empty())
         return {{}, KQDFLImportError{-998, translated("Unable to locate Match Information file for this match")}};
-    KQDFLPlayerParser players;
-    if (!players.parsePlayers(informationPath) || players.players.empty())
+    if (!playersRead)
         return {{}, KQDFLImportError{-995, translated("Match Information file is invalid")}};
-
-    KQDFLRowsGenerator generator(events_, gameStartTime_, team1_, team2_, clubs.clubs, clubs.clubColors, players.players);
-    return {generator.generateTimelineRows(), std::nullopt};
+    return {generateTimelineRows(), std::nullopt};
 }

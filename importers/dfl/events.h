@@ -1,9 +1,9 @@
 // The files of a DFL match: the event file ("events_raw" in its name), the clubs file ("clubs")
 // and the match information file ("matchinformation" with the event file's match suffix), read
-// event by event from their start elements; element text is never used. The reader collects every
-// start element of the event file with the time of the latest "Event" before it, the earliest
-// event time and the two teams, then finds and reads the companions and generates the rows. Main
-// thread (messages are translated); one reader per import.
+// event by event from their start elements; element text is never used. The companions are read
+// first; the event file is then read once, each start element going to the rows as it comes with
+// the time of the latest "Event" before it, while the earliest event time and the two teams are
+// gathered. Main thread (messages are translated); one reader per import.
 #pragma once
 
 #include "importers/sportsdata/model_timeline.h"
@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,31 +41,6 @@ struct KQDFLImportError {
     std::string message;
 };
 
-class KQDFLEventImporter {
-public:
-    // The rows of the match of the event file, or the error.
-    using Result = std::pair<std::vector<std::shared_ptr<KQModelTimelineRow>>, std::optional<KQDFLImportError>>;
-    Result importDFLXML(const std::string& eventFilePath);
-
-    // The first file below the folder whose path relative to it holds every keyword; "" when none.
-    static std::string findFileWithPath(const std::string& folder, const std::vector<std::string>& keywords);
-
-    // Reads the event file (its bytes): false when it is not well formed.
-    bool parseEvents(const std::string& bytes);
-    const std::vector<KQDFLEvent>& events() const { return events_; }
-    double gameStartTime() const { return gameStartTime_; }
-    const std::string& team1() const { return team1_; }
-    const std::string& team2() const { return team2_; }
-
-private:
-    friend class DFLEventDelegate;
-    double gameStartTime_ = -1.0;
-    double eventStartTime_ = 0;
-    std::string team1_;
-    std::string team2_;
-    std::vector<KQDFLEvent> events_;
-};
-
 struct KQDFLClubParser {
     std::map<std::string, std::string> clubs;        // club id to short English name
     std::map<std::string, std::string> clubColors;   // club id to "#RRGGBB"
@@ -75,4 +51,38 @@ struct KQDFLClubParser {
 struct KQDFLPlayerParser {
     std::map<std::string, std::string> players;   // person id to "First Last"
     bool parsePlayers(const std::string& path);
+};
+
+class KQDFLRowsGenerator;
+
+class KQDFLEventImporter {
+public:
+    using Rows = std::vector<std::shared_ptr<KQModelTimelineRow>>;
+    // The rows of the match of the event file, or the error.
+    using Result = std::pair<Rows, std::optional<KQDFLImportError>>;
+    KQDFLEventImporter();
+    ~KQDFLEventImporter();
+    Result importDFLXML(const std::string& eventFilePath);
+
+    // The first file below the folder whose path relative to it holds every keyword; "" when none.
+    static std::string findFileWithPath(const std::string& folder, const std::vector<std::string>& keywords);
+
+    // Reads the event file (its bytes) into rows named after the clubs and players: false when it
+    // is not well formed. The first team seen is team1 and the next other one team2, swapped when
+    // the clubs name both and team2's name sorts first.
+    bool readEvents(std::string_view bytes, const KQDFLClubParser& clubs, const KQDFLPlayerParser& players);
+    // The rows of the events read; once, after readEvents.
+    Rows generateTimelineRows();
+    std::size_t eventCount() const { return eventCount_; }
+    double gameStartTime() const { return gameStartTime_; }
+    const std::string& team1() const { return team1_; }
+    const std::string& team2() const { return team2_; }
+
+private:
+    class Reading;
+    double gameStartTime_ = -1.0;
+    std::size_t eventCount_ = 0;
+    std::string team1_;
+    std::string team2_;
+    std::unique_ptr<KQDFLRowsGenerator> generator_;
 };

@@ -184,13 +184,30 @@ std::pair<double, double> DFLLeadLag(const std::string& name)
     return {5, 5};
 }
 
-KQDFLRowsGenerator::KQDFLRowsGenerator(std::vector<KQDFLEvent> events, double gameStartTime, std::string team1,
-                                       std::string team2, std::map<std::string, std::string> clubs,
+KQDFLRowsGenerator::KQDFLRowsGenerator(std::string team1, std::string team2, std::map<std::string, std::string> clubs,
                                        std::map<std::string, std::string> clubColors,
                                        std::map<std::string, std::string> players)
-    : events_(std::move(events)), gameStartTime_(gameStartTime), team1_(std::move(team1)), team2_(std::move(team2)),
-      clubs_(std::move(clubs)), clubColors_(std::move(clubColors)), players_(std::move(players))
+    : team1_(std::move(team1)), team2_(std::move(team2)), clubs_(std::move(clubs)), clubColors_(std::move(clubColors)),
+      players_(std::move(players))
 {
+}
+
+void KQDFLRowsGenerator::addEvent(KQDFLEvent event)
+{
+    window_.push_back(std::move(event));
+    ++received_;
+    // An element is processed once the two after it are known.
+    if (received_ >= processed_ + 3)
+        processNextElement();
+}
+
+void KQDFLRowsGenerator::processNextElement()
+{
+    processElement(processed_++);
+    while (windowStart_ + 2 < processed_) {
+        window_.pop_front();
+        ++windowStart_;
+    }
 }
 
 std::string KQDFLRowsGenerator::playerNameWithId(const std::string& id) const
@@ -255,11 +272,11 @@ void KQDFLRowsGenerator::labelsWithAttributes(const DFLAttributes& attributes, b
     }
 }
 
-std::shared_ptr<KQModelTimelineInstance> KQDFLRowsGenerator::instanceWithElement(const std::string& name, double time) const
+std::shared_ptr<KQModelTimelineInstance> KQDFLRowsGenerator::instanceWithElement(const std::string& name, double time)
 {
     const auto [lead, lag] = DFLLeadLag(name);
     auto instance = std::make_shared<KQModelTimelineInstance>();
-    instance->setStartTime(time - gameStartTime_ - lead);
+    pendingStarts_.push_back({instance, time, lead});
     instance->setDuration(lead + lag);
     return instance;
 }
@@ -374,9 +391,9 @@ void KQDFLRowsGenerator::processFoul(const DFLAttributes& attributes)
 
 void KQDFLRowsGenerator::processElement(std::size_t i)
 {
-    const KQDFLEvent& event = events_[i];
+    const KQDFLEvent& event = element(i);
     const std::string& name = event.name;
-    const KQDFLEvent* next = i + 1 < events_.size() ? &events_[i + 1] : nullptr;
+    const KQDFLEvent* next = i + 1 < received_ ? &element(i + 1) : nullptr;
     if (kSkippedElements.contains(name))
         return;
     if (name == "Event") {
@@ -395,12 +412,12 @@ void KQDFLRowsGenerator::processElement(std::size_t i)
             renamed["Placing"] = "CornerKickPlacing";
         copyInto(a, next->attributes, nullptr, renamed);
     }
-    if (setPiece && next && next->name == "Play" && i + 2 < events_.size())
-        copyInto(a, events_[i + 2].attributes, "Player");
+    if (setPiece && next && next->name == "Play" && i + 2 < received_)
+        copyInto(a, element(i + 2).attributes, "Player");
     if (isOneOf(name, {"Pass", "Cross", "SuccessfulShot", "SavedShot"}) && i > 0)
-        copyInto(a, events_[i - 1].attributes, nullptr);
+        copyInto(a, element(i - 1).attributes, nullptr);
     if (isOneOf(name, {"Pass", "Cross"}) && i >= 2) {
-        const std::string& g = events_[i - 2].name;
+        const std::string& g = element(i - 2).name;
         if (isOneOf(g, {"ThrowIn", "FreeKick", "Penalty", "CornerKick"})) {
             DFLSetValue(a, g, "true");
             std::map<std::string, std::string> renamed;
@@ -408,7 +425,7 @@ void KQDFLRowsGenerator::processElement(std::size_t i)
                 renamed = {{"Side", "CornerKickSide"}, {"Placing", "CornerKickPlacing"}};
             else if (g == "ThrowIn")
                 renamed = {{"Side", "ThrowInSide"}};
-            copyInto(a, events_[i - 2].attributes, "Player", renamed);
+            copyInto(a, element(i - 2).attributes, "Player", renamed);
         }
     }
     if (name == "SavedShot") {
@@ -473,10 +490,13 @@ void KQDFLRowsGenerator::nameEventRows(DFLRows& rows, const std::string& team) c
         row->setName(prefix + " " + DFLSplitEventName(row->name().value_or("")));
 }
 
-DFLRows KQDFLRowsGenerator::generateTimelineRows()
+DFLRows KQDFLRowsGenerator::generateTimelineRows(double gameStartTime)
 {
-    for (std::size_t i = 0; i < events_.size(); ++i)
-        processElement(i);
+    while (processed_ < received_)
+        processNextElement();
+    for (const PendingStart& pending : pendingStarts_)
+        pending.instance->setStartTime(pending.time - gameStartTime - pending.lead);
+    pendingStarts_.clear();
     DFLRows result;
     if (syncRow_) {
         sortInstancesInRow(*syncRow_);

@@ -1,11 +1,14 @@
 // The rows of a DFL match in the importers' timeline model: a row per player and per kind of event
 // of each team, and a "Sync" row of the kick-offs of the game sections. Each instance is timed from
 // its element's time stamp, relative to the game's start, with a lead and a lag by kind of event,
-// and labelled from the element's attributes (with some of its neighbours' copied in). Any thread.
+// and labelled from the element's attributes (with some of its neighbours' copied in). The elements
+// come one by one; only the two before and the two after the one being turned into instances are
+// kept. Any thread.
 #pragma once
 
 #include "importers/dfl/events.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,12 +27,14 @@ std::pair<double, double> DFLLeadLag(const std::string& name);
 
 class KQDFLRowsGenerator {
 public:
-    KQDFLRowsGenerator(std::vector<KQDFLEvent> events, double gameStartTime, std::string team1, std::string team2,
-                       std::map<std::string, std::string> clubs, std::map<std::string, std::string> clubColors,
-                       std::map<std::string, std::string> players);
+    KQDFLRowsGenerator(std::string team1, std::string team2, std::map<std::string, std::string> clubs,
+                       std::map<std::string, std::string> clubColors, std::map<std::string, std::string> players);
 
-    // Sync row, team1's player and event rows, team2's player and event rows; call once.
-    DFLRows generateTimelineRows();
+    // The next element of the event file, in document order.
+    void addEvent(KQDFLEvent event);
+    // Sync row, team1's player and event rows, team2's player and event rows, timed from the game's
+    // start; once, after the last element.
+    DFLRows generateTimelineRows(double gameStartTime);
 
     // The label of an attribute value under its key; nothing for the keys that give none.
     std::optional<KQModelLabel> labelWithName(const std::string& value, const std::string& key) const;
@@ -42,7 +47,10 @@ private:
         DFLRows events;
         DFLRows players;
     };
-    std::shared_ptr<KQModelTimelineInstance> instanceWithElement(const std::string& name, double time) const;
+    // An instance of the kind of element at the time stamp, its start set once the game's start is known.
+    std::shared_ptr<KQModelTimelineInstance> instanceWithElement(const std::string& name, double time);
+    const KQDFLEvent& element(std::size_t index) const { return window_[index - windowStart_]; }
+    void processNextElement();
     TeamRows& rowsOf(const std::string& team) { return team == team1_ ? team1Rows_ : team2Rows_; }
     const std::string& otherTeam(const std::string& team) const { return team == team1_ ? team2_ : team1_; }
     RGBColor clubColor(const std::string& team, double alpha) const;
@@ -58,8 +66,18 @@ private:
     void processFoul(const DFLAttributes& attributes);
     void nameEventRows(DFLRows& rows, const std::string& team) const;
 
-    std::vector<KQDFLEvent> events_;
-    double gameStartTime_;
+    // Instances whose start waits for the game's start: the time stamp and the lead.
+    struct PendingStart {
+        std::shared_ptr<KQModelTimelineInstance> instance;
+        double time;
+        double lead;
+    };
+
+    std::deque<KQDFLEvent> window_;   // from two elements before the next one processed on
+    std::size_t windowStart_ = 0;     // the index of the window's first element
+    std::size_t received_ = 0;
+    std::size_t processed_ = 0;
+    std::vector<PendingStart> pendingStarts_;
     std::string team1_;
     std::string team2_;
     std::map<std::string, std::string> clubs_;

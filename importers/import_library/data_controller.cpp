@@ -9,6 +9,22 @@ const ZBEvent::PlayersOnList& ZBEvent::playersOn() const
     return playersOnList ? *playersOnList : none;
 }
 
+std::optional<std::string_view> ZBEvent::advatageTeamID() const
+{
+    return advantage ? std::optional<std::string_view>(advantage->advantaged) : std::nullopt;
+}
+
+std::optional<std::string_view> ZBEvent::disadvatageTeamID() const
+{
+    return advantage ? std::optional<std::string_view>(advantage->disadvantaged) : std::nullopt;
+}
+
+const ZBEvent::StrengthList& ZBEvent::strength() const
+{
+    static const StrengthList none;
+    return advantage ? advantage->strength : none;
+}
+
 const std::vector<std::string>* ZBEvent::playersOnForTeam(const std::string& teamID) const
 {
     for (const auto& [team, players] : playersOn()) {
@@ -18,9 +34,9 @@ const std::vector<std::string>* ZBEvent::playersOnForTeam(const std::string& tea
     return nullptr;
 }
 
-const ZBValue* ZBLarkfieldDataController::rawDataValueWithKeyPath(std::string_view keyPath) const
+std::optional<ZBValue> ZBLarkfieldDataController::rawDataValueWithKeyPath(std::string_view keyPath) const
 {
-    return rawData_ ? rawData_->valueForKeyPath(keyPath) : nullptr;
+    return rawData_ ? rawData_->valueForKeyPath(keyPath) : std::nullopt;
 }
 
 ZBNodeList ZBLarkfieldDataController::eventsFromRawData() const
@@ -41,20 +57,19 @@ ZBNodeList ZBLarkfieldDataController::playersFromRawData() const
 const ZBEvents& ZBLarkfieldDataController::events()
 {
     if (!events_) {
-        const ZBNodeList nodes = eventsFromRawData();
         ZBEvents raw;
-        raw.reserve(nodes.size());
-        for (const ZBNodeRef& node : nodes) {
-            ZBEvent event;
-            event.node = node;
-            raw.push_back(std::move(event));
+        {
+            ZBNodeList nodes = eventsFromRawData();
+            raw.reserve(nodes.size());
+            for (ZBNodeRef& node : nodes) {
+                ZBEvent event;
+                event.node = std::move(node);
+                raw.push_back(std::move(event));
+            }
         }
-        ZBEvents prepared = preprocessEvents(std::move(raw));
-        ZBEvents processed;
-        processed.reserve(prepared.size());
-        for (ZBEvent& event : prepared)
-            processed.push_back(processedEvent(std::move(event)));
-        events_ = std::move(processed);
+        events_ = preprocessEvents(std::move(raw));
+        for (ZBEvent& event : *events_)
+            event = processedEvent(std::move(event));
         updateGlobalVariablesWithProcessedEvents(*events_);
     }
     return *events_;
@@ -140,12 +155,12 @@ ZBEvents ZBLarkfieldDataController::substitutions()
 
 ZBEvents ZBLarkfieldDataController::eventsWhenTeamIsInAdvatage(const std::string& teamID)
 {
-    return eventsWhere([&](const ZBEvent& event) { return event.advatageTeamID && *event.advatageTeamID == teamID; });
+    return eventsWhere([&](const ZBEvent& event) { return event.advatageTeamID() == teamID; });
 }
 
 ZBEvents ZBLarkfieldDataController::eventsWhenTeamIsInDisadvatage(const std::string& teamID)
 {
-    return eventsWhere([&](const ZBEvent& event) { return event.disadvatageTeamID && *event.disadvatageTeamID == teamID; });
+    return eventsWhere([&](const ZBEvent& event) { return event.disadvatageTeamID() == teamID; });
 }
 
 std::string ZBLarkfieldDataController::dateStringWithFormat(std::string_view pattern)

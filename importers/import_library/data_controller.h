@@ -12,6 +12,14 @@
 #include <utility>
 #include <vector>
 
+// Which team has more players on, while the numbers differ.
+struct ZBAdvantage {
+    // Team ID to its number of players on.
+    std::vector<std::pair<std::string, long>> strength;
+    std::string advantaged;
+    std::string disadvantaged;
+};
+
 // One event of the provider's file, with what the controller's processing adds.
 struct ZBEvent {
     using PlayersOnList = std::vector<std::pair<std::string, std::vector<std::string>>>;
@@ -23,14 +31,19 @@ struct ZBEvent {
     // Team ID to the IDs of its players on the field or ice, in the order teams were first seen;
     // one list is shared by the events between two changes of players. Null for none.
     std::shared_ptr<const PlayersOnList> playersOnList;
-    std::optional<std::string> advatageTeamID;
-    std::optional<std::string> disadvatageTeamID;
-    // Team ID to its number of players on, while the numbers differ.
-    StrengthList strength;
+    // Shared, like the players on, by the events between two changes. Null for none.
+    std::shared_ptr<const ZBAdvantage> advantage;
 
+    std::optional<std::string_view> advatageTeamID() const;
+    std::optional<std::string_view> disadvatageTeamID() const;
+    // Team ID to its number of players on, while the numbers differ; empty otherwise.
+    const StrengthList& strength() const;
     // The text at the key path of the element, or empty.
     std::string value(std::string_view keyPath) const { return node ? node->stringForKeyPath(keyPath) : std::string(); }
-    const std::string* text(std::string_view keyPath) const { return node ? node->textForKeyPath(keyPath) : nullptr; }
+    std::optional<std::string_view> text(std::string_view keyPath) const
+    {
+        return node ? node->textForKeyPath(keyPath) : std::nullopt;
+    }
     const PlayersOnList& playersOn() const;
     // The player IDs on for the team, or null.
     const std::vector<std::string>* playersOnForTeam(const std::string& teamID) const;
@@ -71,7 +84,7 @@ public:
     virtual ZBNodeRef processedPlayer(ZBNodeRef player) { return player; }
 
     const ZBNodeRef& rawData() const { return rawData_; }
-    const ZBValue* rawDataValueWithKeyPath(std::string_view keyPath) const;
+    std::optional<ZBValue> rawDataValueWithKeyPath(std::string_view keyPath) const;
     virtual ZBNodeList eventsFromRawData() const;
     virtual ZBNodeList teamsFromRawData() const;
     virtual ZBNodeList playersFromRawData() const;

@@ -50,6 +50,10 @@ public:
     // "2.0 (344)".
     static std::string libraryVersion();
 
+protected:
+    // Lets the file's bytes go once the importer holds what it read from them; data() is then empty.
+    void releaseData() { std::string().swap(data_); }
+
 private:
     std::string path_;
     std::string data_;

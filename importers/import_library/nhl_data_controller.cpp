@@ -140,10 +140,8 @@ ZBEvents ZBNHLDataController::eventsWithIDs(const std::vector<std::string>& ids)
 
 bool ZBNHLDataController::timestampedEventWithEvent(ZBEvent& event) const
 {
-    const std::string* localDate = event.text("LocalDate");
-    const std::string* localTime = event.text("LocalTime");
-    const std::string_view date = localDate ? std::string_view(*localDate) : std::string_view();
-    const std::string_view clock = localTime ? std::string_view(*localTime) : std::string_view();
+    const std::string_view date = event.text("LocalDate").value_or(std::string_view());
+    const std::string_view clock = event.text("LocalTime").value_or(std::string_view());
     // Events of one minute differ only in their seconds: the minute's start is read once, and the
     // seconds are added to it (zone offsets change on whole minutes). The date in milliseconds since
     // 1970 goes to seconds since 2001 and back, as a date read whole does.
@@ -169,32 +167,25 @@ bool ZBNHLDataController::timestampedEventWithEvent(ZBEvent& event) const
 
 ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
 {
-    ZBEvents timed;
-    timed.reserve(events.size());
-    for (ZBEvent& event : events) {
+    std::erase_if(events, [&](ZBEvent& event) {
         if (timestampedEventWithEvent(event))
-            timed.push_back(std::move(event));
-        else
-            platform::developerLog(platform::LogLevel::Warning, "import_library", "Event without a readable time: %s",
-                                   event.value("Number").c_str());
-    }
-    std::stable_sort(timed.begin(), timed.end(), [](const ZBEvent& a, const ZBEvent& b) { return a.timestamp < b.timestamp; });
-    onIcePerEventNumber_.clear();
-    onIcePerEventNumber_.reserve(timed.size());
+            return false;
+        platform::developerLog(platform::LogLevel::Warning, "import_library", "Event without a readable time: %s",
+                               event.value("Number").c_str());
+        return true;
+    });
+    std::stable_sort(events.begin(), events.end(), [](const ZBEvent& a, const ZBEvent& b) { return a.timestamp < b.timestamp; });
     previousEventTimestamp_ = 0;
     PlayersOn playersOn;
     std::shared_ptr<const PlayersOn> shared = std::make_shared<const PlayersOn>();
-    std::optional<std::string> advantaged;
-    std::optional<std::string> disadvantaged;
-    Strength strength;
-    ZBEvents kept;
-    kept.reserve(timed.size());
-    for (ZBEvent& event : timed) {
+    std::shared_ptr<const ZBAdvantage> advantage;
+    ZBEvent::StrengthList strength;
+    std::erase_if(events, [&](ZBEvent& event) {
         if (isSubstitutionEvent(event)) {
-            const ZBValue* listed = event.node->valueForKeyPath("SUB.Player");
+            const std::optional<ZBValue> listed = event.node->valueForKeyPath("SUB.Player");
             if (!listed || listed->kind() != ZBValue::Kind::list || listed->nodeCount() < kFewestPlayersOn ||
                 listed->nodeCount() > kMostPlayersOn)
-                continue;
+                return true;
             std::vector<std::string> ids;
             for (const ZBNodeRef& player : listed->nodes())
                 ids.push_back(player->stringForKeyPath("ID"));
@@ -207,23 +198,44 @@ ZBEvents ZBNHLDataController::preprocessEvents(ZBEvents events)
                 const long second = static_cast<long>(secondPlayers.size());
                 if (first && second) {
                     if (first == second) {
-                        advantaged.reset();
-                        disadvantaged.reset();
+                        advantage.reset();
                     } else {
-                        advantaged = first > second ? firstTeam : secondTeam;
-                        disadvantaged = first > second ? secondTeam : firstTeam;
                         strength = {{firstTeam, first}, {secondTeam, second}};
+                        advantage = std::make_shared<const ZBAdvantage>(ZBAdvantage{
+                            strength, first > second ? firstTeam : secondTeam, first > second ? secondTeam : firstTeam});
                     }
                 }
             }
         }
-        OnIce& onIce = onIcePerEventNumber_[event.value("Number")];
-        onIce.playersOn = shared;
-        if (advantaged)
-            onIce.advantage = Advantage{strength, *advantaged, *disadvantaged};
-        kept.push_back(std::move(event));
+        event.playersOnList = shared;
+        event.advantage = advantage;
+        return false;
+    });
+    // Events of one number (or of none) all take the players on of the last of them, and the
+    // advantage of the last of them that had one.
+    std::vector<std::pair<std::string_view, std::size_t>> numbers;
+    numbers.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i)
+        numbers.emplace_back(events[i].text("Number").value_or(std::string_view()), i);
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t run = 0; run < numbers.size();) {
+        std::size_t end = run + 1;
+        while (end < numbers.size() && numbers[end].first == numbers[run].first)
+            ++end;
+        if (end - run > 1) {
+            const std::shared_ptr<const PlayersOn> lastPlayers = events[numbers[end - 1].second].playersOnList;
+            std::shared_ptr<const ZBAdvantage> lastAdvantage;
+            for (std::size_t i = run; i < end; ++i)
+                if (events[numbers[i].second].advantage)
+                    lastAdvantage = events[numbers[i].second].advantage;
+            for (std::size_t i = run; i < end; ++i) {
+                events[numbers[i].second].playersOnList = lastPlayers;
+                events[numbers[i].second].advantage = lastAdvantage;
+            }
+        }
+        run = end;
     }
-    return kept;
+    return events;
 }
 
 ZBEvent ZBNHLDataController::processedEvent(ZBEvent event)
@@ -232,15 +244,5 @@ ZBEvent ZBNHLDataController::processedEvent(ZBEvent event)
         platform::developerLog(platform::LogLevel::Note, "import_library", "Out of chronology event: %s; previous timestamp: %f",
                                event.value("Number").c_str(), previousEventTimestamp_);
     previousEventTimestamp_ = event.timestamp;
-    const std::string* number = event.text("Number");
-    const auto found = onIcePerEventNumber_.find(number ? std::string_view(*number) : std::string_view());
-    if (found == onIcePerEventNumber_.end())
-        return event;
-    event.playersOnList = found->second.playersOn;
-    if (const std::optional<Advantage>& advantage = found->second.advantage) {
-        event.advatageTeamID = advantage->powerPlay;
-        event.disadvatageTeamID = advantage->penaltyKilling;
-        event.strength = advantage->strength;
-    }
     return event;
 }

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class ZBNHLDataController : public ZBLarkfieldDataController {
@@ -45,37 +44,24 @@ public:
 
     // "LName, FName (Jersey)" of the first player of the ID.
     std::string playerNameWithPlayerID(const std::string& playerID);
-    static bool isTrueWithString(const std::string* text) { return !text || *text != "False"; }
+    static bool isTrueWithString(std::optional<std::string_view> text) { return !text || *text != "False"; }
 
     ZBEvents syncEvents() { return shotEvents(); }
     ZBEvents shotEvents() { return eventsWithIDs({"GOAL", "ONGOAL", "MISSED", "BLOCKED"}); }
     ZBEvents eventsWithIDs(const std::vector<std::string>& ids);
     ZBEvents teamEvents() { return eventsWithIDs(teamEventsIDs()); }
 
-    // Timestamps, sorts and drops malformed line changes, recording who is on the ice per event.
+    // Timestamps, sorts and drops malformed line changes, and gives every event who is on the ice
+    // and the advantage after the line changes up to it; events of one number all take those of
+    // the last of them.
     ZBEvents preprocessEvents(ZBEvents events) override;
+    // Notes an event out of time order.
     ZBEvent processedEvent(ZBEvent event) override;
     // The event with "timestamp" from its local date and time; false when they do not read.
     bool timestampedEventWithEvent(ZBEvent& event) const;
 
 private:
     using PlayersOn = std::vector<std::pair<std::string, std::vector<std::string>>>;
-    using Strength = std::vector<std::pair<std::string, long>>;
-    // What the line changes gave an event number: the players on, and the advantage while there was one.
-    struct Advantage {
-        Strength strength;
-        std::string powerPlay;
-        std::string penaltyKilling;
-    };
-    struct OnIce {
-        std::shared_ptr<const PlayersOn> playersOn;
-        std::optional<Advantage> advantage;
-    };
-    struct NumberHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view number) const { return std::hash<std::string_view>()(number); }
-    };
-    std::unordered_map<std::string, OnIce, NumberHash, std::equal_to<>> onIcePerEventNumber_;
     double previousEventTimestamp_ = 0;
     std::optional<std::map<std::string, std::string>> playerNames_;   // ID to name, first player of each ID
     mutable std::optional<std::string> zoneName_;   // the zone named by the file's abbreviation, found once

@@ -84,8 +84,7 @@ using Label = Table::Label;
 // The text at the key path of the event, or empty.
 std::string_view field(const ZBEvent& event, std::string_view keyPath)
 {
-    const std::string* text = event.text(keyPath);
-    return text ? std::string_view(*text) : std::string_view();
+    return event.text(keyPath).value_or(std::string_view());
 }
 
 // Kinds of team events, in the order their rows and instances are gathered.
@@ -147,6 +146,7 @@ private:
     void readPlays()
     {
         const std::vector<std::string>& teamKinds = ZBNHLDataController::teamEventsIDs();
+        plays_.reserve(dc_.events().size());
         for (const ZBEvent& event : dc_.events()) {
             Play play{&event, field(event, "ID"), field(event, "Period"), field(event, "GameTime"), timeOf(event)};
             play.teamEvent = std::find(teamKinds.begin(), teamKinds.end(), play.id) != teamKinds.end();
@@ -296,7 +296,7 @@ private:
 
     void addPlayerLabel(const ZBEvent& event, std::string_view keyPath, const char* group, std::vector<Label>& labels)
     {
-        if (const std::string* player = event.text(keyPath))
+        if (const std::optional<std::string_view> player = event.text(keyPath))
             labels.push_back(label(group, playerName(*player)));
     }
 
@@ -451,7 +451,7 @@ private:
         std::vector<Label> labels;
         for (const Play& play : plays_) {
             const ZBEvent& event = *play.event;
-            const int now = event.advatageTeamID == teamID ? 1 : (event.disadvatageTeamID == teamID ? -1 : 0);
+            const int now = event.advatageTeamID() == teamID ? 1 : (event.disadvatageTeamID() == teamID ? -1 : 0);
             if (now == state)
                 continue;
             if (state != 0 && start > 0 && play.time - start >= 1.0) {
@@ -466,7 +466,7 @@ private:
             }
             state = now;
             start = now == 0 ? -1.0 : play.time;
-            strength = event.strength;
+            strength = event.strength();
             playersOn = event.playersOnList;
         }
     }
@@ -492,8 +492,7 @@ private:
         // Which players of the team are on at each line change, found once for all of them.
         std::unordered_map<std::string_view, std::vector<std::size_t>> positions;
         for (std::size_t p = 0; p < players.size(); ++p) {
-            const std::string* id = players[p]->textForKeyPath("ID");
-            positions[id ? std::string_view(*id) : std::string_view()].push_back(p);
+            positions[players[p]->textForKeyPath("ID").value_or(std::string_view())].push_back(p);
         }
         std::vector<const Play*> substitutions;
         for (const Play& play : plays_) {

@@ -17,12 +17,6 @@ constexpr long kMaxFileBytes = 256L << 20;
 
 constexpr std::string_view kBlanksAndBreaks = " \t\n\r\v\f\u0085";
 
-// Names of one node mostly differ in length or first letter: those are compared before the rest.
-bool isKey(const ZBEntry& entry, std::string_view key)
-{
-    return entry.key.size() == key.size() && (key.empty() || (entry.key[0] == key[0] && entry.key == key));
-}
-
 std::string_view trimmed(std::string_view text, std::string_view characters)
 {
     const auto first = text.find_first_not_of(characters);
@@ -33,17 +27,30 @@ std::string_view trimmed(std::string_view text, std::string_view characters)
 
 }  // namespace
 
-// The storage of one tree: every dictionary, entry, list item and text in a run of its own, the
-// keys in blocks of characters. Filled by one read, then never changed.
+// The storage of one tree: every dictionary, entry and list item in a run of its own, the texts'
+// characters in one run, each key once. Filled by one read, then never changed.
 struct ZBTree : std::enable_shared_from_this<ZBTree> {
     // Nodes of few entries are searched in order; from this many on, by key (see ZBNode).
     static constexpr std::size_t kOrderedFrom = 16;
 
+    // An entry: its key's number, and its value (a text's first character and length, a node, or a
+    // list's first item and length).
+    struct Entry {
+        std::uint32_t key = 0;
+        std::uint32_t index = 0;
+        std::uint32_t count : 30 = 0;
+        std::uint32_t kind : 2 = 0;
+
+        ZBValue::Kind valueKind() const { return static_cast<ZBValue::Kind>(kind); }
+    };
+
     std::vector<ZBNode> nodes;   // the root first
-    std::vector<ZBEntry> entries;
+    std::vector<Entry> entries;
     std::vector<std::uint32_t> items;    // the node numbers of each list
     std::vector<std::uint32_t> orders;   // entry numbers by key, of nodes of many entries
-    std::vector<std::string> texts;
+    std::vector<char> characters;        // every text, one after another
+    std::vector<std::string_view> keys;  // by number
+    std::unordered_map<std::string_view, std::uint32_t> keyNumbers;
     std::vector<std::unique_ptr<char[]>> keyBlocks;
     char* keySpace = nullptr;
     std::size_t keySpaceLeft = 0;
@@ -60,33 +67,44 @@ struct ZBTree : std::enable_shared_from_this<ZBTree> {
         return static_cast<std::uint32_t>(nodes.size() - 1);
     }
 
-    ZBValue value(ZBValue::Kind kind, std::size_t index, std::size_t count = 0) const
+    ZBValue value(const Entry& entry) const
     {
         ZBValue made;
         made.tree_ = this;
-        made.kind_ = kind;
-        made.index_ = static_cast<std::uint32_t>(index);
-        made.count_ = static_cast<std::uint32_t>(count);
+        made.kind_ = entry.valueKind();
+        made.index_ = entry.index;
+        made.count_ = entry.count;
         return made;
     }
 
-    static std::uint32_t index(const ZBValue& value) { return value.index_; }
-
-    ZBValue text(std::string_view characters)
+    static Entry entry(std::uint32_t key, ZBValue::Kind kind, std::size_t index, std::size_t count = 0)
     {
-        texts.emplace_back(characters);
-        return value(ZBValue::Kind::text, texts.size() - 1);
+        Entry made;
+        made.key = key;
+        made.kind = static_cast<std::uint32_t>(kind);
+        made.index = static_cast<std::uint32_t>(index);
+        made.count = static_cast<std::uint32_t>(count);
+        return made;
+    }
+
+    // A text entry of the characters.
+    Entry text(std::uint32_t key, std::string_view text)
+    {
+        const std::size_t at = characters.size();
+        characters.insert(characters.end(), text.begin(), text.end());
+        return entry(key, ZBValue::Kind::text, at, text.size());
     }
 
     // The node's entries, its lists' items taken from lists (by their index), moved into the tree
     // in one run.
-    void store(std::uint32_t at, std::span<ZBEntry> nodeEntries, std::span<const std::vector<std::uint32_t>> lists)
+    void store(std::uint32_t at, std::span<Entry> nodeEntries, std::span<const std::vector<std::uint32_t>> lists)
     {
-        for (ZBEntry& entry : nodeEntries) {
-            if (entry.value.kind() != ZBValue::Kind::list)
+        for (Entry& each : nodeEntries) {
+            if (each.valueKind() != ZBValue::Kind::list)
                 continue;
-            const std::vector<std::uint32_t>& list = lists[entry.value.index_];
-            entry.value = value(ZBValue::Kind::list, items.size(), list.size());
+            const std::vector<std::uint32_t>& list = lists[each.index];
+            each.index = static_cast<std::uint32_t>(items.size());
+            each.count = static_cast<std::uint32_t>(list.size());
             items.insert(items.end(), list.begin(), list.end());
         }
         ZBNode& node = nodes[at];
@@ -98,14 +116,16 @@ struct ZBTree : std::enable_shared_from_this<ZBTree> {
         node.firstOrder_ = static_cast<std::uint32_t>(orders.size());
         for (std::uint32_t i = 0; i < node.entryCount_; ++i)
             orders.push_back(i);
-        const ZBEntry* const first = &entries[node.firstEntry_];
+        const Entry* const first = &entries[node.firstEntry_];
         std::sort(orders.begin() + node.firstOrder_, orders.end(),
-                  [first](std::uint32_t a, std::uint32_t b) { return first[a].key < first[b].key; });
+                  [&](std::uint32_t a, std::uint32_t b) { return keys[first[a].key] < keys[first[b].key]; });
     }
 
-    // The key kept for the tree's life.
-    std::string_view key(std::string_view name)
+    // The number of the key, kept for the tree's life; each key is kept once.
+    std::uint32_t key(std::string_view name)
     {
+        if (const auto known = keyNumbers.find(name); known != keyNumbers.end())
+            return known->second;
         constexpr std::size_t kBlock = 16 << 10;
         if (name.size() > keySpaceLeft) {
             const std::size_t size = std::max(kBlock, name.size());
@@ -117,7 +137,17 @@ struct ZBTree : std::enable_shared_from_this<ZBTree> {
         std::copy(name.begin(), name.end(), kept);
         keySpace += name.size();
         keySpaceLeft -= name.size();
-        return {kept, name.size()};
+        const auto number = static_cast<std::uint32_t>(keys.size());
+        keys.emplace_back(kept, name.size());
+        keyNumbers.emplace(keys.back(), number);
+        return number;
+    }
+
+    // The number of a key the tree holds, or none.
+    std::optional<std::uint32_t> knownKey(std::string_view name) const
+    {
+        const auto known = keyNumbers.find(name);
+        return known == keyNumbers.end() ? std::nullopt : std::optional(known->second);
     }
 };
 
@@ -125,11 +155,19 @@ namespace {
 
 // Builds the tree from the parser's events. Each open element gathers its entries in a level of
 // its own (levels are kept for reuse); at its end they move into the tree in one run, its lists'
-// items too.
+// items too. The tree's runs are sized from the document first (at most one node per "<", one
+// entry per "=" or "<", no more characters than the document's), so that none is copied to grow.
 class TreeBuilder : public platform::xml::EventDelegate {
 public:
-    TreeBuilder() : tree_(std::make_shared<ZBTree>())
+    explicit TreeBuilder(std::string_view document) : tree_(std::make_shared<ZBTree>())
     {
+        const auto tags = static_cast<std::size_t>(std::count(document.begin(), document.end(), '<'));
+        const auto equals = static_cast<std::size_t>(std::count(document.begin(), document.end(), '='));
+        tree_->nodes.reserve(tags + 1);
+        tree_->entries.reserve(2 * tags + equals);
+        tree_->items.reserve(tags);
+        tree_->characters.reserve(document.size());
+        textKey_ = tree_->key("text");
         open(tree_->addNode());
     }
 
@@ -144,24 +182,24 @@ public:
                          const std::vector<platform::xml::Attribute>& attributes) override
     {
         const std::uint32_t element = tree_->addNode();
+        const std::uint32_t key = tree_->key(name);
         Level& parent = levels_[depth_ - 1];
-        if (ZBEntry* existing = parent.find(name)) {
-            ZBValue& value = existing->value;
-            if (value.kind() == ZBValue::Kind::list) {
-                parent.lists[ZBTree::index(value)].push_back(element);
+        if (ZBTree::Entry* existing = parent.find(key)) {
+            if (existing->valueKind() == ZBValue::Kind::list) {
+                parent.lists[existing->index].push_back(element);
             } else {
                 std::vector<std::uint32_t>& list = parent.newList();
-                if (value.kind() == ZBValue::Kind::node)
-                    list.push_back(ZBTree::index(value));
+                if (existing->valueKind() == ZBValue::Kind::node)
+                    list.push_back(existing->index);
                 list.push_back(element);
-                value = tree_->value(ZBValue::Kind::list, parent.listCount - 1);
+                *existing = ZBTree::entry(key, ZBValue::Kind::list, parent.listCount - 1);
             }
         } else {
-            parent.add(tree_->key(name), tree_->value(ZBValue::Kind::node, element));
+            parent.add(ZBTree::entry(key, ZBValue::Kind::node, element));
         }
         Level& level = open(element);
         for (const auto& attribute : attributes)   // unique: the parser refuses repeated ones
-            level.add(tree_->key(attribute.name), tree_->text(attribute.value));
+            level.add(tree_->text(tree_->key(attribute.name), attribute.value));
     }
 
     void foundCharacters(platform::xml::EventParser&, std::string_view text) override { text_ += text; }
@@ -173,11 +211,11 @@ public:
             return;
         if (!text_.empty()) {
             Level& level = levels_[depth_ - 1];
-            const ZBValue text = tree_->text(trimmed(text_, kBlanksAndBreaks));
-            if (ZBEntry* existing = level.find("text"))
-                existing->value = text;
+            const ZBTree::Entry text = tree_->text(textKey_, trimmed(text_, kBlanksAndBreaks));
+            if (ZBTree::Entry* existing = level.find(textKey_))
+                *existing = text;
             else
-                level.add("text", text);
+                level.add(text);
             text_.clear();
         }
         close();
@@ -196,27 +234,26 @@ private:
 
     struct Level {
         std::uint32_t node = 0;
-        std::vector<ZBEntry> entries;
+        std::vector<ZBTree::Entry> entries;
         std::vector<std::vector<std::uint32_t>> lists;   // the first listCount are this element's
         std::size_t listCount = 0;
-        std::unordered_map<std::string_view, std::size_t> positions;
+        std::unordered_map<std::uint32_t, std::size_t> positions;
 
-        ZBEntry* find(std::string_view key)
+        ZBTree::Entry* find(std::uint32_t key)
         {
             if (entries.size() >= kIndexedFrom) {
                 const auto found = positions.find(key);
                 return found == positions.end() ? nullptr : &entries[found->second];
             }
-            const auto found =
-                std::find_if(entries.begin(), entries.end(), [key](const ZBEntry& entry) { return isKey(entry, key); });
+            const auto found = std::find_if(entries.begin(), entries.end(), [key](const ZBTree::Entry& entry) { return entry.key == key; });
             return found == entries.end() ? nullptr : &*found;
         }
 
-        void add(std::string_view key, ZBValue value)
+        void add(const ZBTree::Entry& entry)
         {
-            entries.push_back({key, value});
+            entries.push_back(entry);
             if (entries.size() > kIndexedFrom) {
-                positions.emplace(key, entries.size() - 1);
+                positions.emplace(entry.key, entries.size() - 1);
             } else if (entries.size() == kIndexedFrom) {
                 for (std::size_t i = 0; i < entries.size(); ++i)
                     positions.emplace(entries[i].key, i);
@@ -253,6 +290,7 @@ private:
     }
 
     std::shared_ptr<ZBTree> tree_;
+    std::uint32_t textKey_ = 0;
     std::vector<Level> levels_;
     std::size_t depth_ = 0;
     std::string text_;
@@ -275,9 +313,11 @@ std::vector<std::string> split(std::string_view text, char separator)
 
 // ---- the tree
 
-const std::string* ZBValue::text() const
+std::optional<std::string_view> ZBValue::text() const
 {
-    return kind_ == Kind::text && tree_ ? &tree_->texts[index_] : nullptr;
+    if (kind_ != Kind::text || !tree_)
+        return std::nullopt;
+    return std::string_view(tree_->characters.data() + index_, count_);
 }
 
 ZBNodeList ZBValue::nodes() const
@@ -293,62 +333,75 @@ ZBNodeList ZBValue::nodes() const
     return nodes;
 }
 
-std::span<const ZBEntry> ZBNode::entries() const
+std::vector<ZBEntry> ZBNode::entries() const
+{
+    std::vector<ZBEntry> all;
+    if (!tree_)
+        return all;
+    for (std::uint32_t i = 0; i < entryCount_; ++i) {
+        const ZBTree::Entry& entry = tree_->entries[firstEntry_ + i];
+        all.push_back({tree_->keys[entry.key], tree_->value(entry)});
+    }
+    return all;
+}
+
+std::optional<ZBValue> ZBNode::find(std::string_view key) const
 {
     if (!tree_)
-        return {};
-    return {tree_->entries.data() + firstEntry_, entryCount_};
-}
-
-const ZBValue* ZBNode::find(std::string_view key) const
-{
-    const std::span<const ZBEntry> all = entries();
+        return std::nullopt;
+    const std::optional<std::uint32_t> number = tree_->knownKey(key);
+    if (!number)
+        return std::nullopt;
+    const ZBTree::Entry* const first = tree_->entries.data() + firstEntry_;
     if (firstOrder_ != kNoOrder) {
         const auto order = tree_->orders.begin() + firstOrder_;
-        const auto found = std::lower_bound(order, order + entryCount_, key,
-                                            [&all](std::uint32_t entry, std::string_view k) { return all[entry].key < k; });
-        return found != order + entryCount_ && all[*found].key == key ? &all[*found].value : nullptr;
+        const auto found = std::lower_bound(order, order + entryCount_, key, [&](std::uint32_t entry, std::string_view k) {
+            return tree_->keys[first[entry].key] < k;
+        });
+        if (found == order + entryCount_ || first[*found].key != *number)
+            return std::nullopt;
+        return tree_->value(first[*found]);
     }
-    const auto found = std::find_if(all.begin(), all.end(), [key](const ZBEntry& entry) { return isKey(entry, key); });
-    return found == all.end() ? nullptr : &found->value;
+    const ZBTree::Entry* const end = first + entryCount_;
+    const ZBTree::Entry* const found = std::find_if(first, end, [&](const ZBTree::Entry& entry) { return entry.key == *number; });
+    return found == end ? std::nullopt : std::optional(tree_->value(*found));
 }
 
-const ZBValue* ZBNode::valueForKeyPath(std::string_view keyPath) const
+std::optional<ZBValue> ZBNode::valueForKeyPath(std::string_view keyPath) const
 {
     const ZBNode* node = this;
     while (true) {
         const auto dot = keyPath.find('.');
-        const ZBValue* value = node->find(keyPath.substr(0, dot));
+        const std::optional<ZBValue> value = node->find(keyPath.substr(0, dot));
         if (!value || dot == std::string_view::npos)
             return value;
         if (value->kind() != ZBValue::Kind::node)
-            return nullptr;
+            return std::nullopt;
         node = &tree_->nodes[value->index_];
         keyPath.remove_prefix(dot + 1);
     }
 }
 
-const std::string* ZBNode::textForKeyPath(std::string_view keyPath) const
+std::optional<std::string_view> ZBNode::textForKeyPath(std::string_view keyPath) const
 {
-    const ZBValue* value = valueForKeyPath(keyPath);
-    return value ? value->text() : nullptr;
+    const std::optional<ZBValue> value = valueForKeyPath(keyPath);
+    return value ? value->text() : std::nullopt;
 }
 
 std::string ZBNode::stringForKeyPath(std::string_view keyPath) const
 {
-    const std::string* text = textForKeyPath(keyPath);
-    return text ? *text : std::string();
+    return std::string(textForKeyPath(keyPath).value_or(std::string_view()));
 }
 
 ZBNodeList ZBNode::nodesForKeyPath(std::string_view keyPath) const
 {
-    const ZBValue* value = valueForKeyPath(keyPath);
+    const std::optional<ZBValue> value = valueForKeyPath(keyPath);
     return value ? value->nodes() : ZBNodeList{};
 }
 
 ZBNodeRef ZBNode::nodeForKeyPath(std::string_view keyPath) const
 {
-    const ZBValue* value = valueForKeyPath(keyPath);
+    const std::optional<ZBValue> value = valueForKeyPath(keyPath);
     if (!value || value->kind() == ZBValue::Kind::text || (value->kind() == ZBValue::Kind::list && value->count_ == 0))
         return nullptr;
     return tree_->reference(value->kind() == ZBValue::Kind::node ? value->index_ : tree_->items[value->index_]);
@@ -385,8 +438,8 @@ ZBNodeRef ZBXMLReader::dictionaryForXMLData_options_error(std::string_view data,
 {
     // The option bits change nothing here: names are taken as written, and entities are never
     // resolved (no document type declaration is read).
-    TreeBuilder builder;
-    platform::xml::EventParser parser{std::string(data)};
+    TreeBuilder builder(data);
+    platform::xml::EventParser parser(data, {}, platform::xml::DocumentType::refused);
     parser.setDelegate(&builder);
     if (parser.parse())
         return builder.finish();

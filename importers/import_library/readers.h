@@ -29,15 +29,15 @@ struct ZBTree;
 using ZBNodeRef = std::shared_ptr<ZBNode>;
 using ZBNodeList = std::vector<ZBNodeRef>;
 
-// One value of a dictionary: a text, a dictionary or a list of dictionaries. It lives in its tree,
-// as long as a reference to one of the tree's dictionaries is held.
+// One value of a dictionary: a text, a dictionary or a list of dictionaries, as a handle into its
+// tree, valid as long as a reference to one of the tree's dictionaries is held.
 class ZBValue {
 public:
     enum class Kind : std::uint8_t { text, node, list };
 
     Kind kind() const { return kind_; }
-    // The text, or null when the value is a dictionary or a list.
-    const std::string* text() const;
+    // The text, or none when the value is a dictionary or a list.
+    std::optional<std::string_view> text() const;
     // The dictionaries: a list as it is, one dictionary as a list of one, a text as none.
     ZBNodeList nodes() const;
     // How many dictionaries nodes() gives.
@@ -48,8 +48,8 @@ private:
     friend struct ZBNode;
 
     const ZBTree* tree_ = nullptr;
-    std::uint32_t index_ = 0;   // the text, the dictionary, or the list's first item
-    std::uint32_t count_ = 0;   // the list's items
+    std::uint32_t index_ = 0;   // the text's first character, the dictionary, or the list's first item
+    std::uint32_t count_ = 0;   // the text's characters, or the list's items
     Kind kind_ = Kind::text;
 };
 
@@ -59,15 +59,16 @@ struct ZBEntry {
 };
 
 // A dictionary of the tree, its entries in the order they were first added. UTF-8 throughout. A
-// tree is read whole and never changes; its dictionaries, entries, texts and keys are each held in
-// one run of storage and freed together. A default dictionary is empty.
+// tree is read whole and never changes; its dictionaries, entries and texts are each held in one
+// run of storage (an entry as three numbers, each key once) and freed together. A default
+// dictionary is empty.
 struct ZBNode {
-    std::span<const ZBEntry> entries() const;
-    const ZBValue* find(std::string_view key) const;
-    // The value at a dotted key path through dictionaries; null when a step is missing or is a list.
-    const ZBValue* valueForKeyPath(std::string_view keyPath) const;
-    // The text at the key path, or null.
-    const std::string* textForKeyPath(std::string_view keyPath) const;
+    std::vector<ZBEntry> entries() const;
+    std::optional<ZBValue> find(std::string_view key) const;
+    // The value at a dotted key path through dictionaries; none when a step is missing or is a list.
+    std::optional<ZBValue> valueForKeyPath(std::string_view keyPath) const;
+    // The text at the key path, or none.
+    std::optional<std::string_view> textForKeyPath(std::string_view keyPath) const;
     // The text at the key path, or empty.
     std::string stringForKeyPath(std::string_view keyPath) const;
     // The dictionaries at the key path: a list as it is, one dictionary as a list of one, else empty.

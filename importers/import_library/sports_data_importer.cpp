@@ -10,6 +10,7 @@ bool ZBLarkfieldXMLSportsDataImporter::initWithPath_error(const std::string& pat
     if (!ZBImporter::initWithPath_error(path, error))
         return false;
     rawData_ = ZBXMLReader::dictionaryForXMLData_error(data(), error);
+    releaseData();
     if (!rawData_)
         return false;
     dataController_ = makeDataController(rawData_);

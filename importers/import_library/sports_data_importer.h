@@ -20,7 +20,8 @@ extern const char* const ZBLarkfieldXMLImporterPeriodCodeTemplate;      // "Peri
 
 class ZBLarkfieldXMLSportsDataImporter : public ZBSportsDataImporter, public ZBLarkfieldXMLInstanceLeadLagSource {
 public:
-    // Reads the file and its tree and makes the controller; 1001, 1100, or 1012 when not valid.
+    // Reads the file and its tree and makes the controller; 1001, 1100, or 1012 when not valid. The
+    // file's bytes are let go once they are in the tree.
     bool initWithPath_error(const std::string& path, ZBErrorOut error) override;
     // The provider's controller over the tree (dataControllerClass).
     virtual std::unique_ptr<ZBLarkfieldDataController> makeDataController(ZBNodeRef rawData) const;

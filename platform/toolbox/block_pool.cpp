@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -20,6 +21,8 @@
 #endif
 
 namespace {
+
+std::atomic<std::size_t> g_residentBytes{0};
 
 // Freed blocks stay unaddressable, so a use after release is caught; chunks are scanned for
 // pointers to the heap, so what live blocks own is not taken for leaked.
@@ -122,6 +125,7 @@ Block_Pool::~Block_Pool()
         watchForLeaks(chunk, false);
         unpoison(chunk->block(0, blockSize_), blocksPerChunk_ * blockSize_);
         munmap(chunk, kChunkSize);
+        g_residentBytes -= kChunkSize;
     }
     for (void* spare : spares_)
         munmap(spare, kChunkSize);
@@ -143,6 +147,7 @@ Block_Pool::Chunk* Block_Pool::newChunk()
     poison(chunk->block(0, blockSize_), blocksPerChunk_ * blockSize_);
     watchForLeaks(chunk, true);
     ++chunks_;
+    g_residentBytes += kChunkSize;
     chunk->nextOpen = open_;
     if (open_)
         open_->previousOpen = chunk;
@@ -170,10 +175,16 @@ void Block_Pool::freeChunk(Chunk* chunk)
     watchForLeaks(chunk, false);
     unpoison(chunk->block(0, blockSize_), blocksPerChunk_ * blockSize_);
     --chunks_;
+    g_residentBytes -= kChunkSize;
     if (spares_.size() < kSpareChunks && madvise(chunk, kChunkSize, MADV_FREE) == 0)
         spares_.push_back(chunk);
     else
         munmap(chunk, kChunkSize);
+}
+
+std::size_t Block_Pool::residentBytes()
+{
+    return g_residentBytes;
 }
 
 void* Block_Pool::allocate()

@@ -38,6 +38,9 @@ public:
     // Chunks holding blocks or open for them, the kept empty one included; spares not counted.
     std::size_t chunkCount() const { return chunks_; }
     std::size_t spareChunkCount() const { return spares_.size(); }
+    // The bytes of every pool's chunks that hold blocks or are open for them, which are resident
+    // (faulted in at once); spares not counted. Any thread.
+    static std::size_t residentBytes();
 
 private:
     struct Chunk;

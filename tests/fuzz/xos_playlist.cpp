@@ -8,17 +8,16 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NSAutoreleasePool pool;
     const auto text = CFRef<CFStringRef>::adopt(
         CFStringCreateWithUTF8(std::string_view(reinterpret_cast<const char*>(data), size)));
-    CFMutableArrayRef made = nullptr;
-    XOS_Tab_Del__Convert_to_CFArray(text.get(), made);
-    const auto clips = CFRef<CFMutableArrayRef>::adopt(made);
+    const std::vector<std::u16string_view> clips = XOS_Tab_Del__Clip_Lines(text->characters());
     generic_IMPORT_class* items = nullptr;
-    XOS_Tab_Del__Convert_CFArray_to_Import_Class(clips.get(), items);
+    XOS_Tab_Del__Convert_to_Import_Class(clips, items);
     const std::unique_ptr<generic_IMPORT_class> owned(items);
     return 0;
 }

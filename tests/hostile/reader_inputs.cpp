@@ -102,7 +102,7 @@ const std::vector<ReaderInput>& readerInputs()
          [] { return "<?xml version=\"1.0\"?><PutDataRequest>" + manyAttributes("Event", 100'000) + "</PutDataRequest>"; },
          [](const std::string& path) {
              KQDFLEventImporter importer;
-             return importer.parseEvents(fileBytes(path));
+             return importer.readEvents(fileBytes(path), {}, {});
          }},
         {"amisco-paste-62500-lines",
          [] { return lines(62'500, [](long i) { return "A" + std::to_string(i % 50) + "\t1 - " + clock(i / 50) + "\tPass\tB\tC"; }); },

@@ -109,7 +109,7 @@ TEST(DFLReading, DatesColoursNamesAndLeadLag)
 
 TEST(DFLReading, AttributeLabels)
 {
-    const KQDFLRowsGenerator generator({}, 0, "T1", "T2", {{"T1", "Lakeside"}}, {}, {{"P1", "Ann Lee"}});
+    const KQDFLRowsGenerator generator("T1", "T2", {{"T1", "Lakeside"}}, {}, {{"P1", "Ann Lee"}});
     const struct {
         const char* key;
         const char* value;
@@ -169,6 +169,119 @@ TEST(DFLReading, MatchFilesBecomeRowsOfPlayersAndEvents)
                   "Riverton Shot At Goal: 10-45 Cai Berg/Player LeftLeg/ShotType SavedShot/ShotOutcome",
                   "Riverton Foul Drawn: 55-65 Tactical/Foul Cai Berg/Player",
                   "Riverton Kick Off: -1-1 Cai Berg/Player FirstHalf/GameSection",
+              }));
+}
+
+namespace {
+
+// A match folder written for a test: the event file (events_raw_M7.xml), clubs whose names sort
+// the second team first, and the players.
+std::string writeMatch(const std::filesystem::path& folder, const std::string& events)
+{
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "events_raw_M7.xml") << "<?xml version=\"1.0\"?><PutDataRequest>" << events << "</PutDataRequest>";
+    std::ofstream(folder / "clubs.xml") << "<R><Club ClubId=\"T1\" ShortNameEnglish=\"Zeta\" ClubColorOneRGB=\"#00FF00\"/>"
+                                           "<Club ClubId=\"T2\" ShortNameEnglish=\"Alpha\" ClubColorOneRGB=\"#FF0000\"/></R>";
+    std::ofstream(folder / "matchinformation_M7.xml")
+        << "<R><Player PersonId=\"P1\" FirstName=\"Ann\" LastName=\"Lee\"/><Player PersonId=\"P2\" FirstName=\"Bo\" LastName=\"Kim\"/>"
+           "<Player PersonId=\"P3\" FirstName=\"Cai\" LastName=\"Berg\"/><Player PersonId=\"P5\" FirstName=\"Dan\" LastName=\"Fox\"/></R>";
+    return (folder / "events_raw_M7.xml").string();
+}
+
+std::string event(int seconds, const std::string& elements)
+{
+    char time[64];
+    std::snprintf(time, sizeof time, "2026-05-03T15:%02d:%02d.000Z", seconds / 60 % 60, seconds % 60);
+    return std::string("<Event EventTime=\"") + time + "\">" + elements + "</Event>";
+}
+
+}  // namespace
+
+TEST(DFLReading, TeamsSeenLateUnknownTeamsAndAnEarlierLaterEventKeepTheirRows)
+{
+    // The tackle and the corner come before the second team is seen, the foul names a team of
+    // neither side, and the game starts at the second event's time.
+    const std::string events =
+        event(20, "<TacklingGame WinnerTeam=\"T1\" LoserTeam=\"T2\" Winner=\"P1\" Loser=\"P3\" WinnerRole=\"withBallControl\"/>") +
+        event(0, "<CornerKick Team=\"T1\" Player=\"P1\" Side=\"left\" DecisionTimestamp=\"2026-05-03T15:00:05.000Z\"/>") +
+        event(30, "<Play Team=\"T1\" Player=\"P1\" Evaluation=\"successfullyCompleted\"><Pass/></Play>") +
+        event(40, "<Foul TeamFouler=\"T9\" TeamFouled=\"T1\" Fouler=\"P9\" Fouled=\"P1\" FoulType=\"tactical\"/>") +
+        event(50, "<SavedShot Team=\"T1\" GoalKeeper=\"P5\"/>") + event(60, "<ThrowIn Team=\"T1\" Player=\"P1\" Side=\"right\"/>") +
+        event(61, "<Pass Team=\"T1\" Player=\"P2\" Height=\"high\"/>") + event(70, "<Offside Team=\"T2\" Player=\"P3\"/>") +
+        event(80, "<KickOff Team=\"T2\" Player=\"P3\" GameSection=\"secondHalf\"/>") +
+        event(90, "<ShotAtGoal Team=\"T2\" Player=\"P3\" TypeOfShot=\"head\"><SuccessfulShot Team=\"T2\" Player=\"P3\"/></ShotAtGoal>") +
+        event(95, "<Penalty Team=\"T2\" CausingPlayer=\"P1\" FouledPlayer=\"P3\" DecisionTimestamp=\"2026-05-03T15:01:36.000Z\"/>");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dfl-late-teams";
+    KQDFLEventImporter importer;
+    const auto [rows, error] = importer.importDFLXML(writeMatch(folder, events));
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(error) << error->message;
+    EXPECT_EQ(importer.team1(), "T2");   // Alpha sorts before Zeta
+    EXPECT_EQ(describeRows(rows),
+              (std::vector<std::string>{
+                  "Sync: 79-81",
+                  "Cai Berg: 15-25 TackleDefending/Event",
+                  "Cai Berg: 55-75 Offside/Event",
+                  "Cai Berg: 60-95 ShotAtGoal/Event Head/ShotType SuccessfulShot/ShotOutcome",
+                  "Cai Berg: 79-81 KickOff/Event SecondHalf/GameSection",
+                  "Cai Berg: 81-101 PenaltyDrawn/Event",
+                  "Dan Fox: 20-55 Save/Event 2026-05-03T15:00:50.000Z/EventTime",
+                  "Alpha Shot At Goal: 60-95 Cai Berg/Player Head/ShotType SuccessfulShot/ShotOutcome",
+                  "Alpha Goal: 60-95 Cai Berg/Player Head/ShotType",
+                  "Alpha Save: 20-55 2026-05-03T15:00:50.000Z/EventTime Dan Fox/Player",
+                  "Alpha Offside: 55-75 Cai Berg/Player",
+                  "Alpha Penalty Drawn: 81-101 Cai Berg/Player",
+                  "Alpha Corner Against: -10-10",
+                  "Alpha Tackle Defending: 15-25 Cai Berg/Player",
+                  "Alpha Kick Off: 79-81 Cai Berg/Player SecondHalf/GameSection",
+                  "Bo Kim: 56-66 Pass/Event High/PassHeight 2026-05-03T15:01:01.000Z/EventTime ThrowIn/Pass Right/ThrowIn",
+                  "Ann Lee: 15-25 TackleAttacking/Event",
+                  "Ann Lee: 25-35 Pass/Event SuccessfullyCompleted/Pass",
+                  "Ann Lee: 35-45 FoulDrawn/Event Tactical/Foul",
+                  "Ann Lee: 81-101 PenaltyAgainst/Event",
+                  "P9: 35-45 FoulAgainst/Event Tactical/Foul",
+                  "Zeta Foul Against: 35-45 Tactical/Foul P9/Player",
+                  "Zeta Foul Drawn: 35-45 Tactical/Foul Ann Lee/Player",
+                  "Zeta Penalty Against: 81-101 Ann Lee/Player",
+                  "Zeta Corner Kick: -5-5 Ann Lee/Player 2026-05-03T15:00:30.000Z/EventTime Left/CornerKick",
+                  "Zeta Corner Drawn: -10-10",
+                  "Zeta Throw In: 55-65 Ann Lee/Player 2026-05-03T15:01:01.000Z/EventTime Right/ThrowIn",
+                  "Zeta Tackle Attacking: 15-25 Ann Lee/Player",
+                  "Zeta Pass: 25-35 Ann Lee/Player SuccessfullyCompleted/Pass",
+                  "Zeta Pass: 56-66 Bo Kim/Player High/PassHeight 2026-05-03T15:01:01.000Z/EventTime ThrowIn/Pass Right/ThrowIn",
+              }));
+}
+
+TEST(DFLReading, ASecondTeamSeenAfterThousandsOfElementsStillNamesTheFirstRows)
+{
+    std::string events = event(0, "<TacklingGame WinnerTeam=\"T2\" LoserTeam=\"T1\" Winner=\"P3\" Loser=\"P1\"/>");
+    for (int i = 0; i < 6'000; ++i)
+        events += event(i % 3000, "<Offside Team=\"T1\" Player=\"P" + std::to_string(1 + i % 2) + "\"/>");
+    events += event(3001, "<CornerKick Team=\"T1\" Player=\"P1\" DecisionTimestamp=\"2026-05-03T15:50:00.000Z\"/>");
+    events += event(3002, "<Offside Team=\"T2\" Player=\"P3\"/>");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dfl-second-team-late";
+    KQDFLEventImporter importer;
+    const auto [rows, error] = importer.importDFLXML(writeMatch(folder, events));
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(error) << error->message;
+    std::vector<std::string> summary;
+    for (const auto& row : rows) {
+        const auto lines = describeRows({row});
+        summary.push_back(row->name().value_or("") + " x" + std::to_string(lines.size()) + " " + lines.front() + " | " + lines.back());
+    }
+    EXPECT_EQ(summary,
+              (std::vector<std::string>{
+                  "Cai Berg x2 Cai Berg: -5-5 TackleDefending/Event | Cai Berg: 2987-3007 Offside/Event",
+                  "Alpha Offside x1 Alpha Offside: 2987-3007 Cai Berg/Player | Alpha Offside: 2987-3007 Cai Berg/Player",
+                  "Alpha Corner Against x1 Alpha Corner Against: 2985-3005 | Alpha Corner Against: 2985-3005",
+                  "Alpha Tackle Defending x1 Alpha Tackle Defending: -5-5 Cai Berg/Player | Alpha Tackle Defending: -5-5 Cai Berg/Player",
+                  "Bo Kim x3000 Bo Kim: -14-6 Offside/Event | Bo Kim: 2984-3004 Offside/Event",
+                  "Ann Lee x3001 Ann Lee: -15-5 Offside/Event | Ann Lee: 2983-3003 Offside/Event",
+                  "Zeta Offside x6000 Zeta Offside: -15-5 Ann Lee/Player | Zeta Offside: 2984-3004 Bo Kim/Player",
+                  "Zeta Corner Kick x1 Zeta Corner Kick: 2996-3006 Ann Lee/Player 2026-05-03T15:50:02.000Z/EventTime | Zeta Corner Kick: 2996-3006 Ann Lee/Player 2026-05-03T15:50:02.000Z/EventTime",
+                  "Zeta Corner Drawn x1 Zeta Corner Drawn: 2985-3005 | Zeta Corner Drawn: 2985-3005",
+                  "Zeta Tackle Attacking x1 Zeta Tackle Attacking: -5-5 Ann Lee/Player | Zeta Tackle Attacking: -5-5 Ann Lee/Player",
               }));
 }
 

@@ -427,17 +427,16 @@ TEST(XosPlaylist, LengthsClipLinesAndNumberTexts)
     // Carriage returns, line feeds or both end lines; an 11-character length or fewer than five
     // fields is no clip; the last title line places the comment column.
     g_XOS__Coach_Comments_Position = -1;
-    CFMutableArrayRef made = nullptr;
-    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
-        "a\tb\t00:00:01:00x\tCAT\tL1\r\n"
-        "a\tb\t00:00:01:00\tCAT\tL1\r"
-        "a\tb\t00:00:01:00x\tCAT\n"
-        "a\tb\tc\td\t06 COACHES COMMENTS\n"
-        "a\tb\t00:00:02:00x\tCAT\tL2"));
-    XOS_Tab_Del__Convert_to_CFArray(text.get(), made);
-    const auto clips = CFRef<CFMutableArrayRef>::adopt(made);
-    ASSERT_EQ(CFArrayGetCount(clips.get()), 2);
-    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(clips.get(), 0))), 3);
+    const std::u16string_view text = u"a\tb\t00:00:01:00x\tCAT\tL1\r\n"
+                                     u"a\tb\t00:00:01:00\tCAT\tL1\r"
+                                     u"a\tb\t00:00:01:00x\tCAT\n"
+                                     u"a\tb\tc\td\t06 COACHES COMMENTS\n"
+                                     u"a\tb\t00:00:02:00x\tCAT\tL2";
+    const std::vector<std::u16string_view> clips = XOS_Tab_Del__Clip_Lines(text);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(XOS_Tab_Del__Clip_Fields(clips[0]),
+              (std::vector<std::u16string_view>{u"00:00:01:00x", u"CAT", u"L1"}));
+    EXPECT_EQ(clips[1], u"a\tb\t00:00:02:00x\tCAT\tL2");
     EXPECT_EQ(g_XOS__Coach_Comments_Position, 4);
 }
 
@@ -462,6 +461,30 @@ TEST_F(PasteImport, PlaylistClipsLieEndToEndWithGroupedLabelsAndComments)
     EXPECT_EQ(comments, (std::vector<std::string>{"Good spacing", "Late"}));
     const SInt32 defence = timeline.Get_Row_with_category_Name_cf(CFSTR("DEF"));
     EXPECT_FALSE(timeline.Get_instance_struct_Handle(defence, 1)->free_text);
+}
+
+TEST_F(PasteImport, PlaylistLinesEndedEveryWayWithTheCommentTitleLastKeepTheirClipsAndLabels)
+{
+    testsupport::putTextOnClipboard("1\tA\t00:00:02:00x\tOFFENCE\tPick\tNote one\r\r\n"
+                                    "2\tB\t00:00:03:15x\tDEFENCE\tZone\t\tDeep\n\r"
+                                    "3\tC\t00:00:01:00x\tOFFENCE\tFast\tNote two\tWide\t\r"
+                                    "Clip\tName\tLength\tCategory\tPlay\t06 COACHES COMMENT\n");
+    EXPECT_EQ(XOS_Tab_Del__Import(), 0);
+    Time_Line__& timeline = importedTimeline("XOS Import");
+    EXPECT_EQ(instancesOf(timeline, "OFF"),
+              (std::vector<Instance>{{"OFF", 0, 2, Labels{{"Pick", "Group1"}}},
+                                     {"OFF", 5.5, 6.5, Labels{{"Fast", "Group1"}, {"Wide", "Group2"}}}}));
+    EXPECT_EQ(instancesOf(timeline, "DEF"),
+              (std::vector<Instance>{{"DEF", 2, 5.5, Labels{{"Zone", "Group1"}, {"Deep", "Group2"}}}}));
+    std::vector<std::string> comments;
+    for (const char* row : {"OFF", "DEF"}) {
+        const SInt32 at = timeline.Get_Row_with_category_Name_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(row)).get());
+        for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(at); ++slot) {
+            const auto& text = timeline.Get_instance_struct_Handle(at, slot)->free_text;
+            comments.push_back(text ? CFStringToUTF8(text.get()) : "-");
+        }
+    }
+    EXPECT_EQ(comments, (std::vector<std::string>{"Note one", "Note two", "-"}));
 }
 
 TEST_F(PasteImport, PlaylistWithoutCommentColumnStartsAtGroupZeroAndAClipboardWithoutClipsLeavesNoTimeline)

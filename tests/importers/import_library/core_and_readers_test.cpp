@@ -72,8 +72,8 @@ std::string shape(const ZBNode& node)
     std::string text;
     for (const auto& [key, value] : node.entries()) {
         text += key;
-        if (const std::string* string = value.text()) {
-            text += "=" + *string + ";";
+        if (const std::optional<std::string_view> string = value.text()) {
+            text += "=" + std::string(*string) + ";";
         } else if (value.kind() == ZBValue::Kind::node) {
             text += "{" + shape(*value.nodes().front()) + "}";
         } else {

@@ -275,6 +275,88 @@ TEST(NHLImportFailures, ASingleListedPlayerAndShortLineChangesDoNotBreakTheImpor
 
 // Every event's time is the one its local date and time read whole give, also for events in one
 // minute (read from the minute's start) and around the changes of daylight saving time.
+// Events that share a number (or have none) all take the players on of the last of them and the
+// advantage of the last of them that had one.
+TEST(NHLImportOutput, EventsOfOneNumberShareTheLineChangesOfTheLastOfThem)
+{
+    const auto players = [](int team, int count, bool named = false) {
+        std::string text;
+        for (int p = 1; p <= count; ++p) {
+            const std::string id = std::to_string(team * 10 + p);
+            text += "<Player ID=\"" + id + "\"" + (named ? " LName=\"P" + id + "\" FName=\"F\" Jersey=\"" + std::to_string(p) + "\"" : "") + "/>";
+        }
+        return text;
+    };
+    const auto event = [](const char* id, const char* number, int second, const std::string& inner) {
+        char clock[32];
+        std::snprintf(clock, sizeof clock, "19:00:%02d.000", second);
+        return std::string("<Event ID=\"") + id + "\"" + (*number ? std::string(" Number=\"") + number + "\"" : "") +
+               " Period=\"1\" GameTime=\"00:" + std::to_string(10 + second) + "\" LocalDate=\"20130119\" LocalTime=\"" + clock +
+               "\">" + inner + "</Event>";
+    };
+    const auto hit = [](int team) {
+        return "<HIT Zone=\"N\"><Hitter PlayerID=\"" + std::to_string(team * 10 + 1) + "\" TeamID=\"" + std::to_string(team) +
+               "\"/></HIT>";
+    };
+    std::string xml = R"(<Msg Type="EVS" LocalTimeZone="EST"><Game ID="9">)";
+    for (const int team : {10, 20})
+        xml += "<Team ID=\"" + std::to_string(team) + "\" Name=\"T" + std::to_string(team) + "\" HomeAway=\"" +
+               (team == 10 ? "H" : "A") + "\"><Players>" + players(team, 6, true) + "</Players></Team>";
+    xml += event("PSTR", "1", 0, "") + event("SUB", "2", 1, "<SUB TeamID=\"10\">" + players(10, 6) + "</SUB>") +
+           event("SUB", "3", 2, "<SUB TeamID=\"20\">" + players(20, 6) + "</SUB>") + event("HIT", "4", 5, hit(10)) +
+           event("SUB", "5", 10, "<SUB TeamID=\"20\">" + players(20, 5) + "</SUB>") + event("HIT", "6", 12, hit(20)) +
+           event("HIT", "6", 20, hit(10)) + event("SUB", "7", 25, "<SUB TeamID=\"20\">" + players(20, 6) + "</SUB>") +
+           event("HIT", "6", 30, hit(20)) + event("HIT", "", 35, hit(10)) +
+           event("SUB", "8", 40, "<SUB TeamID=\"10\">" + players(10, 4) + "</SUB>") + event("HIT", "", 45, hit(20)) +
+           event("PEND", "9", 59, "") + "</Game></Msg>";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "nhl-shared-numbers.xml";
+    std::ofstream(path) << xml;
+    const std::string text = convert(path.string(), 2);
+    std::filesystem::remove(path);
+    std::vector<std::string> lines;
+    for (const Instance& instance : instancesOf(text)) {
+        if (instance.code.find("Hit") == std::string::npos && instance.code.find("Power") == std::string::npos &&
+            instance.code.find("Killing") == std::string::npos)
+            continue;
+        std::string line = instance.code + " " + instance.times + " on";
+        for (const std::string& label : instance.labels)
+            if (label.starts_with("Players on Ice: P"))
+                line += " " + label.substr(17, 4);
+        for (const std::string& label : instance.labels)
+            if (label.starts_with("Strength"))
+                line += " " + label;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "T10 Power Play 5-on-4 10.000-25.000 on 101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205,",
+                  "T10 Power Play 5-on-4 30.000-35.000 on 101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205, 206,",
+                  "T10 Hit -5.000-10.000 on 101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205, 206, Strength: 5-5",
+                  "T10 Hit 10.000-25.000 on 101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205, 206, Strength: 5-5",
+                  "T10 Hit 25.000-40.000 on 101, 102, 103, 104, 201, 202, 203, 204, 205, 206, Strength: 3-5",
+                  "T10 Hit Against 2.000-17.000 on 101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205, 206, Strength: 5-5",
+                  "T10 Hit Against 20.000-35.000 on 101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205, 206, Strength: 5-5",
+                  "T10 Hit Against 35.000-50.000 on 101, 102, 103, 104, 201, 202, 203, 204, 205, 206, Strength: 3-5",
+                  "T20 Penalty Killing 4-on-5 10.000-25.000 on 201, 202, 203, 204, 205, 101, 102, 103, 104, 105, 106,",
+                  "T20 Penalty Killing 4-on-5 30.000-35.000 on 201, 202, 203, 204, 205, 206, 101, 102, 103, 104, 105, 106,",
+                  "T20 Hit 2.000-17.000 on 201, 202, 203, 204, 205, 206, 101, 102, 103, 104, 105, 106, Strength: 5-5",
+                  "T20 Hit 20.000-35.000 on 201, 202, 203, 204, 205, 206, 101, 102, 103, 104, 105, 106, Strength: 5-5",
+                  "T20 Hit 35.000-50.000 on 201, 202, 203, 204, 205, 206, 101, 102, 103, 104, Strength: 5-3",
+                  "T20 Hit Against -5.000-10.000 on 201, 202, 203, 204, 205, 206, 101, 102, 103, 104, 105, 106, Strength: 5-5",
+                  "T20 Hit Against 10.000-25.000 on 201, 202, 203, 204, 205, 206, 101, 102, 103, 104, 105, 106, Strength: 5-5",
+                  "T20 Hit Against 25.000-40.000 on 201, 202, 203, 204, 205, 206, 101, 102, 103, 104, Strength: 5-3",
+              }));
+}
+
+TEST(NHLImportOutput, TheFilesBytesAreLetGoOnceInTheTree)
+{
+    auto importer = ZBImporter::importerWithContentsOfFile_error<ZBNHLImporter>(kGame, nullptr);
+    ASSERT_TRUE(importer);
+    EXPECT_TRUE(importer->data().empty());
+    EXPECT_EQ(importer->data().capacity(), std::string().capacity());
+    EXPECT_EQ(importer->rawData()->stringForKeyPath("Msg.Type"), "EVS");
+}
+
 TEST(NHLImportTimes, EachEventHasTheTimeOfItsDateReadWhole)
 {
     const std::pair<const char*, const char*> clocks[] = {

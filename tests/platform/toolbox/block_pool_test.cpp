@@ -63,6 +63,29 @@ TEST(BlockPool, ChunksEmptiedBecomeSparesThatTheNextBatchReuses)
 }
 
 // A class derived from a pooled one may be larger than the block: it comes from the heap.
+// The resident bytes count the chunks in use of every pool, the empty one kept open included, and
+// not the spares.
+TEST(BlockPool, ResidentBytesCountTheChunksInUseOfEveryPool)
+{
+    const std::size_t before = Block_Pool::residentBytes();
+    {
+        Block_Pool first(4000);
+        Block_Pool second(100);
+        const std::size_t perChunk = Block_Pool::kChunkSize / first.blockSize();
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < 2 * perChunk; ++i)
+            blocks.push_back(first.allocate());
+        void* other = second.allocate();
+        EXPECT_EQ(Block_Pool::residentBytes() - before, 3 * Block_Pool::kChunkSize);
+        for (void* block : blocks)
+            first.release(block);
+        EXPECT_EQ(first.spareChunkCount(), 1u);
+        EXPECT_EQ(Block_Pool::residentBytes() - before, 2 * Block_Pool::kChunkSize);
+        second.release(other);
+    }
+    EXPECT_EQ(Block_Pool::residentBytes(), before);
+}
+
 TEST(BlockPool, ObjectsLargerThanTheBlockComeFromTheHeap)
 {
     Block_Pool pool(64);
