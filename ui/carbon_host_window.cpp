@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/screen_service.h"
-#include "platform/appkit/workspace_notifications.h"
+#include "platform/devices/workspace_notifications.h"
 #include "ui/accessibility_groups.h"
 #include "ui/beep_silencing_responder.h"
 #include "ui/screen_updates.h"

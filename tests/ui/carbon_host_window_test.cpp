@@ -7,7 +7,7 @@
 
 #include "core/drawing_host.h"
 #include "fake_windows.h"
-#include "platform/appkit/workspace_notifications.h"
+#include "platform/devices/workspace_notifications.h"
 #include "support/environment.h"
 #include "ui/beep_silencing_responder.h"
 #include "ui/play_head_line_window.h"

@@ -1,4 +1,4 @@
-#include "platform/appkit/workspace_notifications.h"
+#include "platform/devices/workspace_notifications.h"
 
 #include "platform/devices/device_watch.h"
 
