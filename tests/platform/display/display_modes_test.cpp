@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -186,49 +187,83 @@ TEST(DisplayFade, DisplaysWithoutARampAreLeftAlone)
     platform::releaseDisplayFadeReservation(next);
 }
 
-// An Xvfb of its own, 1280 x 1024; stopped at the end.
+// An Xvfb of its own, 1280 x 1024; stopped at the end. It is given a display number whose lock
+// file is free, takes that lock, and is ours once the lock names it and it answers (with
+// -displayfd it would take no lock, and a server of another network namespace could take over its
+// socket file).
 class PrivateXServer {
 public:
     PrivateXServer()
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
+        for (int number = 10; number < 100 && name_.empty(); ++number) {
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (access(lock.c_str(), F_OK) == 0)
+                continue;
+            const std::string display = ":" + std::to_string(number);
+            if (start(display) && waitUntilOurs(display, lock))
+                name_ = display;
+            else
+                stop();
+        }
+    }
+    ~PrivateXServer() { stop(); }
+    const std::string& name() const { return name_; }
+
+private:
+    bool start(const std::string& display)
+    {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* const argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+        char* const argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>(display.c_str()),
                               const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x1024x24"),
                               const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
         const bool started = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!started) {
+        if (!started)
             pid_ = 0;
-            close(fds[0]);
-            return;
-        }
-        char number[16] = {};
-        std::size_t length = 0;
-        while (length + 1 < sizeof number && read(fds[0], number + length, 1) == 1 && number[length] != '\n')
-            ++length;
-        close(fds[0]);
-        number[length] = '\0';
-        if (length > 0)
-            name_ = std::string(":") + number;
+        return started;
     }
-    ~PrivateXServer()
+
+    bool waitUntilOurs(const std::string& display, const std::string& lock)
+    {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+                pid_ = 0;
+                return false;
+            }
+            if (lockHolder(lock) == pid_) {
+                if (Display* connection = XOpenDisplay(display.c_str())) {
+                    XCloseDisplay(connection);
+                    return true;
+                }
+            }
+            usleep(100'000);
+        }
+        return false;
+    }
+
+    static pid_t lockHolder(const std::string& lock)
+    {
+        char text[16] = {};
+        const int fd = open(lock.c_str(), O_RDONLY);
+        if (fd < 0)
+            return 0;
+        const ssize_t length = read(fd, text, sizeof text - 1);
+        close(fd);
+        return length > 0 ? static_cast<pid_t>(std::atol(text)) : 0;
+    }
+
+    void stop()
     {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = 0;
     }
-    const std::string& name() const { return name_; }
 
-private:
     pid_t pid_ = 0;
     std::string name_;
 };
