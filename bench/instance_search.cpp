@@ -3,7 +3,7 @@
 // three conditions: a label name, a start time and a length. Each iteration is a whole search as
 // the find window runs it: the records kept with the timeline checked against each row (made by the
 // first search), the predicate evaluated, an object made for each match; and the same search after
-// one instance of one row has moved, so that the row's records are made again. The reference is a
+// one instance of one row has moved, so that its record is made again. The reference is a
 // bare loop doing the same three tests on plain records of the same instances.
 #include "analysis/search/instance_records.h"
 #include "analysis/search/instance_search.h"

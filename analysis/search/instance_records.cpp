@@ -129,8 +129,7 @@ void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 fir
     CFStringRef rowName = timeline.Get_Row_Name_cfStr_Ptr(modelRow);
     // The code keeps its characters as they stand: only label texts drop control characters.
     const UInt32 code = rowName ? numberOf(std::u16string_view(rowName->characters())) : kInstanceRecordNoText;
-    // Labels of equal paths mostly share one path array: each array is read once.
-    std::unordered_map<CFArrayRef, std::pair<UInt32, UInt32>> pathNumbers;
+    LabelPaths paths;
     for (UInt32 index = firstInstance; index < count; ++index) {
         const instance_STRUCT* instance = timeline.Get_instance_struct_Handle(modelRow, static_cast<SInt32>(index + 1));
         if (!instance)
@@ -144,24 +143,41 @@ void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 fir
             names_.insert(names_.end(), from, from + kept->labelCount);
             const auto groups = earlier->records.groups_.begin() + kept->firstLabel;
             groups_.insert(groups_.end(), groups, groups + kept->labelCount);
-            records_.push_back(record);
-            continue;
-        }
-        if (instance->free_text)
-            record.note = numberOf(std::u16string_view(instance->free_text->characters()));
-        for (const auto& label : instance->labels) {
-            CFArrayRef path = label ? label->c_LABELS_mut_array.get() : nullptr;
-            if (!path || CFArrayGetCount(path) == 0)
-                continue;
-            auto [numbers, fresh] = pathNumbers.try_emplace(path);
-            if (fresh)
-                numbers->second = {numberOf(stringAt(path, 0)),
-                                   CFArrayGetCount(path) >= 2 ? numberOf(stringAt(path, 1)) : kInstanceRecordNoText};
-            names_.push_back(numbers->second.first);
-            groups_.push_back(numbers->second.second);
-            ++record.labelCount;
+        } else {
+            fill(record, *instance, paths);
         }
         records_.push_back(record);
+    }
+}
+
+void InstanceRecords_XB::remake(size_t index, const instance_STRUCT& instance)
+{
+    InstanceRecord_XB& record = records_.at(index);
+    unusedLabels_ += record.labelCount;
+    record.start = instance.start_time;
+    record.end = instance.end_time;
+    record.note = kInstanceRecordNoText;
+    record.firstLabel = static_cast<UInt32>(names_.size());
+    record.labelCount = 0;
+    LabelPaths paths;
+    fill(record, instance, paths);
+}
+
+void InstanceRecords_XB::fill(InstanceRecord_XB& record, const instance_STRUCT& instance, LabelPaths& paths)
+{
+    if (instance.free_text)
+        record.note = numberOf(std::u16string_view(instance.free_text->characters()));
+    for (const auto& label : instance.labels) {
+        CFArrayRef path = label ? label->c_LABELS_mut_array.get() : nullptr;
+        if (!path || CFArrayGetCount(path) == 0)
+            continue;
+        auto [numbers, fresh] = paths.try_emplace(path);
+        if (fresh)
+            numbers->second = {numberOf(stringAt(path, 0)),
+                               CFArrayGetCount(path) >= 2 ? numberOf(stringAt(path, 1)) : kInstanceRecordNoText};
+        names_.push_back(numbers->second.first);
+        groups_.push_back(numbers->second.second);
+        ++record.labelCount;
     }
 }
 
@@ -179,6 +195,7 @@ void InstanceRecords_XB::clearRecords()
     records_.clear();
     names_.clear();
     groups_.clear();
+    unusedLabels_ = 0;
 }
 
 CFDictionaryRef InstanceRecords_XB::copyValues(const InstanceRecord_XB& record) const

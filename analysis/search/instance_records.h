@@ -65,6 +65,12 @@ public:
     // instances that are not deleted, copying those of earlier that still stand; the model's row
     // is row + 1. Main thread.
     void appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance, const Earlier* earlier = nullptr);
+    // Makes the record at an index of records() again from its instance, which stands at the same
+    // index of the row: times, note and labels (whose numbers are appended to names() and
+    // groups(); the old ones stay unused). Main thread.
+    void remake(size_t index, const instance_STRUCT& instance);
+    // Label entries of names() and groups() that no record uses since remake.
+    size_t unusedLabels() const { return unusedLabels_; }
     // No records, the texts of others under their numbers and a serial of its own.
     static InstanceRecords_XB withTextsOf(const InstanceRecords_XB& others);
     // Drops the records, keeping the texts (their numbers stay valid).
@@ -75,7 +81,8 @@ public:
     const std::vector<UInt32>& groups() const { return groups_; }
     UInt32 textCount() const { return static_cast<UInt32>(texts_.size()); }
     CFStringRef text(UInt32 number) const { return number < texts_.size() ? texts_[number].get() : nullptr; }
-    // Names this object's texts: no two objects of a process share it.
+    // Names this object's texts: objects that share it (a copy and the object it was copied from)
+    // give each text number they both hold the same text.
     UInt64 textsSerial() const { return textsSerial_; }
     // The dictionary of a record's values under the search's key paths; the caller releases it.
     CFDictionaryRef copyValues(const InstanceRecord_XB& record) const;
@@ -84,11 +91,16 @@ private:
     // A label text's number, control characters dropped; kInstanceRecordNoText for null.
     UInt32 numberOf(CFStringRef text);
     UInt32 numberOf(std::u16string_view characters);
+    // The numbers of each label path's name and group, each path read once.
+    using LabelPaths = std::unordered_map<CFArrayRef, std::pair<UInt32, UInt32>>;
+    // Fills the record's note and labels from the instance, appending the labels.
+    void fill(InstanceRecord_XB& record, const instance_STRUCT& instance, LabelPaths& paths);
 
     UInt64 textsSerial_;
     std::vector<InstanceRecord_XB> records_;
     std::vector<UInt32> names_;
     std::vector<UInt32> groups_;
+    size_t unusedLabels_ = 0;
     std::vector<CFRef<CFStringRef>> texts_;
     std::unordered_map<std::u16string_view, UInt32> numbers_;   // views into texts_
 };

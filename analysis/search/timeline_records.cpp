@@ -92,9 +92,21 @@ bool TimelineRecords_XB::standsFor(const Row& kept, Time_Line__& timeline, SInt3
     return true;
 }
 
-TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 row, const Row& earlier)
+TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 row, Row& earlier)
 {
     const row_struct* model = timeline.Get_Handle_to_row_struct(static_cast<SInt32>(row + 1));
+    if (const std::optional<std::vector<size_t>> changed = changedRecords(earlier, timeline, row)) {
+        // Changed where no search reads them, or else in a copy.
+        std::shared_ptr<InstanceRecords_XB> records =
+            earlier.records.use_count() == 1 ? std::move(earlier.records) : std::make_shared<InstanceRecords_XB>(*earlier.records);
+        Row made{records, model->revision(), std::move(earlier.notes), std::move(earlier.instances)};
+        for (const size_t k : *changed) {
+            const instance_STRUCT& instance = *made.instances[k];
+            records->remake(k, instance);
+            made.notes[k] = instance.free_text ? CFRef<CFStringRef>::retain(instance.free_text.get()) : CFRef<CFStringRef>();
+        }
+        return made;
+    }
     std::shared_ptr<InstanceRecords_XB> records;
     if (earlier.records && model) {
         // The earlier record of an instance is found where it was, or after the record found last
@@ -137,6 +149,41 @@ TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 r
         made.instances.push_back(instance);
     }
     return made;
+}
+
+std::optional<std::vector<size_t>> TimelineRecords_XB::changedRecords(const Row& earlier, Time_Line__& timeline, UInt32 row)
+{
+    const auto modelRow = static_cast<SInt32>(row + 1);
+    const row_struct* model = timeline.Get_Handle_to_row_struct(modelRow);
+    if (!earlier.records || !model)
+        return std::nullopt;
+    // Past a half of unused label entries the records are made anew, which packs them.
+    const InstanceRecords_XB& records = *earlier.records;
+    if (records.unusedLabels() * 2 > records.names().size())
+        return std::nullopt;
+    const std::vector<InstanceRecord_XB>& kept = records.records();
+    if (!kept.empty() && !sameText(records.text(kept.front().code), timeline.Get_Row_Name_cfStr_Ptr(modelRow)))
+        return std::nullopt;
+    // The records are those of the first slots, as many as the row has visible instances.
+    const size_t count = earlier.instances.size();
+    const auto slots = static_cast<size_t>(model->c_nu_instances());
+    if (kept.size() != count || slots < count)
+        return std::nullopt;
+    std::vector<size_t> changed;
+    size_t visible = 0;
+    for (size_t k = 0; k < slots; ++k) {
+        const instance_STRUCT* instance = model->instance(static_cast<SInt32>(k + 1));
+        visible += instance->is_visible() ? 1 : 0;
+        if (k >= count)
+            continue;
+        if (instance != earlier.instances[k])
+            return std::nullopt;
+        if (instance->revision() > earlier.revision || instance->free_text.get() != earlier.notes[k].get())
+            changed.push_back(k);
+    }
+    if (visible != count)
+        return std::nullopt;
+    return changed;
 }
 
 void TimelineRecords_XB::followChange(const NSNotification& notice)

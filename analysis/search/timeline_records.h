@@ -4,9 +4,11 @@
 // only for searches that read notes), the timeline's change notice named the row (or any row, or
 // its rows changed), or timelines were read again. Made again after an edit of the row's
 // instances, they copy the earlier record of each instance that the edit left as it was (the same
-// record, unchanged since, with the same note); labels renamed, rows changed or timelines read
-// again make every record anew. Records once made are never changed: a search holds the ones it
-// reads while the timeline goes on changing. Main thread.
+// record, unchanged since, with the same note); when the row still holds the same instances in the
+// same slots, only the records of the changed instances are made again, in place while no search
+// holds the records. Labels renamed, rows changed or timelines read again make every record anew.
+// Records that a search holds are never changed: it reads them while the timeline goes on
+// changing. Main thread.
 #pragma once
 
 #include "analysis/search/instance_records.h"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +41,7 @@ public:
 
 private:
     struct Row {
-        std::shared_ptr<const InstanceRecords_XB> records;   // null: not made
+        std::shared_ptr<InstanceRecords_XB> records;   // null: not made
         std::uint64_t revision = 0;
         std::vector<CFRef<CFStringRef>> notes;   // each record's instance note when made (kept alive)
         std::vector<const instance_STRUCT*> instances;   // each record's instance when made (compared only)
@@ -50,8 +53,11 @@ private:
     };
 
     static bool standsFor(const Row& kept, Time_Line__& timeline, SInt32 row, bool checkNotes);
-    // The row's records, copying those of earlier that still stand.
-    static Row made(Time_Line__& timeline, UInt32 row, const Row& earlier);
+    // The row's records, copying those of earlier that still stand; earlier is left empty.
+    static Row made(Time_Line__& timeline, UInt32 row, Row& earlier);
+    // The indexes of the earlier records whose instances changed since they were made, when the
+    // row still holds the same instances in the same slots under the same name; nullopt otherwise.
+    static std::optional<std::vector<size_t>> changedRecords(const Row& earlier, Time_Line__& timeline, UInt32 row);
     void followChange(const NSNotification& notice);
     void dropClosedTimelines();
 

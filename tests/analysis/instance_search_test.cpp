@@ -355,15 +355,22 @@ TEST_F(InstanceSearchInTimeline, RecordsMadeAgainAfterAnEditHoldWhatRecordsMadeA
              moved->changed();
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.edit);
-        c.apply();
-        const auto again = kept.recordsOfRow(*model, 0, true);
-        ASSERT_TRUE(again);
-        InstanceRecords_XB anew;
-        anew.appendRow(*model, 0, 0);
-        EXPECT_EQ(recordLines(*again), recordLines(anew));
-    }
+    // Each edit twice: once while nothing else holds the kept records (they may change in place),
+    // once while a search holds them (they must stay as the search read them).
+    for (const bool searchHolds : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.edit) + (searchHolds ? ", records held" : ""));
+            const auto held = searchHolds ? kept.recordsOfRow(*model, 0, true) : nullptr;
+            const std::vector<std::string> heldLines = held ? recordLines(*held) : std::vector<std::string>{};
+            c.apply();
+            const auto again = kept.recordsOfRow(*model, 0, true);
+            ASSERT_TRUE(again);
+            InstanceRecords_XB anew;
+            anew.appendRow(*model, 0, 0);
+            EXPECT_EQ(recordLines(*again), recordLines(anew));
+            if (held)
+                EXPECT_EQ(recordLines(*held), heldLines);
+        }
 }
 
 TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)
