@@ -50,6 +50,14 @@ bool isCleanUtf8(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
+        // Eight bytes at a time while they are printable ASCII: none has its high bit set and none
+        // is below 0x20.
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        std::uint64_t word = 0;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), ((word | (word - 0x20 * kOnes)) & (0x80 * kOnes)) == 0)) {
+            p += 8;
+            continue;
+        }
         const unsigned c = *p;
         if (c >= 0x20 && c < 0x80) {
             ++p;
@@ -179,6 +187,20 @@ constexpr std::array<bool, 256> kEndsName = [] {
 bool endsName(unsigned char c)
 {
     return kEndsName[c];
+}
+
+// The bytes that an attribute value does not take as they are: either quote, markup, a reference,
+// a blank other than the space.
+constexpr std::array<bool, 256> kStopsValue = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : std::string_view("\"'<&\t\n\r"))
+        stops[c] = true;
+    return stops;
+}();
+
+bool stopsValue(unsigned char c)
+{
+    return kStopsValue[c];
 }
 
 enum class NameKind { element, attribute };
@@ -362,24 +384,29 @@ private:
         return static_cast<std::size_t>(end_ - p_) >= n && std::memcmp(p_, literal, n) == 0;
     }
 
+    // The scanning loops run on a local copy of the place, which no store of theirs can change.
     bool skipBlanks()
     {
-        const char* start = p_;
-        while (p_ < end_ && isBlank(*p_))
-            ++p_;
-        return p_ != start;
+        const char* const start = p_;
+        const char* p = start;
+        while (p < end_ && isBlank(*p))
+            ++p;
+        p_ = p;
+        return p != start;
     }
 
     // The name at the reader's place, passed over; empty when there is none.
     std::string_view name(NameKind kind)
     {
-        const char* start = p_;
-        bool plain = p_ < end_ && isAsciiLetter(static_cast<unsigned char>(*p_));
-        while (p_ < end_ && !endsName(static_cast<unsigned char>(*p_))) {
-            plain = plain && isAsciiNameChar(static_cast<unsigned char>(*p_));
-            ++p_;
+        const char* const start = p_;
+        const char* p = start;
+        bool plain = p < end_ && isAsciiLetter(static_cast<unsigned char>(*p));
+        while (p < end_ && !endsName(static_cast<unsigned char>(*p))) {
+            plain = plain && isAsciiNameChar(static_cast<unsigned char>(*p));
+            ++p;
         }
-        const std::string_view found(start, static_cast<std::size_t>(p_ - start));
+        p_ = p;
+        const std::string_view found(start, static_cast<std::size_t>(p - start));
         if (plain || found.empty() || takenByQt(found, kind))
             return found;
         p_ = start;
@@ -621,6 +648,10 @@ private:
         value.clear();
         const char* run = p_;
         for (;;) {
+            const char* p = p_;
+            while (p < end_ && !stopsValue(static_cast<unsigned char>(*p)))
+                ++p;
+            p_ = p;
             if (p_ == end_)
                 return false;
             const char c = *p_;
@@ -756,16 +787,13 @@ private:
                 pass = endTag(open.back());
                 if (pass == Pass::done)
                     open.pop_back();
-            } else if (at("<!--")) {
-                pass = comment();
-            } else if (at("<![CDATA[")) {
-                pass = cdata();
-            } else if (at("<?")) {
+            } else if (p_ + 1 < end_ && p_[1] == '?') {
                 pass = processingInstruction();
-            } else if (at("<!DOCTYPE")) {
-                pass = documentType();
             } else if (p_ + 1 < end_ && p_[1] == '!') {
-                pass = Pass::malformed;
+                pass = at("<!--")        ? comment()
+                       : at("<![CDATA[") ? cdata()
+                       : at("<!DOCTYPE") ? documentType()
+                                         : Pass::malformed;
             } else {
                 std::string_view element;
                 pass = startTag(element);
@@ -863,7 +891,7 @@ bool EventParser::parse()
             ByteReader reader(*this, target, aborted_, text, s.attributes, s.text, s.place, s.limits, s.documentType,
                               refusal);
             const Pass pass = reader.run(declaration);
-            const std::int64_t line = lineNumber();
+            const std::int64_t line = pass == Pass::done ? 0 : lineNumber();
             s.transcoded = std::string();
             switch (pass) {
             case Pass::done:
