@@ -166,12 +166,12 @@ void appendUtf8(std::string& target, unsigned code)
     }
 }
 
-bool isAsciiLetter(unsigned char c)
+constexpr bool isAsciiLetter(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isAsciiNameChar(unsigned char c)
+constexpr bool isAsciiNameChar(unsigned char c)
 {
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
@@ -184,10 +184,14 @@ constexpr std::array<bool, 256> kEndsName = [] {
     return ends;
 }();
 
-bool endsName(unsigned char c)
-{
-    return kEndsName[c];
-}
+// Each byte as a name takes it: one that ends it, one of a plain ASCII name, any other.
+constexpr unsigned kEndOfName = 0, kOtherNameByte = 1, kPlainNameByte = 3;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (unsigned c = 0; c < 256; ++c)
+        kinds[c] = kEndsName[c] ? kEndOfName : isAsciiNameChar(static_cast<unsigned char>(c)) ? kPlainNameByte : kOtherNameByte;
+    return kinds;
+}();
 
 // The bytes that an attribute value does not take as they are: either quote, markup, a reference,
 // a blank other than the space.
@@ -400,11 +404,15 @@ private:
     {
         const char* const start = p_;
         const char* p = start;
-        bool plain = p < end_ && isAsciiLetter(static_cast<unsigned char>(*p));
-        while (p < end_ && !endsName(static_cast<unsigned char>(*p))) {
-            plain = plain && isAsciiNameChar(static_cast<unsigned char>(*p));
+        unsigned kinds = p < end_ && isAsciiLetter(static_cast<unsigned char>(*p)) ? kPlainNameByte : kOtherNameByte;
+        while (p < end_) {
+            const unsigned kind = kNameBytes[static_cast<unsigned char>(*p)];
+            if (kind == kEndOfName)
+                break;
+            kinds &= kind;
             ++p;
         }
+        const bool plain = kinds == kPlainNameByte;
         p_ = p;
         const std::string_view found(start, static_cast<std::size_t>(p - start));
         if (plain || found.empty() || takenByQt(found, kind))
@@ -743,7 +751,8 @@ private:
             Attribute& attribute = attributes_[count];
             if (!attributeValue(quote, attribute.value))
                 return Pass::malformed;
-            attribute.name.assign(attributeName);
+            if (attribute.name != attributeName)   // tags of one kind follow each other
+                attribute.name.assign(attributeName);
             ++count;
         }
         attributes_.resize(count);
