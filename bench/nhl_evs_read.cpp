@@ -5,9 +5,10 @@
 // QXmlStreamReader pass over the same file, file read included, visiting every attribute's name and
 // value; `xmllint --stream --noout` on the file; and a DOM anchor: the file read, parsed into a
 // pugixml document and walked twice (the importer's counting and import passes), visiting every
-// element's name and every attribute's name and value. The importer and the anchor run in turn in
-// one benchmark, which prints the importer's time as a multiple of the anchor's (x_anchor). Goals:
-// at most 2 times xmllint, at most 1.5 times the DOM anchor.
+// element's name and every attribute's name and value, the second walk making as many records as
+// the importer makes items (row, times, the element's attribute values as labels). The importer
+// and the anchor run in turn in one benchmark, which prints the importer's time as a multiple of
+// the anchor's (x_anchor). Goals: at most 2 times xmllint, at most 1.5 times the DOM anchor.
 #include "importers/imported_items.h"
 #include "importers/nhl_evs_import.h"
 
@@ -21,9 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -163,13 +167,71 @@ std::size_t walkElements(const pugi::xml_node& node)
     return characters;
 }
 
+struct AnchorRecord {
+    std::string row;
+    double start = 0, end = 0;
+    std::vector<std::string> labels;
+};
+
+// As many records as the importer makes items of an element (by its name and its parent's).
+int recordsOf(std::string_view name, std::string_view parent)
+{
+    static const struct {
+        std::string_view name, parent;
+        int records;
+    } kItems[] = {{"Player", "SUB", 1},   {"FAC", "", 2},       {"Scoring", "", 5},  {"Shooter", "ONGOAL", 3},
+                  {"Shooter", "MISSED", 1}, {"BLOCKED", "", 2},  {"HIT", "", 1},      {"PenaltyOn", "", 1},
+                  {"DrewBy", "", 1},       {"Takeaway", "", 1},  {"Giveaway", "", 1}, {"Stoppage", "", 1}};
+    for (const auto& item : kItems)
+        if (item.name == name && (item.parent.empty() || item.parent == parent))
+            return item.records;
+    return 0;
+}
+
+// The anchor's import walk: the elements walked as walkElements does, and each with attributes that
+// the importer makes items of made into that many records of its name, its event's time and its
+// attributes' values.
+void makeRecords(const pugi::xml_node& node, double& eventTime, std::vector<AnchorRecord>& records)
+{
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        std::size_t characters = std::strlen(child.name());
+        for (const pugi::xml_attribute& attribute : child.attributes())
+            characters += std::strlen(attribute.name()) + std::strlen(attribute.value());
+        benchmark::DoNotOptimize(characters);
+        if (std::strcmp(child.name(), "Event") == 0) {
+            const char* local = child.attribute("LocalTime").as_string();
+            if (std::strlen(local) >= 8)
+                eventTime = ((local[0] - '0') * 10 + local[1] - '0') * 3600 + ((local[3] - '0') * 10 + local[4] - '0') * 60 +
+                            (local[6] - '0') * 10 + local[7] - '0';
+        }
+        const auto attributes = child.attributes();
+        const auto count = static_cast<std::size_t>(std::distance(attributes.begin(), attributes.end()));
+        for (int n = count == 0 ? 0 : recordsOf(child.name(), node.name()); n > 0; --n) {
+            AnchorRecord& record = records.emplace_back();
+            record.row = child.name();
+            record.start = eventTime - 2;
+            record.end = eventTime + 5;
+            record.labels.reserve(count);
+            for (const pugi::xml_attribute& attribute : attributes)
+                record.labels.emplace_back(attribute.value());
+        }
+        makeRecords(child, eventTime, records);
+    }
+}
+
 std::size_t domAnchor()
 {
     const std::string text = fileText(gamePath());
     pugi::xml_document document;
     if (!document.load_buffer(text.data(), text.size()))
         return 0;
-    return walkElements(document) + walkElements(document);
+    const std::size_t counted = walkElements(document);
+    std::vector<AnchorRecord> records;
+    double eventTime = 0;
+    makeRecords(document, eventTime, records);
+    return counted + records.size();
 }
 
 void BM_EVSReadAgainstDomAnchor(benchmark::State& state)

@@ -25,6 +25,7 @@ struct ImportLabelSpec {
     std::optional<std::string> staticGroup;
     std::optional<std::string> separator;
     std::optional<std::string> units;
+    bool operator==(const ImportLabelSpec&) const = default;
 };
 
 struct ImportCodeName {

@@ -347,7 +347,7 @@ generic_import_item_class* NHL_EVS_Class::newItem(const char* row, int slot, SIn
                           : movieTime(event_time);
     item->timeline_number = 1;
     item->colour_code = colour;
-    item->Set_Row_Name(text(row));
+    item->Set_Row_Name(rowText(row));
     item->start_time = at - g_nhl_evs_lead_times[slot];
     item->end_time = at + g_nhl_evs_lag_times[slot];
     return item;
@@ -368,16 +368,37 @@ CFStringRef NHL_EVS_Class::text(const std::string& utf8)
     return found->second.get();
 }
 
+CFStringRef NHL_EVS_Class::rowText(const char* row)
+{
+    auto [found, added] = row_texts_.try_emplace(row);
+    if (added)
+        found->second = evs_textOf(row);
+    return found->second.get();
+}
+
 // A player's name is grouped under his club's code; other labels go in as they are.
+CFStringRef NHL_EVS_Class::labelText(const std::string& label)
+{
+    auto [found, added] = label_texts_.try_emplace(label);
+    if (added) {
+        const auto club = label.empty() ? club_of_name_.end() : club_of_name_.find(label);
+        found->second = evs_textOf(club != club_of_name_.end() && club->second
+                                       ? IMPORT__Grouped_Label_Text(*club->second, label)
+                                       : label);
+    }
+    return found->second.get();
+}
+
+void NHL_EVS_Class::append(generic_import_item_class* item, const std::string& label)
+{
+    if (item)
+        item->Add_Label(labelText(label));
+}
+
 void NHL_EVS_Class::append(generic_import_item_class* item, const std::optional<std::string>& label)
 {
-    if (!item || !label)
-        return;
-    const auto club = label->empty() ? club_of_name_.end() : club_of_name_.find(*label);
-    if (club != club_of_name_.end() && club->second)
-        item->Add_Label(text(IMPORT__Grouped_Label_Text(*club->second, *label)));
-    else
-        item->Add_Label(text(*label));
+    if (item && label)
+        item->Add_Label(labelText(*label));
 }
 
 void NHL_EVS_Class::appendOnIce(generic_import_item_class* item, const std::string* team_id)
@@ -396,16 +417,20 @@ std::optional<std::string> NHL_EVS_Class::teamLabel(const std::string* id) const
     return IMPORT__Grouped_Label_Text("Team", code->second);
 }
 
-std::string NHL_EVS_Class::periodLabel() const
+const std::string& NHL_EVS_Class::periodLabel() const
 {
-    static const char* const kPeriods[] = {"1st Period", "2nd Period", "3rd Period", "4th Period"};
-    return IMPORT__Grouped_Label_Text("Period", period >= 1 && period <= 4 ? kPeriods[period - 1] : "Unknown Period");
+    static const std::string kPeriods[] = {
+        IMPORT__Grouped_Label_Text("Period", "Unknown Period"), IMPORT__Grouped_Label_Text("Period", "1st Period"),
+        IMPORT__Grouped_Label_Text("Period", "2nd Period"),     IMPORT__Grouped_Label_Text("Period", "3rd Period"),
+        IMPORT__Grouped_Label_Text("Period", "4th Period")};
+    return kPeriods[period >= 1 && period <= 4 ? period : 0];
 }
 
-std::string NHL_EVS_Class::playerName(const std::string* id) const
+const std::string& NHL_EVS_Class::playerName(const std::string* id) const
 {
+    static const std::string kNobody;
     const auto name = id ? player_names.find(*id) : player_names.end();
-    return name == player_names.end() ? std::string() : name->second;
+    return name == player_names.end() ? kNobody : name->second;
 }
 
 std::string NHL_EVS_Class::otherTeamId(const std::string& id) const
@@ -639,6 +664,7 @@ void NHL_EVS_Class::learnPlayerClubs()
 {
     // A name's club: that of the first registered player of the name, when he has one.
     club_of_name_.clear();
+    label_texts_.clear();
     for (const std::string& id : player_ids) {
         const auto club = player_teams.find(id);
         club_of_name_.emplace(player_names[id], club == player_teams.end() ? nullptr : &club->second);

@@ -90,12 +90,13 @@ private:
 
     generic_import_item_class* newItem(const char* row, int slot, SInt32 colour);
     generic_import_item_class* lastItem(SInt32 back = 1);
+    void append(generic_import_item_class* item, const std::string& label);
     void append(generic_import_item_class* item, const std::optional<std::string>& label);
     void appendOnIce(generic_import_item_class* item, const std::string* team_id);
 
     std::optional<std::string> teamLabel(const std::string* id) const;
-    std::string periodLabel() const;
-    std::string playerName(const std::string* id) const;
+    const std::string& periodLabel() const;
+    const std::string& playerName(const std::string* id) const;
     std::string otherTeamId(const std::string& id) const;
 
     void Handle_Team_Type(const Element& e);
@@ -114,6 +115,10 @@ private:
     void learnPlayerClubs();
     // The text of the UTF-8, made once per import.
     CFStringRef text(const std::string& utf8);
+    // The text of a row name, made once per import.
+    CFStringRef rowText(const char* row);
+    // The text of a label as it goes in, made once per import pass.
+    CFStringRef labelText(const std::string& label);
 
     double movie_start_;
     std::string document_;
@@ -144,6 +149,8 @@ private:
     bool faceoff_winner_side = false;
     std::map<std::string, const std::string*> club_of_name_;
     std::unordered_map<std::string, CFRef<CFStringRef>> texts_;
+    std::unordered_map<const char*, CFRef<CFStringRef>> row_texts_;
+    std::unordered_map<std::string, CFRef<CFStringRef>> label_texts_;
     std::optional<std::string> missed_shot_type_label, missed_distance_label, shot_type_label, shot_distance_label,
         penalty_type_label;
 };

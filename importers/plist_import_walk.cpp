@@ -36,7 +36,9 @@ std::optional<std::string> entry(const XmlNodeValues& values, const char* name)
 
 void PListImporter::traverseXMLTree(const platform::xml::Tree& tree)
 {
+    c_lastLabels.reset();
     visit(tree.document());
+    c_lastLabels.reset();
 }
 
 void PListImporter::visit(const XmlNode& node)
@@ -124,7 +126,7 @@ std::optional<ImportEventRecord> PListImporter::recordFor(const XmlNode& node, c
                                    [&](const std::string& text) { return contains(c_plist.ignoreKeys, text); }))
         return std::nullopt;
     ImportEventRecord record;
-    record.labels = labelsFor(node, code.labels);
+    record.labels = labelsOfNode(node, code.labels);
     record.startTime = c_currentEventTime - code.leadTime;
     if (code.endTag) {
         const std::optional<std::string> end = queries_->valueForIdentifier(*code.endTag, &node, -1);
@@ -162,6 +164,15 @@ std::optional<std::vector<std::string>> PListImporter::codeStringsFor(const XmlN
     if (excluded || strings.empty())
         return std::nullopt;
     return strings;
+}
+
+const std::optional<std::vector<ImportedLabel>>& PListImporter::labelsOfNode(const XmlNode& node,
+                                                                            const std::vector<ImportLabelSpec>& specs)
+{
+    if (!c_lastLabels || c_lastLabels->node != &node ||
+        (c_lastLabels->specs != &specs && *c_lastLabels->specs != specs))
+        c_lastLabels = LastLabels{&node, &specs, labelsFor(node, specs)};
+    return c_lastLabels->labels;
 }
 
 std::optional<std::vector<ImportedLabel>> PListImporter::labelsFor(const XmlNode& node,

@@ -95,6 +95,11 @@ private:
         std::size_t record;
         const std::vector<ImportLabelSpec>* labels;
     };
+    struct LastLabels {
+        const XmlNode* node;
+        const std::vector<ImportLabelSpec>* specs;   // a code's, of the description
+        std::optional<std::vector<ImportedLabel>> labels;
+    };
     struct PairRename {
         std::string first;
         std::string second;
@@ -109,6 +114,10 @@ private:
     std::optional<ImportEventRecord> recordFor(const XmlNode& node, const ImportCode& code);
     std::optional<std::vector<std::string>> codeStringsFor(const XmlNode& node, const ImportCode& code) const;
     std::optional<std::vector<ImportedLabel>> labelsFor(const XmlNode& node, const std::vector<ImportLabelSpec>& specs) const;
+    // labelsFor, taken again for the node of the last call when the specs are alike (the codes that
+    // match one node often label it alike).
+    const std::optional<std::vector<ImportedLabel>>& labelsOfNode(const XmlNode& node,
+                                                                  const std::vector<ImportLabelSpec>& specs);
     std::optional<ImportColour> rowColourFor(const XmlNode& node, const ImportCode& code);
     void addStartTagsAndPendingEnds(const XmlNode& node, const ImportCode& code, std::size_t record);
     void closePendingEnds(const XmlNode& node);
@@ -132,6 +141,7 @@ private:
     std::vector<ImportColour> c_unknownColorKeys;
     std::set<std::string> c_periods;
     std::vector<PendingEnd> c_endInstanceDetails;
+    std::optional<LastLabels> c_lastLabels;   // during a walk only
     std::map<std::string, double> c_startInstanceTimes;
     std::vector<PairRename> c_multipleTagRename;
     std::map<std::string, std::string> c_subTagDict;

@@ -41,72 +41,94 @@ XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> 
 {
 }
 
-std::optional<std::string> XmlNodeQueries::lookup(const std::string& identifier, const XmlNode& node) const
+const std::string* XmlNodeQueries::lookup(std::string_view identifier, const XmlNode& node) const
 {
     if (const std::string* value = node.attribute(identifier))
-        return *value;
+        return value;
     const std::string* firstChild = node.firstChildText();
     if (!firstChild)
-        return std::nullopt;
+        return nullptr;
     const bool valueNamesIt = std::any_of(node.attributes.begin(), node.attributes.end(),
                                           [&](const auto& attribute) { return attribute.value == identifier; });
     const std::string* name = xmlNodeName(node);
     if (valueNamesIt || (name && *name == identifier))
-        return *firstChild;
-    return std::nullopt;
+        return firstChild;
+    return nullptr;
+}
+
+XmlNodeQueries::NodeValue XmlNodeQueries::valueAt(const std::string& identifier, const XmlNode& node) const
+{
+    if (identifier.size() >= 4 && identifier.compare(0, 2, "/+") == 0)
+        return {true, identifier[2], lookup(std::string_view(identifier).substr(3), node)};
+    return {false, 0, lookup(identifier, node)};
+}
+
+bool XmlNodeQueries::NodeValue::operator==(std::string_view other) const
+{
+    if (!prefixed)
+        return *text == other;
+    return other.size() == text->size() + 1 && other[0] == prefix && other.substr(1) == *text;
+}
+
+std::string XmlNodeQueries::NodeValue::value() const
+{
+    return prefixed ? prefix + *text : *text;
 }
 
 std::optional<std::string> XmlNodeQueries::valueInNode(const std::string& identifier, const XmlNode& node) const
 {
-    if (identifier.size() >= 4 && identifier.compare(0, 2, "/+") == 0) {
-        const std::optional<std::string> found = lookup(identifier.substr(3), node);
-        return found ? std::optional(identifier.substr(2, 1) + *found) : std::nullopt;
+    const NodeValue found = valueAt(identifier, node);
+    return found ? std::optional(found.value()) : std::nullopt;
+}
+
+XmlNodeQueries::NodeValue XmlNodeQueries::firstValue(const std::string& identifier, const XmlNode* tree, int depth) const
+{
+    if (!tree)
+        return {};
+    if (const NodeValue found = valueAt(identifier, *tree)) {
+        if (importType_ == "Champion_data_AFL__custom" && found == "TIMECODE")
+            return {};
+        return found;
     }
-    return lookup(identifier, node);
+    if (depth == 0 || tree->children.empty() || tree->children.size() > kMostChildrenSearched)
+        return {};
+    for (const auto& child : tree->children)
+        if (const NodeValue found = firstValue(identifier, child.get(), depth - 1))
+            return found;
+    return {};
 }
 
 std::optional<std::string> XmlNodeQueries::valueForIdentifier(const std::string& identifier, const XmlNode* tree,
                                                               int depth) const
 {
-    if (!tree)
-        return std::nullopt;
-    if (std::optional<std::string> found = valueInNode(identifier, *tree)) {
-        if (importType_ == "Champion_data_AFL__custom" && *found == "TIMECODE")
-            return std::nullopt;
-        return found;
-    }
-    if (depth == 0 || tree->children.empty() || tree->children.size() > kMostChildrenSearched)
-        return std::nullopt;
-    for (const auto& child : tree->children)
-        if (std::optional<std::string> found = valueForIdentifier(identifier, child.get(), depth - 1))
-            return found;
-    return std::nullopt;
+    const NodeValue found = firstValue(identifier, tree, depth);
+    return found ? std::optional(found.value()) : std::nullopt;
 }
 
 std::vector<XmlNodeValues> XmlNodeQueries::valuesForIdentifiers(
     const std::vector<std::pair<std::string, std::string>>& identifiers, const XmlNode* tree, int depth) const
 {
     std::vector<XmlNodeValues> found;
-    if (!tree)
-        return found;
-    std::vector<std::pair<const XmlNode*, int>> pending{{tree, depth}};
-    while (!pending.empty()) {
-        const auto [node, left] = pending.back();
-        pending.pop_back();
-        XmlNodeValues values;
-        for (const auto& [name, identifier] : identifiers)
-            if (std::optional<std::string> value = valueInNode(identifier, *node))
-                values.emplace_back(name, std::move(*value));
-        const bool ignored = std::any_of(values.begin(), values.end(), [&](const auto& value) {
-            return std::find(ignoreKeys_.begin(), ignoreKeys_.end(), value.second) != ignoreKeys_.end();
-        });
-        if (!values.empty() && !ignored)
-            found.push_back(std::move(values));
-        if (left != 0)
-            for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
-                pending.emplace_back(child->get(), left - 1);
-    }
+    if (tree)
+        collectValues(identifiers, *tree, depth, found);
     return found;
+}
+
+void XmlNodeQueries::collectValues(const std::vector<std::pair<std::string, std::string>>& identifiers,
+                                   const XmlNode& node, int depth, std::vector<XmlNodeValues>& found) const
+{
+    XmlNodeValues values;
+    for (const auto& [name, identifier] : identifiers)
+        if (const NodeValue value = valueAt(identifier, node))
+            values.emplace_back(name, value.value());
+    const bool ignored = std::any_of(values.begin(), values.end(), [&](const auto& value) {
+        return std::find(ignoreKeys_.begin(), ignoreKeys_.end(), value.second) != ignoreKeys_.end();
+    });
+    if (!values.empty() && !ignored)
+        found.push_back(std::move(values));
+    if (depth != 0)
+        for (const auto& child : node.children)
+            collectValues(identifiers, *child, depth - 1, found);
 }
 
 bool XmlNodeQueries::doParentTagsMatch(const std::vector<std::string>& names, const XmlNode* tree) const
@@ -136,8 +158,8 @@ bool XmlNodeQueries::containsChildHierarchy(const XmlNode* tree, std::span<const
     if (pattern.empty())
         return true;
     if (tree) {
-        if (const std::optional<std::string> value = valueInNode(pattern[0], *tree)) {
-            if (pattern.size() > 1 && pattern[1] == *value && containsChildHierarchy(tree, pattern.subspan(2)))
+        if (const NodeValue value = valueAt(pattern[0], *tree)) {
+            if (pattern.size() > 1 && value == pattern[1] && containsChildHierarchy(tree, pattern.subspan(2)))
                 return true;
             if (containsChildHierarchy(tree, pattern.subspan(1)))
                 return true;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,21 @@ public:
     bool containsChildHierarchy(const XmlNode* tree, std::span<const std::string> pattern) const;
 
 private:
-    std::optional<std::string> lookup(const std::string& identifier, const XmlNode& node) const;
+    // A value found in one node, not copied: the text, after the character an identifier "/+X..."
+    // puts in front.
+    struct NodeValue {
+        bool prefixed = false;
+        char prefix = 0;
+        const std::string* text = nullptr;
+        explicit operator bool() const { return text != nullptr; }
+        bool operator==(std::string_view other) const;
+        std::string value() const;
+    };
+    const std::string* lookup(std::string_view identifier, const XmlNode& node) const;
+    NodeValue valueAt(const std::string& identifier, const XmlNode& node) const;
+    NodeValue firstValue(const std::string& identifier, const XmlNode* tree, int depth) const;
+    void collectValues(const std::vector<std::pair<std::string, std::string>>& identifiers, const XmlNode& node,
+                       int depth, std::vector<XmlNodeValues>& found) const;
 
     std::string importType_;
     std::vector<std::string> ignoreKeys_;

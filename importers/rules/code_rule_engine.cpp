@@ -64,7 +64,7 @@ bool listed(const std::vector<std::string>& list, const std::string& value)
 }
 
 // "<>name": the name, replaced by the text of each node of that name among the nodes, in order.
-void resolveFromNodes(std::string& name, const std::vector<std::unique_ptr<RuleNode>>* nodes)
+void resolveFromNodes(std::string& name, const std::vector<platform::xml::NodePointer>* nodes)
 {
     if (name.size() < 3 || name.compare(0, 2, "<>") != 0)
         return;

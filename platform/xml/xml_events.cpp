@@ -50,6 +50,14 @@ bool isCleanUtf8(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
+        // Eight bytes at a time while they are printable ASCII: none has its high bit set and none
+        // is below 0x20.
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        std::uint64_t word = 0;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), ((word | (word - 0x20 * kOnes)) & (0x80 * kOnes)) == 0)) {
+            p += 8;
+            continue;
+        }
         const unsigned c = *p;
         if (c >= 0x20 && c < 0x80) {
             ++p;
@@ -158,12 +166,12 @@ void appendUtf8(std::string& target, unsigned code)
     }
 }
 
-bool isAsciiLetter(unsigned char c)
+constexpr bool isAsciiLetter(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isAsciiNameChar(unsigned char c)
+constexpr bool isAsciiNameChar(unsigned char c)
 {
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
@@ -176,9 +184,27 @@ constexpr std::array<bool, 256> kEndsName = [] {
     return ends;
 }();
 
-bool endsName(unsigned char c)
+// Each byte as a name takes it: one that ends it, one of a plain ASCII name, any other.
+constexpr unsigned kEndOfName = 0, kOtherNameByte = 1, kPlainNameByte = 3;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (unsigned c = 0; c < 256; ++c)
+        kinds[c] = kEndsName[c] ? kEndOfName : isAsciiNameChar(static_cast<unsigned char>(c)) ? kPlainNameByte : kOtherNameByte;
+    return kinds;
+}();
+
+// The bytes that an attribute value does not take as they are: either quote, markup, a reference,
+// a blank other than the space.
+constexpr std::array<bool, 256> kStopsValue = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : std::string_view("\"'<&\t\n\r"))
+        stops[c] = true;
+    return stops;
+}();
+
+bool stopsValue(unsigned char c)
 {
-    return kEndsName[c];
+    return kStopsValue[c];
 }
 
 enum class NameKind { element, attribute };
@@ -362,24 +388,33 @@ private:
         return static_cast<std::size_t>(end_ - p_) >= n && std::memcmp(p_, literal, n) == 0;
     }
 
+    // The scanning loops run on a local copy of the place, which no store of theirs can change.
     bool skipBlanks()
     {
-        const char* start = p_;
-        while (p_ < end_ && isBlank(*p_))
-            ++p_;
-        return p_ != start;
+        const char* const start = p_;
+        const char* p = start;
+        while (p < end_ && isBlank(*p))
+            ++p;
+        p_ = p;
+        return p != start;
     }
 
     // The name at the reader's place, passed over; empty when there is none.
     std::string_view name(NameKind kind)
     {
-        const char* start = p_;
-        bool plain = p_ < end_ && isAsciiLetter(static_cast<unsigned char>(*p_));
-        while (p_ < end_ && !endsName(static_cast<unsigned char>(*p_))) {
-            plain = plain && isAsciiNameChar(static_cast<unsigned char>(*p_));
-            ++p_;
+        const char* const start = p_;
+        const char* p = start;
+        unsigned kinds = p < end_ && isAsciiLetter(static_cast<unsigned char>(*p)) ? kPlainNameByte : kOtherNameByte;
+        while (p < end_) {
+            const unsigned kind = kNameBytes[static_cast<unsigned char>(*p)];
+            if (kind == kEndOfName)
+                break;
+            kinds &= kind;
+            ++p;
         }
-        const std::string_view found(start, static_cast<std::size_t>(p_ - start));
+        const bool plain = kinds == kPlainNameByte;
+        p_ = p;
+        const std::string_view found(start, static_cast<std::size_t>(p - start));
         if (plain || found.empty() || takenByQt(found, kind))
             return found;
         p_ = start;
@@ -621,6 +656,10 @@ private:
         value.clear();
         const char* run = p_;
         for (;;) {
+            const char* p = p_;
+            while (p < end_ && !stopsValue(static_cast<unsigned char>(*p)))
+                ++p;
+            p_ = p;
             if (p_ == end_)
                 return false;
             const char c = *p_;
@@ -712,7 +751,8 @@ private:
             Attribute& attribute = attributes_[count];
             if (!attributeValue(quote, attribute.value))
                 return Pass::malformed;
-            attribute.name.assign(attributeName);
+            if (attribute.name != attributeName)   // tags of one kind follow each other
+                attribute.name.assign(attributeName);
             ++count;
         }
         attributes_.resize(count);
@@ -756,16 +796,13 @@ private:
                 pass = endTag(open.back());
                 if (pass == Pass::done)
                     open.pop_back();
-            } else if (at("<!--")) {
-                pass = comment();
-            } else if (at("<![CDATA[")) {
-                pass = cdata();
-            } else if (at("<?")) {
+            } else if (p_ + 1 < end_ && p_[1] == '?') {
                 pass = processingInstruction();
-            } else if (at("<!DOCTYPE")) {
-                pass = documentType();
             } else if (p_ + 1 < end_ && p_[1] == '!') {
-                pass = Pass::malformed;
+                pass = at("<!--")        ? comment()
+                       : at("<![CDATA[") ? cdata()
+                       : at("<!DOCTYPE") ? documentType()
+                                         : Pass::malformed;
             } else {
                 std::string_view element;
                 pass = startTag(element);
@@ -863,7 +900,7 @@ bool EventParser::parse()
             ByteReader reader(*this, target, aborted_, text, s.attributes, s.text, s.place, s.limits, s.documentType,
                               refusal);
             const Pass pass = reader.run(declaration);
-            const std::int64_t line = lineNumber();
+            const std::int64_t line = pass == Pass::done ? 0 : lineNumber();
             s.transcoded = std::string();
             switch (pass) {
             case Pass::done:

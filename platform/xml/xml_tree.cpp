@@ -4,14 +4,24 @@
 #include "platform/xml/xml_events.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace platform::xml {
 
+void NodeDeleter::operator()(TreeNode* node) const
+{
+    if (ownsNode)
+        delete node;
+}
+
 const std::string* TreeNode::attribute(std::string_view attributeName) const
 {
-    const auto found = std::find_if(attributes.begin(), attributes.end(),
-                                    [&](const Attribute& each) { return each.name == attributeName; });
+    // Names of one length often differ in their first byte: it is looked at before the rest.
+    const auto found = std::find_if(attributes.begin(), attributes.end(), [&](const Attribute& each) {
+        return each.name.size() == attributeName.size() && (attributeName.empty() || each.name[0] == attributeName[0]) &&
+               each.name == attributeName;
+    });
     return found == attributes.end() ? nullptr : &found->value;
 }
 
@@ -35,18 +45,24 @@ bool onlyWhiteSpace(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-// The nodes of the parser's events; past the node cap it stops the pass.
+// The nodes of the parser's events; past the node cap it stops the pass. The children of the open
+// elements wait in one list until their parent ends, which then takes them all at once.
 class Builder : public EventDelegate {
 public:
-    Builder(TreeNode& document, std::size_t& nodeCount, const TreeLimits& limits)
-        : current_(&document), nodeCount_(nodeCount), limits_(limits)
+    Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks, std::size_t& nodeCount,
+            const TreeLimits& limits)
+        : current_(&document), blocks_(blocks), nodeCount_(nodeCount), limits_(limits)
     {
     }
 
     // Empty, or why the builder stopped the pass.
     const std::string& failure() const { return failure_; }
 
-    void parserDidEndDocument(EventParser& parser) override { flushText(parser); }
+    void parserDidEndDocument(EventParser& parser) override
+    {
+        if (flushText(parser))
+            adoptChildren(0);
+    }
     void didStartElement(EventParser& parser, std::string_view name, std::string_view, std::string_view,
                          const std::vector<Attribute>& attributes) override
     {
@@ -55,12 +71,16 @@ public:
         if (TreeNode* element = add(parser, NodeKind::element, std::string(name))) {
             element->attributes = attributes;
             current_ = element;
+            firstChildren_.push_back(waiting_.size());
         }
     }
     void didEndElement(EventParser& parser, std::string_view, std::string_view, std::string_view) override
     {
-        if (flushText(parser))
-            current_ = current_->parent;
+        if (!flushText(parser))
+            return;
+        adoptChildren(firstChildren_.back());
+        firstChildren_.pop_back();
+        current_ = current_->parent;
     }
     void foundCharacters(EventParser&, std::string_view text) override { pendingText_ += text; }
     void foundCDATA(EventParser&, std::string_view bytes) override { pendingText_ += bytes; }
@@ -97,15 +117,41 @@ private:
             return nullptr;
         }
         ++nodeCount_;
-        auto node = std::make_unique<TreeNode>();
+        TreeNode* node = makeNode();
         node->kind = kind;
         node->name = std::move(name);
         node->parent = current_;
-        current_->children.push_back(std::move(node));
-        return current_->children.back().get();
+        waiting_.emplace_back(node, NodeDeleter(false));
+        return node;
     }
 
+    TreeNode* makeNode()
+    {
+        if (usedInBlock_ == blockSize_) {
+            blockSize_ = std::min<std::size_t>(blockSize_ * 2, kLargestBlock);
+            blocks_.push_back(std::make_unique<TreeNode[]>(blockSize_));
+            usedInBlock_ = 0;
+        }
+        return &blocks_.back()[usedInBlock_++];
+    }
+
+    // The waiting nodes from the index on become the current node's children.
+    void adoptChildren(std::size_t first)
+    {
+        auto& children = current_->children;
+        children.reserve(children.size() + waiting_.size() - first);
+        std::move(waiting_.begin() + static_cast<std::ptrdiff_t>(first), waiting_.end(), std::back_inserter(children));
+        waiting_.resize(first);
+    }
+
+    static constexpr std::size_t kLargestBlock = 1024;
+
     TreeNode* current_;
+    std::vector<std::unique_ptr<TreeNode[]>>& blocks_;
+    std::size_t blockSize_ = 8;
+    std::size_t usedInBlock_ = 8;
+    std::vector<NodePointer> waiting_;
+    std::vector<std::size_t> firstChildren_;   // where each open element's children start in waiting_
     std::size_t& nodeCount_;
     const TreeLimits& limits_;
     std::string pendingText_;
@@ -124,7 +170,7 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
     auto tree = std::unique_ptr<Tree>(new Tree);
     EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
                        DocumentType::externalSubsetPassedOver);
-    Builder builder(tree->document_, tree->nodeCount_, limits);
+    Builder builder(tree->document_, tree->blocks_, tree->nodeCount_, limits);
     parser.setDelegate(&builder);
     if (!parser.parse() || !builder.failure().empty()) {
         error = builder.failure().empty() ? parser.error() : builder.failure();

@@ -30,13 +30,27 @@ struct Attribute {
     std::string value;
 };
 
+struct TreeNode;
+
+// Deletes a node made on its own; the nodes of a parsed tree live in the tree's blocks and go with
+// the tree.
+struct NodeDeleter {
+    bool ownsNode = true;
+    NodeDeleter() = default;
+    explicit NodeDeleter(bool owns) : ownsNode(owns) {}
+    NodeDeleter(std::default_delete<TreeNode>) {}
+    void operator()(TreeNode* node) const;
+};
+
+using NodePointer = std::unique_ptr<TreeNode, NodeDeleter>;
+
 struct TreeNode {
     NodeKind kind = NodeKind::document;
     // Element: its name; text and comment: the text; processing instruction: target, blank, data;
     // document: empty. UTF-8.
     std::string name;
     std::vector<Attribute> attributes;
-    std::vector<std::unique_ptr<TreeNode>> children;
+    std::vector<NodePointer> children;
     TreeNode* parent = nullptr;
 
     // The value of the first attribute of that name, or null.
@@ -65,6 +79,8 @@ public:
 
 private:
     TreeNode document_;
+    // The other nodes, made in document order into blocks of growing size.
+    std::vector<std::unique_ptr<TreeNode[]>> blocks_;
     std::size_t nodeCount_ = 1;
 };
 

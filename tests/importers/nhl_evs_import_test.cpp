@@ -2,6 +2,7 @@
 // values, and a small game's elements turned into rows, grouped labels and shift rows.
 #include "import_timelines_fixture.h"
 
+#include "importers/imported_items.h"
 #include "importers/nhl_evs_import.h"
 #include "model/timeline/labels.h"
 #include "platform/cf/number.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,12 +20,40 @@ namespace {
 
 constexpr double kMovieStart = 19 * 3600;   // the movie's timecode starts at 19:00:00;00
 
-std::string fixtureText()
+std::string fixtureText(const char* name = "nhl_evs.xml")
 {
-    std::ifstream file(std::string(QUILL_FIXTURES_DIR) + "/imports/nhl_evs.xml", std::ios::binary);
+    std::ifstream file(std::string(QUILL_FIXTURES_DIR) + "/imports/" + name, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        found.push_back(line);
+    return found;
+}
+
+// Every item made, one line each: row, colour code, timeline, start, end, then the labels (the
+// group mark written as "/").
+std::vector<std::string> itemLines(generic_IMPORT_class& items, SInt32 count)
+{
+    std::vector<std::string> found;
+    for (SInt32 i = 0; i < count; ++i) {
+        const generic_import_item_class* item = items.Item(i);
+        std::ostringstream line;
+        line << (item->row_name ? CFStringToUTF8(item->row_name.get()) : "(none)") << " | " << item->colour_code << " | "
+             << item->timeline_number << " | " << item->start_time << " | " << item->end_time;
+        for (CFIndex n = 0; item->labels && n < CFArrayGetCount(item->labels.get()); ++n)
+            line << " | " << CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(item->labels.get(), n)));
+        std::string text = line.str();
+        std::replace(text.begin(), text.end(), '\x03', '/');
+        found.push_back(text);
+    }
+    return found;
 }
 
 using Spans = std::vector<std::pair<double, double>>;
@@ -131,6 +162,32 @@ TEST_F(NhlEvsImport, TheGameBecomesEventRowsWithGroupedLabelsAndShiftRowsLast)
     EXPECT_EQ(row(*timeline, "Cy Scratch"), 0);   // not dressed: no shift row
     EXPECT_EQ(row(*timeline, "Ann Lake") + row(*timeline, "Bo Hart"),
               2 * timeline->Number_Code_Rows() - 1);   // the shift rows are the last two
+}
+
+// Every kind of element, line changes of both sides, attributes in other orders, references, a
+// scratched player, a player's name shared across the clubs, unknown ids and elements and times
+// that are missing or day fractions: the items are those written down in full beside the file.
+TEST_F(NhlEvsImport, EveryKindOfElementGivesTheItemsWrittenDown)
+{
+    NHL_EVS_Class importer(kMovieStart);
+    ASSERT_EQ(importer.readDocument(fixtureText("nhl_evs_every_kind.xml")), 0);
+    EXPECT_EQ(importer.time_zone, "PST");
+    EXPECT_EQ(importer.first_faceoff_time, "19:02:00.000");
+    ASSERT_EQ(importer.importPass(), 0);
+    EXPECT_EQ(importer.items_made, importer.items_planned);
+    const std::vector<std::string> made = itemLines(*importer.items(), importer.items_made);
+    const std::vector<std::string> expected = lines(fixtureText("nhl_evs_every_kind.items"));
+    if (made != expected) {
+        std::ofstream(std::filesystem::path(testing::TempDir()) / "nhl_evs_every_kind.items") << [&] {
+            std::string text;
+            for (const std::string& line : made)
+                text += line + "\n";
+            return text;
+        }();
+    }
+    ASSERT_EQ(made.size(), expected.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i], expected[i]) << "item " << i;
 }
 
 TEST_F(NhlEvsImport, AFileThatIsNoXmlIsRefusedWithItsMessage)

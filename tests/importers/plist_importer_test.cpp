@@ -18,6 +18,7 @@
 #include <fstream>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,68 @@ TEST(PListImportRecords, MergingKeepsListOrderAcrossCodesAndPeriods)
         found.push_back(text);
     }
     EXPECT_EQ(found, (std::vector<std::string>{"X1:15 n2 n4 n0", "Y1:10 n1", "Y1:10 n5", "X2:10 n3"}));
+}
+
+// A league events file walked by codes that each match an event type by a child pattern (whose
+// numbers also occur in other attributes), name the row by team and "#" and type, label it by a
+// player found anywhere below, and merge every other code; players are renamed by first and last
+// name. Every record is written down after the renames and merges.
+TEST(PListImportRecords, LeagueEventsByChildPatternsRenamedAndMerged)
+{
+    ImportDescription description;
+    description.timeIdentifier = "timestamp";
+    description.periodIdentifier = "period_id";
+    for (int c = 0; c < 4; ++c) {
+        ImportCode code;
+        code.parents = {"Event"};
+        code.childPatterns = {{"type_id", std::to_string(c)}};
+        code.codeNames = std::vector<ImportCodeName>{{{}, {"team_id", "/+#type_id"}}};
+        code.labels = {ImportLabelSpec{{{"Label", "player_id"}}, {}, std::string("Player"), {}, {}}};
+        code.leadTime = 2;
+        code.lagTime = 5;
+        code.mergeInstances = c % 2 == 0;
+        description.codes.push_back(std::move(code));
+    }
+    ImportRenameRule players;
+    players.tags = std::vector<std::string>{"Player"};
+    players.replaceTag = "uID";
+    players.withTags = std::vector<std::string>{"First", "Last"};
+    description.renames = {players};
+
+    PListImporter importer("OPTA");
+    importer.setDescription(description);
+    importer.setUseMultiplePeriods(true);
+    const auto tree = treeOf(
+        "<Games><Team><Player uID=\"p1\"><First>Al</First><Last>Bee</Last></Player>"
+        "<Player uID=\"p2\"><First>Cy</First></Player></Team><Game id=\"3\">\n"
+        "<Event id=\"0\" type_id=\"0\" period_id=\"1\" team_id=\"t1\" player_id=\"p1\" timestamp=\"2026-05-03T19:00:00.000\">"
+        "<Q id=\"1\" qualifier_id=\"100\" value=\"1.5\"/><Q id=\"2\" qualifier_id=\"3\" player_id=\"p2\"/></Event>\n"
+        "<Event id=\"1\" type_id=\"2\" period_id=\"1\" team_id=\"t2\" player_id=\"p2\" timestamp=\"2026-05-03T19:00:04.500\"/>\n"
+        "<Event id=\"2\" type_id=\"0\" period_id=\"1\" team_id=\"t1\" player_id=\"p9\" timestamp=\"2026-05-03T19:00:06.000\">"
+        "<Q id=\"3\" qualifier_id=\"101\" value=\"3\"/></Event>\n"
+        "<Event id=\"3\" type_id=\"3\" period_id=\"2\" team_id=\"t2\" timestamp=\"2026-05-03T20:00:00.000\">"
+        "<Q id=\"4\" qualifier_id=\"102\" value=\"x\"/></Event>\n"
+        "<Event id=\"4\" type_id=\"1\" period_id=\"2\" team_id=\"t1\" player_id=\"p1\" timestamp=\"2026-05-03T20:01:00.000\"/>\n"
+        "<Event id=\"5\" type_id=\"7\" period_id=\"2\" team_id=\"t1\" player_id=\"p1\" timestamp=\"2026-05-03T20:02:00.000\"/>\n"
+        "</Game></Games>");
+    importer.traverseXMLTree(*tree);
+    importer.renameInstances();
+    importer.mergeInstances();
+    std::vector<std::string> found;
+    for (const ImportEventRecord& record : importer.records()) {
+        std::ostringstream line;
+        line << (record.empty ? "empty" : "") << record.period << " " << record.startTime << "-" << record.endTime
+             << (record.mergeInstances.value_or(false) ? " merged" : "");
+        for (const std::string& code : record.codeStrings)
+            line << " [" << code << "]";
+        for (const ImportedLabel& label : record.labels.value_or(std::vector<ImportedLabel>{}))
+            line << " " << label.label << "/" << label.group.value_or("-");
+        found.push_back(line.str());
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "1 -2-11 merged [t1] [#0] p9/Player p9/Player p9/Player p1/Player p2/Player p1/Player p2/Player",
+                         "1 2.5-9.5 merged [t2] [#2] p2/Player", "2 -2-5 merged [t2] [#3]", "2 58-65 [t1] [#1] p1/Player"}));
+    EXPECT_EQ(importer.renameDictionary(), (std::map<std::string, std::string>{{"p1", "Al Bee"}, {"p2", "Cy"}}));
 }
 
 TEST_F(PListImport, PossessionsLastUntilTheNextOneBegins)
