@@ -8,6 +8,7 @@
 #include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -170,6 +171,9 @@ BENCHMARK(BM_Close)->Apply(sizes);
 // growth over the smallest size (the fastest of repeated runs of a size counts).
 class SeriesReporter : public benchmark::ConsoleReporter {
 public:
+    // In colour only on a terminal.
+    SeriesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
