@@ -1,13 +1,21 @@
 // The timeline model at the size of a long season's timeline: 50 rows and up to 100,000
 // instances with 3 labels each, built as a file reader builds them (change notices held back),
-// then sorted and merged row by row, counted, and searched by unique id. The complexity reports
-// show how each grows with the number of instances, and s_per_instance the time per instance at
-// each size: linear work keeps it level from 12,500 to 100,000.
+// then sorted and merged row by row, counted, searched by unique id and closed. Each runs at
+// 12,500, 25,000, 50,000 and 100,000 instances; s_per_instance is the time per instance at each
+// size, and the series printed at the end gives each size's CPU time over the smallest one's:
+// linear work grows about x8 from 12,500 to 100,000 instances. Each size runs three times and the
+// fastest run counts, as the machine is shared.
 #include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,10 +26,12 @@ constexpr SInt32 kRows = 50;
 constexpr int kLabelsPerInstance = 3;
 constexpr double kSecondsPerInstanceInARow = 10.0;
 
-// From 12,500 to 100,000 instances, with the growth fitted against n log n.
+// From 12,500 to 100,000 instances, each size twice the one before.
 void sizes(benchmark::internal::Benchmark* b)
 {
-    b->RangeMultiplier(2)->Range(12'500, 100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+    for (const int n : {12'500, 25'000, 50'000, 100'000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->Repetitions(3);
 }
 
 // The sizes' complexity and the time per instance.
@@ -144,4 +154,69 @@ void BM_FindEveryInstanceByUniqueID(benchmark::State& state)
 }
 BENCHMARK(BM_FindEveryInstanceByUniqueID)->Apply(sizes);
 
+void BM_Close(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto timeline = build(static_cast<int>(state.range(0)));
+        timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
+        state.ResumeTiming();
+        timeline.reset();
+    }
+    perInstance(state);
+}
+BENCHMARK(BM_Close)->Apply(sizes);
+
+// The console report, then each benchmark's series: CPU seconds per instance at each size and the
+// growth over the smallest size (the fastest of repeated runs of a size counts).
+class SeriesReporter : public benchmark::ConsoleReporter {
+public:
+    // In colour only on a terminal.
+    SeriesReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            auto& series = series_[run.run_name.function_name];
+            const auto [at, added] = series.try_emplace(run.complexity_n, seconds);
+            at->second = std::min(at->second, seconds);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        out << "\nGrowth with the number of instances (CPU time; x: time over the smallest size's)\n";
+        for (const auto& [name, series] : series_) {
+            const auto& [smallest, base] = *series.begin();
+            out << name << '\n';
+            for (const auto& [n, seconds] : series) {
+                char line[128];
+                std::snprintf(line, sizeof line, "  %8lld instances  %.3e s_per_instance  x%5.2f for x%g instances\n",
+                              static_cast<long long>(n), seconds / static_cast<double>(n), seconds / base,
+                              static_cast<double>(n) / static_cast<double>(smallest));
+                out << line;
+            }
+        }
+        out.flush();
+    }
+
+private:
+    std::map<std::string, std::map<std::int64_t, double>> series_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    SeriesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -15,9 +15,12 @@
 #include "platform/cf/types.h"
 #include "labels.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -77,16 +80,75 @@ private:
     static inline std::atomic<std::uint64_t> setCount_{0};
 };
 
+namespace timeline {
+
+// An instance id as a length byte and its characters, within the object when it fits (as the ids
+// the clock makes do), else on the heap.
+class StoredInstanceID {
+public:
+    StoredInstanceID() = default;
+    ~StoredInstanceID() { delete[] heapBytes(); }
+    StoredInstanceID(const StoredInstanceID&) = delete;
+    StoredInstanceID& operator=(const StoredInstanceID&) = delete;
+
+    ConstStr255Param get() const
+    {
+        const unsigned char* heap = heapBytes();
+        return heap ? heap : bytes_.data();
+    }
+    // Throws std::bad_alloc when memory runs out, leaving the id as it was.
+    void assign(ConstStr255Param id)
+    {
+        const std::size_t size = id[0] + 1u;
+        unsigned char* heap = size <= kInline ? nullptr : new unsigned char[size];
+        delete[] heapBytes();
+        if (heap) {
+            std::memcpy(heap, id, size);
+            std::memcpy(bytes_.data(), &heap, sizeof heap);
+        } else {
+            std::memcpy(bytes_.data(), id, size);
+        }
+        bytes_[kInline] = heap ? 1 : 0;
+    }
+
+private:
+    static constexpr std::size_t kInline = 23;   // the last byte tells where the id is
+
+    unsigned char* heapBytes() const
+    {
+        unsigned char* heap = nullptr;
+        if (bytes_[kInline])
+            std::memcpy(&heap, bytes_.data(), sizeof heap);
+        return heap;
+    }
+
+    std::array<unsigned char, kInline + 1> bytes_{};
+};
+
+}  // namespace timeline
+
 // A record takes whole cache lines: a long copy writes six lines per record, none shared.
 struct alignas(64) instance_STRUCT {
+    // What a search by id reads lies with the times in the record's first line, so that it reads
+    // one line of each record it looks at.
     double start_time = 0;
     double end_time = 0;
-    // What a copy of the instance takes from it lies next to its times, so that a long copy reads
-    // few lines of each record (model/timeline/instance_copying.h).
-    xLabels_list labels;
-    CFRef<CFMutableStringRef> free_text;   // may be shared with copies: replaced, never changed in place
+
+private:
+    friend class Time_Line__;
+    friend struct row_struct;
+
+    timeline::StoredInstanceID unique_ID_;
+    row_struct* row_ = nullptr;   // the row holding the record, and its slot there (from 1)
+    SInt32 slot_ = 0;
+
+public:
     SelectionMark selected;
     SInt32 padded = 0;
+    // What a copy of the instance takes from it comes next, so that a long copy reads few lines of
+    // each record (model/timeline/instance_copying.h).
+    xLabels_list labels;
+    CFRef<CFMutableStringRef> free_text;   // may be shared with copies: replaced, never changed in place
     double movie_part_time = 0;
     double first_movie_part = 0;
     double last_movie_part = 0;
@@ -135,7 +197,7 @@ struct alignas(64) instance_STRUCT {
 
     // The unique id: empty until the timeline stamps or sets it (Time_Line__::Set_Instance_Unique_ID_if_0,
     // Time_Line__::Set_Instance_Unique_ID), so that the timeline's index of ids stays true.
-    ConstStr255Param unique_ID() const { return reinterpret_cast<ConstStr255Param>(unique_ID_.data()); }
+    ConstStr255Param unique_ID() const { return unique_ID_.get(); }
 
     // The instance text for writing, made empty on first use; null when memory runs out.
     Handle noteText();
@@ -157,19 +219,12 @@ struct alignas(64) instance_STRUCT {
     bool hasDrawing() const { return drawing_ && CFDataGetLength(drawing_.get()) > 0; }
 
 private:
-    friend class Time_Line__;
-    friend struct row_struct;
-
-    // The id as a length byte and its characters: most ids fit the string's own buffer.
     void storeUniqueID(ConstStr255Param id)
     {
-        unique_ID_.assign(reinterpret_cast<const char*>(id), id[0] + 1u);
+        unique_ID_.assign(id);
         changed();
     }
 
-    std::string unique_ID_ = std::string(1, '\0');
     CFRef<CFDataRef> drawing_;
-    row_struct* row_ = nullptr;   // the row holding the record, and its slot there (from 1)
-    SInt32 slot_ = 0;
     std::uint64_t revision_ = 0;
 };

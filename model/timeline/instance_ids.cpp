@@ -10,21 +10,9 @@
 #include <ranges>
 #include <tuple>
 
-namespace {
-
-std::string_view keyOf(ConstStr255Param id)
-{
-    return {reinterpret_cast<const char*>(id + 1), id[0]};
-}
-
-}  // namespace
-
 void Time_Line__::indexStoredInstanceIDs(const std::vector<instance_STRUCT*>& records)
 {
-    const std::size_t needed = instances_by_id_.size() + records.size();
-    const float capacity = static_cast<float>(instances_by_id_.bucket_count()) * instances_by_id_.max_load_factor();
-    if (static_cast<float>(needed) > capacity)
-        instances_by_id_.reserve(std::max(needed, 2 * instances_by_id_.size()));
+    instances_by_id_.reserve(instances_by_id_.size() + records.size());
     for (instance_STRUCT* record : records)
         indexInstanceID(*record);
 }
@@ -32,15 +20,12 @@ void Time_Line__::indexStoredInstanceIDs(const std::vector<instance_STRUCT*>& re
 void Time_Line__::indexInstanceID(instance_STRUCT& record)
 {
     if (record.unique_ID()[0] > 0)
-        instances_by_id_.emplace(keyOf(record.unique_ID()), &record);
+        instances_by_id_.insert(record);
 }
 
 void Time_Line__::unindexInstanceID(const instance_STRUCT& record)
 {
-    const auto [first, last] = instances_by_id_.equal_range(keyOf(record.unique_ID()));
-    const auto entry = std::find_if(first, last, [&record](const auto& e) { return e.second == &record; });
-    if (entry != last)
-        instances_by_id_.erase(entry);
+    instances_by_id_.erase(record);
 }
 
 void Time_Line__::Dispose_Memory_For_Instance(std::unique_ptr<instance_STRUCT> record)
@@ -104,16 +89,15 @@ SInt32 Time_Line__::Find_Instance_with_Unique_ID(ConstStr255Param id, SInt32& ro
     instance = 0;
     if (id[0] == 0)
         return 0;
-    const auto [first, last] = instances_by_id_.equal_range(keyOf(id));
-    for (const auto& [key, record] : std::ranges::subrange(first, last)) {
-        if (!record->is_visible())
-            continue;
-        const SInt32 r = rowNumberOf(record->row_);
-        if (row == 0 || std::tie(r, record->slot_) < std::tie(row, instance)) {
+    instances_by_id_.forEach(timeline::InstanceIdIndex::keyOf(id), [&](const instance_STRUCT& record) {
+        if (!record.is_visible())
+            return;
+        const SInt32 r = rowNumberOf(record.row_);
+        if (row == 0 || std::tie(r, record.slot_) < std::tie(row, instance)) {
             row = r;
-            instance = record->slot_;
+            instance = record.slot_;
         }
-    }
+    });
     return 0;
 }
 
@@ -123,10 +107,9 @@ SInt32 Time_Line__::Find_Instance_with_Unique_ID_in_row(ConstStr255Param id, SIn
     const row_struct* record_row = Get_Handle_to_row_struct(row);
     if (!record_row || id[0] == 0)
         return 0;
-    const auto [first, last] = instances_by_id_.equal_range(keyOf(id));
-    for (const auto& [key, record] : std::ranges::subrange(first, last)) {
-        if (record->row_ == record_row && record->is_visible() && (instance == 0 || record->slot_ < instance))
-            instance = record->slot_;
-    }
+    instances_by_id_.forEach(timeline::InstanceIdIndex::keyOf(id), [&](const instance_STRUCT& record) {
+        if (record.row_ == record_row && record.is_visible() && (instance == 0 || record.slot_ < instance))
+            instance = record.slot_;
+    });
     return 0;
 }

@@ -159,6 +159,11 @@ void timeline::sortRecordsByStart(std::vector<std::unique_ptr<instance_STRUCT>>&
     records = std::move(sorted);
 }
 
+bool timeline::sortedByStart(const std::vector<std::unique_ptr<instance_STRUCT>>& records)
+{
+    return std::ranges::is_sorted(records, {}, [](const auto& record) { return record->start_time; });
+}
+
 void row_struct::appendAll(std::vector<std::unique_ptr<instance_STRUCT>> records, bool by_start)
 {
     if (records.empty())

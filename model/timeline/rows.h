@@ -22,6 +22,8 @@
 namespace timeline {
 // Orders the records by start, those of equal starts as they were.
 void sortRecordsByStart(std::vector<std::unique_ptr<instance_STRUCT>>& records);
+// Whether no record starts before the one ahead of it.
+bool sortedByStart(const std::vector<std::unique_ptr<instance_STRUCT>>& records);
 }  // namespace timeline
 
 inline constexpr SInt32 kRowNameMaximumBytes = 249;

@@ -2,7 +2,9 @@
 // and giving a slot is one step on a stack of free slots instead of a heap search, and records
 // made one after another lie together in address order, so a pass over them reads memory in
 // order. The stack lies apart from the slots: taking one reads no freed record, so records freed
-// in any order are taken again without waiting on memory for each. Blocks are never given back.
+// in any order are taken again without waiting on memory for each; once many have come back, the
+// free slots are put in address order again, so that the records made next lie together as well.
+// Blocks are never given back.
 // Under AddressSanitizer a free slot is poisoned, so a record used after it was freed is still
 // caught. Any thread.
 #pragma once
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -25,6 +28,8 @@ public:
     void* take() noexcept
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        if (given_since_ordered_ > free_.size() / 2)
+            orderFreeSlots();
         if (free_.empty())
             grow();
         if (free_.empty())
@@ -41,6 +46,7 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         release(static_cast<Slot*>(record));
+        ++given_since_ordered_;
     }
 
 private:
@@ -70,6 +76,14 @@ private:
         blocks_.push_back(std::move(block));
     }
 
+    // The lowest address on top. Each sort follows at least half as many slots given back as the
+    // stack holds, so its cost per slot stays small.
+    void orderFreeSlots() noexcept
+    {
+        std::ranges::sort(free_, std::greater<>{});
+        given_since_ordered_ = 0;
+    }
+
     // The next slot taken is filled soon after: its lines are asked for ahead, to be written.
     static void prefetchForWriting(const Slot* slot) noexcept
     {
@@ -86,6 +100,7 @@ private:
 
     std::mutex mutex_;
     std::vector<Slot*> free_;   // the top is taken next
+    std::size_t given_since_ordered_ = 0;
     std::vector<std::unique_ptr<Slot[]>> blocks_;
 };
 

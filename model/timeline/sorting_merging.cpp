@@ -213,7 +213,7 @@ void Time_Line__::Sort_Row_Instances_by_start_time(SInt32 row)
         Bug(PSTR("Invalid row. - Sort_Row_Instances_by_start_time - CIC"), row);
         return;
     }
-    if (record->c_nu_instances() < 2)
+    if (timeline::sortedByStart(record->instances_))
         return;
     auto slots = std::move(record->instances_);
     timeline::sortRecordsByStart(slots);
@@ -260,9 +260,13 @@ void Time_Line__::mergeOverlapping(row_struct& row, bool noDuplicateLabels)
             live.push_back(instance.get());
     }
     MergePasses(live, noDuplicateLabels).run();
-    // Each pass ends with the row sorted again: the merged-away instances go to the end.
+    // Each pass ends with the row sorted again: the merged-away instances go to the end. No live
+    // instance starts as late as a deleted one, so moving the deleted ones after the live ones, in
+    // their order, leaves the order a stable sort gives when the live ones still lie in order.
     auto slots = std::move(row.instances_);
-    std::ranges::stable_sort(slots, {}, [](const auto& instance) { return instance->start_time; });
+    std::ranges::stable_partition(slots, [](const auto& instance) { return !instance->is_deleted(); });
+    if (!timeline::sortedByStart(slots))
+        timeline::sortRecordsByStart(slots);
     row.setOrder(std::move(slots));
 }
 

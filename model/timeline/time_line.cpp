@@ -13,7 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,6 +85,19 @@ double Time_Line__::Get_Source_Movie_or_Fake_Duration_secs() const
 void Time_Line__::Dispose_Rows()
 {
     instances_by_id_.clear();
+    // The records are freed in address order, about the order they were made in, so that freeing
+    // them and what they own reads memory in order instead of jumping about row by row.
+    std::vector<std::unique_ptr<instance_STRUCT>> records;
+    try {
+        records.reserve(static_cast<std::size_t>(count_number_of_instances_in_timeline()));
+    } catch (const std::bad_alloc&) {
+        rows_.clear();
+        return;
+    }
+    for (const auto& row : rows_)
+        std::ranges::move(row->instances_, std::back_inserter(records));
+    std::ranges::sort(records, {}, [](const auto& record) { return record.get(); });
+    records.clear();
     rows_.clear();
 }
 

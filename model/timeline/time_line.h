@@ -24,6 +24,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/window_ref.h"
 #include "instance.h"
+#include "instance_id_index.h"
 #include "label_lists.h"
 #include "organised_selection.h"
 #include "rows.h"
@@ -37,7 +38,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class NSWindow;
@@ -309,7 +309,7 @@ public:
     void reserveInstanceIDs(std::size_t more) { instances_by_id_.reserve(instances_by_id_.size() + more); }
     // For readers that give many instances ids at once: stores the id on the record without
     // indexing it; indexStoredInstanceIDs then indexes the records, growing the index at most once
-    // for them all (at least doubling it when it grows).
+    // for them all.
     static void storeInstanceIDUnindexed(instance_STRUCT& record, ConstStr255Param id) { record.storeUniqueID(id); }
     void indexStoredInstanceIDs(const std::vector<instance_STRUCT*>& records);
     // Gives the instance this id (as read from a document). 0, or -1 for a missing instance.
@@ -1418,9 +1418,9 @@ private:
     timeline::LabelTextPool label_texts_;             // the texts of the labels added here
     CFRef<NSObject*> drawing_;
 
-    // Instances by id: one entry per record with a non-empty id, keyed by a view of the record's
-    // own id bytes (so an entry leaves before its record's id changes or its record goes).
-    std::unordered_multimap<std::string_view, instance_STRUCT*> instances_by_id_;
+    // Instances by id: one entry per record with a non-empty id, found by the record's own id bytes
+    // (so an entry leaves before its record's id changes or its record goes).
+    timeline::InstanceIdIndex instances_by_id_;
     // The change gathered since the outermost Begin_Change (modification.cpp).
     SInt32 change_depth_ = 0;
     TimelineChange pending_change_;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -33,6 +34,27 @@ TEST(SlotPool, SlotsAreDistinctAlignedInAddressOrderAndReused)
     pool.give(taken[7]);
     EXPECT_EQ(pool.take(), taken[7]);
     for (void* slot : taken)
+        pool.give(slot);
+}
+
+// Records freed in any order, as a closed timeline frees them, are taken again in address order,
+// so that the records of the next timeline lie together again.
+TEST(SlotPool, SlotsGivenBackInAnyOrderAreTakenAgainInAddressOrder)
+{
+    timeline::SlotPool<Record> pool;
+    std::vector<void*> taken;
+    for (int i = 0; i < 3000; ++i)
+        taken.push_back(pool.take());
+    std::vector<void*> shuffled = taken;
+    std::ranges::shuffle(shuffled, std::mt19937(95));
+    for (void* slot : shuffled)
+        pool.give(slot);
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        again.push_back(pool.take());
+    EXPECT_TRUE(std::ranges::is_sorted(again));
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), again.size());
+    for (void* slot : again)
         pool.give(slot);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -259,6 +261,27 @@ TEST_F(TimelineTest, MergeAgreesWithTheRuleTakenWordForWord)
             record(1, i + 1).creation_time = created;
             label(1, i + 1, {std::to_string(i).c_str()});
             plain.push_back({start, end, created, {i}});
+        }
+        // In odd trials some instances are deleted already, at starts of every kind, and some run
+        // past the deleted time, so that the merged-away ones must find their place among them.
+        if (trial % 2 == 1) {
+            const std::pair<double, double> offTimes[] = {{kInstanceDeletedTime, kInstanceDeletedEndTime},
+                                                          {kInstanceTooSmallStartTime, kInstanceTooSmallEndTime},
+                                                          {kInstanceReimportedStartTime, kInstanceReimportedEndTime},
+                                                          {kInstanceDeletedTime + 0.5, kInstanceDeletedEndTime}};
+            std::uniform_int_distribution<int> offKind(0, 15);
+            for (int i = 0; i < n; ++i) {
+                const int kind = offKind(random);
+                if (kind > 4)
+                    continue;
+                Plain& slot = plain[i];
+                if (kind == 4)
+                    slot.end = kInstanceDeletedTime + 1;
+                else
+                    std::tie(slot.start, slot.end) = offTimes[kind];
+                record(1, i + 1).start_time = slot.start;
+                record(1, i + 1).end_time = slot.end;
+            }
         }
         timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
         plainRationalise(plain);
