@@ -197,9 +197,20 @@ std::shared_ptr<const KQScriptTimeline> scriptTimelineOfStructure(CFDictionaryRe
     return makeScriptTimeline(std::move(copy));
 }
 
-std::vector<std::shared_ptr<const KQScriptTimeline>> scriptTimelinesOfOpenWindows()
+namespace {
+
+KQScriptTimelineViews& timelineViews()
 {
     // Never destroyed: its observers stay as long as the notification centre.
     static auto* views = new KQScriptTimelineViews;
-    return views->timelinesOfOpenWindows();
+    return *views;
 }
+
+}  // namespace
+
+std::vector<std::shared_ptr<const KQScriptTimeline>> scriptTimelinesOfOpenWindows()
+{
+    return timelineViews().timelinesOfOpenWindows();
+}
+
+void startScriptTimelineViews() { timelineViews(); }

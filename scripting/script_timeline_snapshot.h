@@ -21,3 +21,8 @@ std::shared_ptr<const KQScriptTimeline> scriptTimelineOfStructure(CFDictionaryRe
 // as well), or when its name or id differs; a timeline whose rows and heading (title, number,
 // markers, end) are all as they were is answered with the very snapshot made before.
 std::vector<std::shared_ptr<const KQScriptTimeline>> scriptTimelinesOfOpenWindows();
+
+// Starts keeping the snapshots, as the first scriptTimelinesOfOpenWindows does. Observers of timeline
+// changes added after it are told of a change after the kept snapshots have noted it: a run that
+// such an observer starts reads what the change announced. Main thread.
+void startScriptTimelineViews();

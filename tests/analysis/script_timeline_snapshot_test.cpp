@@ -116,12 +116,15 @@ TEST_F(ScriptSnapshots, EachRunSeesTheEditsSinceTheLastAnnouncedOrNot)
         const char* script;
         double before;
         double after;
+        UInt32 kind;   // the change announced, of the row edited
+        SInt32 row;
         std::function<void(Time_Line__&)> apply;
     } cases[] = {
-        {"an instance added", "SHOW COUNT INSTANCES", 8, 9, [](Time_Line__& line) { line.Add_Instance(2, 70, 80, 0, 0); }},
-        {"an instance moved", "SHOW COUNT (INSTANCES WHERE START TIME > 45)", 1, 2,
+        {"an instance added", "SHOW COUNT INSTANCES", 8, 9, kTimelineChangeInstances, 2,
+         [](Time_Line__& line) { line.Add_Instance(2, 70, 80, 0, 0); }},
+        {"an instance moved", "SHOW COUNT (INSTANCES WHERE START TIME > 45)", 1, 2, kTimelineChangeInstances, 1,
          [](Time_Line__& line) { line.Set_Instance_Times(1, 1, 70, 80, 0); }},
-        {"a row renamed", "SHOW COUNT (INSTANCES WHERE ROW = \"Defence\")", 2, 3,
+        {"a row renamed", "SHOW COUNT (INSTANCES WHERE ROW = \"Defence\")", 2, 3, kTimelineChangeRowName, 3,
          [](Time_Line__& line) { line.Set_Row_Name_cf(3, CFSTR("Defence"), 1); }},
     };
     for (const bool announced : {true, false})
@@ -141,7 +144,7 @@ TEST_F(ScriptSnapshots, EachRunSeesTheEditsSinceTheLastAnnouncedOrNot)
             c.apply(timeline);
             timeline.suppress_change_notices = 0;
             if (announced)
-                timeline.Note_Change(kTimelineChangeInstances | kTimelineChangeRowName, 1);
+                timeline.Note_Change(c.kind, c.row);
             EXPECT_EQ(run(), c.after);
         }
     NSNotificationCenter::defaultCenter()->removeObserver(token);
