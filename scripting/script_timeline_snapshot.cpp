@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -132,27 +133,28 @@ private:
     {
         const SInt32 rowCount = timeline.Number_Code_Rows();
         std::vector<KeptRow> rows(static_cast<std::size_t>(rowCount));
-        std::vector<KQScriptRow> copies(rows.size());
+        std::vector<std::optional<KQScriptRow>> fresh(rows.size());   // the rows copied again
         bool changed = !kept.snapshot || rows.size() != kept.rows.size() || !sameHeading(heading, *kept.snapshot);
         for (SInt32 row = 1; row <= rowCount; ++row) {
             const std::size_t place = static_cast<std::size_t>(row - 1);
             const row_struct* live = timeline.Get_Handle_to_row_struct(row);
             if (place < kept.rows.size() && standsAsKept(timeline, row, *live, kept.rows[place], kept.snapshot->rows[place])) {
                 rows[place] = kept.rows[place];
-                copies[place] = kept.snapshot->rows[place];
                 continue;
             }
             changed = true;
-            if (const auto structure = NSDictionary_WX::from_timeline_row(&timeline, row))
-                copies[place] = snapshotRow(structure.get());
+            const auto structure = NSDictionary_WX::from_timeline_row(&timeline, row);
+            fresh[place] = structure ? snapshotRow(structure.get()) : KQScriptRow{};
             // Copying gives instances and the row their ids: the revision after it is the one kept.
             rows[place] = KeptRow{live, live->revision(), rowIdBytes(*live), false};
         }
-        kept.rows = std::move(rows);
         if (changed) {
-            heading.rows = std::move(copies);
+            heading.rows.reserve(rows.size());
+            for (std::size_t place = 0; place < rows.size(); ++place)
+                heading.rows.push_back(fresh[place] ? std::move(*fresh[place]) : kept.snapshot->rows[place]);
             kept.snapshot = makeScriptTimeline(std::move(heading));
         }
+        kept.rows = std::move(rows);
         return kept.snapshot;
     }
 
