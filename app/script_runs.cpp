@@ -30,6 +30,7 @@ void registerScriptRuns()
         script_controller_WX::sharedManager().setUseTimelineBelowZero(
             Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("use_timeline_below_zero")));
     });
+    startScriptTimelineViews();
     scripts.setTimelineSource(scriptTimelinesOfOpenWindows);
     scripts.setButtonResultHandler([](CWButton& button, CFStringRef result) { button.setP_output(result); });
     NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {

@@ -2,18 +2,19 @@
 // (10 rows of 1,000), with a shown code window of 200 code buttons whose scripts form one chain:
 // the first counts the instances, each next one shows the last one's result plus one. Measured
 // from the press until the run the press started has ended on the main thread with every result
-// on its button, the program held to 4 processors; the window has painted once before the first
-// press. The reference is a bare loop of the same chain:
-// 200 blocks on 4 std::thread workers, each waiting for the one before it (the first counting the
-// same records), their results written on the calling thread and drawn as the window draws its
-// buttons: each button's picture made anew (filled, outlined, its name and result as text) and put
-// in the window's picture.
+// on its button and the window, large enough for every button, has drawn them, the program held to
+// 4 processors; the window has painted once before the first press. The reference is a bare loop
+// of the same chain: 200 blocks on 4 std::thread workers, each waiting for the one before it (the
+// first counting the same records), their results written on the calling thread and drawn as the
+// window draws its buttons: each button's picture made anew at twice the resolution (filled,
+// outlined, its name and result as text) and put in the window's picture.
 #include "scripting/script_manager.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
@@ -94,7 +95,10 @@ public:
     ChainWindow()
     {
         document_->makeWindowControllers();
-        document_->p_windowController()->window()->makeKeyAndOrderFront();
+        NSWindow* window = document_->p_windowController()->window();
+        // Large enough for every button: the window draws all of them, as the bare loop does.
+        window->setFrame_display(window->frameRectForContentRect(NSMakeRect(0, 0, 1100, 800)), true);
+        window->makeKeyAndOrderFront();
         NSDocumentController::sharedDocumentController()->addDocument(document_);
         coded_ = addButton("Row 5", CGRectMake(10, 10, 80, 24));
         for (int k = 0; k < kChain; ++k) {
@@ -111,6 +115,7 @@ public:
         document_->release();
     }
     CWButton* coded() const { return coded_; }
+    bool drawn() const { return !platform::viewsNeedDisplay(document_->p_windowController()->window()); }
     const CWButton* last() const { return chain_.back(); }
 
 private:
@@ -175,7 +180,7 @@ void BM_ChainOfScriptsAfterOneCodePress(benchmark::State& state)
             target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(window.coded(), down), nullptr,
                                                                              GetCurrentEventTime(), nullptr);
         }
-        const bool ended = runEventsUntil([&] { return finished > before; });
+        const bool ended = runEventsUntil([&] { return finished > before && window.drawn(); });
         state.PauseTiming();
         // The run the release asked for, 2 s later, ends before the next press.
         const bool settled = ended && runEventsUntil([&] {
@@ -204,7 +209,7 @@ BENCHMARK(BM_ChainOfScriptsAfterOneCodePress)->Iterations(8)->Unit(benchmark::kM
 void drawButton(QImage& picture, const QString& name, const QString& result)
 {
     QPainter painter(&picture);
-    const QRect whole = picture.rect();
+    const QRect whole(QPoint(0, 0), picture.deviceIndependentSize().toSize());
     painter.fillRect(whole, QColor(70, 150, 230));
     painter.setPen(Qt::black);
     painter.drawRect(whole.adjusted(0, 0, -1, -1));
@@ -220,7 +225,9 @@ void BM_BareChainOnFourThreads(benchmark::State& state)
         records.push_back(2.0 * (n % kPerRow));
     QImage windowPicture(1000, 640, QImage::Format_ARGB32_Premultiplied);
     QPainter window(&windowPicture);
-    QImage buttonPicture(80, 24, QImage::Format_ARGB32_Premultiplied);
+    // Made at twice the window's resolution, as the code window makes its buttons' pictures.
+    QImage buttonPicture(160, 48, QImage::Format_ARGB32_Premultiplied);
+    buttonPicture.setDevicePixelRatio(2);
     std::vector<QString> names;
     for (int k = 0; k < kChain; ++k)
         names.push_back(QStringLiteral("B") + QString::number(k));

@@ -934,8 +934,10 @@ const NSKeyValueKeys& CodeButtonCell_XB::keyValueKeys() const
 
 void CodeButtonCell_XB::redrawAfterScriptChange()
 {
+    // Without a rendered image the button is not drawn yet, or already waits for its redraw: the
+    // steps of a run mark no paint for it, and it is drawn once, as it stands then.
     const CWButton* button = codeButton();
-    if (cachedImage && button && cachedImageHasScript == !button->p_scriptData()->script_code().empty())
+    if (!cachedImage || !button || cachedImageHasScript == !button->p_scriptData()->script_code().empty())
         return;
     dropCachedImage();
     redraw();

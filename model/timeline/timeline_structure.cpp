@@ -116,6 +116,15 @@ CFRef<CFMutableDictionaryRef> structureRow(Time_Line__& timeline, SInt32 row)
     return dictionary;
 }
 
+bool onMainThread(const char* function, CFStringRef window_title)
+{
+    if (core::isMainThread())
+        return true;
+    platform::developerLog(platform::LogLevel::Warning, kModule, "NSMutableDictionary %s must be on main thread %s",
+                           function, window_title ? CFStringToUTF8(window_title).c_str() : "(null)");
+    return false;
+}
+
 }  // namespace
 
 CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title)
@@ -126,7 +135,7 @@ CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title)
     return CFRef<CFStringRef>::adopt(name);
 }
 
-Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title)
+void visitTimelineWindows(const std::function<bool(Time_Line__& timeline, CFStringRef name)>& visit)
 {
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
         if (windowType_F(window) != TIMELINE_WINDOW)
@@ -137,15 +146,23 @@ Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title)
         CFStringRef title = nullptr;
         CopyWindowTitleAsCFString(window, &title);
         const auto owned = CFRef<CFStringRef>::adopt(title);
-        CFRef<CFStringRef> name = Timeline_Window_Name(owned.get());
-        if (!window_title) {
-            window_title = std::move(name);
-            return timeline;
-        }
-        if (CFStringCompare(name.get(), window_title.get(), 0) == kCFCompareEqualTo)
-            return timeline;
+        if (!visit(*timeline, Timeline_Window_Name(owned.get()).get()))
+            return;
     }
-    return nullptr;
+}
+
+Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title)
+{
+    Time_Line__* found = nullptr;
+    visitTimelineWindows([&](Time_Line__& timeline, CFStringRef name) {
+        if (window_title && CFStringCompare(name, window_title.get(), 0) != kCFCompareEqualTo)
+            return true;
+        if (!window_title)
+            window_title = CFRef<CFStringRef>::retain(name);
+        found = &timeline;
+        return false;
+    });
+    return found;
 }
 
 CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline(CFStringRef window_title)
@@ -157,17 +174,23 @@ CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline(CFStringRef window_
 
 CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_structure(Time_Line__* timeline, CFStringRef window_title)
 {
-    if (!timeline)
+    auto structure = from_timeline_heading(timeline, window_title);
+    if (!structure)
         return {};
-    if (!core::isMainThread()) {
-        platform::developerLog(platform::LogLevel::Warning, kModule,
-                               "NSMutableDictionary from_timeline_structure must be on main thread %s",
-                               window_title ? CFStringToUTF8(window_title).c_str() : "(null)");
+    const SInt32 rowCount = timeline->Number_Code_Rows();
+    auto rows = structureArray(rowCount);
+    for (SInt32 row = 1; row <= rowCount; ++row)
+        CFArrayAppendValue(rows.get(), structureRow(*timeline, row).get());
+    CFDictionarySetValue(structure.get(), CFSTR("rows"), rows.get());
+    return structure;
+}
+
+CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_heading(Time_Line__* timeline, CFStringRef window_title)
+{
+    if (!timeline || !onMainThread("from_timeline_structure", window_title))
         return {};
-    }
     if (!window_title)
         platform::developerLog(platform::LogLevel::Warning, kModule, "from_timeline_structure window title missing");
-    const SInt32 rowCount = timeline->Number_Code_Rows();
     auto structure = structureDictionary(6);
     CFDictionarySetValue(structure.get(), CFSTR("title"), window_title ? window_title : CFSTR(""));
     // Markers may be placed in either order; the scripts' span between them runs from the earlier.
@@ -177,9 +200,12 @@ CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_structure(Time_Line
     setStructureNumber(structure.get(), CFSTR("marker2"), kCFNumberDoubleType, std::max(a, b));
     setStructureNumber(structure.get(), CFSTR("unique_id"), kCFNumberSInt32Type, timeline->window_unique_number);
     setStructureNumber(structure.get(), CFSTR("end_time"), kCFNumberDoubleType, structureEnd(*timeline));
-    auto rows = structureArray(rowCount);
-    for (SInt32 row = 1; row <= rowCount; ++row)
-        CFArrayAppendValue(rows.get(), structureRow(*timeline, row).get());
-    CFDictionarySetValue(structure.get(), CFSTR("rows"), rows.get());
     return structure;
+}
+
+CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_row(Time_Line__* timeline, SInt32 row)
+{
+    if (!timeline || row < 1 || row > timeline->Number_Code_Rows() || !onMainThread("from_timeline_row", nullptr))
+        return {};
+    return structureRow(*timeline, row);
 }

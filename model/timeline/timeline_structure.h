@@ -10,6 +10,8 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 
+#include <functional>
+
 class Time_Line__;
 
 // The timeline of the front-most timeline window whose name (the last path component of its title)
@@ -19,6 +21,10 @@ Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title);
 
 // The name of a timeline or code window: the last path component of its title ("" for none).
 CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title);
+
+// Visits the timeline of each timeline window, front to back, with the window's name, until the
+// visit answers false.
+void visitTimelineWindows(const std::function<bool(Time_Line__& timeline, CFStringRef name)>& visit);
 
 // Class methods of the dictionary category NSDictionary(NSDictionary_WX).
 class NSDictionary_WX {
@@ -30,4 +36,9 @@ public:
     // thread (logged). A missing title is logged and the empty text used. Instances without an id
     // are given one.
     static CFRef<CFMutableDictionaryRef> from_timeline_structure(Time_Line__* timeline, CFStringRef window_title);
+    // The structure without its "rows", as from_timeline_structure makes it otherwise.
+    static CFRef<CFMutableDictionaryRef> from_timeline_heading(Time_Line__* timeline, CFStringRef window_title);
+    // The structure of one row (from 1) of the timeline, as in "rows"; null outside 1..row count, for
+    // a null timeline or off the main thread.
+    static CFRef<CFMutableDictionaryRef> from_timeline_row(Time_Line__* timeline, SInt32 row);
 };

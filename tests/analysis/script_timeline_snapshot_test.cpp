@@ -4,12 +4,14 @@
 #include "scripting/script_timeline_snapshot.h"
 #include "model/capture/recorder_state.h"
 #include "model/timeline/dictionary_values.h"
+#include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_structure.h"
 #include "ui/preference_store.h"
 #include "codewindow/code_button.h"
 #include "platform/appkit/notification_center.h"
 #include "tests/analysis/matrix_fixture.h"
 
+#include <functional>
 #include <thread>
 
 using namespace matrixtest;
@@ -83,6 +85,68 @@ TEST_F(ScriptSnapshots, AButtonScriptCountsTheInstancesOfTheFrontTimeline)
     ASSERT_TRUE(testsupport::runUntil([&] { return finished > 1 && !manager.is_executing(); }));
     EXPECT_EQ(counting->p_scriptData()->result_number(), 4.0 + 5.0);
 
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    manager.setTimelineSource({});
+    scriptWindow->close();
+}
+
+// Runs are given the snapshots kept from the run before unless the timeline changed since: an edit
+// is seen by the next run whether it was announced or not, and only an unchanged timeline gives
+// the very snapshot of the last run.
+TEST_F(ScriptSnapshots, EachRunSeesTheEditsSinceTheLastAnnouncedOrNot)
+{
+    script_controller_WX& manager = script_controller_WX::sharedManager();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !manager.is_executing(); }));
+    manager.setTimelineSource(scriptTimelinesOfOpenWindows);
+    auto* scriptWindow = new NSWindow(300, 200);
+    auto counting = CFRef<CWButton*>::adopt(CWButton::init());
+    counting->p_scriptData()->setContaining_window(scriptWindow->windowRef_());
+    int finished = 0;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        scriptDidFinishNoticeName(), &manager, [&](const NSNotification&) { ++finished; });
+    const auto run = [&] {
+        const int expected = finished + 1;
+        manager.execute_scripts();
+        EXPECT_TRUE(testsupport::runUntil([&] { return finished >= expected && !manager.is_executing(); }));
+        EXPECT_TRUE(counting->p_scriptData()->script_errors().empty());
+        return counting->p_scriptData()->result_number();
+    };
+    const struct {
+        const char* edit;
+        const char* script;
+        double before;
+        double after;
+        UInt32 kind;   // the change announced, of the row edited
+        SInt32 row;
+        std::function<void(Time_Line__&)> apply;
+    } cases[] = {
+        {"an instance added", "SHOW COUNT INSTANCES", 8, 9, kTimelineChangeInstances, 2,
+         [](Time_Line__& line) { line.Add_Instance(2, 70, 80, 0, 0); }},
+        {"an instance moved", "SHOW COUNT (INSTANCES WHERE START TIME > 45)", 1, 2, kTimelineChangeInstances, 1,
+         [](Time_Line__& line) { line.Set_Instance_Times(1, 1, 70, 80, 0); }},
+        {"a row renamed", "SHOW COUNT (INSTANCES WHERE ROW = \"Defence\")", 2, 3, kTimelineChangeRowName, 3,
+         [](Time_Line__& line) { line.Set_Row_Name_cf(3, CFSTR("Defence"), 1); }},
+    };
+    for (const bool announced : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.edit << (announced ? ", announced" : ", unannounced"));
+            timeline.suppress_change_notices = 1;
+            for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+                timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
+            buildFixture();
+            counting->p_scriptData()->setScript_code(text(c.script).get());
+            EXPECT_EQ(run(), c.before);
+            const auto kept = scriptTimelinesOfOpenWindows();
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(scriptTimelinesOfOpenWindows()[0], kept[0]) << "nothing changed since the run";
+
+            timeline.suppress_change_notices = 1;
+            c.apply(timeline);
+            timeline.suppress_change_notices = 0;
+            if (announced)
+                timeline.Note_Change(c.kind, c.row);
+            EXPECT_EQ(run(), c.after);
+        }
     NSNotificationCenter::defaultCenter()->removeObserver(token);
     manager.setTimelineSource({});
     scriptWindow->close();

@@ -218,6 +218,36 @@ TEST_F(CodeButtonCellTest, ScriptsAddedOnAWorkerShowOnEveryButtonOnceTheMainThre
     }));
 }
 
+// A change of the script record asks for a paint only for a drawn button whose picture it
+// changes: the steps of a script run do not repaint buttons not drawn yet or already waiting.
+TEST_F(CodeButtonCellTest, ScriptRecordChangesAskForAPaintOnlyWhenTheDrawingShowsThem)
+{
+    const struct {
+        const char* what;
+        bool drawn;
+        bool addsScript;
+        bool paints;
+    } cases[] = {
+        {"errors of a drawn button", true, false, false},
+        {"a script added to a drawn button", true, true, true},
+        {"errors of a button not drawn", false, false, false},
+        {"a script added to a button not drawn", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto button = plainButton();
+        auto cell = cellFor(button.get());
+        if (c.drawn)
+            Drawn{cell.get()};
+        view.setNeedsDisplay(false);
+        if (c.addsScript)
+            button->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
+        else
+            button->p_scriptData()->setScript_errors({});
+        EXPECT_EQ(view.needsDisplay(), c.paints);
+    }
+}
+
 TEST_F(CodeButtonCellTest, PrintingDrawsTheButtonWithoutOverlays)
 {
     auto button = plainButton();
