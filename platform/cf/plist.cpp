@@ -1569,8 +1569,9 @@ public:
     }
     ~XMLReader()
     {
-        for (const auto& [text, string] : shared_)
-            CFRelease(string);
+        for (const SharedText& shared : sharedTexts_)
+            if (shared.string)
+                CFRelease(shared.string);
         for (const auto& [elements, array] : sharedArrays_)
             CFRelease(array);
     }
@@ -1620,14 +1621,18 @@ private:
 
     // Keys and the short texts that documents repeat (label names) are made once per reading and
     // shared as immutable strings: the first kMostSharedStrings distinct texts of at most
-    // kLongestSharedString bytes, each held by the table until the reading ends.
+    // kLongestSharedString bytes, each held by the table until the reading ends. The table is open
+    // addressed over a power of two of slots, at most half of them taken, so that a text is found
+    // with one hash and mostly one comparison.
     static constexpr size_t kLongestSharedString = 64;
     static constexpr size_t kMostSharedStrings = 4096;
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    struct SharedText {
+        size_t hash = 0;
+        std::string text;
+        CFTypeRef string = nullptr;   // null in a free slot
     };
-    std::unordered_map<std::string, CFTypeRef, TextHash, std::equal_to<>> shared_;
+    std::vector<SharedText> sharedTexts_ = std::vector<SharedText>(64);
+    size_t sharedCount_ = 0;
     // Immutable arrays of at most kLongestSharedArray shared strings or arrays (label paths, and the
     // label lists of them) are shared the same way, found by their elements' addresses.
     static constexpr size_t kLongestSharedArray = 4;
@@ -2091,14 +2096,38 @@ private:
     {
         if (mutableLeaf || buffer_.size() > kLongestSharedString)
             return newString(mutableLeaf);
-        if (const auto found = shared_.find(std::string_view(buffer_)); found != shared_.end())
-            return CFRetain(found->second);
+        const size_t hash = std::hash<std::string_view>{}(buffer_);
+        SharedText& slot = sharedSlot(buffer_, hash);
+        if (slot.string)
+            return CFRetain(slot.string);
         CFTypeRef made = newString(false);
-        if (made && shared_.size() < kMostSharedStrings) {
-            shared_.emplace(buffer_, CFRetain(made));
+        if (made && sharedCount_ < kMostSharedStrings) {
+            slot = {hash, buffer_, CFRetain(made)};
             sharedElements_.insert(made);
+            if (++sharedCount_ * 2 > sharedTexts_.size())
+                growSharedTexts();
         }
         return made;
+    }
+
+    // The slot holding the text, or the free one where it goes.
+    SharedText& sharedSlot(std::string_view text, size_t hash)
+    {
+        const size_t mask = sharedTexts_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            SharedText& slot = sharedTexts_[at];
+            if (!slot.string || (slot.hash == hash && slot.text == text))
+                return slot;
+        }
+    }
+
+    void growSharedTexts()
+    {
+        std::vector<SharedText> taken(2 * sharedTexts_.size());
+        taken.swap(sharedTexts_);
+        for (SharedText& shared : taken)
+            if (shared.string)
+                sharedSlot(shared.text, shared.hash) = std::move(shared);
     }
 
     CFTypeRef newString(bool mutableLeaf)
