@@ -979,6 +979,73 @@ private:
     }
 };
 
+// ---------------------------------------------------------------- shared values
+
+// The values a reader shares, found by a few bytes (a text, or the addresses of an array's
+// elements): the first of each, at most `most` of them, each held until the table goes. Open
+// addressed over a power of two of slots, at most half of them taken, so that a value is found with
+// one hash and mostly one comparison.
+class SharedByBytes {
+public:
+    explicit SharedByBytes(size_t most) : most_(most) {}
+    ~SharedByBytes()
+    {
+        for (const Slot& slot : slots_)
+            if (slot.value)
+                CFRelease(slot.value);
+    }
+    SharedByBytes(const SharedByBytes&) = delete;
+    SharedByBytes& operator=(const SharedByBytes&) = delete;
+
+    static size_t hashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+    // The value of the bytes of this hash; null when none is held.
+    CFTypeRef find(std::string_view bytes, size_t hash) { return slotOf(bytes, hash).value; }
+
+    // Holds the value (retained) for the bytes, which have none yet, unless the table is full;
+    // whether it did.
+    bool add(std::string_view bytes, size_t hash, CFTypeRef value)
+    {
+        if (count_ >= most_)
+            return false;
+        slotOf(bytes, hash) = {hash, std::string(bytes), CFRetain(value)};
+        if (++count_ * 2 > slots_.size())
+            grow();
+        return true;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        std::string bytes;
+        CFTypeRef value = nullptr;   // null in a free slot
+    };
+
+    // The slot holding the bytes, or the free one where they go.
+    Slot& slotOf(std::string_view bytes, size_t hash)
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (!slot.value || (slot.hash == hash && slot.bytes == bytes))
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> taken(2 * slots_.size());
+        taken.swap(slots_);
+        for (Slot& slot : taken)
+            if (slot.value)
+                slotOf(slot.bytes, slot.hash) = std::move(slot);
+    }
+
+    size_t most_;
+    size_t count_ = 0;
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+};
+
 // ---------------------------------------------------------------- binary reading
 
 class BinaryReader {
@@ -994,11 +1061,9 @@ public:
             CFRelease(entry.second.object);
         for (auto& entry : arrays_)
             CFRelease(entry.second.object);
-        for (auto& entry : arraysOfShared_)
-            CFRelease(entry.second);
         for (auto& entry : streamedMade_)
             CFRelease(entry.second.object);
-        for (auto& entry : strings_)
+        for (auto& entry : arraysOfShared_)
             CFRelease(entry.second);
     }
 
@@ -1073,7 +1138,7 @@ private:
     // millions of places. Bounded.
     static constexpr UInt64 kLongestSharedString = 64;
     static constexpr size_t kMostSharedStrings = 4096;
-    std::pmr::unordered_map<std::string_view, CFTypeRef> strings_{&arena_};
+    SharedByBytes strings_{kMostSharedStrings};
     // Whether the object last answered is held by the reader's tables, so shared by whatever asks for it.
     bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
@@ -1232,14 +1297,13 @@ private:
             lastShared_ = true;
             return known->second;
         }
+        if (arraysOfShared_.size() >= kMaxKnownArrays)
+            return makeArray(values, false);
+        auto* key = static_cast<char*>(arena_.allocate(elements.size(), alignof(void*)));
+        std::memcpy(key, elements.data(), elements.size());
         CFTypeRef array = makeArray(values, false);
-        if (arraysOfShared_.size() < kMaxKnownArrays) {
-            auto* key = static_cast<char*>(arena_.allocate(elements.size(), alignof(void*)));
-            std::memcpy(key, elements.data(), elements.size());
-            arraysOfShared_.emplace(std::string_view(key, elements.size()), array);
-            CFRetain(array);
-            lastShared_ = true;
-        }
+        arraysOfShared_.emplace(std::string_view(key, elements.size()), CFRetain(array));
+        lastShared_ = true;
         return array;
     }
 
@@ -1402,19 +1466,17 @@ private:
             const std::string_view encoded(reinterpret_cast<const char*>(bytes_ + offset),
                                            static_cast<size_t>(position + bytes - offset));
             const bool shareable = bytes <= kLongestSharedString;
-            if (const auto known = shareable ? strings_.find(encoded) : strings_.end(); known != strings_.end()) {
+            const size_t hash = shareable ? SharedByBytes::hashOf(encoded) : 0;
+            if (CFTypeRef known = shareable ? strings_.find(encoded, hash) : nullptr) {
                 lastShared_ = true;
-                return CFRetain(known->second);
+                return CFRetain(known);
             }
             auto text = platform::text::decode(std::string_view(reinterpret_cast<const char*>(start), bytes),
                                                type == 0x5 ? kCFStringEncodingASCII : kCFStringEncodingUTF16BE);
             if (!text)
                 return fail("invalid string");
             result = makeString(std::move(*text), false);
-            if (shareable && strings_.size() < kMostSharedStrings) {
-                strings_.emplace(encoded, CFRetain(result));
-                lastShared_ = true;
-            }
+            lastShared_ = shareable && strings_.add(encoded, hash, result);
             return result;
         }
         case 0x8: {
@@ -1567,14 +1629,6 @@ public:
           mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves), streamed_(streamed)
     {
     }
-    ~XMLReader()
-    {
-        for (const SharedText& shared : sharedTexts_)
-            if (shared.string)
-                CFRelease(shared.string);
-        for (const auto& [elements, array] : sharedArrays_)
-            CFRelease(array);
-    }
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
 
@@ -1621,31 +1675,14 @@ private:
 
     // Keys and the short texts that documents repeat (label names) are made once per reading and
     // shared as immutable strings: the first kMostSharedStrings distinct texts of at most
-    // kLongestSharedString bytes, each held by the table until the reading ends. The table is open
-    // addressed over a power of two of slots, at most half of them taken, so that a text is found
-    // with one hash and mostly one comparison.
+    // kLongestSharedString bytes, each held by the table until the reading ends.
     static constexpr size_t kLongestSharedString = 64;
     static constexpr size_t kMostSharedStrings = 4096;
-    struct SharedText {
-        size_t hash = 0;
-        std::string text;
-        CFTypeRef string = nullptr;   // null in a free slot
-    };
-    std::vector<SharedText> sharedTexts_ = std::vector<SharedText>(64);
-    size_t sharedCount_ = 0;
+    SharedByBytes sharedTexts_{kMostSharedStrings};
     // Immutable arrays of at most kLongestSharedArray shared strings or arrays (label paths, and the
     // label lists of them) are shared the same way, found by their elements' addresses.
     static constexpr size_t kLongestSharedArray = 4;
-    struct ElementsHash {
-        size_t operator()(const std::vector<const void*>& elements) const
-        {
-            size_t hash = elements.size();
-            for (const void* element : elements)
-                hash = hash * 31 + std::hash<const void*>{}(element);
-            return hash;
-        }
-    };
-    std::unordered_map<std::vector<const void*>, CFTypeRef, ElementsHash> sharedArrays_;
+    SharedByBytes sharedArrays_{kMostSharedStrings};
     std::unordered_set<const void*> sharedElements_;   // the shared strings and arrays
     // The elements of the array being read at each depth, kept between arrays so that their
     // buffers are allocated once.
@@ -1883,16 +1920,17 @@ private:
         }
         if (!isShareable(values))
             return makeArray(values, mutableContainers_);
-        if (const auto found = sharedArrays_.find(values); found != sharedArrays_.end()) {
+        std::array<char, kLongestSharedArray * sizeof(void*)> elements;   // the values go with the array made
+        const size_t length = values.size() * sizeof(void*);
+        std::memcpy(elements.data(), values.data(), length);
+        const size_t hash = SharedByBytes::hashOf({elements.data(), length});
+        if (CFTypeRef known = sharedArrays_.find({elements.data(), length}, hash)) {
             releaseAll(values);
-            return CFRetain(found->second);
+            return CFRetain(known);
         }
-        std::vector<const void*> elements = values;
         CFTypeRef made = makeArray(values, false);
-        if (sharedArrays_.size() < kMostSharedStrings) {
-            sharedArrays_.emplace(std::move(elements), CFRetain(made));
+        if (sharedArrays_.add({elements.data(), length}, hash, made))
             sharedElements_.insert(made);
-        }
         return made;
     }
 
@@ -2096,38 +2134,13 @@ private:
     {
         if (mutableLeaf || buffer_.size() > kLongestSharedString)
             return newString(mutableLeaf);
-        const size_t hash = std::hash<std::string_view>{}(buffer_);
-        SharedText& slot = sharedSlot(buffer_, hash);
-        if (slot.string)
-            return CFRetain(slot.string);
+        const size_t hash = SharedByBytes::hashOf(buffer_);
+        if (CFTypeRef known = sharedTexts_.find(buffer_, hash))
+            return CFRetain(known);
         CFTypeRef made = newString(false);
-        if (made && sharedCount_ < kMostSharedStrings) {
-            slot = {hash, buffer_, CFRetain(made)};
+        if (made && sharedTexts_.add(buffer_, hash, made))
             sharedElements_.insert(made);
-            if (++sharedCount_ * 2 > sharedTexts_.size())
-                growSharedTexts();
-        }
         return made;
-    }
-
-    // The slot holding the text, or the free one where it goes.
-    SharedText& sharedSlot(std::string_view text, size_t hash)
-    {
-        const size_t mask = sharedTexts_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            SharedText& slot = sharedTexts_[at];
-            if (!slot.string || (slot.hash == hash && slot.text == text))
-                return slot;
-        }
-    }
-
-    void growSharedTexts()
-    {
-        std::vector<SharedText> taken(2 * sharedTexts_.size());
-        taken.swap(sharedTexts_);
-        for (SharedText& shared : taken)
-            if (shared.string)
-                sharedSlot(shared.text, shared.hash) = std::move(shared);
     }
 
     CFTypeRef newString(bool mutableLeaf)
