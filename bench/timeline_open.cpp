@@ -219,22 +219,28 @@ void openAndClose(benchmark::State& state, const std::string& file, int instance
     if (FILE__Copy_NSString_to_FSRef(path.get(), &ref) != 0)
         state.SkipWithError("no file");
     PeakMemory peak;
-    std::chrono::duration<double, std::milli> closing{};
+    std::chrono::duration<double, std::milli> opening{}, closing{};
     for (auto _ : state) {
         peak.start();
         {
             NSAutoreleasePool pool;
             SInt32 result = 0;
+            const auto openStart = std::chrono::steady_clock::now();
             auto opened = timeline::Open_Timeline_File(&ref, &result);
+            const auto closeStart = std::chrono::steady_clock::now();
             if (!opened || opened->count_number_of_instances_in_timeline() != instances)
                 state.SkipWithError("not opened");
-            const auto closeStart = std::chrono::steady_clock::now();
             opened.reset();
+            opening += closeStart - openStart;
             closing += std::chrono::steady_clock::now() - closeStart;
         }
         peak.stop(state);
     }
     state.counters["close_ms"] = benchmark::Counter(closing.count(), benchmark::Counter::kAvgIterations);
+    // Linear growth keeps this flat across sizes.
+    state.counters["open_ns_per_instance"] =
+        benchmark::Counter(opening.count() * 1e6 / instances, benchmark::Counter::kAvgIterations);
+    state.counters["instances"] = instances;
     state.counters["file_MiB"] = fileMiB(file);
 }
 
@@ -382,6 +388,7 @@ void openBesideAnchors(benchmark::State& state, const std::string& file, int ins
         state.counters["pugixml_ms"] = median(pugi);
         state.counters["x_pugixml"] = median(program) / median(pugi);
     }
+    state.counters["instances"] = instances;
     state.counters["file_MiB"] = fileMiB(file);
     state.counters["growth_x_file"] = grew / kMiB / fileMiB(file);
 }
@@ -391,6 +398,20 @@ void BM_OpenBesideAnchors(benchmark::State& state)
     openBesideAnchors(state, timelineFile(), kInstances, 7);
 }
 BENCHMARK(BM_OpenBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same timeline as a binary property list (libplist alone: pugixml reads no binary).
+void BM_OpenBinaryBesideAnchors(benchmark::State& state)
+{
+    openBesideAnchors(state, binaryTimelineFile(), kInstances, 7);
+}
+BENCHMARK(BM_OpenBinaryBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Ten times the instances as XML, 3 labels each: the ratios and the growth over the file stay.
+void BM_OpenMillionLabelledBesideAnchors(benchmark::State& state)
+{
+    openBesideAnchors(state, labelledTimelineFile(kMillionInstances), kMillionInstances, 3);
+}
+BENCHMARK(BM_OpenMillionLabelledBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenMillionInstancesBesideAnchors(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 #include "platform/cf/plist.h"
 #include "platform/saving/replacement_file.h"
 #include "timeline/documents/opening.h"
+#include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
 
@@ -129,17 +130,12 @@ bool writeLibplistXML(plist_t root, const std::string& path)
     return written;
 }
 
-// The save's work: dictionary, XML property list, the check that it opens again, the file replaced
-// whole; false when it failed.
+// The save's work: dictionary, the checks that it opens again, its XML property list written block
+// by block and the file replaced whole, as a save does; false when it failed.
 bool saveTimeline(Time_Line__& t, const std::string& path)
 {
     const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_Saving(&t));
-    const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    platform::saving::ReplacementFile file(path);
-    return data && CFDataGetLength(data.get()) <= kPropertyListMaxBytes && timeline::Dictionary_Within_Bounds(dictionary.get()) &&
-           file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
-                                  static_cast<std::size_t>(CFDataGetLength(data.get())))) &&
-           file.commit();
+    return timeline::Write_Timeline_Files(dictionary.get(), {path}) == timeline::TimelineWrite::written;
 }
 
 void BM_SaveTimelineFile(benchmark::State& state)

@@ -5,6 +5,7 @@
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/property_list_file.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/number.h"
@@ -514,14 +515,9 @@ namespace timeline {
 
 namespace {
 
-CFDictionaryRef readDictionaryFile(const std::string& path, const platform::PropertyListStreamedArrays* streamed)
+// The property list as a dictionary; null for anything else.
+CFDictionaryRef asDictionary(CFPropertyListRef plist)
 {
-    auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, platform::propertyListMaxBytes(), nullptr,
-                                                                               platform::propertyListMayStartWith));
-    if (!data)
-        return nullptr;
-    CFPropertyListRef plist = streamed ? platform::createPropertyListStreaming(data.get(), *streamed, nullptr)
-                                       : CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr);
     if (plist && CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
         CFRelease(plist);
         return nullptr;
@@ -533,13 +529,16 @@ CFDictionaryRef readDictionaryFile(const std::string& path, const platform::Prop
 
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
 {
-    return readDictionaryFile(path, nullptr);
+    auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, platform::propertyListMaxBytes(), nullptr,
+                                                                               platform::propertyListMayStartWith));
+    return data ? asDictionary(CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr))
+                : nullptr;
 }
 
 CFDictionaryRef Read_Timeline_File_for_Opening(const std::string& path)
 {
     static const platform::PropertyListStreamedArrays streamed = StreamedInstances::rowsOfAFile();
-    return readDictionaryFile(path, &streamed);
+    return asDictionary(platform::createPropertyListStreamingFromFile(path, streamed));
 }
 
 }  // namespace timeline

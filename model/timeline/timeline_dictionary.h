@@ -117,7 +117,8 @@ namespace timeline {
 // The timeline dictionary held in the file: a new dictionary (the caller releases it), or null
 // when the file cannot be read, is larger than a property list may be, or holds no dictionary.
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path);
-// The same for opening the file: each row's "instances" read as it streams in, as StreamedInstances.
+// The same for opening the file: read block by block (an XML file is never held whole), each row's
+// "instances" read as it streams in, as StreamedInstances.
 CFDictionaryRef Read_Timeline_File_for_Opening(const std::string& path);
 
 }  // namespace timeline

@@ -57,8 +57,14 @@ void writeLabels(platform::PropertyListXMLOut& out, const instance_STRUCT& insta
     forEachWrittenPath(instance, [&](CFArrayRef) { ++entries; });
     out.openArray(entries == 0);
     forEachWrittenPath(instance, [&](CFArrayRef path) {
-        out.openArray(stringsIn(path) == 0);
-        if (stringsIn(path) == 0)
+        const CFIndex strings = stringsIn(path);
+        // The label paths of a timeline are shared: one of strings only is written as itself.
+        if (strings > 0 && strings == CFArrayGetCount(path)) {
+            out.sharedValue(path);
+            return;
+        }
+        out.openArray(strings == 0);
+        if (strings == 0)
             return;
         for (CFIndex n = 0; n < CFArrayGetCount(path); ++n) {
             if (const void* element = CFArrayGetValueAtIndex(path, n); isString(element))

@@ -33,7 +33,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +48,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -444,11 +444,14 @@ std::string_view realText(double value, RealText& text)
 }
 
 // XML property list text, made in one walk that also checks that every object can be written.
-// Each line is written into room made ahead for it in blocks, joined once at the end: no byte is
+// Each line is written into room made ahead for it in blocks: handed out one by one as each fills
+// (the block then written again), or else kept and joined once at the end, so that no byte is
 // moved while the text grows.
 class XMLWriter final : public platform::PropertyListXMLOut {
 public:
-    explicit XMLWriter(WriteCheck& check) : check_(check) {}
+    using Out = platform::PropertyListXMLBlocks;
+
+    explicit XMLWriter(WriteCheck& check, const Out* out = nullptr) : check_(check), out_(out) {}
 
     void openDictionary(bool empty) override { open(empty ? "<dict/>\n" : "<dict>\n", empty, "</dict>\n"); }
     void openArray(bool empty) override { open(empty ? "<array/>\n" : "<array>\n", empty, "</array>\n"); }
@@ -468,15 +471,34 @@ public:
     }
     void integer(SInt64 value) override { putInteger(value, depth_); }
     bool value(CFTypeRef value) override { return putValue(value, depth_); }
+    bool sharedValue(CFTypeRef value) override
+    {
+        if (shared_.size() >= kMostSharedValues)
+            return putValue(value, depth_);
+        const SharedKey key{value, depth_};
+        if (const auto known = shared_.find(key); known != shared_.end()) {
+            put(0, known->second);
+            return true;
+        }
+        const size_t blocks = blocksStarted_;
+        const size_t start = used_;
+        if (!putValue(value, depth_))
+            return false;
+        // Kept when it was written within one block, as it was at every place after this one.
+        if (blocksStarted_ == blocks)
+            shared_.emplace(key, std::string(reinterpret_cast<const char*>(blocks_.back().data()) + start, used_ - start));
+        return true;
+    }
 
-    // The whole document; false when some object cannot be written (the check tells why).
+    // The whole document; false when some object cannot be written (the check tells why) or a
+    // block handed out is refused.
     bool write(CFTypeRef root)
     {
         put(0, kXMLHeader);
         if (!putValue(root, 0))
             return false;
         put(0, kXMLFooter);
-        return true;
+        return handOut() || fail("Property list text could not be taken");
     }
 
     std::vector<UInt8> takeBytes()
@@ -498,9 +520,21 @@ private:
     static constexpr size_t kLargestBlockSize = 1 << 20;
     static constexpr size_t kLongestPerUnit = std::string_view("&amp;").size();   // UTF-8 takes at most 3
 
+    // The texts of shared values by value and depth, at most this many of them; once there are
+    // that many, the values are written at each place.
+    static constexpr size_t kMostSharedValues = 4096;
+    using SharedKey = std::pair<const void*, int>;
+    struct SharedKeyHash {
+        size_t operator()(const SharedKey& key) const { return std::hash<const void*>{}(key.first) ^ static_cast<size_t>(key.second); }
+    };
+
     WriteCheck& check_;
-    std::vector<std::vector<UInt8>> blocks_;   // the last one is being written
+    const Out* out_;
+    bool refused_ = false;                     // out_ refused a block
+    std::vector<std::vector<UInt8>> blocks_;   // the last one is being written; handed out, only it
     size_t used_ = 0;                          // bytes written in the last block
+    size_t blocksStarted_ = 0;
+    std::unordered_map<SharedKey, std::string, SharedKeyHash> shared_;
     std::vector<const void*> entries_;   // keys then values of the dictionaries being written, outermost first
     // Where a value writing itself stands, and the closing tags of the containers it opened.
     int depth_ = 0;
@@ -549,11 +583,28 @@ private:
 
     void startBlock(size_t count)
     {
-        const size_t size = blocks_.empty() ? kFirstBlockSize : std::min(2 * blocks_.back().size(), kLargestBlockSize);
+        ++blocksStarted_;
+        const size_t size = std::max(blocks_.empty() ? kFirstBlockSize : std::min(2 * blocks_.back().size(), kLargestBlockSize), count);
+        if (out_ && !blocks_.empty()) {
+            handOut();
+            if (blocks_.back().size() < size)
+                blocks_.back().resize(size);
+            return;
+        }
         if (!blocks_.empty())
             blocks_.back().resize(used_);
-        blocks_.emplace_back(std::max(size, count));
+        blocks_.emplace_back(size);
         used_ = 0;
+    }
+
+    // The text written so far handed out, when it is; false once a block was refused.
+    bool handOut()
+    {
+        if (out_ && !blocks_.empty() && used_ > 0 && !refused_)
+            refused_ = !(*out_)(std::string_view(reinterpret_cast<const char*>(blocks_.back().data()), used_));
+        if (out_)
+            used_ = 0;
+        return !refused_;
     }
 
     void advance(const UInt8* end) { used_ = static_cast<size_t>(end - blocks_.back().data()); }
@@ -702,6 +753,8 @@ private:
 
     bool putValue(CFTypeRef value, int depth)
     {
+        if (refused_)
+            return fail("Property list text could not be taken");
         if (depth > kPropertyListMaxDepth)
             return fail("Property list nested too deeply (or containing itself)");
         switch (kindOf(value)) {
@@ -926,6 +979,73 @@ private:
     }
 };
 
+// ---------------------------------------------------------------- shared values
+
+// The values a reader shares, found by a few bytes (a text, or the addresses of an array's
+// elements): the first of each, at most `most` of them, each held until the table goes. Open
+// addressed over a power of two of slots, at most half of them taken, so that a value is found with
+// one hash and mostly one comparison.
+class SharedByBytes {
+public:
+    explicit SharedByBytes(size_t most) : most_(most) {}
+    ~SharedByBytes()
+    {
+        for (const Slot& slot : slots_)
+            if (slot.value)
+                CFRelease(slot.value);
+    }
+    SharedByBytes(const SharedByBytes&) = delete;
+    SharedByBytes& operator=(const SharedByBytes&) = delete;
+
+    static size_t hashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+    // The value of the bytes of this hash; null when none is held.
+    CFTypeRef find(std::string_view bytes, size_t hash) { return slotOf(bytes, hash).value; }
+
+    // Holds the value (retained) for the bytes, which have none yet, unless the table is full;
+    // whether it did.
+    bool add(std::string_view bytes, size_t hash, CFTypeRef value)
+    {
+        if (count_ >= most_)
+            return false;
+        slotOf(bytes, hash) = {hash, std::string(bytes), CFRetain(value)};
+        if (++count_ * 2 > slots_.size())
+            grow();
+        return true;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        std::string bytes;
+        CFTypeRef value = nullptr;   // null in a free slot
+    };
+
+    // The slot holding the bytes, or the free one where they go.
+    Slot& slotOf(std::string_view bytes, size_t hash)
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (!slot.value || (slot.hash == hash && slot.bytes == bytes))
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> taken(2 * slots_.size());
+        taken.swap(slots_);
+        for (Slot& slot : taken)
+            if (slot.value)
+                slotOf(slot.bytes, slot.hash) = std::move(slot);
+    }
+
+    size_t most_;
+    size_t count_ = 0;
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+};
+
 // ---------------------------------------------------------------- binary reading
 
 class BinaryReader {
@@ -941,10 +1061,10 @@ public:
             CFRelease(entry.second.object);
         for (auto& entry : arrays_)
             CFRelease(entry.second.object);
-        for (auto& entry : arraysOfShared_)
-            CFRelease(entry.second);
         for (auto& entry : streamedMade_)
             CFRelease(entry.second.object);
+        for (auto& entry : arraysOfShared_)
+            CFRelease(entry.second);
     }
 
     // The immutable property list of the file, or null with the problem.
@@ -1013,6 +1133,12 @@ private:
     std::pmr::unordered_map<std::string_view, CFTypeRef> arraysOfShared_{&arena_};
     // What the sinks finished with for the streamed arrays that more than one reference names.
     std::pmr::unordered_map<UInt64, Made> streamedMade_{&arena_};
+    // Short strings by their bytes in the file (marker and length first, so that the encodings stay
+    // apart), the first made of each: files may write a key or label name anew at each of its
+    // millions of places. Bounded.
+    static constexpr UInt64 kLongestSharedString = 64;
+    static constexpr size_t kMostSharedStrings = 4096;
+    SharedByBytes strings_{kMostSharedStrings};
     // Whether the object last answered is held by the reader's tables, so shared by whatever asks for it.
     bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
@@ -1171,14 +1297,13 @@ private:
             lastShared_ = true;
             return known->second;
         }
+        if (arraysOfShared_.size() >= kMaxKnownArrays)
+            return makeArray(values, false);
+        auto* key = static_cast<char*>(arena_.allocate(elements.size(), alignof(void*)));
+        std::memcpy(key, elements.data(), elements.size());
         CFTypeRef array = makeArray(values, false);
-        if (arraysOfShared_.size() < kMaxKnownArrays) {
-            auto* key = static_cast<char*>(arena_.allocate(elements.size(), alignof(void*)));
-            std::memcpy(key, elements.data(), elements.size());
-            arraysOfShared_.emplace(std::string_view(key, elements.size()), array);
-            CFRetain(array);
-            lastShared_ = true;
-        }
+        arraysOfShared_.emplace(std::string_view(key, elements.size()), CFRetain(array));
+        lastShared_ = true;
         return array;
     }
 
@@ -1336,16 +1461,23 @@ private:
             if (!spell(0, bytes, depth))
                 return nullptr;
             const UInt8* start = bytes_ + position;
-            if (type == 0x4) {
-                result = makeData(std::vector<UInt8>(start, start + bytes), false);
-            } else {
-                auto text = platform::text::decode(std::string_view(reinterpret_cast<const char*>(start), bytes),
-                                                   type == 0x5 ? kCFStringEncodingASCII : kCFStringEncodingUTF16BE);
-                if (!text)
-                    return fail("invalid string");
-                result = makeString(std::move(*text), false);
+            if (type == 0x4)
+                return makeData(std::vector<UInt8>(start, start + bytes), false);
+            const std::string_view encoded(reinterpret_cast<const char*>(bytes_ + offset),
+                                           static_cast<size_t>(position + bytes - offset));
+            const bool shareable = bytes <= kLongestSharedString;
+            const size_t hash = shareable ? SharedByBytes::hashOf(encoded) : 0;
+            if (CFTypeRef known = shareable ? strings_.find(encoded, hash) : nullptr) {
+                lastShared_ = true;
+                return CFRetain(known);
             }
-            break;
+            auto text = platform::text::decode(std::string_view(reinterpret_cast<const char*>(start), bytes),
+                                               type == 0x5 ? kCFStringEncodingASCII : kCFStringEncodingUTF16BE);
+            if (!text)
+                return fail("invalid string");
+            result = makeString(std::move(*text), false);
+            lastShared_ = shareable && strings_.add(encoded, hash, result);
+            return result;
         }
         case 0x8: {
             unsigned bytes = low + 1;
@@ -1409,23 +1541,93 @@ private:
 
 // ---------------------------------------------------------------- XML reading
 
-// A pull reader over the bytes: every element is read by a function that returns the value or
+// The text an XML reader reads: all of it at once, or an open file read block by block after the
+// bytes already read from it. Of a file only a window is held: the text from the element being
+// read on, grown as far as a search needs; the text before it is let go of between elements.
+class XMLText {
+public:
+    explicit XMLText(std::string_view whole) : text_(whole) {}
+    XMLText(int descriptor, std::string_view first, size_t maxBytes)
+        : descriptor_(descriptor), maxBytes_(maxBytes), read_(first.size())
+    {
+        reserve(std::max(first.size(), kBlock));
+        std::memcpy(window_.get(), first.data(), first.size());
+        text_ = {window_.get(), first.size()};
+    }
+
+    // The text held, from the start of the window.
+    std::string_view text() const { return text_; }
+    // Why the file could not be read on; null while it could.
+    const char* failure() const { return failure_; }
+
+    // Appends the next block of the file; false at its end or on a failure.
+    bool more()
+    {
+        if (descriptor_ < 0 || failure_)
+            return false;
+        if (capacity_ - text_.size() < kBlock / 2)
+            reserve(std::max(2 * capacity_, text_.size() + kBlock));
+        ssize_t got;
+        do
+            got = ::read(descriptor_, window_.get() + text_.size(), capacity_ - text_.size());
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            failure_ = "the file could not be read";
+        if (got <= 0)
+            return false;
+        read_ += static_cast<size_t>(got);
+        if (read_ > maxBytes_) {
+            failure_ = "the file is too large";
+            return false;
+        }
+        text_ = {window_.get(), text_.size() + static_cast<size_t>(got)};
+        return true;
+    }
+
+    // Lets go of the text before the position, which becomes 0, when that is a block or more.
+    void release(size_t& at)
+    {
+        if (descriptor_ < 0 || at < kBlock)
+            return;
+        const size_t kept = text_.size() - at;
+        std::memmove(window_.get(), window_.get() + at, kept);
+        text_ = {window_.get(), kept};
+        at = 0;
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(1) << 18;
+
+    void reserve(size_t capacity)
+    {
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (!text_.empty())
+            std::memcpy(grown.get(), text_.data(), text_.size());
+        window_ = std::move(grown);
+        text_ = {window_.get(), text_.size()};
+        capacity_ = capacity;
+    }
+
+    std::string_view text_;
+    int descriptor_ = -1;
+    size_t maxBytes_ = 0;
+    size_t read_ = 0;   // bytes of the file read so far
+    std::unique_ptr<char[]> window_;
+    size_t capacity_ = 0;
+    const char* failure_ = nullptr;
+};
+
+// A pull reader over the text: every element is read by a function that returns the value or
 // null with a problem. Containers recurse at most kPropertyListMaxDepth levels. Document types
 // with an internal subset are refused, so no entity but the five predefined ones and character
-// references is ever expanded.
+// references is ever expanded. The text is searched for as far as needed and let go of between
+// elements; no position or view into it outlives an element.
 class XMLReader {
 public:
-    XMLReader(std::string_view text, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed)
-        : text_(text), mutableContainers_(options != kCFPropertyListImmutable),
+    XMLReader(XMLText& text, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed)
+        : input_(text), text_(text.text()), mutableContainers_(options != kCFPropertyListImmutable),
           mutableLeaves_(options == kCFPropertyListMutableContainersAndLeaves), streamed_(streamed)
     {
-    }
-    ~XMLReader()
-    {
-        for (const auto& [text, string] : shared_)
-            CFRelease(string);
-        for (const auto& [elements, array] : sharedArrays_)
-            CFRelease(array);
     }
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
@@ -1434,18 +1636,34 @@ public:
     {
         CFTypeRef result = document();
         if (!result)
-            problem = problem_.empty() ? "malformed XML property list" : problem_;
+            problem = input_.failure() ? input_.failure() : problem_.empty() ? "malformed XML property list" : problem_;
         return result;
     }
 
 private:
+    // The names of the elements a property list is made of; other for any other.
+    enum class Name { other, plist, array, dict, key, string, integer, real, date, data, yes, no };
+
+    static Name nameOf(std::string_view text)
+    {
+        static constexpr std::pair<std::string_view, Name> kNames[] = {
+            {"key", Name::key},   {"real", Name::real},   {"string", Name::string}, {"array", Name::array},
+            {"dict", Name::dict}, {"integer", Name::integer}, {"date", Name::date}, {"data", Name::data},
+            {"true", Name::yes},  {"false", Name::no},   {"plist", Name::plist}};
+        for (const auto& [name, known] : kNames)
+            if (text == name)
+                return known;
+        return Name::other;
+    }
+
     struct Tag {
-        std::string_view name;
+        Name name = Name::other;
         bool closing = false;
         bool empty = false;   // <name/>
     };
 
-    std::string_view text_;
+    XMLText& input_;
+    std::string_view text_;   // input_'s text as last seen
     size_t at_ = 0;
     bool mutableContainers_;
     bool mutableLeaves_;
@@ -1460,25 +1678,15 @@ private:
     // kLongestSharedString bytes, each held by the table until the reading ends.
     static constexpr size_t kLongestSharedString = 64;
     static constexpr size_t kMostSharedStrings = 4096;
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, CFTypeRef, TextHash, std::equal_to<>> shared_;
-    // Immutable arrays of at most kLongestSharedArray shared strings (label paths) are shared the
-    // same way, found by their elements' addresses.
+    SharedByBytes sharedTexts_{kMostSharedStrings};
+    // Immutable arrays of at most kLongestSharedArray shared strings or arrays (label paths, and the
+    // label lists of them) are shared the same way, found by their elements' addresses.
     static constexpr size_t kLongestSharedArray = 4;
-    struct ElementsHash {
-        size_t operator()(const std::vector<const void*>& elements) const
-        {
-            size_t hash = elements.size();
-            for (const void* element : elements)
-                hash = hash * 31 + std::hash<const void*>{}(element);
-            return hash;
-        }
-    };
-    std::unordered_map<std::vector<const void*>, CFTypeRef, ElementsHash> sharedArrays_;
-    std::unordered_set<const void*> sharedElements_;   // the shared strings
+    SharedByBytes sharedArrays_{kMostSharedStrings};
+    std::unordered_set<const void*> sharedElements_;   // the shared strings and arrays
+    // The elements of the array being read at each depth, kept between arrays so that their
+    // buffers are allocated once.
+    std::vector<std::vector<const void*>> valuesAt_ = std::vector<std::vector<const void*>>(kPropertyListMaxDepth + 1);
 
     bool isShareable(const std::vector<const void*>& values) const
     {
@@ -1499,9 +1707,70 @@ private:
         return false;
     }
 
+    // The next part of the text read; false at its end.
+    bool more()
+    {
+        const bool grown = input_.more();
+        text_ = input_.text();
+        return grown;
+    }
+
+    // Lets go of the text read, between elements.
+    void release()
+    {
+        input_.release(at_);
+        text_ = input_.text();
+    }
+
+    // Whether count bytes are there from the current position.
+    bool ensure(size_t count)
+    {
+        while (text_.size() - at_ < count)
+            if (!more())
+                return false;
+        return true;
+    }
+
+    bool startsWith(std::string_view prefix)
+    {
+        ensure(prefix.size());
+        return text_.substr(at_).starts_with(prefix);
+    }
+
+    // The first position of the pattern at or after from, reading on as needed; npos when none.
+    size_t find(std::string_view pattern, size_t from)
+    {
+        while (true) {
+            const size_t found = text_.find(pattern, from);
+            const size_t searched = text_.size();
+            if (found != std::string_view::npos || !more())
+                return found;
+            from = std::max(from, searched - std::min(searched, pattern.size() - 1));
+        }
+    }
+
+    // The first '<' or '&' at or after from, reading on as needed; npos when none.
+    size_t findMarkup(size_t from)
+    {
+        while (true) {
+            const char* const start = text_.data() + from;
+            const size_t rest = text_.size() - from;
+            const auto* less = static_cast<const char*>(std::memchr(start, '<', rest));
+            const size_t before = less ? static_cast<size_t>(less - start) : rest;
+            if (const auto* ampersand = static_cast<const char*>(std::memchr(start, '&', before)))
+                return from + static_cast<size_t>(ampersand - start);
+            if (less)
+                return from + before;
+            const size_t searched = text_.size();
+            if (!more())
+                return std::string_view::npos;
+            from = searched;
+        }
+    }
+
     bool skipPast(std::string_view end)
     {
-        size_t found = text_.find(end, at_);
+        size_t found = find(end, at_);
         if (found == std::string_view::npos)
             return failed("unterminated markup");
         at_ = found + end.size();
@@ -1509,18 +1778,18 @@ private:
     }
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static bool isNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
     // Skips white space, comments and processing instructions; false on a malformed one.
     bool skipMisc()
     {
         while (true) {
-            while (at_ < text_.size() && isSpace(text_[at_]))
+            while ((at_ < text_.size() || more()) && isSpace(text_[at_]))
                 ++at_;
-            std::string_view rest = text_.substr(at_);
-            if (rest.starts_with("<!--")) {
+            if (startsWith("<!--")) {
                 if (!skipPast("-->"))
                     return false;
-            } else if (rest.starts_with("<?")) {
+            } else if (startsWith("<?")) {
                 if (!skipPast("?>"))
                     return false;
             } else {
@@ -1531,7 +1800,7 @@ private:
 
     bool skipDocumentType()
     {
-        size_t close = text_.find('>', at_);
+        size_t close = find(">", at_);
         if (close == std::string_view::npos)
             return failed("unterminated declaration");
         size_t bracket = text_.find('[', at_);
@@ -1544,9 +1813,9 @@ private:
     // Reads "<name attributes>", "<name/>" or "</name>" at the current position.
     bool readTag(Tag& tag)
     {
-        if (at_ >= text_.size() || text_[at_] != '<')
+        if (!ensure(1) || text_[at_] != '<')
             return failed("expected an element");
-        size_t close = text_.find('>', at_);
+        size_t close = find(">", at_);
         if (close == std::string_view::npos)
             return failed("unterminated tag");
         std::string_view inside = text_.substr(at_ + 1, close - at_ - 1);
@@ -1556,15 +1825,15 @@ private:
             inside.remove_prefix(1);
         tag.empty = !tag.closing && inside.ends_with('/');
         size_t nameEnd = 0;
-        while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd])))
+        while (nameEnd < inside.size() && isNameCharacter(inside[nameEnd]))
             ++nameEnd;
-        tag.name = inside.substr(0, nameEnd);
-        if (tag.name.empty())
+        if (nameEnd == 0)
             return failed("malformed tag");
+        tag.name = nameOf(inside.substr(0, nameEnd));
         return true;
     }
 
-    bool expectClose(std::string_view name)
+    bool expectClose(Name name)
     {
         Tag tag;
         if (!skipMisc() || !readTag(tag))
@@ -1578,7 +1847,7 @@ private:
     {
         if (!skipMisc())
             return nullptr;
-        while (text_.substr(at_).starts_with("<!")) {
+        while (startsWith("<!")) {
             if (!skipDocumentType() || !skipMisc())
                 return nullptr;
         }
@@ -1587,13 +1856,13 @@ private:
         if (!readTag(tag))
             return nullptr;
         CFTypeRef result = nullptr;
-        if (tag.name == "plist" && !tag.closing) {
+        if (tag.name == Name::plist && !tag.closing) {
             if (tag.empty)
                 return fail("empty property list");
             if (!skipMisc())
                 return nullptr;
             result = value(0);
-            if (result && !expectClose("plist")) {
+            if (result && !expectClose(Name::plist)) {
                 CFRelease(result);
                 return nullptr;
             }
@@ -1616,36 +1885,33 @@ private:
             return nullptr;
         if (tag.closing)
             return fail("unexpected closing tag");
-        const std::string_view name = tag.name;
-        if (name == "array" || name == "dict") {
+        const Name name = tag.name;
+        if (name == Name::array || name == Name::dict) {
             if (depth >= kPropertyListMaxDepth)
                 return fail("nested too deeply");
-            return name == "array" ? array(tag, depth + 1) : dictionary(tag, depth + 1);
+            return name == Name::array ? array(tag, depth + 1) : dictionary(tag, depth + 1);
         }
-        if (name == "true" || name == "false") {
+        if (name == Name::yes || name == Name::no) {
             if (!tag.empty && !expectClose(name))
                 return nullptr;
-            return name == "true" ? kCFBooleanTrue : kCFBooleanFalse;
+            return name == Name::yes ? kCFBooleanTrue : kCFBooleanFalse;
         }
         if (!characterData(tag))
             return nullptr;
-        if (name == "string")
-            return string(mutableLeaves_);
-        if (name == "integer")
-            return integer();
-        if (name == "real")
-            return real();
-        if (name == "date")
-            return date();
-        if (name == "data")
-            return data();
-        return fail("unsupported value");
+        switch (name) {
+        case Name::string: return string(mutableLeaves_);
+        case Name::integer: return integer();
+        case Name::real: return real();
+        case Name::date: return date();
+        case Name::data: return data();
+        default: return fail("unsupported value");
+        }
     }
 
     CFTypeRef array(const Tag& tag, CFIndex depth)
     {
-        std::vector<const void*> values;
-        if (!tag.empty && !elements("array", depth, [&](CFTypeRef element) {
+        std::vector<const void*>& values = valuesAt_[static_cast<size_t>(depth)];
+        if (!tag.empty && !elements(Name::array, depth, [&](CFTypeRef element) {
                 values.push_back(element);
                 return true;
             })) {
@@ -1654,21 +1920,24 @@ private:
         }
         if (!isShareable(values))
             return makeArray(values, mutableContainers_);
-        if (const auto found = sharedArrays_.find(values); found != sharedArrays_.end()) {
+        std::array<char, kLongestSharedArray * sizeof(void*)> elements;   // the values go with the array made
+        const size_t length = values.size() * sizeof(void*);
+        std::memcpy(elements.data(), values.data(), length);
+        const size_t hash = SharedByBytes::hashOf({elements.data(), length});
+        if (CFTypeRef known = sharedArrays_.find({elements.data(), length}, hash)) {
             releaseAll(values);
-            return CFRetain(found->second);
+            return CFRetain(known);
         }
-        std::vector<const void*> elements = values;
         CFTypeRef made = makeArray(values, false);
-        if (sharedArrays_.size() < kMostSharedStrings)
-            sharedArrays_.emplace(std::move(elements), CFRetain(made));
+        if (sharedArrays_.add({elements.data(), length}, hash, made))
+            sharedElements_.insert(made);
         return made;
     }
 
     CFTypeRef dictionary(const Tag& tag, CFIndex depth)
     {
         std::vector<const void*> keys, values;
-        bool ok = tag.empty || elements("dict", depth, [&](CFTypeRef key) {
+        bool ok = tag.empty || elements(Name::dict, depth, [&](CFTypeRef key) {
             if (!skipMisc()) {
                 CFRelease(key);
                 return false;
@@ -1700,7 +1969,7 @@ private:
         Tag tag;
         if (!readTag(tag))
             return nullptr;
-        if (tag.closing || tag.name != "array") {
+        if (tag.closing || tag.name != Name::array) {
             at_ = start;
             return value(depth);
         }
@@ -1708,10 +1977,11 @@ private:
             return fail("nested too deeply");
         const auto sink = streamed_->make();
         while (!tag.empty) {
+            release();
             if (!skipMisc())
                 return nullptr;
-            if (text_.substr(at_).starts_with("</")) {
-                if (!expectClose("array"))
+            if (startsWith("</")) {
+                if (!expectClose(Name::array))
                     return nullptr;
                 break;
             }
@@ -1729,7 +1999,7 @@ private:
         Tag tag;
         if (!readTag(tag))
             return false;
-        if (tag.closing || tag.name != "dict" || depth >= kPropertyListMaxDepth) {
+        if (tag.closing || tag.name != Name::dict || depth >= kPropertyListMaxDepth) {
             at_ = start;
             CFTypeRef element = value(depth);
             if (!element)
@@ -1740,7 +2010,7 @@ private:
         }
         std::vector<const void*>& keys = elementKeys_;
         std::vector<const void*>& values = elementValues_;
-        const bool read = tag.empty || elements("dict", depth + 1, [&](CFTypeRef key) {
+        const bool read = tag.empty || elements(Name::dict, depth + 1, [&](CFTypeRef key) {
             keys.push_back(key);
             if (!skipMisc())
                 return false;
@@ -1759,12 +2029,13 @@ private:
     // Reads the elements up to </name>, handing each to take; in a dictionary, every other
     // element is a <key>.
     template <typename Take>
-    bool elements(std::string_view name, CFIndex depth, Take take, bool keyed = false)
+    bool elements(Name name, CFIndex depth, Take take, bool keyed = false)
     {
         while (true) {
+            release();
             if (!skipMisc())
                 return false;
-            if (text_.substr(at_).starts_with("</"))
+            if (startsWith("</"))
                 return expectClose(name);
             CFTypeRef element = keyed ? key() : value(depth);
             if (!element || !take(element))
@@ -1777,7 +2048,7 @@ private:
         Tag tag;
         if (!readTag(tag))
             return nullptr;
-        if (tag.closing || tag.name != "key")
+        if (tag.closing || tag.name != Name::key)
             return fail("expected a key");
         if (!characterData(tag))
             return nullptr;
@@ -1792,23 +2063,22 @@ private:
         if (tag.empty)
             return true;
         while (true) {
-            size_t special = text_.find_first_of("<&", at_);
+            size_t special = findMarkup(at_);
             if (special == std::string_view::npos)
                 return failed("unterminated element");
             buffer_.append(text_.substr(at_, special - at_));
             at_ = special;
-            std::string_view rest = text_.substr(at_);
-            if (rest[0] == '&') {
+            if (text_[at_] == '&') {
                 if (!entity())
                     return false;
-            } else if (rest.starts_with("<![CDATA[")) {
-                size_t end = text_.find("]]>", at_ + 9);
+            } else if (startsWith("<![CDATA[")) {
+                size_t end = find("]]>", at_ + 9);
                 if (end == std::string_view::npos)
                     return failed("unterminated CDATA");
                 buffer_.append(text_.substr(at_ + 9, end - at_ - 9));
                 at_ = end + 3;
-            } else if (rest.starts_with("<!--") || rest.starts_with("<?")) {
-                if (!skipPast(rest[1] == '!' ? "-->" : "?>"))
+            } else if (startsWith("<!--") || startsWith("<?")) {
+                if (!skipPast(text_[at_ + 1] == '!' ? "-->" : "?>"))
                     return false;
             } else {
                 Tag end;
@@ -1821,10 +2091,14 @@ private:
         }
     }
 
+    // An entity's '&' up to its ';', which stands at most 12 characters on.
+    static constexpr size_t kLongestEntity = 13;
+
     bool entity()
     {
-        size_t semicolon = text_.find(';', at_);
-        if (semicolon == std::string_view::npos || semicolon - at_ > 12)
+        ensure(kLongestEntity);
+        const size_t semicolon = text_.substr(0, std::min(text_.size(), at_ + kLongestEntity)).find(';', at_);
+        if (semicolon == std::string_view::npos)
             return failed("malformed entity");
         std::string_view name = text_.substr(at_ + 1, semicolon - at_ - 1);
         at_ = semicolon + 1;
@@ -1860,13 +2134,12 @@ private:
     {
         if (mutableLeaf || buffer_.size() > kLongestSharedString)
             return newString(mutableLeaf);
-        if (const auto found = shared_.find(std::string_view(buffer_)); found != shared_.end())
-            return CFRetain(found->second);
+        const size_t hash = SharedByBytes::hashOf(buffer_);
+        if (CFTypeRef known = sharedTexts_.find(buffer_, hash))
+            return CFRetain(known);
         CFTypeRef made = newString(false);
-        if (made && shared_.size() < kMostSharedStrings) {
-            shared_.emplace(buffer_, CFRetain(made));
+        if (made && sharedTexts_.add(buffer_, hash, made))
             sharedElements_.insert(made);
-        }
         return made;
     }
 
@@ -1942,7 +2215,7 @@ private:
     }
 };
 
-CFTypeRef readXML(const std::string_view text, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
+CFTypeRef readXML(XMLText& text, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
                   std::string& problem)
 {
     return XMLReader(text, options, streamed).read(problem);
@@ -2041,50 +2314,119 @@ CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef plist, CFPr
     return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(out.data()), static_cast<CFIndex>(out.size()));
 }
 
+bool platform::writePropertyListXML(CFPropertyListRef plist, const PropertyListXMLBlocks& out, CFErrorRef* error)
+{
+    if (error)
+        *error = nullptr;
+    WriteCheck check;
+    if (!plist) {
+        setError(error, kCFPropertyListWriteInvalidError, "Property list is null");
+        return false;
+    }
+    XMLWriter writer(check, &out);
+    if (!writer.write(plist)) {
+        setError(error, check.code, check.problem);
+        return false;
+    }
+    return true;
+}
+
 namespace {
+
+bool isBinary(std::string_view bytes)
+{
+    return bytes.size() >= 8 && bytes.starts_with("bplist");
+}
+
+CFTypeRef readBinary(std::string_view bytes, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
+                     std::string& problem)
+{
+    CFTypeRef result = BinaryReader(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), streamed).read(problem);
+    if (result && options != kCFPropertyListImmutable) {
+        CFTypeRef shared = result;
+        result = deepCopy(shared, options, 0);
+        CFRelease(shared);
+    }
+    return result;
+}
+
+// The XML text after a byte-order mark, or empty with the problem when it starts with no element;
+// white space alone is the start of a text that goes on when more follows.
+std::string_view xmlText(std::string_view bytes, bool moreFollows, std::string& problem)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos ? moreFollows && !bytes.empty() : bytes[first] == '<')
+        return bytes;
+    problem = "not a property list";   // OpenStep text is not read
+    return {};
+}
+
+void setReadError(CFErrorRef* error, const std::string& problem)
+{
+    setError(error, kCFPropertyListReadCorruptError,
+             "The data couldn\u2019t be read because it isn\u2019t in the correct format (" + problem + ").");
+}
+
+// False, with the error set, when a property list of this many bytes is not read.
+bool readable(size_t length, CFErrorRef* error)
+{
+    if (length == 0) {
+        setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is empty.");
+        return false;
+    }
+    if (length > static_cast<size_t>(platform::propertyListMaxBytes())) {
+        setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is too large.");
+        return false;
+    }
+    return true;
+}
 
 CFPropertyListRef readPropertyList(CFDataRef data, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
                                    CFPropertyListFormat* format, CFErrorRef* error)
 {
     if (error)
         *error = nullptr;
-    CFIndex length = CFDataGetLength(data);
-    if (!data || length == 0) {
-        setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is empty.");
+    if (!data || !readable(static_cast<size_t>(CFDataGetLength(data)), error))
         return nullptr;
-    }
-    if (length > platform::propertyListMaxBytes()) {
-        setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is too large.");
-        return nullptr;
-    }
-    const UInt8* bytes = CFDataGetBytePtr(data);
+    const std::string_view bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<size_t>(CFDataGetLength(data)));
     std::string problem;
     CFTypeRef result = nullptr;
-    if (length >= 8 && std::memcmp(bytes, "bplist", 6) == 0) {
-        if (format)
-            *format = kCFPropertyListBinaryFormat_v1_0;
-        result = BinaryReader(bytes, static_cast<size_t>(length), streamed).read(problem);
-        if (result && options != kCFPropertyListImmutable) {
-            CFTypeRef shared = result;
-            result = deepCopy(shared, options, 0);
-            CFRelease(shared);
-        }
-    } else {
-        if (format)
-            *format = kCFPropertyListXMLFormat_v1_0;
-        std::string_view text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-        if (text.starts_with("\xEF\xBB\xBF"))
-            text.remove_prefix(3);
-        size_t first = text.find_first_not_of(" \t\r\n");
-        if (first == std::string_view::npos || text[first] != '<')
-            problem = "not a property list";   // OpenStep text is not read
-        else
-            result = readXML(text, options, streamed, problem);
+    if (format)
+        *format = isBinary(bytes) ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0;
+    if (isBinary(bytes)) {
+        result = readBinary(bytes, options, streamed, problem);
+    } else if (const std::string_view text = xmlText(bytes, false, problem); !text.empty()) {
+        XMLText whole(text);
+        result = readXML(whole, options, streamed, problem);
     }
     if (!result)
-        setError(error, kCFPropertyListReadCorruptError,
-                 "The data couldn\u2019t be read because it isn\u2019t in the correct format (" + problem + ").");
+        setReadError(error, problem);
     return result;
+}
+
+// Reads from the file into the bytes until they hold at least count or the file ends, at most
+// maxBytes + 1 of them; false on a read error.
+bool readUpTo(int descriptor, std::string& bytes, size_t count, size_t maxBytes)
+{
+    constexpr size_t kChunk = size_t(1) << 16;
+    while (bytes.size() < count && bytes.size() <= maxBytes) {
+        const size_t at = bytes.size();
+        // Within the room reserved, if any, so that a file read whole is held once.
+        const size_t room = bytes.capacity() > at ? bytes.capacity() : at + kChunk;
+        bytes.resize(std::min({at + kChunk, room, maxBytes + 1}));
+        ssize_t got;
+        do
+            got = ::read(descriptor, bytes.data() + at, bytes.size() - at);
+        while (got < 0 && errno == EINTR);
+        bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -2107,6 +2449,39 @@ CFPropertyListRef platform::createPropertyListStreaming(CFDataRef data, const Pr
                                                         CFErrorRef* error)
 {
     return readPropertyList(data, kCFPropertyListImmutable, &streamed, nullptr, error);
+}
+
+CFPropertyListRef platform::createPropertyListStreaming(int descriptor, const PropertyListStreamedArrays& streamed,
+                                                        CFErrorRef* error)
+{
+    if (error)
+        *error = nullptr;
+    const auto maxBytes = static_cast<size_t>(propertyListMaxBytes());
+    struct stat status {};
+    std::string bytes;
+    if (::fstat(descriptor, &status) != 0 || !readUpTo(descriptor, bytes, 8, maxBytes)) {
+        setReadError(error, "the file could not be read");
+        return nullptr;
+    }
+    if (!readable(std::max(bytes.size(), static_cast<size_t>(std::max<off_t>(status.st_size, 0))), error))
+        return nullptr;
+    std::string problem;
+    CFTypeRef result = nullptr;
+    if (isBinary(bytes)) {
+        bytes.reserve(static_cast<size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+        if (!readUpTo(descriptor, bytes, std::numeric_limits<size_t>::max(), maxBytes))
+            problem = "the file could not be read";
+        else if (readable(bytes.size(), error))
+            result = readBinary(bytes, kCFPropertyListImmutable, &streamed, problem);
+        else
+            return nullptr;
+    } else if (const std::string_view text = xmlText(bytes, true, problem); !text.empty()) {
+        XMLText file(descriptor, text, maxBytes);
+        result = readXML(file, kCFPropertyListImmutable, &streamed, problem);
+    }
+    if (!result)
+        setReadError(error, problem);
+    return result;
 }
 
 CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef, CFPropertyListRef plist, CFOptionFlags options)

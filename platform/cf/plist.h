@@ -80,6 +80,9 @@ struct PropertyListStreamedArrays {
 // An immutable property list read from XML or binary data as CFPropertyListCreateWithData reads
 // it, but for the streamed arrays, which hold what their sinks finished with.
 CFPropertyListRef createPropertyListStreaming(CFDataRef data, const PropertyListStreamedArrays& streamed, CFErrorRef* error);
+// The same read from the open file, from its current position: XML block by block, never held
+// whole; binary whole.
+CFPropertyListRef createPropertyListStreaming(int descriptor, const PropertyListStreamedArrays& streamed, CFErrorRef* error);
 
 // Where a PropertyListXMLValue writes itself: XML property list text exactly as the values it names
 // would be written, at the place the value stands.
@@ -99,6 +102,9 @@ public:
     virtual void integer(SInt64 value) = 0;
     // Any property list value, as it would be written where it stands; false when it cannot be.
     virtual bool value(CFTypeRef value) = 0;
+    // The same of a value that stands unchanged at many places of the document: its text is made
+    // once at each depth and copied at the others.
+    virtual bool sharedValue(CFTypeRef value) = 0;
 };
 
 // A value that writes itself when the property list holding it is written as XML (the binary
@@ -108,6 +114,14 @@ public:
     // False when it cannot be written.
     virtual bool writeXML(PropertyListXMLOut& out) const = 0;
 };
+
+// Takes the text of a property list being written, one block after the other; false refuses it.
+using PropertyListXMLBlocks = std::function<bool(std::string_view block)>;
+
+// Writes the property list as the XML CFPropertyListCreateData makes of it, handing it to out block
+// by block as it is written: the text is never held whole. False, with *error set (when error is
+// not null), when it cannot be written or out refuses a block (then no more is handed out).
+bool writePropertyListXML(CFPropertyListRef plist, const PropertyListXMLBlocks& out, CFErrorRef* error);
 
 // The most bytes a property list may hold to be read: a quarter of the machine's memory, so that a
 // large document opens where there is room to build it, and never less than kPropertyListMaxBytes.

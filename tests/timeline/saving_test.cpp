@@ -34,13 +34,13 @@ using files_test::namesIn;
 using files_test::permissionsOf;
 using files_test::ScopedUmask;
 
-bool failingWriter(platform::saving::ReplacementFile&, const std::string&)
+bool failingWriter(platform::saving::ReplacementFile&, std::string_view)
 {
     return false;
 }
 
 // Disk full on the package's copy only.
-bool copyFailingWriter(platform::saving::ReplacementFile& file, const std::string& bytes)
+bool copyFailingWriter(platform::saving::ReplacementFile& file, std::string_view bytes)
 {
     return !file.target().ends_with(".plist") && file.write(bytes);
 }

@@ -30,11 +30,13 @@
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 SInt32 g_SKIP_the_SKIP = 0;
@@ -45,7 +47,7 @@ constexpr OSType kTimelineFileType = 0x54495231;   // 'TIR1'
 
 using platform::saving::ReplacementFile;
 
-bool plainWrite(ReplacementFile& file, const std::string& bytes)
+bool plainWrite(ReplacementFile& file, std::string_view bytes)
 {
     return file.write(bytes);
 }
@@ -147,25 +149,8 @@ CFRef<CFMutableDictionaryRef> timelineDictionary(Time_Line__& timeline, NSWindow
     return dictionary;
 }
 
-std::string xmlBytes(CFDictionaryRef dictionary)
-{
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFPropertyListCreateData(nullptr, dictionary, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (!data)
-        return {};
-    return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
-                       static_cast<std::size_t>(CFDataGetLength(data.get())));
-}
-
-// Whether a file of these bytes, holding the dictionary, would open again.
-bool opensAgain(CFDictionaryRef dictionary, const std::string& bytes)
-{
-    const CFIndex largest = sLargestFile > 0 ? sLargestFile : platform::propertyListMaxBytes();
-    return bytes.size() <= static_cast<std::size_t>(largest) && timeline::Dictionary_Within_Bounds(dictionary);
-}
-
-// The bytes to the timeline's file, and inside a package to its ".plist" copy: both or neither.
-bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window, const std::string& bytes)
+// The timeline's file, and inside a package its ".plist" copy.
+std::vector<std::string> targetsOf(const Time_Line__& timeline, NSWindow* window)
 {
     const std::string path = posixPath(timeline.timeline_file.url_path_cf);
     std::vector<std::string> targets{path};
@@ -173,15 +158,7 @@ bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window, const std::stri
         logStep(window, (" - write dictionary to file - " + path + ".plist").c_str());
         targets.push_back(path + ".plist");
     }
-    std::deque<ReplacementFile> files;
-    std::vector<ReplacementFile*> written;
-    for (const std::string& target : targets) {
-        ReplacementFile& file = files.emplace_back(target);
-        if (!sWriter(file, bytes))
-            return false;
-        written.push_back(&file);
-    }
-    return platform::saving::commitTogether(written);
+    return targets;
 }
 
 void markSaved(Time_Line__& timeline)
@@ -256,27 +233,35 @@ std::optional<PreviousFile> fileToBackUp(const Time_Line__& timeline)
     return previous;
 }
 
-// Backs up the previous file and writes the new one, unless the new one would not open again.
+// Writes the new file and, once it is written whole, backs up the previous one and puts the new
+// one in its place, unless the new one would not open again.
 void writeTimeline(Time_Line__& timeline, NSWindow* window, const std::optional<PreviousFile>& previous)
 {
     logStep(window, " - prepare to do the save now");
     const auto dictionary = timelineDictionary(timeline, window);
-    const std::string bytes = dictionary ? xmlBytes(dictionary.get()) : std::string();
-    if (bytes.empty()) {
+    if (!dictionary) {
         tellSaveFailed(timeline, "its content could not be written out");
         return;
     }
-    if (!opensAgain(dictionary.get(), bytes)) {
+    errno = 0;
+    const auto backUp = [&] {
+        if (previous)
+            PACKAGE__Backup_Timeline_and_Movie_reference(&previous->parent, previous->url.get());
+    };
+    switch (timeline::Write_Timeline_Files(dictionary.get(), targetsOf(timeline, window), backUp)) {
+    case timeline::TimelineWrite::written:
+        markSaved(timeline);
+        break;
+    case timeline::TimelineWrite::tooLarge:
         tellTooLarge(timeline);
         return;
-    }
-    if (previous)
-        PACKAGE__Backup_Timeline_and_Movie_reference(&previous->parent, previous->url.get());
-    errno = 0;
-    if (writeTimelineFiles(timeline, window, bytes))
-        markSaved(timeline);
-    else
+    case timeline::TimelineWrite::contentInvalid:
+        tellSaveFailed(timeline, "its content could not be written out");
+        return;
+    case timeline::TimelineWrite::failed:
         tellSaveFailed(timeline, errno ? std::strerror(errno) : "its file could not be written");
+        break;
+    }
     logStep(window, " - file saved");
 }
 
@@ -367,6 +352,34 @@ SInt32 TIMELINE__Save_timeline_to_FILE_Multiple_Writes__pre_2011_04_12(WindowRef
 }
 
 namespace timeline {
+
+TimelineWrite Write_Timeline_Files(CFDictionaryRef dictionary, const std::vector<std::string>& targets,
+                                   const std::function<void()>& beforeCommit)
+{
+    if (!Dictionary_Within_Bounds(dictionary))
+        return TimelineWrite::tooLarge;
+    const auto largest = static_cast<std::size_t>(sLargestFile > 0 ? sLargestFile : platform::propertyListMaxBytes());
+    std::deque<ReplacementFile> files;
+    std::vector<ReplacementFile*> written;
+    for (const std::string& target : targets)
+        written.push_back(&files.emplace_back(target));
+    std::size_t size = 0;
+    bool failed = false;
+    const bool complete = platform::writePropertyListXML(dictionary, [&](std::string_view block) {
+        size += block.size();
+        if (size > largest)
+            return false;
+        failed = !std::all_of(written.begin(), written.end(), [&](ReplacementFile* file) { return sWriter(*file, block); });
+        return !failed;
+    }, nullptr);
+    if (size > largest)
+        return TimelineWrite::tooLarge;
+    if (!complete)
+        return failed ? TimelineWrite::failed : TimelineWrite::contentInvalid;
+    if (beforeCommit)
+        beforeCommit();
+    return platform::saving::commitTogether(written) ? TimelineWrite::written : TimelineWrite::failed;
+}
 
 void setFileWriter(FileWriter writer)
 {

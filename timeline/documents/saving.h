@@ -14,12 +14,16 @@
 #pragma once
 
 #include "platform/cf/base.h"
+#include "platform/cf/dictionary.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class NSWindow;
 class Time_Line__;
@@ -49,8 +53,23 @@ SInt32 TIMELINE__Save_timeline_to_FILE_Multiple_Writes__pre_2011_04_12(WindowRef
 
 namespace timeline {
 
-// Writes the bytes into the fresh file that is to replace one target; false on failure.
-using FileWriter = bool (*)(platform::saving::ReplacementFile& file, const std::string& bytes);
+// How writing a timeline's files ended.
+enum class TimelineWrite {
+    written,          // every target replaced
+    tooLarge,         // the file would not open again: nothing replaced
+    contentInvalid,   // the dictionary holds what cannot be written: nothing replaced
+    failed,           // a file could not be written or put in place: nothing replaced
+};
+
+// Writes the save's dictionary as an XML property list into a fresh file for each target, block by
+// block (the text is never held whole), and replaces the targets together (all or none) once every
+// file is written whole; beforeCommit runs just before. Refuses a file that would not open again:
+// larger than the largest timeline file, or holding more than the opening bounds.
+TimelineWrite Write_Timeline_Files(CFDictionaryRef dictionary, const std::vector<std::string>& targets,
+                                   const std::function<void()>& beforeCommit = {});
+
+// Writes the next block of the text into the fresh file that is to replace one target; false on failure.
+using FileWriter = bool (*)(platform::saving::ReplacementFile& file, std::string_view bytes);
 // Replaces the writer of timeline files (tests make writes fail); null restores the plain one.
 void setFileWriter(FileWriter writer);
 // Sets the largest timeline file a save writes (tests make it small); 0 restores the largest that

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -448,6 +450,22 @@ TEST(CFPropertyList, ArraysOfTheSameSharedElementsReadAsOne)
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 1))), "Net");
 }
 
+// Short texts written anew at each place (keys, label names) read as one string, and so the arrays
+// of them as one array; a long text stays its own.
+TEST(CFPropertyList, ShortTextsWrittenAgainReadAsOne)
+{
+    const std::string won = "\x53Won", longText = "\x5F\x10\x41" + std::string(65, 'x');
+    // 0: the root; 1, 2: paths of texts 3 and 4, the same text written twice; 5, 6: a long text twice.
+    const auto plist = read(bytesData(binaryPlist({arrayNaming({1, 2, 5, 6}), arrayNaming({3}), arrayNaming({4}), won, won,
+                                                   longText, longText})));
+    ASSERT_TRUE(plist);
+    const auto root = static_cast<CFArrayRef>(plist.get());
+    EXPECT_EQ(CFArrayGetValueAtIndex(root, 0), CFArrayGetValueAtIndex(root, 1));
+    EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(root, 0)), 0), CFSTR("Won")));
+    EXPECT_NE(CFArrayGetValueAtIndex(root, 2), CFArrayGetValueAtIndex(root, 3));
+    EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(root, 2), CFArrayGetValueAtIndex(root, 3)));
+}
+
 // A shared object is made once; the tree that the references spell out stays within what the
 // file's size allows, whether the result is mutable or not.
 TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
@@ -699,5 +717,100 @@ TEST(CFPropertyList, StreamedArraysGoElementByElementToTheirSinks)
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
         CFRelease(error);
+    }
+}
+
+namespace {
+
+// The bytes in a new file of the test's own, open for reading from its start; closed and removed
+// with it.
+class FileOf {
+public:
+    explicit FileOf(const std::string& bytes)
+    {
+        char name[] = "/tmp/qm_plist_file_XXXXXX";
+        descriptor_ = ::mkstemp(name);
+        path_ = name;
+        EXPECT_EQ(::write(descriptor_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::lseek(descriptor_, 0, SEEK_SET);
+    }
+    ~FileOf()
+    {
+        ::close(descriptor_);
+        ::unlink(path_.c_str());
+    }
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_ = -1;
+    std::string path_;
+};
+
+// A document of several blocks of text, with every kind of markup, long texts and entities at
+// places the block boundaries cut through.
+std::string largeXML(size_t padding)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" +
+                      std::string(padding, ' ') + "<dict><key>rows</key><array>";
+    std::mt19937 random(5);
+    for (int n = 0; n < 9000; ++n) {
+        xml += "<dict><key>name &amp; &#233;</key><string>" + std::string(random() % 40, 'x') + "&lt;&#x20AC;</string>";
+        xml += "<!-- " + std::to_string(n) + " --><key>n</key><integer>" + std::to_string(random()) + "</integer>";
+        xml += "<key>t</key><real>" + std::to_string(random() / 7.0) + "</real><key>c</key><string><![CDATA[a<b]]></string>";
+        xml += "<key>d</key><data>AAEC/w==</data><key>b</key><" + std::string(n % 2 ? "true" : "false") + "/></dict>\n";
+        if (n % 3000 == 0)
+            xml += "<string>" + std::string(300'000 + n, 'y') + "</string>";
+    }
+    return xml + "</array></dict></plist>\n";
+}
+
+}  // namespace
+
+// An open file is read block by block into what its whole bytes read as, wherever the blocks end;
+// one that is no property list, empty, cut short or binary reads as its bytes do.
+TEST(CFPropertyList, AFileReadsAsItsBytesWhereverItsBlocksEnd)
+{
+    const platform::PropertyListStreamedArrays none{"absent", 0, [] { return std::unique_ptr<platform::PropertyListArraySink>(); }};
+    for (size_t padding : {0, 1, 7, 30, 101}) {
+        SCOPED_TRACE(padding);
+        const std::string xml = largeXML(padding);
+        ASSERT_GT(xml.size(), size_t(2) << 20);
+        const auto whole = read(bytesData(xml));
+        const FileOf file(xml);
+        const auto streamed = adopt(platform::createPropertyListStreaming(file.descriptor(), none, nullptr));
+        ASSERT_TRUE(streamed);
+        EXPECT_TRUE(CFEqual(streamed.get(), whole.get()));
+    }
+
+    const std::string sample = textOf(write(sampleDocument(), kCFPropertyListXMLFormat_v1_0));
+    const std::string binary = textOf(write(sampleDocument(), kCFPropertyListBinaryFormat_v1_0));
+    const std::pair<const char*, std::string> cases[] = {
+        {"xml", sample},
+        {"binary", binary},
+        {"byte-order mark and white space", "\xEF\xBB\xBF  \n" + sample},
+        {"empty", ""},
+        {"text", "hello"},
+        {"cut short", sample.substr(0, sample.size() - 20)},
+        {"binary cut short", binary.substr(0, binary.size() - 3)},
+        {"cut short after blocks", largeXML(0).substr(0, 1'500'000)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const FileOf file(bytes);
+        CFErrorRef fileError = nullptr;
+        CFErrorRef dataError = nullptr;
+        const auto fromFile = adopt(platform::createPropertyListStreaming(file.descriptor(), none, &fileError));
+        const auto fromData = adopt(platform::createPropertyListStreaming(bytesData(bytes).get(), none, &dataError));
+        EXPECT_EQ(fromFile.get() != nullptr, fromData.get() != nullptr);
+        if (fromFile && fromData)
+            EXPECT_TRUE(CFEqual(fromFile.get(), fromData.get()));
+        EXPECT_EQ(fileError != nullptr, dataError != nullptr);
+        for (CFErrorRef error : {fileError, dataError}) {
+            if (!error)
+                continue;
+            EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
+            CFRelease(error);
+        }
     }
 }
