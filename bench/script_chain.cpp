@@ -12,9 +12,9 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 

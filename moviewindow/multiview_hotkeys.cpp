@@ -10,12 +10,12 @@
 #include "core/window_types.h"
 #include "ui/keyboard_focus.h"
 #include "platform/toolbox/window_ref.h"
-#include "platform/appkit/panel.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/panel.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/preference_store.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdlib>

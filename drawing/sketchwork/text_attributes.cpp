@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/text_attributes.h"
 
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 
 namespace sketchwork {
 

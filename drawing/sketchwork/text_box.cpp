@@ -3,9 +3,9 @@
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
 #include "drawing/sketchwork/text_attributes.h"
-#include "platform/appkit/font.h"
-#include "platform/appkit/font_metrics.h"
-#include "platform/appkit/paragraph_style.h"
+#include "platform/appkit/text/font.h"
+#include "platform/appkit/text/font_metrics.h"
+#include "platform/appkit/text/paragraph_style.h"
 
 #include <cfloat>
 

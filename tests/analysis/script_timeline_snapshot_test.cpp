@@ -5,9 +5,9 @@
 #include "model/capture/recorder_state.h"
 #include "model/timeline/dictionary_values.h"
 #include "model/timeline/timeline_structure.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 #include "codewindow/code_button.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "tests/analysis/matrix_fixture.h"
 
 #include <thread>
