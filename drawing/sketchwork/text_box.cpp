@@ -16,12 +16,6 @@ const NSKeyedArchiveClass kZBTextBoxArchiveClass{"ZBTextBox", sketchwork::decode
 
 namespace {
 
-template <typename T>
-const T* valueOf(CFDictionaryRef attributes, CFStringRef key)
-{
-    return dynamic_cast<const T*>(static_cast<const NSObject*>(CFDictionaryGetValue(attributes, key)));
-}
-
 CFRef<ZBTextObject*> newTextObjectOfBoxSize()
 {
     CFRef<ZBTextObject*> text = CFRef<ZBTextObject*>::adopt(new ZBTextObject());
@@ -96,7 +90,7 @@ void ZBTextBox::setTextAttributes(CFDictionaryRef attributes)
     if (!attributes)
         return;
     sketchwork::takeOverTextAttributes(textObject_.get(), attributes);
-    if (const auto* style = valueOf<NSParagraphStyle>(attributes, NSParagraphStyleAttributeName))
+    if (const auto* style = sketchwork::textAttributeValue<NSParagraphStyle>(attributes, NSParagraphStyleAttributeName))
         textObject_->setTextAlignment(style->alignment());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/views/window.h"
+#include "ui/controls/current_context.h"
 #include "ui/image_set.h"
 
 #include <algorithm>
@@ -54,12 +55,6 @@ CGPoint testedSpot(CGPoint point)
 bool activeWindow(const NSWindow* window)
 {
     return !window || window->isKeyWindow() || window->isMainWindow();
-}
-
-CGContextRef currentContext()
-{
-    NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
-    return graphics ? graphics->CGContext() : nullptr;
 }
 
 }  // namespace
@@ -207,7 +202,7 @@ void MySlider::trackRelease()
 
 void MySlider::drawRect(NSRect)
 {
-    draw(currentContext(), activeWindow(window()));
+    draw(currentCGContext(), activeWindow(window()));
 }
 
 void MySlider::mouseDown(const NSEvent* event)
@@ -338,7 +333,7 @@ void MyRadialSlider::trackRelease()
 
 void MyRadialSlider::drawRect(NSRect)
 {
-    draw(currentContext(), activeWindow(window()));
+    draw(currentCGContext(), activeWindow(window()));
 }
 
 void MyRadialSlider::mouseDown(const NSEvent* event)

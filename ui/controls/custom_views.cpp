@@ -1,9 +1,10 @@
 #include "ui/controls/custom_views.h"
 
+#include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/views/window.h"
+#include "ui/controls/current_context.h"
 #include "ui/controls/custom_sliders.h"
 #include "ui/dialogs/dialog_helpers.h"
 #include "ui/image_set.h"
@@ -88,13 +89,6 @@ bool shapeMeetsSquare(RgnHandle shape, CGPoint centre, SInt32 side)
     const bool meets = !EmptyRgn(square);
     DisposeRgn(square);
     return meets;
-}
-
-
-CGContextRef currentCGContext()
-{
-    NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
-    return graphics ? graphics->CGContext() : nullptr;
 }
 
 }  // namespace

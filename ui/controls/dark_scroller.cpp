@@ -3,6 +3,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/views/window.h"
+#include "ui/controls/current_context.h"
 #include "ui/rounded_paths.h"
 
 #include <algorithm>
@@ -19,12 +20,6 @@ NSColor* grey(CGFloat g, CGFloat alpha = 1) { return NSColor::colorWithDeviceWhi
 CFRef<NSGradient*> greys(CGFloat g0, CGFloat middle, CGFloat g1, CGFloat g2)
 {
     return CFRef<NSGradient*>::adopt(new NSGradient({{grey(g0), 0}, {grey(g1), middle}, {grey(g2), 1}}));
-}
-
-CGContextRef currentContext()
-{
-    NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
-    return graphics ? graphics->CGContext() : nullptr;
 }
 
 // A capsule over the rectangle: straight from `inset` in from each end along both edges, each end
@@ -163,7 +158,7 @@ void NSScroller_black_WX::drawRect(NSRect)
 
 void NSScroller_black_WX::drawKnobSlotInRect_highlight(NSRect slot, bool)
 {
-    CGContextRef context = currentContext();
+    CGContextRef context = currentCGContext();
     if (!context)
         return;
     const bool key = windowIsKey();
@@ -182,7 +177,7 @@ void NSScroller_black_WX::drawArrow_highlight(NSInteger arrow, bool highlight)
 {
     if (arrow != 0 && arrow != 1)
         return;
-    CGContextRef context = currentContext();
+    CGContextRef context = currentCGContext();
     if (!context)
         return;
     const bool left = arrow == 1;
@@ -195,7 +190,7 @@ void NSScroller_black_WX::drawArrow_highlight(NSInteger arrow, bool highlight)
 
 void NSScroller_black_WX::draw_enclosure_for_arrow_pointing_left_highlight(NSRect r, bool pointingLeft, bool highlight)
 {
-    CGContextRef context = currentContext();
+    CGContextRef context = currentCGContext();
     if (!context)
         return;
     const CGFloat x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
@@ -237,7 +232,7 @@ void NSScroller_black_WX::draw_enclosure_for_arrow_pointing_left_highlight(NSRec
 
 void NSScroller_black_WX::draw_arrow_pointing_left_highlight(NSRect r, bool pointingLeft, bool highlight)
 {
-    CGContextRef context = currentContext();
+    CGContextRef context = currentCGContext();
     if (!context)
         return;
     const CGFloat shade = highlight ? 1 : windowIsKey() ? 0.7 : 0.5;
@@ -255,7 +250,7 @@ void NSScroller_black_WX::draw_arrow_pointing_left_highlight(NSRect r, bool poin
 
 void NSScroller_black_WX::drawKnob()
 {
-    CGContextRef context = currentContext();
+    CGContextRef context = currentCGContext();
     if (!context)
         return;
     const bool key = windowIsKey();
@@ -311,7 +306,7 @@ void NSScroller_black_WX::mouseUp(const NSEvent*)
 
 void NSSliderCell_black_WX::drawKnob(NSRect knobRect)
 {
-    CGContextRef context = currentContext();
+    CGContextRef context = currentCGContext();
     if (!context)
         return;
     const bool key = inKeyWindow(controlView());

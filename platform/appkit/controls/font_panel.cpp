@@ -24,7 +24,7 @@ struct PanelState {
 };
 
 PanelState* g_panel = nullptr;
-QPointer<QFontDialog> g_dialog;
+QPointer<QFontDialog> g_fontDialog;
 
 QFont toQFont(const NSFont* font)
 {
@@ -36,27 +36,27 @@ QFont toQFont(const NSFont* font)
     return qfont;
 }
 
-QFontDialog* dialog()
+QFontDialog* fontDialog()
 {
-    if (!g_dialog && qApp) {
-        g_dialog = new QFontDialog;
-        g_dialog->setOption(QFontDialog::NoButtons);
-        g_dialog->setWindowTitle(QStringLiteral("Fonts"));
-        QObject::connect(g_dialog, &QFontDialog::currentFontChanged, g_dialog, [](const QFont& chosen) {
+    if (!g_fontDialog && qApp) {
+        g_fontDialog = new QFontDialog;
+        g_fontDialog->setOption(QFontDialog::NoButtons);
+        g_fontDialog->setWindowTitle(QStringLiteral("Fonts"));
+        QObject::connect(g_fontDialog, &QFontDialog::currentFontChanged, g_fontDialog, [](const QFont& chosen) {
             const auto name = CFRef<CFStringRef>::adopt(platform::newCFString(chosen.family()));
             if (NSFont* font = NSFont::fontWithName_size(name.get(), chosen.pointSizeF()))
                 NSFontManager::sharedFontManager()->takeFontFromPanel(font);
         });
     }
-    return g_dialog;
+    return g_fontDialog;
 }
 
 void showFontInDialog()
 {
-    if (!g_dialog)
+    if (!g_fontDialog)
         return;
-    const QSignalBlocker quiet(g_dialog);
-    g_dialog->setCurrentFont(toQFont(g_panel->font.get()));
+    const QSignalBlocker quiet(g_fontDialog);
+    g_fontDialog->setCurrentFont(toQFont(g_panel->font.get()));
 }
 
 // The modes of the first responder, in the key window's chain and then the main window's, that
@@ -108,7 +108,7 @@ void NSFontPanel::setPanelFont_isMultiple(NSFont* font, bool multiple)
 
 bool NSFontPanel::orderFront()
 {
-    QFontDialog* shown = dialog();
+    QFontDialog* shown = fontDialog();
     if (!shown)
         return false;
     showFontInDialog();
@@ -121,12 +121,12 @@ bool NSFontPanel::orderFront()
 
 NSUInteger NSFontPanel::validModes() const { return g_panel->modes; }
 
-bool NSFontPanel::isVisible() const { return g_dialog && g_dialog->isVisible(); }
+bool NSFontPanel::isVisible() const { return g_fontDialog && g_fontDialog->isVisible(); }
 
 void NSFontPanel::orderOut()
 {
-    if (g_dialog)
-        g_dialog->hide();
+    if (g_fontDialog)
+        g_fontDialog->hide();
 }
 
 NSFontManager* NSFontManager::sharedFontManager()

@@ -32,7 +32,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kModule = "appkit/child_process";
+constexpr const char* kChildProcessModule = "appkit/child_process";
 
 int openPidfd(pid_t pid)
 {
@@ -84,7 +84,7 @@ int spawnAtLowerPriority(pid_t& pid, const std::string& program, const posix_spa
         errno = 0;
         const int ours = getpriority(PRIO_PROCESS, 0);
         if (setpriority(PRIO_PROCESS, 0, std::min(ours + niceIncrement, 19)) != 0)
-            developerLog(LogLevel::Warning, kModule, "priority of %s not lowered: %s", program.c_str(), std::strerror(errno));
+            developerLog(LogLevel::Warning, kChildProcessModule, "priority of %s not lowered: %s", program.c_str(), std::strerror(errno));
         spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment);
     }).join();
     return spawned;
@@ -150,7 +150,7 @@ struct ChildProcess::State {
                 return;
             if (count <= 0 || !reader.feed(buffer, static_cast<std::size_t>(count))) {
                 if (count > 0)
-                    developerLog(LogLevel::Warning, kModule, "malformed notices of child %d ignored", pid);
+                    developerLog(LogLevel::Warning, kChildProcessModule, "malformed notices of child %d ignored", pid);
                 closeChannel();
             }
         }
