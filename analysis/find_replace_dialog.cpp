@@ -2,16 +2,16 @@
 
 #include "analysis/matrix/matrix_organiser_window.h"
 #include "codewindow/legacy/code_input_editing.h"
-#include "core/translated_message.h"
-#include "core/translation.h"
+#include "core/text/translated_message.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
-#include "platform/appkit/panel.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/views/panel.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 #include "model/timeline/timeline_find_replace.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

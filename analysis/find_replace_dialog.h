@@ -5,13 +5,13 @@
 // the program); the check boxes start on. One dialog at most. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/floating_dialog.h"
+#include "ui/dialogs/floating_dialog.h"
 
 // Opens the dialog, or brings the open one to the front.
 void Create_Find_and_Replace_Window();

@@ -21,8 +21,8 @@
 #include "core/window_types.h"
 #include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
-#include "platform/appkit/notification_center.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/services/notification_center.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

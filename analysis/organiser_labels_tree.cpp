@@ -7,8 +7,8 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 
 namespace {
 

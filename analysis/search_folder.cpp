@@ -1,20 +1,20 @@
 #include "analysis/search_folder.h"
 
 #include "analysis/search_window.h"
-#include "core/bytestrings.h"
-#include "core/file_paths.h"
-#include "core/translated_message.h"
+#include "core/text/bytestrings.h"
+#include "core/files/file_paths.h"
+#include "core/text/translated_message.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "objects/older_timeline.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/window.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
-#include "ui/progress_simple.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/progress_simple.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,13 +8,13 @@
 
 #include "analysis/search/search_highlighting.h"
 #include "core/index_list.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/ribbon_buttons.h"
-#include "ui/window_object_type.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/windows/window_object_type.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "analysis/search_window.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
-#include "ui/window_zoom.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_zoom.h"
 
 namespace {
 

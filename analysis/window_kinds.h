@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the window kinds (ui/window_kind.h) of the spreadsheet and search windows.
+// Registers the window kinds (ui/windows/window_kind.h) of the spreadsheet and search windows.
 void registerAnalysisWindowKinds();

@@ -6,9 +6,9 @@
 // makes a new window; closing one stores its check box. Main thread only.
 #pragma once
 
-#include "platform/appkit/text_view.h"
-#include "ui/default_button.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/text/text_view.h"
+#include "ui/controls/default_button.h"
+#include "ui/windows/window_bases.h"
 
 inline constexpr NSInteger kAboutShowOnStartupCheckBoxTag = 1337;
 

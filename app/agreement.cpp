@@ -1,14 +1,14 @@
 #include "app/agreement.h"
 
 #include "app/agreement_window.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 #include "app/stderr_filter.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
-#include "ui/messages.h"
-#include "ui/screen_updates.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/screen_updates.h"
 
 #include <algorithm>
 #include <cstdint>

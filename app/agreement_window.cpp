@@ -3,8 +3,8 @@
 #include "app/agreement.h"
 #include "app/delegate_actions.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/window_frame_autosave.h"
-#include "ui/messages.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 
 #include <string>

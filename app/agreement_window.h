@@ -8,10 +8,10 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window_controller.h"
-#include "ui/default_button.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window_controller.h"
+#include "ui/controls/default_button.h"
 
 // Return or Enter that no view takes presses the window's default button, Accept.
 class KQEulaWindow : public KQReturnPressesDefaultButton<NSWindow> {

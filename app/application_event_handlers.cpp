@@ -8,14 +8,14 @@
 #include "moviewindow/movie_display.h"
 #include "moviewindow/overlay_text_window.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/window/play_head.h"
 #include "ui/cursors.h"
 #include "ui/drawing_helpers.h"
-#include "ui/screen_updates.h"
-#include "ui/window_drawing.h"
-#include "ui/window_registry.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_drawing.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "codewindow/legacy/code_input.h"
 #include "core/error_log.h"
 #include "core/window_calls.h"
-#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "movie/distributed_movie_link.h"
 #include "moviemaking/making/movies_from_rows.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "timeline/documents/edit_list_requests.h"
-#include "ui/window_existence.h"
+#include "ui/windows/window_existence.h"
 
 #include <cstdint>
 #include <string>

@@ -6,9 +6,9 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "movie/playing.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "model/timeline/time_line.h"
 #include "movie/movie_board.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/null.h"
 #include "remote/companion_link.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,14 +2,14 @@
 #include "ui/application_notifications.h"
 
 #include "codewindow/legacy/code_input_editing.h"
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
-#include "ui/messages.h"
-#include "ui/window_order.h"
+#include "platform/appkit/views/window.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_order.h"
 
 #include <array>
 #include <memory>

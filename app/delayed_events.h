@@ -8,7 +8,7 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/cf/types.h"
-#include "ui/closing_requests.h"
+#include "ui/windows/closing_requests.h"
 
 enum : UInt32 {
     kDELAYED_EVENT_blank = 0,

@@ -2,7 +2,7 @@
 // items without a target. genericMainMenuItemSelected: closes the start window and hands the menu
 // and item titles as shown to the command dispatcher; save, save as and print, and the edit
 // actions (no window takes them through a responder chain yet) go the same way, unless the key
-// window's document takes them (app/document_commands.h). Each time a menu
+// window's document takes them (app/menus/document_commands.h). Each time a menu
 // opens, its items are validated (their dynamic titles set). Actions sent from a menu item that do
 // not reach the dispatcher log their menu access themselves (Open, New movie package, the frame
 // drawing, and what the key window's document takes). The start-window toggle shows or
@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/appkit/responder.h"
 #include "platform/cf/url.h"
 
@@ -38,7 +38,7 @@ public:
     // Opens the document of a File > Open recent item (its represented object, a file URL).
     void openRecentDocument(NSObject* sender);
     // The one road by which a file is opened, the start window dismissed first: a file of a
-    // registered document class (app/document_commands.h) as its document, any other through
+    // registered document class (app/menus/document_commands.h) as its document, any other through
     // documents/documents_from_disk.h; a file that is not there is told to the user.
     void openDocumentAtURL(CFURLRef url);
     // Opens the package, saves it and imports the XML file into its timeline; the file is deleted.

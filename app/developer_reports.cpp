@@ -2,8 +2,8 @@
 
 #include "codewindow/legacy/log_window.h"
 #include "objects/front_windows_report.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 void DEVELOPER__Show_Front_Sheet_and_Organiser_Report()

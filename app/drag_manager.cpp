@@ -2,7 +2,7 @@
 
 #include "core/console.h"
 #include "spreadsheet/spread_sheet.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 OSErr Initialise_DragManager()
 {

@@ -2,7 +2,7 @@
 // laid out, and every drop on an older window is refused. Main thread only.
 #pragma once
 
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 
 // Installs both handlers; 0 when the receive handler was installed. A tracking handler that cannot
 // be installed is told to the user, a receive handler on the diagnostic console.

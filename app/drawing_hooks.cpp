@@ -10,7 +10,7 @@
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/cf/number.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

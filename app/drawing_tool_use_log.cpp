@@ -5,9 +5,9 @@
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
 #include "drawing/drawing_tool_use.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <string>
 

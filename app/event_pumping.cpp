@@ -20,8 +20,8 @@
 #include "core/time.h"
 #include "documents/live_xml_import.h"
 #include "moviemaking/organiser/instance_sequencer.h"
-#include "moviewindow/full_screen_sync.h"
-#include "moviewindow/instance_monitor.h"
+#include "moviewindow/fullscreen/full_screen_sync.h"
+#include "moviewindow/instance_edit/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/clock.h"
 #include "remote/movie_mirroring.h"
@@ -33,9 +33,9 @@
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cursors.h"
-#include "ui/window_order.h"
-#include "ui/window_existence.h"
-#include "platform/appkit/timer.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_existence.h"
+#include "platform/appkit/services/timer.h"
 
 #include <algorithm>
 #include <array>

@@ -26,16 +26,16 @@
 #include "moviewindow/multiview_hotkeys.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "moviewindow/window_groups.h"
 #include "settings/remotes/key_code_remote.h"
-#include "ui/best_screen.h"
-#include "ui/window_below_toolbar.h"
-#include "ui/window_registry.h"
+#include "ui/windows/best_screen.h"
+#include "ui/windows/window_below_toolbar.h"
+#include "ui/windows/window_registry.h"
 
 NSEvent* g_NSEvent = nullptr;
 EventRecord g_TheEvent;

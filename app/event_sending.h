@@ -47,7 +47,7 @@ public:
     static void sendEvent(NSEvent* event, const std::function<void()>& sendToPlatform = {});
     static void setUpCustomEventDetails(NSEvent* event);
     // A secondary or Control click in a timeline window: taken (true: not sent on to the platform);
-    // over the toolbar it opens the toolbar menu 0.01 s later (app/timeline_toolbar_menu.cpp).
+    // over the toolbar it opens the toolbar menu 0.01 s later (app/menus/timeline_toolbar_menu.cpp).
     static bool handleMenuClicksInTimeLineToolbar(NSEvent* event);
     // The toolbar menu of the window at the mouse: display mode, size, hide or show, customise.
     static void handleMenuClicksInTimeLineToolbar_stage2(NSEvent* event, NSWindow* timeline);

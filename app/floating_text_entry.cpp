@@ -2,8 +2,8 @@
 
 #include "core/flags.h"
 #include "core/input_state.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
 #include "ui/translation.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/responder.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 class NSTextField;
 

@@ -1,4 +1,4 @@
-// Start-up registration: each subsystem registers its window kinds (ui/window_kind.h) and what else
+// Start-up registration: each subsystem registers its window kinds (ui/windows/window_kind.h) and what else
 // it offers the folders below it through its own registration function; the application calls
 // them, sets the calls that core makes into the application (core/hooks.h) and observes the window
 // notifications of ui. The program does this at start-up,

@@ -9,12 +9,12 @@
 #include "moviemaking/organiser/organiser_clips_from_timeline.h"
 #include "moviewindow/flag_keys.h"
 #include "moviewindow/keyboard_control.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/window/instance_tabbing.h"
 #include "ui/command_targets.h"
-#include "ui/front_windows.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

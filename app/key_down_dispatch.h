@@ -2,7 +2,7 @@
 // sending. It picks the target window (the front window for keystrokes, the only window allowed
 // while a modal dialog is simulated), applies the program-wide keys first (Command-Delete is left
 // to the menus, Command keys in styled-text windows too, key codes 102 and 104 do nothing), then
-// routes the key to the window kind of the target's type (ui/window_kind.h) when its registered
+// routes the key to the window kind of the target's type (ui/windows/window_kind.h) when its registered
 // base type has a key-down operation. A movie key (moviewindow/keyboard_control.h) goes to the
 // movie for keyboard control first, and that movie's window becomes the target. Windows whose
 // objects are not built yet receive nothing. Main thread only.

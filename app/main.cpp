@@ -8,7 +8,7 @@
 #include "core/developer_mode.h"
 #include "diagnostics/developer_log_lines.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 

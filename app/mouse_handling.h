@@ -1,5 +1,5 @@
 // Mouse handling of the Carbon-style pass of event sending: mouse-downs in the content of the older
-// (Carbon-style) windows go to the window kind of the window's type (ui/window_kind.h);
+// (Carbon-style) windows go to the window kind of the window's type (ui/windows/window_kind.h);
 // clicks in Cocoa windows are the platform's. A change of active window refreshes what depends on
 // the front window; mouse moves let the window kind under the pointer update its information
 // strips and its cursor; where it sets none, the window's own (the arrow) stays. Main thread only.

@@ -1,14 +1,14 @@
 #include "app/program_switch.h"
 
-#include "app/preference_keys.h"
+#include "app/preferences/preference_keys.h"
 #include "core/machine_queries.h"
-#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "platform/appkit/application.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/label_edit_window.h"
 #include "ui/cursors.h"
-#include "ui/floating_objects.h"
-#include "ui/window_drawing.h"
+#include "ui/windows/floating_objects.h"
+#include "ui/windows/window_drawing.h"
 
 SInt32 g_application_switch_in = 0;
 SInt32 g_just_switched_in = 0;

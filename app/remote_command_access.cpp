@@ -1,6 +1,6 @@
 #include "app/remote_command_access.h"
 
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 bool Incoming_remote_commands_allowed()
 {

@@ -11,7 +11,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/color.h"
 #include "platform/cf/developer_log.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

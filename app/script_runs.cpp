@@ -6,9 +6,9 @@
 #include "app/script_button_windows.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 bool scriptsRunAfterCoding()
 {

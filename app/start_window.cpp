@@ -5,12 +5,12 @@
 #include "app/start_window_views.h"
 #include "capture/recorder_entry.h"
 #include "core/time.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 #include "ui/command_targets.h"
-#include "ui/screen_rects.h"
+#include "ui/windows/screen_rects.h"
 #include "ui/translation.h"
 
 #include <algorithm>

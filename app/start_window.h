@@ -16,7 +16,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 #include <array>

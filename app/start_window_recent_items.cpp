@@ -3,9 +3,9 @@
 #include "app/delegate_actions.h"
 #include "app/start_window.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/services/document_controller.h"
 #include "ui/drawing_helpers.h"
-#include "ui/view_frame_components.h"
+#include "ui/controls/view_frame_components.h"
 
 #include <algorithm>
 #include <cmath>

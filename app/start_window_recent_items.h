@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/url.h"
 
 class KQIntroRecentItemsContainerView;

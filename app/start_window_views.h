@@ -8,7 +8,7 @@
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 class KQIntroBackgroundView : public NSView {
 public:

@@ -1,8 +1,8 @@
 // The level is set with the C library's log mask; no command line is built.
 #include "app/stderr_filter.h"
 
-#include "platform/appkit/process.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/process.h"
+#include "platform/appkit/services/timer.h"
 
 #include <array>
 #include <cstdlib>

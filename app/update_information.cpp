@@ -2,11 +2,11 @@
 
 #include "core/system_versions.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/net/url_loading.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <vector>
 

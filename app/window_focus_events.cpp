@@ -12,11 +12,11 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window_hilite.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,13 +1,13 @@
 #include "app/window_positions.h"
 
-#include "ui/preference_store.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/preferences/preferences_folder.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "core/multibyte_fields.h"
-#include "ui/window_registry.h"
-#include "ui/window_type_lookups.h"
+#include "core/text/multibyte_fields.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_type_lookups.h"
 
 #include <array>
 #include <cstring>

@@ -10,17 +10,17 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <array>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // again at the next start. Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/url.h"
 
 // Records the visible timeline, movie organiser, legacy code window, spreadsheet and code window

@@ -1,6 +1,6 @@
 // The byte-string calls that timelines make millions of times: copying, joining, numbers to and
 // from text, search and comparison.
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 
 #include <benchmark/benchmark.h>
 

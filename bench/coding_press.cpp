@@ -20,7 +20,7 @@
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include "front_timeline.h"
 #include "program_main.h"

@@ -9,8 +9,8 @@
 // Each reports seconds of one export of ours (the iteration's time) and of ffmpeg's, and their
 // ratio. Without the ffmpeg command the benchmarks are skipped.
 #include "platform/media/movie.h"
-#include "platform/media/movie_flatten.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/movie_flatten.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include "ffmpeg_comparison.h"
 

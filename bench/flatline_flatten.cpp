@@ -4,7 +4,7 @@
 // run. Goal: at most 1.2 times the reference. Without the ffmpeg command the comparison is skipped.
 #include "platform/media/movie.h"
 #include "platform/media/reference_movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include "ffmpeg_comparison.h"
 

@@ -7,16 +7,16 @@
 // the median of the request's own call (request_median_ms). The movie is written at
 // the start of the run and removed at its end.
 #include "movie/movie_display_state.h"
-#include "moviewindow/full_screen_handover.h"
+#include "moviewindow/fullscreen/full_screen_handover.h"
 #include "moviewindow/registration.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -3,7 +3,7 @@
 // the windows draw. The reference is one bare QPainter drawing the same rectangles at the same
 // pixels (y down) into an image of the same size, antialiased and clipped alike.
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 #include "offscreen_main.h"
 

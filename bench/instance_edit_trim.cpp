@@ -7,8 +7,8 @@
 // a failure. The source movie is a blank reference movie
 // written at the start of the run and removed at its end.
 #include "movie/source_movie.h"
-#include "moviewindow/instance_edit_movie.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"

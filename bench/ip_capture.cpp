@@ -10,7 +10,7 @@
 #include "capture/ip/ip_capture_preset.h"
 #include "loopback_feed.h"
 #include "process_cpu.h"
-#include "platform/media/ip_stream_recorder.h"
+#include "platform/media/capture/ip_stream_recorder.h"
 #include "platform/media/segment_conversion.h"
 
 #include <benchmark/benchmark.h>

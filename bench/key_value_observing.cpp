@@ -1,6 +1,6 @@
 // One observer (a document observing its buttons) starting and ending an observation of each of
 // many objects, against a bare hash map keeping and dropping one entry per object.
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 #include "platform/cf/dictionary.h"
 
 #include <benchmark/benchmark.h>

@@ -10,10 +10,10 @@
 #include "moviewindow/movie_display.h"
 #include "moviewindow/registration.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/clock.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "settings/remotes/keypad_link.h"
 
 #include "offscreen_main.h"

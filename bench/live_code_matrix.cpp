@@ -8,8 +8,8 @@
 #include "analysis/matrix/live_code_signals.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_registry.h"
 
 #include "program_main.h"
 

@@ -3,11 +3,11 @@
 // the 500 stretches inserted one after the other. Neither reads media: both report the bytes this
 // process read per build (bytes_read, from /proc/self/io), which stay at the size of the file's
 // index, far below the file's size (file_bytes).
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "movie/prep_items.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <benchmark/benchmark.h>
 

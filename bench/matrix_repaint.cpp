@@ -9,7 +9,7 @@
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_window.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
 
 #include "offscreen_main.h"

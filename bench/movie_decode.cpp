@@ -10,8 +10,8 @@
 // Each reports the median milliseconds of one seek, step or open (median_ms).
 #include "platform/media/frame_index.h"
 #include "platform/media/media_file.h"
-#include "platform/media/test_pattern_writer.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/export/test_pattern_writer.h"
+#include "platform/media/capture/video_frame_source.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 // at the start of the run and removed at its end, unless QUILL_BENCH_MOVIE_720P25 and
 // QUILL_BENCH_MOVIE_1080P60 name movies of those shapes to play instead. Without a sound device (as
 // in CI) the player decodes no sound.
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include "movie_view_play.h"
 #include "offscreen_main.h"

@@ -3,7 +3,7 @@
 // (transpose=1, hflip) and the same encoder settings in the same run. Each reports seconds of one
 // transform. Without the ffmpeg command the benchmarks are skipped.
 #include "platform/media/movie.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 
 #include "ffmpeg_comparison.h"
 

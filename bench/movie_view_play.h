@@ -12,15 +12,15 @@
 // decoding calls would not see.
 #pragma once
 
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/movie_view.h"
 #include "platform/media/video_frame_qt.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,5 +1,5 @@
 // Number and time formatting on the paths that time displays, spreadsheets and importers call most.
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 // its reader's series (QUILL_READER_BUDGET_SECONDS sets another budget, for runs under an
 // instruction counter such as callgrind, whose counts of runInChild in each child are the reader's
 // own work).
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
 #include "importers/champion_data_v2.h"
@@ -47,8 +47,8 @@
 #include "importers/xos_paste.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/text_detection.h"
 #include "platform/toolbox/block_pool.h"

@@ -3,14 +3,14 @@
 // with a signed acknowledgement, which the sender checks; the latency is from the press until all
 // 8 acknowledgements are in. The reference is a bare UDP echo round trip to 8 plain echo sockets
 // in the same run, through the same workers and event loop. p50 and p99 are reported as counters.
-#include "core/string_cipher.h"
+#include "core/text/string_cipher.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/date.h"
 #include "platform/net/udp.h"
 #include "platform/security/keychain.h"
 #include "remote/inbound_server.h"
 #include "remote/udp_transport.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include "program_main.h"
 

@@ -3,8 +3,8 @@
 // reference is a bare tree view over a standard item model filled with the same texts in one go.
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/text_search.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 
 #include "offscreen_main.h"
 

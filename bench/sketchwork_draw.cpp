@@ -7,10 +7,10 @@
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/stroke.h"
 #include "drawing/sketchwork/text_box.h"
-#include "drawing/sketchwork/text_box_visual.h"
-#include "drawing/sketchwork/visual_ruler.h"
-#include "drawing/sketchwork/visual_shaped_object.h"
-#include "drawing/sketchwork/visual_spline.h"
+#include "drawing/sketchwork/visual/text_box_visual.h"
+#include "drawing/sketchwork/visual/visual_ruler.h"
+#include "drawing/sketchwork/visual/visual_shaped_object.h"
+#include "drawing/sketchwork/visual/visual_spline.h"
 
 #include "offscreen_main.h"
 

@@ -4,7 +4,7 @@
 // same clips with the same encoders and bit rates, in the same run. Goal: at most 1.2 times the
 // reference. Without the ffmpeg command the comparison is skipped.
 #include "importers/import_library/synergy_importer.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include "ffmpeg_comparison.h"
 #include "offscreen_main.h"

@@ -5,10 +5,10 @@
 // resident memory of its first repetition (peak_MiB, the high-water mark reset just before).
 #include "offscreen_main.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_services.h"
 #include "moviemaking/outputs/text_window.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
 #include <QApplication>
 #include <QTextBrowser>

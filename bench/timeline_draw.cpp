@@ -2,7 +2,7 @@
 // instances, scrolled and zoomed to show about 2,000 of them (frames, fills, numbers and a label
 // each), and a zoom step with its repaint. The reference is one bare QPainter drawing the same boxes, numbers and label names into an
 // image of the same size, timed while the timeline is alive as during the paint.
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
@@ -12,7 +12,7 @@
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include <benchmark/benchmark.h>
 

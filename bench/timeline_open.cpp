@@ -16,16 +16,16 @@
 #include "program_main.h"
 #include "side_by_side.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/plist.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/timeline_file.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 #include "tests/support/large_timeline_file.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "capture/asset_writers_manager.h"
 
 #include "platform/cf/clock.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/date.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/media/capture_movie_output.h"
+#include "platform/media/capture/capture_movie_output.h"
 #include "platform/cf/types.h"
 
 #include <atomic>

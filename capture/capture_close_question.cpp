@@ -1,8 +1,8 @@
 #include "capture/capture_close_question.h"
 
 #include "core/flags.h"
-#include "core/translation.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 
 #include <string>

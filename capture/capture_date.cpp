@@ -2,10 +2,10 @@
 
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
-#include "core/file_paths.h"
-#include "core/file_support.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
 #include "movie/user_data_text.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"

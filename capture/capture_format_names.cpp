@@ -1,6 +1,6 @@
 #include "capture/capture_format_names.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/string.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
-#include "platform/media/capture_formats.h"
+#include "platform/media/capture/capture_formats.h"
 
 #include <string>
 

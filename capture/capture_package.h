@@ -6,7 +6,7 @@
 // its numbering. Main thread.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/types.h"
 
 #include <ctime>

@@ -5,11 +5,11 @@
 #include "core/time.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/application_notifications.h"
-#include "ui/window_existence.h"
+#include "ui/windows/window_existence.h"
 
 #include <filesystem>
 

@@ -6,7 +6,7 @@
 // arrive for the timeline after that come here. Main thread.
 #pragma once
 
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
 #include "platform/media/qttime.h"

@@ -2,8 +2,8 @@
 // Main thread.
 #pragma once
 
-#include "platform/appkit/timer.h"
-#include "platform/appkit/timer_modes.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/services/timer_modes.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "capture/capture_window_position.h"
 
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
-#include "core/text_file_primitives.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
+#include "core/text/text_file_primitives.h"
 #include "platform/toolbox/files.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <cmath>
 #include <cstdlib>

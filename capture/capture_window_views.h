@@ -1,9 +1,9 @@
 // Views of the capture windows, made in code: each added to its content view, which holds it.
 #pragma once
 
-#include "core/translation.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
 
 template <typename View>
 View* addCaptureView(NSView* content, View* view)

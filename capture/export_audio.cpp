@@ -1,6 +1,6 @@
 #include "capture/export_audio.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>

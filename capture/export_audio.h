@@ -7,7 +7,7 @@
 // per-format questions are asked afresh on every call.
 #pragma once
 
-#include "platform/media/audio_encoders.h"
+#include "platform/media/export/audio_encoders.h"
 #include "platform/cf/types.h"
 
 #include <cstdint>

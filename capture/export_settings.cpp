@@ -1,11 +1,11 @@
 #include "capture/export_settings.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/plist.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "capture/instance_movie_growth.h"
 
 #include "capture/grabber_console.h"
-#include "moviewindow/source_movie_window.h"
-#include "moviewindow/instance_edit_movie.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
 

@@ -3,17 +3,17 @@
 
 #include "capture/capture_format_names.h"
 #include "capture/export_settings.h"
-#include "core/capture_package.h"
-#include "core/folder_size.h"
+#include "core/files/capture_package.h"
+#include "core/files/folder_size.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
 #include "capture/recorder_panel.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/file_logger.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <vector>
 

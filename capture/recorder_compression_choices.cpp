@@ -5,7 +5,7 @@
 #include "capture/export_audio.h"
 #include "capture/export_settings.h"
 #include "capture/recorder_manager.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 

@@ -2,10 +2,10 @@
 // key paths that they and the recorder window follow. Main thread.
 #pragma once
 
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <functional>
 #include <optional>

@@ -2,14 +2,14 @@
 
 #include "capture/capture_package.h"
 #include "capture/recorder_window_controller.h"
-#include "core/dictionary_files.h"
-#include "platform/appkit/file_data.h"
+#include "core/files/dictionary_files.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Nothing here knows more of a recorder than its window controller answers. Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 

@@ -2,7 +2,7 @@
 // previous one that gives a picture that is not black.
 #pragma once
 
-#include "platform/media/capture_formats.h"
+#include "platform/media/capture/capture_formats.h"
 #include "platform/cf/types.h"
 
 #include <functional>

@@ -2,11 +2,11 @@
 // by part through the export queue and completed when the recording's timeline is.
 #include "capture/recorder_window_controller.h"
 
-#include "core/capture_package.h"
+#include "core/files/capture_package.h"
 #include "moviemaking/export/export_information.h"
 #include "moviemaking/export/export_queue.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"

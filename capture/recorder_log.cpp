@@ -1,7 +1,7 @@
 #include "capture/recorder_log.h"
 
-#include "core/translation.h"
-#include "platform/appkit/main_queue.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>

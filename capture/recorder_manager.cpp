@@ -2,10 +2,10 @@
 
 #include "capture/capture_timers.h"
 #include "capture/export_settings.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 

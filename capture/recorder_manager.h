@@ -13,12 +13,12 @@
 
 #include "capture/asset_writers_manager.h"
 #include "capture/export_audio.h"
-#include "platform/appkit/file_watch.h"
+#include "platform/appkit/services/file_watch.h"
 #include "platform/cf/dictionary.h"
-#include "platform/media/capture_audio_preview.h"
-#include "platform/media/capture_formats.h"
-#include "platform/media/capture_preview.h"
-#include "platform/media/capture_session.h"
+#include "platform/media/capture/capture_audio_preview.h"
+#include "platform/media/capture/capture_formats.h"
+#include "platform/media/capture/capture_preview.h"
+#include "platform/media/capture/capture_session.h"
 
 #include <atomic>
 #include <functional>

@@ -10,11 +10,11 @@
 #pragma once
 
 #include "capture/recorder_log.h"
-#include "ui/collapsable_views.h"
+#include "ui/controls/collapsable_views.h"
 #include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <array>
 #include <functional>

@@ -7,9 +7,9 @@
 #include "platform/cf/clock.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
-#include "platform/media/capture_preview_view.h"
+#include "platform/media/capture/capture_preview_view.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 
 #include "capture/recorder_meters.h"
 #include "moviewindow/draggable_view.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 #include <array>
 #include <functional>

@@ -7,9 +7,9 @@
 #include "capture/recorder_manager.h"
 #include "core/durations.h"
 #include "core/flags.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/string.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <array>
 #include <cstdio>

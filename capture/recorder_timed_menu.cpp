@@ -5,16 +5,16 @@
 #include "capture/capture_package.h"
 #include "core/cocoa_support.h"
 #include "core/durations.h"
-#include "core/translation.h"
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "remote/outbound_connections.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 const CFStringRef KQRecorderTimerMenuListKey = CFSTR("KQRecorderTimerMenuList");
 

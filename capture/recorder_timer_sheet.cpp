@@ -1,13 +1,13 @@
 #include "capture/recorder_timer_sheet.h"
 
 #include "capture/capture_window_views.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "ui/cocoa_translation.h"
-#include "ui/default_button.h"
-#include "ui/time_picker.h"
+#include "ui/controls/default_button.h"
+#include "ui/controls/time_picker.h"
 
 namespace {
 

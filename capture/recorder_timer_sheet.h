@@ -6,10 +6,10 @@
 // 0 (validInput, which observers hear change with either). Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/views/window_controller.h"
 
 class KQRecorderTimerWindowController;
 class Time_Picker_WX;

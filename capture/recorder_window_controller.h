@@ -24,10 +24,10 @@
 #include "capture/recorder_info_view.h"
 #include "capture/recorder_preview.h"
 #include "capture/recorder_timer_sheet.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "objects/info_panel_window.h"
-#include "platform/appkit/notification_center.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/services/notification_center.h"
+#include "ui/windows/window_bases.h"
 
 #include <set>
 

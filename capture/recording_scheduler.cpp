@@ -4,12 +4,12 @@
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/file_watch.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/file_watch.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/base.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstdlib>
 #include <filesystem>

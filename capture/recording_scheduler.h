@@ -3,7 +3,7 @@
 // and stops it when the event ends. Main thread.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/calendar_file.h"
 
 #include <functional>

@@ -1,15 +1,15 @@
 #include "capture/scheduler_window.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window_frame_autosave.h"
-#include "platform/appkit/workspace.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "platform/appkit/services/workspace.h"
 #include "platform/cf/string.h"
-#include "ui/default_button.h"
-#include "ui/modal_panel.h"
-#include "ui/window_registry.h"
+#include "ui/controls/default_button.h"
+#include "ui/dialogs/modal_panel.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 #include <ctime>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "capture/recording_scheduler.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 #include <string>
 

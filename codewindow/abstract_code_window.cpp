@@ -6,8 +6,8 @@
 #include "codewindow/legacy/code_input_messages.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "codewindow/labels_tree.h"
 #include "core/cocoa_support.h"
-#include "core/well_known_folders.h"
-#include "platform/appkit/file_watch.h"
+#include "core/files/well_known_folders.h"
+#include "platform/appkit/services/file_watch.h"
 #include "platform/cf/encoding.h"
-#include "platform/appkit/key_value_coding.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "codewindow/code_button.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 #include <map>
 #include <memory>

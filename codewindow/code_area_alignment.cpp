@@ -3,11 +3,11 @@
 #include "codewindow/code_area_control.h"
 
 #include "core/cocoa_support.h"
-#include "core/text_layout.h"
-#include "core/translation.h"
+#include "core/text/text_layout.h"
+#include "core/text/translation.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/menu.h"
-#include "ui/logging.h"
+#include "platform/appkit/controls/menu.h"
+#include "core/logging.h"
 
 #include <cmath>
 #include <limits>

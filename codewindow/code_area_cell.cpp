@@ -1,8 +1,8 @@
 #include "codewindow/code_area_cell.h"
 
 #include "core/cocoa_support.h"
-#include "platform/appkit/class_name.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/class_name.h"
+#include "core/logging.h"
 
 using core::cocoa::assertionFailed;
 

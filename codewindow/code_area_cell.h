@@ -4,7 +4,7 @@
 // retaining it; the view outlives its cells. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 
 #include <memory>
 

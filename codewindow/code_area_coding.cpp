@@ -9,13 +9,13 @@
 #include "core/cocoa_support.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/timer_modes.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/services/timer_modes.h"
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
-#include "ui/floating_toolbar.h"
+#include "ui/controls/floating_toolbar.h"
 
 const CFStringRef UserToggledCodeButtonNotification_XB = CFSTR("UserToggledCodeButtonNotification_XB");
 

@@ -4,12 +4,12 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/array_controller.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/class_name.h"
+#include "platform/appkit/services/array_controller.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/class_name.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

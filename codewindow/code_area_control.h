@@ -32,16 +32,16 @@
 #include "objects/live_transcription_window.h"
 #include "objects/info_panel_window.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/index_set.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/index_set.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "ui/rect_functions.h"
-#include "ui/tooltips.h"
+#include "ui/controls/tooltips.h"
 
 #include <functional>
 #include <map>

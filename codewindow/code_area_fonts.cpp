@@ -3,9 +3,9 @@
 #include "codewindow/code_area_control.h"
 
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/font_panel.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/font_panel.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/views/window.h"
 
 #include <array>
 #include <tuple>

@@ -4,10 +4,10 @@
 #include "codewindow/code_area_control.h"
 
 #include "codewindow/code_window_controller.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 
 #include <map>

@@ -6,7 +6,7 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/number.h"
 
 #include <vector>

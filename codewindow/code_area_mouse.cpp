@@ -4,11 +4,11 @@
 #include "codewindow/code_area_control.h"
 
 #include "core/cocoa_support.h"
-#include "platform/appkit/class_name.h"
+#include "platform/appkit/services/class_name.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry_dictionary.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 #include "codewindow/code_area_control.h"
 
 #include "core/cocoa_support.h"
-#include "platform/appkit/field_editor.h"
+#include "platform/appkit/text/field_editor.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/font.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/text/font.h"
+#include "platform/appkit/services/undo_manager.h"
 
 #include <algorithm>
 #include <functional>

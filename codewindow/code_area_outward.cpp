@@ -7,11 +7,11 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/array_controller.h"
+#include "platform/appkit/services/array_controller.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 
 #include <cstring>
 

@@ -9,15 +9,15 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/array_controller.h"
+#include "platform/appkit/services/array_controller.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/cocoa_support.h"
 #include "core/console.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 
 #include <string>
 

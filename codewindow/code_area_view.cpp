@@ -3,16 +3,16 @@
 #include "codewindow/code_area_control.h"
 
 #include "core/cocoa_support.h"
-#include "platform/appkit/array_controller.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/class_name.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/services/array_controller.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/class_name.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "ui/drawing_helpers.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <cmath>
 

@@ -3,12 +3,12 @@
 #include "codewindow/labels_tree.h"
 #include "codewindow/text_attributes.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "platform/appkit/font.h"
+#include "core/text/translation.h"
+#include "platform/appkit/text/font.h"
 #include "platform/appkit/geometry_dictionary.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

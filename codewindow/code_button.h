@@ -10,7 +10,7 @@
 
 #include "scripting/script_run.h"
 #include "codewindow/value_forms.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
 #include "ui/hotkeys.h"

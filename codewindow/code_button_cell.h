@@ -16,8 +16,8 @@
 #include "codewindow/code_area_cell.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 #include <optional>
 

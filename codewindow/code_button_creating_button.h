@@ -5,9 +5,9 @@
 #pragma once
 
 #include "platform/appkit/image.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
 
 class CodeButtonCreatingButton_XB;
 class CWButton;

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/cf/keyed_archive.h"
 

@@ -13,11 +13,11 @@
 
 #include "codewindow/hotkey_validator.h"
 #include "codewindow/link_controls.h"
-#include "ui/collapsable_views.h"
-#include "ui/position_control.h"
+#include "ui/controls/collapsable_views.h"
+#include "ui/controls/position_control.h"
 #include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 #include <vector>
 

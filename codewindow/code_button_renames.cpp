@@ -4,14 +4,14 @@
 
 #include "codewindow/button_rename_autoloader.h"
 #include "codewindow/labels_tree.h"
-#include "core/translation.h"
-#include "platform/appkit/array_controller.h"
-#include "platform/appkit/beep.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/array_controller.h"
+#include "platform/appkit/services/beep.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/developer_log.h"
 
 #include <cerrno>

@@ -15,7 +15,7 @@
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "codewindow/code_link.h"
 
 #include "codewindow/code_button.h"
-#include "platform/appkit/key_value_observing.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "core/logging.h"
 
 #include <unordered_set>
 

@@ -5,7 +5,7 @@
 // and "isBidirectional" (read only) are reached by key-value coding. Main thread.
 #pragma once
 
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/cf/array.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/types.h"

@@ -5,8 +5,8 @@
 #include "core/cocoa_support.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
-#include "ui/logging.h"
+#include "platform/appkit/views/view.h"
+#include "core/logging.h"
 #include "ui/rect_functions.h"
 
 #include <algorithm>

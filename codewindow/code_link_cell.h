@@ -8,7 +8,7 @@
 
 #include "codewindow/code_area_cell.h"
 #include "codewindow/code_link.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 #include <array>
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/character_set.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
@@ -13,7 +13,7 @@
 #include "platform/saving/replacement_package.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/alerts.h"
+#include "ui/dialogs/alerts.h"
 
 #include <cerrno>
 #include <cstdio>

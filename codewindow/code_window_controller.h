@@ -22,13 +22,13 @@
 #include "codewindow/code_window_toolbar_items.h"
 #include "codewindow/coding_target.h"
 #include "objects/info_panel_window.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/types.h"
-#include "ui/window_bases.h"
-#include "ui/window_frames.h"
+#include "ui/windows/window_bases.h"
+#include "ui/windows/window_frames.h"
 
 #include <array>
 #include <memory>

@@ -8,15 +8,15 @@
 #include "codewindow/code_window_save_option.h"
 #include "codewindow/legacy_conversion.h"
 #include "core/cocoa_support.h"
-#include "core/file_refusals.h"
-#include "core/translation.h"
+#include "core/files/file_refusals.h"
+#include "core/text/translation.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/appkit/geometry_dictionary.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 
 #include <algorithm>
 #include <array>

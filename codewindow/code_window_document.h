@@ -21,9 +21,9 @@
 
 #include "codewindow/document_data.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/index_set.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/services/index_set.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 class Code_Input_class__;
 class CodeWindowController_XB;

@@ -1,7 +1,7 @@
 #include "codewindow/code_window_file.h"
 
 #include "platform/cf/compression.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 
 #include <cstring>
 

@@ -7,10 +7,10 @@
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/cocoa_support.h"
-#include "core/file_extensions.h"
+#include "core/files/file_extensions.h"
 #include "core/window_types.h"
-#include "platform/appkit/document_controller.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/services/document_controller.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // assertion and gives none, false or 0 without effect. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/windows/window.h"

@@ -34,6 +34,6 @@ SInt32 Handle_Key_Down_for_CODE_INPUT_Window();
 // or not coding). 1 when a window opened, else 0.
 SInt32 Create_Code_Note_Entry_Window();
 
-// Registers the window kind of the code windows (ui/window_kind.h): Edit > Undo with a code window
+// Registers the window kind of the code windows (ui/windows/window_kind.h): Edit > Undo with a code window
 // key goes to its button area; and hands the players the front code window's coding mode.
 void registerCodeWindowKeys();

@@ -4,7 +4,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/array_controller.h"
+#include "platform/appkit/services/array_controller.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/windows/window.h"
 

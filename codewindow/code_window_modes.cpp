@@ -2,7 +2,7 @@
 #include "codewindow/label_coding_targets.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_coding_target.h"
@@ -10,7 +10,7 @@
 #include "movie/movie_control.h"
 #include "objects/mode_flash.h"
 #include "objects/older_timeline.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "codewindow/code_window_save_option.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // such a document only ever writes read-only files. Main thread only.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/base.h"
 
 class CodeWindowSavePanelAccessoryViewController_XB : public NSObject {

@@ -2,15 +2,15 @@
 
 #include "codewindow/code_window_document.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/color_well.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/controls/color_well.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "ui/cocoa_translation.h"
-#include "ui/default_button.h"
+#include "ui/controls/default_button.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // cancelled chooser changes nothing. Close ends the sheet and tells the delegate. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/string.h"
 
 #include <vector>

@@ -5,18 +5,18 @@
 #include "codewindow/document_data.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
-#include "core/translation.h"
-#include "platform/appkit/context_menu.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/window.h"
-#include "ui/preference_store.h"
+#include "platform/appkit/views/window.h"
+#include "ui/preferences/preference_store.h"
 
 #include <tuple>
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

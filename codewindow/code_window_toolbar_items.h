@@ -15,9 +15,9 @@
 
 #include "codewindow/code_area_control.h"
 #include "codewindow/segmented_control.h"
-#include "ui/hold_down_menu_button.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/toolbar.h"
+#include "ui/controls/hold_down_menu_button.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/controls/toolbar.h"
 
 #include <array>
 #include <functional>

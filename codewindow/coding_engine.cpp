@@ -3,9 +3,9 @@
 #include "codewindow/code_window_controller.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
-#include "ui/front_windows.h"
-#include "ui/logging.h"
-#include "ui/preference_store.h"
+#include "ui/windows/front_windows.h"
+#include "core/logging.h"
+#include "ui/preferences/preference_store.h"
 
 SInt32 CW2__coding_mode_for_window(NSWindow* window)
 {

@@ -1,7 +1,7 @@
 // The coding engine of a code window, as the older parts of the program ask for it. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "model/timeline/timeline_change.h"
 

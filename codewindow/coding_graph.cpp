@@ -2,7 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "platform/cf/array.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 using core::cocoa::assertionFailed;
 using core::cocoa::autoreleased;

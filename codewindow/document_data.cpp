@@ -2,7 +2,7 @@
 
 #include "codewindow/archived_lists.h"
 #include "codewindow/code_window_file.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "codewindow/code_button.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/font_panel.h"
-#include "platform/appkit/main_queue.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/font_panel.h"
+#include "platform/appkit/services/main_queue.h"
 
 #include <array>
 

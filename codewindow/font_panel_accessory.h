@@ -4,7 +4,7 @@
 // in the panel and applies the panel's font changes to them. Main thread only.
 #pragma once
 
-#include "platform/appkit/view_controller.h"
+#include "platform/appkit/views/view_controller.h"
 #include "platform/cf/array.h"
 
 #include <vector>

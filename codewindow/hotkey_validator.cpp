@@ -4,7 +4,7 @@
 #include "codewindow/legacy/reserved_keys.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/events.h"
 

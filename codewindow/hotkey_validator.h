@@ -4,7 +4,7 @@
 // KQAssertionFailed and let the hotkey pass. Main thread only.
 #pragma once
 
-#include "ui/hotkey_control.h"
+#include "ui/controls/hotkey_control.h"
 
 class CWButton;
 

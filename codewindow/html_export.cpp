@@ -7,13 +7,13 @@
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_queue.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/font.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/text/font.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/digest.h"
 #include "platform/cf/string.h"
 #include "platform/saving/replacement_file.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <cerrno>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "codewindow/html_export_movies.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/cf/array.h"
 
 #include <functional>

@@ -5,9 +5,9 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_report.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 

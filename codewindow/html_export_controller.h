@@ -7,7 +7,7 @@
 
 #include "codewindow/html_export.h"
 #include "moviemaking/export/movie_export_settings_view.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "moviemaking/export/export_options.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/digest.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
@@ -17,7 +17,7 @@
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 #include "ui/notification_capturer.h"
 
 #include <cinttypes>

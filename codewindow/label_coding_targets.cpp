@@ -5,8 +5,8 @@
 #include "objects/older_timeline.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/events.h"
-#include "ui/logging.h"
-#include "ui/preference_store.h"
+#include "core/logging.h"
+#include "ui/preferences/preference_store.h"
 
 #include <vector>
 

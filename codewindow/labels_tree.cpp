@@ -2,7 +2,7 @@
 
 #include "codewindow/archived_lists.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/csv_file.h"
 
 #include <deque>

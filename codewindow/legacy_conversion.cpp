@@ -4,16 +4,16 @@
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cocoa_support.h"
-#include "core/file_refusals.h"
-#include "core/translation.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/font.h"
-#include "platform/appkit/window.h"
+#include "core/files/file_refusals.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/text/font.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
 #include "ui/image_utilities.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <set>
 #include <utility>

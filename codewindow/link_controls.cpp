@@ -2,11 +2,11 @@
 #include "codewindow/link_controls.h"
 
 #include "codewindow/code_button.h"
-#include "core/translation.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/context_menu.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/graphics.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <string>

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "codewindow/code_link.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/base.h"
 
 class CWButton;

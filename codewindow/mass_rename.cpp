@@ -3,16 +3,16 @@
 #include "scripting/script_manager.h"
 #include "codewindow/button_rename_autoloader.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "core/well_known_folders.h"
+#include "core/text/translation.h"
+#include "core/files/well_known_folders.h"
 #include "importers/csv_file.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "ui/cocoa_translation.h"
-#include "ui/default_button.h"
+#include "ui/controls/default_button.h"
 #include "ui/layout_constraints.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "codewindow/code_button.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window_controller.h"
 
 #include <map>
 #include <string>

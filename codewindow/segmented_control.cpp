@@ -2,12 +2,12 @@
 
 #include "core/cocoa_support.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "ui/accessibility_groups.h"
 
 #include <algorithm>

@@ -13,9 +13,9 @@
 // missing background) is a failed assertion and has no effect. Main thread only.
 #pragma once
 
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/string.h"
-#include "ui/tooltips.h"
+#include "ui/controls/tooltips.h"
 
 #include <set>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "codewindow/text_attributes.h"
 
 #include "platform/appkit/color.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "core/application_font.h"
 
 #include "core/console.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/toolbox/fonts.h"
 #include "platform/toolbox/quickdraw.h"
 

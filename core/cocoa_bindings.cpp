@@ -1,9 +1,9 @@
 // Reading and writing through an object's bindings.
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/value_transformer.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/value_transformer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "core/cocoa_support.h"
 #include "core/error_log.h"
-#include "core/file_paths.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/pasteboard.h"
+#include "core/files/file_paths.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/null.h"
 
 #include <algorithm>

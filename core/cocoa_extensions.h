@@ -14,7 +14,7 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"

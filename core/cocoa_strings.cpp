@@ -2,7 +2,7 @@
 #include "core/cocoa_extensions.h"
 
 #include "core/cocoa_support.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "platform/cf/base64.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "core/input_state.h"
 #include "core/main_thread.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "core/digests.h"
 
 #include "core/cocoa_support.h"
-#include "core/string_cipher.h"
+#include "core/text/string_cipher.h"
 #include "platform/cf/digest.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 // Digests, the keyed data cipher and the names under which copies of the program announce
 // themselves for service discovery. The cipher is the string cipher's transformation
-// (core/string_cipher.h) on data objects: 0x01 0x11, a check byte, then the enciphered bytes, with no
+// (core/text/string_cipher.h) on data objects: 0x01 0x11, a check byte, then the enciphered bytes, with no
 // terminator. A discovery name is the server name, the separator "&<> (with the quotation mark),
 // 12 characters of hardware address, 6 digits of port and 2 characters of checksum (the start of
 // the MD5 text of the rest). Each method takes its receiver first; new objects are autoreleased,

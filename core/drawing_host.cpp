@@ -4,7 +4,7 @@
 #include "core/hooks.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 
 #include <algorithm>
 #include <cmath>

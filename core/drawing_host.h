@@ -12,7 +12,7 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"

@@ -1,6 +1,6 @@
 #include "core/durations.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the entry points return before converting anything.
 #include "core/error_log.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,20 +6,20 @@
 #pragma once
 
 #include "platform/appkit/printing.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
 struct CoreHooks {
-    // The window registry (ui/window_registry.h).
+    // The window registry (ui/windows/window_registry.h).
     SInt32 (*windowType_F)(WindowRef window) = [](WindowRef) -> SInt32 { return 0; };
     SInt32 (*windowType_F_of_NSWindow)(NSWindow* window) = [](NSWindow*) -> SInt32 { return 0; };
     SInt32 (*WINDOW_LIST_PRV__Remove_Window)(WindowRef window) = [](WindowRef) -> SInt32 { return 0; };
     SInt32 (*WINDOW_LIST_PRV__Remove_NSWindow)(NSWindow* window) = [](NSWindow*) -> SInt32 { return 0; };
     // A message window with the text translated and insert 1 (may be null) in place of "**1**"
-    // (ui/messages.h).
+    // (ui/dialogs/messages.h).
     SInt32 (*Msg)(ConstStr255Param text, ConstStr255Param insert1) = [](ConstStr255Param, ConstStr255Param) -> SInt32 {
         return 0;
     };

@@ -3,7 +3,7 @@
 
 #include "core/console.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"

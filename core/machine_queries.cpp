@@ -1,6 +1,6 @@
 #include "core/machine_queries.h"
 
-#include "platform/appkit/machine_facts.h"
+#include "platform/appkit/services/machine_facts.h"
 #include "platform/toolbox/power_sources.h"
 
 SInt32 g_CurrentProcessorSpeed = 0;

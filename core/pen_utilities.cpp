@@ -2,7 +2,7 @@
 
 #include "core/drawing_host.h"
 #include "core/numeric.h"
-#include "core/pen_text.h"
+#include "core/text/pen_text.h"
 #include "core/rectangles.h"
 #include "platform/toolbox/quickdraw_modes.h"
 #include "platform/toolbox/windows/window.h"

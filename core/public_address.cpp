@@ -1,7 +1,7 @@
 #include "core/public_address.h"
 
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/net/reachability.h"

@@ -1,6 +1,6 @@
 #include "core/rectangles.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "core/host_pictures.h"
 #include "core/pen_utilities.h"
 #include "core/rectangles.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/cf/data.h"
 #include "platform/toolbox/keyboard_layout.h"
 #include "platform/toolbox/windows/window.h"

@@ -3,11 +3,11 @@
 
 #include "core/console.h"
 #include "core/error_log.h"
-#include "core/file_paths.h"
-#include "core/file_support.h"
-#include "core/string_conversions.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/task.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
+#include "core/text/string_conversions.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/services/task.h"
 
 #include <algorithm>
 #include <cerrno>

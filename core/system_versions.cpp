@@ -1,7 +1,7 @@
 #include "core/system_versions.h"
 
-#include "core/bytestrings.h"
-#include "platform/appkit/machine_facts.h"
+#include "core/text/bytestrings.h"
+#include "platform/appkit/services/machine_facts.h"
 #include "platform/media/media_version.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // Clock, waits and unique identifiers over the clock service and the platform's event pump.
 #include "core/time.h"
 
-#include "core/bytestring_editing.h"
+#include "core/text/bytestring_editing.h"
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "core/hooks.h"
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/power.h"
+#include "platform/appkit/services/power.h"
 #include "platform/cf/date.h"
 
 #include <algorithm>

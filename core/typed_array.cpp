@@ -2,8 +2,8 @@
 
 #include "core/console.h"
 #include "core/error_log.h"
-#include "core/styled_text_objects.h"
-#include "core/words_lines.h"
+#include "core/text/styled_text_objects.h"
+#include "core/text/words_lines.h"
 
 #include <algorithm>
 

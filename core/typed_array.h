@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/index_list.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"

@@ -4,13 +4,13 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "core/hooks.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/timer.h"
 
 #include <charconv>
 #include <cstdint>

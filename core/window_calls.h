@@ -14,7 +14,7 @@
 // request for a window that has gone meanwhile does nothing. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"

@@ -3,7 +3,7 @@
 
 #include "core/hooks.h"
 #include "core/window_types.h"
-#include "platform/appkit/carbon_toolbar.h"
+#include "platform/appkit/controls/carbon_toolbar.h"
 
 #include <cstdio>
 

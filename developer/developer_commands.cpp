@@ -12,16 +12,16 @@
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/combine_panel.h"
 #include "timeline/window/timeline_view.h"
-#include "ui/control_factories.h"
-#include "ui/front_windows.h"
+#include "ui/controls/control_factories.h"
+#include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
-#include "ui/ribbon_buttons.h"
-#include "ui/window_drawing.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/windows/window_drawing.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 #include "developer/operation_test.h"
 
 #include "core/input_state.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/serial_queue.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/serial_queue.h"
 #include "platform/cf/clock.h"
 
 #include <chrono>

@@ -14,13 +14,13 @@
 #include "ui/pasteboard_types.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/screen_image.h"
-#include "platform/appkit/workspace.h"
+#include "platform/appkit/views/screen_image.h"
+#include "platform/appkit/services/workspace.h"
 #include "platform/toolbox/events.h"
 #include "ui/pasteboard_types.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "timeline/window/instance_tabbing.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/rows_on_screen.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdio>
 #include <limits>

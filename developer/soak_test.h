@@ -7,7 +7,7 @@
 // have, is not built: the program's helper processes are its own and answer no such requests.
 #pragma once
 
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/types.h"
 
 class Time_Line__;

@@ -2,9 +2,9 @@
 
 #include "core/main_thread.h"
 #include "core/time.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // from. No menu command opens it. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/types.h"
 

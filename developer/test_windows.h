@@ -7,11 +7,11 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/view_controller.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/view_controller.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "platform/media/movie.h"
 

@@ -3,8 +3,8 @@
 
 #include "diagnostics/analytics_reporter.h"
 
-#include "core/file_paths.h"
-#include "core/well_known_folders.h"
+#include "core/files/file_paths.h"
+#include "core/files/well_known_folders.h"
 #include "ui/application_version.h"
 
 #include "platform/appkit/bundle.h"

@@ -6,8 +6,8 @@
 
 #include "movie/qtmovie_tracks.h"
 
-#include "platform/appkit/call_stack.h"
-#include "platform/appkit/process.h"
+#include "platform/appkit/services/call_stack.h"
+#include "platform/appkit/services/process.h"
 
 #include <cstdio>
 

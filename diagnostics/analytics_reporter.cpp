@@ -5,10 +5,10 @@
 #include "ui/application_version.h"
 
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/call_stack.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/process.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/call_stack.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/services/process.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "diagnostics/feature_toggles.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 
 GZTFeatureToggleManager& GZTFeatureToggleManager::sharedManager()
 {

@@ -1,7 +1,7 @@
 #include "diagnostics/file_logger.h"
 
-#include "core/file_paths.h"
-#include "core/well_known_folders.h"
+#include "core/files/file_paths.h"
+#include "core/files/well_known_folders.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"

@@ -11,8 +11,8 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/messages.h"
-#include "ui/modal_dialogs.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/modal_dialogs.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "ui/dialog_items.h"
+#include "ui/dialogs/dialog_items.h"
 
 // Runs the dialog until Done; with a movie window open it only asks to close the movies.
 void Do_Graphics_Speed_Test();

@@ -2,7 +2,7 @@
 #include "diagnostics/log_upload.h"
 
 #include "diagnostics/analytics_reporter.h"
-#include "platform/appkit/process.h"
+#include "platform/appkit/services/process.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>

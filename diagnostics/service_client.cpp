@@ -1,7 +1,7 @@
 // The online service's client: requests, sign-in and the credential's private file.
 #include "diagnostics/service_client.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"

@@ -4,7 +4,7 @@
 // none). Any thread.
 #pragma once
 
-#include "platform/appkit/machine_facts.h"
+#include "platform/appkit/services/machine_facts.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Building the service client's requests.
 #include "diagnostics/url_request.h"
 
-#include "core/cf_strings.h"
+#include "core/text/cf_strings.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"

@@ -9,11 +9,11 @@
 #include "moviemaking/organiser/organiser_file.h"
 #include "moviemaking/outputs/text_window.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/documents/save_copy_sheet.h"
 #include "timeline/documents/saving.h"
-#include "ui/alerts.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 // movie organiser window already shows brings that window to the front instead. Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"

@@ -1,8 +1,8 @@
 // The disk area of the file dialogs.
 #include "documents/file_dialog_area.h"
 
-#include "core/numbers_text.h"
-#include "core/translation.h"
+#include "core/text/numbers_text.h"
+#include "core/text/translation.h"
 #include "movie/media_info.h"
 #include "platform/toolbox/volumes.h"
 #include "timeline/documents/volume_checks.h"

@@ -1,13 +1,13 @@
 // The disk area of the file dialogs: below the files, the name of the disk that the dialog shows,
 // its used and free space, how long DV video still fits on it, a bar that compares it with the
 // largest mounted disk, and, while a movie is being saved, the space that movie needs. The custom
-// area that the dialogs' event procedure (ui/file_dialog_events.h) sizes hosts it. Main thread.
+// area that the dialogs' event procedure (ui/dialogs/file_dialog_events.h) sizes hosts it. Main thread.
 #pragma once
 
 #include "platform/appkit/graphics.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "ui/file_dialog_events.h"
+#include "ui/dialogs/file_dialog_events.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 // Opening every timeline of a folder tree.
 #include "documents/folder_timelines.h"
 
-#include "core/file_paths.h"
-#include "core/translation.h"
+#include "core/files/file_paths.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <filesystem>

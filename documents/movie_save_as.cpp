@@ -1,17 +1,17 @@
 // Save As of a movie display window.
 #include "documents/movie_save_as.h"
 
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
-#include "core/translation.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
+#include "core/text/translation.h"
 #include "documents/file_dialog_area.h"
 #include "documents/movie_save_panel.h"
 #include "movie/movie_saving.h"
 #include "movie/qtmovie_files.h"
 #include "moviewindow/movie_display.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/developer_log.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 namespace {
 

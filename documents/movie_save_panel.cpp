@@ -1,8 +1,8 @@
 #include "documents/movie_save_panel.h"
 
-#include "core/translated_message.h"
+#include "core/text/translated_message.h"
 #include "documents/file_dialog_area.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "timeline/documents/save_panels.h"
 

@@ -2,7 +2,7 @@
 // user defaults, and its drawn area shows the disk of the chosen folder. Main thread.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 

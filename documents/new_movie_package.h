@@ -5,10 +5,10 @@
 // itself when its window closes; a running conversion keeps it alive until it ends. Main thread.
 #pragma once
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/cf/types.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <string>
 #include <vector>

@@ -5,10 +5,10 @@
 // from creation until it closes. Main thread.
 #pragma once
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/url.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <functional>
 #include <vector>

@@ -1,13 +1,13 @@
 #include "documents/window_ids.h"
 
 #include "spreadsheet/spread_sheet.h"
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>

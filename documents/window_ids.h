@@ -2,7 +2,7 @@
 // the window of an id and the id of a window. Ids are byte strings compared exactly. Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 

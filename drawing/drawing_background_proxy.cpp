@@ -4,8 +4,8 @@
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/shaped_object.h"
-#include "drawing/sketchwork/visual_shaped_object.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_shaped_object.h"
+#include "platform/appkit/services/undo_manager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "drawing/sketchwork/interfaces.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <vector>
 

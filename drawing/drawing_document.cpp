@@ -4,13 +4,13 @@
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
 #include "core/print_settings.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/drawing_hooks.h"
 #include "drawing/drawing_toolbar.h"
 #include "drawing/drawing_window.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 #include <algorithm>
 #include <mutex>

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "drawing/kq_drawing.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 class KQDrawingWindowController;
 

@@ -1,9 +1,9 @@
 #include "drawing/drawing_fields.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/kq_drawing.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/cf/number_formatter.h"
 
 #include <cmath>

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "drawing/kq_drawing.h"
-#include "platform/appkit/color_well.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/color_well.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/geometry.h"
-#include "platform/appkit/toolbar.h"
+#include "platform/appkit/controls/toolbar.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/string.h"
 

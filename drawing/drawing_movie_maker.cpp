@@ -3,11 +3,11 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/drawing_snapshotter.h"
 #include "movie/qtmovie_tracks.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/media/frame_movie_writer.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/media/export/frame_movie_writer.h"
 
 #include <chrono>
 #include <cmath>

@@ -5,7 +5,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/cf/keyed_archive.h"
 

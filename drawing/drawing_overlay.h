@@ -11,7 +11,7 @@
 
 #include "drawing/drawing_view.h"
 #include "movie/movie_view_overlays.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 
 class KQDrawingInspectorHost;
 class QTMovie;

@@ -1,10 +1,10 @@
 #include "drawing/drawing_settings_sheet.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "drawing/kq_drawing.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <optional>
 

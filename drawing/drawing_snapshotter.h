@@ -5,7 +5,7 @@
 #pragma once
 
 #include "drawing/kq_drawing.h"
-#include "drawing/sketchwork/visual_drawing.h"
+#include "drawing/sketchwork/visual/visual_drawing.h"
 #include "platform/appkit/graphics.h"
 
 #include <array>

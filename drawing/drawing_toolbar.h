@@ -11,9 +11,9 @@
 
 #include "drawing/palette_look.h"
 #include "drawing/sketchwork/tool_kit.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "ui/inspector_mode.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <functional>
 #include <string>

@@ -14,10 +14,10 @@
 #include "drawing/drawing_fields.h"
 #include "drawing/drawing_movie_maker.h"
 #include "drawing/drawing_view.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/toolbar.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "ui/windows/window_bases.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "drawing/sketchwork/spline.h"
 #include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/timeline_instance.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>

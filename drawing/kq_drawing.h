@@ -14,7 +14,7 @@
 
 #include "drawing/sketchwork/drawing.h"
 #include "drawing/sketchwork/fill.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 
 #include <limits>
 #include <vector>

@@ -81,7 +81,7 @@ void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef contex
                           std::unique_ptr<KQDrawingSnapshotter>* snapshotter);
 
 // The drawings of a movie's chapters as overlays for burning them into the movie's pictures
-// (platform/media/movie_flatten.h), the step that every movie made or exported with its drawings
+// (platform/media/export/movie_flatten.h), the step that every movie made or exported with its drawings
 // takes. Made on the main thread from the drawings as they are then: each object is pictured once,
 // on its own, where the drawing lays it. Asked from the writing thread for the overlay of a time of
 // the movie: the objects that show then in the chapter's drawing (at that time less the chapter's

@@ -6,9 +6,9 @@
 
 #include "drawing/floating_fade_timing.h"
 #include "platform/appkit/gradient.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 
 #include <vector>
 

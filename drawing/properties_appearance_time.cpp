@@ -1,7 +1,7 @@
 #include "drawing/properties_appearance_time.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/drawing_fields.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/timeline_event.h"

@@ -3,7 +3,7 @@
 #include "core/cocoa_support.h"
 #include "drawing/drawing_fields.h"
 #include "drawing/sketchwork/color.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 
 bool KQDrawingInspectorControlsSection::tryToPerform_with(CFStringRef action, NSObject* sender)
 {

@@ -5,9 +5,9 @@
 
 #include "drawing/properties_mode.h"
 #include "drawing/sketchwork/layer_object.h"
-#include "platform/appkit/color_well.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/stepper.h"
+#include "platform/appkit/controls/color_well.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/stepper.h"
 
 #include <functional>
 #include <optional>

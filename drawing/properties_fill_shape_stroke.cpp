@@ -1,18 +1,18 @@
 #include "drawing/properties_fill_shape_stroke.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/fill.h"
 #include "drawing/sketchwork/image.h"
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/stroke_pattern.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/number.h"
-#include "ui/image_well.h"
+#include "ui/controls/image_well.h"
 
 #include <algorithm>
 #include <cmath>

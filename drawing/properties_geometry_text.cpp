@@ -1,10 +1,10 @@
 #include "drawing/properties_geometry_text.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/sketchwork/framed_object.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "drawing/properties_host.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/drawing_toolbar.h"
 #include "drawing/drawing_view.h"
 #include "drawing/sketchwork/layer_object.h"

@@ -1,14 +1,14 @@
 #include "drawing/properties_line_endings_text_attributes.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/stroked_line.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/font_panel.h"
+#include "platform/appkit/controls/font_panel.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,17 +1,17 @@
 #include "drawing/properties_mode.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/properties_appearance_time.h"
 #include "drawing/properties_fill_shape_stroke.h"
 #include "drawing/properties_geometry_text.h"
 #include "drawing/properties_line_endings_text_attributes.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "movie/full_screen_notices.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/views/window.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "drawing/sketchwork/interfaces.h"
-#include "platform/appkit/notification_center.h"
-#include "ui/collapsable_views.h"
+#include "platform/appkit/services/notification_center.h"
+#include "ui/controls/collapsable_views.h"
 #include "ui/inspector_mode.h"
 
 #include <functional>

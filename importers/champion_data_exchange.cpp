@@ -2,8 +2,8 @@
 // file helpers of the platform layer.
 #include "importers/champion_data_exchange.h"
 
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/file_system.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/services/file_system.h"
 #include "platform/cf/string.h"
 #include "platform/cf/text_detection.h"
 

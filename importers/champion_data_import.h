@@ -5,7 +5,7 @@
 // copy by the provider-file service; the copy is deleted after the import. Main thread only.
 #pragma once
 
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/files.h"

@@ -5,15 +5,15 @@
 #include "importers/imported_items.h"
 #include "importers/provider_files.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/row_copies.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/cursor.h"
-#include "ui/messages.h"
-#include "ui/window_existence.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_existence.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #include "importers/champion_options_dialog.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/cursor.h"
-#include "ui/dialog_items.h"
-#include "ui/messages.h"
-#include "ui/modal_dialogs.h"
+#include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/modal_dialogs.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // The separator choice of the CSV export.
 #include "importers/csv_export_accessory.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/string.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // kept in the user default "CSV_import_TAB_delimited" (tab while the key is absent). Main thread.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
 #include <string>
 

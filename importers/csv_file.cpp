@@ -1,8 +1,8 @@
 #include "importers/csv_file.h"
 
 #include "core/cocoa_support.h"
-#include "platform/appkit/key_value_observing.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "core/logging.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 // remembered choices in the user defaults.
 #include "importers/csv_import_options.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/csv_time_getter.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"

@@ -3,7 +3,7 @@
 
 #include "core/cocoa_support.h"
 #include "importers/csv_file.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <charconv>
 

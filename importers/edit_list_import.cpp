@@ -4,8 +4,8 @@
 #include "importers/imported_items.h"
 #include "importers/provider_files.h"
 
-#include "core/numbers_text.h"
-#include "core/translation.h"
+#include "core/text/numbers_text.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
@@ -13,12 +13,12 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/player/file_chooser.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/encoding.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
-#include "ui/window_existence.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_order.h"
 
 #include <optional>
 #include <string_view>

@@ -2,7 +2,7 @@
 // import's timeline windows.
 #include "importers/fairplay_comma_import.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/fairplay_import.h"
 #include "importers/import_failures.h"
 #include "importers/import_timeline.h"
@@ -11,9 +11,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cctype>

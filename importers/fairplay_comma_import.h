@@ -4,7 +4,7 @@
 // preference pane and are edited in the open panel's accessory view. Main thread only.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
 #include <array>
 #include <string>

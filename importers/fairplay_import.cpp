@@ -2,7 +2,7 @@
 // windows.
 #include "importers/fairplay_import.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/input_state.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/fairplay_comma_import.h"
@@ -15,7 +15,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"

@@ -7,7 +7,7 @@
 #include "importers/imported_items.h"
 #include "importers/provider_files.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
@@ -15,9 +15,9 @@
 #include "movie/timecode.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/cursor.h"
-#include "ui/messages.h"
-#include "ui/window_layouts.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_layouts.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 #include <cmath>

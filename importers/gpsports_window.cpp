@@ -5,16 +5,16 @@
 #include "importers/imported_items.h"
 #include "importers/provider_files.h"
 
-#include "core/translation.h"
-#include "platform/appkit/carbon_toolbar.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/carbon_toolbar.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_frame_autosave.h"
-#include "ui/messages.h"
-#include "ui/modal_panel.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/modal_panel.h"
 
 #include <functional>
 #include <sstream>

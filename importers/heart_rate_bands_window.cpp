@@ -1,7 +1,7 @@
 // The heart-rate bands window over the timeline model.
 #include "importers/heart_rate_bands_window.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/import_timeline.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"

@@ -6,10 +6,10 @@
 // use, never held. Main thread only.
 #pragma once
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/toolbox/quickdraw.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <string>
 #include <vector>

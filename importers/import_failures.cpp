@@ -1,11 +1,11 @@
 #include "importers/import_failures.h"
 
-#include "core/file_refusals.h"
-#include "core/translation.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/prompt.h"
-#include "ui/logging.h"
-#include "ui/messages.h"
+#include "core/files/file_refusals.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/controls/prompt.h"
+#include "core/logging.h"
+#include "ui/dialogs/messages.h"
 
 #include <filesystem>
 

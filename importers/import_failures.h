@@ -2,7 +2,7 @@
 // text written to the log as a warning. Main thread only.
 #pragma once
 
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/error.h"
 #include "platform/cf/string.h"
 

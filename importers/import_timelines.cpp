@@ -2,16 +2,16 @@
 
 #include "importers/imported_items.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/port_accessors.h"
-#include "ui/screen_updates.h"
-#include "ui/window_layouts.h"
-#include "ui/window_order.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_layouts.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // buttons and labels they add to their views, and the text field of whole seconds (digits, backspace and the arrow keys only). Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/cf/types.h"
 
 constexpr OSType Import_Four_Char_Code(const char (&code)[5])

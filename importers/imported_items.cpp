@@ -2,16 +2,16 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/input_state.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/progress_simple.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/progress_simple.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

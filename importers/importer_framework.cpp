@@ -2,14 +2,14 @@
 #include "importers/importer_framework.h"
 
 #include "core/cocoa_extensions.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/import_timeline.h"
 #include "importers/clipboard_text.h"
 #include "importers/import_failures.h"
 #include "importers/imported_items.h"
 #include "platform/cf/dictionary.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <memory>
 

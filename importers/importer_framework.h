@@ -5,7 +5,7 @@
 // command makes the importer, runs it and lets it go. Main thread only.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/error.h"
 #include "platform/cf/string.h"
 

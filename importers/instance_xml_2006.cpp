@@ -4,15 +4,15 @@
 #include "importers/imported_items.h"
 #include "importers/provider_files.h"
 
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/text_utils.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <charconv>

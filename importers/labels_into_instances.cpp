@@ -2,17 +2,17 @@
 
 #include "importers/provider_files.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/file_data.h"
-#include "ui/alerts.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "platform/appkit/services/file_data.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 

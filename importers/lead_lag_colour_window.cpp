@@ -1,9 +1,9 @@
 // The lead, lag and team colour window over the prompt service's alert with its controls.
 #include "importers/lead_lag_colour_window.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/csv_time_getter.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 
 #include "movie/movie_saving.h"
 #include "movie/qtmovie_files.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/array.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/url.h"

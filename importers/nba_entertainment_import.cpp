@@ -3,8 +3,8 @@
 #include "importers/import_failures.h"
 #include "importers/provider_files.h"
 
-#include "core/numbers_text.h"
-#include "core/translation.h"
+#include "core/text/numbers_text.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "importers/grouped_labels.h"
 #include "importers/import_timelines.h"
@@ -14,12 +14,12 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
-#include "ui/alerts.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
+#include "ui/dialogs/alerts.h"
 #include "ui/cursors.h"
-#include "ui/window_layouts.h"
-#include "ui/window_order.h"
+#include "ui/windows/window_layouts.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 #include <array>

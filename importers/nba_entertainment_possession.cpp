@@ -1,7 +1,7 @@
 #include "importers/nba_entertainment_possession.h"
 
-#include "core/dictionary_files.h"
-#include "core/translation.h"
+#include "core/files/dictionary_files.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/grouped_labels.h"
@@ -12,10 +12,10 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/bundle.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdlib>
 

@@ -10,8 +10,8 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_order.h"
 
 #include <cstdio>
 #include <map>

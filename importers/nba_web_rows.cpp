@@ -3,15 +3,15 @@
 #include "importers/imported_items.h"
 #include "importers/pasted_report_text.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/user_defaults.h"
-#include "ui/messages.h"
-#include "ui/window_layouts.h"
-#include "ui/window_order.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_layouts.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 

@@ -6,16 +6,16 @@
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
 
-#include "core/translation.h"
-#include "platform/appkit/carbon_toolbar.h"
-#include "platform/appkit/main_queue.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/carbon_toolbar.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_frame_autosave.h"
-#include "ui/messages.h"
-#include "ui/modal_panel.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/modal_panel.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 // a time. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/toolbox/windows/controls.h"
 #include "platform/cf/types.h"
 

@@ -2,8 +2,8 @@
 
 #include "importers/import_failures.h"
 
-#include "core/numbers_text.h"
-#include "core/translation.h"
+#include "core/text/numbers_text.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "importers/grouped_labels.h"
 #include "importers/import_timelines.h"
@@ -13,13 +13,13 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/timecode.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/number.h"
 #include "platform/xml/xml_events.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 #include <charconv>

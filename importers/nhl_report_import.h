@@ -5,7 +5,7 @@
 // fixed-column reader. One window at a time. Main thread only.
 #pragma once
 
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/types.h"
 
 class NSWindow;

@@ -6,7 +6,7 @@
 #include "importers/imported_items.h"
 #include "importers/nhl_report_rows.h"
 
-#include "ui/alerts.h"
+#include "ui/dialogs/alerts.h"
 
 #include <algorithm>
 #include <optional>

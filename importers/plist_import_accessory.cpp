@@ -1,7 +1,7 @@
 // The destination accessory of the XML imports over the prompt service's accessory controls.
 #include "importers/plist_import_accessory.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"

@@ -5,7 +5,7 @@
 // Destinations are kept as window references and looked up again when used. Main thread only.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/toolbox/window_ref.h"
 
 #include <string>

@@ -3,14 +3,14 @@
 
 #include "importers/import_failures.h"
 
-#include "core/translation.h"
-#include "core/well_known_folders.h"
+#include "core/text/translation.h"
+#include "core/files/well_known_folders.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/champion_data_exchange.h"
 #include "importers/plist_import_accessory.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
 

@@ -1,7 +1,7 @@
 // The heart-rate import over the prompt service, the timeline model and the movie's timecode.
 #include "importers/polar_import.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/heart_rate_bands_window.h"
@@ -14,8 +14,8 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/timecode.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"
 #include "platform/cf/text_detection.h"
 

@@ -6,8 +6,8 @@
 #include "importers/imported_items.h"
 
 #include "core/input_state.h"
-#include "core/text_file_primitives.h"
-#include "core/translation.h"
+#include "core/text/text_file_primitives.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
@@ -15,10 +15,10 @@
 #include "movie/player/file_chooser.h"
 #include "platform/appkit/cursor.h"
 #include "platform/cf/clock.h"
-#include "ui/progress_simple.h"
-#include "ui/messages.h"
-#include "ui/window_order.h"
-#include "ui/window_existence.h"
+#include "ui/dialogs/progress_simple.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_existence.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,13 +5,13 @@
 #include "importers/provider_files.h"
 
 #include "core/input_state.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/bundle.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,11 +3,11 @@
 #include "importers/statcrew_import.h"
 
 #include "core/cocoa_extensions.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/import_timeline.h"
 #include "importers/pasted_report_text.h"
-#include "ui/logging.h"
-#include "ui/regex.h"
+#include "core/logging.h"
+#include "core/text/regex.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,19 +4,19 @@
 #include "importers/import_failures.h"
 #include "importers/provider_files.h"
 
-#include "core/numbers_text.h"
-#include "core/translation.h"
+#include "core/text/numbers_text.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/alerts.h"
-#include "ui/dialog_items.h"
-#include "ui/messages.h"
-#include "ui/modal_dialogs.h"
-#include "ui/window_existence.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/modal_dialogs.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "importers/import_library/synergy_importer.h"
-#include "platform/appkit/local_navigation.h"
+#include "platform/appkit/services/local_navigation.h"
 
 #include <atomic>
 #include <functional>

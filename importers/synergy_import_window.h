@@ -4,8 +4,8 @@
 #pragma once
 
 #include "importers/synergy_import_model.h"
-#include "platform/appkit/controls.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/controls/controls.h"
+#include "ui/windows/window_bases.h"
 
 #include <functional>
 #include <memory>

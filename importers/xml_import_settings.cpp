@@ -1,7 +1,7 @@
 #include "importers/xml_import_settings.h"
 
-#include "core/translation.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 

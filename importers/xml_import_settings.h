@@ -3,7 +3,7 @@
 // the XML import's open panel shows below its files. Main thread only.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/types.h"
 
 // 1 when the key is absent, else its integer value.

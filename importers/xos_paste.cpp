@@ -12,8 +12,8 @@
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 #include <map>

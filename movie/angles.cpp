@@ -4,9 +4,9 @@
 #include "movie/movie_resize.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
-#include "core/file_paths.h"
-#include "core/well_known_folders.h"
-#include "platform/appkit/file_system.h"
+#include "core/files/file_paths.h"
+#include "core/files/well_known_folders.h"
+#include "platform/appkit/services/file_system.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_editing.h"
 

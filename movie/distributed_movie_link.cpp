@@ -1,8 +1,8 @@
 #include "movie/distributed_movie_link.h"
 
-#include "core/file_existence.h"
+#include "core/files/file_existence.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"

@@ -3,7 +3,7 @@
 // request and its delivery delay to the developer log. No copy acts on a request. Main thread only.
 #pragma once
 
-#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/services/distributed_notification_center.h"
 #include "platform/cf/types.h"
 
 class KQDistributedMovieBase {

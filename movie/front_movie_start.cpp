@@ -11,7 +11,7 @@
 #include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 

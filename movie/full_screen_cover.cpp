@@ -1,9 +1,9 @@
 #include "movie/full_screen_cover.h"
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 
 namespace {
 

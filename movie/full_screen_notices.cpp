@@ -1,6 +1,6 @@
 #include "movie/full_screen_notices.h"
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/media/qtmovie.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "movie/instance_edit_hooks.h"
 
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Calls from the spreadsheets and movie organisers into the instance edit movie window
-// (moviewindow/instance_edit_movie.h), which lies above them. The movie windows set the hooks once
+// (moviewindow/instance_edit/instance_edit_movie.h), which lies above them. The movie windows set the hooks once
 // at start-up (registerMovieHooks); until then nothing opens and no window shows a sheet cell.
 // Main thread only.
 #pragma once

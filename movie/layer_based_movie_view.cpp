@@ -4,8 +4,8 @@
 #include "core/window_types.h"
 #include "movie/instance_notes_tracks.h"
 #include "movie/prep_items.h"
-#include "platform/appkit/main_queue.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/services/main_queue.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // over it. Main thread only.
 #pragma once
 
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/media/movie_view.h"
 
 #include <memory>

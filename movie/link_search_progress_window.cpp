@@ -1,18 +1,18 @@
 #include "movie/link_search_progress_window.h"
 
-#include "core/cf_strings.h"
-#include "core/translation.h"
+#include "core/text/cf_strings.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/prep_items.h"
-#include "platform/appkit/carbon_toolbar.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window_frame_autosave.h"
-#include "ui/front_windows.h"
+#include "platform/appkit/controls/carbon_toolbar.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "ui/windows/front_windows.h"
 #include "ui/keyboard_focus.h"
-#include "ui/window_bases.h"
-#include "ui/window_existence.h"
+#include "ui/windows/window_bases.h"
+#include "ui/windows/window_existence.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "movie/movie_resize.h"
 #include "movie/movie_control.h"
 #include "movie/movie_controller_additions.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // the list of live boards when it is freed. Main thread only.
 #pragma once
 
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 

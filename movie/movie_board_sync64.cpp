@@ -3,7 +3,7 @@
 #include "movie/movie_board.h"
 
 #include "movie/movie_controller_additions.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 namespace {
 

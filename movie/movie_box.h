@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/cf/data.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 

@@ -13,8 +13,8 @@
 #include "movie/source_movie.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/floating_dialog.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/floating_dialog.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <vector>

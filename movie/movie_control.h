@@ -5,7 +5,7 @@
 // goes front to back and passes over windows whose object or movie is missing. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/cf/types.h"

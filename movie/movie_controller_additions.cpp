@@ -11,7 +11,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "platform/media/movie_chapters.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "movie/movie_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"

@@ -4,7 +4,7 @@
 #include "movie/movie_box.h"
 #include "movie/movie_saving.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/qtmovie.h"

@@ -2,13 +2,13 @@
 #include "movie/movie_handles.h"
 
 #include "core/error_log.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/main_thread.h"
 #include "movie/movie_info.h"
 #include "movie/movie_control.h"
 #include "platform/cf/number.h"
 #include "platform/media/movie_files.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 #include <limits>

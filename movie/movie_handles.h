@@ -3,7 +3,7 @@
 // operations. Movies open fully loaded, so the waits end at once. Main thread.
 #pragma once
 
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/error_log.h"
 #include "platform/cf/url.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <array>
 #include <filesystem>

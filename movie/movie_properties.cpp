@@ -1,7 +1,7 @@
 #include "movie/movie_properties.h"
 
 #include "core/drawing_host.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "movie/movie_wrappers.h"

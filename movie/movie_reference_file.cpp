@@ -3,14 +3,14 @@
 
 #include "core/console.h"
 #include "core/error_log.h"
-#include "core/file_name_rules.h"
-#include "core/file_paths.h"
-#include "core/file_support.h"
+#include "core/files/file_name_rules.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
 #include "core/flags.h"
 #include "core/scripts_urls.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/reference_movie.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Track dimensions of movies.
 #include "movie/movie_resize.h"
 
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "movie/movie_box.h"
 #include "movie/spliced_tracks.h"
 #include "movie/text_tracks.h"

@@ -3,19 +3,19 @@
 
 #include "core/cocoa_support.h"
 #include "core/error_log.h"
-#include "core/file_existence.h"
-#include "core/file_extensions.h"
-#include "core/file_name_rules.h"
-#include "core/file_paths.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_name_rules.h"
+#include "core/files/file_paths.h"
 #include "core/input_state.h"
 #include "core/scripts_urls.h"
-#include "core/well_known_folders.h"
+#include "core/files/well_known_folders.h"
 #include "movie/movie_properties.h"
 #include "movie/movie_reference_file.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/number.h"
-#include "ui/ns_progress_window.h"
+#include "ui/dialogs/ns_progress_window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,15 +11,15 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

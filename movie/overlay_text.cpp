@@ -1,18 +1,18 @@
 #include "movie/overlay_text.h"
 
-#include "core/words_lines.h"
+#include "core/text/words_lines.h"
 #include "core/xml_elements.h"
 #include "movie/instance_text_tracks.h"
 #include "movie/text_track_layers.h"
 #include "movie/text_track_reading.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/appkit/graphics.h"
 #include "platform/media/text_media.h"
 #include "model/timeline/label_paths.h"
-#include "ui/preference_store.h"
-#include "ui/ribbon_buttons.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/controls/ribbon_buttons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,18 +2,18 @@
 #include "movie/package_movie_reference.h"
 
 #include "core/error_log.h"
-#include "core/file_existence.h"
-#include "core/file_name_rules.h"
-#include "core/file_paths.h"
-#include "core/file_support.h"
-#include "core/movie_files.h"
-#include "core/package_movie.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_name_rules.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
+#include "core/files/movie_files.h"
+#include "core/files/package_movie.h"
 #include "movie/movie_box.h"
 #include "movie/movie_info.h"
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
 #include "movie/user_data_text.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Replacing the movie inside a movie package with a new reference movie, and appending a movie
 // part to it. The package's movie is found as PACKAGE__Get_Movie_Reference_Inside_Package__806
-// (core/package_movie.h) finds it. Main thread: two failures are told to the user in a message
+// (core/files/package_movie.h) finds it. Main thread: two failures are told to the user in a message
 // window.
 #pragma once
 

@@ -15,8 +15,8 @@
 #include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // results listed and show nothing to the user. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/cf/types.h"

@@ -1,6 +1,6 @@
 #include "movie/presentation_geometry.h"
 
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 

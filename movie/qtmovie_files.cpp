@@ -2,13 +2,13 @@
 #include "movie/qtmovie_files.h"
 
 #include "core/error_log.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/scripts_urls.h"
 #include "movie/instance_notes_tracks.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 
 #include <filesystem>

@@ -2,9 +2,9 @@
 // offset.
 #include "movie/qtmovie_tracks.h"
 
-#include "core/file_extensions.h"
+#include "core/files/file_extensions.h"
 #include "core/time.h"
-#include "core/well_known_folders.h"
+#include "core/files/well_known_folders.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_reference_file.h"
 #include "movie/movie_control.h"

@@ -5,9 +5,9 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/movie_box.h"
-#include "ui/floating_dialog.h"
-#include "ui/preferences_folder.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/floating_dialog.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_registry.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // height. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"

@@ -1,7 +1,7 @@
 // Text tracks of made movies.
 #include "movie/text_tracks.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/track_geometry.h"
 #include "movie/track_queries.h"
 

@@ -2,7 +2,7 @@
 #include "movie/timecode.h"
 
 #include "core/flags.h"
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "movie/movie_control.h"
 #include "movie/qtmovie_tracks.h"
 

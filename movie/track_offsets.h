@@ -1,6 +1,6 @@
 // Stateless questions and changes of a movie's tracks: finding tracks by media type, counting them,
 // the nearest sample edge, reading and moving track offsets, and track geometry (the screen questions
-// of full-screen placement are ui/display_screens.h). Tracks are scanned by index 1 to the track count; scans that
+// of full-screen placement are ui/windows/display_screens.h). Tracks are scanned by index 1 to the track count; scans that
 // say so stop after index 1000. 'vide' and 'MPEG' make the video family. A null movie or track gives
 // 0 or null unless stated. Main thread.
 #pragma once

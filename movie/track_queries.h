@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/media/movie.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/qttrack.h"
 

@@ -2,9 +2,9 @@
 #include "movie/user_data_text.h"
 
 #include "core/cocoa_extensions.h"
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "movie/movie_box.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 #include "platform/saving/replacement_file.h"

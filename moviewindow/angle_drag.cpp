@@ -1,19 +1,19 @@
 #include "angle_drag.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
 #include "movie/spliced_tracks.h"
 #include "angle_zoom.h"
 #include "movie_resizing.h"
 #include "movie_window_sizes.h"
-#include "source_movie_storing.h"
+#include "moviewindow/source/source_movie_storing.h"
 #include "movie/zoom_marks.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_view.h"
 #include "platform/toolbox/events.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <cmath>
 

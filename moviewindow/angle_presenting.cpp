@@ -5,9 +5,9 @@
 #include "movie/movie_view.h"
 #include "movie/spliced_tracks.h"
 #include "angle_zoom.h"
-#include "full_screen.h"
+#include "moviewindow/fullscreen/full_screen.h"
 #include "movie_display.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_view.h"
 

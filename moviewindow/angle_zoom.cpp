@@ -7,18 +7,18 @@
 #include "movie/movie_view.h"
 #include "movie/movie_control.h"
 #include "movie/spliced_tracks.h"
-#include "full_screen.h"
+#include "moviewindow/fullscreen/full_screen.h"
 #include "movie_display.h"
 #include "movie_resizing.h"
 #include "movie_window_sizes.h"
-#include "source_movie_storing.h"
+#include "moviewindow/source/source_movie_storing.h"
 #include "movie/zoom_marks.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_view.h"
 #include "moviewindow/window_groups.h"
-#include "ui/preference_store.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"

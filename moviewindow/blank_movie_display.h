@@ -3,7 +3,7 @@
 // and size once its movie is complete. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/windows/window.h"

@@ -2,7 +2,7 @@
 // movie is in, and moves the movie to the start of the chapter picked. Main thread.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/media/movie_chapters.h"
 
 #include <vector>

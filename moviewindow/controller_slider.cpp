@@ -2,7 +2,7 @@
 #include "controller_slider.h"
 
 #include "core/error_log.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/media/qtmovie.h"
 
 #include <vector>

@@ -5,12 +5,12 @@
 #include "movie/movie_board.h"
 #include "chapter_popup.h"
 #include "controller_slider.h"
-#include "instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "movie_display.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -15,9 +15,9 @@
 #pragma once
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 

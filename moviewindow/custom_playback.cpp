@@ -5,7 +5,7 @@
 #include "core/error_log.h"
 #include "movie/instance_text_tracks.h"
 #include "movie/movie_info.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/toolbox/events.h"
-#include "ui/best_screen.h"
+#include "ui/windows/best_screen.h"
 #include "ui/port_accessors.h"
 
 #include <algorithm>

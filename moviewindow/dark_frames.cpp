@@ -9,8 +9,8 @@
 #include "platform/appkit/event_pump.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 #include "ui/port_accessors.h"
 
 using platform::media::StillFrame;

@@ -1,8 +1,8 @@
 #include "draggable_view.h"
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/string.h"
 
 #include <cmath>

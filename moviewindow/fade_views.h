@@ -16,8 +16,8 @@
 
 #include "draggable_view.h"
 #include "platform/appkit/accessibility.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
 
 #include <memory>
 

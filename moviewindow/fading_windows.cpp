@@ -3,9 +3,9 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "moviewindow/movie_display.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

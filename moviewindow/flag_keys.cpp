@@ -4,7 +4,7 @@
 #include "scripting/script_manager.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/input_state.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/playing.h"
 #include "moviemaking/organiser/organiser_model.h"
@@ -12,14 +12,14 @@
 #include "movie_display.h"
 #include "window_unique_ids.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "slider_cell.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
 
 #include <utility>
 

@@ -14,11 +14,11 @@
 #include "movie/movie_controller_additions.h"
 #include "floating_control_views.h"
 #include "jog_shuttle_view.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view_controller.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view_controller.h"
 
 #include <optional>
 #include <string>

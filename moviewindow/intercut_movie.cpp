@@ -14,13 +14,13 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "moviemaking/making/picture_frames.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/still_frame.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/translation.h"
-#include "ui/window_titles.h"
+#include "ui/windows/window_titles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/appkit/touch.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/base.h"
 #include "ui/input_trackers.h"
 

@@ -10,16 +10,16 @@
 #include "movie/layer/half_frame_step.h"
 #include "movie/playing.h"
 #include "movie/movie_control.h"
-#include "instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "movie_display.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/text_view.h"
+#include "platform/appkit/text/text_view.h"
 #include "model/timeline/movie_stepping.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/front_windows.h"
-#include "ui/window_existence.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 

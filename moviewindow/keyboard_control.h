@@ -6,7 +6,7 @@
 // right-arrow loop refuse calls made while they run. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"

@@ -2,12 +2,12 @@
 
 #include "core/window_types.h"
 #include "movie_display.h"
-#include "source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/geometry_dictionary.h"
-#include "platform/appkit/timer.h"
-#include "ui/carbon_host_window.h"
+#include "platform/appkit/services/timer.h"
+#include "ui/windows/carbon_host_window.h"
 #include "ui/accessibility_groups.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <array>
 #include <optional>

@@ -4,7 +4,7 @@
 // framed on the screen where the ribbon places them. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 // A new movie window gets its group 1.5 s after it is made, when the testing default is on.
 void Movie_Accessibility_Schedule(NSWindow* window);

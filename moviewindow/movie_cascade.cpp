@@ -2,12 +2,12 @@
 
 #include "core/window_types.h"
 #include "movie/movie_display_state.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/best_screen.h"
-#include "ui/floating_toolbar.h"
-#include "ui/screen_rects.h"
-#include "ui/window_registry.h"
+#include "ui/windows/best_screen.h"
+#include "ui/controls/floating_toolbar.h"
+#include "ui/windows/screen_rects.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <vector>

@@ -15,14 +15,14 @@
 #include "movie/movie_view.h"
 #include "movie_icon_ribbon.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_object_type.h"
+#include "ui/windows/window_object_type.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "movie_display.h"
 
 #include "core/drawing_host.h"
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "movie/layer/time_box.h"
 #include "movie/movie_info.h"
 #include "movie_window_sizes.h"

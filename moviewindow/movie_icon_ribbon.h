@@ -5,8 +5,8 @@
 // with the same images and act on their clicks through the calls below. Main thread.
 #pragma once
 
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"

@@ -9,7 +9,7 @@
 #include "angle_zoom.h"
 #include "movie/zoom_marks.h"
 #include "platform/cf/developer_log.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 
 namespace {
 

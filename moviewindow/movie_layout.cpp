@@ -14,7 +14,7 @@
 #include "drawing/drawing_overlay.h"
 #include "movie_overlay_window.h"
 #include "movie_window_sizes.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "movie_opening.h"
 
 #include "core/error_log.h"
-#include "core/file_paths.h"
-#include "core/translation.h"
+#include "core/files/file_paths.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
@@ -12,7 +12,7 @@
 #include "movie/user_data_text.h"
 #include "movie_display.h"
 #include "platform/cf/url.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/port_accessors.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 
 #include "fade_views.h"
 #include "floating_controls.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "movie_window_sizes.h"
-#include "source_movie_storing.h"
+#include "moviewindow/source/source_movie_storing.h"
 #include "ui/translation.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "core/error_log.h"
 #include "core/window_types.h"
 #include "movie_display.h"
-#include "platform/appkit/beep.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/beep.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie_editing.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/flags.h"
 #include "core/hooks.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "movie/movie_display_state.h"
@@ -18,14 +18,14 @@
 #include "moviewindow/movie_window_sizes.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie_editing.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/qtmovie.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/port_accessors.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 #include "ui/translation.h"
-#include "ui/window_registry.h"
-#include "ui/window_titles.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_titles.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // one. An instance movie is a movie display window of variation 1. Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"

@@ -2,19 +2,19 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/movie_box.h"
 #include "movie/movie_view.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,15 +9,15 @@
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "movie_display.h"
-#include "source_movie_window.h"
-#include "platform/appkit/notification_center.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/developer_log.h"
 #include "platform/toolbox/events.h"
 #include "moviewindow/toolbar_speed.h"
-#include "ui/best_screen.h"
+#include "ui/windows/best_screen.h"
 #include "ui/port_accessors.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <functional>

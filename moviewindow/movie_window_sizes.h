@@ -2,7 +2,7 @@
 // double, halve or restore it; the window fits its box. Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"

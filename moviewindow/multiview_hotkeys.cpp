@@ -10,12 +10,12 @@
 #include "core/window_types.h"
 #include "ui/keyboard_focus.h"
 #include "platform/toolbox/window_ref.h"
-#include "platform/appkit/panel.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/panel.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/preference_store.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,11 +43,11 @@ struct HandlingGuard {
 
 constexpr SInt32 kScreenUpdateNests = 500;
 
-struct ScreenUpdatesOff {
-    ScreenUpdatesOff() { Disable_Screen_Updates(kScreenUpdateNests); }
-    ~ScreenUpdatesOff() { Enable_Screen_Updates(-1); }
-    ScreenUpdatesOff(const ScreenUpdatesOff&) = delete;
-    ScreenUpdatesOff& operator=(const ScreenUpdatesOff&) = delete;
+struct MultiviewScreenUpdatesOff {
+    MultiviewScreenUpdatesOff() { Disable_Screen_Updates(kScreenUpdateNests); }
+    ~MultiviewScreenUpdatesOff() { Enable_Screen_Updates(-1); }
+    MultiviewScreenUpdatesOff(const MultiviewScreenUpdatesOff&) = delete;
+    MultiviewScreenUpdatesOff& operator=(const MultiviewScreenUpdatesOff&) = delete;
 };
 
 // The integer between <tag> and </tag>; -1 when absent.
@@ -140,7 +140,7 @@ long Handle_Key_Down_for_stacked_Movie_Zoom_Keys()
     if (!event || event->eventClass != kEventClassKeyboard || !keyWindowAllowsHotkeys())
         return 0;
     // The window changes once: screen updates stay off until the key is handled.
-    const ScreenUpdatesOff screenUpdatesOff;
+    const MultiviewScreenUpdatesOff screenUpdatesOff;
     const SInt32 index = hotkeyIndex(event->keyCode, event->carbonModifiers & ~kCapsLock);
     if (index < 0)
         return 0;

@@ -8,7 +8,7 @@
 #include "angle_drag.h"
 #include "angle_presenting.h"
 #include "angle_zoom.h"
-#include "instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "movie_action_filter.h"
 #include "movie_display.h"
 #include "movie_segments.h"
@@ -18,7 +18,7 @@
 #include "stacked_track_offsets.h"
 #include "track_arrangement.h"
 #include "window_kinds.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 void registerMovieHooks()
 {

@@ -1,7 +1,7 @@
 // The link timer of movie display windows: a full-screen presentation that should still play
 // starts again, and a movie made from spreadsheet rows keeps the spreadsheet's row selection on the
 // source instance on screen. Also the pointer hiding of the full-screen presentation.
-#include "movie_display.h"
+#include "moviewindow/movie_display.h"
 
 #include "core/time.h"
 #include "core/window_types.h"
@@ -11,13 +11,13 @@
 #include "movie/text_track_reading.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/cursor_hiding.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "spreadsheet/spread_sheet.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
-#include "window_unique_ids.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
+#include "moviewindow/window_unique_ids.h"
 
 #include <algorithm>
 #include <optional>

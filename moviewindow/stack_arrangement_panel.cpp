@@ -1,13 +1,13 @@
 #include "stack_arrangement_panel.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/panel.h"
-#include "platform/appkit/view.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/panel.h"
+#include "platform/appkit/views/view.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 // again. It tells how the angles of a stacked movie are arranged in a movie window. Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 
 class NSPanel_stack_arrangement_Y : public NSWindowDelegate {

@@ -11,10 +11,10 @@
 #include "angle_zoom.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
 #include "platform/media/movie_view.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

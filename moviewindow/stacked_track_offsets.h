@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"

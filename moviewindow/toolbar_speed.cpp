@@ -5,13 +5,13 @@
 #include "movie/front_movie_start.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/floating_toolbar.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/controls/floating_toolbar.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 

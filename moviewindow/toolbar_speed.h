@@ -1,4 +1,4 @@
-// The playback rate asked for by the toolbar's speed control (ui/floating_toolbar.h), with the
+// The playback rate asked for by the toolbar's speed control (ui/controls/floating_toolbar.h), with the
 // front timeline's append slow motion setting overriding it, and its application to the movies of
 // the movie windows. Main thread only.
 #pragma once

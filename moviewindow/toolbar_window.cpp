@@ -3,8 +3,8 @@
 #include "fade_views.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/view.h"
-#include "ui/best_screen.h"
+#include "platform/appkit/views/view.h"
+#include "ui/windows/best_screen.h"
 
 #include <algorithm>
 

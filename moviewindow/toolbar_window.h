@@ -5,8 +5,8 @@
 #pragma once
 
 #include "drawing/floating_fade_timing.h"
-#include "platform/appkit/timer.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/services/timer.h"
+#include "ui/windows/window_bases.h"
 
 #include <functional>
 

@@ -9,11 +9,11 @@
 #include "movie_display.h"
 #include "movie_resizing.h"
 #include "movie_window_sizes.h"
-#include "source_movie_storing.h"
-#include "full_screen.h"
+#include "moviewindow/source/source_movie_storing.h"
+#include "moviewindow/fullscreen/full_screen.h"
 #include "window_groups.h"
 #include "core/window_types.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>

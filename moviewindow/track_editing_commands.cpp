@@ -1,7 +1,7 @@
 #include "track_editing_commands.h"
 
-#include "core/string_conversions.h"
-#include "core/translation.h"
+#include "core/text/string_conversions.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "movie/track_editing.h"
@@ -9,14 +9,14 @@
 #include "movie/track_queries.h"
 #include "movie_resizing.h"
 #include "movie_window_sizes.h"
-#include "source_movie_storing.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_storing.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
-#include "ui/simple_input_panel.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/simple_input_panel.h"
 #include "ui/translation.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,13 +1,13 @@
 #include "video_track_verifying.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/movie_box.h"
 #include "movie/overlapping_tracks.h"
 #include "movie_window_sizes.h"
-#include "source_movie_storing.h"
+#include "moviewindow/source/source_movie_storing.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // Cocoa screen frames (y grows upwards). Main thread.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
-#include "ui/window_below_toolbar.h"
+#include "ui/windows/window_below_toolbar.h"
 
 // Groups (group set and the preference on; both windows visible unless force) or ungroups the
 // timeline window and the source movie window of the pair that the window, of either kind,

@@ -4,14 +4,14 @@
 #include "drawing/drawing_overlay.h"
 #include "movie/movie_view.h"
 #include "moviemaking/outputs/output_window.h"
-#include "full_screen.h"
-#include "instance_edit_movie.h"
-#include "instance_monitor.h"
+#include "moviewindow/fullscreen/full_screen.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_monitor.h"
 #include "movie_accessibility.h"
 #include "movie_display.h"
 #include "overlay_text_window.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

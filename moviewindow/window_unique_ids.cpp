@@ -5,7 +5,7 @@
 #include "model/timeline/window_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "spreadsheet/spread_sheet.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cctype>

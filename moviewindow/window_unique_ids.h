@@ -1,7 +1,7 @@
 // Finding the open timeline, movie organiser or spreadsheet window that a unique id names.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
 
 // The spreadsheet, movie organiser or timeline window whose unique id equals the id (ignoring

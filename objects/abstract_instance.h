@@ -7,7 +7,7 @@
 #pragma once
 
 #include "objects/instance_label.h"
-#include "platform/appkit/array_controller.h"
+#include "platform/appkit/services/array_controller.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 

@@ -5,12 +5,12 @@
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "objects/window_redraw_cache.h"
-#include "platform/appkit/screen_service.h"
-#include "ui/front_windows.h"
-#include "ui/logging.h"
-#include "ui/screen_rects.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/services/screen_service.h"
+#include "ui/windows/front_windows.h"
+#include "core/logging.h"
+#include "ui/windows/screen_rects.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
 
 #include <functional>
 

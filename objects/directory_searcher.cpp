@@ -1,6 +1,6 @@
 #include "objects/directory_searcher.h"
 
-#include "platform/appkit/package_folders.h"
+#include "platform/appkit/services/package_folders.h"
 
 #include <string_view>
 #include <system_error>

@@ -4,9 +4,9 @@
 #include "objects/fenwy_window_export.h"
 
 #include "spreadsheet/spread_sheet.h"
-#include "core/cf_strings.h"
+#include "core/text/cf_strings.h"
 #include "core/cocoa_extensions.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
@@ -20,11 +20,11 @@
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/controls/prompt.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <functional>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "movie/movie_control.h"
 #include "movie/movie_controller_additions.h"
 #include "objects/flags.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/media/qtmovie.h"
 
 #include <memory>

@@ -2,12 +2,12 @@
 
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/screen_service.h"
-#include "ui/flash_window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "ui/windows/flash_window.h"
 #include "ui/image_utilities.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
-#include "core/string_conversions.h"
-#include "core/translation.h"
+#include "core/text/string_conversions.h"
+#include "core/text/translation.h"
 #include "core/window_services.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "objects/flagging_notice.h"
@@ -16,8 +16,8 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/logging.h"
-#include "ui/window_registry.h"
+#include "core/logging.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "objects/folder_mirror.h"
 
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/saving/replacement_file.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <atomic>
 #include <filesystem>

@@ -10,7 +10,7 @@
 // their own and hand their results to the main thread.
 #pragma once
 
-#include "platform/appkit/file_attributes.h"
+#include "platform/appkit/services/file_attributes.h"
 #include "platform/cf/string.h"
 
 #include <atomic>

@@ -1,15 +1,15 @@
 #include "objects/info_panel_window.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window_frame_autosave.h"
-#include "ui/best_screen.h"
-#include "ui/window_frames.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "ui/windows/best_screen.h"
+#include "ui/windows/window_frames.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,13 +6,13 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view_controller.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view_controller.h"
+#include "platform/appkit/views/window.h"
 #include "ui/inspector_mode.h"
 
 class NSTextView;

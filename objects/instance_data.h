@@ -8,7 +8,7 @@
 
 #include "objects/instance_label.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"

@@ -1,10 +1,10 @@
 #include "objects/instance_label.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "platform/appkit/class_name.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/class_name.h"
 #include "model/timeline/labels.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <functional>

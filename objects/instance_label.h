@@ -7,7 +7,7 @@
 // Failed expectations are reported through KQAssertionFailed; the call then gives nil or nothing.
 #pragma once
 
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 

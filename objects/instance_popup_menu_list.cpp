@@ -5,8 +5,8 @@
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/logging.h"
-#include "ui/window_registry.h"
+#include "core/logging.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

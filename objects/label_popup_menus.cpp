@@ -5,12 +5,12 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "spreadsheet/spread_sheet.h"
-#include "ui/drawn_popup_menu.h"
-#include "ui/logging.h"
-#include "ui/menu_list_text.h"
-#include "ui/window_registry.h"
+#include "ui/controls/drawn_popup_menu.h"
+#include "core/logging.h"
+#include "ui/controls/menu_list_text.h"
+#include "ui/windows/window_registry.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/carbon_menus.h"
+#include "ui/controls/carbon_menus.h"
 
 class POPUP_MENU_class__;
 

@@ -1,7 +1,7 @@
 #include "objects/live_transcription_window.h"
 
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/panel.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/views/panel.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // the window tells its owner, who takes the text. Main thread only.
 #pragma once
 
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "objects/timeline_wrappers.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <string>
 

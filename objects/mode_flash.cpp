@@ -1,13 +1,13 @@
 #include "objects/mode_flash.h"
 
 #include "core/flags.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "objects/self_disposing_notice.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/window_existence.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

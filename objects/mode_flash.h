@@ -3,7 +3,7 @@
 // self-disposing notice over the window that the mode concerns. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 
 // Modes as the legacy code windows number them: 1 code, 2 label, 3 edit, 4 or 174 capture

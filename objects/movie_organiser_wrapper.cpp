@@ -2,19 +2,19 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "core/time.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_clips_from_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "objects/instance_label.h"
 #include "objects/window_redraw_cache.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/files.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <filesystem>
 #include <string>

@@ -1,18 +1,18 @@
 #include "objects/older_collapsable_views.h"
 
-#include "ui/folding_view_support.h"
+#include "ui/controls/folding_view_support.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/gradient.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/events.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 

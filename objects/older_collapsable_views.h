@@ -6,10 +6,10 @@
 // autosave name in the user defaults. Both views are flipped. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/view_animation.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/view_animation.h"
 
 #include <vector>
 

@@ -10,13 +10,13 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/timer.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/logging.h"
+#include "ui/windows/front_windows.h"
+#include "core/logging.h"
 
 #include <functional>
 #include <string>

@@ -18,7 +18,7 @@
 #include "objects/abstract_instance.h"
 #include "objects/carbon_window.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 

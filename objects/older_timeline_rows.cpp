@@ -10,7 +10,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <optional>

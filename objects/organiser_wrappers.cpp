@@ -1,9 +1,9 @@
 #include "objects/organiser_wrappers.h"
 
 #include "core/cocoa_support.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "movie/quicktime_movie_helper.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/process.h"
-#include "platform/appkit/workspace.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/services/process.h"
+#include "platform/appkit/services/workspace.h"
 #include "platform/cf/uuid.h"
 #include "remote/companion_link.h"
 

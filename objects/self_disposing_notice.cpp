@@ -3,9 +3,9 @@
 #include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/timer.h"
-#include "ui/flash_window.h"
-#include "ui/window_existence.h"
+#include "platform/appkit/services/timer.h"
+#include "ui/windows/flash_window.h"
+#include "ui/windows/window_existence.h"
 
 #include <array>
 #include <cmath>

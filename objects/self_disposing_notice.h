@@ -6,7 +6,7 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 

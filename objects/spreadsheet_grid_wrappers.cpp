@@ -2,18 +2,18 @@
 
 #include "spreadsheet/movie_reference.h"
 #include "spreadsheet/spread_sheet.h"
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/time.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "objects/flags.h"
 #include "objects/instance_label.h"
 #include "objects/window_redraw_cache.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/appkit/image.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/types.h"
-#include "ui/tooltips.h"
+#include "ui/controls/tooltips.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/time.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/class_name.h"
+#include "platform/appkit/services/class_name.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"

@@ -3,7 +3,7 @@
 #include "core/window_types.h"
 #include "objects/timeline_wrappers.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 using core::cocoa::assertionFailed;
 using core::cocoa::autoreleased;

@@ -2,7 +2,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/class_name.h"
+#include "platform/appkit/services/class_name.h"
 #include "model/timeline/time_line.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "movie/movie_controller_additions.h"
 #include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/url.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
@@ -16,7 +16,7 @@
 #include "model/timeline/timeline_undo.h"
 #include "model/timeline/window_timeline.h"
 #include "model/timeline/timeline_xml.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 

@@ -26,9 +26,9 @@
 
 #include "objects/instance_data.h"
 #include "objects/instance_label.h"
-#include "platform/appkit/array_controller.h"
+#include "platform/appkit/services/array_controller.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"

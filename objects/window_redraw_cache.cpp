@@ -7,9 +7,9 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <unordered_set>
 

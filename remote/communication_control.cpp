@@ -1,11 +1,11 @@
 #include "remote/communication_control.h"
 
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "remote/inbound_server.h"
 #include "remote/legacy_server.h"
 #include "remote/outbound_connections.h"
 #include "remote/service_discovery.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 int g_COMM_update_sending_time = 60;
 

@@ -1,9 +1,9 @@
 #include "remote/communication_errors.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "remote/communication_events.h"
-#include "ui/dialog_helpers.h"
-#include "platform/appkit/main_queue.h"
+#include "ui/dialogs/dialog_helpers.h"
+#include "platform/appkit/services/main_queue.h"
 
 #include <cstdio>
 #include <mutex>

@@ -2,7 +2,7 @@
 
 #include "remote/communication_errors.h"
 #include "remote/inbound_server.h"
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-// The 'QmCh' events of remote communication (ui/dialog_helpers.h, GUI__send_event): how work that
+// The 'QmCh' events of remote communication (ui/dialogs/dialog_helpers.h, GUI__send_event): how work that
 // a receiving task or a worker hands over reaches the interface, on the main thread, in the order
 // posted. The application's handler of the class passes each event to COMM__handle_QmCh_event.
 #pragma once

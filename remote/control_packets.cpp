@@ -1,7 +1,7 @@
 #include "remote/control_packets.h"
 
-#include "core/translation.h"
-#include "platform/appkit/main_queue.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/date.h"
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"

@@ -1,12 +1,12 @@
 #include "remote/inbound_server.h"
 
-#include "core/string_cipher.h"
-#include "core/translation.h"
+#include "core/text/string_cipher.h"
+#include "core/text/translation.h"
 #include "platform/cf/date.h"
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"
 #include "remote/communication_events.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,15 +1,15 @@
 #include "remote/legacy_server.h"
 
-#include "core/file_existence.h"
-#include "core/string_cipher.h"
+#include "core/files/file_existence.h"
+#include "core/text/string_cipher.h"
 #include "core/time.h"
-#include "core/translation.h"
-#include "platform/appkit/main_queue.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/date.h"
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"
 #include "remote/communication_events.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <atomic>
 #include <cstdio>

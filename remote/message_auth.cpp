@@ -3,7 +3,7 @@
 #include "platform/cf/digest.h"
 #include "platform/cf/string.h"
 #include "platform/security/keyed_digest.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstdio>
 #include <map>

@@ -5,7 +5,7 @@
 #include "model/timeline/time_line.h"
 #include "remote/control_packets.h"
 #include "remote/outbound_connections.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "core/xml_elements.h"
 #include "platform/cf/string.h"
 #include "remote/control_packets.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "remote/saved_connections.h"
 
 #include "core/keychain.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "remote/outbound_connections.h"
-#include "ui/file_failures.h"
+#include "ui/dialogs/file_failures.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,12 +1,12 @@
 #include "remote/service_discovery.h"
 
 #include "core/digests.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "remote/inbound_server.h"
 #include "remote/message_auth.h"
 #include "remote/messages.h"
 #include "remote/outbound_connections.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "remote/udp_transport.h"
 
-#include "core/string_cipher.h"
+#include "core/text/string_cipher.h"
 #include "core/time.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/date.h"
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"

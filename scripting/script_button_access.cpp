@@ -2,8 +2,8 @@
 #include "script_manager.h"
 #include "script_run.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/timer.h"
 
 KQScriptCodeWindowData* script_data_threads_WX::codeWindowDataWithWindowTitle(const std::u16string* window)
 {

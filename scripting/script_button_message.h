@@ -1,4 +1,4 @@
-// A message for a code button that arrives as a 'QmCh' event (ui/dialog_helpers.h) of kind 16: the
+// A message for a code button that arrives as a 'QmCh' event (ui/dialogs/dialog_helpers.h) of kind 16: the
 // text 'MESS' becomes the output of the button named 'BUTT', in the code window titled 'WIND' or,
 // without one, in the front code window. Main thread.
 #pragma once

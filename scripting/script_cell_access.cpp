@@ -1,7 +1,7 @@
 #include "script_cell_access.h"
 
 #include "script_manager.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 
 #include <atomic>
 #include <cwctype>

@@ -1,9 +1,9 @@
 #include "script_command_list.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/appkit/bundle.h"
 #include "platform/cf/cf.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <fstream>

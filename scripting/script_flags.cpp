@@ -3,9 +3,9 @@
 // only the run's snapshots.
 #include "script_run.h"
 
-#include "ui/regex.h"
+#include "core/text/regex.h"
 #include "platform/cf/string.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "script_texts.h"
 #include "core/cocoa_support.h"
 #include "platform/cf/date.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

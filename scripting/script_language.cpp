@@ -4,7 +4,7 @@
 #include "script_text_checker.h"
 #include "script_texts.h"
 #include "platform/cf/string.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,10 +2,10 @@
 
 #include "core/main_thread.h"
 #include "diagnostics/file_logger.h"
-#include "platform/appkit/machine_facts.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/machine_facts.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/developer_log.h"
 #include "ui/web_pages.h"
 

@@ -17,7 +17,7 @@
 #include "script_dispatch.h"
 #include "script_run.h"
 #include "script_run_order.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/string.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "script_parser.h"
 
 #include "platform/cf/string.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <cstdio>
 

@@ -4,12 +4,12 @@
 #include "script_quotes.h"
 #include "script_run.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
-#include "platform/appkit/key_value_observing.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/key_value_observing.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 

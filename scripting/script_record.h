@@ -15,7 +15,7 @@
 // them while the main thread writes them.
 #pragma once
 
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"

@@ -3,7 +3,7 @@
 #include "script_quotes.h"
 #include "platform/appkit/bundle.h"
 #include "platform/cf/string.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <fstream>
 #include <iterator>

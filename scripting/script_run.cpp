@@ -2,7 +2,7 @@
 
 #include "script_interpreter.h"
 #include "script_manager.h"
-#include "ui/regex.h"
+#include "core/text/regex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 // else on the worker that executes it.
 #pragma once
 
-#include "core/label_paths.h"
+#include "core/files/label_paths.h"
 #include "script_language.h"
 #include "script_record.h"
 #include "script_values.h"

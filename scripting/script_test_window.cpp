@@ -3,15 +3,15 @@
 #include "script_manager.h"
 #include "script_record.h"
 #include "script_text_view.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_frame_autosave.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <optional>

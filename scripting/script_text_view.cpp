@@ -3,9 +3,9 @@
 #include "script_command_list.h"
 #include "script_manager.h"
 #include "script_texts.h"
-#include "ui/help_panel_views.h"
+#include "ui/dialogs/help_panel_views.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 #include <algorithm>
 #include <cwctype>

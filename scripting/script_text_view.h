@@ -10,11 +10,11 @@
 #pragma once
 
 #include "script_record.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event_monitor.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/services/timer.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "script_texts.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 
 std::u16string scriptTranslate(const char* english, const char* comment)
 {

@@ -1,14 +1,14 @@
 #include "settings/camera_window.h"
 
-#include "core/translation.h"
-#include "platform/appkit/controls.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "remote/outbound_connections.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #include "settings/carbon_toolbars.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/string.h"
 #include "settings/preferences_controls.h"
 #include "settings/tabbed_preferences_window.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/appkit/responder.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/window.h"
 
 #include <vector>
 

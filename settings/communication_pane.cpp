@@ -1,15 +1,15 @@
 #include "settings/communication_pane.h"
 
-#include "core/string_cipher.h"
-#include "core/translation.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "core/text/string_cipher.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "remote/messages.h"
 #include "settings/communication_window.h"
-#include "ui/alerts.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "control_layout.h"
 
-#include "platform/appkit/beep.h"
-#include "ui/carbon_window_translation.h"
-#include "ui/dialog_helpers.h"
+#include "platform/appkit/services/beep.h"
+#include "ui/windows/carbon_window_translation.h"
+#include "ui/dialogs/dialog_helpers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // `DEVR`, 10 texts `DEVT`, 3 folders `DEVD` and 20 colours. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/quickdraw.h"
 

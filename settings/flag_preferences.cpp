@@ -1,12 +1,12 @@
 #include "settings/flag_preferences.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "settings/preferences_controls.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstring>
 #include <string>

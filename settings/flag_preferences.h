@@ -11,8 +11,8 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"

@@ -1,11 +1,11 @@
 #include "settings/folder_popups.h"
 
-#include "core/translation.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/workspace.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/workspace.h"
 #include "settings/preference_pane.h"
-#include "ui/preference_panes.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_panes.h"
+#include "ui/preferences/preference_store.h"
 
 #include <filesystem>
 

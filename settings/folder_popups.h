@@ -5,9 +5,9 @@
 // and writes every choice back at once. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 #include <mutex>
 

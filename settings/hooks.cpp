@@ -1,7 +1,7 @@
 #include "settings/hooks.h"
 
 #include "settings/control_layout.h"
-#include "ui/carbon_window_translation.h"
+#include "ui/windows/carbon_window_translation.h"
 
 void registerSettingsHooks()
 {

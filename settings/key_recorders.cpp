@@ -3,12 +3,12 @@
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/reserved_keys.h"
 #include "core/input_state.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "moviewindow/multiview_hotkeys.h"
 #include "platform/toolbox/events.h"
 #include "settings/preferences_controls.h"
-#include "ui/alerts.h"
-#include "ui/preference_store.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/preferences/preference_store.h"
 
 #include <string>
 

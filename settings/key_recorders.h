@@ -4,9 +4,9 @@
 // stored, unless the program keeps the combination for itself. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 // The armed recorder; null when none.
 extern NSButton* gPalisade_code_button_selected;

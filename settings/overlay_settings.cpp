@@ -1,8 +1,8 @@
 #include "settings/overlay_settings.h"
 
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "settings/preferences_controls.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 // refresh). Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 

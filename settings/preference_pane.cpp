@@ -1,14 +1,14 @@
 #include "settings/preference_pane.h"
 
-#include "core/translation.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/value_transformer.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/value_transformer.h"
 #include "platform/cf/number.h"
 #include "settings/folder_popups.h"
 #include "settings/remotes/secure_text_field.h"
 #include "ui/cocoa_translation.h"
-#include "ui/preference_panes.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_panes.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // the window's OK, Cancel and Default decide what reaches the disk. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/view_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/views/view_controller.h"
 
 #include <span>
 #include <string>

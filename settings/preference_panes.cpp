@@ -2,16 +2,16 @@
 
 #include "analysis/matrix/matrix_updates.h"
 #include "capture/capture_timeline.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "moviewindow/overlay_text_window.h"
 #include "moviewindow/window_groups.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
-#include "ui/preference_panes.h"
-#include "ui/preference_store.h"
+#include "core/logging.h"
+#include "ui/preferences/preference_panes.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "settings/preferences_controls.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include <cstdio>
 #include <map>

@@ -5,8 +5,8 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 #include <string>

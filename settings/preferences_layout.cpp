@@ -1,8 +1,8 @@
 #include "settings/preferences_layout.h"
 
-#include "core/translation.h"
-#include "platform/appkit/beep.h"
-#include "ui/dialog_helpers.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/beep.h"
+#include "ui/dialogs/dialog_helpers.h"
 #include "settings/control_layout.h"
 #include "settings/key_recorders.h"
 #include "settings/preferences_controls.h"

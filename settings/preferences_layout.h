@@ -4,8 +4,8 @@
 // field also tells the target of every edit (tellEdited). Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
 
 #include <array>
 #include <functional>

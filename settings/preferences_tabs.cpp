@@ -1,9 +1,9 @@
 #include "settings/preferences_tabs.h"
 
-#include "core/translation.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/url.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // given (a missing control is reported and skipped). Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "settings/preferences_controls.h"
 
 // The check boxes that store their value at once (and write their mirror): true when the control

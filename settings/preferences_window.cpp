@@ -1,16 +1,16 @@
 #include "settings/preferences_window.h"
 
 #include "core/developer_mode.h"
-#include "core/translation.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "settings/communication_pane.h"
 #include "settings/preference_panes.h"
 #include "ui/cocoa_translation.h"
-#include "ui/logging.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "core/logging.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

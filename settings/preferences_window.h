@@ -5,9 +5,9 @@
 // each opening after a close gets a new window. Main thread only.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/outline_view.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/outline_view.h"
+#include "platform/appkit/views/window_controller.h"
 #include "settings/preference_pane.h"
 
 #include <mutex>

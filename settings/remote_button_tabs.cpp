@@ -1,11 +1,11 @@
 #include "settings/remote_button_tabs.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "settings/preferences_controls.h"
 #include "settings/remotes/button_configuration.h"
 #include "settings/remotes/keypad_actions.h"
 #include "settings/remotes/keypad_link.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <array>
 #include <cstdio>

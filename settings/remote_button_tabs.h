@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 
 // Whether the Apple Remote tab's buttons may be changed; on when the program starts.

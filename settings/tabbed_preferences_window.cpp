@@ -1,13 +1,13 @@
 #include "settings/tabbed_preferences_window.h"
 
 #include "core/console.h"
-#include "core/string_utilities.h"
-#include "core/translation.h"
+#include "core/text/string_utilities.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 #include "platform/cf/plist.h"
 #include "settings/carbon_toolbars.h"
 #include "settings/developer_tab.h"
@@ -18,9 +18,9 @@
 #include "settings/preferences_layout.h"
 #include "settings/preferences_tabs.h"
 #include "settings/remote_button_tabs.h"
-#include "ui/carbon_window_translation.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/windows/carbon_window_translation.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdio>
 #include <string>

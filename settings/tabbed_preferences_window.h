@@ -5,7 +5,7 @@
 // window at a time. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/types.h"
 

@@ -3,10 +3,10 @@
 #include "core/console.h"
 #include "core/error_log.h"
 #include "drawing/sketchwork/tool_kit.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "settings/preferences_controls.h"
 #include "ui/icon_registry.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 // the drawing tool kit's current one (move: no tool). Main thread only.
 #pragma once
 
-#include "platform/appkit/carbon_toolbar.h"
+#include "platform/appkit/controls/carbon_toolbar.h"
 #include "platform/toolbox/window_ref.h"
 
 // The drawing delegate; Toolbar_Delegate is the same handler.

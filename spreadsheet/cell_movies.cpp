@@ -10,7 +10,7 @@
 #include "movie/prep_items.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <string>
 

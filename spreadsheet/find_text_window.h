@@ -5,8 +5,8 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"

@@ -1,7 +1,7 @@
 #include "spreadsheet/label_count_reports.h"
 
-#include "core/string_conversions.h"
-#include "core/translation.h"
+#include "core/text/string_conversions.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -9,9 +9,9 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 #include "spreadsheet/spread_sheet.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/translation.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,9 +12,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/application_notifications.h"
-#include "ui/front_windows.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

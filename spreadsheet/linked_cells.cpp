@@ -9,7 +9,7 @@
 #include "movie/movie_control.h"
 #include "movie/text_track_layers.h"
 #include "platform/media/text_media.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "spreadsheet/timeline_tab_strip.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "package_gaps.h"
 
-#include "ui/file_failures.h"
+#include "ui/dialogs/file_failures.h"
 
 void SPREADSHEET__Tell_Opened_In_Part(const std::string& package, const SpreadsheetPackageGaps& gaps)
 {

@@ -7,14 +7,14 @@
 #include "spread_sheet.h"
 #include "core/time.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/developer_log.h"
 #include "platform/saving/replacement_package.h"
-#include "ui/file_failures.h"
-#include "ui/messages.h"
+#include "ui/dialogs/file_failures.h"
+#include "ui/dialogs/messages.h"
 #include "ui/pasteboard_types.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "spread_sheet.h"
 #include "drawing/kq_drawing.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/keyed_archive.h"

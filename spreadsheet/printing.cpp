@@ -7,9 +7,9 @@
 #include "core/hooks.h"
 #include "platform/appkit/application.h"
 #include "platform/toolbox/memory.h"
-#include "ui/messages.h"
-#include "ui/preferences_folder.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <map>

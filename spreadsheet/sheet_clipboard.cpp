@@ -3,9 +3,9 @@
 // undoable step; without a selection, the focused cell's text.
 #include "spread_sheet.h"
 
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 #include "core/time.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 

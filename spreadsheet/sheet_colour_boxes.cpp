@@ -4,9 +4,9 @@
 #include "spread_sheet.h"
 
 #include "platform/toolbox/events.h"
-#include "ui/colour_box_chooser.h"
+#include "ui/controls/colour_box_chooser.h"
 #include "ui/port_accessors.h"
-#include "ui/ribbon_buttons.h"
+#include "ui/controls/ribbon_buttons.h"
 
 namespace {
 

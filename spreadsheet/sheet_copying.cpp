@@ -6,8 +6,8 @@
 #include "moviemaking/organiser/organiser_model.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
-#include "ui/window_existence.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,13 +3,13 @@
 #include "movie_reference.h"
 #include "spread_sheet.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "moviemaking/making/database_hooks.h"
 #include "moviemaking/making/database_list.h"
 #include "movie/prep_items.h"
 #include "platform/appkit/event_pump.h"
-#include "ui/alerts.h"
-#include "ui/floating_toolbar.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/controls/floating_toolbar.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "movie/timecode.h"
 #include "core/rectangles.h"
 #include "spread_sheet.h"
-#include "ui/ribbon_buttons.h"
+#include "ui/controls/ribbon_buttons.h"
 
-#include "core/cf_strings.h"
+#include "core/text/cf_strings.h"
 #include "core/host_pictures.h"
 #include "core/resource_pictures.h"
 #include "core/pen_utilities.h"

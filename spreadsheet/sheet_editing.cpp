@@ -3,10 +3,10 @@
 #include "movie_reference.h"
 #include "spread_sheet.h"
 
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 #include "core/time.h"
 #include "platform/toolbox/events.h"
-#include "ui/alerts.h"
+#include "ui/dialogs/alerts.h"
 #include "ui/keyboard_focus.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"

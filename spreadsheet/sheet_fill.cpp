@@ -3,8 +3,8 @@
 
 #include "movie_reference.h"
 #include "spread_sheet.h"
-#include "core/styled_text_objects.h"
-#include "core/translation.h"
+#include "core/text/styled_text_objects.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "drawing/instance_drawings.h"
 #include "drawing/kq_drawing.h"
@@ -15,10 +15,10 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/preference_store.h"
+#include "ui/windows/front_windows.h"
+#include "ui/preferences/preference_store.h"
 #include "ui/translation.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "spread_sheet.h"
 
 #include "core/input_state.h"
-#include "core/styled_text_objects.h"
-#include "core/translation.h"
+#include "core/text/styled_text_objects.h"
+#include "core/text/translation.h"
 #include "ui/keyboard_focus.h"
 
 #include <vector>

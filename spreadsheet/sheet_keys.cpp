@@ -10,7 +10,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,12 +3,12 @@
 #include "spread_sheet.h"
 
 #include "spreadsheet/labels_tree.h"
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 #include "core/input_state.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/appkit/responder.h"
 #include "platform/cf/array.h"
 

@@ -8,10 +8,10 @@
 #include "moviemaking/organiser/organiser_popup.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/drawn_popup_menu.h"
-#include "ui/front_windows.h"
+#include "ui/controls/drawn_popup_menu.h"
+#include "ui/windows/front_windows.h"
 #include "ui/translation.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,7 +5,7 @@
 
 #include "core/drawing_host.h"
 #include "core/time.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/instance_edit_hooks.h"
@@ -13,7 +13,7 @@
 #include "platform/appkit/cursor.h"
 #include "platform/toolbox/events.h"
 #include "ui/drag_image.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/translation.h"

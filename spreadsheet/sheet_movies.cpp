@@ -4,7 +4,7 @@
 #include "spread_sheet.h"
 
 #include "core/input_state.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "core/window_types.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "movie/movie_control.h"
@@ -12,8 +12,8 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 #include "spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "platform/toolbox/windows/window_updates.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 
 #include <algorithm>
 

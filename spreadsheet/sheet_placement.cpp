@@ -4,10 +4,10 @@
 
 #include "core/window_types.h"
 #include "movie/remembered_windows.h"
-#include "ui/floating_toolbar.h"
-#include "ui/front_windows.h"
+#include "ui/controls/floating_toolbar.h"
+#include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
-#include "ui/window_placement.h"
+#include "ui/windows/window_placement.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "movie_reference.h"
 #include "spread_sheet.h"
 
-#include "core/cf_strings.h"
+#include "core/text/cf_strings.h"
 #include "core/pen_utilities.h"
 #include "core/row_colours.h"
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 #include "platform/appkit/graphics.h"
 #include "ui/drawing_helpers.h"
 

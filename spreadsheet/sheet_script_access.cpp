@@ -3,7 +3,7 @@
 #include "scripting/script_cell_access.h"
 #include "spread_sheet.h"
 #include "core/window_types.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "scripting/script_manager.h"
 #include "spread_sheet.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"

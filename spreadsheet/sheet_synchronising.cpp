@@ -11,9 +11,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <set>

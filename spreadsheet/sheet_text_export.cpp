@@ -4,8 +4,8 @@
 #include "spread_sheet.h"
 
 #include "core/input_state.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
 #include "ui/translation.h"
 
 #include <charconv>

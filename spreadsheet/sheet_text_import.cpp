@@ -4,11 +4,11 @@
 #include "sheet_text_files.h"
 #include "spread_sheet.h"
 #include "movie/player/file_chooser.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/encoding.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 #include "ui/translation.h"
-#include "ui/window_titles.h"
+#include "ui/windows/window_titles.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/timer.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/timer.h"
+#include "core/logging.h"
 #include "ui/translation.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include "spreadsheet/spread_sheet.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "core/window_calls.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/file_data.h"
-#include "ui/front_windows.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/file_data.h"
+#include "ui/windows/front_windows.h"
 #include "ui/interface_helpers.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 
 #include <algorithm>

@@ -3,15 +3,15 @@
 #include "spreadsheet/movie_reference.h"
 #include "spreadsheet/spread_sheet.h"
 
-#include "core/translation.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
 #include "platform/xml/xml_events.h"
-#include "ui/alerts.h"
-#include "ui/logging.h"
-#include "ui/window_titles.h"
+#include "ui/dialogs/alerts.h"
+#include "core/logging.h"
+#include "ui/windows/window_titles.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "ui/accessibility_groups.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 
 namespace {
 

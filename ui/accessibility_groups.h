@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/appkit/accessibility.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 #include <functional>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "ui/application_notifications.h"
 
 #include "core/console.h"
-#include "core/file_existence.h"
-#include "platform/appkit/window.h"
+#include "core/files/file_existence.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"

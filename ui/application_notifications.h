@@ -4,8 +4,8 @@
 // Start-up creates the observer and the flags object. Main thread only.
 #pragma once
 
-#include "platform/appkit/distributed_notification_center.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/distributed_notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -2,14 +2,14 @@
 // the auto-translating toolbar item.
 #include "ui/cocoa_translation.h"
 
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/class_name.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/class_name.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "core/logging.h"
 #include "ui/translation.h"
 
 #include <vector>

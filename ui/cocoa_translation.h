@@ -5,7 +5,7 @@
 // - f_translate visits a tree: a window's content view before its title; a view's subviews in
 //   order, depth first; a box's and a text field's subviews before their own text. An object
 //   whose class has no translation is reported with the warning "don't know how to translate
-//   object of class %@" (ui/logging.h) and skipped. A box titled kNoRelayoutBoxTitle keeps its
+//   object of class %@" (core/logging.h) and skipped. A box titled kNoRelayoutBoxTitle keeps its
 //   title.
 // - _xb_translateAndSizeToFit_recurse also sizes controls to their new texts when asked (labels
 //   only among the text fields; segmented controls always), and visits subviews, a window's
@@ -13,12 +13,12 @@
 //   classes are left alone without a report.
 //
 // A text bound to a model value ("title", "alternateTitle", "toolTip", "value", "content",
-// "representedFilename": platform/appkit/bindings.h) is never translated; a window whose title or
+// "representedFilename": platform/appkit/services/bindings.h) is never translated; a window whose title or
 // represented file name is bound is left out of the second walk altogether.
 // Null objects are ignored. Main thread.
 #pragma once
 
-#include "platform/appkit/toolbar.h"
+#include "platform/appkit/controls/toolbar.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 

@@ -4,13 +4,13 @@
 #include "core/drawing_host.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
-#include "platform/appkit/panel.h"
-#include "ui/floating_dialog.h"
+#include "platform/appkit/views/panel.h"
+#include "ui/dialogs/floating_dialog.h"
 #include "ui/keyboard_focus.h"
-#include "ui/play_head_line_window.h"
-#include "ui/window_bases.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/play_head_line_window.h"
+#include "ui/windows/window_bases.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <initializer_list>

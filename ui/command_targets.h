@@ -8,7 +8,7 @@
 // Carbon classes that count as floating: 5, 8, 9, 10, 12 and 14. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -5,9 +5,9 @@
 #include "core/resource_pictures.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 
 #include <cstdio>
 

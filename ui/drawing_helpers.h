@@ -9,7 +9,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/quickdraw.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 // The event of the notice, valid while the notice is delivered; null when it carries none.
 const NSEvent* NOTIFICATION__Event_Sent(const NSNotification& notification);

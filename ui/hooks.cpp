@@ -1,10 +1,10 @@
 #include "ui/hooks.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/hooks.h"
-#include "ui/floating_dialog.h"
-#include "ui/messages.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/floating_dialog.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_registry.h"
 
 void registerUiHooks()
 {

@@ -3,7 +3,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "platform/toolbox/keyboard_layout.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ui/image_set.h"
 
 #include "platform/appkit/bundle.h"
-#include "ui/custom_views.h"
+#include "ui/controls/custom_views.h"
 #include "ui/drawing_helpers.h"
 #include "ui/icon_registry.h"
 

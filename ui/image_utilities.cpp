@@ -4,7 +4,7 @@
 #include "core/cocoa_support.h"
 #include "core/scripts_urls.h"
 #include "platform/appkit/graphics.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 #include "platform/cf/data.h"
 
 #include <algorithm>

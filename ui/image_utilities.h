@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/pictures.h"
-#include "platform/appkit/attributed_string.h"
+#include "platform/appkit/text/attributed_string.h"
 #include "platform/appkit/bitmap_image_rep.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/url.h"

@@ -2,8 +2,8 @@
 #include "ui/input_trackers.h"
 
 #include "core/flags.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view_controller.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view_controller.h"
 #include "platform/cf/number.h"
 
 #include <algorithm>

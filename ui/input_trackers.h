@@ -9,9 +9,9 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/appkit/touch.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/base.h"
 
 #include <vector>

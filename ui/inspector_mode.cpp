@@ -1,7 +1,7 @@
 #include "ui/inspector_mode.h"
 
-#include "core/translation.h"
-#include "platform/appkit/window.h"
+#include "core/text/translation.h"
+#include "platform/appkit/views/window.h"
 
 #include <limits>
 

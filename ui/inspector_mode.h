@@ -2,8 +2,8 @@
 // one. Main thread only.
 #pragma once
 
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/view_controller.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/views/view_controller.h"
 
 class KQInspectorWindow;
 

@@ -1,7 +1,7 @@
 #include "ui/interface_helpers.h"
 
 #include "core/input_state.h"
-#include "core/string_utilities.h"
+#include "core/text/string_utilities.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "core/flags.h"
 #include "core/window_services.h"
-#include "platform/appkit/view.h"
-#include "ui/window_drawing.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/view.h"
+#include "ui/windows/window_drawing.h"
+#include "ui/windows/window_registry.h"
 
 SInt32 WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(WindowRef window)
 {

@@ -5,7 +5,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -1,11 +1,11 @@
 #include "ui/layout_constraints.h"
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/stepper.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
-#include "ui/logging.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/stepper.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "core/logging.h"
 #include "ui/relayout.h"
 
 #include <cmath>

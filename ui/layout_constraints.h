@@ -3,7 +3,7 @@
 // are read from and given to the visible extent of each view (its frame less the margins its kind
 // draws inside, XBInsets), unless ignoreInsets() is set. A list of views is read as the union of
 // their rectangles and set one by one; null entries of a list are skipped. Errors are logged
-// (ui/logging.h) and the constraint then does nothing. Main thread.
+// (core/logging.h) and the constraint then does nothing. Main thread.
 #pragma once
 
 #include "platform/appkit/geometry.h"

@@ -5,14 +5,14 @@
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/drag_image.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <climits>

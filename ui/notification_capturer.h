@@ -5,7 +5,7 @@
 // while a notification is being delivered to it.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 

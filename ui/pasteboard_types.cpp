@@ -1,8 +1,8 @@
 #include "ui/pasteboard_types.h"
 
 #include "platform/appkit/image.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/text/styled_text.h"
 #include "core/console.h"
 #include "core/resource_pictures.h"
 

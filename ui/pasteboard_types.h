@@ -7,7 +7,7 @@
 
 #include "core/pictures.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 

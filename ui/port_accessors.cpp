@@ -10,10 +10,10 @@
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window_updates.h"
-#include "ui/display_screens.h"
+#include "ui/windows/display_screens.h"
 
 #include <algorithm>
 #include <cmath>

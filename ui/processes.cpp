@@ -1,16 +1,16 @@
 #include "ui/processes.h"
 
 #include "core/error_log.h"
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 #include "core/time.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/application_hiding.h"
-#include "platform/appkit/beep.h"
-#include "platform/appkit/machine_facts.h"
-#include "platform/appkit/process.h"
+#include "platform/appkit/services/beep.h"
+#include "platform/appkit/services/machine_facts.h"
+#include "platform/appkit/services/process.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/memory_figures.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // them, so the switches change nothing); and the theme colour of the older windows. Main thread.
 #pragma once
 
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"

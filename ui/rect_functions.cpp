@@ -2,7 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "platform/appkit/color.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

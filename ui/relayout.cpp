@@ -1,12 +1,12 @@
 #include "ui/relayout.h"
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/predicate_editor.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/predicate_editor.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "ui/cocoa_translation.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ui/row_name_editing.h"
 
 #include "core/window_types.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 std::function<void(NSWindow* window, SInt32 row)>& rowNamePanelOpener()
 {

@@ -1,8 +1,8 @@
 #include "ui/select_all.h"
 
-#include "platform/appkit/window.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 void DoMenu_Select_All()
 {

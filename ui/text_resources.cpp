@@ -1,7 +1,7 @@
 #include "ui/text_resources.h"
 
-#include "core/bytestrings.h"
-#include "platform/appkit/file_data.h"
+#include "core/text/bytestrings.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"

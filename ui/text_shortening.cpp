@@ -1,6 +1,6 @@
 #include "ui/text_shortening.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 

@@ -1,7 +1,7 @@
 // Shortening a byte text (interface encoding) to a drawn width, ending it with dots. Main thread.
 #pragma once
 
-#include "core/pen_text.h"
+#include "core/text/pen_text.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // text. Cut and Paste change nothing in a view that is not editable. Main thread only.
 #pragma once
 
-#include "platform/appkit/text_view.h"
+#include "platform/appkit/text/text_view.h"
 
 void TEXT_VIEW__Copy_Selection(const NSTextView& view);
 void TEXT_VIEW__Cut_Selection(NSTextView& view);

@@ -1,8 +1,8 @@
 // The message boxes: texts translated through the main table and shown over Msg_cf.
 #include "ui/translation.h"
 
-#include "platform/appkit/prompt.h"
-#include "ui/alerts.h"
+#include "platform/appkit/controls/prompt.h"
+#include "ui/dialogs/alerts.h"
 
 #include <cstdio>
 #include <string>

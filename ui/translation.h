@@ -1,8 +1,8 @@
-// Message boxes over the translation lookup (core/translation.h): texts translated into the
-// interface language and asked through Msg_cf (ui/alerts.h). Main thread.
+// Message boxes over the translation lookup (core/text/translation.h): texts translated into the
+// interface language and asked through Msg_cf (ui/dialogs/alerts.h). Main thread.
 #pragma once
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 
 // Message boxes: the length-prefixed text (system encoding) translated, with the message inserts
 // replaced, shown with OK: 0.

@@ -2,13 +2,13 @@
 
 #include "core/console.h"
 #include "core/input_state.h"
-#include "core/string_conversions.h"
-#include "core/translation.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/pasteboard.h"
+#include "core/text/string_conversions.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/data.h"
 #include "platform/toolbox/volumes.h"
-#include "ui/alerts.h"
+#include "ui/dialogs/alerts.h"
 
 #include <filesystem>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "ui/undo_dispatcher.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "ui/keyboard_focus.h"
-#include "ui/window_existence.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 #include <unordered_map>
 

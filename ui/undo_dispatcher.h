@@ -28,7 +28,7 @@ struct Undo_Kind_Handlers {
     SInt32 (*undo)(WindowRef window) = nullptr;
 };
 void UNDO__Set_Kind_Handlers(SInt32 kind, Undo_Kind_Handlers handlers);
-// The window kinds (ui/window_kind.h) add their own: the undo of a recorded window of the kind
+// The window kinds (ui/windows/window_kind.h) add their own: the undo of a recorded window of the kind
 // runs first in Undo_last_Thing; a key window whose kind keeps its own undo (as the timeline
 // window does) is asked first, whatever is recorded, and the record stays when it takes the undo.
 

@@ -1,7 +1,7 @@
 #include "ui/url_path_transformer.h"
 
 #include "core/cocoa_support.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/cf/url.h"
 
 CFRef<CFTypeRef> XBURLToPathTransformer::transformedValue(CFTypeRef value) const

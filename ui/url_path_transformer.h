@@ -3,7 +3,7 @@
 // expectation and gives null. Main thread only.
 #pragma once
 
-#include "platform/appkit/value_transformer.h"
+#include "platform/appkit/services/value_transformer.h"
 
 class XBURLToPathTransformer : public NSValueTransformer {
 public:

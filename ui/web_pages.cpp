@@ -1,8 +1,8 @@
 #include "ui/web_pages.h"
 
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/workspace.h"
-#include "ui/messages.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/services/workspace.h"
+#include "ui/dialogs/messages.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
-#include "core/id_text.h"
+#include "core/text/id_text.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "platform/appkit/machine_facts.h"
+#include "platform/appkit/services/machine_facts.h"
 
 #include <algorithm>
 #include <atomic>

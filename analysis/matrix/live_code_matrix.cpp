@@ -6,8 +6,8 @@
 #include "analysis/matrix/plist_values.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_editing.h"
-#include "core/bytestrings.h"
-#include "core/string_conversions.h"
+#include "core/text/bytestrings.h"
+#include "core/text/string_conversions.h"
 #include "core/window_types.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/live_matrix_flags.h"
@@ -15,7 +15,7 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/pasteboard_types.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <unordered_map>

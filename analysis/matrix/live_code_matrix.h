@@ -9,12 +9,12 @@
 
 #include "core/index_list.h"
 #include "model/timeline/live_matrix_flags.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_object_type.h"
+#include "ui/windows/window_object_type.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/views/window.h"
 
 using namespace matrix;
 

@@ -2,16 +2,16 @@
 
 #include "analysis/matrix/matrix_qmch_events.h"
 #include "analysis/matrix/plist_values.h"
-#include "core/id_text.h"
+#include "core/text/id_text.h"
 #include "core/main_thread.h"
-#include "core/string_utilities.h"
+#include "core/text/string_utilities.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/event_queue.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 
 #include <algorithm>
 #include <new>

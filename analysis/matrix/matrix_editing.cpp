@@ -1,7 +1,7 @@
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 
 #include <algorithm>
 #include <functional>

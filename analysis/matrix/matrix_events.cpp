@@ -7,15 +7,15 @@
 #include "analysis/matrix/plist_values.h"
 #include "spreadsheet/sheet_fill.h"
 #include "core/input_state.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/organiser_services.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/window_kind.h"
+#include "ui/windows/window_kind.h"
 
 #include <algorithm>
 #include <string>

@@ -19,5 +19,5 @@ void MATRIX__window_activated(MATRIX__View& matrix, bool active);
 // The name field's edit ended: a non-empty text names the current column; an empty one renames
 // nothing and the field shows the last accepted name again.
 void MATRIX__name_edited(MATRIX__View& matrix, CFStringRef text);
-// Registers the window kind of the matrix windows (ui/window_kind.h): their undo.
+// Registers the window kind of the matrix windows (ui/windows/window_kind.h): their undo.
 void MATRIX__register_window_kind();

@@ -4,7 +4,7 @@
 #include "analysis/matrix/plist_values.h"
 #include "codewindow/code_button.h"
 #include "codewindow/document_data.h"
-#include "core/id_text.h"
+#include "core/text/id_text.h"
 #include "core/main_thread.h"
 #include "model/timeline/time_line.h"
 

@@ -2,7 +2,7 @@
 
 #include "analysis/matrix/plist_values.h"
 #include "model/timeline/time_line.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 #include "analysis/matrix/matrix_organiser.h"
 
-#include "core/bytestring_editing.h"
-#include "core/translated_message.h"
+#include "core/text/bytestring_editing.h"
+#include "core/text/translated_message.h"
 #include "analysis/matrix/matrix_organiser_objects.h"
 #include "platform/cf/string.h"
 #include "model/timeline/time_line.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "analysis/matrix/plist_values.h"
 #include "platform/cf/developer_log.h"
 #include "platform/saving/replacement_file.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <cerrno>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "analysis/matrix/matrix_organiser.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
-#include "ui/logging.h"
-#include "ui/window_registry.h"
+#include "core/logging.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>

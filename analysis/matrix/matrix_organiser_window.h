@@ -9,11 +9,11 @@
 
 #include "analysis/matrix/matrix_organiser.h"
 #include "core/index_list.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_object_type.h"
+#include "ui/windows/window_object_type.h"
 
 class PortDrawing;
 class Time_Line__;

@@ -7,7 +7,7 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "core/window_types.h"
 #include "platform/appkit/printing.h"
 #include "spreadsheet/printing.h"

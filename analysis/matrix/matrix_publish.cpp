@@ -1,9 +1,9 @@
 #include "analysis/matrix/matrix_view.h"
 
 #include "core/main_thread.h"
-#include "core/translation.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/data.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"

@@ -3,7 +3,7 @@
 #include "analysis/matrix/matrix_counting.h"
 #include "platform/appkit/event_queue.h"
 #include "platform/cf/developer_log.h"
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 
 #include <cstdio>
 #include <memory>

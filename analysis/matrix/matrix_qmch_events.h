@@ -1,4 +1,4 @@
-// The matrix's own 'QmCh' events (ui/dialog_helpers.h): a count finished on a worker (kind 22, its
+// The matrix's own 'QmCh' events (ui/dialogs/dialog_helpers.h): a count finished on a worker (kind 22, its
 // CountJob) and the selected instances to show as movies (kind 23, the timeline's decimal unique
 // number as a string). The event carries its pointer in the parameter 'STOR'; the handler takes
 // ownership of what it points to.

@@ -2,7 +2,7 @@
 
 #include "analysis/matrix/matrix_menus.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/cf/string.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 // only.
 #pragma once
 
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/cf/url.h"
 
 class NSView;

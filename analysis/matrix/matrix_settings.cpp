@@ -1,7 +1,7 @@
 #include "analysis/matrix/matrix_settings.h"
 
 #include "analysis/matrix/plist_values.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 

@@ -10,7 +10,7 @@
 #include "platform/cf/developer_log.h"
 #include "platform/cf/plist.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <functional>

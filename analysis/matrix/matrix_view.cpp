@@ -3,10 +3,10 @@
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/window_calls.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/developer_log.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -7,7 +7,7 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/input_state.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "ui/image_utilities.h"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "analysis/matrix/matrix_view.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/views/view.h"
 
 #include <functional>
 

@@ -6,14 +6,14 @@
 
 #include "core/hooks.h"
 #include "core/main_thread.h"
-#include "platform/appkit/main_queue.h"
-#include "core/translation.h"
+#include "platform/appkit/services/main_queue.h"
+#include "core/text/translation.h"
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/matrix_save_views.h"
-#include "platform/appkit/host_names.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/timer.h"
-#include "ui/preference_store.h"
+#include "platform/appkit/services/host_names.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/timer.h"
+#include "ui/preferences/preference_store.h"
 
 #include <filesystem>
 #include <string>

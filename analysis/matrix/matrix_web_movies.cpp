@@ -7,16 +7,16 @@
 #include "analysis/matrix/plist_values.h"
 
 #include "core/main_thread.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "moviemaking/export/matrix_export_controller.h"
 #include "moviemaking/export/qtmovie_export.h"
 #include "moviemaking/export/web_reference_movie.h"
 #include "moviemaking/making/movies_from_rows.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,10 +4,10 @@
 #include "analysis/matrix/matrix_web.h"
 #include "analysis/matrix/plist_values.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/xml_elements.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/date.h"
 #include "platform/xml/xml_stream.h"
 

@@ -2,7 +2,7 @@
 
 #include "analysis/matrix/live_code_signals.h"
 #include "analysis/matrix/matrix_organiser_window.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
@@ -10,11 +10,11 @@
 #include "model/timeline/window_timeline.h"
 #include "movie/playing.h"
 #include "moviemaking/making/movies_from_rows.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "analysis/search/async_search.h"
 
-#include "platform/appkit/main_queue.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/main_queue.h"
+#include "core/logging.h"
 
 #include <thread>
 

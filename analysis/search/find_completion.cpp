@@ -6,7 +6,7 @@
 #include "core/flags.h"
 #include "objects/older_timeline.h"
 #include "objects/spreadsheet_grid_wrappers.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/services/document_controller.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // collected afresh on every request. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 
 #include <set>
 #include <string>

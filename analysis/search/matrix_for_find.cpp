@@ -4,8 +4,8 @@
 #include "analysis/matrix/matrix_window.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
-#include "ui/logging.h"
-#include "ui/window_registry.h"
+#include "core/logging.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "analysis/search/instance_search.h"
 #include "core/cocoa_support.h"
-#include "core/file_paths.h"
-#include "core/package_movie.h"
-#include "core/translation.h"
+#include "core/files/file_paths.h"
+#include "core/files/package_movie.h"
+#include "core/text/translation.h"
 #include "model/timeline/dictionary_values.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
@@ -13,7 +13,7 @@
 #include "objects/instance_label.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 
 #include <algorithm>
 #include <chrono>

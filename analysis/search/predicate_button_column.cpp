@@ -1,9 +1,9 @@
 #include "analysis/search/predicate_button_column.h"
 
 #include "platform/appkit/color.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/graphics.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 namespace {
 

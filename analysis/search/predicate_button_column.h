@@ -5,10 +5,10 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/predicate_editor.h"
-#include "platform/appkit/view_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/controls/predicate_editor.h"
+#include "platform/appkit/views/view_controller.h"
 
 #include <vector>
 

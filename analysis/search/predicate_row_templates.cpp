@@ -1,8 +1,8 @@
 #include "analysis/search/predicate_row_templates.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 

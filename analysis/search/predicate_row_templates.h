@@ -12,7 +12,7 @@
 #pragma once
 
 #include "analysis/search/find_completion.h"
-#include "platform/appkit/predicate_editor.h"
+#include "platform/appkit/controls/predicate_editor.h"
 
 #include <utility>
 #include <vector>

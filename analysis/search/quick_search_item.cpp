@@ -1,13 +1,13 @@
 #include "analysis/search/quick_search_item.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "objects/older_timeline.h"
-#include "platform/appkit/class_name.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/class_name.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/view.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/logging.h"
-#include "ui/window_existence.h"
+#include "core/logging.h"
+#include "ui/windows/window_existence.h"
 
 #include <string>
 

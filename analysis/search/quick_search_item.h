@@ -9,9 +9,9 @@
 #include "analysis/search/async_search.h"
 #include "analysis/search/find_completion.h"
 #include "analysis/search/instance_search.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/toolbar.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/controls/toolbar.h"
 
 #include <vector>
 

@@ -1,16 +1,16 @@
 #include "analysis/search/replace_search.h"
 
 #include "analysis/search/matrix_for_find.h"
-#include "ui/regex.h"
+#include "core/text/regex.h"
 #include "analysis/search/replaceable_items.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
-#include "ui/logging.h"
-#include "ui/window_registry.h"
-#include "ui/window_type_lookups.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
+#include "core/logging.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_type_lookups.h"
 
 #include <string>
 

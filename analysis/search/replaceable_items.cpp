@@ -2,7 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "objects/instance_label.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <functional>
 

@@ -3,14 +3,14 @@
 #include "analysis/search/result_groups.h"
 #include "analysis/search/search_results_view.h"
 #include "spreadsheet/spread_sheet.h"
-#include "core/bytestrings.h"
-#include "core/file_paths.h"
-#include "core/translation.h"
+#include "core/text/bytestrings.h"
+#include "core/files/file_paths.h"
+#include "core/text/translation.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "movie/prep_items.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/spreadsheet_grid_wrappers.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "model/timeline/time_line.h"
 
 #include <algorithm>

@@ -5,15 +5,15 @@
 #include "objects/sorter_instance.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_services.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/index_set.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/services/index_set.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/cf/url.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <string>
 

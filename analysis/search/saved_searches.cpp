@@ -4,9 +4,9 @@
 #include "analysis/search/replace_search.h"
 #include "analysis/search/text_search.h"
 #include "core/cocoa_extensions.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/developer_log.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "platform/appkit/class_name.h"
-#include "ui/logging.h"
+#include "platform/appkit/services/class_name.h"
+#include "core/logging.h"
 
 void Search_XB::f_rewind()
 {

@@ -2,7 +2,7 @@
 
 #include "analysis/search/search_base.h"
 #include "core/cocoa_extensions.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 namespace {
 

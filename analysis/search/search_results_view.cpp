@@ -2,11 +2,11 @@
 
 #include "core/cocoa_support.h"
 #include "core/hooks.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/window.h"
-#include "ui/logging.h"
-#include "ui/screen_updates.h"
+#include "platform/appkit/views/window.h"
+#include "core/logging.h"
+#include "ui/windows/screen_updates.h"
 
 #include <algorithm>
 

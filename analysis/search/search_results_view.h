@@ -9,10 +9,10 @@
 #pragma once
 
 #include "analysis/search/result_groups.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/outline_view.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view_controller.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/views/outline_view.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view_controller.h"
 
 #include <vector>
 

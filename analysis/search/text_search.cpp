@@ -6,9 +6,9 @@
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
 #include "platform/appkit/color_archiving.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/dictionary.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "analysis/search/timeline_records.h"
 
 #include "core/main_thread.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"

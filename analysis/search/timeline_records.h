@@ -12,7 +12,7 @@
 #pragma once
 
 #include "analysis/search/instance_records.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "capture/ip/ip_alerts.h"
 
-#include "core/translation.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 
 std::string IPCaptureTranslated(const std::string& english, const char* comment)

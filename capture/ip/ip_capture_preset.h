@@ -4,7 +4,7 @@
 // least every 12 pictures, with AAC sound of 128,000 bit/s, 44,100 Hz, stereo, in a QuickTime movie.
 #pragma once
 
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 
 #include <string>
 

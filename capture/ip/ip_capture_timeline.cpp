@@ -1,7 +1,7 @@
 #include "capture/ip/ip_capture_timeline.h"
 
 #include "capture/capture_timeline.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"

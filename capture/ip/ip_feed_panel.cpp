@@ -1,10 +1,10 @@
 #include "capture/ip/ip_feed_panel.h"
 
 #include "capture/ip/ip_alerts.h"
-#include "core/translation.h"
-#include "platform/appkit/array_controller.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/array_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 

@@ -1,6 +1,6 @@
 #include "capture/ip/ip_feeds.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/developer_log.h"
 #include "platform/security/keychain.h"
 

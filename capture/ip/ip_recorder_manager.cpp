@@ -1,10 +1,10 @@
 #include "capture/ip/ip_recorder_manager.h"
 
 #include "capture/ip/ip_alerts.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/media/capture_preview_view.h"
-#include "platform/media/ip_stream_recorder.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/media/capture/capture_preview_view.h"
+#include "platform/media/capture/ip_stream_recorder.h"
 #include "platform/saving/replacement_file.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-// The engine of IP-camera capture: it drives one feed recorder (platform/media/ip_stream_recorder.h)
+// The engine of IP-camera capture: it drives one feed recorder (platform/media/capture/ip_stream_recorder.h)
 // that previews the feed and records it as numbered transport-stream segments into a private
 // temporary folder, and turns each finished segment, in order and one at a time, into a numbered
 // movie part "captured movie part %06d.mov" (segment i gives part i + 1) in the capture package's

@@ -11,7 +11,7 @@
 #include "moviewindow/draggable_view.h"
 #include "capture/ip/ip_feed_panel.h"
 #include "capture/ip/ip_recorder_manager.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "capture/ip/ip_alerts.h"
 #include "capture/recorder_entry.h"
-#include "platform/appkit/window.h"
-#include "ui/best_screen.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/best_screen.h"
 
 KQIPSessionManager& KQIPSessionManager::sharedManager()
 {

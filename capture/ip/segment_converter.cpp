@@ -1,6 +1,6 @@
 #include "capture/ip/segment_converter.h"
 
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/media/segment_conversion.h"
 
 KQAAPLConverter::KQAAPLConverter(std::string inputURL, std::string outputURL, CompletionBlock completion, FailureBlock failure)

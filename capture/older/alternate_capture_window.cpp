@@ -1,13 +1,13 @@
 #include "capture/older/alternate_capture_window.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/window.h"
-#include "platform/media/sequence_grabber.h"
+#include "platform/appkit/views/window.h"
+#include "platform/media/capture/sequence_grabber.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdio>
 

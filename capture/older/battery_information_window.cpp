@@ -1,9 +1,9 @@
 #include "capture/older/battery_information_window.h"
 
 #include "capture/capture_window_views.h"
-#include "core/translation.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "capture/capture_window_views.h"
 #include "capture/older/recorder_wx.h"
-#include "core/translation.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/string.h"
 
 #include <iterator>

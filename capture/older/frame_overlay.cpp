@@ -1,7 +1,7 @@
 #include "capture/older/frame_overlay.h"
 
 #include "capture/older/alternate_capture_window.h"
-#include "platform/media/capture_frame.h"
+#include "platform/media/capture/capture_frame.h"
 
 #include <chrono>
 #include <new>

@@ -4,9 +4,9 @@
 // leaves it open.
 #pragma once
 
-#include "platform/media/capture_session.h"
+#include "platform/media/capture/capture_session.h"
 #include "platform/media/offscreen_world.h"
-#include "platform/media/sequence_grabber.h"
+#include "platform/media/capture/sequence_grabber.h"
 
 struct MungDataRecord {
     WindowRef window = nullptr;

@@ -2,9 +2,9 @@
 
 #include "capture/older/grabber_parts.h"
 #include "core/window_types.h"
-#include "ui/front_windows.h"
-#include "platform/media/capture_session.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "platform/media/capture/capture_session.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <vector>

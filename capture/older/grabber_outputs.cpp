@@ -2,9 +2,9 @@
 
 #include "capture/capture_package.h"
 #include "capture/older/grabber_parts.h"
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "platform/toolbox/volumes.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -13,13 +13,13 @@
 #include "capture/older/grabber_package.h"
 #include "capture/older/grabber_parts.h"
 #include "core/index_list.h"
-#include "platform/appkit/window.h"
-#include "platform/media/capture_preview.h"
-#include "platform/media/capture_session.h"
+#include "platform/appkit/views/window.h"
+#include "platform/media/capture/capture_preview.h"
+#include "platform/media/capture/capture_session.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_object_type.h"
+#include "ui/windows/window_object_type.h"
 
 #include <atomic>
 #include <memory>

@@ -4,16 +4,16 @@
 #include "capture/older/oldest_capture_window.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/hooks.h"
-#include "core/translated_message.h"
+#include "core/text/translated_message.h"
 #include "core/window_types.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/cf/clock.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
-#include "ui/messages.h"
-#include "ui/preferences_folder.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_order.h"
 
 #include <array>
 #include <cstring>

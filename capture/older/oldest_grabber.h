@@ -5,7 +5,7 @@
 // on the diagnostic console. Main thread.
 #pragma once
 
-#include "platform/media/sequence_grabber.h"
+#include "platform/media/capture/sequence_grabber.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -1,11 +1,11 @@
 #include "capture/older/package_names.h"
 
-#include "core/capture_package.h"
-#include "core/translation.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/files/capture_package.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/date.h"
 #include "platform/cf/string.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstdio>
 #include <ctime>

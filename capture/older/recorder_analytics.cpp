@@ -1,12 +1,12 @@
 // The analytics lines of the older recorder's captures.
 #include "capture/older/recorder_wx.h"
 
-#include "core/capture_package.h"
-#include "core/folder_size.h"
+#include "core/files/capture_package.h"
+#include "core/files/folder_size.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
 #include "diagnostics/analytics_reporter.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 
 namespace {

@@ -3,12 +3,12 @@
 // capture ends.
 #include "capture/older/recorder_wx.h"
 
-#include "core/translation.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/notification_center.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/string.h"
 #include "remote/outbound_connections.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstdio>
 

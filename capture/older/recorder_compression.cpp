@@ -2,10 +2,10 @@
 // remembered per device, with the lossless intermediate compression for plain cameras.
 #include "capture/older/recorder_wx.h"
 
-#include "core/translation.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // control, which act only while the recorder window is key and remote use is allowed.
 #include "capture/older/recorder_wx.h"
 
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include <algorithm>
 #include <array>

@@ -3,12 +3,12 @@
 // change, and the 19-hour limit of a capture.
 #include "capture/older/recorder_wx.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 

@@ -5,7 +5,7 @@
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
 #include "moviemaking/outputs/output_producers.h"
-#include "platform/media/sequence_grabber.h"
+#include "platform/media/capture/sequence_grabber.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and the errors counted from it are shown in the window's information line.
 #include "capture/older/recorder_wx.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/string.h"
 
 #include <cstdio>

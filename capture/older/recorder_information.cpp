@@ -3,8 +3,8 @@
 // movie, as the capture timeline and the capture front door read them.
 #include "capture/older/recorder_wx.h"
 
-#include "core/capture_package.h"
-#include "platform/appkit/file_data.h"
+#include "core/files/capture_package.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/data.h"
 #include "platform/cf/date.h"
 #include "platform/cf/dictionary.h"

@@ -3,13 +3,13 @@
 // first part change on.
 #include "capture/older/recorder_wx.h"
 
-#include "core/translation.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/string.h"
-#include "platform/media/capture_preview.h"
+#include "platform/media/capture/capture_preview.h"
 
 
 #include <cerrno>

@@ -7,17 +7,17 @@
 #include "capture/older/recorder_wx.h"
 
 #include "capture/capture_timers.h"
-#include "core/file_existence.h"
+#include "core/files/file_existence.h"
 #include "core/memory_purge.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "capture/capture_window_views.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/panel.h"
+#include "platform/appkit/views/panel.h"
 #include "platform/toolbox/memory_figures.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdio>

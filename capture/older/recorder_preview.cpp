@@ -6,18 +6,18 @@
 
 #include "capture/recorder_defaults.h"
 #include "core/main_thread.h"
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/date.h"
 #include "platform/cf/string.h"
-#include "platform/media/capture_preview_view.h"
+#include "platform/media/capture/capture_preview_view.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/floating_toolbar.h"
+#include "ui/controls/floating_toolbar.h"
 
 #include <algorithm>
 #include <array>

@@ -4,13 +4,13 @@
 #include "capture/older/package_names.h"
 #include "capture/older/recorder_wx.h"
 
-#include "core/capture_package.h"
-#include "core/translation.h"
+#include "core/files/capture_package.h"
+#include "core/text/translation.h"
 #include "moviemaking/export/save_views.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <filesystem>
 

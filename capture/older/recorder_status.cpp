@@ -1,8 +1,8 @@
 #include "capture/older/recorder_status.h"
 
 #include "capture/older/recorder_wx.h"
-#include "core/translation.h"
-#include "platform/appkit/window.h"
+#include "core/text/translation.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>

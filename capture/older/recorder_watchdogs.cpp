@@ -4,7 +4,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "capture/capture_timers.h"
-#include "platform/media/capture_movie_output.h"
+#include "platform/media/capture/capture_movie_output.h"
 
 #include <algorithm>
 

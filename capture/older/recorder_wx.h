@@ -1,5 +1,5 @@
 // The older recorder window (window type 145): records video and sound from one capture session
-// of the shared device layer (platform/media/capture_session.h) into a capture package of numbered
+// of the shared device layer (platform/media/capture/capture_session.h) into a capture package of numbered
 // movie parts while the analyst codes. The capture-type preference chooses it over the newer
 // recorder window.
 //
@@ -23,15 +23,15 @@
 #include "capture/older/recorder_status.h"
 #include "diagnostics/analytics_attributes.h"
 #include "objects/info_panel_window.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/window.h"
-#include "platform/media/capture_audio_preview.h"
-#include "platform/media/capture_movie_output.h"
-#include "platform/media/capture_preview.h"
-#include "platform/media/capture_session.h"
-#include "platform/media/live_movie.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/views/window.h"
+#include "platform/media/capture/capture_audio_preview.h"
+#include "platform/media/capture/capture_movie_output.h"
+#include "platform/media/capture/capture_preview.h"
+#include "platform/media/capture/capture_session.h"
+#include "platform/media/capture/live_movie.h"
+#include "ui/windows/window_bases.h"
 
 #include <array>
 #include <atomic>

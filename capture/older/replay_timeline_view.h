@@ -5,7 +5,7 @@
 #pragma once
 
 #include "capture/older/replay_ring.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 #include <functional>
 

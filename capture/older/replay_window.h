@@ -8,9 +8,9 @@
 
 #include "capture/older/replay_ring.h"
 #include "capture/older/replay_timeline_view.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/window.h"
-#include "platform/media/sequence_grabber.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/window.h"
+#include "platform/media/capture/sequence_grabber.h"
 
 #include <memory>
 #include <vector>

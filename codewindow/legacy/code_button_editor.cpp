@@ -4,9 +4,9 @@
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/reserved_keys.h"
 #include "core/console.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/toolbox/events.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <cmath>

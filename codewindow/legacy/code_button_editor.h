@@ -6,7 +6,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
-#include "ui/floating_dialog.h"
+#include "ui/dialogs/floating_dialog.h"
 
 #include <array>
 #include <string>

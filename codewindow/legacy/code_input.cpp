@@ -2,12 +2,12 @@
 
 #include "codewindow/legacy/code_input_links.h"
 #include "core/console.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "codewindow/legacy/code_input_button_drawing.h"
 
 #include "core/pictures.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "platform/appkit/geometry.h"
 #include "ui/image_utilities.h"
 

@@ -3,10 +3,10 @@
 #include "codewindow/legacy/code_input_editing.h"
 #include "core/console.h"
 #include "core/pictures.h"
-#include "core/translation.h"
-#include "platform/appkit/beep.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/cf/array.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
 

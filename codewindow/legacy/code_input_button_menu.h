@@ -4,7 +4,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 
 // Items of the button menu, counted from 1 with the separators.
 enum : SInt32 {

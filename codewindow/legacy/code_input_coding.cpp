@@ -13,14 +13,14 @@
 #include "objects/instance_label.h"
 #include "objects/instance_popup_menu_list.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/appkit/color.h"
 #include "platform/cf/array.h"
 #include "model/timeline/coding_step.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/interface_helpers.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>

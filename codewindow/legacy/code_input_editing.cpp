@@ -3,13 +3,13 @@
 
 #include "core/console.h"
 #include "core/rectangles.h"
-#include "core/translation.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/developer_log.h"
-#include "ui/messages.h"
-#include "ui/simple_input_panel.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/simple_input_panel.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "codewindow/legacy/code_input_links.h"
 #include "core/console.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/data.h"
-#include "core/multibyte_fields.h"
-#include "core/numbers_text.h"
+#include "core/text/multibyte_fields.h"
+#include "core/text/numbers_text.h"
 
 #include <algorithm>
 #include <cerrno>

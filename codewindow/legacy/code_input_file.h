@@ -9,7 +9,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 
 #include <string>
 

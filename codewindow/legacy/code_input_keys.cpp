@@ -10,12 +10,12 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/window_kind.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

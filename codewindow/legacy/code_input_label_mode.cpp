@@ -10,7 +10,7 @@
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_drawing.h"
+#include "ui/windows/window_drawing.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "core/xml_elements.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "remote/outbound_connections.h"
 
 #include <algorithm>

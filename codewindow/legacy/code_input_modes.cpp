@@ -11,10 +11,10 @@
 #include "movie/movie_handles.h"
 #include "movie/movie_control.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/window.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
 
 #include <array>
 

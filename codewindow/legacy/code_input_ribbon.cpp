@@ -4,7 +4,7 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "ui/undo_dispatcher.h"

@@ -1,6 +1,6 @@
 #include "codewindow/legacy/code_input_scrolling.h"
 
-#include "ui/window_class_base.h"
+#include "ui/windows/window_class_base.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "codewindow/legacy/code_input_tree_rename.h"
 
 #include "spreadsheet/spread_sheet.h"
-#include "core/translation.h"
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/menu.h"
-#include "ui/alerts.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/menu.h"
+#include "ui/dialogs/alerts.h"
 
 namespace {
 

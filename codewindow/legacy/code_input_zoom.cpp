@@ -1,9 +1,9 @@
 #include "codewindow/legacy/code_input_zoom.h"
 
 #include "codewindow/legacy/code_input_scrolling.h"
-#include "platform/appkit/window.h"
-#include "ui/best_screen.h"
-#include "ui/floating_toolbar.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/best_screen.h"
+#include "ui/controls/floating_toolbar.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "codewindow/legacy/code_input.h"
 #include "core/window_types.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/events.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <vector>

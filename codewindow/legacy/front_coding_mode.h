@@ -1,7 +1,7 @@
 // The coding mode of the front code window, as the timeline model and the players ask for it.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 
 #include <optional>

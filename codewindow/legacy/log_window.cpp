@@ -1,9 +1,9 @@
 #include "codewindow/legacy/log_window.h"
 
 #include "moviemaking/outputs/text_window.h"
-#include "platform/appkit/window.h"
-#include "ui/best_screen.h"
-#include "ui/screen_updates.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/best_screen.h"
+#include "ui/windows/screen_updates.h"
 
 WindowRef Create_LOG_Window_with_Name_and_txObject(CFStringRef title, bool hidden, NSTextView*& text)
 {

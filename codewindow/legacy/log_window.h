@@ -2,7 +2,7 @@
 // kept behind every other window, whose text object the caller writes the log into. Main thread.
 #pragma once
 
-#include "platform/appkit/text_view.h"
+#include "platform/appkit/text/text_view.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/windows/window.h"
 

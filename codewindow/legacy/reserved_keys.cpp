@@ -1,10 +1,10 @@
 #include "codewindow/legacy/reserved_keys.h"
 
-#include "core/translation.h"
-#include "platform/appkit/menu.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 
 #include <cwctype>

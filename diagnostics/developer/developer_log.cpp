@@ -1,7 +1,7 @@
 // Developer trace lines.
 #include "diagnostics/developer/developer_log.h"
 
-#include "platform/appkit/class_name.h"
+#include "platform/appkit/services/class_name.h"
 #include "platform/cf/number.h"
 
 #include <cstdio>

@@ -2,12 +2,12 @@
 #include "diagnostics/developer/disk_speed_window.h"
 
 #include "core/time.h"
-#include "core/translation.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/volumes.h"
 

@@ -11,7 +11,7 @@
 //   does not stop a test. The controller lives for the rest of the run.
 #pragma once
 
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/views/window_controller.h"
 
 #include <atomic>
 #include <mutex>

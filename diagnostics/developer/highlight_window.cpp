@@ -3,7 +3,7 @@
 
 #include "platform/appkit/color.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 #include <algorithm>
 

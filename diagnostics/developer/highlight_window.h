@@ -5,9 +5,9 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/window_ref.h"
 
 class yellow_Highlight : public NSObject {

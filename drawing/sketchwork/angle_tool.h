@@ -7,7 +7,7 @@
 
 #include "drawing/sketchwork/angle.h"
 #include "drawing/sketchwork/line_tools.h"
-#include "drawing/sketchwork/visual_angle.h"
+#include "drawing/sketchwork/visual/visual_angle.h"
 
 SKETCHWORK_EXPORT extern const NSKeyedArchiveClass kZBAngleToolModelObjectArchiveClass;
 

@@ -6,7 +6,7 @@
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/stroked_line.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 
 const CFStringRef ZBDrawingObjectsCodingKey = CFSTR("ZBDrawingObjectsCodingKey");
 const CFStringRef ZBDrawingTimelineCodingKey = CFSTR("ZBDrawingTimelineCodingKey");

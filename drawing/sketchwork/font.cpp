@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/font.h"
 
-#include "platform/appkit/font_metrics.h"
+#include "platform/appkit/text/font_metrics.h"
 #include "platform/cf/developer_log.h"
 
 #include <set>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drawing/sketchwork/export.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 
 class SKETCHWORK_EXPORT ZBFont : public NSObject {
 public:

@@ -1,8 +1,8 @@
 #include "drawing/sketchwork/framed_container.h"
 
 #include "drawing/sketchwork/library_archive.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 
 
 const CFStringRef ZBFramedContainerDidAddObjectsNotification = CFSTR("ZBFramedContainerDidAddObjectsNotification");

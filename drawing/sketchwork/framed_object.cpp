@@ -2,8 +2,8 @@
 
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/developer_log.h"
 
 #include <cfloat>

@@ -1,10 +1,10 @@
-#include "drawing/sketchwork/visual_object.h"
+#include "drawing/sketchwork/visual/visual_object.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/mouse_tracking.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 
 namespace {
 

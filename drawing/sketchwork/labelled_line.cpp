@@ -2,7 +2,7 @@
 
 #include "drawing/sketchwork/text_attributes.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/machine.h"
 
-#include "platform/appkit/host_names.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/host_names.h"
+#include "platform/appkit/services/screen_service.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "drawing/sketchwork/export.h"
 #include "platform/appkit/geometry.h"
-#include "platform/appkit/machine_info.h"
+#include "platform/appkit/services/machine_info.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "drawing/sketchwork/timeline.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 SKETCHWORK_EXPORT extern const double ZBManagingTimelineDefaultInstanceDuration;
 SKETCHWORK_EXPORT extern const double ZBManagingTimelineMinimalInstanceDuration;

@@ -2,7 +2,7 @@
 // stored as NSObject pointers) and for posting notifications that carry one list.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 

@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/quartz_utilities.h"
 
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"

@@ -10,7 +10,7 @@
 #include "drawing/sketchwork/export.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/layer.h"
+#include "platform/appkit/views/layer.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/tool.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 SKETCHWORK_EXPORT extern const SInt32 ZBShapeToolDefaultShape;        // 0, the rectangle
 SKETCHWORK_EXPORT extern const float ZBStrokeToolStrokeWidthDefault;   // 3

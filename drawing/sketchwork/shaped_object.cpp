@@ -2,7 +2,7 @@
 
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"
 

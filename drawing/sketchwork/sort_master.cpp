@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/sort_master.h"
 
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/line_geometry.h"
 #include "drawing/sketchwork/stroke.h"
-#include "drawing/sketchwork/visual_spline.h"
+#include "drawing/sketchwork/visual/visual_spline.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/text_attributes.h"
 
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 
 namespace sketchwork {
 
@@ -10,24 +10,18 @@ namespace {
 const CFStringRef kTakenOverAttributes[] = {NSUnderlineStyleAttributeName, NSUnderlineColorAttributeName,
                                             NSStrikethroughColorAttributeName, NSStrikethroughStyleAttributeName};
 
-template <typename T>
-const T* valueOf(CFDictionaryRef attributes, CFStringRef key)
-{
-    return dynamic_cast<const T*>(static_cast<const NSObject*>(CFDictionaryGetValue(attributes, key)));
-}
-
 }  // namespace
 
 void takeOverTextAttributes(ZBTextObject* object, CFDictionaryRef attributes)
 {
-    const NSFont* font = valueOf<NSFont>(attributes, NSFontNameAttribute);
+    const NSFont* font = textAttributeValue<NSFont>(attributes, NSFontNameAttribute);
     if (!font)
-        font = valueOf<NSFont>(attributes, NSFontAttributeName);
+        font = textAttributeValue<NSFont>(attributes, NSFontAttributeName);
     if (font) {
         object->setTextFontName(font->fontName());
         object->setTextFontSize(font->pointSize());
     }
-    if (const auto* colour = valueOf<NSColor>(attributes, NSForegroundColorAttributeName))
+    if (const auto* colour = textAttributeValue<NSColor>(attributes, NSForegroundColorAttributeName))
         object->setTextColor(CFRef<ZBColor*>::adopt(ZBColor::colorWithColorObject(const_cast<NSColor*>(colour))).get());
     CFRef<CFMutableDictionaryRef> other =
         CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, object->otherTextAttributes()));

@@ -10,4 +10,11 @@ namespace sketchwork {
 // replace those of the other attributes; what the dictionary lacks is kept.
 void takeOverTextAttributes(ZBTextObject* object, CFDictionaryRef attributes);
 
+// The value under key when it is a T; null otherwise.
+template <typename T>
+const T* textAttributeValue(CFDictionaryRef attributes, CFStringRef key)
+{
+    return dynamic_cast<const T*>(static_cast<const NSObject*>(CFDictionaryGetValue(attributes, key)));
+}
+
 }  // namespace sketchwork

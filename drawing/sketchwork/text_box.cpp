@@ -3,9 +3,9 @@
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
 #include "drawing/sketchwork/text_attributes.h"
-#include "platform/appkit/font.h"
-#include "platform/appkit/font_metrics.h"
-#include "platform/appkit/paragraph_style.h"
+#include "platform/appkit/text/font.h"
+#include "platform/appkit/text/font_metrics.h"
+#include "platform/appkit/text/paragraph_style.h"
 
 #include <cfloat>
 
@@ -15,12 +15,6 @@ const CFStringRef ZBTextBoxTextObjectCodingKey = CFSTR("ZBTextBoxTextObjectCodin
 const NSKeyedArchiveClass kZBTextBoxArchiveClass{"ZBTextBox", sketchwork::decodeNew<ZBTextBox>};
 
 namespace {
-
-template <typename T>
-const T* valueOf(CFDictionaryRef attributes, CFStringRef key)
-{
-    return dynamic_cast<const T*>(static_cast<const NSObject*>(CFDictionaryGetValue(attributes, key)));
-}
 
 CFRef<ZBTextObject*> newTextObjectOfBoxSize()
 {
@@ -96,7 +90,7 @@ void ZBTextBox::setTextAttributes(CFDictionaryRef attributes)
     if (!attributes)
         return;
     sketchwork::takeOverTextAttributes(textObject_.get(), attributes);
-    if (const auto* style = valueOf<NSParagraphStyle>(attributes, NSParagraphStyleAttributeName))
+    if (const auto* style = sketchwork::textAttributeValue<NSParagraphStyle>(attributes, NSParagraphStyleAttributeName))
         textObject_->setTextAlignment(style->alignment());
 }
 

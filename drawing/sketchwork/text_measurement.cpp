@@ -1,8 +1,8 @@
 // How a text object turns into attributes and sizes.
 #include "drawing/sketchwork/font.h"
 #include "drawing/sketchwork/text_object.h"
-#include "platform/appkit/font_metrics.h"
-#include "platform/appkit/paragraph_style.h"
+#include "platform/appkit/text/font_metrics.h"
+#include "platform/appkit/text/paragraph_style.h"
 
 #include <cfloat>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
-#include "platform/appkit/font_metrics.h"
+#include "platform/appkit/text/font_metrics.h"
 #include "platform/cf/number.h"
 
 const CFStringRef ZBTextObjectDefaultFontName = CFSTR("Helvetica");

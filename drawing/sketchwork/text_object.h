@@ -1,5 +1,5 @@
 // A piece of styled text of a drawing: the string, a font name and size in points, a colour, an
-// alignment (the paragraph alignment numbers of platform/appkit/font_metrics.h) and other text
+// alignment (the paragraph alignment numbers of platform/appkit/text/font_metrics.h) and other text
 // attributes (underline and strikethrough styles and colours under the platform's attribute names).
 //
 // The font name is kept as stored, also when no installed font has it; drawing and measuring then

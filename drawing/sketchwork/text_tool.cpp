@@ -2,7 +2,7 @@
 
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
-#include "drawing/sketchwork/text_box_visual.h"
+#include "drawing/sketchwork/visual/text_box_visual.h"
 
 #include <cmath>
 

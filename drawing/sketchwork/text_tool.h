@@ -6,7 +6,7 @@
 
 #include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/tool.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 SKETCHWORK_EXPORT extern const NSKeyedArchiveClass kZBTextToolModelObjectArchiveClass;
 

@@ -4,7 +4,7 @@
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
 #include "drawing/sketchwork/object_list.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include "drawing/sketchwork/localization.h"
 #include "drawing/sketchwork/object_list.h"
 #include "drawing/sketchwork/timeline.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/number.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "drawing/sketchwork/proto_object.h"
-#include "drawing/sketchwork/visual_object.h"
+#include "drawing/sketchwork/visual/visual_object.h"
 #include "platform/cf/keyed_archive.h"
 
 class NSCursor;

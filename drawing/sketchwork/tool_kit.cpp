@@ -6,7 +6,7 @@
 #include "drawing/sketchwork/shape_tools.h"
 #include "drawing/sketchwork/spline_tool.h"
 #include "drawing/sketchwork/text_tool.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 const CFStringRef ZBToolKitCurrentToolDidChangeNotification = CFSTR("ZBToolKitCurrentToolDidChangeNotification");
 const CFStringRef ZBToolKitCurrentToolDidChangeLockStateNotification =

@@ -7,7 +7,7 @@
 #include "platform/cf/error.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/toolbox/files.h"
 
 #include <algorithm>

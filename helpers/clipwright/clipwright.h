@@ -2,7 +2,7 @@
 //   Clipwright movie_path export_path compression_options_path
 // The options file is a property-list dictionary: "movie_type" (0 or absent: the movie is written
 // flattened; otherwise the export type), "manufacturer_type" and "movie_settings" (the encoders'
-// settings as atoms, platform/media/export_settings.h; an options file whose settings are refused
+// settings as atoms, platform/media/export/export_settings.h; an options file whose settings are refused
 // counts as not valid). Up to 7 attempts are made; failed loads and writes wait 1, 2, ... 7 seconds. Progress, completion and the final
 // error are posted as distributed notifications ("com.ostrell.export_progress", "..._done",
 // "..._error"). Exit status 0 after a written movie; kExportDiskFullStatus when the export's drive

@@ -1,7 +1,7 @@
 // The export program: no window; notices go out as distributed notifications.
 #include "helpers/clipwright/clipwright.h"
 
-#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/services/distributed_notification_center.h"
 #include "platform/appkit/windowless_application.h"
 
 #include <chrono>

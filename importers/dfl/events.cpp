@@ -1,7 +1,7 @@
 // The DFL match readers over the event-driven XML reader and the standard library's folder walk.
 #include "importers/dfl/events.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/dfl/rows.h"
 #include "platform/xml/xml_events.h"
 

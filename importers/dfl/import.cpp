@@ -3,7 +3,7 @@
 #include "importers/dfl/import.h"
 #include "importers/import_failures.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/feature_toggles.h"
@@ -13,7 +13,7 @@
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"
 
 #include <filesystem>

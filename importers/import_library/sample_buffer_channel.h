@@ -3,7 +3,7 @@
 // the track is done, ends in a failure or is cancelled. Channels sharing a queue take turns.
 #pragma once
 
-#include "platform/appkit/serial_queue.h"
+#include "platform/appkit/services/serial_queue.h"
 #include "platform/media/movie_samples.h"
 
 #include <atomic>

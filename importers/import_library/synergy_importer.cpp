@@ -1,7 +1,7 @@
 // The Synergy importer's folder and movie: the clips joined, then written again sample by sample.
 #include "importers/import_library/synergy_importer.h"
 
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/date.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"

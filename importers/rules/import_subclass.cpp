@@ -3,17 +3,17 @@
 
 #include "importers/import_failures.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/controls/prompt.h"
 #include "ui/translation.h"
-#include "ui/window_order.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 #include <cstdio>

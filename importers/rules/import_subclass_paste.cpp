@@ -4,7 +4,7 @@
 
 #include "importers/import_failures.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "importers/clipboard_text.h"
 #include "importers/imported_items.h"
@@ -12,9 +12,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/alerts.h"
-#include "ui/window_layouts.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/windows/window_layouts.h"
+#include "ui/windows/window_order.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include "importers/import_failures.h"
 
-#include "core/translation.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/prompt.h"
 #include "ui/translation.h"
 
 #include <filesystem>

@@ -3,22 +3,22 @@
 
 #include "importers/import_failures.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/imported_items.h"
 #include "importers/import_window_parts.h"
 #include "platform/appkit/color_archiving.h"
-#include "platform/appkit/color_well.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/controls/color_well.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "ui/alerts.h"
-#include "ui/modal_panel.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/modal_panel.h"
 
 #include <utility>
 

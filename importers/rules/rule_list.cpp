@@ -1,12 +1,12 @@
 // Reading a rule list from its property list.
 #include "importers/rules/rule_list.h"
 
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "platform/appkit/bundle.h"
 #include "platform/cf/array.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <filesystem>
 

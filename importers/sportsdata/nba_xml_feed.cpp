@@ -4,7 +4,7 @@
 #include "core/main_thread.h"
 #include "core/url_request_forms.h"
 #include "importers/sportsdata/nba_xml_settings.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/net/udp.h"
 
 #include <algorithm>

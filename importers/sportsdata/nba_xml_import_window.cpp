@@ -4,11 +4,11 @@
 
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "diagnostics/analytics_reporter.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 
 #include <cstdio>
 #include <ctime>

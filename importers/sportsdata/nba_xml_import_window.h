@@ -6,10 +6,10 @@
 #pragma once
 
 #include "importers/sportsdata/nba_xml_importer.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "ui/progress_window_controller.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "ui/dialogs/progress_window_controller.h"
+#include "ui/windows/window_bases.h"
 
 #include <chrono>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
@@ -11,9 +11,9 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/net/udp.h"
-#include "ui/window_placement.h"
+#include "ui/windows/window_placement.h"
 
 #include <algorithm>
 #include <array>

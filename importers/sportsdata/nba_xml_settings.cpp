@@ -1,11 +1,11 @@
 #include "importers/sportsdata/nba_xml_settings.h"
 
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "importers/plist_importer.h"
 #include "importers/sportsdata/sportvu_model.h"
 #include "platform/appkit/bundle.h"
 #include "platform/cf/number.h"
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "importers/sportsdata/sportvu2_model.h"
 
 #include "importers/sportsdata/sportvu_model.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/date.h"
 #include "platform/cf/dictionary.h"

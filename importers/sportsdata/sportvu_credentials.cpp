@@ -2,7 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "core/keychain.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 
 namespace {
 

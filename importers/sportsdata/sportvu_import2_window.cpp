@@ -1,7 +1,7 @@
 #include "importers/sportsdata/sportvu_import2_window.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/import_window_parts.h"
@@ -9,16 +9,16 @@
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/timeline_xml.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/beep.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/services/beep.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 #include "platform/cf/number.h"
 #include "platform/xml/xml_tree.h"
-#include "ui/logging.h"
-#include "ui/window_placement.h"
+#include "core/logging.h"
+#include "ui/windows/window_placement.h"
 
 #include <algorithm>
 

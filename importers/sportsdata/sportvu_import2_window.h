@@ -11,14 +11,14 @@
 #include "importers/sportsdata/sportvu2_model.h"
 #include "importers/sportsdata/sportvu_server.h"
 #include "importers/sportsdata/sportvu_sign_in_window.h"
-#include "platform/appkit/array_controller.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/toolbar.h"
+#include "platform/appkit/services/array_controller.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/controls/toolbar.h"
 #include "platform/toolbox/window_ref.h"
-#include "ui/progress_window_controller.h"
-#include "ui/window_bases.h"
+#include "ui/dialogs/progress_window_controller.h"
+#include "ui/windows/window_bases.h"
 
 #include <map>
 #include <memory>

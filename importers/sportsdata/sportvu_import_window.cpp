@@ -4,11 +4,11 @@
 
 #include "core/cocoa_support.h"
 #include "core/host_pictures.h"
-#include "core/translation.h"
-#include "platform/appkit/beep.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/beep.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 
 #include <algorithm>
 #include <ctime>

@@ -10,10 +10,10 @@
 #include "importers/sportsdata/sportvu_match_importer.h"
 #include "importers/sportsdata/sportvu_server.h"
 #include "importers/sportsdata/sportvu_sign_in_window.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "ui/progress_window_controller.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "ui/dialogs/progress_window_controller.h"
+#include "ui/windows/window_bases.h"
 
 #include <chrono>
 #include <map>

@@ -3,19 +3,19 @@
 #include "importers/sportsdata/model_timeline_writer.h"
 
 #include "core/cocoa_support.h"
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "core/main_thread.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "importers/plist_importer.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/number.h"
 #include "platform/net/udp.h"
-#include "ui/window_placement.h"
+#include "ui/windows/window_placement.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "platform/appkit/bundle.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "core/main_thread.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/url_request_forms.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/base64.h"
 #include "platform/net/udp.h"
 

@@ -3,13 +3,13 @@
 #include "importers/import_failures.h"
 
 #include "core/cocoa_support.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "importers/import_window_parts.h"
 #include "importers/sportsdata/sportvu_credentials.h"
-#include "platform/appkit/beep.h"
-#include "platform/appkit/document.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/services/beep.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 
 namespace {
 

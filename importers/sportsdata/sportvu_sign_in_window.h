@@ -5,9 +5,9 @@
 #pragma once
 
 #include "importers/sportsdata/sportvu_server.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "ui/window_bases.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "ui/windows/window_bases.h"
 
 #include <memory>
 #include <string>

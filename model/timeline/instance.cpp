@@ -7,7 +7,7 @@
 #include "core/event_count.h"
 #include "core/time.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "slot_pool.h"
 #include "time_line.h"
 

@@ -7,7 +7,7 @@
 #include "platform/toolbox/events.h"
 #include "rows.h"
 #include "time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 #include "window_timeline.h"
 #include "timeline_window_calls.h"
 

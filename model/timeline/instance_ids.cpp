@@ -1,7 +1,7 @@
 // Instance unique ids and the timeline's index of them: every id is set through the timeline, so
 // the index always names exactly the records that hold each id, and a search by id costs the
 // records that hold it, not the whole timeline.
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/time.h"
 #include "time_line.h"

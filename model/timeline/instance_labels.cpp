@@ -2,18 +2,18 @@
 // the older adders and the searches.
 #include "instance_labels.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/error_log.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/text_utils.h"
 #include "instance.h"
 #include "labels.h"
 #include "time_line.h"
 #include "timeline_change.h"
 #include "window_timeline.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <span>

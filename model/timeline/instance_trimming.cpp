@@ -2,7 +2,7 @@
 #include "core/error_log.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "time_line.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 
 #include "core/error_log.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "instance.h"
 #include "time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>

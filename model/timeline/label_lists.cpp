@@ -1,12 +1,12 @@
 #include "label_lists.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/text_utils.h"
 #include "labels.h"
 #include "time_line.h"
 #include "timeline_undo.h"
-#include "ui/menu_list_text.h"
+#include "ui/controls/menu_list_text.h"
 #include "ui/text_shortening.h"
 #include "ui/undo_dispatcher.h"
 

@@ -3,9 +3,9 @@
 // edit windows.
 #include "labels.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/error_log.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
@@ -14,11 +14,11 @@
 #include "time_line.h"
 #include "timeline_change.h"
 #include "window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <array>

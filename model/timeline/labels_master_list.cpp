@@ -2,7 +2,7 @@
 
 #include "core/console.h"
 #include "core/error_log.h"
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "legacy_label_texts.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "time_line.h"
 

@@ -6,7 +6,7 @@
 #include "platform/toolbox/windows/window.h"
 #include "time_line.h"
 #include "timeline_window_calls.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

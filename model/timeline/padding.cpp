@@ -1,7 +1,7 @@
 // Padding the selected instances before a movie is made from them and restoring them after, the
 // minimum gap between instances, and closing the gaps after a time.
 #include "time_line.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 // free rows.
 #include "rows.h"
 
-#include "core/bytestrings.h"
-#include "core/cf_strings.h"
+#include "core/text/bytestrings.h"
+#include "core/text/cf_strings.h"
 #include "core/error_log.h"
 #include "core/row_colours.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "time_line.h"
 #include "ui/translation.h"
 

@@ -1,5 +1,5 @@
 // The movie-making settings of a timeline.
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "time_line.h"
 

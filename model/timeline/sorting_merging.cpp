@@ -16,7 +16,7 @@
 #include "instance_copying.h"
 #include "labels.h"
 #include "time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

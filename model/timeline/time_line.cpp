@@ -2,12 +2,12 @@
 // window side (closing, the view geometry) is in timeline/window/time_line_window.cpp.
 #include "time_line.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 #include "timeline_undo.h"
 #include "timeline_window_calls.h"
 

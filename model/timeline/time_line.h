@@ -15,7 +15,7 @@
 // movie's duration only while the timeline has a movie of positive duration.
 #pragma once
 
-#include "core/file_reference.h"
+#include "core/files/file_reference.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
@@ -29,7 +29,7 @@
 #include "organised_selection.h"
 #include "rows.h"
 #include "timeline_change.h"
-#include "ui/window_object_type.h"
+#include "ui/windows/window_object_type.h"
 
 #include <cstdint>
 #include <functional>

@@ -12,7 +12,7 @@
 // Observers read it with timelineChangeOf and redraw or recount from it alone.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"

@@ -1,14 +1,14 @@
 #include "timeline_data.h"
 
 #include "core/console.h"
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "time_line.h"
 #include "timeline_dictionary.h"
 #include "timeline_undo.h"
 #include "window_timeline.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
 #include "timeline_find_replace.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "time_line.h"
 #include "window_timeline.h"
-#include "ui/alerts.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/windows/window_registry.h"
 
 #include <string>
 

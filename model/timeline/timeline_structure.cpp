@@ -1,7 +1,7 @@
 #include "timeline_structure.h"
 
-#include "core/file_paths.h"
-#include "core/id_text.h"
+#include "core/files/file_paths.h"
+#include "core/text/id_text.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
 #include "instance.h"

@@ -6,11 +6,11 @@
 #include "core/error_log.h"
 #include "core/time.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/cf/number.h"
 #include "time_line.h"
 #include "timeline_dictionary.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 

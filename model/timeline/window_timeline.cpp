@@ -3,9 +3,9 @@
 #include "core/error_log.h"
 #include "core/window_services.h"
 #include "time_line.h"
-#include "ui/front_windows.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <map>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 class Time_Line__;
 

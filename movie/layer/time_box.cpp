@@ -2,7 +2,7 @@
 #include "movie/layer/time_box.h"
 
 #include "core/drawing_host.h"
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "platform/appkit/graphics.h"
 
 #include <cmath>

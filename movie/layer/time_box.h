@@ -3,7 +3,7 @@
 // the box shows the distance to it: red before that moment, blue after. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 

@@ -4,8 +4,8 @@
 #include "movie/playing.h"
 #include "movie/movie_display_state.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie_chapters.h"
 
 #include <algorithm>

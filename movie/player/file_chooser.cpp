@@ -1,11 +1,11 @@
 // The generic file chooser.
 #include "movie/player/file_chooser.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/hooks.h"
 #include "core/input_state.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 
 SInt32 NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(FSSpec* fss, FSRef* ref, const std::string& title, long,

@@ -4,12 +4,12 @@
 
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"
-#include "ui/file_dialog_events.h"
+#include "ui/dialogs/file_dialog_events.h"
 
 #include <string>
 
 // The chooser clears the name of the format picked in the dialogs' format menu
-// (g_format_menuName_Nav_Serv, ui/file_dialog_events.h) each time it runs.
+// (g_format_menuName_Nav_Serv, ui/dialogs/file_dialog_events.h) each time it runs.
 
 // The options value of linking a movie: package folders can be entered and hidden files are shown
 // (as they are while Option is held when the panel is set up).

@@ -4,8 +4,8 @@
 #include "core/error_log.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_registry.h"
 
 using core::cocoa::autoreleased;
 

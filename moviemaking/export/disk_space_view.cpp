@@ -1,9 +1,9 @@
 #include "moviemaking/export/disk_space_view.h"
 
-#include "core/string_utilities.h"
-#include "core/translation.h"
+#include "core/text/string_utilities.h"
+#include "core/text/translation.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/toolbox/volumes.h"
 
 #include <algorithm>

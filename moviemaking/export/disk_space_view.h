@@ -11,7 +11,7 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/types.h"
 
 #include <atomic>

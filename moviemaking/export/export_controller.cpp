@@ -2,10 +2,10 @@
 
 #include "core/durations.h"
 #include "core/time.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "export_list.h"
 #include "export_list_window.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "export_information.h"
 
-#include "core/capture_package.h"
-#include "platform/appkit/file_data.h"
+#include "core/files/capture_package.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"

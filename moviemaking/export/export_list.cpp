@@ -2,9 +2,9 @@
 
 #include "core/durations.h"
 #include "core/time.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "export_options.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 

@@ -5,7 +5,7 @@
 // event. Shown a second after each new row; closing only hides it. Main thread.
 #pragma once
 
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 

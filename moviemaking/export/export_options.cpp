@@ -1,6 +1,6 @@
 #include "export_options.h"
 
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"

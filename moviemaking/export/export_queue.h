@@ -16,7 +16,7 @@
 #include "helper_launcher.h"
 #include "platform/media/movie.h"
 #include "platform/media/qttime.h"
-#include "ui/movie_progress.h"
+#include "ui/dialogs/movie_progress.h"
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "track_ranges.h"
 #include "platform/appkit/geometry.h"
 #include "platform/media/movie.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/qttime.h"
 
 #include <atomic>

@@ -3,10 +3,10 @@
 #include "export_presets.h"
 #include "movie_export_view.h"
 
-#include "core/capture_package.h"
+#include "core/files/capture_package.h"
 #include "core/flags.h"
-#include "core/translation.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 
 #include <charconv>

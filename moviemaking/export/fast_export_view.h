@@ -7,7 +7,7 @@
 #pragma once
 
 #include "export_session.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // whole, so a kill at any step leaves N with a playable movie.
 #include "export_queue.h"
 
-#include "core/capture_package.h"
+#include "core/files/capture_package.h"
 #include "export_list.h"
 #include "export_options.h"
 #include "movie_file_export.h"

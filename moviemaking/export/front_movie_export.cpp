@@ -7,9 +7,9 @@
 #include "movie_file_export.h"
 #include "session_movie_export.h"
 
-#include "core/capture_package.h"
+#include "core/files/capture_package.h"
 #include "core/flags.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
@@ -21,14 +21,14 @@
 #include "movie/source_movie.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/clock.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdio>
 #include <filesystem>

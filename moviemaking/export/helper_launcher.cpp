@@ -1,7 +1,7 @@
 #include "helper_launcher.h"
 
-#include "platform/appkit/child_process.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/child_process.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // signalled. Main thread.
 #pragma once
 
-#include "platform/appkit/process.h"
+#include "platform/appkit/services/process.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 

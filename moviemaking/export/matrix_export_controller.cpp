@@ -5,8 +5,8 @@
 #include "qtmovie_export.h"
 
 #include "core/hooks.h"
-#include "platform/appkit/distributed_notification_center.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/distributed_notification_center.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"

@@ -12,7 +12,7 @@
 // "export terminated" notices for as long as it lives, so that make_movies can wait for a movie.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/media/qtmovie.h"

@@ -1,11 +1,11 @@
 #include "matrix_save_views.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/host_names.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/services/host_names.h"
 #include "platform/cf/number.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cctype>

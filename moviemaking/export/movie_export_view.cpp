@@ -1,8 +1,8 @@
 #include "movie_export_view.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "moviemaking/export/movie_export_settings_view.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 
 #include <filesystem>

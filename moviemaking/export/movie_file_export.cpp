@@ -1,6 +1,6 @@
 #include "movie_file_export.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "drawing/movie_drawings.h"
 #include "export_list.h"
 #include "export_queue.h"
@@ -13,13 +13,13 @@
 #include "movie/movie_display_state.h"
 #include "movie/movie_control.h"
 #include "movie/text_track_layers.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/media/qtmovie.h"
-#include "platform/appkit/window.h"
-#include "ui/alerts.h"
+#include "platform/appkit/views/window.h"
+#include "ui/dialogs/alerts.h"
 
 #include <filesystem>
 #include <memory>

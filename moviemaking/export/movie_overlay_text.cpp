@@ -5,7 +5,7 @@
 #include "movie/movie_resize.h"
 #include "movie/overlay_text.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 
 #include <vector>

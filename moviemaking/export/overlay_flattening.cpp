@@ -11,7 +11,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"

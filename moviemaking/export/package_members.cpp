@@ -1,6 +1,6 @@
 #include "package_members.h"
 
-#include "core/capture_package.h"
+#include "core/files/capture_package.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "progress_window.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 
 namespace {
 

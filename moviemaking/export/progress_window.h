@@ -5,9 +5,9 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/cf/string.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 class NSWindowController_Progress_WX : public KQWindowController {
 public:

@@ -6,8 +6,8 @@
 #include "export_options.h"
 #include "export_queue.h"
 #include "movie_file_export.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
 #include <atomic>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "moviemaking/export/disk_space_view.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"

@@ -1,13 +1,13 @@
 // Finding the saved exporter settings in the user defaults.
 #include "saved_export_settings.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "script_runner.h"
 
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/task.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/services/task.h"
 #include "platform/cf/developer_log.h"
 
 #include <filesystem>

@@ -6,10 +6,10 @@
 #include "export_information.h"
 #include "package_members.h"
 
-#include "core/capture_package.h"
-#include "core/file_name_rules.h"
-#include "core/file_support.h"
-#include "core/translation.h"
+#include "core/files/capture_package.h"
+#include "core/files/file_name_rules.h"
+#include "core/files/file_support.h"
+#include "core/text/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_attributes.h"
@@ -18,8 +18,8 @@
 #include "export_list.h"
 #include "export_options.h"
 #include "save_views.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
@@ -27,9 +27,9 @@
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // that the instances were recorded in, so that the growing movie itself is never read.
 #include "moviemaking/making/capture_instance_movie.h"
 
-#include "core/file_paths.h"
-#include "core/file_support.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
 #include "core/hooks.h"
 #include "model/capture/capture_parts.h"
 #include "model/capture/legacy_capture_state.h"
@@ -16,9 +16,9 @@
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 #include "ui/translation.h"
-#include "ui/window_placement.h"
+#include "ui/windows/window_placement.h"
 
 #include <algorithm>
 #include <filesystem>

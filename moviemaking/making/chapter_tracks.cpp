@@ -2,14 +2,14 @@
 // overlay, instance start, playback rate and source link tracks, one sample per chapter.
 #include "chapter_tracks.h"
 
-#include "core/cf_strings.h"
+#include "core/text/cf_strings.h"
 #include "chapter_records.h"
 #include "drawing/movie_drawings.h"
 #include "movie/prep_items.h"
 #include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
 #include "platform/media/qtmovie.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstdio>
 #include <algorithm>

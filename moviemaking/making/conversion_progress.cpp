@@ -1,13 +1,13 @@
 #include "conversion_progress.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/input_state.h"
-#include "core/numbers_text.h"
-#include "core/translation.h"
-#include "core/well_known_folders.h"
+#include "core/text/numbers_text.h"
+#include "core/text/translation.h"
+#include "core/files/well_known_folders.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/clock.h"
-#include "ui/ns_progress_window.h"
+#include "ui/dialogs/ns_progress_window.h"
 
 #include <algorithm>
 #include <filesystem>

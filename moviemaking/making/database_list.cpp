@@ -2,10 +2,10 @@
 // as instances of the database timeline.
 #include "database_list.h"
 
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
 #include "core/window_services.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "segment_appending.h"
 #include "movie/movie_box.h"
 #include "movie/movie_handles.h"
@@ -14,11 +14,11 @@
 #include "movie/prep_items.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
-#include "ui/ns_progress_window.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/ns_progress_window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // Movie parts of database packages and their movie reference.
 #include "database_parts.h"
 
-#include "core/capture_package.h"
-#include "core/file_existence.h"
-#include "core/file_name_rules.h"
-#include "core/file_paths.h"
-#include "core/package_movie.h"
-#include "core/words_lines.h"
+#include "core/files/capture_package.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_name_rules.h"
+#include "core/files/file_paths.h"
+#include "core/files/package_movie.h"
+#include "core/text/words_lines.h"
 #include "exporter_settings.h"
 #include "movie/movie_box.h"
 #include "movie/movie_info.h"
@@ -20,9 +20,9 @@
 #include "platform/cf/number.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/ns_progress_window.h"
-#include "ui/screen_updates.h"
-#include "ui/window_existence.h"
+#include "ui/dialogs/ns_progress_window.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_existence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "empty_text_movie.h"
 
-#include "core/file_paths.h"
-#include "core/file_support.h"
-#include "core/user_data_folders.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
+#include "core/files/user_data_folders.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/reference_movie.h"
 #include "title_frames.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 
 #include <filesystem>

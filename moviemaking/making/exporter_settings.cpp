@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "platform/cf/string.h"
 #include "platform/saving/replacement_file.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <filesystem>
 #include <fstream>

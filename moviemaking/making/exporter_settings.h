@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/media/movie_exporter.h"
+#include "platform/media/export/movie_exporter.h"
 
 #include <vector>
 

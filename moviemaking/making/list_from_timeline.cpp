@@ -1,7 +1,7 @@
 #include "list_from_timeline.h"
 
 #include "model/capture/recorder_state.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "core/cocoa_support.h"
@@ -11,7 +11,7 @@
 #include "movie/prep_items.h"
 #include "movie/source_movie.h"
 #include "movie/track_offsets.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/instance.h"
@@ -19,8 +19,8 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,14 +1,14 @@
 // The movie cache of a preparation list, full durations of the clips' movies, and movie profiles.
 #include "movie_cache.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_display_state.h"
 #include "movie/movie_control.h"
 #include "movie/prep_items.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstring>
 #include <map>

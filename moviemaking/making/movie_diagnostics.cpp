@@ -1,16 +1,16 @@
 #include "movie_diagnostics.h"
 
 #include "core/console.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "diagnostics/analytics_attributes.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_control.h"
 #include "movie/timecode.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/clock.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
-#include "ui/alerts.h"
+#include "ui/dialogs/alerts.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // shown in a new movie display window; the presentation steps follow (presenting.cpp).
 #include "movie_from_list.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/input_state.h"
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
@@ -16,13 +16,13 @@
 #include "movie/track_offsets.h"
 #include "movie/track_queries.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/file_system.h"
+#include "platform/appkit/services/file_system.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "picture_frames.h"
 
-#include "core/file_paths.h"
-#include "core/translation.h"
+#include "core/files/file_paths.h"
+#include "core/text/translation.h"
 #include "text_movie.h"
 #include "movie/track_offsets.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_movie.h"
-#include "ui/alerts.h"
+#include "ui/dialogs/alerts.h"
 
 #include <filesystem>
 #include <string>

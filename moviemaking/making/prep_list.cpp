@@ -1,14 +1,14 @@
 // Ordering, breaking, snapping, widening, grouping and naming the items of a preparation list.
 #include "movie/prep_items.h"
 
-#include "core/file_reference_names.h"
-#include "core/translation.h"
+#include "core/files/file_reference_names.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/track_offsets.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,13 +12,13 @@
 #include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
-#include "ui/best_screen.h"
-#include "ui/preference_store.h"
+#include "ui/windows/best_screen.h"
+#include "ui/preferences/preference_store.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Scrolling text and levels of the visible band.
 #include "scrolling_text.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/text_tracks.h"
 #include "movie/track_geometry.h"
 #include "movie/user_data_text.h"

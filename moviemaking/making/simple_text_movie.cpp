@@ -1,6 +1,6 @@
 #include "simple_text_movie.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "text_movie.h"
 #include "movie/media_info.h"
 #include "movie/movie_box.h"
@@ -12,9 +12,9 @@
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
 #include "platform/media/still_movie.h"
-#include "ui/alerts.h"
-#include "ui/window_drawing.h"
-#include "ui/put_file_dialog.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/windows/window_drawing.h"
+#include "ui/dialogs/put_file_dialog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "text_movie_dialog.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "simple_text_movie.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
-#include "ui/alerts.h"
+#include "ui/dialogs/alerts.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Title frames and the mini static text movie.
 #include "title_frames.h"
 
-#include "core/folder_write_check.h"
+#include "core/files/folder_write_check.h"
 #include "movie/track_geometry.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/url.h"
@@ -9,7 +9,7 @@
 #include "platform/media/still_movie.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/user_folders.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "moviemaking/making/track_details_report.h"
 
 #include "platform/cf/string.h"
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/input_state.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "movie/media_info.h"
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"

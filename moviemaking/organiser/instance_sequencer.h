@@ -9,7 +9,7 @@
 #pragma once
 
 #include "organiser_model.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/still_frame.h"
 #include "platform/toolbox/quickdraw.h"
 

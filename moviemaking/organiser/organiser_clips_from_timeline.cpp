@@ -1,8 +1,8 @@
 #include "organiser_clips_from_timeline.h"
 
 #include "core/console.h"
-#include "core/string_conversions.h"
-#include "core/translation.h"
+#include "core/text/string_conversions.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
 #include "movie/source_movie.h"
@@ -11,10 +11,10 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstring>

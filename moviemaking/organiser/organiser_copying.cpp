@@ -2,9 +2,9 @@
 // each deleted clip is parked as the only clip of a hidden row that remembers where it stood.
 #include "organiser_model.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/console.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 
 #include <algorithm>
 #include <string>

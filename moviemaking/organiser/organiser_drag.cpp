@@ -7,15 +7,15 @@
 #include "diagnostics/activity_log.h"
 #include "organiser_window.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdlib>

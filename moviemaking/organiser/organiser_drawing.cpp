@@ -4,7 +4,7 @@
 #include "core/main_thread.h"
 #include "core/pictures.h"
 #include "core/row_colours.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "organiser_layout.h"
 #include "organiser_window.h"
 #include "platform/appkit/image.h"
@@ -12,8 +12,8 @@
 #include "ui/drawing_helpers.h"
 #include "ui/port_drawing.h"
 #include "ui/processes.h"
-#include "ui/ribbon_buttons.h"
-#include "ui/window_class_base.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/windows/window_class_base.h"
 
 #include <algorithm>
 #include <string>

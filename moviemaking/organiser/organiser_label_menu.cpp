@@ -1,19 +1,19 @@
 // The labels popup menu of a clip in the drawn form: "Edit master list", then the labels of the
 // organiser's labels menu list, marked where the clip has them.
 #include "core/flags.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "moviemaking/organiser/organiser_master_list_editor.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
 #include "organiser_master_list_editor.h"
 #include "organiser_window.h"
 #include "platform/toolbox/events.h"
-#include "ui/front_windows.h"
-#include "ui/instance_popup_menu.h"
-#include "ui/menu_list_text.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/controls/instance_popup_menu.h"
+#include "ui/controls/menu_list_text.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

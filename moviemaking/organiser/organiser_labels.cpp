@@ -1,8 +1,8 @@
 // Labels of clips: removing the labels and free texts of the selected clips, adding and hiding one
 // label from the popup menu, and their undo.
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/console.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "model/timeline/label_lists.h"
 #include "platform/cf/string.h"
 #include "organiser_model.h"

@@ -2,17 +2,17 @@
 
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/translated_message.h"
+#include "core/text/translated_message.h"
 #include "core/window_types.h"
 #include "organiser_model.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
-#include "ui/front_windows.h"
-#include "ui/menu_list_editor_frame.h"
-#include "ui/messages.h"
-#include "ui/window_existence.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/front_windows.h"
+#include "ui/controls/menu_list_editor_frame.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 #include "organiser_model.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/console.h"
 #include "core/flags.h"
 #include "core/input_state.h"
 #include "core/row_colours.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "core/time.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "diagnostics/activity_log.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/screen_updates.h"
-#include "ui/window_registry.h"
-#include "ui/window_titles.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_titles.h"
 
 #include <algorithm>
 #include <cstring>

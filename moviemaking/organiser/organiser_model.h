@@ -9,7 +9,7 @@
 // supplies the screen work through the virtual operations, which do nothing here. Main thread only.
 #pragma once
 
-#include "core/file_reference.h"
+#include "core/files/file_reference.h"
 #include "drawing/kq_drawing.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
@@ -20,7 +20,7 @@
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/labels.h"
 #include "ui/list_organiser.h"
-#include "ui/window_object_type.h"
+#include "ui/windows/window_object_type.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // order and with what, and the hand-over to the movie maker.
 #include "core/console.h"
 #include "core/error_log.h"
-#include "core/file_existence.h"
-#include "core/file_paths.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_paths.h"
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
 #include "moviemaking/export/fenwy_exporter.h"
@@ -13,8 +13,8 @@
 #include "movie/movie_control.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstring>
 #include <string>

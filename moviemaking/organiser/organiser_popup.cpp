@@ -1,8 +1,8 @@
 #include "organiser_popup.h"
 
 #include "platform/toolbox/events.h"
-#include "platform/appkit/screen_service.h"
-#include "ui/popup_menu_wrapper.h"
+#include "platform/appkit/services/screen_service.h"
+#include "ui/controls/popup_menu_wrapper.h"
 
 SInt32 Organiser_Popup_Choice(const std::vector<Organiser_Popup_Item>& items)
 {

@@ -1,20 +1,20 @@
 // Movie references of many clips at once, the labels menu list taken from a timeline, and pictures
 // pasted into picture rows.
-#include "core/file_existence.h"
-#include "core/file_paths.h"
-#include "core/package_movie.h"
-#include "core/translation.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_paths.h"
+#include "core/files/package_movie.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "organiser_model.h"
-#include "platform/appkit/beep.h"
-#include "ui/alerts.h"
-#include "ui/menu_list_text.h"
+#include "platform/appkit/services/beep.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/controls/menu_list_text.h"
 #include "ui/pasteboard_types.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,13 +2,13 @@
 // with another in every clip, or to a movie file that the user locates.
 #include "organiser_model.h"
 
-#include "core/cf_strings.h"
+#include "core/text/cf_strings.h"
 #include "core/console.h"
-#include "core/file_existence.h"
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
-#include "core/package_movie.h"
-#include "core/translation.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
+#include "core/files/package_movie.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "movie/link_search_progress_window.h"
@@ -16,10 +16,10 @@
 #include "movie/movie_link_volumes.h"
 #include "movie/prep_items.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/prompt.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/controls/prompt.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstring>
 #include <string>

@@ -2,19 +2,19 @@
 // the movie of the front timeline.
 #include "organiser_window.h"
 
-#include "core/cf_strings.h"
-#include "core/file_existence.h"
-#include "core/file_paths.h"
-#include "core/translation.h"
+#include "core/text/cf_strings.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_paths.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
 #include "model/timeline/window_timeline.h"
 #include "movie/prep_items.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/events.h"
 #include "ui/cursors.h"
-#include "ui/popup_menu_wrapper.h"
+#include "ui/controls/popup_menu_wrapper.h"
 
 #include <vector>
 

@@ -2,14 +2,14 @@
 // that can stand between the two parts until a picture takes its place.
 #include "organiser_model.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/time.h"
 #include "drawing/drawing_window.h"
 #include "movie/instance_edit_hooks.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
-#include "ui/screen_updates.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/screen_updates.h"
 #include "ui/undo_dispatcher.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "organiser_model.h"
 
 #include "core/console.h"
-#include "core/file_existence.h"
-#include "core/translation.h"
+#include "core/files/file_existence.h"
+#include "core/text/translation.h"
 #include "moviemaking/making/text_movie.h"
 #include "movie/media_info.h"
 #include "movie/track_geometry.h"
@@ -13,10 +13,10 @@
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
-#include "ui/ns_progress_window.h"
+#include "ui/dialogs/ns_progress_window.h"
 
 #include <algorithm>
 #include <string>

@@ -1,11 +1,11 @@
 #include "organiser_static_text_movie.h"
 
-#include "core/file_existence.h"
+#include "core/files/file_existence.h"
 #include "moviemaking/making/empty_text_movie.h"
 #include "movie/movie_display_state.h"
 #include "organiser_model.h"
 #include "platform/cf/string.h"
-#include "ui/ns_progress_window.h"
+#include "ui/dialogs/ns_progress_window.h"
 #include "ui/translation.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include "core/index_list.h"
 #include "organiser_model.h"
 #include "movie/prep_items.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
@@ -178,7 +178,7 @@ public:
     SInt32 Handle_Popup_menu_Time_Choice_for_pic_row(SInt32 row);
     SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
     // The labels popup menu of a clip (organiser_label_menu.cpp), in the drawn form of
-    // ui/instance_popup_menu.h: a label chosen is added to the clip, or hidden when the clip has it
+    // ui/controls/instance_popup_menu.h: a label chosen is added to the clip, or hidden when the clip has it
     // and Shift is up; undoable; with control held, label after label while the menu stays open. It
     // opens with the last choice under the mouse. 0; -1 for a row or clip below 1.
     SInt32 Do_Custom_PopUpMenu_In_Instance(SInt32 row, SInt32 clip);

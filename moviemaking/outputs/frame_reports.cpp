@@ -1,6 +1,6 @@
 #include "moviemaking/outputs/frame_reports.h"
 
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "core/window_types.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
@@ -11,7 +11,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/media/still_frame.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/translation.h"
 
 #include <memory>

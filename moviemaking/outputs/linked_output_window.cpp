@@ -2,16 +2,16 @@
 
 #include "core/window_types.h"
 #include "moviemaking/outputs/output_document_window.h"
-#include "platform/appkit/beep.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/services/beep.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/string.h"
-#include "ui/front_windows.h"
-#include "ui/window_existence.h"
-#include "ui/window_placement.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_placement.h"
+#include "ui/windows/window_registry.h"
 
 #include <string>
 

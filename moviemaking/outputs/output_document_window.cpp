@@ -1,8 +1,8 @@
 #include "output_document_window.h"
 
-#include "core/translation.h"
-#include "ui/window_registry.h"
-#include "ui/window_titles.h"
+#include "core/text/translation.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_titles.h"
 
 WindowRef Create_Output_Document_Window(const Rect& bounds, NSWindowDelegate* object, long baseType, long fullType,
                                         CFStringRef title)

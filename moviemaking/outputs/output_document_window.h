@@ -2,7 +2,7 @@
 // its types with its object as delegate, titled with the translated title made unique.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -1,11 +1,11 @@
 #include "moviemaking/outputs/output_producers.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/cf/string.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 
 #include <array>
 #include <vector>

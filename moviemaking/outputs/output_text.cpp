@@ -4,9 +4,9 @@
 #include "core/window_types.h"
 #include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/string.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/translation.h"
 
 #include <algorithm>

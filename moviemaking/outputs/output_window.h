@@ -7,10 +7,10 @@
 #include "core/index_list.h"
 #include "moviemaking/outputs/output_sections.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/ribbon_buttons.h"
-#include "ui/window_object_type.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/windows/window_object_type.h"
 
 #include <memory>
 #include <vector>

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "core/window_types.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"

@@ -1,8 +1,8 @@
 #include "platform/appkit/accessibility.h"
 
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string_qt.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "platform/appkit/application_hiding.h"
 
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "platform/appkit/blocked_clicks_qt.h"
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events_qt.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "platform/appkit/calendar_file.h"
 
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/services/modules.h"
 #include "platform/cf/base.h"
 #include "platform/cf/data.h"
 #include "platform/cf/developer_log.h"

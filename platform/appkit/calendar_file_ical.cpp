@@ -1,7 +1,7 @@
 // The calendar module: iCalendar text read and written through libical.
 #include "platform/appkit/calendar_file.h"
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
 #include <libical/ical.h>
 

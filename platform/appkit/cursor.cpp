@@ -2,7 +2,7 @@
 #include "platform/appkit/cursor_hiding.h"
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view_widget_qt.h"
+#include "platform/appkit/views/view_widget_qt.h"
 #include "platform/cf/data.h"
 
 #include <QApplication>

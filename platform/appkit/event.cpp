@@ -1,7 +1,7 @@
 #include "platform/appkit/event.h"
 
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/keyboard_layout.h"
 
 #include <limits>

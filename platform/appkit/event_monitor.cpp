@@ -1,6 +1,6 @@
 #include "platform/appkit/event_monitor.h"
 
-#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "platform/toolbox/events.h"
 
 #include <QCoreApplication>

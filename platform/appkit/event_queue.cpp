@@ -1,6 +1,6 @@
 #include "platform/appkit/event_queue.h"
 
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 
 #include <algorithm>
 #include <cstdint>

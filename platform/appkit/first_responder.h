@@ -3,7 +3,7 @@
 // place, or the window closes. Main thread only.
 #pragma once
 
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 // The live window whose content view holds the view; null when the view is in none.
 NSWindow* NSView_window(const NSView* view);

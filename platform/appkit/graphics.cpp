@@ -2,16 +2,16 @@
 // The state (clip, transformation, colours, line) lives in the context; the shared painter is set
 // up from it only when another state was set up last.
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/clip_bounding_box.h"
+#include "platform/appkit/views/clip_bounding_box.h"
 
 #include "platform/appkit/graphics_qt.h"
 
 #include "platform/appkit/color.h"
 #include "platform/appkit/color_qt.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/path_qt.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/canvas_qt.h"

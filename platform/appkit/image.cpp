@@ -1,11 +1,11 @@
 #include "platform/appkit/image_qt.h"
 
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/vector_drawing.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QRegion>

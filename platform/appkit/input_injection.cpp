@@ -1,8 +1,8 @@
 #include "platform/appkit/input_injection.h"
 
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/clock.h"
 
 #include <algorithm>

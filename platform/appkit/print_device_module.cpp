@@ -2,7 +2,7 @@
 #include "platform/appkit/print_device_qt.h"
 
 #include "platform/appkit/application.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <QApplication>
 #include <QPageSetupDialog>

@@ -10,7 +10,7 @@
 // no test blocks on it. Main thread only.
 #pragma once
 
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "platform/cf/types.h"
 
 #include <functional>

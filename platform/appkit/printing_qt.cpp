@@ -4,7 +4,7 @@
 
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/modules.h"
 #include "platform/appkit/print_device_qt.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"

@@ -1,7 +1,7 @@
 // The responder chain's defaults: every event passes on to the next responder.
 #include "platform/appkit/responder.h"
 
-#include "platform/appkit/beep.h"
+#include "platform/appkit/services/beep.h"
 #include "platform/appkit/event.h"
 
 namespace {

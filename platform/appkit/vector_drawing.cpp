@@ -1,6 +1,6 @@
 #include "platform/appkit/vector_drawing.h"
 
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/modules.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // from the program's own (the default centre). Main thread only.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 // Posted on the workspace's centre, without an object, after the machine woke from sleep (as the
 // login manager announces it on the system bus; without one it is never posted).

@@ -1,6 +1,6 @@
 #include "platform/media/file_timecode.h"
 
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/saving/replacement_file.h"
 

@@ -1,7 +1,7 @@
 // Media files opened with libavformat as local files.
 #include "platform/media/format_input.h"
 
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/media/ffmpeg_library.h"
 
 #include <algorithm>

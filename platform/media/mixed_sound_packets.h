@@ -3,11 +3,11 @@
 // ask (AAC, or 16-bit PCM), at 48 kHz stereo. Used by the movie export when the settings mix sound.
 #pragma once
 
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_sound_mixer.h"
-#include "platform/media/stretch_encoder.h"
+#include "platform/media/export/stretch_encoder.h"
 #include "platform/media/text_streams.h"
 
 namespace platform::media {

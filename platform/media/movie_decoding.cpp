@@ -1,7 +1,7 @@
 // Whether a movie's pictures can be decoded, asked before a movie is shown.
 #include "platform/media/movie.h"
 #include "platform/media/movie_model.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 namespace {
 

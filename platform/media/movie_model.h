@@ -5,7 +5,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/text_media.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 #include <algorithm>
 #include <climits>

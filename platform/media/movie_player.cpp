@@ -2,10 +2,10 @@
 // thread through a store of frames by movie time, where a converter thread adds their RGB pictures.
 #include "platform/media/movie_player.h"
 
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/media/movie_timeline.h"
 #include "platform/media/video_frame_qt.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 #include <QtCore/QTimer>
 

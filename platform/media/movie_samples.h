@@ -9,9 +9,9 @@
 // cancelReading, cancelWriting and status is made on the queue that the inputs request data on.
 #pragma once
 
-#include "platform/appkit/serial_queue.h"
+#include "platform/appkit/services/serial_queue.h"
 #include "platform/media/movie.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 
 #include <functional>
 #include <memory>

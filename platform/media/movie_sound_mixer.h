@@ -3,7 +3,7 @@
 // for scaled segments and where a stream cannot be decoded. One thread at a time.
 #pragma once
 
-#include "platform/media/audio_source.h"
+#include "platform/media/capture/audio_source.h"
 #include "platform/media/movie_timeline.h"
 
 #include <map>

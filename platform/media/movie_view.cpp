@@ -4,7 +4,7 @@
 
 #include "platform/cf/clock.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/string_qt.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_view_qt.h"

@@ -25,7 +25,7 @@
 //   go. Main thread only.
 #pragma once
 
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/array.h"
 #include "platform/media/qtmovie.h"
 

@@ -1,7 +1,7 @@
 // Whether movie views draw through OpenGL, and their OpenGL widgets from the module that holds them.
 #include "platform/media/movie_view_qt.h"
 
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/modules.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>

@@ -1,7 +1,7 @@
 // Inside the platform layer only: what the widgets of a movie view paint, and the two widgets.
 #pragma once
 
-#include "platform/appkit/view_widget_qt.h"
+#include "platform/appkit/views/view_widget_qt.h"
 #include "platform/media/movie_view.h"
 #include "platform/media/track_text_drawing.h"
 #include "platform/media/video_frame.h"

@@ -2,7 +2,7 @@
 
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image_qt.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/video_frame_qt.h"
 

@@ -1,14 +1,14 @@
 // QTMovie over the movie model.
 #include "platform/media/qtmovie.h"
 
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/movie_chapters.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"
 

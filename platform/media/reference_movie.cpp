@@ -1,7 +1,7 @@
 // The description of a movie written into reference movie files, as JSON.
 #include "platform/media/reference_movie.h"
 
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/media/movie_model.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"

@@ -4,7 +4,7 @@
 #include "platform/media/format_input.h"
 #include "platform/media/movie.h"
 #include "platform/saving/replacement_file.h"
-#include "platform/media/stretch_encoder.h"
+#include "platform/media/export/stretch_encoder.h"
 
 #include <algorithm>
 #include <cerrno>

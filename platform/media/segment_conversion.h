@@ -7,7 +7,7 @@
 // renamed over output, so that an old file there is replaced only by a complete movie. Any thread.
 #pragma once
 
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/media/sound_output.h"
 
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/modules.h"
 
 namespace platform::media {
 

@@ -1,9 +1,9 @@
 #include "platform/media/status_names.h"
 
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_files.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/text_media.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"

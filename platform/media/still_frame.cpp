@@ -3,7 +3,7 @@
 
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image_qt.h"
-#include "platform/appkit/pinned_font.h"
+#include "platform/appkit/text/pinned_font.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/video_frame_qt.h"

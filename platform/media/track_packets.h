@@ -1,7 +1,7 @@
 // The packets of one movie track as an export writes them, for the files of this folder.
 #pragma once
 
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/text_streams.h"
 

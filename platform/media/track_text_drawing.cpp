@@ -1,7 +1,7 @@
 // The samples of a movie's text tracks at a time, and their drawing.
 #include "platform/media/track_text_drawing.h"
 
-#include "platform/appkit/pinned_font.h"
+#include "platform/appkit/text/pinned_font.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
 

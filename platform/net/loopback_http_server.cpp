@@ -1,6 +1,6 @@
 #include "platform/net/loopback_http_server.h"
 
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/modules.h"
 
 namespace platform::net {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/net/service_discovery.h"
 
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/modules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 // by the first one.
 #include "platform/net/url_loading.h"
 
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/modules.h"
 #include "platform/net/host_addresses.h"
 
 #include <QtCore/QTimer>

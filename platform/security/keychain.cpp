@@ -1,8 +1,8 @@
 // Generic passwords through the secret service module, and the in-memory keychain of the tests.
 #include "platform/security/keychain.h"
 
-#include "platform/appkit/modules.h"
-#include "platform/appkit/session_bus.h"
+#include "platform/appkit/services/modules.h"
+#include "platform/appkit/services/session_bus.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "platform/security/keyed_digest.h"
 
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/modules.h"
 
 std::string HMACSHA256(std::string_view key, std::string_view message)
 {

@@ -1,7 +1,7 @@
 #include "platform/spreadsheet/xlsx_workbook.h"
 
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/modules.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/services/modules.h"
 
 #include <cstdlib>
 #include <filesystem>

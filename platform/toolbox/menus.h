@@ -1,4 +1,4 @@
-// Carbon menu IDs over the platform's menus (platform/appkit/menu.h): a menu given an ID is found
+// Carbon menu IDs over the platform's menus (platform/appkit/controls/menu.h): a menu given an ID is found
 // by it until the ID is given to another menu or deleted. The list holds a reference to each menu.
 // IDs are the program's own; a menu has at most one. Main thread only.
 #pragma once

@@ -1,6 +1,6 @@
 // The Carbon window reference and the values that describe a window: its class, attributes,
 // regions, property keys and the Window Manager's result codes. The reference and the Cocoa
-// window (NSWindow, platform/appkit/window.h) are one object seen from two sides.
+// window (NSWindow, platform/appkit/views/window.h) are one object seen from two sides.
 #pragma once
 
 #include "platform/cf/types.h"

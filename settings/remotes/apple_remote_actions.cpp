@@ -7,7 +7,7 @@
 #include "movie/playing.h"
 #include "movie/qtmovie_tracks.h"
 #include "moviewindow/keyboard_control.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "spreadsheet/spread_sheet.h"
 

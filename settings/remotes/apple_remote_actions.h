@@ -6,8 +6,8 @@
 // play, and the key that stopped it does nothing else. Main thread only.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/types.h"
 
 #include <vector>

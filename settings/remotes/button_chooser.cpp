@@ -1,11 +1,11 @@
 #include "button_chooser.h"
 
 #include "button_configuration.h"
-#include "core/translation.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "ui/preference_store.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "ui/preferences/preference_store.h"
 
 #include <array>
 #include <string>

@@ -6,7 +6,7 @@
 // pane that hosts the chooser arms and disarms it (setHotkeyRecording). Main thread only.
 #pragma once
 
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 

@@ -1,9 +1,9 @@
 #include "button_configuration.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/cf/array.h"
 #include "platform/cf/number.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <array>
 #include <string>

@@ -11,7 +11,7 @@
 // Command for every other purpose); other modifiers do not matter. Main thread only.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 

@@ -2,7 +2,7 @@
 
 #include "button_configuration.h"
 #include "core/flags.h"
-#include "moviewindow/full_screen.h"
+#include "moviewindow/fullscreen/full_screen.h"
 #include "core/hooks.h"
 #include "core/time.h"
 #include "keypad_link.h"

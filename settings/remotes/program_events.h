@@ -1,4 +1,4 @@
-// The dispatcher of the program's own 'QmCh' events (ui/dialog_helpers.h), which the application's
+// The dispatcher of the program's own 'QmCh' events (ui/dialogs/dialog_helpers.h), which the application's
 // handler of the class hands on. Main thread.
 #pragma once
 

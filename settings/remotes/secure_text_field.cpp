@@ -1,7 +1,7 @@
 #include "settings/remotes/secure_text_field.h"
 
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "settings/remotes/usb_watcher.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // and once it is off the remote is held again. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 
 class NSSecureTextField_WX : public NSSecureTextField {
 public:

@@ -4,11 +4,11 @@
 #include "capture/recorder_defaults.h"
 #include "keypad_link.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/devices/device_watch.h"
 #include "platform/devices/remote_keys.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstdio>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "movie/movie_link_search.h"
 #include "movie/prep_items.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

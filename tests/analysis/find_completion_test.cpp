@@ -9,9 +9,9 @@
 #include "objects/older_timeline.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "spreadsheet_fixture.h"
 #include "support/environment.h"
 

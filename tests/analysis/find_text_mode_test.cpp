@@ -4,8 +4,8 @@
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/text_search.h"
 #include "spreadsheet/spread_sheet.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/text/styled_text.h"
 #include "spreadsheet_fixture.h"
 #include "support/environment.h"
 

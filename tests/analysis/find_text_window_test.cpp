@@ -2,11 +2,11 @@
 // preferences file that keeps its settings.
 #include "spreadsheet/find_text_window.h"
 #include "core/cocoa_extensions.h"
-#include "platform/appkit/color_well.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/text_view.h"
+#include "platform/appkit/controls/color_well.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/text/text_view.h"
 #include "support/environment.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -13,12 +13,12 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
-#include "ui/file_path_popup.h"
+#include "ui/controls/file_path_popup.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "platform/toolbox/events.h"
 
 #include <QWidget>

@@ -9,18 +9,18 @@
 #include "matrix_fixture.h"
 #include "model/capture/legacy_capture_state.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/views/view.h"
 #include "platform/appkit/printing.h"
 #include "platform/toolbox/quickdraw.h"
 #include "support/environment.h"
 #include "spreadsheet/printing.h"
 #include "support/pdf_text.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // clipboard data from elsewhere that is not what a matrix wrote.
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_window.h"
-#include "app/edit_commands.h"
+#include "app/menus/edit_commands.h"
 #include "matrix_fixture.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
 

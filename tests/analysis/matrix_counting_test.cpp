@@ -2,7 +2,7 @@
 #include "analysis/matrix/matrix_counting.h"
 #include "analysis/matrix/matrix_qmch_events.h"
 #include "platform/appkit/event_queue.h"
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 #include "matrix_fixture.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "matrix_fixture.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 
 #include <gtest/gtest.h>

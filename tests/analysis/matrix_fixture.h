@@ -7,13 +7,13 @@
 #pragma once
 
 #include "analysis/matrix/matrix_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

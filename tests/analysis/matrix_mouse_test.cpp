@@ -5,11 +5,11 @@
 #include "analysis/matrix/matrix_views.h"
 #include "analysis/matrix/matrix_window.h"
 #include "matrix_fixture.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/pasteboard.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "documents/document_saving.h"
 #include "core/window_types.h"
 #include "matrix_fixture.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

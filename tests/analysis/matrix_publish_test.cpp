@@ -5,7 +5,7 @@
 #include "analysis/matrix/matrix_menus.h"
 #include "analysis/matrix/matrix_view.h"
 #include "matrix_fixture.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/data.h"
 #include "support/environment.h"
 

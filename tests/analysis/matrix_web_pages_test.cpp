@@ -8,10 +8,10 @@
 #include "analysis/matrix/matrix_web.h"
 #include "matrix_fixture.h"
 #include "moviemaking/export/export_list.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/qtmovie.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 

@@ -10,17 +10,17 @@
 #include "analysis/matrix/matrix_views.h"
 #include "analysis/matrix/matrix_window.h"
 #include "matrix_fixture.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/user_defaults.h"
-#include "core/file_paths.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "core/files/file_paths.h"
 #include "documents/documents_from_disk.h"
 #include "support/environment.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,19 +5,19 @@
 #include "analysis/search/search_results_view.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "ui/file_path_popup.h"
-#include "ui/front_windows.h"
+#include "ui/controls/file_path_popup.h"
+#include "ui/windows/front_windows.h"
 #include "analysis/search/on_disk_timelines.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
 #include "timeline/documents/saving.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "matrix_fixture.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

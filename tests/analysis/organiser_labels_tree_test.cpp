@@ -5,7 +5,7 @@
 
 #include "spreadsheet/spread_sheet.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "support/environment.h"
 #include "timeline/shown_timeline_fixture.h"
 #include "timeline/window/labels_master_list_editor.h"

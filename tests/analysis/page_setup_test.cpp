@@ -4,7 +4,7 @@
 #include "platform/cf/cf.h"
 #include "platform/toolbox/memory.h"
 #include "spreadsheet/printing.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <gtest/gtest.h>
 

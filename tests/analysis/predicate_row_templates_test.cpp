@@ -1,7 +1,7 @@
 #include "analysis/search/instance_search.h"
 #include "analysis/search/predicate_button_column.h"
 #include "analysis/search/predicate_row_templates.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 

@@ -6,9 +6,9 @@
 #include "model/timeline/dictionary_values.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_structure.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 #include "codewindow/code_button.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "tests/analysis/matrix_fixture.h"
 
 #include <functional>

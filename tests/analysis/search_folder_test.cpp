@@ -3,11 +3,11 @@
 #include "analysis/search_folder.h"
 #include "analysis/search_window.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

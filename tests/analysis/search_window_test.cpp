@@ -3,15 +3,15 @@
 #include "spreadsheet/find_text_window.h"
 #include "analysis/search_window.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "support/environment.h"
-#include "ui/drawn_popup_menu.h"
+#include "ui/controls/drawn_popup_menu.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <cstdio>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include "app/drag_manager.h"
 #include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "ui/pasteboard_types.h"
 #include "timeline/shown_timeline_fixture.h"
 

@@ -8,12 +8,12 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
 #include "timeline/blank_movie.h"
 #include "model/timeline/time_line.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "analysis/search/replace_search.h"
 #include "analysis/search/result_groups.h"
 #include "spreadsheet/sheet_object_view.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "spreadsheet_fixture.h"
 
 #include <algorithm>

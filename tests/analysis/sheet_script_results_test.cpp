@@ -1,8 +1,8 @@
 // After a run of all scripts, cells show what their scripts gave.
 #include "scripting/script_manager.h"
 #include "spreadsheet/sheet_script_results.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
 #include "spreadsheet_fixture.h"
 #include "support/environment.h"
 

@@ -5,11 +5,11 @@
 #include "core/window_types.h"
 #include "drawing/kq_drawing.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "support/two_colour_png.h"
 #include "ui/pasteboard_types.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstring>
 #include <functional>

@@ -1,6 +1,6 @@
 // A sheet closed by its close box goes with its window: nothing but the test holds the window
 // afterwards.
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "spreadsheet_fixture.h"
 
 namespace {

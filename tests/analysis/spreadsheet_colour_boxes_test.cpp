@@ -2,8 +2,8 @@
 // boxes and the text colour popup of a sheet, driven by a scripted mouse.
 #include "../timeline/scripted_drag.h"
 #include "spreadsheet_fixture.h"
-#include "ui/colour_box_chooser.h"
-#include "ui/ribbon_buttons.h"
+#include "ui/controls/colour_box_chooser.h"
+#include "ui/controls/ribbon_buttons.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // How the sheet draws its looks: the loop-time box of the ribbon and the focus frames of cells and
 // titles, read back from the window's pixels.
 #include "spreadsheet_fixture.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 #include <cstdlib>
 #include <functional>

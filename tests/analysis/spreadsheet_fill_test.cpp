@@ -6,15 +6,15 @@
 #include "spreadsheet/sheet_fill.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "spreadsheet_fixture.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>

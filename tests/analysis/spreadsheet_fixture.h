@@ -2,7 +2,7 @@
 #pragma once
 
 #include "spreadsheet/spread_sheet.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "spreadsheet/spread_sheet.h"
 #include "spreadsheet_fixture.h"
 
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/menu.h"
-#include "ui/preference_store.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/menu.h"
+#include "ui/preferences/preference_store.h"
 #include "support/drawn_menus.h"
 
 #include <algorithm>

@@ -5,13 +5,13 @@
 #include "spreadsheet_fixture.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/styled_text.h"
-#include "core/styled_text_objects.h"
+#include "platform/appkit/text/styled_text.h"
+#include "core/text/styled_text_objects.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/ribbon_buttons.h"
+#include "ui/controls/ribbon_buttons.h"
 
 #include <vector>
 

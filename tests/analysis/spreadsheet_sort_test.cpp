@@ -3,7 +3,7 @@
 // title sort menu with its undo.
 #include "spreadsheet_fixture.h"
 
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/toolbox/events.h"
 #include "ui/undo_dispatcher.h"
 

@@ -6,7 +6,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <vector>
 

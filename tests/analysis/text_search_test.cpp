@@ -13,9 +13,9 @@
 #include "objects/instance_label.h"
 #include "objects/organiser_wrappers.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

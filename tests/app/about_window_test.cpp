@@ -2,13 +2,13 @@
 // the check box stored when it closes.
 #include "app/about_window.h"
 #include "app/delegate_actions.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
 #include "core/files_test_folder.h"
 #include "support/environment.h"
 

@@ -1,6 +1,6 @@
 // The agreement text's checksum and the setting the agreement window starts from.
 #include "app/agreement.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 #include "core/files_test_folder.h"
 #include "support/environment.h"
 

@@ -11,16 +11,16 @@
 #include "ui/cursors.h"
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
 #include "tests/support/pump_until.h"
 #include "core/host_windows.h"
 #include "core/window_types.h"
-#include "platform/appkit/view_hosting.h"
-#include "ui/window_drawing.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "ui/windows/window_drawing.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 #include <QWidget>
 

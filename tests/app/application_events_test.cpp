@@ -6,7 +6,7 @@
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/window_calls.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "tests/support/pump_until.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core/time.h"
 #include "model/capture/legacy_capture_state.h"
 #include "support/environment.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 
 #include <gtest/gtest.h>
 

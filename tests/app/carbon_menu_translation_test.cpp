@@ -1,10 +1,10 @@
 // The Carbon references and menu IDs of the menu bar's menus: dimming them whole, counting and
 // naming their items, translating them in place and back.
-#include "app/carbon_menu_translation.h"
-#include "app/command_dispatcher.h"
-#include "app/menu_titles.h"
-#include "core/bytestrings.h"
-#include "platform/appkit/menu.h"
+#include "app/menus/carbon_menu_translation.h"
+#include "app/menus/command_dispatcher.h"
+#include "app/menus/menu_titles.h"
+#include "core/text/bytestrings.h"
+#include "platform/appkit/controls/menu.h"
 #include "support/environment.h"
 #include "ui/translation_support.h"
 

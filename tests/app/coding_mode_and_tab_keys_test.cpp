@@ -6,10 +6,10 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "moviewindow/movie_display.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // "Delete all preferences...": what is deleted and what stays, the question, and the refusal while
 // a document window is open. Each test works in a configuration folder of its own and puts the
 // user defaults back afterwards.
-#include "app/delete_preferences.h"
+#include "app/preferences/delete_preferences.h"
 #include "app/quitting.h"
 #include "app/start_window.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 #include "ui/command_targets.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

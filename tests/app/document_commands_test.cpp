@@ -2,7 +2,7 @@
 // close with its question, undo of a drawing window and of a code window only while it is being
 // edited, and the Edit menu on its button area.
 #include "app/delegate_actions.h"
-#include "app/document_commands.h"
+#include "app/menus/document_commands.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "drawing/drawing_document.h"
@@ -10,11 +10,11 @@
 #include "drawing/sketchwork/shaped_object.h"
 #include "moviewindow/movie_display.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/menu.h"
+#include "platform/media/export/test_pattern_writer.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/appkit/printing.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/views/window_controller.h"
 #include "support/environment.h"
 #include "support/menu_access_log.h"
 

@@ -3,7 +3,7 @@
 // at start-up), with a message that names the file and the reason; nothing opens.
 #include "app/delegate_actions.h"
 #include "core/files_test_folder.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

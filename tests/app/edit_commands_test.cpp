@@ -1,24 +1,24 @@
 // The Edit menu's Copy and Paste for the older windows: a copied button picture pasted into a legacy
 // code window, and the frame of a source movie window copied as a picture.
 #include "analysis/search_window.h"
-#include "app/document_commands.h"
-#include "app/edit_commands.h"
+#include "app/menus/document_commands.h"
+#include "app/menus/edit_commands.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "movie/movie_windows_fixture.h"
 #include "moviemaking/outputs/text_window.h"
 #include "spreadsheet/find_text_window.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/cf.h"
 #include "support/environment.h"
 #include "support/two_colour_png.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/view.h"
-#include "ui/floating_dialog.h"
+#include "platform/appkit/views/view.h"
+#include "ui/dialogs/floating_dialog.h"
 #include "ui/pasteboard_types.h"
-#include "ui/preferences_folder.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

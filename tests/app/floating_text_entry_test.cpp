@@ -2,7 +2,7 @@
 // goes away after the event in which its window closed.
 #include "app/floating_text_entry.h"
 #include "core/flags.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/toolbox/events.h"
 
 #include <gtest/gtest.h>

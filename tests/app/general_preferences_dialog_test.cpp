@@ -1,8 +1,8 @@
 // The general preferences dialog: one at a time, its controls from the store, the limits of the two
 // numbers, the recommended values, the layout of its rows and the brackets joining its radio pairs.
-#include "app/general_preferences_dialog.h"
-#include "app/preference_flags.h"
-#include "platform/appkit/view.h"
+#include "app/preferences/general_preferences_dialog.h"
+#include "app/preferences/preference_flags.h"
+#include "platform/appkit/views/view.h"
 #include "support/scoped_preference.h"
 #include "moviewindow/window_groups.h"
 

@@ -1,5 +1,5 @@
 // Every member of every hook. The subsystems register one window kind per window type
-// (ui/window_kind.h): each kind answers the members it implements itself and leaves every other
+// (ui/windows/window_kind.h): each kind answers the members it implements itself and leaves every other
 // member to the default kind, which answers safely and counts its runs. The calls that core makes
 // into the application are set by registerHooks, which the program and the test
 // main both call; their defaults are safe without it. So are the quit steps of other subsystems
@@ -10,10 +10,10 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

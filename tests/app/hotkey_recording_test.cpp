@@ -1,13 +1,13 @@
 // Hotkey capture: titles of keys, entries stored at the armed index, cleared entries, refusals of
 // menu shortcuts and of combinations already used, and the availability test.
-#include "app/command_dispatcher.h"
-#include "app/hotkey_recording.h"
-#include "ui/preference_store.h"
+#include "app/menus/command_dispatcher.h"
+#include "app/preferences/hotkey_recording.h"
+#include "ui/preferences/preference_store.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // watches; the alerts without a timeline, and the question when no live folder can be made.
 #include "app/lookout_projects.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "documents/live_xml_import.h"
 #include "model/timeline/time_line.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "support/environment.h"
 #include "support/private_xdg_folders.h"
 #include "support/timeline_documents.h"

@@ -1,17 +1,17 @@
 #include "app/event_sending.h"
 
 #include "core/window_types.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/floating_toolbar.h"
-#include "ui/window_registry.h"
+#include "ui/controls/floating_toolbar.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

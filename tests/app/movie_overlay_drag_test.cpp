@@ -3,13 +3,13 @@
 #include "app/early_event_filters.h"
 #include "movie/movie_view.h"
 #include "moviewindow/movie_overlay_window.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/window.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/views/window.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The Movies preference pane's multiview hotkey buttons: titled from the store, armed one at a time
 // with their recording index while multiview hotkeys are on, disarmed by a second press, by the
 // pane messages and once a key was recorded.
-#include "app/hotkey_recording.h"
-#include "app/movies_hotkey_pane.h"
-#include "platform/appkit/controls.h"
+#include "app/preferences/hotkey_recording.h"
+#include "app/preferences/movies_hotkey_pane.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/toolbox/events.h"
 #include "support/scoped_preference.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

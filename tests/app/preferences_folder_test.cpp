@@ -1,8 +1,8 @@
 // Small files of the preferences folder: number lists, memory blocks with a value, whole texts,
 // value lists, their limits, and writes that replace a file whole.
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 #include "core/files_test_folder.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/save_failure_log.h"
 
 #include <gtest/gtest.h>

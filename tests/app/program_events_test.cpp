@@ -5,7 +5,7 @@
 #include "remote/communication_events.h"
 #include "remote/inbound_server.h"
 #include "tests/support/pump_until.h"
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 
 #include <gtest/gtest.h>
 

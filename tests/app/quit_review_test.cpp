@@ -9,14 +9,14 @@
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window_controller.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

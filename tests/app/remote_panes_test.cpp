@@ -1,16 +1,16 @@
 // The keypad, infrared remote and key-code remote preference panes: their button choosers, the
 // hotkey recording they share with the preference store, and the switch that reaches the user
 // defaults only on OK.
-#include "app/hotkey_recording.h"
-#include "app/remote_panes.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/user_defaults.h"
+#include "app/preferences/hotkey_recording.h"
+#include "app/preferences/remote_panes.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "settings/preference_panes.h"
 #include "settings/remotes/button_chooser.h"
 #include "settings/remotes/key_code_remote.h"
 #include "support/scoped_preference.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

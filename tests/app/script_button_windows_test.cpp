@@ -6,7 +6,7 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/event_queue.h"
 #include "scripting/script_button_message.h"
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 
 #include <string>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "core/input_state.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -19,10 +19,10 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "spreadsheet/spread_sheet.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/cursors.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // dialogs, one after the other, and is sent SIGTERM while the first is open. It must end at once
 // and cleanly, its edited timeline saved in place (auto-save on) and the second dialog never shown.
 #include "app/quitting.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/files_test_folder.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/timer.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/timeline_file.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The standard preferences file: its form as written, a round trip, and the reader's rules on
 // short, damaged and altered files.
-#include "ui/preference_store.h"
-#include "ui/preferences_folder.h"
-#include "app/standard_preferences_file.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/preferences/preferences_folder.h"
+#include "app/preferences/standard_preferences_file.h"
 #include "core/files_test_folder.h"
 #include "ui/translation.h"
 

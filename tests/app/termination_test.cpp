@@ -6,14 +6,14 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/panel.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/panel.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
-#include "ui/preference_store.h"
-#include "ui/preferences_folder.h"
-#include "ui/window_registry.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

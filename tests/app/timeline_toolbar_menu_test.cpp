@@ -1,10 +1,10 @@
 // The toolbar menu of timeline windows: the items offered for the toolbar's state and the choice
 // applied to the toolbar.
 #include "app/event_sending.h"
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The Edit menu's Undo and Redo titles follow the key window's undo manager, and the titles shown
 // still lead the dispatcher to "Undo" and "Redo".
-#include "app/undo_menu_titles.h"
+#include "app/menus/undo_menu_titles.h"
 
-#include "app/menu_titles.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/window.h"
+#include "app/menus/menu_titles.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

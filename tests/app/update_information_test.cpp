@@ -2,7 +2,7 @@
 // without one, and the answer of the service.
 #include "app/update_information.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

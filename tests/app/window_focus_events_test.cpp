@@ -4,15 +4,15 @@
 #include "app/window_focus_events.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
 #include "platform/toolbox/windows/window_hilite.h"
 #include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 #include "spreadsheet/printing.h"
 #include "spreadsheet/spread_sheet.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

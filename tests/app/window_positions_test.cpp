@@ -1,13 +1,13 @@
 // Saved window positions: the table of 20 entries as windows are stored, duplicates, lookups, and
 // the "Window positions" file written at quit and read back at start (round trip, damaged files).
-#include "ui/preference_store.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/preferences/preferences_folder.h"
 #include "app/window_positions.h"
 #include "core/files_test_folder.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "support/environment.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

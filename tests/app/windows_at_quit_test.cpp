@@ -5,12 +5,12 @@
 
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_window.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/files_test_folder.h"
 #include "core/window_types.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
@@ -19,7 +19,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline/open_timelines.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include "core/files_test_folder.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
-#include "platform/media/capture_session.h"
+#include "platform/media/capture/capture_session.h"
 #include "platform/media/media_file.h"
 #include "support/environment.h"
 

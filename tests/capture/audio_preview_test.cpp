@@ -1,9 +1,9 @@
 // Listening to the incoming sound: what the sound device is given at a volume, with channels
 // switched off, with sound that waited too long dropped, and after the devices change; and the
 // capture window's volume that starts silent.
-#include "platform/media/capture_audio_preview.h"
+#include "platform/media/capture/capture_audio_preview.h"
 
-#include "platform/media/capture_frame.h"
+#include "platform/media/capture/capture_frame.h"
 
 #include <gtest/gtest.h>
 

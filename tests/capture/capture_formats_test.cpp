@@ -1,6 +1,6 @@
 // The formats that capture devices offer, asked of the lavfi test camera and of devices that are
 // not there.
-#include "platform/media/capture_formats.h"
+#include "platform/media/capture/capture_formats.h"
 
 #include <gtest/gtest.h>
 

@@ -8,17 +8,17 @@
 #include "capture/recorder_entry.h"
 #include "capture/recorder_manager.h"
 #include "capture/recorder_window_controller.h"
-#include "core/file_support.h"
+#include "core/files/file_support.h"
 #include "core/flags.h"
-#include "core/package_movie.h"
-#include "platform/media/capture_session.h"
+#include "core/files/package_movie.h"
+#include "platform/media/capture/capture_session.h"
 #include "platform/toolbox/files.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "platform/cf/number.h"
 
 #include <gtest/gtest.h>

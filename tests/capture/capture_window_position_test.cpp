@@ -2,7 +2,7 @@
 // round trip, and a missing or damaged file read as no position.
 #include "capture/capture_window_position.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/toolbox/files.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // and finding a stored record again.
 #include "capture/export_settings.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 

@@ -2,7 +2,7 @@
 // into; hidden ones and ones of other timelines are left.
 #include "capture/instance_movie_growth.h"
 
-#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "tests/timeline/movie_timeline_fixture.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // thread and the package's files until the program ends. The tests that left timelines open are
 // named when the run ends, which then fails; their timelines are closed there.
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "support/timeline_documents.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

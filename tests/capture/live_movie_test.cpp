@@ -1,6 +1,6 @@
 // The live coding movie's file: pictures and sound written out while it grows, and the newest
 // picture of a capture waiting with the time of those it replaced.
-#include "platform/media/live_movie.h"
+#include "platform/media/capture/live_movie.h"
 
 #include "support/capture_samples.h"
 #include "support/environment.h"

@@ -1,6 +1,6 @@
 // The movie file output's parts at a stop: a part that a switch began with sound is kept only once
 // it has a picture, so that no part of a recording is a file without pictures.
-#include "platform/media/capture_movie_output.h"
+#include "platform/media/capture/capture_movie_output.h"
 
 #include "core/files_test_folder.h"
 #include "support/capture_samples.h"

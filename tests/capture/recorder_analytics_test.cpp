@@ -7,7 +7,7 @@
 #include "capture/older/recorder_wx.h"
 #include "core/files_test_folder.h"
 #include "diagnostics/analytics_reporter.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"

@@ -1,8 +1,8 @@
 // Stepping through a camera's feeds: the order in which they are tried and when the trying stops.
 #include "capture/recorder_feeds.h"
 
-#include "platform/media/capture_frame.h"
-#include "platform/media/capture_preview.h"
+#include "platform/media/capture/capture_frame.h"
+#include "platform/media/capture/capture_preview.h"
 
 #include <gtest/gtest.h>
 

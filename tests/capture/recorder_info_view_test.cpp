@@ -1,12 +1,12 @@
 // The capture window's information panel: the idle and recording lines, the values kept after a
 // recording ends, the panel's place as its text grows, and the byte and folder sizes it shows.
 #include "capture/recorder_info_view.h"
-#include "core/string_utilities.h"
+#include "core/text/string_utilities.h"
 
 #include "capture/export_settings.h"
 #include "capture/recorder_manager.h"
 #include "capture/recorder_panel.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "support/scoped_preference.h"

@@ -6,9 +6,9 @@
 #include "capture/export_settings.h"
 #include "capture/recorder_window_controller.h"
 #include "objects/info_panel_window.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 

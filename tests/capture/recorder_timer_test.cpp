@@ -6,10 +6,10 @@
 
 #include "capture/recorder_entry.h"
 #include "core/durations.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -17,7 +17,7 @@
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
-#include "ui/time_picker.h"
+#include "ui/controls/time_picker.h"
 
 #include <gtest/gtest.h>
 

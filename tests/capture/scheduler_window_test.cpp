@@ -6,7 +6,7 @@
 #include "support/scoped_preference.h"
 
 #include "platform/cf/string.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Coding messages from other copies of the program reaching every open code window by button name.
 #include "codewindow/abstract_code_window.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "two_code_windows.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "codewindow/button_rename_autoloader.h"
 
 #include "codewindow/labels_tree.h"
-#include "core/well_known_folders.h"
+#include "core/files/well_known_folders.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the frame inside a scroll view, and the pixels of a drawn area.
 #include "codewindow/code_area_control.h"
 
-#include "platform/appkit/array_controller.h"
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/services/array_controller.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/cf.h"

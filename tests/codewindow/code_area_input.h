@@ -7,7 +7,7 @@
 
 #include "platform/cf/clock.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/events.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 
 #include "codewindow/labels_tree.h"
 #include "scripting/script_manager.h"
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/services/document_controller.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/cf/string.h"

@@ -3,7 +3,7 @@
 // modifiers choose, and the pointer tracks the hovered button.
 #include "tests/codewindow/code_area_input.h"
 
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "spreadsheet/labels_tree.h"
 
 #include <string>

@@ -5,10 +5,10 @@
 
 #include "codewindow/code_button_drag_info.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/toolbox/events.h"
 

@@ -3,7 +3,7 @@
 // the area's re-fit to its buttons never shifts them.
 #include "codewindow/shown_code_window.h"
 
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"

@@ -1,12 +1,12 @@
 // The inspector's Alternate Names tab: names loaded from and saved to labels-tree CSV files, what
 // may be saved or loaded, and the file the names load from automatically.
 #include "codewindow/code_button_info_mode.h"
-#include "ui/file_path_popup.h"
+#include "ui/controls/file_path_popup.h"
 
 #include "codewindow/labels_tree.h"
 #include "codewindow/shown_code_window.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 #include "support/kill_at_steps.h"
 

@@ -2,9 +2,9 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_link.h"
 #include "codewindow/labels_tree.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/appkit/geometry_dictionary.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 #include "platform/cf/cf.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core/flags.h"
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"

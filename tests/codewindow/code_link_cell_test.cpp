@@ -2,7 +2,7 @@
 // drawing rectangle, and its ends and style following the buttons and the link's type.
 #include "codewindow/code_button.h"
 #include "codewindow/code_link_cell.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/cf/cf.h"
 
 #include <gtest/gtest.h>

@@ -17,10 +17,10 @@
 #include "objects/older_timeline.h"
 #include "objects/self_disposing_notice.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/notification_center.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/services/notification_center.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

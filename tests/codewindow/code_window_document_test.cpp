@@ -7,9 +7,9 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_functions.h"
 #include "codewindow/labels_tree.h"
-#include "platform/appkit/array_controller.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/services/array_controller.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/document_controller.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

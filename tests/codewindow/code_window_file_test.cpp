@@ -3,7 +3,7 @@
 #include "codewindow/document_data.h"
 #include "codewindow/labels_tree.h"
 #include "codewindow/text_attributes.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "tests/codewindow/archive_support.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "codewindow/coding_engine.h"
 #include "core/window_types.h"
 #include "two_code_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "codewindow/shown_code_window.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/color_well.h"
+#include "platform/appkit/controls/color_well.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/toolbar.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/controls/toolbar.h"
 #include "support/environment.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "core/flags.h"
 #include "support/scoped_preference.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "ui/hotkeys.h"
 
 #include <string>

@@ -11,7 +11,7 @@
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
 

@@ -4,8 +4,8 @@
 #include "codewindow/code_button.h"
 #include "codewindow/legacy/reserved_keys.h"
 #include "core/cocoa_extensions.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 

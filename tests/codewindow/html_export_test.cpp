@@ -5,8 +5,8 @@
 #include "codewindow/code_window_report.h"
 #include "codewindow/html_export_controller.h"
 #include "codewindow/shown_code_window.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
 #include "support/kill_at_steps.h"
 

@@ -9,12 +9,12 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "core/xml_elements.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "support/recording_connection.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "moviemaking/outputs/text_window.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/environment.h"

@@ -5,7 +5,7 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "spreadsheet/printing.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/cf.h"
 #include "platform/appkit/printing.h"
 

@@ -3,11 +3,11 @@
 #include "codewindow/mass_rename.h"
 
 #include "codewindow/shown_code_window.h"
-#include "core/well_known_folders.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
+#include "core/files/well_known_folders.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
 #include "support/environment.h"
 
 #include <filesystem>

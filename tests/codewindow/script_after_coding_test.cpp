@@ -1,12 +1,12 @@
 // Coding an instance runs the scripts of the open code windows: a button's script result shows on
 // the button once the run has finished; while scripts run only by hand, the Execute item runs them.
 #include "scripting/script_manager.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_graph.h"
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/services/document_controller.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "shown_code_window.h"

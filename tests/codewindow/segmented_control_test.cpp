@@ -6,8 +6,8 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/accessibility.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 #include "ui/accessibility_groups.h"
 

@@ -3,7 +3,7 @@
 #include "codewindow/code_window_settings_sheet.h"
 #include "codewindow/mass_rename.h"
 #include "codewindow/shown_code_window.h"
-#include "platform/appkit/toolbar.h"
+#include "platform/appkit/controls/toolbar.h"
 #include "support/default_button_press.h"
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/views/window.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/services/document_controller.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

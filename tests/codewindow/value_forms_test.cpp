@@ -2,7 +2,7 @@
 // attributes, as the stored files hold them.
 #include "codewindow/text_attributes.h"
 #include "codewindow/value_forms.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/compression.h"
 #include "tests/codewindow/archive_support.h"

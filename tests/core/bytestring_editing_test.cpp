@@ -1,4 +1,4 @@
-#include "core/bytestring_editing.h"
+#include "core/text/bytestring_editing.h"
 
 #include "tests/core/pstring_helpers.h"
 #include "ui/translation.h"

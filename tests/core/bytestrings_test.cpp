@@ -1,4 +1,4 @@
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 
 #include "tests/core/pstring_helpers.h"
 #include "ui/translation.h"

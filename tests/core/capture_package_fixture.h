@@ -3,12 +3,12 @@
 // cut-times record per part, and a reference movie of all parts built through the package helpers.
 #pragma once
 
-#include "core/capture_package.h"
-#include "core/package_movie.h"
+#include "core/files/capture_package.h"
+#include "core/files/package_movie.h"
 #include "files_test_folder.h"
 #include "movie/package_movie_reference.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <fstream>
 #include <string>

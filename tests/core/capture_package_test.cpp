@@ -1,8 +1,8 @@
 // Names inside a capture package, the cut-times file and the movie parts.
 #include "capture_package_fixture.h"
 
-#include "core/capture_package.h"
-#include "core/words_lines.h"
+#include "core/files/capture_package.h"
+#include "core/text/words_lines.h"
 #include "platform/cf/dictionary.h"
 #include "platform/media/movie.h"
 

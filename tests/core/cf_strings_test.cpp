@@ -1,5 +1,5 @@
-#include "core/cf_strings.h"
-#include "core/bytestring_editing.h"
+#include "core/text/cf_strings.h"
+#include "core/text/bytestring_editing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/convert_strings.h"
+#include "core/text/convert_strings.h"
 
 #include "platform/cf/base.h"
 #include "platform/cf/dictionary.h"

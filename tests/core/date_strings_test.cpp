@@ -1,6 +1,6 @@
 // Dates and stamps of the present time, under a fake clock in Universal Time.
-#include "core/date_strings.h"
-#include "core/translation.h"
+#include "core/text/date_strings.h"
+#include "core/text/translation.h"
 #include "platform/cf/clock.h"
 
 #include <gtest/gtest.h>

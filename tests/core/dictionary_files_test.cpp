@@ -1,4 +1,4 @@
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 
 #include "files_test_folder.h"
 #include "platform/cf/string.h"

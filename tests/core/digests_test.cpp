@@ -2,7 +2,7 @@
 // the published digests and the parts of a discovery service name.
 #include "core/digests.h"
 
-#include "core/string_cipher.h"
+#include "core/text/string_cipher.h"
 
 #include <gtest/gtest.h>
 

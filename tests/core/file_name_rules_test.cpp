@@ -1,5 +1,5 @@
 // Rules for the names of files that the program creates.
-#include "core/file_name_rules.h"
+#include "core/files/file_name_rules.h"
 
 #include "core/flags.h"
 #include "files_test_folder.h"

@@ -1,7 +1,7 @@
 // Names, parents, equality and order of file references.
-#include "core/file_reference_names.h"
+#include "core/files/file_reference_names.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "files_test_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/file_existence.h"
+#include "core/files/file_existence.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "files_test_folder.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "core/file_extensions.h"
+#include "core/files/file_extensions.h"
 
 #include "files_test_folder.h"
 

@@ -1,4 +1,4 @@
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 
 #include "files_test_folder.h"
 

@@ -1,7 +1,7 @@
-#include "core/file_reference.h"
+#include "core/files/file_reference.h"
 
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
 
 #include "files_test_folder.h"
 

@@ -1,6 +1,6 @@
 #include "core/scripts_urls.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "files_test_folder.h"
 
 #include <sys/xattr.h>

@@ -1,10 +1,10 @@
 // A folder's size measured on a thread and reported on the main queue, unique file URLs beside a
 // taken name, and a panel key's first folder that never replaces a chosen one.
-#include "core/file_name_rules.h"
-#include "core/folder_size.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/files/file_name_rules.h"
+#include "core/files/folder_size.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include "files_test_folder.h"
 #include "support/environment.h"

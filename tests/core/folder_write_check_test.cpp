@@ -1,4 +1,4 @@
-#include "core/folder_write_check.h"
+#include "core/files/folder_write_check.h"
 
 #include "files_test_folder.h"
 

@@ -1,5 +1,5 @@
 #include "core/host_pictures.h"
-#include "core/host_text.h"
+#include "core/text/host_text.h"
 
 #include "platform/cf/data.h"
 

@@ -1,5 +1,5 @@
 // The rules of label paths: special markers, tag values, order and description.
-#include "core/label_paths.h"
+#include "core/files/label_paths.h"
 
 #include <gtest/gtest.h>
 

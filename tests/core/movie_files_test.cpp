@@ -1,7 +1,7 @@
 // Extensions of file names and movie files recognised by name or type code.
-#include "core/movie_files.h"
+#include "core/files/movie_files.h"
 
-#include "core/file_extensions.h"
+#include "core/files/file_extensions.h"
 #include "core/flags.h"
 #include "files_test_folder.h"
 #include "pstring_helpers.h"

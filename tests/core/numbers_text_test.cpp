@@ -1,4 +1,4 @@
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 
 #include "core/flags.h"
 #include "platform/media/qtmovie.h"

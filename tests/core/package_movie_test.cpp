@@ -1,8 +1,8 @@
 // The movie inside a movie package.
 #include "capture_package_fixture.h"
 
-#include "core/file_extensions.h"
-#include "core/package_movie.h"
+#include "core/files/file_extensions.h"
+#include "core/files/package_movie.h"
 #include "movie/package_movie_reference.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"

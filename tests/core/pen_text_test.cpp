@@ -1,7 +1,7 @@
-#include "core/pen_text.h"
+#include "core/text/pen_text.h"
 
 #include "core/application_font.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "host_windows.h"
 #include "platform/toolbox/fonts.h"
 #include "pstring_helpers.h"

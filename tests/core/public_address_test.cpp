@@ -1,9 +1,9 @@
 // Host reachability, the public address read from the replies of the address services, and dates
 // as the reports write them.
-#include "core/date_strings.h"
+#include "core/text/date_strings.h"
 #include "core/public_address.h"
-#include "core/translation.h"
-#include "platform/appkit/user_defaults.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "support/environment.h"

@@ -1,6 +1,6 @@
 // The program's string cipher: round trips under a key, the header and text form, and plain input
 // passed through unchanged.
-#include "core/string_cipher.h"
+#include "core/text/string_cipher.h"
 
 #include <gtest/gtest.h>
 

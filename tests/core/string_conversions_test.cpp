@@ -1,4 +1,4 @@
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 
 #include "tests/core/pstring_helpers.h"
 #include "ui/translation.h"

@@ -1,4 +1,4 @@
-#include "core/string_utilities.h"
+#include "core/text/string_utilities.h"
 
 #include "platform/cf/base.h"
 

@@ -1,6 +1,6 @@
 // The plain functions on styled text objects: texts in and out, characters, the selection, styles
 // and colours by range and for appended text, and output texts with their separator bar.
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"

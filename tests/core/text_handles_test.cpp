@@ -1,4 +1,4 @@
-#include "core/text_handles.h"
+#include "core/text/text_handles.h"
 
 #include "pstring_helpers.h"
 

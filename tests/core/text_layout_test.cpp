@@ -1,9 +1,9 @@
 // Styled text measured wrapped at a width and drawn centred, and pages fitted to their content.
 #include "core/hooks.h"
 #include "core/print_settings.h"
-#include "core/text_layout.h"
+#include "core/text/text_layout.h"
 
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/appkit/image.h"
 
 #include <gtest/gtest.h>

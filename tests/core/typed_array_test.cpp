@@ -1,6 +1,6 @@
 // The typed array's items and their copies, the byte-string array's resizing, and copying styled
 // contents between text objects.
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 #include "core/typed_array.h"
 
 #include "platform/appkit/graphics.h"

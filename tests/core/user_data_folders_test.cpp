@@ -1,9 +1,9 @@
 // The movie data folder, permissions within the umask, classic codes, items by name and files of
 // the application bundle, under the tests' own home folder.
-#include "core/user_data_folders.h"
+#include "core/files/user_data_folders.h"
 
-#include "core/file_paths.h"
-#include "core/well_known_folders.h"
+#include "core/files/file_paths.h"
+#include "core/files/well_known_folders.h"
 #include "platform/appkit/bundle.h"
 
 #include "files_test_folder.h"

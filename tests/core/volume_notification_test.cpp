@@ -1,8 +1,8 @@
 // Volume questions, the flushing switch with the modification dates that stand in for file browser
 // notices, hiding an item, and copying a file over an existing one.
-#include "core/file_copying.h"
-#include "core/file_notification.h"
-#include "core/volume_space.h"
+#include "core/files/file_copying.h"
+#include "core/files/file_notification.h"
+#include "core/files/volume_space.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/volumes.h"
 

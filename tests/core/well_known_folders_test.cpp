@@ -1,7 +1,7 @@
 // The user data folder's temporary folders and the desktop, under the tests' own home folder.
-#include "core/well_known_folders.h"
+#include "core/files/well_known_folders.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "host_windows.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"

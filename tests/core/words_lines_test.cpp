@@ -1,4 +1,4 @@
-#include "core/words_lines.h"
+#include "core/text/words_lines.h"
 
 #include "pstring_helpers.h"
 

@@ -1,6 +1,6 @@
 #include "core/xml_elements.h"
 
-#include "core/words_lines.h"
+#include "core/text/words_lines.h"
 
 #include "platform/cf/base.h"
 

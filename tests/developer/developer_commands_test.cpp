@@ -1,7 +1,7 @@
 // Each developer command of the main menu reaches its tool: the window, dialog or test it opens is
 // seen, and the looping commands end on their key or click.
-#include "app/command_dispatcher.h"
-#include "platform/appkit/menu.h"
+#include "app/menus/command_dispatcher.h"
+#include "platform/appkit/controls/menu.h"
 #include "core/developer_mode.h"
 #include "core/window_types.h"
 #include "developer/soak_test.h"
@@ -9,7 +9,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "developer/screen_tests.h"
 #include "developer/speed_tests.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 

@@ -8,11 +8,11 @@
 #include "ui/pasteboard_types.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/port_drawing.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "core/files_test_folder.h"
 #include "movie/layer_based_movie_view.h"
 #include "movie/movie_handles.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/toolbar.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/controls/toolbar.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/file_logger.h"
 
-#include "platform/appkit/process.h"
+#include "platform/appkit/services/process.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"

@@ -3,7 +3,7 @@
 // takes no file ends the test at once. The root volume's file goes into the home folder.
 #include "diagnostics/developer/disk_speed_window.h"
 
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

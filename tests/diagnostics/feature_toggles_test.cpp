@@ -1,7 +1,7 @@
 // Feature toggles: off unless their user default reads true, asked afresh at every question.
 #include "diagnostics/feature_toggles.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/window_types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/modal_dialogs.h"
+#include "ui/dialogs/modal_dialogs.h"
 
 #include <gtest/gtest.h>
 

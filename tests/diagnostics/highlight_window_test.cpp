@@ -3,7 +3,7 @@
 #include "diagnostics/developer/highlight_window.h"
 
 #include "platform/appkit/color.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "diagnostics/log_upload.h"
 #include "diagnostics/service_client.h"
 #include "diagnostics/url_request.h"
-#include "platform/appkit/process.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/process.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include "loopback_http_server.h"
 #include "support/environment.h"

@@ -2,7 +2,7 @@
 // (display devices joined in address order, other devices skipped, names from the PCI id database).
 #include "diagnostics/system_info.h"
 
-#include "platform/appkit/machine_facts.h"
+#include "platform/appkit/services/machine_facts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // extension, compared exactly or in any letter case as each kind asks.
 #include "documents/documents_from_disk.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "spreadsheet/spread_sheet.h"
 #include "diagnostics/activity_log.h"
 #include "documents/file_dialog_area.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/track_editing_commands.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/services/document_controller.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

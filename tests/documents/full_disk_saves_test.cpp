@@ -2,13 +2,13 @@
 // The disks are small file systems mounted for the test; it runs apart, in a mount namespace of
 // its own (QUILL_PRIVATE_MOUNTS), and is skipped where none can be made.
 #include "analysis/matrix/matrix_organiser.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "remote/outbound_connections.h"
 #include "remote/saved_connections.h"
 #include "support/environment.h"
 #include "support/save_failure_log.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

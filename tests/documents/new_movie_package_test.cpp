@@ -3,11 +3,11 @@
 #include "documents/new_movie_package.h"
 
 #include "core/files_test_folder.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "movie/qtmovie_files.h"
 #include "platform/media/movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 #include "support/timeline_documents.h"
 #include "model/timeline/time_line.h"

@@ -1,6 +1,6 @@
 #include "documents/window_ids.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "model/timeline/time_line.h"
 #include "ui/fake_windows.h"
 

@@ -1,8 +1,8 @@
 #include "drawing/drawing_background_proxy.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/shaped_object.h"
-#include "drawing/sketchwork/visual_shaped_object.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_shaped_object.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "sketchwork/notification_counter.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Drawing documents: their files whole after any save, refused files, edits that count, printing.
 #include "drawing/drawing_document.h"
 
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/appkit/printing.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "support/environment.h"
 #include "support/kill_at_steps.h"
 #include "support/timed_drawing.h"

@@ -3,7 +3,7 @@
 
 #include "core/main_thread.h"
 #include "platform/media/media_file.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/media/movie_files.h"
 #include "support/environment.h"
 #include "support/timed_drawing.h"

@@ -3,8 +3,8 @@
 #include "drawing/drawing_overlay.h"
 #include "drawing/drawing_toolbar.h"
 #include "movie/chapter_drawing_fixtures.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/media/movie_view.h"
 #include "support/environment.h"
 

@@ -10,13 +10,13 @@
 #include "drawing/sketchwork/stroke_pattern.h"
 #include "drawing/sketchwork/stroked_line.h"
 #include "drawing/sketchwork/text_box.h"
-#include "drawing/sketchwork/visual_shaped_object.h"
+#include "drawing/sketchwork/visual/visual_shaped_object.h"
 #include "platform/appkit/image_qt.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "support/environment.h"
-#include "ui/image_well.h"
+#include "ui/controls/image_well.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "movie/full_screen_notices.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 
 #include <gtest/gtest.h>
 

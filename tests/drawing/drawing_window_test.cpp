@@ -10,11 +10,11 @@
 
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_settings_sheet.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/document_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/document_controller.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/screen_service.h"
-#include "ui/progress_window_controller.h"
+#include "platform/appkit/services/screen_service.h"
+#include "ui/dialogs/progress_window_controller.h"
 #include "support/environment.h"
 #include "support/timed_drawing.h"
 

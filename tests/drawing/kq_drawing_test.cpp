@@ -1,8 +1,8 @@
 // The timed drawing: its class values, time, temporary objects, combining and archives.
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/archive_fixture.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>

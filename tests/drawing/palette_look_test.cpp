@@ -1,6 +1,6 @@
 #include "drawing/palette_look.h"
 #include "drawing/sketchwork/bezier_path.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"

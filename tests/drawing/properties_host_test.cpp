@@ -5,7 +5,7 @@
 #include "drawing/properties_host.h"
 #include "drawing/sketchwork/object_list.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "drawing/sketchwork/scripted_mouse.h"
 #include "support/environment.h"
 #include "support/timed_drawing.h"

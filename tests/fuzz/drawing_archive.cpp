@@ -24,7 +24,7 @@
 #include "drawing/sketchwork/timeline.h"
 #include "drawing/sketchwork/timeline_event.h"
 #include "drawing/sketchwork/timeline_instance.h"
-#include "drawing/sketchwork/visual_object.h"
+#include "drawing/sketchwork/visual/visual_object.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Export settings from an options file: any bytes are refused or give settings that are written
 // and read back unchanged, and that the encoders' settings can be made of.
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 
 #include <cstddef>
 #include <cstdint>

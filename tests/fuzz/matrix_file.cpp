@@ -1,7 +1,7 @@
 // Matrix files from outside: any bytes either read as a matrix, whose column names, snapshot and
 // file dictionary are then made again, or are refused; nothing waits on a message.
 #include "analysis/matrix/matrix_file.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

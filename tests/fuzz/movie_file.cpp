@@ -1,8 +1,8 @@
 // Movie files from outside: any bytes open as a movie or fail cleanly, and what opens decodes its
 // first picture and a little sound without a fault.
-#include "platform/media/audio_source.h"
+#include "platform/media/capture/audio_source.h"
 #include "platform/media/movie.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 #include <unistd.h>
 

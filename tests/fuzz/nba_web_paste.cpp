@@ -3,7 +3,7 @@
 #include "importers/imported_items.h"
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

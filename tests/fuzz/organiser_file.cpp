@@ -1,7 +1,7 @@
 // Movie organiser documents from outside: any bytes either read as an organiser, which is then
 // written again, or are refused; nothing waits on a message.
 #include "moviemaking/organiser/organiser_file.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // Provider XML from outside read into a tree and walked by the shipped Champion Data rule list: any
 // bytes are refused or give import items, merged, renamed and grouped, without a timeline. The
 // first byte picks the AFL or the netball list.
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "importers/rules/import_subclass.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // UTF-8 text, are spread over a sheet of four columns and four rows from its second cell, undone,
 // and the whole block copied out again.
 #include "spreadsheet/spread_sheet.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // a newer version refused) and the sheet's index is written again; nothing waits on a message.
 #include "spreadsheet/package_index.h"
 #include "spreadsheet/spread_sheet.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Timeline dictionaries from outside: any bytes either parse to a dictionary that applies to a new
 // timeline (or is refused) or are left to the legacy reader; nothing waits on a message.
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 #include "timeline/documents/opening.h"
 #include "model/timeline/time_line.h"

@@ -1,6 +1,6 @@
 // XML edit lists from outside: any bytes are read whole or refused, and what is read imports into
 // a new timeline twice (the second time replacing its own instances); nothing waits on a message.
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "model/timeline/time_line.h"

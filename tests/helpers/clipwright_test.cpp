@@ -4,14 +4,14 @@
 #include "moviemaking/export/export_options.h"
 #include "support/environment.h"
 
-#include "platform/appkit/child_process.h"
-#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/services/child_process.h"
+#include "platform/appkit/services/distributed_notification_center.h"
 #include "platform/cf/number.h"
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_model.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -6,11 +6,11 @@
 #include "moviemaking/export/export_options.h"
 #include "support/environment.h"
 
-#include "platform/appkit/child_process.h"
-#include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/services/child_process.h"
+#include "platform/appkit/services/distributed_notification_center.h"
 #include "platform/media/movie.h"
 #include "platform/media/reference_movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

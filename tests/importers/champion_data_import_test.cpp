@@ -11,14 +11,14 @@
 #include "importers/provider_files.h"
 #include "importers/prozone_import.h"
 
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "core/window_calls.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
-#include "ui/dialog_items.h"
-#include "ui/front_windows.h"
-#include "ui/modal_dialogs.h"
+#include "ui/dialogs/dialog_items.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/modal_dialogs.h"
 
 #include <gtest/gtest.h>
 

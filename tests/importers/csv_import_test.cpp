@@ -4,8 +4,8 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
 

@@ -1,6 +1,6 @@
 // Imports that make nothing: every row of File > Import given a file or a clipboard that holds no
 // data of its kind says why, leaves no window behind and writes the failure to the log.
-#include "app/command_dispatcher.h"
+#include "app/menus/command_dispatcher.h"
 #include "core/window_types.h"
 #include "importers/amisco_paste.h"
 #include "importers/nba_web_window.h"
@@ -8,16 +8,16 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "support/clipboard_text.h"
 #include "support/environment.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/front_windows.h"
-#include "ui/logging.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "core/logging.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "import_timelines_fixture.h"
 #include "importers/link_movie_request.h"
 #include "support/environment.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <string>
 #include <utility>

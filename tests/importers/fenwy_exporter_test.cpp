@@ -1,10 +1,10 @@
 // The export for the online service: names made safe, the information alert, and the archive of
 // the export folder.
 #include "moviemaking/export/fenwy_exporter.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/cf/cf.h"
 #include "tests/support/environment.h"
 

@@ -7,8 +7,8 @@
 #include "importers/import_window_parts.h"
 #include "importers/imported_items.h"
 
-#include "platform/appkit/carbon_toolbar.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/carbon_toolbar.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/cf/string.h"
 #include "support/environment.h"
 

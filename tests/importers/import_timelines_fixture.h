@@ -7,11 +7,11 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/string.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "core/cocoa_extensions.h"
 #include "model/timeline/timeline_change.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "importers/instance_xml_2006.h"
 #include "import_timelines_fixture.h"
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 #include "timeline/documents/edit_list_commands.h"
 

@@ -8,8 +8,8 @@
 #include "importers/nba_web_rows.h"
 #include "importers/nba_web_window.h"
 
-#include "platform/appkit/pasteboard.h"
-#include "core/translation.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "core/text/translation.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "model/timeline/labels.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "importers/nhl_report_rows.h"
 
 #include "core/window_calls.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include "importers/champion_data_exchange.h"
 
-#include "core/well_known_folders.h"
+#include "core/files/well_known_folders.h"
 #include "core/window_calls.h"
 #include "importers/plist_import_accessory.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "support/environment.h"
 #include "support/kill_at_steps.h"
 

@@ -3,8 +3,8 @@
 #include "importers/rules/prowess_import.h"
 
 #include "import_timelines_fixture.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "support/environment.h"
 

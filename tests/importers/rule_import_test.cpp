@@ -7,7 +7,7 @@
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <filesystem>
 #include <fstream>

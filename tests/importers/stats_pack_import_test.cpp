@@ -7,8 +7,8 @@
 #include "core/window_calls.h"
 #include "platform/appkit/event_pump.h"
 #include "support/environment.h"
-#include "ui/dialog_items.h"
-#include "ui/front_windows.h"
+#include "ui/dialogs/dialog_items.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // reworded import errors.
 #include "importers/synergy_import_model.h"
 
-#include "platform/appkit/document.h"
+#include "platform/appkit/services/document.h"
 #include "platform/cf/error_recovery.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
 #include "platform/cf/string.h"
 

@@ -1,7 +1,7 @@
 // The merge switches of the XML imports and the "Merge instances" box of the XML import panel.
 #include "importers/xml_import_settings.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
 #include "timeline/documents/edit_list_commands.h"
 

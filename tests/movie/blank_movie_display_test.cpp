@@ -6,7 +6,7 @@
 #include "movie/movie_box.h"
 #include "moviewindow/movie_display.h"
 #include "platform/cf/url.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 

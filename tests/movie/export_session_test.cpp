@@ -10,7 +10,7 @@
 #include "moviemaking/export/track_ranges.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 
 #include "chapter_drawing_fixtures.h"

@@ -5,14 +5,14 @@
 
 #include "movie/timecode.h"
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/media/qtmovie.h"
 #include "support/environment.h"
 #include "timeline/documents/database_export.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <gtest/gtest.h>
 

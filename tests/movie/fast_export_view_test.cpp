@@ -7,7 +7,7 @@
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"

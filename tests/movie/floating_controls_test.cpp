@@ -8,7 +8,7 @@
 #include "movie/movie_controller_additions.h"
 #include "moviewindow/floating_controls.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/media/movie_chapters.h"
 

@@ -8,7 +8,7 @@
 #include "moviemaking/outputs/output_text.h"
 #include "moviemaking/outputs/text_window.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A running presentation: its mark keys, and the windows put back where they stood when it ends.
-#include "moviewindow/full_screen.h"
+#include "moviewindow/fullscreen/full_screen.h"
 #include "movie_windows_fixture.h"
 #include "platform/toolbox/events.h"
 

@@ -2,8 +2,8 @@
 // one argument), and this test program started again as a helper that posts a notice.
 #include "moviemaking/export/helper_launcher.h"
 
-#include "platform/appkit/distributed_notification_center.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/distributed_notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

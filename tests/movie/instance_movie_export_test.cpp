@@ -1,6 +1,6 @@
 // Exporting selected instances as movie files: names, cuts, the jobs the export queue receives and
 // the overwrite question. The queue launches nothing; the export list is a private one.
-#include "moviewindow/instance_movie_export.h"
+#include "moviewindow/instance_edit/instance_movie_export.h"
 
 #include "drawing/kq_drawing.h"
 #include "moviemaking/export/export_list.h"
@@ -8,14 +8,14 @@
 #include "quiet_export_environment.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_frame.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 #include "support/timed_drawing.h"
 

@@ -1,10 +1,10 @@
 // The movie of a movie display window appended to another movie, and its box.
-#include "moviewindow/instance_movie_utilities.h"
+#include "moviewindow/instance_edit/instance_movie_utilities.h"
 
 #include "movie/movie_box.h"
 #include "moviewindow/movie_display.h"
-#include "platform/appkit/window.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/appkit/views/window.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "movie/layer_based_movie_view.h"
 #include "movie/prep_items.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include "support/environment.h"
 #include "track_movies.h"

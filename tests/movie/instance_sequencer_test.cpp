@@ -8,16 +8,16 @@
 #include "moviemaking/organiser/organiser_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
-#include "ui/carbon_menus.h"
-#include "ui/front_windows.h"
+#include "ui/controls/carbon_menus.h"
+#include "ui/windows/front_windows.h"
 #include "ui/keyboard_focus.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

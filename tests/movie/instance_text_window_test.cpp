@@ -5,13 +5,13 @@
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

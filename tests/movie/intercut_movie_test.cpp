@@ -2,14 +2,14 @@
 // the refusals of the command, and the timeline left as it was.
 #include "making_timeline_fixture.h"
 
-#include "core/user_data_folders.h"
+#include "core/files/user_data_folders.h"
 #include "core/window_types.h"
 #include "moviemaking/making/empty_text_movie.h"
 #include "model/timeline/intercut_scores.h"
 #include "moviewindow/intercut_movie.h"
 #include "moviewindow/movie_display.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/prompt.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_frame.h"
 #include "support/environment.h"

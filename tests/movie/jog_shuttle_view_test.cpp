@@ -3,7 +3,7 @@
 #include "moviewindow/jog_shuttle_view.h"
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
 

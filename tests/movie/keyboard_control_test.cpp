@@ -4,14 +4,14 @@
 #include "app/event_sending.h"
 #include "core/window_types.h"
 #include "moviewindow/keyboard_control.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "movie_windows_fixture.h"
 #include "scripted_pump.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <functional>
 

@@ -2,12 +2,12 @@
 // its band and boxes.
 #include "core/window_types.h"
 #include "moviemaking/outputs/linked_output_window.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/cf.h"
 #include "timeline/window/timeline_window.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // length (opened at time scale 600), in a private folder made per test suite.
 #pragma once
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "moviemaking/making/movie_from_list.h"
 #include "moviemaking/making/title_frames.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "movie/text_tracks.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/media/text_media.h"
 
 #include <gtest/gtest.h>

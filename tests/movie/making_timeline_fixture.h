@@ -7,12 +7,12 @@
 
 #include "core/window_types.h"
 #include "moviemaking/making/movie_from_list.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 class MakingTimelineFixture : public MakingTest {
 protected:

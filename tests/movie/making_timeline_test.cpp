@@ -9,14 +9,14 @@
 #include "moviemaking/making/movie_from_list.h"
 #include "movie/prep_items.h"
 #include "moviewindow/movie_display.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/movie_request.h"
 #include "support/timed_drawing.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_options.h"
-#include "platform/appkit/distributed_notification_center.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/distributed_notification_center.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"

@@ -1,7 +1,7 @@
 // Frame rates, sizes, codecs and file facts of generated movies.
 #include "movie/media_info.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "movie/track_queries.h"
 #include "platform/media/qttrack.h"
 #include "tests/movie/track_movies.h"

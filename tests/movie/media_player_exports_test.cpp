@@ -6,10 +6,10 @@
 #include "moviemaking/making/stream_conversion.h"
 
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/string.h"
 #include "support/environment.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 

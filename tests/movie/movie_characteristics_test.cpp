@@ -5,7 +5,7 @@
 #include "platform/toolbox/events.h"
 #include "moviemaking/outputs/text_window.h"
 #include "moviewindow/movie_characteristics.h"
-#include "ui/window_titles.h"
+#include "ui/windows/window_titles.h"
 
 #include <gtest/gtest.h>
 

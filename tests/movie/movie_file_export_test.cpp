@@ -10,13 +10,13 @@
 #include "moviemaking/export/overlay_flattening.h"
 #include "moviemaking/export/qtmovie_export.h"
 #include "moviewindow/movie_display.h"
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/media/reference_movie.h"
 
 #include "chapter_drawing_fixtures.h"
 #include "movie_windows_fixture.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 
 #include <algorithm>

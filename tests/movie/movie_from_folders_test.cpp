@@ -3,7 +3,7 @@
 #include "moviewindow/movie_from_folders.h"
 
 #include "moviewindow/movie_display.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/blank_movie.h"

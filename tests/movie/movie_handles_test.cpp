@@ -5,14 +5,14 @@
 #include "movie/movie_control.h"
 #include "moviewindow/movie_display.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie_files.h"
 #include "platform/media/qtmovie.h"
 #include "tests/movie/track_movies.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

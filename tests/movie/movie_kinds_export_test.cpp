@@ -8,7 +8,7 @@
 #include "core/files_test_folder.h"
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_queue.h"
-#include "moviewindow/instance_movie_export.h"
+#include "moviewindow/instance_edit/instance_movie_export.h"
 #include "support/environment.h"
 
 #include <QtCore/QDir>

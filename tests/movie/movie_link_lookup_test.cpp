@@ -1,18 +1,18 @@
 // Finding a movie that moved: the walk of a folder tree for the search text, and the places an
 // organiser tries before it searches volumes or asks the user.
-#include "core/file_paths.h"
-#include "core/file_reference.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_reference.h"
 #include "core/window_types.h"
 #include "movie/link_search_progress_window.h"
 #include "movie/movie_link_search.h"
 #include "movie/movie_link_volumes.h"
 #include "movie/prep_items.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/view.h"
 #include "support/environment.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

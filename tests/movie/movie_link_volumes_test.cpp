@@ -1,16 +1,16 @@
 // An organiser whose movie moved to an unrelated folder is found by the movie's name: first on
 // the organiser's own volume, then on the other volumes. The volumes are small file systems
 // mounted for the test; it runs apart, in a mount namespace of its own (QUILL_PRIVATE_MOUNTS).
-#include "core/file_existence.h"
-#include "core/file_paths.h"
-#include "core/file_reference.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_reference.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
 #include "movie/link_search_progress_window.h"
 #include "movie/movie_link_search.h"
 #include "movie/prep_items.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "movie/movie_view.h"
 #include "moviewindow/floating_controls.h"
 #include "moviewindow/movie_overlay_window.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "model/timeline/time_line.h"
 
 #include <QWidget>

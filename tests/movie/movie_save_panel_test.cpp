@@ -4,7 +4,7 @@
 #include "documents/document_saving.h"
 #include "documents/movie_save_panel.h"
 #include "movie_windows_fixture.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/media/reference_movie.h"
 #include "timeline/documents/save_panels.h"
 

@@ -1,10 +1,10 @@
 // Reference, temporary, flattened and package movies written from movies.
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "movie/movie_reference_file.h"
 #include "movie/movie_saving.h"
 #include "movie/qtmovie_files.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_model.h"

@@ -2,7 +2,7 @@
 #include "moviewindow/movie_segments.h"
 
 #include "platform/media/movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/media/movie_model.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,14 @@
 #include "moviewindow/movie_display.h"
 #include "moviewindow/movie_resizing.h"
 #include "moviewindow/movie_window_sizes.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
-#include "platform/appkit/screen_service.h"
-#include "ui/best_screen.h"
+#include "platform/appkit/services/screen_service.h"
+#include "ui/windows/best_screen.h"
 #include "ui/port_accessors.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 
 #include "core/flags.h"
 #include "movie/movie_control.h"
-#include "moviewindow/full_screen_sync.h"
+#include "moviewindow/fullscreen/full_screen_sync.h"
 #include "moviewindow/movie_display.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Clips into a movie organiser from the selected instances of a timeline.
 #include "moviemaking/organiser/organiser_clips_from_timeline.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/prompt.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 #include "moviemaking/organiser/organiser_file.h"
 #include "moviemaking/organiser/organiser_window.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_services.h"
 #include "documents/documents_from_disk.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 #include "support/timed_drawing.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,11 +4,11 @@
 #include "moviemaking/organiser/organiser_window.h"
 #include "support/drawn_menus.h"
 #include "support/environment.h"
-#include "ui/instance_popup_menu.h"
+#include "ui/controls/instance_popup_menu.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/data.h"
-#include "ui/window_existence.h"
+#include "ui/windows/window_existence.h"
 
 #include <gtest/gtest.h>
 

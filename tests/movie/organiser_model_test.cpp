@@ -1,7 +1,7 @@
 // The movie organiser's rows and clips: names, moves, selection queries, labels and drawings.
 #include "moviemaking/organiser/organiser_model.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "platform/cf/number.h"
 #include "support/timed_drawing.h"
 

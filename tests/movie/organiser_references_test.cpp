@@ -1,9 +1,9 @@
 // Movie references of many clips at once and pictures pasted into the picture rows of an organiser.
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/image.h"
 #include "ui/drawing_helpers.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "support/environment.h"

@@ -2,7 +2,7 @@
 // opened for wherever that clip goes, refusing a deleted one, following TAB, closing with the
 // organiser.
 #include "app/event_sending.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/document_saving.h"
@@ -11,13 +11,13 @@
 #include "movie/organiser_services.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
-#include "ui/front_windows.h"
-#include "ui/ribbon_buttons.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // public address line, and both commands appending to the one "Output" window.
 #include "core/public_address.h"
 #include "core/system_versions.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "moviemaking/outputs/output_text.h"
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "moviemaking/outputs/text_window.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/cf.h"
 #include "support/environment.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Pictures appended as frames to movie files on disk.
 #include "moviemaking/making/picture_frames.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "movie/track_offsets.h"
 #include "platform/cf/url.h"
 #include "platform/media/reference_movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

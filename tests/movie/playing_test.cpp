@@ -6,10 +6,10 @@
 #include "movie/playing.h"
 #include "movie/movie_board.h"
 #include "movie/movie_controller_additions.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "movie_windows_fixture.h"
 #include "ui/select_all.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

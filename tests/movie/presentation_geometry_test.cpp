@@ -4,15 +4,15 @@
 #include "movie/movie_info.h"
 #include "movie/presentation_geometry.h"
 #include "moviewindow/controller_window.h"
-#include "moviewindow/full_screen.h"
+#include "moviewindow/fullscreen/full_screen.h"
 #include "movie_windows_fixture.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view.h"
 #include "platform/toolbox/events.h"
 #include "support/scoped_preference.h"
-#include "ui/best_screen.h"
-#include "ui/floating_dialog.h"
-#include "ui/window_registry.h"
+#include "ui/windows/best_screen.h"
+#include "ui/dialogs/floating_dialog.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

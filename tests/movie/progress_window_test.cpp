@@ -4,7 +4,7 @@
 
 #include "core/window_types.h"
 #include "platform/cf/base.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

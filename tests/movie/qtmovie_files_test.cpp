@@ -1,10 +1,10 @@
 // Reference movies written by each method, and copying movie settings.
 #include "movie/qtmovie_files.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "movie/movie_box.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "tests/movie/track_movies.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/cf/number.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qttrack.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "tests/movie/track_movies.h"
 
 #include <gtest/gtest.h>

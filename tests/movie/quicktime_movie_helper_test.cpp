@@ -3,10 +3,10 @@
 
 #include "core/window_types.h"
 #include "movie/player/movie_fixing_tool.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/cf/base.h"
 #include "tests/movie/track_movies.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "movie/remembered_windows.h"
 
 #include "platform/cf/string.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <gtest/gtest.h>
 

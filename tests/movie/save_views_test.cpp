@@ -5,7 +5,7 @@
 #include "moviemaking/export/movie_export_settings_view.h"
 #include "moviemaking/export/movie_export_view.h"
 #include "moviemaking/export/save_views.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"

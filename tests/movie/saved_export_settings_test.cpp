@@ -2,14 +2,14 @@
 // those of a QuickTime movie exporter, only when the engine takes them, and rewritten whole.
 #include "moviemaking/export/saved_export_settings.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/media/atom_container.h"
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/media/movie_model.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/media/movie_editing.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/qttrack.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "core/window_types.h"
 #include "moviewindow/stack_arrangement_panel.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include "moviemaking/export/segment_insertion.h"
 #include "movie/movie_handles.h"

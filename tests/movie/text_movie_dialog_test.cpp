@@ -6,9 +6,9 @@
 #include "movie/movie_box.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/movie_opening.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

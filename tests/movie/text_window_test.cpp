@@ -1,18 +1,18 @@
 // The text window: made by its command, saved through the save panel, read back with its text,
 // title and rectangle; damaged files and texts too long to lay out are refused with a message.
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "moviemaking/outputs/text_window.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/view.h"
 #include "support/environment.h"
 #include "support/save_failure_log.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,11 +2,11 @@
 // counted from a clicked zero, where the window goes, and the overlay drawn over a presentation.
 #include "movie/digit_display.h"
 #include "moviemaking/making/movies_from_rows.h"
-#include "moviewindow/full_screen_sync.h"
-#include "moviewindow/full_screen_time_overlay.h"
+#include "moviewindow/fullscreen/full_screen_sync.h"
+#include "moviewindow/fullscreen/full_screen_time_overlay.h"
 #include "movie_windows_fixture.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
 #include "support/scoped_preference.h"
 
 #include <QApplication>

@@ -12,15 +12,15 @@
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_tracks.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

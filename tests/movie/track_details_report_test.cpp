@@ -2,7 +2,7 @@
 #include "moviemaking/export/segment_insertion.h"
 #include "moviemaking/making/track_details_report.h"
 #include "platform/media/movie_editing.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

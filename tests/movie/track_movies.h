@@ -5,7 +5,7 @@
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Where a point of a window lies on the screen, for injected clicks.
 #pragma once
 
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 
 namespace movietest {

@@ -1,6 +1,6 @@
-#include "ui/collapsable_views.h"
+#include "ui/controls/collapsable_views.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "support/environment.h"
 

@@ -1,6 +1,6 @@
 // The channel between threads and the folder walk that reports through it.
 #include "objects/directory_searcher.h"
-#include "platform/appkit/package_folders.h"
+#include "platform/appkit/services/package_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Typing into the live transcription window a flag opened, then closing it.
 #pragma once
 
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 // Finds the window titled with the flag's name, sets its text and closes it; false when there is

@@ -1,4 +1,4 @@
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "objects/flag_transcription_typing.h"
 #include "objects/flagging_notice.h"
@@ -9,8 +9,8 @@
 #include "support/environment.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
-#include "ui/flash_window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/flash_window.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

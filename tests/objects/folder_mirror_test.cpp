@@ -1,6 +1,6 @@
 // Mirroring a folder: what each update copies and announces.
 #include "objects/folder_mirror.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "support/environment.h"
 

@@ -2,12 +2,12 @@
 
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window_controller.h"
-#include "platform/appkit/window_frame_autosave.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window_controller.h"
+#include "platform/appkit/views/window_frame_autosave.h"
 #include "support/environment.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "objects/instance_data.h"
 #include "objects/instance_label.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "model/timeline/labels.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "support/drawn_menus.h"
 #include "timeline_fixture.h"
-#include "ui/drawn_popup_menu.h"
+#include "ui/controls/drawn_popup_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/window_types.h"
 #include "analysis/matrix/matrix_organiser_objects.h"
 #include "tests/analysis/matrix_fixture.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

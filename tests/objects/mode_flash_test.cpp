@@ -8,7 +8,7 @@
 #include "platform/appkit/graphics.h"
 #include "support/environment.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

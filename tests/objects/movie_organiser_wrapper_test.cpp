@@ -6,7 +6,7 @@
 #include "objects/instance_popup_menu_list.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"

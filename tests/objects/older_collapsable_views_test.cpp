@@ -1,6 +1,6 @@
 // The older folding item list: its overlapping layout, folding and remembered folds.
 #include "objects/older_collapsable_views.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "objects/flag_transcription_typing.h"
 #include "objects/flagging_notice.h"
 #include "objects/flags.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_fixture.h"
-#include "ui/flash_window.h"
+#include "ui/windows/flash_window.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "objects/front_windows_report.h"
 #include "objects/instance_label.h"
 #include "objects/spreadsheet_grid_wrappers.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 #include <gtest/gtest.h>
 

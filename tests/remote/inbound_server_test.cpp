@@ -2,7 +2,7 @@
 // (this machine's own too), replays and stale requests are refused, wrong passwords are answered
 // and counted until the sender is blocked, commands act only once acknowledged and permitted; and
 // two copies on 127.0.0.1 synchronise and pass a code button press over real sockets.
-#include "core/string_cipher.h"
+#include "core/text/string_cipher.h"
 #include "core/time.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/date.h"

@@ -1,7 +1,7 @@
 // The legacy server: the password comes before everything else, requests are checked field by
 // field, quit and port requests from the network are ignored, and its loop answers over real
 // sockets, rebinds when the port changes and ends when the program quits it.
-#include "core/string_cipher.h"
+#include "core/text/string_cipher.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/net/udp.h"
 #include "platform/security/keychain.h"

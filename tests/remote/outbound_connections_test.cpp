@@ -4,7 +4,7 @@
 #include "remote/outbound_connections.h"
 
 #include "support/scoped_preference.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Connections entered by hand come back in the next run, their remembered passwords from the
 // keychain only; a mistyped entry ends the reading there.
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/security/keychain.h"
 #include "remote/outbound_connections.h"

@@ -4,13 +4,13 @@
 // opened from the communication window.
 #include "settings/communication_pane.h"
 
-#include "core/string_cipher.h"
-#include "platform/appkit/container_views.h"
+#include "core/text/string_cipher.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/security/keychain.h"
 #include "platform/net/udp.h"
@@ -23,7 +23,7 @@
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "ui/image_set.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // opening twice keeps one window.
 #include "settings/communication_window.h"
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/date.h"
 #include "remote/communication_control.h"
 #include "remote/inbound_server.h"

@@ -1,6 +1,6 @@
 // Preparing the controls of the Carbon-style windows: options, translated texts, one-line sizes,
 // placement beside neighbours and across the window and the digits-only filter.
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "settings/control_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The older preferences window: its toolbar switches and remembers tabs, a flag's hot key is
 // recorded into the flag list and kept, OK keeps the values across a restart, Cancel and the close
 // box put back what was there at opening, Defaults resets the shown tab, and numbers stay in range.
-#include "app/hotkey_recording.h"
+#include "app/preferences/hotkey_recording.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "settings/carbon_toolbars.h"
 #include "settings/developer_tab.h"
@@ -17,7 +17,7 @@
 #include "settings/preferences_tabs.h"
 #include "settings/remote_button_tabs.h"
 #include "support/environment.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // titles), the stop at a text that cannot be set, and the window title with its status.
 #include "settings/control_layout.h"
 #include "tests/ui/translation_support.h"
-#include "ui/carbon_window_translation.h"
+#include "ui/windows/carbon_window_translation.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "drawing/sketchwork/text_tool.h"
 #include "drawing/sketchwork/tool_kit.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "settings/preferences_controls.h"
 

@@ -1,7 +1,7 @@
 // Capture samples made in memory, as a session hands them to its outputs.
 #pragma once
 
-#include "platform/media/capture_frame.h"
+#include "platform/media/capture/capture_frame.h"
 #include "platform/media/ffmpeg_library.h"
 
 #include <algorithm>

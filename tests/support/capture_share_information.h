@@ -1,7 +1,7 @@
 // Reading a capture package's "timeline_share_information.plist" in tests.
 #pragma once
 
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 
 #include <filesystem>
 

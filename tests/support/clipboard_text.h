@@ -1,7 +1,7 @@
 // Puts text on the general clipboard as the only type, as a copy in another program would.
 #pragma once
 
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/array.h"
 
 #include <string>

@@ -3,11 +3,11 @@
 // counter for the duration, so the window stays as it was.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "ui/drawn_popup_menu.h"
+#include "ui/controls/drawn_popup_menu.h"
 
 #include <string>
 #include <vector>

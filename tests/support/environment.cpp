@@ -1,7 +1,7 @@
 #include "support/environment.h"
 
 #include "platform/appkit/application.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 
 #include <array>
 #include <chrono>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/clock.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
 #include <functional>
 #include <string>

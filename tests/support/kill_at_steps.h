@@ -4,7 +4,7 @@
 // the check that a document is its old or its new version, whole, after a kill at every step.
 #pragma once
 
-#include "platform/appkit/quiet_threads.h"
+#include "platform/appkit/services/quiet_threads.h"
 #include "platform/saving/save_steps.h"
 
 #include <gtest/gtest.h>

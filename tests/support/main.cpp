@@ -10,7 +10,7 @@
 #include "platform/appkit/application.h"
 #include "platform/cf/base.h"
 #include "platform/appkit/printing.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/toolbox/events.h"
 
 #include <gtest/gtest.h>

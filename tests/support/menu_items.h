@@ -1,7 +1,7 @@
 // Finding a menu's item by its title, for tests that answer menus.
 #pragma once
 
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/cf/string.h"
 
 #include <string>

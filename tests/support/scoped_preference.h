@@ -2,7 +2,7 @@
 // afterwards.
 #pragma once
 
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 class ScopedPreference {
 public:

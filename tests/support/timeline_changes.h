@@ -1,7 +1,7 @@
 // Gathers the timeline changes announced while it lives.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "model/timeline/timeline_change.h"
 
 #include <vector>

@@ -2,15 +2,15 @@
 // closing them, and running a main-menu command by its number.
 #pragma once
 
-#include "app/command_dispatcher.h"
+#include "app/menus/command_dispatcher.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/plist.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline/documents/window_closing.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "model/timeline/time_line.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <algorithm>
 #include <string>

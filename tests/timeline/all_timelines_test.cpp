@@ -6,7 +6,7 @@
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "support/environment.h"
 
 class AllTimelines : public ShownTimelineTest {

@@ -5,7 +5,7 @@
 
 #include "platform/cf/clock.h"
 #include "tests/timeline/scripted_drag.h"
-#include "ui/progress_simple.h"
+#include "ui/dialogs/progress_simple.h"
 
 class CancellingProgress : public ScriptedDrag {
 public:

@@ -2,13 +2,13 @@
 // timeline, and a follower that opens it and keeps up while another writer replaces it.
 
 #include "blank_movie.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/file_data.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/documents/capture_share_file.h"
@@ -19,7 +19,7 @@
 #include "model/timeline/time_line.h"
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/play_head.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "support/scoped_preference.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
@@ -15,8 +15,8 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "timeline/window/window_change_observer.h"
-#include "ui/window_registry.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include <gtest/gtest.h>
 

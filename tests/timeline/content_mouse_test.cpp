@@ -2,14 +2,14 @@
 // drag loops read a scripted mouse path, one point per poll of the button, then the release.
 #include "app/event_sending.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
@@ -23,7 +23,7 @@
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 // 01:00:10:12 at 25 frames a second), records in start order across rows, both separators with
 // their quoting, and the menu command through scripted panels.
 #include "core/files_test_folder.h"
-#include "core/string_files.h"
+#include "core/text/string_files.h"
 #include "core/window_types.h"
 #include "movie/timecode.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/blank_movie.h"
 #include "timeline/documents/csv_timecode_log.h"
 #include "timeline/timeline_fixture.h"
 #include "timeline/window/timeline_view.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <filesystem>
 

@@ -5,15 +5,15 @@
 #include "analysis/search_window.h"
 #include "spreadsheet/sheet_fill.h"
 #include "spreadsheet/spread_sheet.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_services.h"
 #include "moviemaking/making/database_list.h"
 #include "moviemaking/making/database_parts.h"
 #include "movie/prep_items.h"
 #include "movie/qtmovie_files.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/new_database.h"
@@ -25,7 +25,7 @@
 #include "timeline/visible_times.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "objects/instance_label.h"
 #include "objects/older_timeline.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/xml/xml_stream.h"
 #include "support/environment.h"

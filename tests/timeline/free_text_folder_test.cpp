@@ -3,7 +3,7 @@
 
 #include "shown_timeline_fixture.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/cf/number.h"
 #include "support/timeline_changes.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <limits>
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"

@@ -3,10 +3,10 @@
 // made them; the split leaves two parts and moves the window on to the second.
 #include "movie_timeline_fixture.h"
 
-#include "app/command_dispatcher.h"
+#include "app/menus/command_dispatcher.h"
 #include "app/key_down_dispatch.h"
 #include "movie/movie_handles.h"
-#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/menu_access_log.h"

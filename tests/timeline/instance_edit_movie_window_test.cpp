@@ -9,17 +9,17 @@
 #include "movie/movie_control.h"
 #include "spreadsheet/spread_sheet.h"
 #include "moviewindow/controller_window.h"
-#include "moviewindow/full_screen.h"
-#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/fullscreen/full_screen.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "moviewindow/movie_display.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/visible_times.h"
 #include "timeline/window/timeline_view.h"
 #include "ui/command_targets.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,9 +8,9 @@
 #include "movie/instance_edit_hooks.h"
 #include "movie/movie_handles.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "support/environment.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <string>
 

@@ -7,20 +7,20 @@
 #include "movie_timeline_fixture.h"
 
 #include "spreadsheet/spread_sheet.h"
-#include "app/command_dispatcher.h"
-#include "core/bytestrings.h"
+#include "app/menus/command_dispatcher.h"
+#include "core/text/bytestrings.h"
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_window.h"
 #include "moviemaking/organiser/organiser_window.h"
-#include "moviewindow/instance_edit_movie.h"
-#include "platform/appkit/document_controller.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "platform/appkit/services/document_controller.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
 #include "core/window_services.h"
-#include "ui/window_order.h"
+#include "ui/windows/window_order.h"
 
 #include <string>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "timeline_fixture.h"
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "support/environment.h"
 #include "support/timeline_changes.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <functional>
 #include <limits>

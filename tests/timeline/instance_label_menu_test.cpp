@@ -2,17 +2,17 @@
 #include "core/window_types.h"
 #include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/timeline_window.h"
 #include "platform/toolbox/events.h"
-#include "ui/front_windows.h"
-#include "ui/instance_popup_menu.h"
+#include "ui/windows/front_windows.h"
+#include "ui/controls/instance_popup_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/toolbox/events.h"
 #include "model/timeline/instance_labels.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
 #include "timeline/window/timeline_commands.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include <string>
 #include <utility>

@@ -4,11 +4,11 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
@@ -20,10 +20,10 @@
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/front_windows.h"
-#include "ui/ribbon_buttons.h"
+#include "ui/windows/front_windows.h"
+#include "ui/controls/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

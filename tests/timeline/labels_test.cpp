@@ -1,7 +1,7 @@
 // Labels of instances: adding, group queries, duplicates and their removal command.
 #include "timeline_fixture.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/toolbox/events.h"
 
 #include <functional>

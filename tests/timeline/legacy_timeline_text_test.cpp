@@ -1,7 +1,7 @@
 // Field texts, escaped multi-byte strings, older label texts and the legacy timeline reader, over
 // hand-written files in tests/fixtures/legacy_timelines.
-#include "core/multibyte_fields.h"
-#include "core/text_file_primitives.h"
+#include "core/text/multibyte_fields.h"
+#include "core/text/text_file_primitives.h"
 #include "platform/toolbox/files.h"
 #include "timeline/documents/legacy_timeline_text.h"
 #include "model/timeline/legacy_label_texts.h"

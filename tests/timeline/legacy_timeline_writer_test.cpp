@@ -4,9 +4,9 @@
 #include "timeline/documents/legacy_timeline_writer.h"
 
 #include "app/delegate_actions.h"
-#include "app/general_preferences_dialog.h"
-#include "core/file_paths.h"
-#include "platform/appkit/screen_service.h"
+#include "app/preferences/general_preferences_dialog.h"
+#include "core/files/file_paths.h"
+#include "platform/appkit/services/screen_service.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
@@ -16,7 +16,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "ui/front_window_closing.h"
+#include "ui/windows/front_window_closing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reference movie files at a file location, their numbered backups beside them, and the linked
 // movie read from a legacy timeline text.
 #include "blank_movie.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "movie/movie_reference_file.h"

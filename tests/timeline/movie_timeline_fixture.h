@@ -7,8 +7,8 @@
 #include "timeline_window_fixture.h"
 
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
-#include "ui/window_registry.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "ui/windows/window_registry.h"
 
 #include <unistd.h>
 

@@ -4,9 +4,9 @@
 #include "timeline/documents/opening.h"
 #include "timeline/documents/timeline_file.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/documents/saving.h"
@@ -14,7 +14,7 @@
 #include "model/timeline/time_transform.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline_fixture.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline_fixture.h"
-#include "ui/simple_input_panel.h"
+#include "ui/dialogs/simple_input_panel.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // File > Export > Convert movie package...: it converts the package of the front timeline window,
 // and tells the analyst why not when that timeline lies in no package.
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/files_test_folder.h"
 #include "support/environment.h"
 #include "support/timeline_documents.h"

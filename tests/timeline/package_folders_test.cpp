@@ -2,9 +2,9 @@
 // opening contents to everyone without following links; support and package folders.
 #include "timeline/documents/package_folders.h"
 
-#include "core/file_paths.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/prompt.h"
+#include "core/files/file_paths.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/files_test_folder.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
 #include "timeline/open_timelines.h"
 

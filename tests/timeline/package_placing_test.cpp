@@ -4,18 +4,18 @@
 #include "timeline/documents/package_copies.h"
 #include "timeline/documents/package_placing.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/files_test_folder.h"
 #include "core/window_types.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline/open_timelines.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

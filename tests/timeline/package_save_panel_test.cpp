@@ -2,8 +2,8 @@
 // reference, and nothing on disk changed by the panel, whether the package exists or not.
 #include "timeline/documents/save_panels.h"
 
-#include "core/file_paths.h"
-#include "core/file_reference.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_reference.h"
 #include "core/files_test_folder.h"
 #include "support/environment.h"
 

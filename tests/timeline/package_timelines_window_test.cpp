@@ -5,11 +5,11 @@
 #include "blank_movie.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 #include "timeline_window_fixture.h"
 
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "scripted_drag.h"
 #include "support/environment.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_moving.h"
-#include "ui/window_registry.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/play_head_line_window.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
-#include "platform/appkit/window.h"
-#include "ui/play_head_line_window.h"
+#include "platform/appkit/views/window.h"
+#include "ui/windows/play_head_line_window.h"
 
 #include <algorithm>
 

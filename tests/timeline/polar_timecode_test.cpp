@@ -6,9 +6,9 @@
 #include "shown_timeline_fixture.h"
 
 #include "importers/polar_import.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie_timecode.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/kill_at_steps.h"
 
 #include <unistd.h>

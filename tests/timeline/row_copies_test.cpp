@@ -2,7 +2,7 @@
 // the developer rows that ask for both.
 #include "shown_timeline_fixture.h"
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 #include "model/timeline/labels.h"
 #include "timeline/window/row_copies.h"

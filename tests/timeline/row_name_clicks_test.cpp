@@ -1,6 +1,6 @@
 // Presses on a timeline's row names: dragging the selected rows, the row title menu and recording
 // an instance while the movie plays.
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/input_injection.h"
 #include "support/environment.h"
 #include "support/menu_items.h"

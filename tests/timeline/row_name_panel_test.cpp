@@ -1,10 +1,10 @@
 // The row name and colour panel on a shown timeline window: typing renames, the well recolours,
 // Return walks the rows, and the panel survives its source window.
-#include "platform/appkit/color_well.h"
+#include "platform/appkit/controls/color_well.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/toolbox/events.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"

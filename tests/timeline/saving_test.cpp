@@ -7,14 +7,14 @@
 #include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/documents/opening.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "support/save_failure_log.h"
 #include "timeline/timeline_fixture.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

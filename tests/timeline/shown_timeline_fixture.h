@@ -6,14 +6,14 @@
 #include "app/event_sending.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "shown_timeline_fixture.h"
 
 #include "moviewindow/movie_display.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/media/test_pattern_writer.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,20 +3,20 @@
 // and documents that name anything but a local file.
 #include "timeline/documents/source_movie.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "movie/movie_link_search.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/reference_movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 #include "timeline/timeline_fixture.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <unistd.h>
 

@@ -1,14 +1,14 @@
 // Stacked timeline shares: several capture packages followed as the angles of one timeline, lined
 // up by their capture starts, and reopened from the list kept in the stacked package.
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/files_test_folder.h"
 #include "documents/documents_from_disk.h"
 #include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/user_defaults.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/documents/capture_share_file.h"

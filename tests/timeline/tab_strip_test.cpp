@@ -8,13 +8,13 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/view_follow.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include "model/capture/recorder_state.h"
 #include "core/drawing_host.h"
 #include "core/flags.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"

@@ -3,9 +3,9 @@
 #include "shown_timeline_fixture.h"
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/touch.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
 #include "ui/input_trackers.h"

@@ -5,14 +5,14 @@
 #include "shown_timeline_fixture.h"
 
 #include "movie/timecode.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "support/drawn_menus.h"
 #include "platform/media/movie_timecode.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timecode_sheet.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/play_head_line_window.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // The accessibility group of a timeline window: the fixed layout's frames, and the group's time
 // label and instance buttons, rebuilt when the timeline changes.
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "model/timeline/timeline_change.h"
 #include "timeline/window/timeline_accessibility.h"

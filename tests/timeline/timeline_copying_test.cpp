@@ -1,7 +1,7 @@
 // Copies between timeline windows: rows of instances, exports, whole timelines, a timeline
 // appended with its movie, the files of a timeline package, and the merge of timeline windows.
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/cancelling_progress.h"
@@ -9,8 +9,8 @@
 #include "model/timeline/timeline_appender.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_view.h"
-#include "ui/front_windows.h"
-#include "ui/window_order.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_order.h"
 
 #include <unistd.h>
 

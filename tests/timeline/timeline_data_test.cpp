@@ -3,7 +3,7 @@
 
 #include "shown_timeline_fixture.h"
 
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "platform/cf/number.h"
 
 #include <gtest/gtest.h>

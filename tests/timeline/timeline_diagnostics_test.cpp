@@ -2,7 +2,7 @@
 #include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "core/numeric.h"
 #include "model/timeline/instance.h"
 #include "timeline/window/timeline_diagnostics.h"

@@ -3,13 +3,13 @@
 #include "model/timeline/timeline_dictionary.h"
 
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/documents/opening.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/application_version.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstring>
 #include <filesystem>

@@ -4,9 +4,9 @@
 
 #include "drawing/kq_drawing.h"
 #include "drawing/movie_drawings.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "model/timeline/timeline_dictionary.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/timed_drawing.h"
 #include "timeline/documents/opening.h"
 

@@ -1,7 +1,7 @@
 // The copy of a timeline with its own movie in memory: the toolbar's "new timeline" button.
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
@@ -9,8 +9,8 @@
 #include "tests/timeline/visible_times.h"
 #include "timeline/documents/timeline_duplicate.h"
 #include "timeline/window/timeline_view.h"
-#include "ui/front_windows.h"
-#include "ui/window_order.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_order.h"
 
 #include <unistd.h>
 

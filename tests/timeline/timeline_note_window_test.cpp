@@ -3,10 +3,10 @@
 #include "shown_timeline_fixture.h"
 
 #include "core/window_types.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "timeline/window/timeline_note_window.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // and presses and drags on them, injected as the window system delivers them, which move the view
 // sideways by a page and scroll the rows with the knob.
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/carbon_host_window.h"
 #include "core/window_services.h"
 #include "ui/port_accessors.h"
 

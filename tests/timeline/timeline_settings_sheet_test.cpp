@@ -1,11 +1,11 @@
 // The settings sheet reads the timeline's movie-making settings into its controls and writes each
 // control back as it is used.
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "tests/support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/timeline_settings_sheet.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/play_head_line_window.h"
 
 #include <functional>
 

@@ -7,8 +7,8 @@
 #include "movie/spliced_tracks.h"
 #include "movie/timecode.h"
 #include "movie/user_data_text.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/screen_service.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/media/reference_movie.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -16,8 +16,8 @@
 #include "timeline/documents/timeline_stacking.h"
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/timeline_view.h"
-#include "ui/window_registry.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,13 +1,13 @@
 // The timeline window's toolbar: its items, their states after the timeline's instances and movie,
 // clicks on them, and the zoom buttons.
 #include "blank_movie.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/media/qtmovie.h"
-#include "core/string_conversions.h"
+#include "core/text/string_conversions.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -16,7 +16,7 @@
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The timeline's multi-level undo: remembering rows before edits, undo and redo replacing rows,
 // and the Edit menu reaching it when a timeline window is key.
-#include "app/command_dispatcher.h"
+#include "app/menus/command_dispatcher.h"
 #include "app/delegate_actions.h"
 #include "app/event_sending.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "tests/support/timeline_changes.h"
 #include "tests/timeline/timeline_fixture.h"
@@ -14,7 +14,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <functional>
 

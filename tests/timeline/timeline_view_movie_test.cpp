@@ -1,6 +1,6 @@
 // The view of a timeline with a source movie: the movie's active segment and current time.
 #include "blank_movie.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"

@@ -3,11 +3,11 @@
 // left 135, bottom 385, right 785, and the time bar's usable width is 633 pixels from x 143.5.
 #pragma once
 
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 #include "timeline/window/timeline_window.h"
 
 #include "app/delegate_actions.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_types.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/quickdraw.h"
 #include "support/environment.h"
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "core/files_test_folder.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -21,7 +21,7 @@
 #include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
 #include "timeline/window/timeline_toolbar.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <stdlib.h>
 

@@ -4,9 +4,9 @@
 #include "blank_movie.h"
 #include "core/window_types.h"
 #include "movie/movie_controller_additions.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view_hosting.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "support/environment.h"
@@ -16,9 +16,9 @@
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
-#include "ui/play_head_line_window.h"
-#include "ui/window_registry.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/play_head_line_window.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include <QApplication>
 #include <QWidget>

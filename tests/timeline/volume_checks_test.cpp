@@ -1,7 +1,7 @@
 // Volumes: the mount list read from mountinfo, drive numbers over the mounted volumes, and the
 // space checks with their messages on the temporary folder's own volume.
 #include "core/files_test_folder.h"
-#include "core/volume_space.h"
+#include "core/files/volume_space.h"
 #include "platform/toolbox/volumes.h"
 #include "support/environment.h"
 #include "timeline/documents/volume_checks.h"

@@ -1,20 +1,20 @@
 // Closing a timeline window: an unchanged timeline closes without a word, a changed one asks
 // whether to save (Cancel keeps it and stops a quit, No closes it unsaved), the close box closes it
 // through the event loop, and at quit a cancelled question stops the closing of the windows.
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "shown_timeline_fixture.h"
-#include "platform/appkit/window_edited.h"
+#include "platform/appkit/views/window_edited.h"
 #include "support/environment.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/documents/window_closing.h"
-#include "ui/front_window_closing.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_window_closing.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // window is put beside its timeline.
 #include "shown_timeline_fixture.h"
 
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/scoped_preference.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_moving.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/play_head_line_window.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,12 +1,12 @@
 // Minimising a timeline window takes its play-head line and source movie window out of sight and
 // bringing it back shows them again.
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/view_hosting.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_miniaturising.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/play_head_line_window.h"
 
 #include <QApplication>
 #include <QWidget>

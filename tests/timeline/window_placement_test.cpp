@@ -4,12 +4,12 @@
 #include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/screen_service.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <unistd.h>
 

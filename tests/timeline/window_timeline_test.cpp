@@ -1,7 +1,7 @@
 #include "model/timeline/window_timeline.h"
 
 #include "core/window_services.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "shown_timeline_fixture.h"
 #include "timeline/window/label_edit_window.h"
 

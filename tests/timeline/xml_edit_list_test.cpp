@@ -3,8 +3,8 @@
 #include "core/files_test_folder.h"
 #include "core/window_types.h"
 #include "movie/user_data_text.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/blank_movie.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "timeline/documents/edit_list_requests.h"
@@ -13,8 +13,8 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/timeline_fixture.h"
 #include "support/scoped_preference.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdio>
 #include <cstdlib>

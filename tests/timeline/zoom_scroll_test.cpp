@@ -1,7 +1,7 @@
 // Zooming and scrolling the view of a timeline with a source movie: the play-head and the view stay
 // exact in movie units over many steps, on short and on ten-hour movies.
 #include "blank_movie.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"

@@ -1,7 +1,7 @@
-#include "ui/background_view.h"
+#include "ui/controls/background_view.h"
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -1,10 +1,10 @@
 // Screens and keeping windows on them: the best screen by the distance of centres in screen widths,
 // the Cocoa and Carbon rules that bring a window back onto a screen, parked windows, and the
 // display rectangles.
-#include "ui/best_screen.h"
+#include "ui/windows/best_screen.h"
 
 #include "core/window_calls.h"
-#include "ui/screen_rects.h"
+#include "ui/windows/screen_rects.h"
 
 #include "fake_windows.h"
 

@@ -3,17 +3,17 @@
 // set-up gives the host its delegate, responder and one content view under the other views, and the
 // background of the type it has once the main queue runs; the content view draws into the backing
 // image only when asked to display, not while a timeline moves its scrollers.
-#include "ui/carbon_host_window.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include "core/drawing_host.h"
 #include "fake_windows.h"
 #include "platform/devices/workspace_notifications.h"
 #include "support/environment.h"
 #include "ui/beep_silencing_responder.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/play_head_line_window.h"
 #include "ui/port_accessors.h"
-#include "ui/screen_updates.h"
-#include "ui/window_kind.h"
+#include "ui/windows/screen_updates.h"
+#include "ui/windows/window_kind.h"
 
 #include <memory>
 #include <string>

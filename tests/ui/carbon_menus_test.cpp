@@ -1,7 +1,7 @@
 // Menus built the Carbon way: the "/" command key and "(-" separators of appended texts, literal
 // appending, lookups by text, dimming, the main menus that are never set, and the path of submenu
 // titles down to an item.
-#include "ui/carbon_menus.h"
+#include "ui/controls/carbon_menus.h"
 
 #include "platform/appkit/image.h"
 

@@ -1,8 +1,8 @@
 // Translating a Carbon-style window's view tree and title, and fitting right-aligned rows of
 // controls to their translated titles.
-#include "ui/carbon_window_translation.h"
+#include "ui/windows/carbon_window_translation.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "tests/ui/translation_support.h"
 
 #include <gtest/gtest.h>

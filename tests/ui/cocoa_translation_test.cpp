@@ -1,9 +1,9 @@
 #include "ui/cocoa_translation.h"
 
 #include "log_capture.h"
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
 #include "translation_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/colour_box_chooser.h"
+#include "ui/controls/colour_box_chooser.h"
 
 #include "core/window_services.h"
 #include "fake_windows.h"

@@ -1,11 +1,11 @@
-#include "ui/colour_picker.h"
+#include "ui/controls/colour_picker.h"
 
 #include "core/cocoa_extensions.h"
 #include "fake_windows.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/bindings.h"
+#include "platform/appkit/services/bindings.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/key_value_coding.h"
 #include "platform/toolbox/quickdraw.h"
 
 #include <string>

@@ -1,9 +1,9 @@
-#include "ui/colour_view.h"
+#include "ui/controls/colour_view.h"
 
-#include "ui/help_panel_views.h"
+#include "ui/dialogs/help_panel_views.h"
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 

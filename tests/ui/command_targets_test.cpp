@@ -1,11 +1,11 @@
 #include "ui/command_targets.h"
 
 #include "fake_windows.h"
-#include "platform/appkit/panel.h"
-#include "ui/floating_dialog.h"
+#include "platform/appkit/views/panel.h"
+#include "ui/dialogs/floating_dialog.h"
 #include "ui/keyboard_focus.h"
-#include "ui/play_head_line_window.h"
-#include "ui/window_bases.h"
+#include "ui/windows/play_head_line_window.h"
+#include "ui/windows/window_bases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The quick on-screen values: drawn at the front window's top left, nothing without a front window.
-#include "ui/console_windows.h"
+#include "ui/windows/console_windows.h"
 
 #include "core/window_types.h"
 #include "platform/toolbox/quickdraw.h"

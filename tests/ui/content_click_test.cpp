@@ -1,6 +1,6 @@
 // A click in the content of an older window reaches the kind of the window's type, after the
 // window took the keyboard focus; the matrices take none.
-#include "ui/window_kind.h"
+#include "ui/windows/window_kind.h"
 
 #include "core/window_types.h"
 #include "fake_windows.h"

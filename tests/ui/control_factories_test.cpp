@@ -1,11 +1,11 @@
-#include "ui/control_factories.h"
+#include "ui/controls/control_factories.h"
 
 #include "core/window_types.h"
 #include "fake_windows.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
-#include "ui/custom_dialog_window.h"
+#include "platform/appkit/views/view.h"
+#include "ui/dialogs/custom_dialog_window.h"
 
 #include <gtest/gtest.h>
 

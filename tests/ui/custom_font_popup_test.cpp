@@ -1,11 +1,11 @@
 // The pop-up control made for one choice: made hidden and empty at the point, it gives the chosen
 // item as menu ID and item number with the item's text, and is gone afterwards.
 #include "log_capture.h"
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
-#include "ui/control_factories.h"
-#include "ui/custom_font_popup.h"
+#include "ui/controls/control_factories.h"
+#include "ui/controls/custom_font_popup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/custom_sliders.h"
+#include "ui/controls/custom_sliders.h"
 
 #include "ui/image_set.h"
 

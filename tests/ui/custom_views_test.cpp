@@ -1,6 +1,6 @@
-#include "ui/custom_views.h"
+#include "ui/controls/custom_views.h"
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "tests/support/environment.h"
 #include "ui/image_set.h"
 

@@ -1,7 +1,7 @@
-#include "ui/dark_scroller.h"
+#include "ui/controls/dark_scroller.h"
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dialog_file_list.h"
+#include "ui/dialogs/dialog_file_list.h"
 
 #include "fake_windows.h"
 

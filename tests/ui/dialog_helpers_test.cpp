@@ -1,12 +1,12 @@
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "tests/support/environment.h"
 

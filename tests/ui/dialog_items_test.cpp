@@ -1,6 +1,6 @@
-#include "ui/dialog_items.h"
+#include "ui/dialogs/dialog_items.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "fake_windows.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/date.h"

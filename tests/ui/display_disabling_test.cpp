@@ -2,7 +2,7 @@
 // when something was turned off, and no endless walk when a display refuses.
 #include "platform/display/display_modes.h"
 #include "support/environment.h"
-#include "ui/best_screen.h"
+#include "ui/windows/best_screen.h"
 
 #include <gtest/gtest.h>
 

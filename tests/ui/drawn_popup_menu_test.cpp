@@ -2,7 +2,7 @@
 // mouse (also when the screen cuts it), its drawing, and the tracking loop driven by a scripted
 // mouse: a press held and moved chooses on release, a short click needs a second click, separators
 // and Escape choose nothing.
-#include "ui/drawn_popup_menu.h"
+#include "ui/controls/drawn_popup_menu.h"
 
 #include "core/drawing_host.h"
 #include "core/hooks.h"
@@ -11,11 +11,11 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/data.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

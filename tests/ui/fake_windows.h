@@ -4,10 +4,10 @@
 #pragma once
 
 #include "core/window_services.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

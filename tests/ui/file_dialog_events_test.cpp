@@ -1,12 +1,12 @@
 // The older file dialogs' event procedure: the custom area's size, the dialog state cleared at
 // start, when the disk space is drawn, the events kept for double clicks, the kinds 3 and 5, and a
 // real save panel that runs it with its custom area.
-#include "ui/file_dialog_events.h"
+#include "ui/dialogs/file_dialog_events.h"
 
 #include "core/input_state.h"
 #include "platform/appkit/image_qt.h"
 #include "support/environment.h"
-#include "ui/file_dialog_utilities.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
 #include <QApplication>
 #include <QComboBox>

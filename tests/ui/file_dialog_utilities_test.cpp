@@ -1,12 +1,12 @@
 // The older file dialogs' small services: the typed-name warning, the custom buttons' titles and
 // the extension-hidden flag of a file location.
-#include "ui/file_dialog_utilities.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/flags.h"
 #include "support/environment.h"
 #include "translation_support.h"
-#include "ui/put_file_dialog.h"
+#include "ui/dialogs/put_file_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The file-choosing dialogs: the user's action and the chosen item, the save location with its
 // proposed name, and the one-file panel that starts where the last one ended.
-#include "ui/file_dialogs.h"
+#include "ui/dialogs/file_dialogs.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

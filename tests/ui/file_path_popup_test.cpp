@@ -1,7 +1,7 @@
-#include "ui/file_path_popup.h"
+#include "ui/controls/file_path_popup.h"
 
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/url.h"
 #include "support/environment.h"
 #include "ui/url_path_transformer.h"

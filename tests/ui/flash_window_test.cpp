@@ -1,6 +1,6 @@
 #include "platform/appkit/graphics.h"
 #include "support/environment.h"
-#include "ui/flash_window.h"
+#include "ui/windows/flash_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/floating_dialog.h"
+#include "ui/dialogs/floating_dialog.h"
 
 #include "core/window_types.h"
 #include "fake_windows.h"

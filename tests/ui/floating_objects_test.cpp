@@ -1,15 +1,15 @@
-#include "ui/floating_objects.h"
+#include "ui/windows/floating_objects.h"
 
 #include "core/window_types.h"
 #include "fake_windows.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
 #include "timeline/scripted_drag.h"
-#include "ui/closing_requests.h"
+#include "ui/windows/closing_requests.h"
 #include "ui/port_accessors.h"
-#include "ui/simple_input_panel.h"
-#include "ui/window_order.h"
+#include "ui/dialogs/simple_input_panel.h"
+#include "ui/windows/window_order.h"
 
 #include <cmath>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ui/floating_toolbar.h"
+#include "ui/controls/floating_toolbar.h"
 
 #include "core/flags.h"
 #include "core/window_calls.h"

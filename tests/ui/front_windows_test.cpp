@@ -1,4 +1,4 @@
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include "fake_windows.h"
 

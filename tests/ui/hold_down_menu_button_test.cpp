@@ -1,10 +1,10 @@
 // The hold-down menu button: a quick click acts, a held press shows the menu instead.
 #include "log_capture.h"
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "support/environment.h"
-#include "ui/hold_down_menu_button.h"
+#include "ui/controls/hold_down_menu_button.h"
 
 #include <gtest/gtest.h>
 

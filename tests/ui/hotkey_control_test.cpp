@@ -1,15 +1,15 @@
 // The hotkey control: a click records the next key press (scripted through the event pump), shows
 // its symbol text and pushes it through the binding; Escape and a click cancel, delete clears, a
 // refusing validator beeps and shows its reason; the drawn field holds the label.
-#include "ui/hotkey_control.h"
+#include "ui/controls/hotkey_control.h"
 
 #include "core/cocoa_extensions.h"
 #include "fake_windows.h"
-#include "platform/appkit/bindings.h"
+#include "platform/appkit/services/bindings.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 

@@ -1,8 +1,8 @@
 #include "ui/interface_helpers.h"
-#include "ui/scroll_bar_factor.h"
-#include "ui/window_class_base.h"
+#include "ui/controls/scroll_bar_factor.h"
+#include "ui/windows/window_class_base.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "tests/ui/translation_support.h"
 
 #include <gtest/gtest.h>

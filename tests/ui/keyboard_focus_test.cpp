@@ -3,7 +3,7 @@
 #include "core/flags.h"
 #include "fake_windows.h"
 #include "platform/toolbox/windows/window_hilite.h"
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include <gtest/gtest.h>
 

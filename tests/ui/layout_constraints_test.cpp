@@ -1,9 +1,9 @@
 #include "ui/layout_constraints.h"
 
 #include "log_capture.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/layout_views.h"
+#include "ui/controls/layout_views.h"
 
-#include "ui/popup_button_wx.h"
+#include "ui/controls/popup_button_wx.h"
 
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The plain list organiser: its thirty numbered rows drawn as bands, a click selecting a row, and
 // Delete hiding the selection and numbering the rest again.
-#include "ui/list_organiser_window.h"
+#include "ui/windows/list_organiser_window.h"
 
 #include "core/window_types.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>

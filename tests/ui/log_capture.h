@@ -1,7 +1,7 @@
 // Captures what the logging functions write, for the length of a scope.
 #pragma once
 
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include <cstdio>
 #include <string>

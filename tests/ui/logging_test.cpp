@@ -1,7 +1,7 @@
-#include "ui/logging.h"
+#include "core/logging.h"
 
 #include "log_capture.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/menu_list_text.h"
+#include "ui/controls/menu_list_text.h"
 
 #include <gtest/gtest.h>
 

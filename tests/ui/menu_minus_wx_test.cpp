@@ -1,6 +1,6 @@
 // A menu of NSMenu_minus_WX shows its "-" items as separators, at their own indices.
-#include "platform/appkit/context_menu.h"
-#include "ui/menu_minus_wx.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "ui/controls/menu_minus_wx.h"
 
 #include <gtest/gtest.h>
 

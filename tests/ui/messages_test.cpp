@@ -1,9 +1,9 @@
 // Messages and alerts: kinds and answers, button titles, inserts, and the message forms.
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/flags.h"
 #include "support/environment.h"
 #include "translation_support.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/modal_dialogs.h"
+#include "ui/dialogs/modal_dialogs.h"
 
 #include "core/hooks.h"
 #include "core/window_types.h"
@@ -6,8 +6,8 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
-#include "ui/front_windows.h"
-#include "ui/screen_rects.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/screen_rects.h"
 
 #include <gtest/gtest.h>
 

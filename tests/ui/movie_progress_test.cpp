@@ -1,11 +1,11 @@
-#include "ui/movie_progress.h"
+#include "ui/dialogs/movie_progress.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "fake_windows.h"
 #include "platform/appkit/application.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 

@@ -1,6 +1,6 @@
 // The Cocoa progress window: hidden behind zero opacity for its first second, the Cancel button
 // remembered, the window closed with its owner.
-#include "ui/ns_progress_window.h"
+#include "ui/dialogs/ns_progress_window.h"
 
 #include "support/environment.h"
 

@@ -6,11 +6,11 @@
 #include "core/window_types.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
-#include "ui/drawn_button_pictures.h"
-#include "ui/example_window_classes.h"
-#include "ui/old_style_buttons.h"
-#include "ui/window_class_windows.h"
-#include "ui/window_kind.h"
+#include "ui/controls/drawn_button_pictures.h"
+#include "ui/windows/example_window_classes.h"
+#include "ui/controls/old_style_buttons.h"
+#include "ui/windows/window_class_windows.h"
+#include "ui/windows/window_kind.h"
 
 #include <deque>
 #include <functional>

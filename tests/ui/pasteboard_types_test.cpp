@@ -1,6 +1,6 @@
 #include "ui/pasteboard_types.h"
 
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "support/two_colour_png.h"
 
 #include <gtest/gtest.h>

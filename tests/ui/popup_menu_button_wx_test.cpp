@@ -1,11 +1,11 @@
 // The menu buttons: pressed and released in a shown window, the immediate one shows its pull-down
 // menu at once, the delayed one only when held; a short click on the delayed one acts instead.
-#include "platform/appkit/context_menu.h"
+#include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
-#include "ui/popup_menu_button_wx.h"
+#include "ui/controls/popup_menu_button_wx.h"
 
 #include <gtest/gtest.h>
 

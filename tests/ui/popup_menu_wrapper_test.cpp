@@ -1,7 +1,7 @@
 // The synchronous popup menu: the choice read after the menu closed, ticks, indexes.
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/menu.h"
-#include "ui/popup_menu_wrapper.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/menu.h"
+#include "ui/controls/popup_menu_wrapper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/position_control.h"
+#include "ui/controls/position_control.h"
 
 #include "platform/appkit/event.h"
 #include "platform/toolbox/events.h"

@@ -2,11 +2,11 @@
 // the throttled theme colour.
 #include "ui/processes.h"
 
-#include "core/styled_text_objects.h"
+#include "core/text/styled_text_objects.h"
 
 #include "platform/appkit/application.h"
 #include "platform/cf/clock.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

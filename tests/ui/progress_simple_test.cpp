@@ -1,4 +1,4 @@
-#include "ui/progress_simple.h"
+#include "ui/dialogs/progress_simple.h"
 
 #include "fake_windows.h"
 #include "platform/cf/clock.h"

@@ -1,6 +1,6 @@
 // The progress window: its bar clamped to 0..1, the text line, the Cancel button's place and
 // action, its window type, and the title translated into the interface language.
-#include "ui/progress_window_controller.h"
+#include "ui/dialogs/progress_window_controller.h"
 
 #include "core/window_services.h"
 #include "core/window_types.h"

@@ -1,7 +1,7 @@
 // The older put-file dialog: the texts it shows and the chosen file in both forms.
 #include "core/files_test_folder.h"
 #include "support/environment.h"
-#include "ui/put_file_dialog.h"
+#include "ui/dialogs/put_file_dialog.h"
 
 #include <gtest/gtest.h>
 

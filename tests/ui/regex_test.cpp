@@ -1,4 +1,4 @@
-#include "ui/regex.h"
+#include "core/text/regex.h"
 
 #include "log_capture.h"
 #include "platform/cf/base.h"

@@ -1,10 +1,10 @@
 #include "ui/relayout.h"
 
 #include "log_capture.h"
-#include "platform/appkit/container_views.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/container_views.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // pixels), laid out, hidden and shown.
 #include "analysis/search_window.h"
 #include "core/host_windows.h"
-#include "ui/floating_dialog.h"
-#include "ui/ribbon_buttons.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/floating_dialog.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ui/screen_rects.h"
+#include "ui/windows/screen_rects.h"
 
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 
 #include "fake_windows.h"
-#include "ui/display_screens.h"
+#include "ui/windows/display_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A sheet given by its Carbon reference is ended on the window it hangs from.
-#include "ui/sheet_closing.h"
+#include "ui/windows/sheet_closing.h"
 
 #include "fake_windows.h"
 

@@ -1,7 +1,7 @@
 // A plain toolbar installed on a Carbon-style window from a handler's identifiers and items.
-#include "ui/simple_toolbar.h"
+#include "ui/controls/simple_toolbar.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ui/single_line_edit_box.h"
+#include "ui/controls/single_line_edit_box.h"
 
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 #include <gtest/gtest.h>

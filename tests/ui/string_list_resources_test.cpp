@@ -6,8 +6,8 @@
 
 #include "core/resource_pictures.h"
 
-#include "core/translation.h"
-#include "platform/appkit/file_data.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/file_data.h"
 #include "tests/support/environment.h"
 
 #include <gtest/gtest.h>

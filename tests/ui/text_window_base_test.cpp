@@ -1,12 +1,12 @@
 // The plain text window: its frame (ribbon, text with a scroll bar always shown, grow strip), the
 // smallest size it may take, and the text size of the whole text.
-#include "ui/text_window_base.h"
+#include "ui/windows/text_window_base.h"
 
 #include "core/window_types.h"
 #include "platform/cf/string.h"
-#include "platform/appkit/view.h"
-#include "ui/front_windows.h"
-#include "ui/window_registry.h"
+#include "platform/appkit/views/view.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

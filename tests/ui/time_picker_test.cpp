@@ -1,12 +1,12 @@
 // The time picker: formatting and reading of "hours:minutes:seconds", the field's sub-field
 // selection, arrow keys and digits typed from the right, and the picker's value following the
 // field and the stepper.
-#include "ui/time_picker.h"
+#include "ui/controls/time_picker.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
 

@@ -1,4 +1,4 @@
-#include "ui/tooltips.h"
+#include "ui/controls/tooltips.h"
 
 #include "fake_windows.h"
 #include "platform/appkit/event.h"

@@ -1,6 +1,6 @@
-#include "ui/translated_toolbar_item.h"
+#include "ui/controls/translated_toolbar_item.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/string.h"
 #include "translation_support.h"

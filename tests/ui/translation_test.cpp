@@ -1,11 +1,11 @@
 #include "ui/translation.h"
 
-#include "core/bytestrings.h"
-#include "core/string_conversions.h"
+#include "core/text/bytestrings.h"
+#include "core/text/string_conversions.h"
 #include "support/environment.h"
 #include "translation_support.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "ui/text_resources.h"
 #include "ui/translation_tools.h"
 
-#include "platform/appkit/file_data.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/file_data.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
 #include "tests/support/environment.h"

@@ -4,7 +4,7 @@
 #include "tests/ui/fake_windows.h"
 #include "ui/keyboard_focus.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_kind.h"
+#include "ui/windows/window_kind.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "ui/view_frame_components.h"
+#include "ui/controls/view_frame_components.h"
 
-#include "ui/background_view.h"
+#include "ui/controls/background_view.h"
 
 #include <gtest/gtest.h>
 

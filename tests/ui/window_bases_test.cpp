@@ -1,4 +1,4 @@
-#include "ui/window_bases.h"
+#include "ui/windows/window_bases.h"
 
 #include "core/window_services.h"
 #include "fake_windows.h"

@@ -1,13 +1,13 @@
-#include "ui/window_below_toolbar.h"
+#include "ui/windows/window_below_toolbar.h"
 
 #include "core/window_types.h"
 #include "fake_windows.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
-#include "ui/floating_toolbar.h"
+#include "ui/controls/floating_toolbar.h"
 #include "ui/port_accessors.h"
-#include "ui/window_kind.h"
-#include "ui/window_placement.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_placement.h"
 
 #include <memory>
 

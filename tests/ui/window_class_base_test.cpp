@@ -1,7 +1,7 @@
-#include "ui/window_class_base.h"
-#include "ui/scroll_bar_factor.h"
+#include "ui/windows/window_class_base.h"
+#include "ui/controls/scroll_bar_factor.h"
 
-#include "ui/ribbon_buttons.h"
+#include "ui/controls/ribbon_buttons.h"
 
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/quickdraw.h"

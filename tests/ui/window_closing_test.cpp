@@ -3,8 +3,8 @@
 #include "fake_windows.h"
 
 #include "platform/toolbox/events.h"
-#include "ui/closing_requests.h"
-#include "ui/front_window_closing.h"
+#include "ui/windows/closing_requests.h"
+#include "ui/windows/front_window_closing.h"
 
 #include <vector>
 

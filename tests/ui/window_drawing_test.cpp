@@ -1,4 +1,4 @@
-#include "ui/window_drawing.h"
+#include "ui/windows/window_drawing.h"
 
 #include "core/window_services.h"
 #include "fake_windows.h"
@@ -7,10 +7,10 @@
 #include "platform/toolbox/windows/window_hilite.h"
 #include "ui/command_targets.h"
 #include "ui/port_accessors.h"
-#include "ui/window_bases.h"
-#include "ui/window_existence.h"
-#include "ui/window_class_base.h"
-#include "ui/window_kind.h"
+#include "ui/windows/window_bases.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_class_base.h"
+#include "ui/windows/window_kind.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "core/window_services.h"
-#include "platform/appkit/notification_center.h"
-#include "ui/window_existence.h"
-#include "ui/window_type_lookups.h"
+#include "platform/appkit/services/notification_center.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_type_lookups.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "ui/window_frames.h"
+#include "ui/windows/window_frames.h"
 
 #include "fake_windows.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/view.h"
 #include "tests/ui/translation_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "ui/window_layouts.h"
+#include "ui/windows/window_layouts.h"
 
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "fake_windows.h"
-#include "ui/window_titles.h"
+#include "ui/windows/window_titles.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/window_order.h"
+#include "ui/windows/window_order.h"
 
 #include "fake_windows.h"
 #include "platform/appkit/input_injection.h"
-#include "ui/floating_dialog.h"
-#include "ui/front_windows.h"
+#include "ui/dialogs/floating_dialog.h"
+#include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>
 

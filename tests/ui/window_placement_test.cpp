@@ -1,9 +1,9 @@
-#include "ui/window_placement.h"
+#include "ui/windows/window_placement.h"
 
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "fake_windows.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
 
 #include <array>

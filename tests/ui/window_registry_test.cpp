@@ -1,4 +1,4 @@
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include "fake_windows.h"
 #include "platform/cf/array.h"

@@ -1,7 +1,7 @@
-#include "ui/window_sizes.h"
+#include "ui/windows/window_sizes.h"
 
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/window_titles.h"
+#include "ui/windows/window_titles.h"
 
 #include "fake_windows.h"
 

@@ -1,6 +1,6 @@
 // The opacity of the front window in steps.
 #include "tests/ui/fake_windows.h"
-#include "ui/window_transparency.h"
+#include "ui/windows/window_transparency.h"
 
 #include "core/window_types.h"
 

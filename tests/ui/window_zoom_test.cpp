@@ -1,11 +1,11 @@
 // The zoom button by window type: the type's own operation, else the window kept on the screen;
 // windows that are not the program's own are left alone.
-#include "ui/window_zoom.h"
+#include "ui/windows/window_zoom.h"
 
 #include "core/window_types.h"
 #include "fake_windows.h"
 #include "ui/port_accessors.h"
-#include "ui/window_placement.h"
+#include "ui/windows/window_placement.h"
 
 #include <gtest/gtest.h>
 

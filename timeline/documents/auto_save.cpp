@@ -2,13 +2,13 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <vector>

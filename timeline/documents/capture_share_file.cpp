@@ -1,7 +1,7 @@
 #include "timeline/documents/capture_share_file.h"
 
-#include "core/capture_package.h"
-#include "core/words_lines.h"
+#include "core/files/capture_package.h"
+#include "core/text/words_lines.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"

@@ -1,9 +1,9 @@
 // The list of timelines collected for combining or sharing.
 #include "timeline/documents/combine_list.h"
 
-#include "core/capture_package.h"
+#include "core/files/capture_package.h"
 #include "platform/cf/string.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 
 #include <algorithm>
 #include <filesystem>

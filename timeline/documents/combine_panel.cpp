@@ -1,8 +1,8 @@
 // The combine and share panel.
 #include "timeline/documents/combine_panel.h"
 
-#include "core/translation.h"
-#include "platform/appkit/prompt.h"
+#include "core/text/translation.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/combine_list.h"
 

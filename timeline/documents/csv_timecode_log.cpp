@@ -1,21 +1,21 @@
 // The CSV timecode log.
 #include "timeline/documents/csv_timecode_log.h"
 
-#include "core/string_files.h"
-#include "core/translation.h"
+#include "core/text/string_files.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "importers/csv_export_accessory.h"
 #include "movie/timecode.h"
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/controls/prompt.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/save_panels.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 
 #include <filesystem>
 

@@ -1,12 +1,12 @@
 // The database export of a preparation list, and the movie organiser's database button.
 #include "timeline/documents/database_from_list.h"
 
-#include "core/capture_package.h"
-#include "core/file_existence.h"
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
-#include "core/package_movie.h"
-#include "core/translation.h"
+#include "core/files/capture_package.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
+#include "core/files/package_movie.h"
+#include "core/text/translation.h"
 #include "moviemaking/making/database_hooks.h"
 #include "moviemaking/making/database_list.h"
 #include "moviemaking/making/database_parts.h"
@@ -15,7 +15,7 @@
 #include "movie/package_movie_reference.h"
 #include "movie/prep_items.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/database_export.h"
 #include "timeline/documents/saving.h"
@@ -23,9 +23,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
-#include "ui/screen_updates.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/screen_updates.h"
 
 #include <filesystem>
 #include <string>

@@ -1,16 +1,16 @@
 #include "timeline/documents/edit_list_requests.h"
 
-#include "core/file_support.h"
-#include "core/translation.h"
+#include "core/files/file_support.h"
+#include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/xml_elements.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/preference_store.h"
+#include "ui/preferences/preference_store.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The tab-separated edit list.
 #include "timeline/documents/edit_list_tsv.h"
 
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"

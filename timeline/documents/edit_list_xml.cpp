@@ -1,17 +1,17 @@
 // The XML edit list: writing, reading and importing.
 #include "timeline/documents/edit_list_xml.h"
 
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "movie/user_data_text.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/xml/xml_stream.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/time_transform.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/alerts.h"
-#include "ui/messages.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 
 #include <algorithm>

@@ -1,20 +1,20 @@
 // New empty movie packages.
 #include "timeline/documents/empty_package.h"
 
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
-#include "core/file_support.h"
-#include "core/translation.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
+#include "core/text/translation.h"
 #include "importers/movie_package_creation.h"
 #include "movie/movie_reference_file.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/unique_names.h"
-#include "ui/messages.h"
-#include "ui/screen_updates.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/screen_updates.h"
 
 
 #include <cstdlib>

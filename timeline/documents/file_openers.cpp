@@ -1,6 +1,6 @@
 #include "timeline/documents/file_openers.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/saving.h"
@@ -9,7 +9,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "timeline/documents/free_text_folder.h"
 
 #include "core/console.h"
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/package_folders.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstring>

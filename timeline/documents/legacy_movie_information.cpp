@@ -1,15 +1,15 @@
 // The linked movie of a legacy timeline text, read from the file alone.
 #include "timeline/documents/legacy_movie_information.h"
 
-#include "core/file_paths.h"
-#include "core/file_support.h"
-#include "core/text_file_primitives.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
+#include "core/text/text_file_primitives.h"
 #include "movie/movie_box.h"
 #include "movie/movie_info.h"
 #include "platform/appkit/cursor.h"
 #include "platform/media/movie_files.h"
 #include "timeline/documents/legacy_timeline_text.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "timeline/documents/legacy_timeline_text.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/error_log.h"
-#include "core/multibyte_fields.h"
+#include "core/text/multibyte_fields.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <cmath>

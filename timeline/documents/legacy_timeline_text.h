@@ -16,7 +16,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 
 #include <string>
 #include <string_view>

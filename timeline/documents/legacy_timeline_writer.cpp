@@ -1,15 +1,15 @@
 // Writing the legacy timeline text.
 #include "timeline/documents/legacy_timeline_writer.h"
 
-#include "core/bytestrings.h"
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
-#include "core/file_support.h"
-#include "core/multibyte_fields.h"
+#include "core/text/bytestrings.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_support.h"
+#include "core/text/multibyte_fields.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "platform/saving/replacement_file.h"
 #include "timeline/documents/saving.h"
@@ -19,9 +19,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/preference_store.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // older layout (version 8, no block). Main thread.
 #pragma once
 
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "timeline/documents/legacy_timeline_text.h"
 
 class Time_Line__;

@@ -1,8 +1,8 @@
 // Movie packages recognised by name.
 #include "timeline/documents/movie_packages.h"
 
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
 #include "platform/cf/string.h"
 
 #include <algorithm>

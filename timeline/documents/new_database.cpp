@@ -1,11 +1,11 @@
 // New empty databases.
 #include "timeline/documents/new_database.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_services.h"
 #include "moviemaking/making/database_extras.h"
 #include "timeline/documents/empty_package.h"
-#include "ui/screen_updates.h"
+#include "ui/windows/screen_updates.h"
 
 namespace {
 

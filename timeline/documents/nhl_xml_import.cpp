@@ -2,7 +2,7 @@
 // service.
 #include "timeline/documents/nhl_xml_import.h"
 
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/nhl_xml_import.h"
@@ -10,11 +10,11 @@
 #include "importers/xml_import_settings.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 // destination windows are remembered by identity. Main thread.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/toolbox/window_ref.h"
 
 #include <memory>

@@ -1,19 +1,19 @@
 #include "timeline/documents/package_folders.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/console.h"
-#include "core/file_existence.h"
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
 #include "core/scripts_urls.h"
-#include "platform/appkit/file_system.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/services/file_system.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "timeline/documents/movie_packages.h"
-#include "ui/file_dialogs.h"
-#include "ui/messages.h"
-#include "ui/preferences_folder.h"
+#include "ui/dialogs/file_dialogs.h"
+#include "ui/dialogs/messages.h"
+#include "ui/preferences/preferences_folder.h"
 
 
 #include <algorithm>

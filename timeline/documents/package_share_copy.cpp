@@ -1,15 +1,15 @@
 #include "timeline/documents/package_share_copy.h"
 
-#include "core/file_extensions.h"
-#include "core/translation.h"
-#include "platform/appkit/file_attributes.h"
-#include "platform/appkit/prompt.h"
+#include "core/files/file_extensions.h"
+#include "core/text/translation.h"
+#include "platform/appkit/services/file_attributes.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/saving/replacement_file.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/stacked_share.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 
 
 #include <algorithm>

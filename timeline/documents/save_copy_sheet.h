@@ -6,9 +6,9 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/types.h"
 
 class Time_Line__;

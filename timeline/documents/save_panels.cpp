@@ -1,9 +1,9 @@
 // The save panels.
 #include "timeline/documents/save_panels.h"
 
-#include "core/file_paths.h"
-#include "core/file_reference.h"
-#include "core/translation.h"
+#include "core/files/file_paths.h"
+#include "core/files/file_reference.h"
+#include "core/text/translation.h"
 #include "moviemaking/organiser/organiser_file.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"

@@ -3,7 +3,7 @@
 // save panel is documents/movie_save_panel.h. Main thread.
 #pragma once
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 

@@ -1,7 +1,7 @@
 #include "timeline/documents/share_file_v1.h"
 
 #include "core/console.h"
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"

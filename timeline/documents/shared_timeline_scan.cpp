@@ -1,7 +1,7 @@
 #include "timeline/documents/shared_timeline_scan.h"
 
 #include "core/console.h"
-#include "core/file_existence.h"
+#include "core/files/file_existence.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/cf/url.h"
@@ -9,7 +9,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/documents/shared_capture_following.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

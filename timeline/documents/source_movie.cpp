@@ -1,25 +1,25 @@
 // The searches for a timeline's source movie and its attachment in a source movie window.
 #include "timeline/documents/source_movie.h"
 
-#include "core/file_existence.h"
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
-#include "core/package_movie.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
+#include "core/files/package_movie.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_link_search.h"
 #include "movie/movie_link_volumes.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/prompt.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/encoding.h"
 #include "platform/cf/url.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 
 #include <algorithm>

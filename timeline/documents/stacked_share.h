@@ -8,7 +8,7 @@
 // Main thread.
 #pragma once
 
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"

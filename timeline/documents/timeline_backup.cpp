@@ -2,8 +2,8 @@
 #include "timeline/documents/timeline_backup.h"
 
 #include "core/error_log.h"
-#include "core/file_extensions.h"
-#include "core/file_paths.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
 #include "core/flags.h"
 #include "platform/cf/clock.h"
 #include "platform/saving/replacement_file.h"

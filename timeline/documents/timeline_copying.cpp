@@ -1,12 +1,12 @@
 // Copies between timeline windows: instances, rows, whole timelines, a timeline with its movie,
 // the files of a timeline package, and the merge of timeline windows.
 
-#include "core/file_copying.h"
+#include "core/files/file_copying.h"
 #include "core/flags.h"
-#include "core/translated_message.h"
+#include "core/text/translated_message.h"
 #include "core/window_types.h"
 #include "moviemaking/export/segment_insertion.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "model/timeline/instance_copying.h"
 #include "model/timeline/time_line.h"
@@ -16,10 +16,10 @@
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/documents/window_closing.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/progress_simple.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/progress_simple.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,11 +3,11 @@
 
 #include "core/console.h"
 #include "core/error_log.h"
-#include "core/file_existence.h"
-#include "core/file_paths.h"
-#include "core/text_file_primitives.h"
+#include "core/files/file_existence.h"
+#include "core/files/file_paths.h"
+#include "core/text/text_file_primitives.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/saving/commit_journal.h"
 #include "timeline/documents/legacy_timeline_text.h"
 #include "timeline/documents/opening.h"
@@ -17,10 +17,10 @@
 #include "model/timeline/legacy_label_texts.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "ui/file_failures.h"
-#include "ui/messages.h"
-#include "ui/window_existence.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/file_failures.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Free file names found by counting an index in brackets.
 #include "timeline/documents/unique_names.h"
 
-#include "core/file_name_rules.h"
+#include "core/files/file_name_rules.h"
 #include "platform/cf/url.h"
 
 #include <algorithm>

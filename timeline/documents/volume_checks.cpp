@@ -1,13 +1,13 @@
 // Volumes by drive number and the space checks.
 #include "timeline/documents/volume_checks.h"
 
-#include "core/numbers_text.h"
-#include "core/volume_space.h"
+#include "core/text/numbers_text.h"
+#include "core/files/volume_space.h"
 #include "movie/media_info.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/volumes.h"
-#include "ui/messages.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 
 #include <cmath>

@@ -13,10 +13,10 @@
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "core/window_services.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_edited.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_edited.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/label_lists.h"
 #include "timeline/window/rows_on_screen.h"
@@ -15,10 +15,10 @@
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_bar_drawing.h"
 #include "ui/command_targets.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/window_existence.h"
-#include "ui/window_placement.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/windows/window_existence.h"
+#include "ui/windows/window_placement.h"
 
 #include <cstdio>
 

@@ -5,12 +5,12 @@
 #include "model/timeline/time_line.h"
 
 #include "codewindow/legacy/code_input_modes.h"
-#include "core/translated_message.h"
+#include "core/text/translated_message.h"
 #include "core/window_types.h"
 #include "movie/playing.h"
 #include "movie/movie_board.h"
 #include "movie/movie_controller_additions.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/cf/clock.h"
 #include "platform/media/movie.h"
 #include "model/timeline/window_timeline.h"
@@ -23,11 +23,11 @@
 #include "moviewindow/toolbar_speed.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/view_follow.h"
-#include "ui/alerts.h"
-#include "ui/best_screen.h"
-#include "ui/front_windows.h"
-#include "ui/play_head_line_window.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/windows/best_screen.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/play_head_line_window.h"
+#include "ui/windows/window_registry.h"
 
 #include <cmath>
 #include <cstdio>

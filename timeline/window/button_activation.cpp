@@ -1,9 +1,9 @@
 #include "timeline/window/button_activation.h"
 
 #include "core/event_count.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_toolbar.h"

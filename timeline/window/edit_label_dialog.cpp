@@ -2,20 +2,20 @@
 
 #include "spreadsheet/labels_tree.h"
 #include "core/error_log.h"
-#include "core/translated_message.h"
-#include "core/translation.h"
+#include "core/text/translated_message.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/rows_on_screen.h"
-#include "ui/modal_panel.h"
-#include "ui/window_registry.h"
+#include "ui/dialogs/modal_panel.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>

@@ -5,9 +5,9 @@
 // ranks agree. A name is stored as typed (the label's groups stay). Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -5,13 +5,13 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "moviemaking/making/list_from_timeline.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/source_movie_store.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "moviewindow/source_movie_storing.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_storing.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "moviewindow/window_groups.h"
 #include "spreadsheet/labels_tree.h"
 #include "timeline/window/all_timelines.h"
@@ -41,9 +41,9 @@
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/play_head_line_window.h"
 #include "ui/row_name_editing.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // separated as chosen. One dialog at most; it stays open until closed. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/types.h"
-#include "ui/floating_dialog.h"
+#include "ui/dialogs/floating_dialog.h"
 
 // The values last used, kept by the standard preferences file (the merge choice for the session).
 // Sign menu items: 1 add, 2 subtract.

@@ -5,18 +5,18 @@
 #include "moviemaking/organiser/organiser_clips_from_timeline.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/instance_drawing.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/window_mouse.h"
+#include "ui/windows/window_mouse.h"
 #include "ui/port_accessors.h"
-#include "ui/window_order.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_order.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <memory>

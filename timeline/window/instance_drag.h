@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 

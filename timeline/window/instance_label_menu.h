@@ -42,7 +42,7 @@ void Mark_Labels_Tree_Menu(NSMenu* root, WindowRef window, SInt32 row, SInt32 in
 SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Line__& timeline, SInt32 row,
                                                                        SInt32 instance);
 
-// The instance menu on an instance of the timeline, in the drawn form (ui/instance_popup_menu.h):
+// The instance menu on an instance of the timeline, in the drawn form (ui/controls/instance_popup_menu.h):
 // "Edit master list" (the labels master list text editor), "Edit this instance" (the label edit
 // window), "Edit instance note" (the instance's free text), then the labels of the front labels
 // master list spreadsheet (objects/label_popup_menus.h: every one with Option, the timeline's menu

@@ -8,8 +8,8 @@
 #include "movie/playing.h"
 #include "moviemaking/organiser/instance_text_window.h"
 #include "movie/movie_control.h"
-#include "moviewindow/instance_monitor.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/instance_edit/instance_monitor.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -18,7 +18,7 @@
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "moviewindow/intercut_movie.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/cursors.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 namespace timeline {
 

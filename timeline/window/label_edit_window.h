@@ -12,11 +12,11 @@
 #pragma once
 
 #include "core/index_list.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/window_object_type.h"
+#include "ui/windows/window_object_type.h"
 
 class Time_Line__;
 

@@ -9,12 +9,12 @@
 // Main thread only.
 #pragma once
 
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/text_window_base.h"
+#include "ui/windows/text_window_base.h"
 
 class Time_Line__;
 

@@ -4,8 +4,8 @@
 #include "analysis/matrix/matrix_updates.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "ui/window_registry.h"
-#include "ui/window_type_lookups.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_type_lookups.h"
 
 bool Matrix_Time_Range_of_Timeline(const Time_Line__& timeline, WindowRef window, double& start, double& end,
                                    bool& has_range)

@@ -4,10 +4,10 @@
 
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/window_mouse.h"
+#include "ui/windows/window_mouse.h"
 
 #include "core/drawing_host.h"
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "platform/appkit/cursor.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"

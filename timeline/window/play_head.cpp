@@ -6,14 +6,14 @@
 
 #include "core/drawing_host.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "ui/beep_silencing_responder.h"
-#include "ui/play_head_line_window.h"
+#include "ui/windows/play_head_line_window.h"
 
 #include <cstdio>
 

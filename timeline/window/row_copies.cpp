@@ -1,7 +1,7 @@
 #include "timeline/window/row_copies.h"
 
 #include "core/window_types.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"

@@ -1,7 +1,7 @@
 #include "timeline/window/row_name_clicks.h"
 
 #include "core/input_state.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "movie/movie_control.h"
 #include "platform/toolbox/events.h"
@@ -13,10 +13,10 @@
 #include "timeline/window/timeline_commands.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/window_mouse.h"
+#include "ui/windows/window_mouse.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <array>
 #include <cstdlib>

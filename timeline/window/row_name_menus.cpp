@@ -3,7 +3,7 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 
 namespace {
 

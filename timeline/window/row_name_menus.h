@@ -1,7 +1,7 @@
 // Menus listing the rows of the front timeline window. Main thread only.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 

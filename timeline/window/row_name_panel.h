@@ -7,14 +7,14 @@
 #pragma once
 
 #include "platform/appkit/color.h"
-#include "platform/appkit/color_well.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/color_well.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/colour_picker.h"
+#include "ui/controls/colour_picker.h"
 
 class NSPanel__Edit_Row_Name_Y;
 

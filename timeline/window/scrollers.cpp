@@ -6,17 +6,17 @@
 #include "timeline/window/play_head.h"
 #include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/window_mouse.h"
+#include "ui/windows/window_mouse.h"
 
 #include "core/console.h"
 #include "core/drawing_host.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
-#include "platform/appkit/view.h"
-#include "ui/carbon_host_window.h"
+#include "platform/appkit/views/view.h"
+#include "ui/windows/carbon_host_window.h"
 #include "ui/port_accessors.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 // the presses on them handled here.
 #pragma once
 
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 

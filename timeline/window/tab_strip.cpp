@@ -4,7 +4,7 @@
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/window_mouse.h"
+#include "ui/windows/window_mouse.h"
 
 #include "core/drawing_host.h"
 #include "core/input_state.h"
@@ -16,7 +16,7 @@
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/port_accessors.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "core/drawing_host.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
-#include "core/numbers_text.h"
+#include "core/text/numbers_text.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "timeline/window/tab_strip.h"

@@ -4,9 +4,9 @@
 
 #include "model/timeline/time_line.h"
 
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "model/timeline/timeline_change.h"
@@ -16,8 +16,8 @@
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/ribbon_buttons.h"
-#include "ui/window_registry.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 

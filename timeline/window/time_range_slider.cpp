@@ -2,11 +2,11 @@
 #include "timeline/window/time_range_slider.h"
 
 #include "core/cocoa_extensions.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/panel.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/views/panel.h"
+#include "platform/appkit/services/screen_service.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
@@ -15,9 +15,9 @@
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"
-#include "ui/front_windows.h"
+#include "ui/windows/front_windows.h"
 #include "ui/indent_colours.h"
-#include "ui/view_frame_components.h"
+#include "ui/controls/view_frame_components.h"
 
 #include <algorithm>
 #include <cfloat>

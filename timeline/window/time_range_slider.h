@@ -7,9 +7,9 @@
 // number each time, so it outlives its timeline harmlessly. Main thread only.
 #pragma once
 
-#include "platform/appkit/view.h"
-#include "platform/appkit/view_controller.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/view_controller.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 #include "ui/input_trackers.h"

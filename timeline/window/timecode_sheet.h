@@ -7,9 +7,9 @@
 // The sheet's fields carry the tags kTimecodeHoursTag .. kTimecodeFramesPerSecondTag. Main thread.
 #pragma once
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
 #include "platform/cf/types.h"
 
 class Time_Line__;

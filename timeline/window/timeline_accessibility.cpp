@@ -1,8 +1,8 @@
 #include "timeline/window/timeline_accessibility.h"
 
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/types.h"
 #include "ui/accessibility_groups.h"
 

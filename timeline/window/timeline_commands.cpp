@@ -1,11 +1,11 @@
 // Row and instance commands on the front timeline window.
 #include "timeline/window/timeline_commands.h"
 
-#include "core/bytestrings.h"
+#include "core/text/bytestrings.h"
 #include "core/time.h"
-#include "core/translated_message.h"
+#include "core/text/translated_message.h"
 #include "core/window_types.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_undo.h"
@@ -14,14 +14,14 @@
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/alerts.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
-#include "ui/progress_simple.h"
-#include "ui/simple_input_panel.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
+#include "ui/dialogs/progress_simple.h"
+#include "ui/dialogs/simple_input_panel.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstdio>

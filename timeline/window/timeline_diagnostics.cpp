@@ -4,10 +4,10 @@
 #include "core/numeric.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/class_name.h"
+#include "platform/appkit/services/class_name.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/memory.h"
@@ -16,8 +16,8 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/best_screen.h"
-#include "ui/front_windows.h"
+#include "ui/windows/best_screen.h"
+#include "ui/windows/front_windows.h"
 
 #include <algorithm>
 #include <array>

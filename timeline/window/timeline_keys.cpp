@@ -1,7 +1,7 @@
 // The keys that a timeline window handles itself.
 #include "timeline/window/timeline_keys.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/instance_tabbing.h"
 

@@ -11,7 +11,7 @@
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/text_window_base.h"
+#include "ui/windows/text_window_base.h"
 
 class Time_Line__;
 

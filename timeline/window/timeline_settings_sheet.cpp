@@ -2,16 +2,16 @@
 #include "timeline/window/timeline_settings_sheet.h"
 
 #include "core/window_types.h"
-#include "platform/appkit/view.h"
+#include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
-#include "ui/default_button.h"
-#include "ui/messages.h"
+#include "ui/controls/default_button.h"
+#include "ui/dialogs/messages.h"
 #include "ui/named_actions.h"
-#include "ui/play_head_line_window.h"
-#include "ui/window_registry.h"
+#include "ui/windows/play_head_line_window.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #include "timeline/window/timeline_text_window.h"
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 UInt64 Close_Window_With_Timeline(const WindowRef* window, SInt32 timelineNumber)
 {

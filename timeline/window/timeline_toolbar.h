@@ -7,9 +7,9 @@
 #pragma once
 
 #include "analysis/matrix/matrix_quick_load_menu.h"
-#include "platform/appkit/controls.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/url.h"
 
 class Time_Line__;

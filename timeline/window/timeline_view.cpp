@@ -4,14 +4,14 @@
 
 #include "model/timeline/time_line.h"
 
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "core/main_thread.h"
 #include "core/pen_utilities.h"
 #include "core/row_colours.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_dictionary.h"
@@ -24,11 +24,11 @@
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
-#include "ui/carbon_host_window.h"
+#include "ui/windows/carbon_host_window.h"
 #include "ui/port_accessors.h"
-#include "ui/window_placement.h"
-#include "ui/window_registry.h"
-#include "ui/window_titles.h"
+#include "ui/windows/window_placement.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_titles.h"
 
 #include <algorithm>
 

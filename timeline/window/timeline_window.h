@@ -24,7 +24,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host);
 // setTimelineWindowStateSource). Part of the timeline's registration.
 void registerTimelineWindowState();
 
-// A drawing pass lends the host window's cached Core Graphics context (ui/carbon_host_window.h;
+// A drawing pass lends the host window's cached Core Graphics context (ui/windows/carbon_host_window.h;
 // bottom-left system: drawing converts port coordinates with c_pass_flip_height); nested passes
 // share the outer one, and what was drawn reaches the screen, as the rectangles it changed, when
 // the outermost pass ends. The get answers null without a host window; every get that answers a

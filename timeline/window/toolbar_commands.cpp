@@ -6,12 +6,12 @@
 #include "timeline/window/timeline_toolbar.h"
 
 #include "analysis/organiser_labels_tree.h"
-#include "core/translation.h"
+#include "core/text/translation.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_popup.h"
-#include "ui/command_not_available.h"
-#include "ui/front_windows.h"
-#include "ui/messages.h"
+#include "ui/dialogs/command_not_available.h"
+#include "ui/windows/front_windows.h"
+#include "ui/dialogs/messages.h"
 
 #include <vector>
 

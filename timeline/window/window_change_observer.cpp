@@ -1,9 +1,9 @@
 #include "timeline/window/window_change_observer.h"
 
 #include "model/capture/legacy_capture_state.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/button_activation.h"
@@ -12,7 +12,7 @@
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <map>

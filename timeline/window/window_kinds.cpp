@@ -4,8 +4,8 @@
 #include "core/window_types.h"
 #include "drawing/drawing_overlay.h"
 #include "movie/movie_view.h"
-#include "moviewindow/instance_edit_movie.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
@@ -21,9 +21,9 @@
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
 #include "moviewindow/window_groups.h"
-#include "ui/instance_popup_menu.h"
-#include "ui/window_kind.h"
-#include "ui/window_registry.h"
+#include "ui/controls/instance_popup_menu.h"
+#include "ui/windows/window_kind.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

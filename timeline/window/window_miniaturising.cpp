@@ -1,17 +1,17 @@
 #include "timeline/window/window_miniaturising.h"
 
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
-#include "platform/appkit/notification_center.h"
+#include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/notification_center.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
-#include "ui/play_head_line_window.h"
-#include "ui/preference_store.h"
-#include "ui/window_registry.h"
+#include "ui/windows/play_head_line_window.h"
+#include "ui/preferences/preference_store.h"
+#include "ui/windows/window_registry.h"
 
 namespace {
 

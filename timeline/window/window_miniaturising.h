@@ -5,7 +5,7 @@
 // window minimised by itself leaves its timeline's group. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 #include <functional>
 

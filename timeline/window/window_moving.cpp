@@ -3,8 +3,8 @@
 #include "core/window_types.h"
 #include "moviewindow/controller_window.h"
 #include "platform/appkit/event_pump.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -12,7 +12,7 @@
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/view_follow.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <map>
 

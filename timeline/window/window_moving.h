@@ -9,7 +9,7 @@
 // movie window freezes its controller's thumb until the move is tidied up. Main thread only.
 #pragma once
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 
 void Host_Window_Will_Move(NSWindow* window);
 // The drag timer of a moved window: set up once per move (nothing while one runs), one tick, and

@@ -1,8 +1,8 @@
 // The Window Manager calls over the layer's window objects.
 #include "platform/toolbox/windows/window.h"
 
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The Window Manager: the Carbon face of the layer's windows. A WindowRef and the Cocoa window
-// (NSWindow, platform/appkit/window.h) are one object seen from two sides; every call here acts
+// (NSWindow, platform/appkit/views/window.h) are one object seen from two sides; every call here acts
 // on that object. Every call first looks the reference up among the live windows (created and
 // not yet closed or disposed), without touching it: a reference that is not live is refused with
 // errInvalidWindowPtr, a null result or no effect, never dereferenced.

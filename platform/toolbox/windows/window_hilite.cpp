@@ -1,6 +1,6 @@
 #include "platform/toolbox/windows/window_hilite.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/toolbox/windows/window_updates.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 OSStatus HIWindowFlush(WindowRef ref)

@@ -3,7 +3,7 @@
 #include "scripting/script_button_message.h"
 
 #include "scripting/script_code_windows.h"
-#include "ui/dialog_helpers.h"
+#include "ui/dialogs/dialog_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // request during a run gives exactly one more run later.
 #include "scripting/script_manager.h"
 #include "codewindow/code_button.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/cf.h"
 #include "support/environment.h"
 

@@ -2,10 +2,10 @@
 #include "scripting/script_manager.h"
 #include "scripting/script_record.h"
 #include "scripting/script_test_window.h"
-#include "platform/appkit/key_value_observing.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/key_value_observing.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

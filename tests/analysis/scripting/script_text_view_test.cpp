@@ -2,14 +2,14 @@
 // highlighting after a run and its removal by an edit, and the menu items.
 #include "scripting/script_manager.h"
 #include "scripting/script_text_view.h"
-#include "ui/help_panel_views.h"
+#include "ui/dialogs/help_panel_views.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "tests/support/environment.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "tests/analysis/scripting/script_test_support.h"
 
 #include <gtest/gtest.h>

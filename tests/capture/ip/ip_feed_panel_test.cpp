@@ -2,8 +2,8 @@
 // selection, restored names, stored values that fall back; passwords in the keychain only.
 #include "capture/ip/ip_feed_panel.h"
 
-#include "platform/appkit/controls.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/data.h"
 #include "platform/cf/number.h"
 #include "platform/security/keychain.h"

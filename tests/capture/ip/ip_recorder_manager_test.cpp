@@ -5,7 +5,7 @@
 #include "capture/ip/ip_recorder_manager.h"
 
 #include "loopback_feed.h"
-#include "platform/media/ip_stream_recorder.h"
+#include "platform/media/capture/ip_stream_recorder.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "core/window_types.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
-#include "ui/front_windows.h"
-#include "ui/window_order.h"
+#include "ui/windows/front_windows.h"
+#include "ui/windows/window_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The battery information window: its text, and that it closes by itself.
 #include "capture/older/battery_information_window.h"
 
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

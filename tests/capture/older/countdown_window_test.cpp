@@ -4,19 +4,19 @@
 
 #include "capture/older/grabber_window.h"
 #include "model/capture/legacy_capture_state.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/date.h"
 #include "support/colour_icon_pixels.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "timeline/documents/window_closing.h"
 #include "core/window_types.h"
-#include "ui/window_registry.h"
-#include "ui/dialog_items.h"
-#include "ui/preferences_folder.h"
+#include "ui/windows/window_registry.h"
+#include "ui/dialogs/dialog_items.h"
+#include "ui/preferences/preferences_folder.h"
 
-#include "platform/appkit/container_views.h"
+#include "platform/appkit/views/container_views.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // them, and the frame count restarting when the time goes back.
 #include "capture/older/frame_overlay.h"
 
-#include "platform/media/capture_frame.h"
+#include "platform/media/capture/capture_frame.h"
 #include "platform/media/ffmpeg_library.h"
 
 #include <gtest/gtest.h>

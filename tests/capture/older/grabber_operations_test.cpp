@@ -8,7 +8,7 @@
 #include "core/window_types.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "capture/older/grabber_outputs.h"
 
 #include "platform/toolbox/volumes.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the save panel and the remembered quick-start folder.
 #include "capture/older/grabber_package.h"
 
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 

@@ -6,8 +6,8 @@
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
-#include "ui/preferences_folder.h"
-#include "ui/ribbon_buttons.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/controls/ribbon_buttons.h"
 
 #include <gtest/gtest.h>
 

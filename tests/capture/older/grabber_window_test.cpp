@@ -4,9 +4,9 @@
 // and saves the timeline coded during it, with a backup; what a recording tells other computers
 // and the analyst when it stops.
 #include "capture/older/grabber_window.h"
-#include "app/carbon_menu_translation.h"
-#include "core/bytestrings.h"
-#include "platform/appkit/menu.h"
+#include "app/menus/carbon_menu_translation.h"
+#include "core/text/bytestrings.h"
+#include "platform/appkit/controls/menu.h"
 
 #include "capture/older/countdown_window.h"
 #include "capture/older/grabber_operations.h"
@@ -16,10 +16,10 @@
 #include "core/flags.h"
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_window.h"
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 #include "platform/cf/clock.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/timer.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
@@ -31,8 +31,8 @@
 #include "timeline/documents/new_timeline.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/window_order.h"
-#include "ui/preferences_folder.h"
+#include "ui/windows/window_order.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <gtest/gtest.h>
 

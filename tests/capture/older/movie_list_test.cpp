@@ -2,7 +2,7 @@
 // cut-times file that the package readers take back.
 #include "capture/older/movie_list.h"
 
-#include "core/capture_package.h"
+#include "core/files/capture_package.h"
 #include "platform/cf/string.h"
 
 #include <gtest/gtest.h>

@@ -7,13 +7,13 @@
 #include "capture/capture_window_position.h"
 #include "capture/older/oldest_grabber.h"
 #include "core/window_types.h"
-#include "platform/appkit/prompt.h"
-#include "platform/media/capture_preview_view.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/media/capture/capture_preview_view.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "support/environment.h"
-#include "ui/preferences_folder.h"
-#include "ui/window_order.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_order.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "core/window_types.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "support/environment.h"
-#include "ui/window_registry.h"
-#include "ui/window_type_lookups.h"
+#include "ui/windows/window_registry.h"
+#include "ui/windows/window_type_lookups.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -4,13 +4,13 @@
 #include "capture/older/sound_capture_window.h"
 
 #include "platform/cf/clock.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
-#include "ui/preferences_folder.h"
+#include "ui/preferences/preferences_folder.h"
 
 #include <gtest/gtest.h>
 

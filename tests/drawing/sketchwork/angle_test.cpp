@@ -1,8 +1,8 @@
 #include "drawing/sketchwork/angle.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/font.h"
-#include "platform/appkit/font_metrics.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/text/font.h"
+#include "platform/appkit/text/font_metrics.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "archive_fixture.h"
 #include "notification_counter.h"
 

@@ -1,8 +1,8 @@
 #include "drawing/sketchwork/drawing.h"
 #include "drawing/sketchwork/shaped_object.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "archive_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A visual's owner that answers a fixed scale.
 #pragma once
 
-#include "drawing/sketchwork/visual_object.h"
+#include "drawing/sketchwork/visual/visual_object.h"
 
 namespace sketchworktest {
 

@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/framed_object.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "archive_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/cursor_controller.h"
 #include "drawing/sketchwork/framed_container.h"
-#include "drawing/sketchwork/visual_object.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_object.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/toolbox/events.h"
 #include "pixels.h"
 

@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/framed_container.h"
-#include "drawing/sketchwork/visual_object.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/view.h"
+#include "drawing/sketchwork/visual/visual_object.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/views/view.h"
 #include "scripted_mouse.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // services of the platform exist once in the process, so that an object of the library posts on
 // the centre the program observes.
 #include "drawing/sketchwork/framed_object.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/spline_tool.h"
-#include "drawing/sketchwork/visual_spline.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/user_defaults.h"
+#include "drawing/sketchwork/visual/visual_spline.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include <gtest/gtest.h>
 

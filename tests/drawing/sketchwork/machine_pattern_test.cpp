@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/machine.h"
 #include "drawing/sketchwork/stroke_pattern.h"
-#include "platform/appkit/screen_service.h"
+#include "platform/appkit/services/screen_service.h"
 #include "pixels.h"
 
 #include <gtest/gtest.h>

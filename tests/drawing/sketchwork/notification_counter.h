@@ -1,7 +1,7 @@
 // Counts the notifications of one name from one object while alive.
 #pragma once
 
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 namespace sketchworktest {
 

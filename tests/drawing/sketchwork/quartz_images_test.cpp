@@ -1,5 +1,5 @@
 #include "drawing/sketchwork/quartz_utilities.h"
-#include "platform/appkit/boxed_value.h"
+#include "platform/appkit/services/boxed_value.h"
 #include "platform/appkit/bundle.h"
 #include "pixels.h"
 

@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/ruler.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "archive_fixture.h"
 #include "notification_counter.h"
 

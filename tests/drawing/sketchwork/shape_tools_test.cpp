@@ -2,8 +2,8 @@
 #include "drawing/sketchwork/image.h"
 #include "drawing/sketchwork/shape_tools.h"
 #include "drawing/sketchwork/stroke.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/line_geometry.h"
 #include "drawing/sketchwork/spline.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "archive_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/stroked_object.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "archive_fixture.h"
 
 #include <gtest/gtest.h>

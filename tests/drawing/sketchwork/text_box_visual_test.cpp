@@ -1,9 +1,9 @@
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/framed_container.h"
-#include "drawing/sketchwork/text_box_visual.h"
-#include "platform/appkit/font.h"
-#include "platform/appkit/font_metrics.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/text_box_visual.h"
+#include "platform/appkit/text/font.h"
+#include "platform/appkit/text/font_metrics.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "pixels.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "drawing/sketchwork/font.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/font_metrics.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/paragraph_style.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/text/font_metrics.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/text/paragraph_style.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/number.h"
 #include "archive_fixture.h"
 

@@ -2,8 +2,8 @@
 #include "drawing/sketchwork/managing_timeline.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/stroked_object.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "platform/cf/number.h"
 #include "archive_fixture.h"
 

@@ -3,13 +3,13 @@
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "drawing/sketchwork/tool_kit.h"
-#include "drawing/sketchwork/visual_tool.h"
+#include "drawing/sketchwork/visual/visual_tool.h"
 #include "notification_counter.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/machine_info.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/undo_manager.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/machine_info.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/services/undo_manager.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/data.h"
 
 #include <gtest/gtest.h>

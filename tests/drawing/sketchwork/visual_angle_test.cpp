@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/line_geometry.h"
-#include "drawing/sketchwork/visual_angle.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_angle.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "visual_fixture.h"
 
 #include <gtest/gtest.h>

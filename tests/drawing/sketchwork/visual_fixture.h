@@ -2,7 +2,7 @@
 #pragma once
 
 #include "drawing/sketchwork/quartz_utilities.h"
-#include "drawing/sketchwork/visual_object.h"
+#include "drawing/sketchwork/visual/visual_object.h"
 #include "pixels.h"
 
 namespace sketchworktest {

@@ -1,7 +1,7 @@
 #include "drawing/sketchwork/framed_object.h"
 #include "drawing/sketchwork/quartz_utilities.h"
-#include "drawing/sketchwork/visual_object.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_object.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "pixels.h"
 
 #include <gtest/gtest.h>

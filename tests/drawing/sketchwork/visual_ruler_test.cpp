@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/quartz_utilities.h"
-#include "drawing/sketchwork/visual_ruler.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_ruler.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "fixed_scale.h"
 #include "pixels.h"
 

@@ -1,6 +1,6 @@
 #include "drawing/sketchwork/cursor_controller.h"
-#include "drawing/sketchwork/visual_shaped_object.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_shaped_object.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "visual_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "drawing/sketchwork/stroke.h"
-#include "drawing/sketchwork/visual_spline.h"
+#include "drawing/sketchwork/visual/visual_spline.h"
 #include "fixed_scale.h"
 #include "pixels.h"
 #include "platform/cf/clock.h"

@@ -1,5 +1,5 @@
-#include "drawing/sketchwork/visual_stroked_line.h"
-#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/visual/visual_stroked_line.h"
+#include "platform/appkit/services/undo_manager.h"
 #include "fixed_scale.h"
 #include "pixels.h"
 

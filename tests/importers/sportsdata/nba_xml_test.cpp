@@ -4,7 +4,7 @@
 #include "importers/sportsdata/nba_xml_importer.h"
 
 #include "../import_timelines_fixture.h"
-#include "core/dictionary_files.h"
+#include "core/files/dictionary_files.h"
 #include "support/environment.h"
 #include "support/loopback_http_server.h"
 

@@ -2,7 +2,7 @@
 // wrong element names, numbers and dates as the server writes them) and the logo store.
 #include "importers/sportsdata/sportvu2_model.h"
 
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/data.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "../import_timelines_fixture.h"
 #include "core/window_calls.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "support/environment.h"
 #include "support/loopback_http_server.h"

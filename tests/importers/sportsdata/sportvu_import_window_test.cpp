@@ -4,7 +4,7 @@
 
 #include "../import_timelines_fixture.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/security/keychain.h"
 #include "support/environment.h"
 #include "support/loopback_http_server.h"

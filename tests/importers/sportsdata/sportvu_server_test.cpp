@@ -4,7 +4,7 @@
 
 #include "core/url_request_forms.h"
 #include "importers/sportsdata/sportvu_sign_in_window.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
 #include "support/loopback_http_server.h"
 

@@ -2,7 +2,7 @@
 // forms, or neither when cancelled.
 #include "movie/player/file_chooser.h"
 
-#include "core/file_paths.h"
+#include "core/files/file_paths.h"
 #include "core/hooks.h"
 #include "support/environment.h"
 

@@ -3,7 +3,7 @@
 #include "moviewindow/dark_frames.h"
 
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/still_movie.h"
 #include "platform/toolbox/events.h"
@@ -11,7 +11,7 @@
 #include "timeline/timeline_window_fixture.h"
 #include "timeline/window/content_mouse.h"
 #include "timeline/window/timeline_view.h"
-#include "ui/window_registry.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "moviewindow/draggable_view.h"
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "tests/support/environment.h"
 
 #include <gtest/gtest.h>

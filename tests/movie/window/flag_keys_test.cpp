@@ -6,12 +6,12 @@
 #include "movie/making_timeline_fixture.h"
 #include "moviewindow/movie_display.h"
 #include "objects/flagging_notice.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "model/timeline/labels.h"
-#include "ui/flash_window.h"
-#include "ui/preference_store.h"
+#include "ui/windows/flash_window.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 

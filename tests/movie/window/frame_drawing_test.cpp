@@ -6,10 +6,10 @@
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_window.h"
 #include "movie/movie_frame_pictures.h"
-#include "moviewindow/instance_edit_movie.h"
-#include "platform/appkit/document_controller.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "platform/appkit/services/document_controller.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/cf/data.h"
 
 #include "movie/movie_windows_fixture.h"

@@ -2,8 +2,8 @@
 // by a click.
 #include "moviewindow/frame_picture_check.h"
 #include "moviewindow/movie_display.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 
 #include "movie/movie_windows_fixture.h"
 

@@ -2,8 +2,8 @@
 // and gets its own mode back when the presentation ends; failures leave an ordinary presentation
 // and never a black display.
 #include "movie/full_screen_notices.h"
-#include "moviewindow/full_screen.h"
-#include "moviewindow/full_screen_handover.h"
+#include "moviewindow/fullscreen/full_screen.h"
+#include "moviewindow/fullscreen/full_screen_handover.h"
 #include "platform/display/display_modes.h"
 
 #include "movie/movie_windows_fixture.h"

@@ -1,11 +1,11 @@
 #include "movie/full_screen_notices.h"
-#include "moviewindow/full_screen.h"
-#include "moviewindow/full_screen_handover.h"
-#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/fullscreen/full_screen.h"
+#include "moviewindow/fullscreen/full_screen_handover.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "movie/movie_controller_additions.h"
 #include "movie/track_offsets.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include "movie/movie_windows_fixture.h"
 

@@ -1,24 +1,24 @@
 // The instance monitor over a timeline with a source movie: its grid, the times and pictures of its
 // cells (test-pattern frames carry their number across the top), the focus it follows, its ribbon
 // menus and scrolling.
-#include "moviewindow/instance_monitor.h"
+#include "moviewindow/instance_edit/instance_monitor.h"
 
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "moviewindow/source_movie_window.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "support/drawn_menus.h"
 #include "platform/appkit/event.h"
-#include "platform/appkit/menu.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
 #include "platform/media/reference_movie.h"
 #include "timeline/timeline_window_fixture.h"
 #include "timeline/window/instance_tabbing.h"
 #include "timeline/window/timeline_view.h"
-#include "ui/front_windows.h"
-#include "ui/preferences_folder.h"
-#include "ui/window_registry.h"
+#include "ui/windows/front_windows.h"
+#include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "platform/appkit/accessibility.h"
 #include "platform/appkit/geometry_dictionary.h"
-#include "platform/appkit/user_defaults.h"
-#include "ui/carbon_host_window.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include "movie/movie_windows_fixture.h"
 

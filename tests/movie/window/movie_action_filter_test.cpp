@@ -1,5 +1,5 @@
 #include "moviewindow/movie_action_filter.h"
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/number.h"
 
 #include "movie/movie_windows_fixture.h"

@@ -1,5 +1,5 @@
 #include "movie/movie_frame_pictures.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 

@@ -10,7 +10,7 @@
 #include "movie/text_track_layers.h"
 #include "movie/text_tracks.h"
 #include "moviewindow/overlay_text_window.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/still_movie.h"
 #include "support/scoped_preference.h"

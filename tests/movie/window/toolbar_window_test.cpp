@@ -4,7 +4,7 @@
 
 #include "platform/cf/clock.h"
 #include "platform/appkit/event.h"
-#include "ui/best_screen.h"
+#include "ui/windows/best_screen.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Elements of drawn content in the toolkit's accessibility tree: under their window after its own
 // children, with their texts, roles and frames, rebuilt by the window's reader on each read.
 #include "platform/appkit/accessibility.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "platform/appkit/application.h"
 
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/prompt.h"
-#include "platform/appkit/timer.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/timer.h"
 #include "support/environment.h"
 
 #include <QCoreApplication>

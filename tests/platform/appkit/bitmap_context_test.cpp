@@ -1,7 +1,7 @@
 // Bitmap contexts: blend modes, alpha, gradients and line ends on their pixels, and attributed
 // text measured and wrapped to a width.
 #include "platform/appkit/color.h"
-#include "platform/appkit/font.h"
+#include "platform/appkit/text/font.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/cf.h"
 

@@ -1,7 +1,7 @@
-#include "platform/appkit/color_well.h"
+#include "platform/appkit/controls/color_well.h"
 
-#include "platform/appkit/bindings.h"
-#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/services/bindings.h"
+#include "platform/appkit/services/key_value_coding.h"
 
 #include <QApplication>
 #include <QColorDialog>

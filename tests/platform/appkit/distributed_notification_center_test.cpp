@@ -1,8 +1,8 @@
 // Notices over a private session bus: accepted from a child we started, dropped from any other
 // process unless their name is open to every process. The child is this test program started again; it posts over the bus, not its channel.
-#include "platform/appkit/child_process.h"
-#include "platform/appkit/distributed_notification_center.h"
-#include "platform/appkit/notice_channel.h"
+#include "platform/appkit/services/child_process.h"
+#include "platform/appkit/services/distributed_notification_center.h"
+#include "platform/appkit/services/notice_channel.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

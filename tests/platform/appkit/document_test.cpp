@@ -1,11 +1,11 @@
 // Documents and the document controller: opening a file once, saving through a fresh file, the
 // save question on closing, closing with the last window, the change count following undo, and
 // errors told to the user.
-#include "platform/appkit/document.h"
-#include "platform/appkit/document_controller.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_controller.h"
-#include "platform/appkit/window_edited.h"
+#include "platform/appkit/services/document.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_controller.h"
+#include "platform/appkit/views/window_edited.h"
 #include "support/environment.h"
 #include "support/save_failure_log.h"
 

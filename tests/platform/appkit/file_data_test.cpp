@@ -1,6 +1,6 @@
 // Reading whole files: only a regular file is read, at once refused otherwise (a named pipe with
 // no writer, a device, a folder, a file of /proc), and never more than the bound.
-#include "platform/appkit/file_data.h"
+#include "platform/appkit/services/file_data.h"
 
 #include "core/files_test_folder.h"
 

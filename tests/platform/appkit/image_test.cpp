@@ -2,7 +2,7 @@
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/view_widget_qt.h"
+#include "platform/appkit/views/view_widget_qt.h"
 
 #include <gtest/gtest.h>
 

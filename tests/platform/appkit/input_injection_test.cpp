@@ -3,9 +3,9 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "key_value_models.h"
 
-#include "platform/appkit/bindings.h"
+#include "platform/appkit/services/bindings.h"
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
 

@@ -1,8 +1,8 @@
 // Small observable models shared by the observing, binding and array controller tests.
 #pragma once
 
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/key_value_observing.h"
 #include "platform/cf/string.h"
 
 #include <string>

@@ -1,8 +1,8 @@
-#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/services/key_value_observing.h"
 
 #include "key_value_models.h"
-#include "platform/appkit/key_value_coding.h"
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"

@@ -3,7 +3,7 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
-#include "platform/appkit/layer.h"
+#include "platform/appkit/views/layer.h"
 #include "platform/cf/cf.h"
 
 #include <gtest/gtest.h>

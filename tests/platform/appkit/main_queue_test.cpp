@@ -1,4 +1,4 @@
-#include "platform/appkit/main_queue.h"
+#include "platform/appkit/services/main_queue.h"
 
 #include "support/environment.h"
 

@@ -1,14 +1,14 @@
 // Menu titles reach the toolkit as they are written: an "&" in a title is shown, not taken as the
 // mark of a mnemonic. A menu's delegate hears as the menu opens and closes. A context menu on screen
 // answers its highlighted items and shows its items' changes at once.
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/controls.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/controls.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 

@@ -2,9 +2,9 @@
 // of that window before its views see them, and lets every other event through.
 #include "platform/appkit/event.h"
 #include "platform/appkit/mouse_tracking.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <QApplication>

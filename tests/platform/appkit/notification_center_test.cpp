@@ -1,4 +1,4 @@
-#include "platform/appkit/notification_center.h"
+#include "platform/appkit/services/notification_center.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/appkit/outline_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/outline_view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/cf/string_qt.h"
 

@@ -2,10 +2,10 @@
 // the clipboard (images within bounds, local file names only), drops offered to registered views,
 // and points as text.
 #include "platform/appkit/geometry_dictionary.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/pasteboard.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <QApplication>

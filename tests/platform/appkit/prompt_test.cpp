@@ -1,10 +1,10 @@
-#include "platform/appkit/prompt.h"
+#include "platform/appkit/controls/prompt.h"
 
-#include "platform/appkit/local_navigation.h"
-#include "platform/appkit/package_folders.h"
-#include "platform/appkit/user_defaults.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/local_navigation.h"
+#include "platform/appkit/services/package_folders.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 
 #include "support/environment.h"
 

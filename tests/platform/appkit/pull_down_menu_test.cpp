@@ -1,10 +1,10 @@
 // A pull-down menu shown by the toolkit lists the items after its title item, below the rectangle.
-#include "platform/appkit/context_menu.h"
-#include "platform/appkit/menu.h"
-#include "platform/appkit/popup_button_cell.h"
-#include "platform/appkit/timer.h"
-#include "platform/appkit/view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/controls/menu.h"
+#include "platform/appkit/controls/popup_button_cell.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <QAction>

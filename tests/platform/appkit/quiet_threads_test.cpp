@@ -1,7 +1,7 @@
 // Children forked while pool threads come and go and notices travel over the session bus: with the
 // worker threads quiet, each child can allocate and end.
-#include "platform/appkit/distributed_notification_center.h"
-#include "platform/appkit/quiet_threads.h"
+#include "platform/appkit/services/distributed_notification_center.h"
+#include "platform/appkit/services/quiet_threads.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The application that the desktop names for a URL scheme: its Exec line's arguments, the entry
 // found by the mimeapps.list defaults before the MimeType lists, and the address handed to it.
-#include "platform/appkit/workspace.h"
+#include "platform/appkit/services/workspace.h"
 
 #include "support/environment.h"
 #include "support/private_xdg_folders.h"

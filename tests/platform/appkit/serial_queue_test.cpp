@@ -1,6 +1,6 @@
 // The serial queue: work in the order posted, one piece at a time, and a queue released by its own
 // work.
-#include "platform/appkit/serial_queue.h"
+#include "platform/appkit/services/serial_queue.h"
 
 #include <gtest/gtest.h>
 

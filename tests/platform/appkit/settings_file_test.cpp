@@ -1,6 +1,6 @@
 // Whole-file settings: a write of what the file already holds leaves the file as it is (no new file
 // renamed over it), and a write of anything else replaces it.
-#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/services/user_defaults.h"
 
 #include "core/files_test_folder.h"
 #include "platform/cf/number.h"

@@ -1,6 +1,6 @@
 // A press in a styled text object: the caret at the character under the mouse, the selection
 // following a drag, extended by Shift, a word by a double press.
-#include "platform/appkit/styled_text.h"
+#include "platform/appkit/text/styled_text.h"
 
 #include <gtest/gtest.h>
 

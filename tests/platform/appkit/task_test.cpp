@@ -1,4 +1,4 @@
-#include "platform/appkit/task.h"
+#include "platform/appkit/services/task.h"
 
 #include <gtest/gtest.h>
 

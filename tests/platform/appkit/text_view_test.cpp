@@ -1,7 +1,7 @@
 // A shown text view: a new text replaces what is on screen without counting as the user's edit,
 // and the selection goes to and from the screen, also when set before the view is shown.
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/text/text_view.h"
+#include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/appkit/timer.h"
-#include "platform/appkit/timer_modes.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/appkit/services/timer_modes.h"
 
 #include "platform/appkit/application.h"
 

@@ -2,9 +2,9 @@
 // the content, which keeps its size; a click on a shown, enabled item sends its action.
 #include "platform/appkit/event.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 
 #include <QRect>
 #include <QWidget>

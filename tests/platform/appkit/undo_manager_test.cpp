@@ -1,7 +1,7 @@
-#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/services/undo_manager.h"
 
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // bars; a borderless window over a whole screen shows full screen; moves by the window manager are
 // announced, the program's own moves are not.
 #include "platform/appkit/event.h"
-#include "platform/appkit/notification_center.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/toolbar.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_state_notices.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_state_notices.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 

@@ -1,8 +1,8 @@
 // The toolkit's image of a window is let go while the window lies wholly behind another or is
 // hidden, and the window is painted whole again when it comes out from behind.
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 

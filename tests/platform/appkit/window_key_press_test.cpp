@@ -1,7 +1,7 @@
 // A key press that the toolkit delivers to a window makes that window the key window, also when the
 // toolkit last reported another window as activated.
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

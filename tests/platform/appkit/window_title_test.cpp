@@ -1,7 +1,7 @@
 // The toolkit window shows the title as set, with a mark while the window's document is edited.
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
-#include "platform/appkit/window_edited.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_edited.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -2,8 +2,8 @@
 // scroll or magnify event.
 #include "platform/appkit/event.h"
 #include "platform/appkit/responder.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 
 #include <QApplication>
 #include <QNativeGestureEvent>

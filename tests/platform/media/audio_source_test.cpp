@@ -1,5 +1,5 @@
 // Sound from the audio source: the generated sine's own samples, from the time sought.
-#include "platform/media/audio_source.h"
+#include "platform/media/capture/audio_source.h"
 
 #include "platform/media/media_test_folder.h"
 

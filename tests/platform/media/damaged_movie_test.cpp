@@ -1,6 +1,6 @@
 // Damaged movie files: the sources give frames, nulls or a clean end, never a crash.
-#include "platform/media/audio_source.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/audio_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 #include "platform/media/media_test_folder.h"
 

@@ -1,16 +1,16 @@
 // Exporting movies: packets copied where the cuts allow, stretches encoded again where not, scaled
 // segments retimed, read back with libavformat and by the frame numbers the pictures show.
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 #include "platform/media/frame_number_probe.h"
 #include "platform/media/media_file.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/picture_turn.h"
 #include "platform/media/text_media.h"
 #include "platform/media/video_frame_qt.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 #include <QtGui/QTransform>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Export settings as atoms: written and read back, refused when a value is unknown or out of range,
 // and turned into the encoders' settings.
 #include "platform/media/atom_container.h"
-#include "platform/media/export_settings.h"
+#include "platform/media/export/export_settings.h"
 
 #include <gtest/gtest.h>
 

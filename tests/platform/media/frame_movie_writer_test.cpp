@@ -1,5 +1,5 @@
 // Movies written frame by frame with the codec a four-character type names.
-#include "platform/media/frame_movie_writer.h"
+#include "platform/media/export/frame_movie_writer.h"
 
 #include "platform/media/media_file.h"
 #include "platform/media/still_frame.h"

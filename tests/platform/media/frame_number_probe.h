@@ -1,7 +1,7 @@
 // Reads back the frame number that the test-pattern movies draw across the top of every picture.
 #pragma once
 
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <QtGui/QImage>
 

@@ -5,7 +5,7 @@
 #include "core/files_test_folder.h"
 #include "platform/media/media_file.h"
 #include "platform/media/movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/media/movie_chapters.h"
 
 #include "platform/media/media_test_folder.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/text_media.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/media/media_file.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/movie_model.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
-#include "platform/media/test_pattern_writer.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/user_data_bytes.h"
 

@@ -2,7 +2,7 @@
 #include "platform/media/media_file.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/track_text_drawing.h"

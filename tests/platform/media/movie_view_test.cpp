@@ -3,13 +3,13 @@
 #include "platform/media/movie_view.h"
 
 #include "platform/appkit/event.h"
-#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "platform/media/frame_number_probe.h"
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/video_frame_qt.h"
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

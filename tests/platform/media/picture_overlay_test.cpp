@@ -4,7 +4,7 @@
 #include "platform/media/picture_overlay.h"
 
 #include "platform/media/media_test_folder.h"
-#include "platform/media/movie_flatten.h"
+#include "platform/media/export/movie_flatten.h"
 #include "platform/media/still_frame.h"
 
 #include <gtest/gtest.h>

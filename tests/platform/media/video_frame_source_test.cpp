@@ -1,6 +1,6 @@
 // Exact frames from the video frame source: the frame number drawn into each test picture must be
 // the one of the index frame asked for, however the source gets there.
-#include "platform/media/video_frame_source.h"
+#include "platform/media/capture/video_frame_source.h"
 
 #include "platform/media/frame_number_probe.h"
 #include "platform/media/media_test_folder.h"

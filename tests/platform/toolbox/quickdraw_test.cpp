@@ -1,6 +1,6 @@
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/windows/window.h"

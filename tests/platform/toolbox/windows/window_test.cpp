@@ -1,6 +1,6 @@
-#include "platform/appkit/screen_service.h"
-#include "platform/appkit/view_hosting.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/view_hosting.h"
+#include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,0 @@
-#include "platform/appkit/menu_tracking.h"
-
-#include <QApplication>
-#include <QMenu>
-
-bool platform::isMenuOpen()
-{
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
-}

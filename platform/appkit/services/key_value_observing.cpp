@@ -1,0 +1,583 @@
+// Key-value observing. Each observation keeps the objects along its key path; every object on the
+// way carries a watch on its key. A change of a watched key re-links the path below that object
+// and tells the observer. Dependent keys are followed by an internal observation per object and
+// key that announces the dependent key's change. Observers are called with the registry unlocked.
+#include "platform/appkit/services/key_value_observing.h"
+
+#include "platform/appkit/services/key_value_coding.h"
+#include "platform/cf/developer_log.h"
+#include "platform/cf/null.h"
+#include "platform/cf/number.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+const CFStringRef NSKeyValueChangeKindKey = CFSTR("kind");
+const CFStringRef NSKeyValueChangeNewKey = CFSTR("new");
+const CFStringRef NSKeyValueChangeOldKey = CFSTR("old");
+const CFStringRef NSKeyValueChangeNotificationIsPriorKey = CFSTR("notificationIsPrior");
+
+namespace {
+
+struct Observation {
+    NSKeyValueObserver* observer;
+    NSObject* root;
+    CFRef<CFStringRef> keyPath;
+    std::vector<std::u16string> keys;
+    NSKeyValueObservingOptions options;
+    void* context;
+    std::vector<const NSObject*> nodes;   // nodes[i] carries the watch of keys[i]; null past a break
+    std::vector<CFRef<CFTypeRef>> held;   // nodes after the root, retained while on the path
+    bool removed = false;
+};
+using ObservationPtr = std::shared_ptr<Observation>;
+
+struct Watch {
+    ObservationPtr observation;
+    std::size_t depth;
+    std::uint64_t serial = 0;   // the order watches were made in
+    const std::u16string& key() const { return observation->keys[depth]; }
+};
+// An object's watches by key, each key's in the order they were made.
+using WatchesByKey = std::unordered_map<std::u16string, std::vector<Watch>>;
+
+// The change of the object's key has begun on this thread and not finished.
+bool isPendingChange(const NSObject* object, const std::u16string& key);
+
+// Announces a dependent key of an object whenever a key path it depends on changes.
+class DependencyForwarder final : public NSKeyValueObserver {
+public:
+    DependencyForwarder(NSObject* object, const std::u16string& key)
+        : object_(object), key_(CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+                               kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size()))))
+    {
+    }
+    void start(const std::vector<std::u16string>& keyPaths)
+    {
+        for (const std::u16string& path : keyPaths) {
+            const auto keyPath = CFRef<CFStringRef>::adopt(
+                CFStringCreateWithCharacters(kCFAllocatorDefault, path.data(), static_cast<CFIndex>(path.size())));
+            addObserver_forKeyPath_options_context(object_, this, keyPath, NSKeyValueObservingOptionPrior, nullptr);
+        }
+    }
+    // A key already being announced on this thread (keys that depend on each other) is not
+    // announced again, so its change ends with the change that began it.
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject*, CFDictionaryRef change,
+                                                        void*) override
+    {
+        std::vector<bool>& begun = forwarding_[keyPath->characters()];
+        if (CFDictionaryContainsKey(change, NSKeyValueChangeNotificationIsPriorKey)) {
+            const bool forward = !isPendingChange(object_, key_->characters());
+            begun.push_back(forward);
+            if (forward)
+                willChangeValueForKey(object_, key_);
+            return;
+        }
+        const bool forward = begun.empty() || begun.back();
+        if (!begun.empty())
+            begun.pop_back();
+        if (forward)
+            didChangeValueForKey(object_, key_);
+    }
+
+private:
+    NSObject* object_;
+    CFRef<CFStringRef> key_;
+    // Per key path, per change begun and not yet finished: whether this key was announced.
+    std::map<std::u16string, std::vector<bool>> forwarding_;
+};
+
+using ObjectKey = std::pair<const NSObject*, std::u16string>;
+
+// Changes announced and not yet finished on this thread, innermost last.
+struct PendingChange {
+    NSObject* object;
+    std::u16string key;
+    int depth;
+    std::vector<std::pair<Watch, CFRef<CFTypeRef>>> watches;   // with the old values
+};
+thread_local std::vector<PendingChange> tPending;
+
+bool isPendingChange(const NSObject* object, const std::u16string& key)
+{
+    return std::any_of(tPending.begin(), tPending.end(),
+                       [&](const PendingChange& pending) { return pending.object == object && pending.key == key; });
+}
+
+class Registry {
+public:
+    static Registry& shared()
+    {
+        // Never destroyed: objects freed during static destruction still find it.
+        static Registry* const registry = new Registry;
+        return *registry;
+    }
+
+    void add(const ObservationPtr& observation)
+    {
+        std::vector<ObjectKey> firstObserved;
+        {
+            const std::lock_guard lock(mutex_);
+            byObserver_[observation->observer][observation->root].push_back(observation);
+            link(observation, 0, firstObserved);
+        }
+        announceFirstObserved(firstObserved);
+        tidyUp();
+    }
+
+    void remove(NSObject* root, NSKeyValueObserver* observer, CFStringRef keyPath, const void* context, bool anyContext)
+    {
+        ObservationPtr found;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto mine = byObserver_.find(observer);
+            const auto ofRoot = mine != byObserver_.end() ? mine->second.find(root) : ObservationsByRoot::iterator();
+            if (mine != byObserver_.end() && ofRoot != mine->second.end()) {
+                const auto& list = ofRoot->second;
+                const auto match = std::find_if(list.rbegin(), list.rend(), [&](const ObservationPtr& o) {
+                    return CFEqual(o->keyPath.get(), keyPath) && (anyContext || o->context == context);
+                });
+                if (match != list.rend())
+                    found = *match;
+            }
+            if (found)
+                drop(found);
+        }
+        if (!found)
+            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
+                                   "cannot remove an observer of \"%s\": it is not registered",
+                                   CFStringToUTF8(keyPath).c_str());
+        tidyUp();
+    }
+
+    void removeObserver(NSKeyValueObserver* observer)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto mine = byObserver_.find(observer);
+            if (mine != byObserver_.end()) {
+                std::vector<ObservationPtr> ending;
+                for (const auto& [root, list] : mine->second)
+                    ending.insert(ending.end(), list.begin(), list.end());
+                for (const ObservationPtr& o : ending)
+                    drop(o);
+            }
+        }
+        tidyUp();
+    }
+
+    void objectFreed(const NSObject* object)
+    {
+        std::vector<std::pair<NSKeyValueObserver*, ObservationPtr>> told;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = watches_.find(object);
+            if (found != watches_.end()) {
+                std::vector<Watch> watches;
+                for (const auto& [key, list] : found->second)
+                    watches.insert(watches.end(), list.begin(), list.end());
+                std::sort(watches.begin(), watches.end(),
+                          [](const Watch& a, const Watch& b) { return a.serial < b.serial; });
+                for (const Watch& watch : watches) {
+                    Observation& o = *watch.observation;
+                    if (o.removed)
+                        continue;
+                    if (watch.depth == 0) {
+                        told.emplace_back(o.observer, watch.observation);
+                        drop(watch.observation);
+                    } else {
+                        unlink(o, watch.depth);
+                        o.nodes[watch.depth] = nullptr;
+                        o.held[watch.depth].release();   // its memory is going: never released here
+                    }
+                }
+                watches_.erase(object);
+            }
+            const auto first = forwarders_.lower_bound(ObjectKey{object, std::u16string()});
+            auto last = first;
+            for (; last != forwarders_.end() && last->first.first == object; ++last)
+                retired_.push_back(std::move(last->second));
+            forwarders_.erase(first, last);
+        }
+        for (const auto& [observer, observation] : told)
+            if (!isObserverGone(observer))
+                observer->observedObjectWasFreed(object);
+        tidyUp();
+    }
+
+    void willChange(NSObject* object, const std::u16string& key)
+    {
+        for (PendingChange& pending : tPending)
+            if (pending.object == object && pending.key == key) {
+                ++pending.depth;
+                return;
+            }
+        PendingChange pending{object, key, 1, {}};
+        {
+            const std::lock_guard lock(mutex_);
+            if (const std::vector<Watch>* watches = watchesOf(object, key))
+                for (const Watch& watch : *watches)
+                    pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
+        }
+        for (auto& [watch, old] : pending.watches) {
+            const Observation& o = *watch.observation;
+            if (o.options & NSKeyValueObservingOptionOld)
+                old = valueOf(o);
+        }
+        tPending.push_back(std::move(pending));
+        // Copied: observers told here may announce changes of their own.
+        const auto watches = tPending.back().watches;
+        for (const auto& [watch, old] : watches) {
+            const Observation& o = *watch.observation;
+            if (!o.removed && (o.options & NSKeyValueObservingOptionPrior))
+                tell(watch.observation, true, &old, nullptr);
+        }
+    }
+
+    void didChange(NSObject* object, const std::u16string& key)
+    {
+        auto found = std::find_if(tPending.rbegin(), tPending.rend(), [&](const PendingChange& pending) {
+            return pending.object == object && pending.key == key;
+        });
+        if (found == tPending.rend()) {
+            platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
+                                   "a change was finished that was never begun");
+            return;
+        }
+        if (--found->depth > 0)
+            return;
+        const PendingChange pending = std::move(*found);
+        tPending.erase(std::next(found).base());
+        std::vector<ObjectKey> firstObserved;
+        {
+            const std::lock_guard lock(mutex_);
+            for (const auto& [watch, old] : pending.watches) {
+                Observation& o = *watch.observation;
+                if (!o.removed && o.nodes[watch.depth] == object)
+                    relinkBelow(watch.observation, watch.depth, firstObserved);
+            }
+        }
+        announceFirstObserved(firstObserved);
+        tidyUp();
+        for (const auto& [watch, old] : pending.watches) {
+            if (watch.observation->removed)
+                continue;
+            CFRef<CFTypeRef> now;
+            if (watch.observation->options & NSKeyValueObservingOptionNew)
+                now = valueOf(*watch.observation);
+            tell(watch.observation, false, &old, &now);
+        }
+    }
+
+    // The initial notice of a new observation.
+    void tellInitial(const ObservationPtr& observation)
+    {
+        CFRef<CFTypeRef> now;
+        if (observation->options & NSKeyValueObservingOptionNew)
+            now = valueOf(*observation);
+        tell(observation, false, nullptr, &now);
+    }
+
+    bool isObserverGone(NSKeyValueObserver* observer)
+    {
+        const std::lock_guard lock(mutex_);
+        return goneObservers_.count(observer) > 0;
+    }
+
+    void observerEnding(NSKeyValueObserver* observer)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            goneObservers_.insert(observer);
+        }
+        removeObserver(observer);
+        const std::lock_guard lock(mutex_);
+        goneObservers_.erase(observer);
+    }
+
+private:
+    // Watches keys[from…] along the path, starting at nodes[from] (nodes[0] is the root).
+    void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
+    {
+        Observation& o = *observation;
+        if (from == 0) {
+            o.nodes.assign(o.keys.size(), nullptr);
+            o.held.resize(o.keys.size());
+            o.nodes[0] = o.root;
+        }
+        for (std::size_t i = from; i < o.keys.size(); ++i) {
+            if (i > from)
+                setNode(o, i, platform::kvc::lookUp(o.nodes[i - 1], o.keys[i - 1]));
+            const NSObject* node = o.nodes[i];
+            if (!node)
+                return;
+            addWatch(node, Watch{observation, i}, firstObserved);
+        }
+    }
+
+    // Puts the value of the key before it at nodes[i] (retained); the former node is released
+    // once the registry is unlocked.
+    void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
+    {
+        CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
+        o.nodes[i] = static_cast<const NSObject*>(next.get());
+        releasing_.push_back(std::move(o.held[i]));
+        o.held[i] = std::move(next);
+    }
+
+    // The value of keys[depth] changed: the path below it follows the new value.
+    void relinkBelow(const ObservationPtr& observation, std::size_t depth, std::vector<ObjectKey>& firstObserved)
+    {
+        Observation& o = *observation;
+        const std::size_t below = depth + 1;
+        if (below >= o.keys.size())
+            return;
+        unlink(o, below);
+        setNode(o, below, platform::kvc::lookUp(o.nodes[depth], o.keys[depth]));
+        link(observation, below, firstObserved);
+    }
+
+    // Ends the watches of keys[from…]; nodes[from] stays, the nodes after it are forgotten.
+    void unlink(Observation& o, std::size_t from)
+    {
+        for (std::size_t i = from; i < o.nodes.size(); ++i) {
+            if (const NSObject* node = o.nodes[i])
+                removeWatch(node, &o, i);
+            if (i > from)
+                setNode(o, i, std::nullopt);
+        }
+    }
+
+    void drop(const ObservationPtr& observation)
+    {
+        observation->removed = true;
+        unlink(*observation, 0);
+        const auto mine = byObserver_.find(observation->observer);
+        if (mine == byObserver_.end())
+            return;
+        const auto ofRoot = mine->second.find(observation->root);
+        if (ofRoot == mine->second.end())
+            return;
+        auto& list = ofRoot->second;
+        list.erase(std::remove(list.begin(), list.end(), observation), list.end());
+        if (list.empty())
+            mine->second.erase(ofRoot);
+        if (mine->second.empty())
+            byObserver_.erase(mine);
+    }
+
+    const std::vector<Watch>* watchesOf(const NSObject* object, const std::u16string& key) const
+    {
+        const auto ofObject = watches_.find(object);
+        if (ofObject == watches_.end())
+            return nullptr;
+        const auto ofKey = ofObject->second.find(key);
+        return ofKey == ofObject->second.end() ? nullptr : &ofKey->second;
+    }
+
+    void addWatch(const NSObject* node, Watch watch, std::vector<ObjectKey>& firstObserved)
+    {
+        node->markWatched();
+        const std::u16string& key = watch.key();
+        std::vector<Watch>& list = watches_[node][key];
+        if (list.empty())
+            firstObserved.emplace_back(node, key);
+        watch.serial = nextSerial_++;
+        list.push_back(std::move(watch));
+    }
+
+    // A key that loses a watch may be left to its forwarder alone: tidyUp looks at it.
+    void removeWatch(const NSObject* node, const Observation* o, std::size_t depth)
+    {
+        const auto ofObject = watches_.find(node);
+        if (ofObject == watches_.end())
+            return;
+        const std::u16string& key = o->keys[depth];
+        const auto ofKey = ofObject->second.find(key);
+        if (ofKey == ofObject->second.end())
+            return;
+        auto& list = ofKey->second;
+        const auto end = std::remove_if(list.begin(), list.end(),
+                                        [&](const Watch& w) { return w.observation.get() == o && w.depth == depth; });
+        if (end == list.end())
+            return;
+        list.erase(end, list.end());
+        if (forwarders_.count(ObjectKey{node, key}))
+            unwatchedCandidates_.emplace_back(node, key);
+        if (list.empty())
+            ofObject->second.erase(ofKey);
+        if (ofObject->second.empty())
+            watches_.erase(ofObject);
+    }
+
+    bool isWatched(const ObjectKey& objectKey)
+    {
+        const std::vector<Watch>* watches = watchesOf(objectKey.first, objectKey.second);
+        return watches && std::any_of(watches->begin(), watches->end(), [&](const Watch& w) {
+                   return w.observation->observer != forwarderOf(objectKey);
+               });
+    }
+
+    NSKeyValueObserver* forwarderOf(const ObjectKey& objectKey)
+    {
+        const auto found = forwarders_.find(objectKey);
+        return found == forwarders_.end() ? nullptr : found->second.get();
+    }
+
+    // Tells the objects of their newly observed keys and starts the dependency forwarders.
+    void announceFirstObserved(const std::vector<ObjectKey>& firstObserved)
+    {
+        for (const auto& [object, key] : firstObserved) {
+            auto* node = const_cast<NSObject*>(object);
+            if (auto* coding = dynamic_cast<NSKeyValueCoding*>(node)) {
+                const auto keyString = CFRef<CFStringRef>::adopt(
+                    CFStringCreateWithCharacters(kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size())));
+                coding->keyWillBeObserved(keyString);
+            }
+            const std::vector<std::u16string>& paths = platform::kvc::keyPathsAffecting(node, key);
+            if (paths.empty())
+                continue;
+            DependencyForwarder* forwarder = nullptr;
+            {
+                const std::lock_guard lock(mutex_);
+                auto& slot = forwarders_[{object, key}];
+                if (slot)
+                    continue;
+                slot = std::make_unique<DependencyForwarder>(node, key);
+                forwarder = slot.get();
+                // Its key may have lost its watches meanwhile.
+                unwatchedCandidates_.emplace_back(object, key);
+            }
+            forwarder->start(paths);
+        }
+    }
+
+    // Ends the forwarders of keys that nobody observes any more (only keys that lost a watch are
+    // looked at) and releases the nodes left behind.
+    void tidyUp()
+    {
+        std::vector<std::unique_ptr<DependencyForwarder>> ending;
+        std::vector<CFRef<CFTypeRef>> released;
+        {
+            const std::lock_guard lock(mutex_);
+            released = std::move(releasing_);
+            releasing_.clear();
+            ending = std::move(retired_);
+            retired_.clear();
+            const std::vector<ObjectKey> candidates = std::move(unwatchedCandidates_);
+            unwatchedCandidates_.clear();
+            for (const ObjectKey& candidate : candidates) {
+                const auto found = forwarders_.find(candidate);
+                if (found != forwarders_.end() && !isWatched(candidate)) {
+                    ending.push_back(std::move(found->second));
+                    forwarders_.erase(found);
+                }
+            }
+        }
+        ending.clear();   // each ends its own observations
+    }
+
+    static CFRef<CFTypeRef> valueOf(const Observation& o)
+    {
+        auto value = platform::kvc::lookUpPath(o.root, o.keys);
+        return value ? *value : CFRef<CFTypeRef>();
+    }
+
+    static void tell(const ObservationPtr& observation, bool prior, const CFRef<CFTypeRef>* old,
+                     const CFRef<CFTypeRef>* now)
+    {
+        const Observation& o = *observation;
+        const auto change = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        const auto kind = platform::kvc::boxInteger(NSKeyValueChangeSetting);
+        CFDictionarySetValue(change, NSKeyValueChangeKindKey, kind.get());
+        auto valueOrNull = [](const CFRef<CFTypeRef>& value) {
+            return value ? value.get() : static_cast<CFTypeRef>(NSNull::null());
+        };
+        if (old && (o.options & NSKeyValueObservingOptionOld))
+            CFDictionarySetValue(change, NSKeyValueChangeOldKey, valueOrNull(*old));
+        if (now && (o.options & NSKeyValueObservingOptionNew))
+            CFDictionarySetValue(change, NSKeyValueChangeNewKey, valueOrNull(*now));
+        if (prior)
+            CFDictionarySetValue(change, NSKeyValueChangeNotificationIsPriorKey, kCFBooleanTrue);
+        o.observer->observeValueForKeyPath_ofObject_change_context(o.keyPath.get(), o.root, change, o.context);
+    }
+
+    std::recursive_mutex mutex_;
+    // Each observer's observations by the object observed, so that ending one costs no search
+    // through all of them.
+    using ObservationsByRoot = std::unordered_map<const NSObject*, std::vector<ObservationPtr>>;
+    std::unordered_map<NSKeyValueObserver*, ObservationsByRoot> byObserver_;
+    std::unordered_map<const NSObject*, WatchesByKey> watches_;
+    std::uint64_t nextSerial_ = 0;
+    std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;   // an object's lie together
+    std::vector<ObjectKey> unwatchedCandidates_;   // keys with a forwarder that lost a watch
+    std::vector<std::unique_ptr<DependencyForwarder>> retired_;
+    std::vector<CFRef<CFTypeRef>> releasing_;   // nodes left by paths, released with the registry unlocked
+    std::set<NSKeyValueObserver*> goneObservers_;
+};
+
+void objectFreed(const NSObject* object) { Registry::shared().objectFreed(object); }
+
+void installFreedHook()
+{
+    static const bool installed = (NSObject::setFreedHook(&objectFreed), true);
+    (void)installed;
+}
+
+}  // namespace
+
+NSKeyValueObserver::~NSKeyValueObserver() { Registry::shared().observerEnding(this); }
+
+void addObserver_forKeyPath_options_context(NSObject* self, NSKeyValueObserver* observer, CFStringRef keyPath,
+                                            NSKeyValueObservingOptions options, void* context)
+{
+    if (!self || !observer || !keyPath || CFStringGetLength(keyPath) == 0) {
+        platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
+                               "an observer was added without an object, observer or key path");
+        return;
+    }
+    installFreedHook();
+    auto observation = std::make_shared<Observation>();
+    observation->observer = observer;
+    observation->root = self;
+    observation->keyPath = CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath));
+    observation->keys = platform::kvc::splitKeyPath(keyPath);
+    observation->options = options;
+    observation->context = context;
+    Registry::shared().add(observation);
+    if (options & NSKeyValueObservingOptionInitial)
+        Registry::shared().tellInitial(observation);
+}
+
+void removeObserver_forKeyPath(NSObject* self, NSKeyValueObserver* observer, CFStringRef keyPath)
+{
+    if (self && observer && keyPath)
+        Registry::shared().remove(self, observer, keyPath, nullptr, true);
+}
+
+void removeObserver_forKeyPath_context(NSObject* self, NSKeyValueObserver* observer, CFStringRef keyPath,
+                                       void* context)
+{
+    if (self && observer && keyPath)
+        Registry::shared().remove(self, observer, keyPath, context, false);
+}
+
+void willChangeValueForKey(NSObject* self, CFStringRef key)
+{
+    if (self && key)
+        Registry::shared().willChange(self, key->characters());
+}
+
+void didChangeValueForKey(NSObject* self, CFStringRef key)
+{
+    if (self && key)
+        Registry::shared().didChange(self, key->characters());
+}

@@ -1,0 +1,49 @@
+#include "platform/appkit/text/field_editor.h"
+
+#include "platform/appkit/views/view_widget_qt.h"
+#include "platform/cf/string_qt.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+class FieldEditorLine final : public QLineEdit {
+public:
+    FieldEditorLine(NSFieldEditor* field, QWidget* parent) : QLineEdit(parent), field_(field) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            field_->cancelOperation();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        platform::takeFocus(field_);
+    }
+
+private:
+    NSFieldEditor* field_;
+};
+
+}  // namespace
+
+QWidget* NSFieldEditor::makeWidget_(QWidget* parent)
+{
+    auto* edit = new FieldEditorLine(this, parent);
+    edit->setFrame(false);
+    edit->setText(platform::toQString(stringValue()));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
+        takeStringValue_(CFRef<CFStringRef>::adopt(platform::newCFString(text)).get());
+        textDidChange();
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this] { textDidEndEditing(); });
+    return edit;
+}

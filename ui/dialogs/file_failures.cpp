@@ -1,0 +1,121 @@
+#include "ui/dialogs/file_failures.h"
+
+#include "core/files/file_refusals.h"
+#include "core/text/translation.h"
+#include "platform/cf/developer_log.h"
+#include "platform/toolbox/files.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/messages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+CFRef<CFStringRef> translated(CFStringRef english)
+{
+    return CFRef<CFStringRef>::retain(KQTranslate(english, nullptr));
+}
+
+// The message with the file's name as insert 1 and the reason as insert 2.
+void tell(ConstStr255Param english, const std::string& path, CFStringRef reason)
+{
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
+    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, reason);
+    Msg(english);
+}
+
+// A message made from the path and the translated English text that says why.
+void tell(CFStringRef (*make)(const std::string&, CFStringRef), const std::string& path, ConstStr255Param why)
+{
+    const auto reason = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(why));
+    Msg(CFRef<CFStringRef>::adopt(make(path, reason.get())).get());
+}
+
+}  // namespace
+
+CFRef<CFStringRef> File_Error_Reason(int error_number)
+{
+    switch (error_number) {
+    case ENOSPC:
+    case EDQUOT:
+        return translated(CFSTR("disk full"));
+    case EACCES:
+    case EPERM:
+        return translated(CFSTR("permission denied"));
+    case EROFS:
+        return translated(CFSTR("the disk is read-only"));
+    case ENOENT:
+    case ENOTDIR:
+        return translated(CFSTR("the file or its folder does not exist"));
+    case EISDIR:
+        return translated(CFSTR("it is a folder"));
+    case ENAMETOOLONG:
+        return translated(CFSTR("the name is too long"));
+    case EFBIG:
+        return translated(CFSTR("the file is too large"));
+    default:
+        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::strerror(error_number)));
+    }
+}
+
+CFRef<CFStringRef> File_OSErr_Reason(OSErr code)
+{
+    switch (code) {
+    case dskFulErr:
+        return File_Error_Reason(ENOSPC);
+    case afpAccessDenied:
+        return File_Error_Reason(EACCES);
+    case wPrErr:
+        return File_Error_Reason(EROFS);
+    case fnfErr:
+    case dirNFErr:
+        return File_Error_Reason(ENOENT);
+    case bdNamErr:
+        return File_Error_Reason(ENAMETOOLONG);
+    default:
+        return File_Error_Reason(EIO);
+    }
+}
+
+CFRef<CFStringRef> File_Damaged_Reason(const char* what)
+{
+    const auto english = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(what));
+    const auto format = translated(CFSTR("damaged: %@"));
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), KQTranslate(english.get(), nullptr)));
+}
+
+void Tell_File_Not_Opened(const std::string& path, CFStringRef reason)
+{
+    tell(PSTR("The file '**1**' could not be opened: **2**."), path, reason);
+}
+
+void Tell_File_Not_Opened(const std::string& path, ConstStr255Param why)
+{
+    tell(FILE__Copy_Cannot_Open_Message, path, why);
+}
+
+void Tell_File_Opened_In_Part(const std::string& path, ConstStr255Param why)
+{
+    tell(FILE__Copy_Opened_In_Part_Message, path, why);
+}
+
+void Tell_File_Opened_In_Part(const std::string& path, std::span<const FilePartRead> parts)
+{
+    if (const auto message = CFRef<CFStringRef>::adopt(FILE__Copy_Opened_In_Part_Message(path, parts)))
+        Msg(message.get());
+}
+
+bool Ask_Replace_File_Opened_In_Part(const std::string& path)
+{
+    return Msg_cf(kMsgKindYesNo, CFRef<CFStringRef>::adopt(FILE__Copy_Replace_Opened_In_Part_Question(path)).get()) == 1;
+}
+
+void Tell_File_Not_Saved(const std::string& path, CFStringRef reason)
+{
+    platform::logSaveFailure(path, CFStringToUTF8(reason));
+    tell(PSTR("The file '**1**' could not be saved: **2**. Its previous version is unchanged."), path,
+         reason);
+}

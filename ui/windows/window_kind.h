@@ -1,0 +1,111 @@
+// Window kinds: what the windows of one registered full type (ui/windows/window_registry.h) do when the
+// layers below their subsystem reach them: clicks, keys, the mouse and cursor, select-all, undo and
+// redo, ribbon buttons, focus and selection questions. The subsystem that owns a window type registers one kind for it at start-up
+// (its own registration function); the event layer, the menus and the ribbon code ask the kind of a
+// window's type. A type without a registered kind gets the default kind, whose members do nothing
+// and answer "not handled"; in debug builds each default member that runs says so once in the
+// developer log. Main thread only.
+#pragma once
+
+#include "core/index_list.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
+
+#include <memory>
+
+class NSScroller;
+class NSWindow;
+class POPUP_MENU_class__;
+
+class WindowKind {
+public:
+    virtual ~WindowKind() = default;
+
+    // A mouse-down in the content of one of its windows at a global point, with the classic
+    // modifiers of the press; false when the kind takes no clicks, so that the click counts as
+    // ignored.
+    virtual bool contentClick(WindowRef window, Point where, UInt16 modifiers);
+    // A key routed to one of its windows (character, key code, classic modifiers).
+    virtual void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers);
+    // The mouse moved over one of its windows (local point, event ticks).
+    virtual void mouseMoved(WindowRef window, Point where, UInt32 ticks);
+    // Whether it set the cursor for the pointer at a local point of its window.
+    virtual bool setCursor(WindowRef window, Point where);
+    // Edit > Select all in one of its windows.
+    virtual void selectAll(WindowRef window);
+    // The own undo of a recorded window of the kind (the dispatcher's single-level undo); it looks
+    // at the recorded undo kind itself and may clear it.
+    virtual void undo(WindowRef window);
+    // Undo (redo 0) or redo (1) in a key window of the kind whose views keep their own undo; true
+    // when the window took it.
+    virtual bool undoInKeyWindow(NSWindow* window, SInt32 redo);
+    // The ribbon buttons of the window's object; null without one.
+    virtual INDEX_class* ribbonButtons(WindowRef window);
+    // The ribbon colour of the window's object; false (colour untouched) without one.
+    virtual bool ribbonColour(WindowRef window, RGBColor& colour);
+    // Whether a text of one of its windows (a spreadsheet cell) holds the keyboard focus, so that
+    // keys type into it.
+    virtual bool textHasFocus(WindowRef window);
+    // A navigation key that a movie window hands on to one of its windows: the window's answer, 0
+    // when it did not take the key.
+    virtual SInt32 navigationKey(WindowRef window, UInt8 character, UInt32 modifiers);
+    // Copies the selected rows of one of its windows, each as one clips row, into the organiser
+    // window.
+    virtual void copySelectionToOrganiser(WindowRef window, WindowRef organiser);
+    // The window that stands for one of its windows when the front window is closed (a source movie
+    // window stands for its timeline window); null when the window stands for itself.
+    virtual NSWindow* closesWith(NSWindow* window);
+    // Whether one of its windows presents full screen (such a window keeps its place).
+    virtual bool inFullScreen(WindowRef window);
+    // A label item chosen in the instance popup menu of one of its windows while the menu stays open
+    // (ui/controls/instance_popup_menu.h): the label is applied to the menu's row and instance and the menu's
+    // marks are set again. False when the kind takes no such items.
+    virtual bool applyInstancePopupLabel(WindowRef window, POPUP_MENU_class__& menu, SInt32 item);
+    // The text of the labels menu list editor of one of its windows goes into the window's menu
+    // list when the user changed it. Nothing for a kind without such an editor.
+    virtual void keepMenuListEdits(WindowRef window);
+    // Draws the content of one of its windows again (its update). By default the window's views
+    // redisplay, which is all that the windows drawn by views need.
+    virtual void updateWindow(WindowRef window);
+
+    // The host window of one of its windows is being set up (ui/windows/carbon_host_window.h): its
+    // accessibility group is scheduled (when automated testing is on), its custom buttons and its
+    // scrolling controls are made. Nothing by default.
+    virtual void scheduleAccessibility(NSWindow* window) {}
+    virtual void setUpCustomButtons(WindowRef window) {}
+    virtual void setUpScrollingControls(WindowRef window) {}
+    // A scroller of one of its windows sent its action; nothing by default.
+    virtual void scrollerAction(WindowRef window, NSScroller* scroller) {}
+    // Whether the drawing of one of its windows waits now (a timeline moving its scrollers).
+    virtual bool drawingWaits(WindowRef window) { return false; }
+    // The overlay text window of one of its windows is to be drawn again by its owner; nothing by
+    // default.
+    virtual void redrawOverlayText(WindowRef window) {}
+
+protected:
+    // Reports the first run of a default member (debug builds).
+    static void defaultRan(const char* member);
+};
+
+// A content click as the objects of the older windows take it: the global point made local to the
+// window, the press's modifiers with the control key added for a secondary-button click, and the
+// click count of the current event (1 without one).
+struct WindowKindClick {
+    Point where;
+    UInt32 modifiers;
+    UInt32 clicks;
+};
+WindowKindClick WINDOW__Local_Click(WindowRef window, Point where, UInt16 modifiers);
+
+// A click in the content of one of the older windows at a global point: windows of base type 142
+// (the matrices) take none; the window first becomes the keyboard focus window, then the kind of
+// its full type (of its Cocoa face first) takes the click. False when nothing took it.
+bool Handle_Click_in_the_content_of_any_window(WindowRef window, Point where, UInt16 modifiers);
+
+// Registers (null: removes) the kind of a full window type; answers the kind it replaces.
+std::unique_ptr<WindowKind> WINDOW__Register_Kind(SInt32 fullType, std::unique_ptr<WindowKind> kind);
+// The kind of a full window type; the default kind when none is registered.
+WindowKind& WINDOW__Kind(SInt32 fullType);
+// How many times a default member has run in this process.
+SInt32 WINDOW__Default_Kind_Runs();
