@@ -358,9 +358,10 @@ const std::vector<Reader>& readers()
              });
          },
          [](const std::string& bytes) {
-             const auto text = platform::text::decodeDetectingEncoding(bytes);
-             auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-                 nullptr, reinterpret_cast<const UniChar*>(text->text.data()), static_cast<CFIndex>(text->text.size())));
+             // As the import reads a file: the decoded characters become the text.
+             auto text = platform::text::decodeDetectingEncoding(bytes);
+             const auto string = CFRef<CFStringRef>::retain(NSString::stringWithCharacters(std::move(text->text)));
+             text.reset();
              CSVFile_XB* file = CSVFile_XB::init();
              file->f_loadFromStringRepresentation_hasHeadings(string.get(), true);
              return Kept(file, [](CSVFile_XB* held) { held->release(); });
