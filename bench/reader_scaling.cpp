@@ -345,10 +345,10 @@ const std::vector<Reader>& readers()
              if (FS_Open_Memory_File(bytes, file) != noErr)
                  return Kept();
              FS_Read_to_next_LINE_END(file);
-             const Champion_V1_Records records = CHAMPION_V1__Read_Records(file);
-             FS_Close_File(file);
+             Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
              auto timeline = std::make_shared<Time_Line__>();
-             CHAMPION_V1__Fill_Timeline(*timeline, records);
+             CHAMPION_V1__Fill_Timeline(*timeline, records, file);
+             FS_Close_File(file);
              return Kept(timeline);
          }},
         {"csv_import",
