@@ -527,7 +527,7 @@ const std::vector<Reader>& readers()
          },
          [](const std::string& bytes) {
              const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             const std::vector<std::u16string> rows = NHL_Fixed_Column_Lines(text->characters());
+             const std::vector<std::u16string_view> rows = NHL_Fixed_Column_Lines(text->characters());
              std::unique_ptr<generic_IMPORT_class> list;
              IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(rows, list);
              return Kept(std::shared_ptr<generic_IMPORT_class>(std::move(list)));
