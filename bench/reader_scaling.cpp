@@ -102,11 +102,11 @@ std::string two(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 std::string clock(long i) { return two(i / 60 % 60) + ":" + two(i % 60); }
 std::string number(long i) { return std::to_string(i); }
 
-// The characters of the text as the program takes them from the clipboard: copied, the clipboard's
-// own text gone.
+// The characters of the text as the program takes them from the clipboard: decoded from its bytes,
+// which stay the clipboard's.
 std::u16string clipboardText(const std::string& bytes)
 {
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes))->characters();
+    return *platform::text::decode(bytes, kCFStringEncodingUTF8);
 }
 
 std::shared_ptr<void> importTranscription(const std::string& bytes)
