@@ -658,9 +658,11 @@ const std::vector<Reader>& readers()
              const void* types[] = {NSPasteboardTypeString};
              const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
              pasteboard->declareTypes_owner(declared.get(), nullptr);
-             const auto data = CFRef<CFDataRef>::adopt(
-                 CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-             pasteboard->setData_forType(data.get(), NSPasteboardTypeString);
+             // The clipboard keeps its own copy of the bytes, as when another program put them.
+             pasteboard->setData_forType(CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
+                                                                              static_cast<CFIndex>(bytes.size())))
+                                             .get(),
+                                         NSPasteboardTypeString);
              auto sheet = std::make_shared<SPREAD_SHEET_class__>();
              for (int i = 0; i < 4; ++i) {
                  sheet->Add_Column(1);
