@@ -478,17 +478,12 @@ const std::vector<Reader>& readers()
          [](const std::string& bytes) {
              static platform::ScriptedPrompts prompts;
              platform::setPrompts(&prompts);
-             const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             const auto pasted = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text.get()));
+             // As the import reads the clipboard: its characters become the text that is cleaned.
+             const auto pasted = CFRef<CFMutableStringRef>::adopt(new NSMutableString(clipboardText(bytes)));
              if (NBA_Play_By_Play__Clean_String(pasted.get()) != 0)
                  return Kept();
-             CFMutableArrayRef substitutions = nullptr, points = nullptr, events = nullptr;
-             NBA_Play_By_Play__Convert_to_CFArray(pasted.get(), substitutions, points, events);
-             const auto s = CFRef<CFMutableArrayRef>::adopt(substitutions);
-             const auto p = CFRef<CFMutableArrayRef>::adopt(points);
-             const auto e = CFRef<CFMutableArrayRef>::adopt(events);
              generic_IMPORT_class* items = nullptr;
-             NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
+             NBA_Play_By_Play__Convert_to_Import_Class(pasted.get(), items);
              return Kept(std::shared_ptr<generic_IMPORT_class>(items));
          }},
         {"nhl_report_tabs",

@@ -56,4 +56,23 @@ Lines words(std::u16string_view text);
 Text textOf(CFStringRef text);
 CFRef<CFStringRef> stringOf(std::u16string_view text);
 Lines linesOf(CFArrayRef array);
+
+// A row found in a cleaned text: one piece of it, or two joined by a space (views into the text).
+struct RowText {
+    std::u16string_view first;
+    std::u16string_view second;
+    bool joined = false;
+    // The row's text: the piece, or the two joined in the scratch.
+    std::u16string_view text(Text& scratch) const;
+};
+
+// The rows of a cleaned text (as NBA_Play_By_Play__Convert_to_CFArray gives them), views into it in
+// place of copies; found when one was.
+struct Rows {
+    std::vector<RowText> substitutions;
+    std::vector<RowText> points;
+    std::vector<RowText> events;
+    bool found = false;
+};
+Rows rowsOf(std::u16string_view cleaned);
 }  // namespace nba_web
