@@ -179,16 +179,22 @@ void eachRow(CFArrayRef rows, Visit&& visit)
     }
 }
 
+// One list of the rows found in a cleaned text.
+struct RowList {
+    const Rows& rows;
+    const std::vector<RowText>& list;
+};
+
 template <typename Visit>
-void eachRow(const std::vector<RowText>& rows, Visit&& visit)
+void eachRow(const RowList& rows, Visit&& visit)
 {
     Text scratch;
-    for (const RowText& row : rows)
-        visit(row.text(scratch));
+    for (const RowText& row : rows.list)
+        visit(rows.rows.textOf(row, scratch));
 }
 
 CFIndex rowCount(CFArrayRef rows) { return CFArrayGetCount(rows); }
-CFIndex rowCount(const std::vector<RowText>& rows) { return static_cast<CFIndex>(rows.size()); }
+CFIndex rowCount(const RowList& rows) { return static_cast<CFIndex>(rows.list.size()); }
 
 int otherSide(int side) { return side == 1 ? 2 : side == 2 ? 1 : 0; }
 
@@ -459,7 +465,7 @@ SInt32 NBA_Play_By_Play__Convert_to_Import_Class(CFStringRef text, generic_IMPOR
     const Rows rows = rowsOf(text ? std::u16string_view(text->characters()) : std::u16string_view());
     if (!rows.found)
         return 1;
-    items = itemsOf(rows.points, rows.substitutions, rows.events);
+    items = itemsOf(RowList{rows, rows.points}, RowList{rows, rows.substitutions}, RowList{rows, rows.events});
     return 0;
 }
 

@@ -14,7 +14,9 @@
 #include "ui/window_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 
 long g_NBA_Play_By_Play_Import_lead_time = 2;
@@ -132,12 +134,47 @@ void normaliseCharacters(Text& text)
 }
 
 // The cells of a cleaned text, read from the front as the passes go so that no pass holds two
-// whole lists of them: views into the text.
-using Cells = std::deque<std::u16string_view>;
+// whole lists of them: each kept as where it is in the text, eight bytes a cell (rowsOf takes no
+// text of 2^32 characters or more).
+class Cells {
+public:
+    explicit Cells(std::u16string_view text) : text_(text) {}
+
+    bool empty() const { return cells_.empty(); }
+    std::size_t size() const { return cells_.size(); }
+    std::u16string_view front() const { return view(cells_.front()); }
+    std::u16string_view back() const { return view(cells_.back()); }
+    std::u16string_view operator[](std::size_t at) const { return view(cells_[at]); }
+    std::u16string_view takeFront()
+    {
+        const std::u16string_view first = front();
+        cells_.pop_front();
+        return first;
+    }
+    // A cell: a view into the text, or an empty one.
+    void push_back(std::u16string_view cell) { cells_.push_back(spanOf(cell)); }
+    void emplace_back() { cells_.emplace_back(); }
+    // No cells, of the same text.
+    Cells emptied() const { return Cells(text_); }
+
+private:
+    struct Span {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
+    std::u16string_view view(Span span) const { return text_.substr(span.at, span.size); }
+    Span spanOf(std::u16string_view cell) const
+    {
+        return cell.empty() ? Span{} : Span{static_cast<std::uint32_t>(cell.data() - text_.data()), static_cast<std::uint32_t>(cell.size())};
+    }
+
+    std::u16string_view text_;
+    std::deque<Span> cells_;
+};
 
 Cells splitLines(std::u16string_view text)
 {
-    Cells lines;
+    Cells lines(text);
     std::size_t from = 0;
     for (;;) {
         const std::size_t end = text.find(u'\r', from);
@@ -148,36 +185,29 @@ Cells splitLines(std::u16string_view text)
     }
 }
 
-std::u16string_view takeFront(Cells& cells)
-{
-    const std::u16string_view front = cells.front();
-    cells.pop_front();
-    return front;
-}
-
 // Points rows ("[...]" lines) and period ends. A points row taken out of the lines is no longer
 // their neighbour.
 void pointsPass(Cells& lines, Rows& rows)
 {
-    Cells kept;
+    Cells kept = lines.emptied();
     while (!lines.empty()) {
-        std::u16string_view line = takeFront(lines);
+        std::u16string_view line = lines.takeFront();
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
             line = line.substr(1, line.size() - 2);
             if (lines.size() >= 2) {
                 if (lines.front().size() < 2) {
                     if (!kept.empty()) {
-                        rows.points.push_back({line, kept.back(), true});
+                        rows.points.push_back(rows.row(line, kept.back()));
                         continue;
                     }
                 } else if (!kept.empty() && isTime(kept.back())) {
-                    rows.points.push_back({kept.back(), line, true});
+                    rows.points.push_back(rows.row(kept.back(), line));
                     rows.found = true;
                     continue;
                 }
             }
         } else if (startsWithIgnoringCase(line, kEndOf)) {
-            rows.points.push_back({kChangePeriod, {}, false});
+            rows.points.push_back({.periodChange = true});
         }
         kept.push_back(line);
     }
@@ -237,13 +267,13 @@ bool splitRecord(std::u16string_view line, std::size_t opens, std::size_t& leftE
 // time.
 void twoRecordPass(Cells& lines)
 {
-    Cells done;
+    Cells done = lines.emptied();
     std::vector<PendingLine> waiting;
     const auto more = [&] { return !waiting.empty() || !lines.empty(); };
     const auto next = [&] { return waiting.empty() ? lines.front() : waiting.back().text; };
     const auto take = [&] {
         if (waiting.empty())
-            return PendingLine(takeFront(lines));
+            return PendingLine(lines.takeFront());
         const PendingLine line = waiting.back();
         waiting.pop_back();
         return line;
@@ -287,9 +317,9 @@ void twoRecordPass(Cells& lines)
 // it.
 void assistPass(Cells& lines, Rows& rows)
 {
-    Cells done;
+    Cells done = lines.emptied();
     while (!lines.empty()) {
-        const std::u16string_view line = takeFront(lines);
+        const std::u16string_view line = lines.takeFront();
         if (startsWithIgnoringCase(line, u"Assist:") && lines.size() >= 2) {
             if (isTime(lines.front())) {
                 done.push_back(lines.front());
@@ -311,23 +341,23 @@ void rowPass(Cells& lines, Rows& rows)
 {
     std::optional<std::u16string_view> previous;
     while (!lines.empty()) {
-        const std::u16string_view line = takeFront(lines);
+        const std::u16string_view line = lines.takeFront();
         const bool timeBefore = previous && isTime(*previous);
         const bool timeAfter = !lines.empty() && isTime(lines.front());
         if (startsWithIgnoringCase(line, kEndOf)) {
-            rows.substitutions.push_back({kChangePeriod, {}, false});
-            rows.events.push_back({kChangePeriod, {}, false});
+            rows.substitutions.push_back({.periodChange = true});
+            rows.events.push_back({.periodChange = true});
         } else if (isSubstitution(line)) {
             if (timeBefore) {
-                rows.substitutions.push_back({*previous, line, true});
+                rows.substitutions.push_back(rows.row(*previous, line));
                 rows.found = true;
             }
             if (lines.size() >= 2 && timeAfter) {
-                rows.substitutions.push_back({line, lines.front(), true});
+                rows.substitutions.push_back(rows.row(line, lines.front()));
                 rows.found = true;
             }
         } else if (line.size() >= kShortestEventRow && (timeBefore || timeAfter)) {
-            rows.events.push_back(timeBefore ? RowText{*previous, line, true} : RowText{line, lines.front(), true});
+            rows.events.push_back(timeBefore ? rows.row(*previous, line) : rows.row(line, lines.front()));
             rows.found = true;
         }
         previous = line;
@@ -338,8 +368,10 @@ void rowPass(Cells& lines, Rows& rows)
 
 Rows nba_web::rowsOf(std::u16string_view cleaned)
 {
+    Rows rows{cleaned};
+    if (cleaned.size() >= std::numeric_limits<std::uint32_t>::max())
+        return rows;
     Cells lines = splitLines(cleaned);
-    Rows rows;
     pointsPass(lines, rows);
     twoRecordPass(lines);
     assistPass(lines, rows);
@@ -347,25 +379,43 @@ Rows nba_web::rowsOf(std::u16string_view cleaned)
     return rows;
 }
 
-std::u16string_view RowText::text(Text& scratch) const
+RowText Rows::row(std::u16string_view first) const
 {
-    if (!joined)
+    return {static_cast<std::uint32_t>(first.empty() ? 0 : first.data() - text.data()), static_cast<std::uint32_t>(first.size())};
+}
+
+RowText Rows::row(std::u16string_view first, std::u16string_view second) const
+{
+    RowText joined = row(first);
+    const RowText after = row(second);
+    joined.secondAt = after.firstAt;
+    joined.secondSize = after.firstSize;
+    joined.joined = true;
+    return joined;
+}
+
+std::u16string_view Rows::textOf(const RowText& row, Text& scratch) const
+{
+    if (row.periodChange)
+        return kChangePeriod;
+    const std::u16string_view first = text.substr(row.firstAt, row.firstSize);
+    if (!row.joined)
         return first;
     scratch.assign(first);
     scratch += u' ';
-    scratch += second;
+    scratch += text.substr(row.secondAt, row.secondSize);
     return scratch;
 }
 
 namespace {
 
-void appendAll(CFMutableArrayRef& array, const std::vector<RowText>& rows)
+void appendAll(CFMutableArrayRef& array, const Rows& rows, const std::vector<RowText>& list)
 {
     if (!array)
         array = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
     Text scratch;
-    for (const RowText& row : rows)
-        CFArrayAppendValue(array, stringOf(row.text(scratch)).get());
+    for (const RowText& row : list)
+        CFArrayAppendValue(array, stringOf(rows.textOf(row, scratch)).get());
 }
 
 long settingOf(NSUserDefaults* defaults, CFStringRef key, long fallback)
@@ -419,9 +469,9 @@ SInt32 NBA_Play_By_Play__Convert_to_CFArray(CFStringRef text, CFMutableArrayRef&
                                             CFMutableArrayRef& points, CFMutableArrayRef& events)
 {
     const Rows rows = rowsOf(text ? std::u16string_view(text->characters()) : std::u16string_view());
-    appendAll(substitutions, rows.substitutions);
-    appendAll(points, rows.points);
-    appendAll(events, rows.events);
+    appendAll(substitutions, rows, rows.substitutions);
+    appendAll(points, rows, rows.points);
+    appendAll(events, rows, rows.events);
     return rows.found ? 0 : 1;
 }
 

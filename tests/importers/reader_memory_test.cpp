@@ -221,7 +221,7 @@ TEST_F(ReaderMemory, PastedTablesAreReadInPlace)
              EXPECT_EQ(NBA_Play_By_Play__Convert_to_Import_Class(pasted.get(), made), 0);
              return std::shared_ptr<generic_IMPORT_class>(made);
          },
-         4},
+         2},
         {"Amisco",
          lines(kLines, [](long i) { return "A" + std::to_string(i % 50) + "\t1 - " + clock(i / 50) + "\tPass\tB\tC"; }),
          [](std::u16string text) {
