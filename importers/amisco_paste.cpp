@@ -30,6 +30,7 @@
 #include "ui/window_order.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <string_view>
 #include <utility>

@@ -8,6 +8,7 @@
 #include "platform/cf/types.h"
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <string>
