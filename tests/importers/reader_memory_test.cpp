@@ -3,6 +3,8 @@
 // what the reader keeps (its result) must stay within a few bytes per byte of input.
 #include "import_timelines_fixture.h"
 
+#include "support/generated_lines.h"
+
 #include "core/text_file_primitives.h"
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
@@ -108,16 +110,12 @@ HeapUse heapUseOf(const std::function<std::shared_ptr<void>()>& read)
     return use;
 }
 
+using testsupport::clockText;
+
 std::string lines(long count, const std::function<std::string(long)>& line, const char* end = "\n")
 {
-    std::string text;
-    for (long i = 0; i < count; ++i)
-        text += line(i) + end;
-    return text;
+    return testsupport::generatedLines(count, line, end);
 }
-
-std::string two(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-std::string clock(long i) { return two(i / 60 % 60) + ":" + two(i % 60); }
 
 // Each bound below is well inside four bytes a byte of input beyond the result, and below what one
 // more copy of the input, in any form, would take.
@@ -202,7 +200,7 @@ TEST_F(ReaderMemory, PastedTablesAreReadInPlace)
     };
     const Case cases[] = {
         {"NHL report columns",
-         lines(kLines, [](long i) { return std::to_string(i % 99 + 1) + " 2 " + clock(i % 1200) + "  GOAL              TOR   EVWrist, 25 ft."; },
+         lines(kLines, [](long i) { return std::to_string(i % 99 + 1) + " 2 " + clockText(i % 1200) + "  GOAL              TOR   EVWrist, 25 ft."; },
                "\r"),
          [](std::u16string text) {
              std::unique_ptr<generic_IMPORT_class> made;
@@ -212,7 +210,7 @@ TEST_F(ReaderMemory, PastedTablesAreReadInPlace)
          },
          1},
         {"NBA web play-by-play",
-         lines(kLines / 4, [](long i) { return clock(i % 720) + "\t[LAL 2-0]\tOrtley Jump Shot: Made (2 PTS) Assist: Carrow (1 AST)\t"; }) +
+         lines(kLines / 4, [](long i) { return clockText(i % 720) + "\t[LAL 2-0]\tOrtley Jump Shot: Made (2 PTS) Assist: Carrow (1 AST)\t"; }) +
              "End of 1st Quarter\n",
          [](std::u16string text) {
              const auto pasted = CFRef<CFMutableStringRef>::adopt(new NSMutableString(std::move(text)));
@@ -223,7 +221,7 @@ TEST_F(ReaderMemory, PastedTablesAreReadInPlace)
          },
          2},
         {"Amisco",
-         lines(kLines, [](long i) { return "A" + std::to_string(i % 50) + "\t1 - " + clock(i / 50) + "\tPass\tB\tC"; }),
+         lines(kLines, [](long i) { return "A" + std::to_string(i % 50) + "\t1 - " + clockText(i / 50) + "\tPass\tB\tC"; }),
          [](std::u16string text) {
              AmiscoRows rows;
              IMPORT__AMISCO_Convert_To_Array(rows, std::move(text));
