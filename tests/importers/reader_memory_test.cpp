@@ -236,8 +236,6 @@ TEST_F(ReaderMemory, PastedTablesAreReadInPlace)
         std::u16string text = characters(c.text);
         const HeapUse use = heapUseOf([&] { return c.read(std::move(text)); });
         EXPECT_LT(use.beyondPerByte(c.text.size()), c.beyond) << c.name << ": peak " << use.peak << ", kept " << use.kept;
-        if (getenv("READER_MEMORY_SHOW"))
-            std::printf("%s: %.2f\n", c.name, use.beyondPerByte(c.text.size()));
     }
 }
 
