@@ -102,11 +102,11 @@ std::string two(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 std::string clock(long i) { return two(i / 60 % 60) + ":" + two(i % 60); }
 std::string number(long i) { return std::to_string(i); }
 
-// The characters of the text as the program takes them from the clipboard: copied, the clipboard's
-// own text gone.
+// The characters of the text as the program takes them from the clipboard: decoded from its bytes,
+// which stay the clipboard's.
 std::u16string clipboardText(const std::string& bytes)
 {
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes))->characters();
+    return *platform::text::decode(bytes, kCFStringEncodingUTF8);
 }
 
 std::shared_ptr<void> importTranscription(const std::string& bytes)
@@ -345,10 +345,10 @@ const std::vector<Reader>& readers()
              if (FS_Open_Memory_File(bytes, file) != noErr)
                  return Kept();
              FS_Read_to_next_LINE_END(file);
-             const Champion_V1_Records records = CHAMPION_V1__Read_Records(file);
-             FS_Close_File(file);
+             Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
              auto timeline = std::make_shared<Time_Line__>();
-             CHAMPION_V1__Fill_Timeline(*timeline, records);
+             CHAMPION_V1__Fill_Timeline(*timeline, records, file);
+             FS_Close_File(file);
              return Kept(timeline);
          }},
         {"csv_import",
@@ -358,9 +358,10 @@ const std::vector<Reader>& readers()
              });
          },
          [](const std::string& bytes) {
-             const auto text = platform::text::decodeDetectingEncoding(bytes);
-             auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
-                 nullptr, reinterpret_cast<const UniChar*>(text->text.data()), static_cast<CFIndex>(text->text.size())));
+             // As the import reads a file: the decoded characters become the text.
+             auto text = platform::text::decodeDetectingEncoding(bytes);
+             const auto string = CFRef<CFStringRef>::retain(NSString::stringWithCharacters(std::move(text->text)));
+             text.reset();
              CSVFile_XB* file = CSVFile_XB::init();
              file->f_loadFromStringRepresentation_hasHeadings(string.get(), true);
              return Kept(file, [](CSVFile_XB* held) { held->release(); });
@@ -477,17 +478,12 @@ const std::vector<Reader>& readers()
          [](const std::string& bytes) {
              static platform::ScriptedPrompts prompts;
              platform::setPrompts(&prompts);
-             const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             const auto pasted = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text.get()));
+             // As the import reads the clipboard: its characters become the text that is cleaned.
+             const auto pasted = CFRef<CFMutableStringRef>::adopt(new NSMutableString(clipboardText(bytes)));
              if (NBA_Play_By_Play__Clean_String(pasted.get()) != 0)
                  return Kept();
-             CFMutableArrayRef substitutions = nullptr, points = nullptr, events = nullptr;
-             NBA_Play_By_Play__Convert_to_CFArray(pasted.get(), substitutions, points, events);
-             const auto s = CFRef<CFMutableArrayRef>::adopt(substitutions);
-             const auto p = CFRef<CFMutableArrayRef>::adopt(points);
-             const auto e = CFRef<CFMutableArrayRef>::adopt(events);
              generic_IMPORT_class* items = nullptr;
-             NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
+             NBA_Play_By_Play__Convert_to_Import_Class(pasted.get(), items);
              return Kept(std::shared_ptr<generic_IMPORT_class>(items));
          }},
         {"nhl_report_tabs",
@@ -526,7 +522,7 @@ const std::vector<Reader>& readers()
          },
          [](const std::string& bytes) {
              const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
-             const std::vector<std::u16string> rows = NHL_Fixed_Column_Lines(text->characters());
+             const std::vector<std::u16string_view> rows = NHL_Fixed_Column_Lines(text->characters());
              std::unique_ptr<generic_IMPORT_class> list;
              IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(rows, list);
              return Kept(std::shared_ptr<generic_IMPORT_class>(std::move(list)));
@@ -657,9 +653,11 @@ const std::vector<Reader>& readers()
              const void* types[] = {NSPasteboardTypeString};
              const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
              pasteboard->declareTypes_owner(declared.get(), nullptr);
-             const auto data = CFRef<CFDataRef>::adopt(
-                 CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-             pasteboard->setData_forType(data.get(), NSPasteboardTypeString);
+             // The clipboard keeps its own copy of the bytes, as when another program put them.
+             pasteboard->setData_forType(CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
+                                                                              static_cast<CFIndex>(bytes.size())))
+                                             .get(),
+                                         NSPasteboardTypeString);
              auto sheet = std::make_shared<SPREAD_SHEET_class__>();
              for (int i = 0; i < 4; ++i) {
                  sheet->Add_Column(1);

@@ -30,6 +30,7 @@
 #include "ui/windows/window_order.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <string_view>
 #include <utility>
@@ -310,15 +311,17 @@ std::u16string_view AmiscoRows::cell(std::size_t row, std::size_t at) const
     return line.substr(from, line.find(u'\t', from) - from);
 }
 
-void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, const std::u16string& given)
+void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, std::u16string given)
 {
-    rows.text_ = NHL_Report_Text(given);
+    rows.text_ = NHL_Report_Text(std::move(given));
     rows.rows_.clear();
     const std::u16string& text = rows.text_;
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max())
+        return;   // longer than any paste
     std::size_t from = 0;
     while (from <= text.size()) {
         const std::size_t end = std::min(text.find(u'\r', from), text.size());
-        rows.rows_.push_back({from, end});
+        rows.rows_.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(end)});
         from = end + 1;
     }
 }
@@ -424,13 +427,13 @@ SInt32 IMPORT___AMISCO_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_
 
 SInt32 IMPORT__Paste_AMISCO_data1()
 {
-    const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
+    std::optional<std::u16string> text = IMPORT__Clipboard_Characters();
     if (!text) {
         IMPORT__Tell_Failure_As_Is(CFSTR("Could not find any suitable AMISCO data in the clipboard to import."));
         return -1;
     }
     AmiscoRows rows;
-    IMPORT__AMISCO_Convert_To_Array(rows, text->characters());
+    IMPORT__AMISCO_Convert_To_Array(rows, std::move(*text));
     if (IMPORT__AMISCO_Validate_Data(rows) != 0) {
         IMPORT__Tell_Failure_As_Is(CFSTR("No Valid AMISCO data has been copied."));
         return 1;

@@ -8,6 +8,7 @@
 #include "platform/cf/types.h"
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -39,19 +40,21 @@ public:
     std::u16string_view cell(std::size_t row, std::size_t at) const;
 
 private:
+    // Where a row starts and ends in the text (a pasted text is at most kPasteboardMaxDataBytes).
     struct Row {
-        std::size_t from;
-        std::size_t to;
+        std::uint32_t from;
+        std::uint32_t to;
     };
-    friend void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, const std::u16string& text);
+    friend void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, std::u16string text);
     friend SInt32 IMPORT__AMISCO_Validate_Data(AmiscoRows& rows);
 
     std::u16string text_;
     std::vector<Row> rows_;
 };
 
-// Lines at carriage returns (line feeds become carriage returns), cells at tabs.
-void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, const std::u16string& text);
+// Lines at carriage returns (line feeds become carriage returns), cells at tabs. The rows keep the
+// text given, changed in place.
+void IMPORT__AMISCO_Convert_To_Array(AmiscoRows& rows, std::u16string text);
 // Keeps the rows of 5, 6, 20 or 21 cells whose cell 1 is a time "p...mm:ss": 0 valid, 1 none left.
 SInt32 IMPORT__AMISCO_Validate_Data(AmiscoRows& rows);
 // One record per row, with the labels of the fields chosen and of later rows of the same name:

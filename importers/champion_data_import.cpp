@@ -216,10 +216,10 @@ SInt32 Set_Class_Size(Champion_players_list& list, SInt32 n)
     return 0;
 }
 
-Champion_V1_Records CHAMPION_V1__Read_Records(FSIORefNum file)
+Champion_V1_Records CHAMPION_V1__Read_Players(FSIORefNum file)
 {
     Champion_V1_Records records;
-    std::string tag;
+    std::string& tag = records.tag;
     if (!readChampionField(file, tag))
         return records;
     SInt32 colour = kChampionFirstColour;
@@ -239,24 +239,30 @@ Champion_V1_Records CHAMPION_V1__Read_Records(FSIORefNum file)
             return records;
     }
     records.players_read = true;
-    while (tag == "S") {
-        Champion_V1_Event event;
-        std::string time, ignored;
-        if (!readChampionField(file, event.code) || !readChampionField(file, event.quarter) || !readChampionField(file, time) ||
-            !readChampionField(file, ignored) || !readChampionField(file, event.player) || !readChampionField(file, tag))
-            return records;
-        event.time = std::strtod(time.c_str(), nullptr);
-        if (std::isfinite(event.time))
-            records.events.push_back(std::move(event));
-    }
-    records.events_ended = true;
     return records;
 }
 
-void CHAMPION_V1__Fill_Timeline(Time_Line__& timeline, const Champion_V1_Records& records)
+bool CHAMPION_V1__Read_Event(FSIORefNum file, Champion_V1_Records& records, Champion_V1_Event& event)
+{
+    std::string time, ignored;
+    while (records.players_read && !records.events_failed && records.tag == "S") {
+        if (!readChampionField(file, event.code) || !readChampionField(file, event.quarter) || !readChampionField(file, time) ||
+            !readChampionField(file, ignored) || !readChampionField(file, event.player) || !readChampionField(file, records.tag)) {
+            records.events_failed = true;
+            return false;
+        }
+        event.time = std::strtod(time.c_str(), nullptr);
+        if (std::isfinite(event.time))
+            return true;
+    }
+    records.events_ended = records.players_read && !records.events_failed;
+    return false;
+}
+
+void CHAMPION_V1__Fill_Timeline(Time_Line__& timeline, Champion_V1_Records& records, FSIORefNum file)
 {
     addChampionPlayerRows(timeline, records.players);
-    for (const Champion_V1_Event& event : records.events)
+    for (Champion_V1_Event event; CHAMPION_V1__Read_Event(file, records, event);)
         if (championQuarterKept(event.quarter, g_PREFERENCE_champion_data_quarter_selected))
             addChampionEvent(timeline, event);
     if (!records.events_ended)
@@ -365,7 +371,7 @@ SInt32 Open_and_Import_CHAMPION_Data_VERSION_1(const std::string& path)
     }
     if (!readChampionHeader(open.file()))
         return open.close();
-    const Champion_V1_Records records = CHAMPION_V1__Read_Records(open.file());
+    Champion_V1_Records records = CHAMPION_V1__Read_Players(open.file());
     if (!records.players_read)
         return open.close();
     WindowRef window = newTimelineWindow();
@@ -375,7 +381,7 @@ SInt32 Open_and_Import_CHAMPION_Data_VERSION_1(const std::string& path)
     SetWindowTitleWithCFString_(window, CHAMPION__Timeline_Title(path).get());
     ShowWindow_(window);
     SelectWindow_manual(window);
-    CHAMPION_V1__Fill_Timeline(*timeline, records);
+    CHAMPION_V1__Fill_Timeline(*timeline, records, open.file());
     if (records.events_ended) {
         Tidy_up_Timeline_after_import_TL_no_sort(window, 0);
         KQAnalyticsReporter::logInfoWithOp_func("import", "ChampionDataAFLBasic_v1");

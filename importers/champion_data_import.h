@@ -63,22 +63,27 @@ struct Champion_V1_Event {
     std::string player;    // shirt number, "0" for an event without a player
 };
 
-// The records of a version 1 file after its header line.
+// The players of a version 1 file after its header line, and how far its records were read.
 struct Champion_V1_Records {
     Champion_players_list players;
-    std::vector<Champion_V1_Event> events;
     bool players_read = false;    // false: the file failed among the players (no timeline is made)
     bool events_ended = false;    // false: the file ended among the events (the import stops there)
+    bool events_failed = false;   // the file failed among the events: no more are read
+    std::string tag;              // the tag of the next record
 };
 
-// Reads from the first tag after the header line: the "P" records, then the "S" records, each
-// record's tag being the field that follows the previous record.
-Champion_V1_Records CHAMPION_V1__Read_Records(FSIORefNum file);
+// Reads from the first tag after the header line: the "P" records, each record's tag being the
+// field that follows the previous record.
+Champion_V1_Records CHAMPION_V1__Read_Players(FSIORefNum file);
+// The next "S" record after the players (those with a time that is no number passed over): false
+// at another tag (events_ended then set) or when the file fails among the events.
+bool CHAMPION_V1__Read_Event(FSIORefNum file, Champion_V1_Records& records, Champion_V1_Event& event);
 
-// The players' rows (named by number, coloured), then the events of the quarter chosen
-// (g_PREFERENCE_champion_data_quarter_selected) as instances from max(0, t - lead) to t + lag, then,
-// when the events ended well, the substitutions the options ask for.
-void CHAMPION_V1__Fill_Timeline(Time_Line__& timeline, const Champion_V1_Records& records);
+// The players' rows (named by number, coloured), then the events read from the file one by one,
+// those of the quarter chosen (g_PREFERENCE_champion_data_quarter_selected) as instances from
+// max(0, t - lead) to t + lag, then, when the events ended well, the substitutions the options ask
+// for. No event is kept beyond its instance.
+void CHAMPION_V1__Fill_Timeline(Time_Line__& timeline, Champion_V1_Records& records, FSIORefNum file);
 
 // Every label equal to a short play code (any case) and every row named by one (same case) takes
 // the code's full description. 0.

@@ -23,39 +23,65 @@ bool isSeparator(char16_t c)
     return c == u',' || c == u';' || c == u'\t';
 }
 
-// One value from pos; false for a quoted value without its closing quote.
-bool readValue(const std::u16string& text, std::size_t& pos, std::u16string& value)
+// One value from pos, pos then after it: a view into the text, or into the scratch for a quoted
+// value with doubled quotes (made one). None for a quoted value without its closing quote.
+std::optional<std::u16string_view> readValue(const std::u16string& text, std::size_t& pos, std::u16string& scratch)
 {
+    const std::u16string_view all(text);
     if (pos < text.size() && text[pos] == u'"') {
-        for (++pos; pos < text.size(); ++pos) {
-            if (text[pos] != u'"') {
-                value += text[pos];
-            } else if (pos + 1 < text.size() && text[pos + 1] == u'"') {
-                value += u'"';
+        const std::size_t start = ++pos;
+        bool doubled = false;
+        for (; pos < text.size(); ++pos) {
+            if (text[pos] != u'"')
+                continue;
+            if (pos + 1 < text.size() && text[pos + 1] == u'"') {
+                doubled = true;
                 ++pos;
-            } else {
-                ++pos;
-                return true;
+                continue;
             }
+            const std::u16string_view inside = all.substr(start, pos - start);
+            ++pos;
+            if (!doubled)
+                return inside;
+            scratch.clear();
+            for (std::size_t at = 0; at < inside.size(); ++at) {
+                scratch += inside[at];
+                at += inside[at] == u'"';
+            }
+            return std::u16string_view(scratch);
         }
-        return false;
+        return std::nullopt;
     }
+    const std::size_t start = pos;
     while (pos < text.size() && !isSeparator(text[pos]) && text[pos] != u'\r' && text[pos] != u'\n')
-        value += text[pos++];
-    return true;
+        ++pos;
+    return all.substr(start, pos - start);
 }
 
-bool readRow(const std::u16string& text, std::size_t& pos, std::vector<std::u16string>& row)
+// The values of the row from pos, each given to the function (which answers whether to go on);
+// false for a quoted value without its closing quote.
+template <typename Each>
+bool readRow(const std::u16string& text, std::size_t& pos, std::u16string& scratch, Each&& each)
 {
     for (;;) {
-        std::u16string value;
-        if (!readValue(text, pos, value))
+        const std::optional<std::u16string_view> value = readValue(text, pos, scratch);
+        if (!value)
             return false;
-        row.push_back(std::move(value));
-        if (pos >= text.size() || !isSeparator(text[pos]))
+        if (!each(*value) || pos >= text.size() || !isSeparator(text[pos]))
             return true;
         ++pos;
     }
+}
+
+std::vector<std::u16string> rowValues(const std::u16string& text, std::size_t pos)
+{
+    std::vector<std::u16string> row;
+    std::u16string scratch;
+    readRow(text, pos, scratch, [&](std::u16string_view value) {
+        row.emplace_back(value);
+        return true;
+    });
+    return row;
 }
 
 // A new array of the values as strings: copies of strings, descriptions of other objects.
@@ -145,25 +171,22 @@ bool CSVFile_XB::f_loadFromStringRepresentation_hasHeadings(CFStringRef text, bo
     const auto copy = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
     const std::u16string& characters = copy->characters();
     std::vector<std::uint32_t> starts;
-    std::vector<std::u16string> row;
+    std::u16string scratch;
     std::size_t pos = 0;
     while (pos < characters.size()) {
         const std::size_t start = pos;
-        row.clear();
-        if (!readRow(characters, pos, row))
+        if (!readRow(characters, pos, scratch, [](std::u16string_view) { return true; }))
             break;
         starts.push_back(static_cast<std::uint32_t>(start));
         while (pos < characters.size() && isLineBreak(characters[pos]))
             ++pos;
     }
+    starts.shrink_to_fit();
     NSKeyValueChangeScope rowsChange(this, CFSTR("p_rows"));
     NSKeyValueChangeScope headingsChange(this, CFSTR("p_headings"));
     m_headings = {};
     if (hasHeadings && !starts.empty()) {
-        std::size_t first = starts.front();
-        row.clear();
-        readRow(characters, first, row);
-        m_headings = arrayOfStrings(row);
+        m_headings = arrayOfStrings(rowValues(characters, starts.front()));
         starts.erase(starts.begin());
     }
     m_rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
@@ -176,13 +199,8 @@ void CSVFile_XB::makeRowArrays() const
 {
     if (!m_text)
         return;
-    std::vector<std::u16string> row;
-    for (const std::uint32_t start : m_rowStarts) {
-        std::size_t pos = start;
-        row.clear();
-        readRow(m_text->characters(), pos, row);
-        CFArrayAppendValue(m_rows, arrayOfStrings(row).get());
-    }
+    for (const std::uint32_t start : m_rowStarts)
+        CFArrayAppendValue(m_rows, arrayOfStrings(rowValues(m_text->characters(), start)).get());
     m_text = {};
     m_rowStarts = {};
 }
@@ -265,22 +283,44 @@ CFStringRef CSVFile_XB::f_valueUnderHeading_atRow(CFStringRef heading, CFIndex r
         assertionFailed("rowIndex < [m_rows count]");
         return nullptr;
     }
-    const CFIndex column = heading ? CFArrayGetFirstIndexOfValue(m_headings.get(), CFRangeMake(0, CFArrayGetCount(m_headings.get())), heading)
-                                   : kCFNotFound;
+    const CFIndex column = f_columnOfHeading(heading);
     if (column == kCFNotFound) {
         assertionFailed("headingIndex != NSNotFound");
         return nullptr;
     }
-    if (m_text) {
-        std::vector<std::u16string> values;
-        std::size_t pos = m_rowStarts[static_cast<std::size_t>(rowIndex)];
-        readRow(m_text->characters(), pos, values);
-        return column < static_cast<CFIndex>(values.size())
-                   ? NSString::stringWithCharacters(std::move(values[static_cast<std::size_t>(column)]))
-                   : nullptr;
+    if (!m_text) {
+        auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(m_rows.get(), rowIndex));
+        return column < CFArrayGetCount(row) ? static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, column)) : nullptr;
     }
-    auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(m_rows.get(), rowIndex));
-    return column < CFArrayGetCount(row) ? static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, column)) : nullptr;
+    std::u16string scratch;
+    const std::optional<std::u16string_view> value = f_valueAtRow_column(rowIndex, column, scratch);
+    return value ? NSString::stringWithCharacters(std::u16string(*value)) : nullptr;
+}
+
+CFIndex CSVFile_XB::f_columnOfHeading(CFStringRef heading) const
+{
+    if (!m_headings || !heading)
+        return kCFNotFound;
+    return CFArrayGetFirstIndexOfValue(m_headings.get(), CFRangeMake(0, CFArrayGetCount(m_headings.get())), heading);
+}
+
+std::optional<std::u16string_view> CSVFile_XB::f_valueAtRow_column(CFIndex rowIndex, CFIndex column, std::u16string& scratch) const
+{
+    if (!m_text) {
+        auto* row = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(m_rows.get(), rowIndex));
+        if (column >= CFArrayGetCount(row))
+            return std::nullopt;
+        return std::u16string_view(static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, column))->characters());
+    }
+    std::optional<std::u16string_view> found;
+    std::size_t pos = m_rowStarts[static_cast<std::size_t>(rowIndex)];
+    CFIndex at = 0;
+    readRow(m_text->characters(), pos, scratch, [&](std::u16string_view value) {
+        if (at++ == column)
+            found = value;
+        return !found;
+    });
+    return found;
 }
 
 CSVFile_XB* CSVFile_XB::copyWithZone() const

@@ -15,6 +15,9 @@
 #include "platform/cf/string.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CSVFile_XB : public NSObject {
@@ -40,6 +43,13 @@ public:
     // The row's value in the column of the first equal heading; null when the row is shorter.
     // Autoreleased when the row is still read from its text.
     CFStringRef f_valueUnderHeading_atRow(CFStringRef heading, CFIndex rowIndex) const;
+    // The column of the first heading equal to the text; kCFNotFound without a heading row or such
+    // a heading.
+    CFIndex f_columnOfHeading(CFStringRef heading) const;
+    // The row's value in the column (both in range); none when the row is shorter. A view into the
+    // table, or into the scratch for a quoted value with doubled quotes, valid until the table
+    // changes or the scratch is used again: reading values this way makes no string per value.
+    std::optional<std::u16string_view> f_valueAtRow_column(CFIndex rowIndex, CFIndex column, std::u16string& scratch) const;
 
     // A deep copy; the caller releases it.
     CSVFile_XB* copyWithZone() const;

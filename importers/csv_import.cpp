@@ -40,6 +40,21 @@ std::string trimmed(std::string_view text, bool (*drop)(char))
     return std::string(text);
 }
 
+std::u16string_view trimmedBlanks(std::u16string_view text)
+{
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+CFRef<CFStringRef> stringOf(std::u16string_view text)
+{
+    return CFRef<CFStringRef>::adopt(
+        CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
+}
+
 void addOnce(std::vector<std::string>& list, const std::string& heading)
 {
     if (std::find(list.begin(), list.end(), heading) == list.end())
@@ -74,15 +89,31 @@ CSVImporter_XB::CSVImporter_XB(ImportTimeline& timeline, const CSVFile_XB& file,
                                const CSVMultipleValueInstanceTimeGetter_XB& timeGetter)
     : m_timeline(timeline), m_csvFile(file), m_timeGetter(timeGetter)
 {
+    std::vector<std::string> codeHeadings;
+    std::vector<std::string> labelHeadings;
     for (const auto& record : records) {
         if (record.m_heading.empty()) {
             XBLogWarning("Found CSVImporterOptionRecord_XB with nil p_heading");
             continue;
         }
         if (record.m_shouldImport)
-            addOnce(record.m_importType == CSVImporterOptionRecord_XB::Code ? m_codeColumnHeadings : m_labelColumnHeadings,
-                    record.m_heading);
+            addOnce(record.m_importType == CSVImporterOptionRecord_XB::Code ? codeHeadings : labelHeadings, record.m_heading);
     }
+    const auto columnOf = [&](const std::string& heading) {
+        Column column{cfText(heading), kCFNotFound, cfText(trimmed(heading, isBlank))};
+        column.index = m_csvFile.f_columnOfHeading(column.heading.get());
+        return column;
+    };
+    std::ranges::transform(codeHeadings, std::back_inserter(m_codeColumns), columnOf);
+    std::ranges::transform(labelHeadings, std::back_inserter(m_labelColumns), columnOf);
+}
+
+std::optional<std::u16string_view> CSVImporter_XB::cell(CFIndex line, const Column& column)
+{
+    if (column.index != kCFNotFound)
+        return m_csvFile.f_valueAtRow_column(line, column.index, m_scratch);
+    m_csvFile.f_valueUnderHeading_atRow(column.heading.get(), line);   // which says that it is missing
+    return std::nullopt;
 }
 
 bool CSVImporter_XB::importLine(CFIndex line)
@@ -92,27 +123,26 @@ bool CSVImporter_XB::importLine(CFIndex line)
     if (!m_timeGetter.f_getStartTime_endTime_forRow_ofCSVFile(&start, &end, line, m_csvFile))
         return false;
     bool whole = true;
-    std::vector<std::pair<SInt32, SInt32>> instances;
-    for (const std::string& heading : m_codeColumnHeadings) {
-        CFStringRef cell = m_csvFile.f_valueUnderHeading_atRow(cfText(heading).get(), line);
-        const std::string code = cell ? trimmed(CFStringToUTF8(cell), isBlank) : std::string();
-        const SInt32 row = code.empty() ? 0 : m_timeline.rowNamed(cfText(code).get(), true);
+    m_instances.clear();
+    for (const Column& column : m_codeColumns) {
+        const std::optional<std::u16string_view> value = cell(line, column);
+        const std::u16string_view code = value ? trimmedBlanks(*value) : std::u16string_view();
+        const SInt32 row = code.empty() ? 0 : m_timeline.rowNamed(stringOf(code).get(), true);
         const SInt32 instance = row > 0 ? m_timeline.addInstance(row, start, end) : 0;
         if (instance > 0)
-            instances.emplace_back(row, instance);
+            m_instances.emplace_back(row, instance);
         else
             whole = false;
     }
-    if (instances.empty())
+    if (m_instances.empty())
         return false;
-    for (const std::string& heading : m_labelColumnHeadings) {
-        CFStringRef cell = m_csvFile.f_valueUnderHeading_atRow(cfText(heading).get(), line);
-        if (!cell)
+    for (const Column& column : m_labelColumns) {
+        const std::optional<std::u16string_view> value = cell(line, column);
+        if (!value)
             continue;
-        auto name = cfText(trimmed(CFStringToUTF8(cell), isBlank));
-        auto group = cfText(trimmed(heading, isBlank));
-        for (const auto& [row, instance] : instances)
-            if (m_timeline.addLabel(row, instance, name.get(), group.get()) <= 0)
+        const CFRef<CFStringRef> name = stringOf(trimmedBlanks(*value));
+        for (const auto& [row, instance] : m_instances)
+            if (m_timeline.addLabel(row, instance, name.get(), column.group.get()) <= 0)
                 whole = false;
     }
     return whole;

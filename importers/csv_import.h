@@ -11,7 +11,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The largest CSV file read.
@@ -29,13 +32,24 @@ public:
     bool f_runImport_importWarning(NSError** error, NSError** warning);
 
 private:
+    // A column chosen: its heading, where the file has it (kCFNotFound: nowhere) and its label group.
+    struct Column {
+        CFRef<CFStringRef> heading;
+        CFIndex index;
+        CFRef<CFStringRef> group;
+    };
+
     bool importLine(CFIndex line);
+    // The line's cell in the column, read in place (see CSVFile_XB::f_valueAtRow_column).
+    std::optional<std::u16string_view> cell(CFIndex line, const Column& column);
 
     ImportTimeline& m_timeline;
     const CSVFile_XB& m_csvFile;
-    std::vector<std::string> m_codeColumnHeadings;
-    std::vector<std::string> m_labelColumnHeadings;
+    std::vector<Column> m_codeColumns;
+    std::vector<Column> m_labelColumns;
     CSVMultipleValueInstanceTimeGetter_XB m_timeGetter;
+    std::u16string m_scratch;
+    std::vector<std::pair<SInt32, SInt32>> m_instances;
 };
 
 class CSVImportController_XB : public FileImporter_XB {

@@ -20,6 +20,35 @@ std::optional<double> CSVScanDouble(std::string_view text)
     return value;
 }
 
+namespace {
+
+// The cell of the row under the heading (named in UTF-8), as CSVFile_XB::f_valueUnderHeading_atRow
+// finds it, without a string made for it.
+std::optional<std::u16string_view> valueUnder(const CSVFile_XB& file, const std::string& heading, CFIndex row,
+                                              std::u16string& scratch)
+{
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(heading));
+    const CFIndex column = file.f_columnOfHeading(name.get());
+    if (!file.p_headings() || row < 0 || row >= file.f_rowCount() || column == kCFNotFound) {
+        file.f_valueUnderHeading_atRow(name.get(), row);   // which says what is wrong
+        return std::nullopt;
+    }
+    return file.f_valueAtRow_column(row, column, scratch);
+}
+
+// CSVScanDouble of the cell's UTF-8: a character beyond ASCII can be no part of a number, so any
+// such one reads as a byte that is none either.
+std::optional<double> scannedDouble(std::u16string_view cell)
+{
+    std::string bytes(cell.size(), '\x80');
+    for (std::size_t at = 0; at < cell.size(); ++at)
+        if (cell[at] < 0x80)
+            bytes[at] = static_cast<char>(cell[at]);
+    return CSVScanDouble(bytes);
+}
+
+}  // namespace
+
 bool CSVMultipleValueInstanceTimeGetter_XB::f_getStartTime_endTime_forRow_ofCSVFile(double* start, double* end,
                                                                                      CFIndex row,
                                                                                      const CSVFile_XB& file) const
@@ -34,16 +63,15 @@ bool CSVMultipleValueInstanceTimeGetter_XB::f_getStartTime_endTime_forRow_ofCSVF
                           {&m_secondsHeading, 1},
                           {framesUsed ? &m_framesHeading : nullptr, framesUsed ? 1 / m_framesPerSecond : 0}};
     double time = 0;
+    std::u16string scratch;
     for (const Part& part : parts) {
         if (!part.heading || !*part.heading)
             continue;
         const std::string& name = **part.heading;
-        auto heading = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
-        CFStringRef cell = file.f_valueUnderHeading_atRow(heading.get(), row);
+        const std::optional<std::u16string_view> cell = valueUnder(file, name, row, scratch);
         if (!cell)
             core::cocoa::assertionFailed("doubleString != nil");
-        const std::string text = cell ? CFStringToUTF8(cell) : std::string();
-        const std::optional<double> value = text.empty() && cell ? std::optional<double>(0) : CSVScanDouble(text);
+        const std::optional<double> value = cell && cell->empty() ? std::optional<double>(0) : scannedDouble(cell.value_or(u""));
         if (!cell || !value) {
             XBLogWarning("Couldn't find time heading \"%s\" for row %u", name.c_str(), static_cast<unsigned>(row));
             return false;

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace nba_web;
@@ -166,6 +168,34 @@ Lines freeThrowLabels(const Lines& w)
     return {throws, parenthesisText(w, 0)};
 }
 
+// Each row of a list as its text: the strings of an array (another object reads as empty), or the
+// rows found in a cleaned text.
+template <typename Visit>
+void eachRow(CFArrayRef rows, Visit&& visit)
+{
+    for (CFIndex i = 0; i < CFArrayGetCount(rows); ++i) {
+        const auto row = static_cast<CFStringRef>(CFArrayGetValueAtIndex(rows, i));
+        visit(row && CFGetTypeID(row) == CFStringGetTypeID() ? std::u16string_view(row->characters()) : std::u16string_view());
+    }
+}
+
+// One list of the rows found in a cleaned text.
+struct RowList {
+    const Rows& rows;
+    const std::vector<RowText>& list;
+};
+
+template <typename Visit>
+void eachRow(const RowList& rows, Visit&& visit)
+{
+    Text scratch;
+    for (const RowText& row : rows.list)
+        visit(rows.rows.textOf(row, scratch));
+}
+
+CFIndex rowCount(CFArrayRef rows) { return CFArrayGetCount(rows); }
+CFIndex rowCount(const RowList& rows) { return static_cast<CFIndex>(rows.list.size()); }
+
 int otherSide(int side) { return side == 1 ? 2 : side == 2 ? 1 : 0; }
 
 struct SideLists {
@@ -178,49 +208,52 @@ class Conversion {
 public:
     explicit Conversion(generic_IMPORT_class* items) : items_(items) {}
 
-    void events(CFArrayRef rows)
+    template <typename Source>
+    void events(const Source& rows)
     {
         long period = 1;
-        for (const Text& row : linesOf(rows)) {
+        eachRow(rows, [&](std::u16string_view row) {
             if (equalsIgnoringCase(row, u"change_period")) {
                 for (int side : {1, 2}) {
                     stored_[side][period] = sides_[side].eventPlayers;
                     sides_[side].eventPlayers = newArray();
                 }
                 ++period;
-                continue;
+                return;
             }
             event(row, period);
-        }
+        });
     }
 
-    void points(CFArrayRef rows)
+    template <typename Source>
+    void points(const Source& rows)
     {
         long period = 1;
-        for (const Text& row : linesOf(rows)) {
+        eachRow(rows, [&](std::u16string_view row) {
             const Lines w = words(row);
             if (w.size() == 1 && equalsIgnoringCase(w[0], u"change_period"))
                 ++period;
             if (w.size() != 3)
-                continue;
+                return;
             if (isTime(w[0]))
                 pointsItem(w[0], w[1], w[2], period);
             if (isTime(w[2]))
                 pointsItem(w[2], w[0], w[1], period);
-        }
+        });
     }
 
-    void substitutions(CFArrayRef rows)
+    template <typename Source>
+    void substitutions(const Source& rows)
     {
         long period = 1;
-        for (const Text& row : linesOf(rows)) {
+        eachRow(rows, [&](std::u16string_view row) {
             if (equalsIgnoringCase(row, u"change_period")) {
                 finishPeriod(period);
                 ++period;
-                continue;
+                return;
             }
             substitution(row, period);
-        }
+        });
         finishPeriod(period);
     }
 
@@ -255,7 +288,7 @@ private:
             AddNameToArrayIfNotThere(stringOf(player).get(), sides_[side].eventPlayers.get());
     }
 
-    void event(const Text& row, long period)
+    void event(std::u16string_view row, long period)
     {
         Lines w = words(row);
         if (!w.empty() && w.front().empty())
@@ -308,7 +341,7 @@ private:
             translated(g + g_NBA_Play_By_Play_Import_lag_time), {label});
     }
 
-    void substitution(const Text& row, long period)
+    void substitution(std::u16string_view row, long period)
     {
         const Lines w = words(row);
         if (w.size() < 5)
@@ -362,6 +395,21 @@ private:
     std::map<long, CFRef<CFMutableArrayRef>> stored_[3];
 };
 
+// Room: each points row may give two items, each substitution row one item and one closing entry,
+// each event row two players with an event item and a full-period item each.
+template <typename Source>
+generic_IMPORT_class* itemsOf(const Source& points, const Source& substitutions, const Source& events)
+{
+    const CFIndex room = 2 * rowCount(points) + 2 * rowCount(substitutions) + 4 * rowCount(events);
+    auto* items = new generic_IMPORT_class(static_cast<SInt32>(std::min<CFIndex>(room, INT32_MAX)));
+    Conversion conversion(items);
+    conversion.events(events);
+    conversion.points(points);
+    conversion.substitutions(substitutions);
+    conversion.fullPeriods();
+    return items;
+}
+
 bool nameMatches(CFTypeRef entry, CFStringRef name)
 {
     return entry && CFGetTypeID(entry) == CFStringGetTypeID() &&
@@ -374,16 +422,8 @@ SInt32 importCleanedRows(CFMutableStringRef text)
 {
     if (const SInt32 failed = NBA_Play_By_Play__Clean_String(text))
         return failed;   // the cleaning said why
-    CFMutableArrayRef substitutions = nullptr;
-    CFMutableArrayRef points = nullptr;
-    CFMutableArrayRef events = nullptr;
-    const SInt32 found = NBA_Play_By_Play__Convert_to_CFArray(text, substitutions, points, events);
-    const auto heldSubstitutions = CFRef<CFMutableArrayRef>::adopt(substitutions);
-    const auto heldPoints = CFRef<CFMutableArrayRef>::adopt(points);
-    const auto heldEvents = CFRef<CFMutableArrayRef>::adopt(events);
     generic_IMPORT_class* items = nullptr;
-    if (found == 0)
-        NBA_Play_By_Play__Convert_CFArray_to_Import_Class(points, substitutions, events, items);
+    const SInt32 found = NBA_Play_By_Play__Convert_to_Import_Class(text, items);
     const std::unique_ptr<generic_IMPORT_class> owned(items);
     if (!items || items->Room() == 0) {
         IMPORT__Tell_No_Data_On_Clipboard(CFSTR("NBA play by play"));
@@ -397,12 +437,13 @@ SInt32 importCleanedRows(CFMutableStringRef text)
 
 SInt32 NBA_Play_By_Play__Import()
 {
-    const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
+    std::optional<std::u16string> text = IMPORT__Clipboard_Characters();
     if (!text) {
         IMPORT__Tell_Failure_As_Is(CFSTR("Could not find any suitable NBA play by play data in the clipboard to import."));
         return 0;
     }
-    return NBA_Play_By_Play__Import_Text(text.get());
+    // The clipboard's characters become the text that the cleaning changes, without a copy.
+    return importCleanedRows(CFRef<CFMutableStringRef>::adopt(new NSMutableString(std::move(*text))).get());
 }
 
 SInt32 NBA_Play_By_Play__Import_Text(CFStringRef text)
@@ -411,18 +452,20 @@ SInt32 NBA_Play_By_Play__Import_Text(CFStringRef text)
     return importCleanedRows(mutableText.get());
 }
 
-// Room: each points row may give two items, each substitution row one item and one closing entry,
-// each event row two players with an event item and a full-period item each.
 SInt32 NBA_Play_By_Play__Convert_CFArray_to_Import_Class(CFArrayRef points, CFArrayRef substitutions,
                                                          CFArrayRef events, generic_IMPORT_class*& items)
 {
-    const CFIndex room = 2 * CFArrayGetCount(points) + 2 * CFArrayGetCount(substitutions) + 4 * CFArrayGetCount(events);
-    items = new generic_IMPORT_class(static_cast<SInt32>(std::min<CFIndex>(room, INT32_MAX)));
-    Conversion conversion(items);
-    conversion.events(events);
-    conversion.points(points);
-    conversion.substitutions(substitutions);
-    conversion.fullPeriods();
+    items = itemsOf(points, substitutions, events);
+    return 0;
+}
+
+SInt32 NBA_Play_By_Play__Convert_to_Import_Class(CFStringRef text, generic_IMPORT_class*& items)
+{
+    items = nullptr;
+    const Rows rows = rowsOf(text ? std::u16string_view(text->characters()) : std::u16string_view());
+    if (!rows.found)
+        return 1;
+    items = itemsOf(RowList{rows, rows.points}, RowList{rows, rows.substitutions}, RowList{rows, rows.events});
     return 0;
 }
 

@@ -19,6 +19,9 @@ SInt32 NBA_Play_By_Play__Import_Text(CFStringRef text);
 // New items (the caller destroys them) from the three row lists. 0.
 SInt32 NBA_Play_By_Play__Convert_CFArray_to_Import_Class(CFArrayRef points, CFArrayRef substitutions,
                                                          CFArrayRef events, generic_IMPORT_class*& items);
+// The same items from the rows of a cleaned text, read in place: 0, or 1 (no items) when it has
+// none, as NBA_Play_By_Play__Convert_to_CFArray says.
+SInt32 NBA_Play_By_Play__Convert_to_Import_Class(CFStringRef text, generic_IMPORT_class*& items);
 // The clock value of a time text: 720 minus the seconds it shows (tenths ignored), raised to the
 // lead time; -999 for a null text, 720 for a text of another length. 0.
 SInt32 NBA_Play_By_Play__Convert_time_string_to_long(CFStringRef text, long& clock);

@@ -14,6 +14,10 @@
 #include "ui/windows/window_order.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <optional>
 
 long g_NBA_Play_By_Play_Import_lead_time = 2;
 long g_NBA_Play_By_Play_Import_lag_time = 5;
@@ -129,80 +133,93 @@ void normaliseCharacters(Text& text)
     }
 }
 
-Lines splitLines(const Text& text)
+// The cells of a cleaned text, read from the front as the passes go so that no pass holds two
+// whole lists of them: each kept as where it is in the text, eight bytes a cell (rowsOf takes no
+// text of 2^32 characters or more).
+class Cells {
+public:
+    explicit Cells(std::u16string_view text) : text_(text) {}
+
+    bool empty() const { return cells_.empty(); }
+    std::size_t size() const { return cells_.size(); }
+    std::u16string_view front() const { return view(cells_.front()); }
+    std::u16string_view back() const { return view(cells_.back()); }
+    std::u16string_view operator[](std::size_t at) const { return view(cells_[at]); }
+    std::u16string_view takeFront()
+    {
+        const std::u16string_view first = front();
+        cells_.pop_front();
+        return first;
+    }
+    // A cell: a view into the text, or an empty one.
+    void push_back(std::u16string_view cell) { cells_.push_back(spanOf(cell)); }
+    void emplace_back() { cells_.emplace_back(); }
+    // No cells, of the same text.
+    Cells emptied() const { return Cells(text_); }
+
+private:
+    struct Span {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
+    std::u16string_view view(Span span) const { return text_.substr(span.at, span.size); }
+    Span spanOf(std::u16string_view cell) const
+    {
+        return cell.empty() ? Span{} : Span{static_cast<std::uint32_t>(cell.data() - text_.data()), static_cast<std::uint32_t>(cell.size())};
+    }
+
+    std::u16string_view text_;
+    std::deque<Span> cells_;
+};
+
+Cells splitLines(std::u16string_view text)
 {
-    Lines lines;
+    Cells lines(text);
     std::size_t from = 0;
     for (;;) {
         const std::size_t end = text.find(u'\r', from);
-        lines.push_back(text.substr(from, end == Text::npos ? Text::npos : end - from));
-        if (end == Text::npos)
+        lines.push_back(text.substr(from, end == std::u16string_view::npos ? std::u16string_view::npos : end - from));
+        if (end == std::u16string_view::npos)
             return lines;
         from = end + 1;
     }
 }
 
-bool timeAt(const Lines& lines, std::ptrdiff_t index)
-{
-    return index >= 0 && index < static_cast<std::ptrdiff_t>(lines.size()) && isTime(lines[static_cast<std::size_t>(index)]);
-}
-
-int sideOfTime(const Lines& lines, std::size_t index)
-{
-    if (timeAt(lines, static_cast<std::ptrdiff_t>(index) - 1))
-        return -1;
-    if (timeAt(lines, static_cast<std::ptrdiff_t>(index) + 1))
-        return 1;
-    return 0;
-}
-
-struct Rows {
-    Lines substitutions;
-    Lines points;
-    Lines events;
-    bool found = false;
-};
-
 // Points rows ("[...]" lines) and period ends. A points row taken out of the lines is no longer
-// their neighbour; the lines are moved once, into a new list.
-void pointsPass(Lines& lines, Rows& rows)
+// their neighbour.
+void pointsPass(Cells& lines, Rows& rows)
 {
-    Lines kept;
-    kept.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Text& line = lines[i];
+    Cells kept = lines.emptied();
+    while (!lines.empty()) {
+        std::u16string_view line = lines.takeFront();
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
             line = line.substr(1, line.size() - 2);
-            if (i + 2 < lines.size()) {
-                if (lines[i + 1].size() < 2) {
+            if (lines.size() >= 2) {
+                if (lines.front().size() < 2) {
                     if (!kept.empty()) {
-                        rows.points.push_back(line + u' ' + kept.back());
+                        rows.points.push_back(rows.row(line, kept.back()));
                         continue;
                     }
                 } else if (!kept.empty() && isTime(kept.back())) {
-                    rows.points.push_back(kept.back() + u' ' + line);
+                    rows.points.push_back(rows.row(kept.back(), line));
                     rows.found = true;
                     continue;
                 }
             }
         } else if (startsWithIgnoringCase(line, kEndOf)) {
-            rows.points.emplace_back(kChangePeriod);
+            rows.points.push_back({.periodChange = true});
         }
-        kept.push_back(std::move(line));
+        kept.push_back(line);
     }
     lines = std::move(kept);
 }
 
-// A line still to look at: its text from an offset on, and the number of "(" in that part.
+// A line still to look at, and the number of "(" in it.
 struct PendingLine {
-    explicit PendingLine(Text whole) : text(std::move(whole)), opens(static_cast<std::size_t>(std::ranges::count(text, u'('))) {}
-    PendingLine(Text whole, std::size_t at, std::size_t count) : text(std::move(whole)), from(at), opens(count) {}
+    explicit PendingLine(std::u16string_view whole) : text(whole), opens(static_cast<std::size_t>(std::ranges::count(text, u'('))) {}
+    PendingLine(std::u16string_view part, std::size_t count) : text(part), opens(count) {}
 
-    std::u16string_view view() const { return std::u16string_view(text).substr(from); }
-    Text take() { return from == 0 ? std::move(text) : Text(view()); }
-
-    Text text;
-    std::size_t from = 0;
+    std::u16string_view text;
     std::size_t opens = 0;
 };
 
@@ -244,108 +261,161 @@ bool splitRecord(std::u16string_view line, std::size_t opens, std::size_t& leftE
 }
 
 // Lines holding two records become two records, each beside its own copy of the time. The walk
-// goes on at the second line of each replacement, as when the lines are replaced in place; the
-// lines are moved once, into a new list, and the rest of a line of many records keeps its text,
-// so that many such lines, or one long line, take linear time.
-void twoRecordPass(Lines& lines)
+// goes on at the second line of each replacement, as when the lines are replaced in place: the
+// replacement's later lines wait on a stack before the lines not yet walked, and the rest of a
+// line of many records stays a view of it, so that many such lines, or one long line, take linear
+// time.
+void twoRecordPass(Cells& lines)
 {
-    Lines done;
-    done.reserve(lines.size());
-    std::vector<PendingLine> todo;
-    todo.reserve(lines.size());
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        todo.emplace_back(std::move(*line));
-    while (!todo.empty()) {
-        PendingLine line = std::move(todo.back());
-        todo.pop_back();
-        const std::u16string_view text = line.view();
+    Cells done = lines.emptied();
+    std::vector<PendingLine> waiting;
+    const auto more = [&] { return !waiting.empty() || !lines.empty(); };
+    const auto next = [&] { return waiting.empty() ? lines.front() : waiting.back().text; };
+    const auto take = [&] {
+        if (waiting.empty())
+            return PendingLine(lines.takeFront());
+        const PendingLine line = waiting.back();
+        waiting.pop_back();
+        return line;
+    };
+    while (more()) {
+        const PendingLine line = take();
+        const std::u16string_view text = line.text;
         std::size_t leftEnd = 0;
         std::size_t rightStart = 0;
         bool needsSide = false;
         const bool timeBefore = !done.empty() && isTime(done.back());
-        const bool timeAfter = !todo.empty() && isTime(todo.back().view());
+        const bool timeAfter = more() && isTime(next());
         const int side = timeBefore ? -1 : timeAfter ? 1 : 0;
         if (!splitRecord(text, line.opens, leftEnd, rightStart, needsSide) || (needsSide && side == 0)) {
-            done.push_back(line.take());
+            done.push_back(text);
             continue;
         }
-        Text left(text.substr(0, leftEnd));
+        const std::u16string_view left = text.substr(0, leftEnd);
         const auto leftOpens = static_cast<std::size_t>(std::ranges::count(text.substr(0, rightStart), u'('));
-        PendingLine right(std::move(line.text), line.from + rightStart, line.opens - leftOpens);
+        const PendingLine right(text.substr(rightStart), line.opens - leftOpens);
         // The replacement after its first line, which is done, in reverse: the walk takes the
-        // last of todo first.
-        const auto later = [&todo](auto&&... pieces) { (todo.push_back(std::forward<decltype(pieces)>(pieces)), ...); };
+        // last waiting first.
+        const auto later = [&waiting](auto&&... pieces) { (waiting.push_back(PendingLine(pieces)), ...); };
         if (side == -1) {
-            const Text time = done.back();
+            const std::u16string_view time = done.back();
             done.push_back(time);
-            later(PendingLine(Text()), PendingLine(time), std::move(right), PendingLine(Text()), PendingLine(std::move(left)));
+            later(std::u16string_view(), time, right, std::u16string_view(), left);
         } else if (side == 1) {
-            const Text time(todo.back().view());
-            done.push_back(std::move(left));
-            later(PendingLine(Text()), std::move(right), PendingLine(time), PendingLine(Text()), PendingLine(time));
+            const std::u16string_view time = next();
+            done.push_back(left);
+            later(std::u16string_view(), right, time, std::u16string_view(), time);
         } else {
-            done.push_back(std::move(left));
-            later(PendingLine(Text()), std::move(right), PendingLine(Text()));
+            done.push_back(left);
+            later(std::u16string_view(), right, std::u16string_view());
         }
     }
     lines = std::move(done);
 }
 
 // An assist line gets a copy of its shot's time on its own side; the walk goes on at the line after
-// it. The lines are moved once, into a new list.
-void assistPass(Lines& lines, Rows& rows)
+// it.
+void assistPass(Cells& lines, Rows& rows)
 {
-    Lines done;
-    done.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (startsWithIgnoringCase(lines[i], u"Assist:") && i + 2 < lines.size()) {
-            if (isTime(lines[i + 1])) {
-                done.push_back(lines[i + 1]);
+    Cells done = lines.emptied();
+    while (!lines.empty()) {
+        const std::u16string_view line = lines.takeFront();
+        if (startsWithIgnoringCase(line, u"Assist:") && lines.size() >= 2) {
+            if (isTime(lines.front())) {
+                done.push_back(lines.front());
                 done.emplace_back();
                 rows.found = true;
             } else if (done.size() >= 2 && isTime(done[done.size() - 2])) {
-                const Text time = done[done.size() - 2];
+                const std::u16string_view time = done[done.size() - 2];
                 done.emplace_back();
                 done.push_back(time);
                 rows.found = true;
             }
         }
-        done.push_back(std::move(lines[i]));
+        done.push_back(line);
     }
     lines = std::move(done);
 }
 
-void rowPass(const Lines& lines, Rows& rows)
+void rowPass(Cells& lines, Rows& rows)
 {
-    for (std::size_t d = 0; d < lines.size(); ++d) {
-        const Text& line = lines[d];
-        const bool timeBefore = timeAt(lines, static_cast<std::ptrdiff_t>(d) - 1);
-        const bool timeAfter = timeAt(lines, static_cast<std::ptrdiff_t>(d) + 1);
+    std::optional<std::u16string_view> previous;
+    while (!lines.empty()) {
+        const std::u16string_view line = lines.takeFront();
+        const bool timeBefore = previous && isTime(*previous);
+        const bool timeAfter = !lines.empty() && isTime(lines.front());
         if (startsWithIgnoringCase(line, kEndOf)) {
-            rows.substitutions.emplace_back(kChangePeriod);
-            rows.events.emplace_back(kChangePeriod);
+            rows.substitutions.push_back({.periodChange = true});
+            rows.events.push_back({.periodChange = true});
         } else if (isSubstitution(line)) {
             if (timeBefore) {
-                rows.substitutions.push_back(lines[d - 1] + u' ' + line);
+                rows.substitutions.push_back(rows.row(*previous, line));
                 rows.found = true;
             }
-            if (d + 2 < lines.size() && timeAfter) {
-                rows.substitutions.push_back(line + u' ' + lines[d + 1]);
+            if (lines.size() >= 2 && timeAfter) {
+                rows.substitutions.push_back(rows.row(line, lines.front()));
                 rows.found = true;
             }
         } else if (line.size() >= kShortestEventRow && (timeBefore || timeAfter)) {
-            rows.events.push_back(timeBefore ? lines[d - 1] + u' ' + line : line + u' ' + lines[d + 1]);
+            rows.events.push_back(timeBefore ? rows.row(*previous, line) : rows.row(line, lines.front()));
             rows.found = true;
         }
+        previous = line;
     }
 }
 
-void appendAll(CFMutableArrayRef& array, const Lines& lines)
+}  // namespace
+
+Rows nba_web::rowsOf(std::u16string_view cleaned)
+{
+    Rows rows{cleaned};
+    if (cleaned.size() >= std::numeric_limits<std::uint32_t>::max())
+        return rows;
+    Cells lines = splitLines(cleaned);
+    pointsPass(lines, rows);
+    twoRecordPass(lines);
+    assistPass(lines, rows);
+    rowPass(lines, rows);
+    return rows;
+}
+
+RowText Rows::row(std::u16string_view first) const
+{
+    return {static_cast<std::uint32_t>(first.empty() ? 0 : first.data() - text.data()), static_cast<std::uint32_t>(first.size())};
+}
+
+RowText Rows::row(std::u16string_view first, std::u16string_view second) const
+{
+    RowText joined = row(first);
+    const RowText after = row(second);
+    joined.secondAt = after.firstAt;
+    joined.secondSize = after.firstSize;
+    joined.joined = true;
+    return joined;
+}
+
+std::u16string_view Rows::textOf(const RowText& row, Text& scratch) const
+{
+    if (row.periodChange)
+        return kChangePeriod;
+    const std::u16string_view first = text.substr(row.firstAt, row.firstSize);
+    if (!row.joined)
+        return first;
+    scratch.assign(first);
+    scratch += u' ';
+    scratch += text.substr(row.secondAt, row.secondSize);
+    return scratch;
+}
+
+namespace {
+
+void appendAll(CFMutableArrayRef& array, const Rows& rows, const std::vector<RowText>& list)
 {
     if (!array)
         array = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    for (const Text& line : lines)
-        CFArrayAppendValue(array, stringOf(line).get());
+    Text scratch;
+    for (const RowText& row : list)
+        CFArrayAppendValue(array, stringOf(rows.textOf(row, scratch)).get());
 }
 
 long settingOf(NSUserDefaults* defaults, CFStringRef key, long fallback)
@@ -398,15 +468,10 @@ SInt32 NBA_Play_By_Play__Clean_String(CFMutableStringRef text)
 SInt32 NBA_Play_By_Play__Convert_to_CFArray(CFStringRef text, CFMutableArrayRef& substitutions,
                                             CFMutableArrayRef& points, CFMutableArrayRef& events)
 {
-    Lines lines = splitLines(textOf(text));
-    Rows rows;
-    pointsPass(lines, rows);
-    twoRecordPass(lines);
-    assistPass(lines, rows);
-    rowPass(lines, rows);
-    appendAll(substitutions, rows.substitutions);
-    appendAll(points, rows.points);
-    appendAll(events, rows.events);
+    const Rows rows = rowsOf(text ? std::u16string_view(text->characters()) : std::u16string_view());
+    appendAll(substitutions, rows, rows.substitutions);
+    appendAll(points, rows, rows.points);
+    appendAll(events, rows, rows.events);
     return rows.found ? 0 : 1;
 }
 
@@ -439,9 +504,11 @@ bool IsStringNullRow(CFStringRef text) { return CFStringGetLength(text) > 1; }
 
 SInt32 WhichSideIsStringTime(CFArrayRef lines, CFIndex index)
 {
+    const Lines all = linesOf(lines);
+    const auto timeAt = [&](CFIndex at) { return at >= 0 && at < static_cast<CFIndex>(all.size()) && isTime(all[static_cast<std::size_t>(at)]); };
     if (index < 0)
         return 0;
-    return sideOfTime(linesOf(lines), static_cast<std::size_t>(index));
+    return timeAt(index - 1) ? -1 : timeAt(index + 1) ? 1 : 0;
 }
 
 SInt32 LongToString(CFStringRef& out, long number)

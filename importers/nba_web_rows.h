@@ -8,6 +8,7 @@
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,4 +57,32 @@ Lines words(std::u16string_view text);
 Text textOf(CFStringRef text);
 CFRef<CFStringRef> stringOf(std::u16string_view text);
 Lines linesOf(CFArrayRef array);
+
+// A row found in a cleaned text: "change_period", one piece of the text, or two joined by a space;
+// where the pieces are in the text, sixteen bytes.
+struct RowText {
+    std::uint32_t firstAt = 0;
+    std::uint32_t firstSize = 0;
+    std::uint32_t secondAt = 0;
+    std::uint32_t secondSize = 0;
+    bool joined = false;
+    bool periodChange = false;
+};
+
+// The rows of a cleaned text (as NBA_Play_By_Play__Convert_to_CFArray gives them), kept as where
+// they are in it in place of copies; found when one was.
+struct Rows {
+    std::u16string_view text;
+    std::vector<RowText> substitutions;
+    std::vector<RowText> points;
+    std::vector<RowText> events;
+    bool found = false;
+
+    // A row of one piece, or of two joined; both views into the text.
+    RowText row(std::u16string_view first) const;
+    RowText row(std::u16string_view first, std::u16string_view second) const;
+    // The row's text: a view into the text, or the pieces joined in the scratch.
+    std::u16string_view textOf(const RowText& row, Text& scratch) const;
+};
+Rows rowsOf(std::u16string_view cleaned);
 }  // namespace nba_web

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -45,7 +46,7 @@ bool isColumnDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isColumnLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool isColumnWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\r' || c == u'\n'; }
 
-std::u16string columnTrimmed(const std::u16string& text)
+std::u16string_view columnTrimmed(std::u16string_view text)
 {
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -67,24 +68,21 @@ std::u16string columnUpper(std::u16string text)
 bool columnHolds(const std::u16string& text, const char16_t* sought) { return columnUpper(text).find(sought) != std::u16string::npos; }
 
 // The runs between spaces, full stops and commas, counted from 1.
-std::vector<std::u16string> columnWords(const std::u16string& line)
+std::vector<std::u16string_view> columnWords(std::u16string_view line)
 {
-    std::vector<std::u16string> found;
-    std::u16string word;
-    for (char16_t c : line) {
-        if (c == u' ' || c == u'.' || c == u',') {
-            if (!word.empty())
-                found.push_back(std::exchange(word, {}));
-        } else {
-            word.push_back(c);
-        }
+    std::vector<std::u16string_view> found;
+    std::size_t from = 0;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        if (at < line.size() && line[at] != u' ' && line[at] != u'.' && line[at] != u',')
+            continue;
+        if (at > from)
+            found.push_back(line.substr(from, at - from));
+        from = at + 1;
     }
-    if (!word.empty())
-        found.push_back(word);
     return found;
 }
 
-std::optional<long> columnInteger(const std::u16string& word)
+std::optional<long> columnInteger(std::u16string_view word)
 {
     if (word.empty() || word.size() > 9 || !std::ranges::all_of(word, isColumnDigit))
         return std::nullopt;
@@ -95,9 +93,9 @@ std::optional<long> columnInteger(const std::u16string& word)
 }
 
 // The position just after word 3's first occurrence in the line; none without word 3.
-std::optional<std::size_t> columnAfterTime(const std::u16string& line)
+std::optional<std::size_t> columnAfterTime(std::u16string_view line)
 {
-    const std::vector<std::u16string> found = columnWords(line);
+    const std::vector<std::u16string_view> found = columnWords(line);
     if (found.size() < 3)
         return std::nullopt;
     const std::size_t at = line.find(found[2]);
@@ -158,41 +156,38 @@ void tidyColumnTimelines(bool full)
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kColumnStaggerStep);
 }
 
-// The clipboard's lines after the common checks; none (the message shown) when the import stops.
-std::optional<std::vector<std::u16string>> columnClipboardLines()
+// The clipboard's text after the common checks; null (the message shown) when the import stops.
+CFRef<CFStringRef> columnClipboardText()
 {
-    const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
+    CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
     if (!text) {
         showColumnMessage(columnNoData());
-        return std::nullopt;
+        return {};
     }
     if (IMPORT___NHL_SHIFT__Check_Existing_Timelines_are_in_the_correct_layer() != 0)
-        return std::nullopt;
-    return NHL_Fixed_Column_Lines(text->characters());
+        return {};
+    return text;
 }
 
 }  // namespace
 
-std::vector<std::u16string> NHL_Fixed_Column_Lines(const std::u16string& text)
+std::vector<std::u16string_view> NHL_Fixed_Column_Lines(std::u16string_view text)
 {
-    std::vector<std::u16string> found;
-    std::u16string line;
-    for (char16_t c : text) {
-        if (c == u'\r' || c == u'\n') {
-            if (!line.empty())
-                found.push_back(std::exchange(line, {}));
-        } else {
-            line.push_back(c);
-        }
+    std::vector<std::u16string_view> found;
+    std::size_t from = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && text[at] != u'\r' && text[at] != u'\n')
+            continue;
+        if (at > from)
+            found.push_back(text.substr(from, at - from));
+        from = at + 1;
     }
-    if (!line.empty())
-        found.push_back(line);
     return found;
 }
 
-SInt32 IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(const std::u16string& line)
+SInt32 IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(std::u16string_view line)
 {
-    const std::vector<std::u16string> found = columnWords(line);
+    const std::vector<std::u16string_view> found = columnWords(line);
     if (found.size() < 3)
         return 0;
     const auto number = columnInteger(found[0]);
@@ -200,10 +195,10 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(const std::u16string& line)
     return number && *number > 0 && period && *period >= 1 && *period <= kColumnPeriods ? 1 : 0;
 }
 
-SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(const std::u16string& line, long& seconds)
+SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(std::u16string_view line, long& seconds)
 {
     seconds = -999;
-    const std::vector<std::u16string> found = columnWords(line);
+    const std::vector<std::u16string_view> found = columnWords(line);
     if (found.size() < 3 || found[2].size() != kColumnTimeLength || found[2][2] != u':')
         return -1;
     const auto at = [&](std::size_t i) { return isColumnDigit(found[2][i]) ? found[2][i] - u'0' : 0; };
@@ -211,16 +206,19 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(const std::u16stri
     return 0;
 }
 
-std::u16string IMPORT___NHL_PLAY_by_PLAY___get_code_name(const std::u16string& line)
+std::u16string IMPORT___NHL_PLAY_by_PLAY___get_code_name(std::u16string_view line)
 {
     const auto end = columnAfterTime(line);
     if (!end || *end + kColumnEvent >= line.size())
         return {};
-    const std::u16string event = line.substr(*end, kColumnEvent);
-    const std::u16string team = line.substr(*end + kColumnEvent, kColumnTeam);
-    if (team.find(u"N/A") != std::u16string::npos)
-        return columnTrimmed(event);
-    return columnTrimmed(columnTrimmed(team) + u": " + columnTrimmed(event));
+    const std::u16string_view event = line.substr(*end, kColumnEvent);
+    const std::u16string_view team = line.substr(*end + kColumnEvent, kColumnTeam);
+    if (team.find(u"N/A") != std::u16string_view::npos)
+        return std::u16string(columnTrimmed(event));
+    std::u16string code(columnTrimmed(team));
+    code += u": ";
+    code += columnTrimmed(event);
+    return std::u16string(columnTrimmed(code));
 }
 
 SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(long time, double& start,
@@ -250,14 +248,14 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag
     return 0;
 }
 
-SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& labels, const std::u16string& line)
+SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& labels, std::u16string_view line)
 {
     const auto end = columnAfterTime(line);
     if (!end || *end + kColumnDescription >= line.size())
         return 0;
-    const std::u16string strength = line.substr(*end + kColumnStrength, 2);
-    if (strength.find(u'-') == std::u16string::npos)
-        labels.push_back(strength);
+    const std::u16string_view strength = line.substr(*end + kColumnStrength, 2);
+    if (strength.find(u'-') == std::u16string_view::npos)
+        labels.emplace_back(strength);
     std::u16string piece;
     for (char16_t c : line.substr(*end + kColumnDescription)) {
         if (c == u',' || c == u'.') {
@@ -272,25 +270,30 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& lab
     return 0;
 }
 
-SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16string>& lines,
+SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16string_view>& lines,
                                                       std::unique_ptr<generic_IMPORT_class>& list)
 {
-    const auto rows = std::ranges::count_if(lines, [](const std::u16string& line) {
+    const auto rows = std::ranges::count_if(lines, [](std::u16string_view line) {
         return IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(line) == 1;
     });
     list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(rows));
-    std::vector<std::vector<std::u16string>> labels(static_cast<std::size_t>(rows));
+    // Each item takes its labels as its line is read: those of the line, then after a goal the
+    // lines up to the next data row.
+    const auto addLabel = [](generic_import_item_class& item, std::u16string_view label) {
+        item.Add_Label(NHL_String(std::u16string(columnTrimmed(label))).get());
+    };
+    std::vector<std::u16string> labels;
     SInt32 next = 0;
     bool goal = false;
-    std::vector<std::u16string>* lastLabels = nullptr;
-    for (const std::u16string& line : lines) {
+    generic_import_item_class* labelled = nullptr;
+    for (const std::u16string_view line : lines) {
         if (IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(line) != 1) {
-            if (goal && lastLabels)
-                lastLabels->push_back(line);
+            if (goal && labelled)
+                addLabel(*labelled, line);
             continue;
         }
         const SInt32 index = next++;
-        lastLabels = nullptr;
+        labelled = nullptr;
         long time = 0;
         if (IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(line, time) != 0)
             continue;
@@ -303,13 +306,12 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16s
         item->timeline_number = static_cast<SInt32>(columnInteger(columnWords(line)[1]).value_or(0));
         IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(time, item->start_time,
                                                                                   item->end_time, code);
-        lastLabels = &labels[static_cast<std::size_t>(index)];
-        IMPORT___NHL_PLAY_by_PLAY___Store_Labels(*lastLabels, line);
+        labelled = item;
+        labels.clear();
+        IMPORT___NHL_PLAY_by_PLAY___Store_Labels(labels, line);
+        for (const std::u16string& label : labels)
+            addLabel(*item, label);
     }
-    for (SInt32 index = 0; index < static_cast<SInt32>(rows); ++index)
-        if (generic_import_item_class* item = list->Item(index))
-            for (const std::u16string& label : labels[static_cast<std::size_t>(index)])
-                item->Add_Label(NHL_String(columnTrimmed(label)).get());
     return 0;
 }
 
@@ -325,11 +327,11 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__copy_Instances_into_3_Timelines(ge
 
 SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats()
 {
-    const auto lines = columnClipboardLines();
-    if (!lines)
+    const CFRef<CFStringRef> text = columnClipboardText();
+    if (!text)
         return -1;
     std::unique_ptr<generic_IMPORT_class> list;
-    IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(*lines, list);
+    IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(NHL_Fixed_Column_Lines(text->characters()), list);
     if (!list || list->Room() == 0) {
         showColumnMessage(columnNoData());
         return 0;
@@ -338,21 +340,21 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats()
     return 0;
 }
 
-std::vector<std::pair<std::u16string, SInt32>> NHL_SHIFT__Column_Parts(const std::vector<std::u16string>& lines)
+std::vector<std::pair<std::u16string, SInt32>> NHL_SHIFT__Column_Parts(const std::vector<std::u16string_view>& lines)
 {
     std::vector<std::pair<std::u16string, SInt32>> parts;
-    for (const std::u16string& line : lines) {
+    for (const std::u16string_view line : lines) {
         if (line.size() < kColumnShortestShiftLine)
             continue;
-        std::u16string left = line.size() <= kColumnLongestOneColumnLine ? line : line.substr(0, line.size() / 2);
+        std::u16string left(line.size() <= kColumnLongestOneColumnLine ? line : line.substr(0, line.size() / 2));
         if (!left.empty())
             parts.emplace_back(std::move(left), 1);
     }
-    for (const std::u16string& line : lines) {
+    for (const std::u16string_view line : lines) {
         if (line.size() <= kColumnLongestOneColumnLine)
             continue;
         const std::size_t from = line.size() / 2 + 1;
-        std::u16string right = line.substr(from, line.size() - 1 - from);
+        std::u16string right(line.substr(from, line.size() - 1 - from));
         if (!right.empty())
             parts.emplace_back(std::move(right), 2);
     }
@@ -429,7 +431,7 @@ SInt32 IMPORT___NHL_SHIFT__Add_Instance(SInt32 period, const std::u16string& nam
     return 0;
 }
 
-SInt32 NHL_SHIFT__Read_Column_Parts(const std::vector<std::u16string>& lines)
+SInt32 NHL_SHIFT__Read_Column_Parts(const std::vector<std::u16string_view>& lines)
 {
     SInt32 added = 0;
     bool timelinesMade = false;
@@ -463,10 +465,10 @@ SInt32 NHL_SHIFT__Read_Column_Parts(const std::vector<std::u16string>& lines)
 
 SInt32 IMPORT___NHL_SHIFT__Paste_Stats()
 {
-    const auto lines = columnClipboardLines();
-    if (!lines)
+    const CFRef<CFStringRef> text = columnClipboardText();
+    if (!text)
         return -1;
-    if (NHL_SHIFT__Read_Column_Parts(*lines) == 0)
+    if (NHL_SHIFT__Read_Column_Parts(NHL_Fixed_Column_Lines(text->characters())) == 0)
         showColumnMessage(columnNoData());
     tidyColumnTimelines(false);
     return 0;

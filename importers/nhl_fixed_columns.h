@@ -9,32 +9,34 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class generic_IMPORT_class;
 
-// The text cut into lines at every carriage return or line feed, empty lines dropped.
-std::vector<std::u16string> NHL_Fixed_Column_Lines(const std::u16string& text);
+// The text cut into lines at every carriage return or line feed, empty lines dropped: views into the
+// text.
+std::vector<std::u16string_view> NHL_Fixed_Column_Lines(std::u16string_view text);
 
 // Play-by-play. 0 after an import, -1 when the clipboard has no text or a period window is out of
 // order.
 SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats();
 // The list (one item per data row) made and filled from the lines. 0.
-SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16string>& lines,
+SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16string_view>& lines,
                                                       std::unique_ptr<generic_IMPORT_class>& list);
 // 1 when word 1 is an integer above 0, word 2 one from 1 to 3 and a word 3 exists (words between
 // spaces, full stops and commas), else 0.
-SInt32 IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(const std::u16string& line);
+SInt32 IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(std::u16string_view line);
 // 0 with the seconds of word 3 ("mm:ss"), or -1 with -999 when it is no such time.
-SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(const std::u16string& line, long& seconds);
+SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(std::u16string_view line, long& seconds);
 // The team and event columns after the time ("TOR: SHOT"); empty when the line has none.
-std::u16string IMPORT___NHL_PLAY_by_PLAY___get_code_name(const std::u16string& line);
+std::u16string IMPORT___NHL_PLAY_by_PLAY___get_code_name(std::u16string_view line);
 // The span of an event at the time, by what its code name holds; neither end below 0. 0.
 SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(long time, double& start,
                                                                                   double& end,
                                                                                   const std::u16string& code);
 // Appends the labels of the line (its strength column and the pieces of its description). 0.
-SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& labels, const std::u16string& line);
+SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& labels, std::u16string_view line);
 // Three period timelines, the list added, the first three timeline windows tidied and staggered:
 // -1 for a null list, else 0.
 SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__copy_Instances_into_3_Timelines(generic_IMPORT_class* list);
@@ -42,9 +44,9 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__copy_Instances_into_3_Timelines(ge
 // Shifts. 0 after the checks pass, -1 otherwise.
 SInt32 IMPORT___NHL_SHIFT__Paste_Stats();
 // Reads the column parts into the period timelines: the number of shifts added.
-SInt32 NHL_SHIFT__Read_Column_Parts(const std::vector<std::u16string>& lines);
+SInt32 NHL_SHIFT__Read_Column_Parts(const std::vector<std::u16string_view>& lines);
 // The left parts of all lines, then their right parts (the column of each: 1 or 2).
-std::vector<std::pair<std::u16string, SInt32>> NHL_SHIFT__Column_Parts(const std::vector<std::u16string>& lines);
+std::vector<std::pair<std::u16string, SInt32>> NHL_SHIFT__Column_Parts(const std::vector<std::u16string_view>& lines);
 // 2 shift row (four colons), 1 player line (two parentheses in all), 0 other.
 SInt32 IMPORT___NHL_SHIFT__get_row_type(const std::u16string& part);
 // The name from the first to the last letter or parenthesis, at most 254 characters. 0.

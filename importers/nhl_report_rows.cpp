@@ -327,15 +327,15 @@ CFRef<CFStringRef> NHL_String(const std::u16string& text)
         nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
 }
 
-std::u16string NHL_Report_Text(const std::u16string& clipboard)
+std::u16string NHL_Report_Text(std::u16string text)
 {
-    std::u16string text;
-    text.reserve(clipboard.size());
-    for (std::size_t at = 0; at < clipboard.size(); ++at) {
-        if (clipboard[at] == u'\r' && at + 1 < clipboard.size() && clipboard[at + 1] == u'\n')
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
             continue;
-        text.push_back(clipboard[at] == u'\n' ? u'\r' : clipboard[at]);
+        text[kept++] = text[at] == u'\n' ? u'\r' : text[at];
     }
+    text.resize(kept);
     return text;
 }
 

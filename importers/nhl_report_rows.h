@@ -19,8 +19,8 @@ extern SInt32 g_NHL_Number_Of_Timelines;
 
 // A new string of the characters.
 CFRef<CFStringRef> NHL_String(const std::u16string& text);
-// Carriage returns for every line end of a text as the clipboard gives it.
-std::u16string NHL_Report_Text(const std::u16string& clipboard);
+// Carriage returns for every line end of a text as the clipboard gives it (made in the text given).
+std::u16string NHL_Report_Text(std::u16string clipboard);
 // In place: NULs removed, no leading spaces, no runs of spaces, no space before a carriage return,
 // and ": " for a colon followed by three characters of code 58 or more. 0; 1 for a text of fewer
 // than 2 characters.

@@ -55,19 +55,12 @@ void putBlockOnClipboard(const std::u16string& text)
     PASTE_BOARD___Copy_into_pasteboard(bytes.get(), CFSTR("public.utf16-plain-text"));
 }
 
-// The block pasted into cells: the first item's UTF-16 text; false as clipboardText.
-bool clipboardBlock(std::u16string& text)
+// The block pasted into cells: the first item's UTF-16 text; null when there is none or it is longer
+// than a paste takes.
+CFRef<CFStringRef> clipboardBlock()
 {
-    const auto data = CFRef<CFDataRef>::adopt(
-        PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFSTR("public.utf16-external-plain-text")));
-    if (!data)
-        return false;
-    const auto string = CFRef<CFStringRef>::adopt(
-        CFStringCreateWithBytes(nullptr, CFDataGetBytePtr(data.get()), CFDataGetLength(data.get()), kCFStringEncodingUTF16, true));
-    if (!fitsPaste(string))
-        return false;
-    text = string->characters();
-    return true;
+    CFRef<CFStringRef> string = PASTE_BOARD___Copy_Text_of_first_text_flavor_of_Type(CFSTR("public.utf16-external-plain-text"));
+    return fitsPaste(string) ? string : CFRef<CFStringRef>();
 }
 
 // The field of a copied cell: its returns, tabs and line feeds become spaces.
@@ -218,19 +211,18 @@ SInt32 SPREAD_SHEET_class__::Do_Paste_into_multiple_cells()
     SInt32 origin_column = 0;
     SInt32 origin_row = 0;
     Get_Origin_cell_for_pasting(origin_column, origin_row);
-    std::u16string text;
-    if (origin_column == 0 || !clipboardBlock(text) || text.empty()) {
+    const CFRef<CFStringRef> block = origin_column == 0 ? CFRef<CFStringRef>() : clipboardBlock();
+    if (!block || block->characters().empty()) {
         Draw_Content_();
         return 0;
     }
-    if (text.back() != kLineEnd)
-        text += kLineEnd;
-    // Lines end at returns (a line feed stays inside its field), fields at tabs.
-    std::u16string_view rest(text);
+    // Lines end at returns or at the end of the text (a line feed stays inside its field), fields
+    // at tabs.
+    std::u16string_view rest(block->characters());
     for (SInt32 row = origin_row; !rest.empty() && row <= c_nu_Rows; ++row) {
         const std::size_t end = rest.find(kLineEnd);
         std::u16string_view line = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
+        rest.remove_prefix(end == std::u16string_view::npos ? rest.size() : end + 1);
         for (SInt32 column = origin_column; column <= c_nu_Columns; ++column) {
             const std::size_t tab = line.find(kFieldEnd);
             Paste_Field(column, row, std::u16string(line.substr(0, tab)));

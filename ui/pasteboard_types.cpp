@@ -76,9 +76,11 @@ const CFStringRef kFlavourTraditionalText = CFSTR("com.apple.traditional-mac-pla
 const CFStringRef kFlavourPict = CFSTR("com.apple.pict");
 const CFStringRef kFlavourTextEngine = CFSTR("com.apple.txn.text-multimedia-data");
 
+// A flavour of the clipboard's item, and the desktop's type it is read from. Its bytes are made
+// only when asked for, so that listing the flavours of a long text holds no form of it.
 struct Flavour {
     CFRef<CFStringRef> name;
-    CFRef<CFDataRef> data;
+    CFRef<CFStringRef> type;
 };
 
 bool isTextFlavour(CFStringRef flavour)
@@ -137,6 +139,11 @@ CFRef<CFStringRef> textOfFlavourData(CFStringRef flavour, std::string_view bytes
                                                              static_cast<CFIndex>(bytes.size()), encoding, external));
 }
 
+bool isDesktopText(const Flavour& flavour)
+{
+    return CFEqual(flavour.type.get(), NSPasteboardTypeString);
+}
+
 // The flavours of the clipboard's one item, in order.
 std::vector<Flavour> itemFlavours()
 {
@@ -144,21 +151,43 @@ std::vector<Flavour> itemFlavours()
     std::vector<Flavour> flavours;
     const CFRef<CFArrayRef> types = pasteboard->types();
     for (CFIndex i = 0; i < CFArrayGetCount(types.get()); ++i) {
-        const auto type = static_cast<CFStringRef>(CFArrayGetValueAtIndex(types.get(), i));
-        auto data = CFRef<CFDataRef>::adopt(pasteboard->copyDataForType(type));
-        if (CFEqual(type, NSPasteboardTypeString)) {
-            const auto text = CFRef<CFStringRef>::adopt(pasteboard->copyStringForType(type));
-            if (!text)
+        const auto type = CFRef<CFStringRef>::retain(static_cast<CFStringRef>(CFArrayGetValueAtIndex(types.get(), i)));
+        if (CFEqual(type.get(), NSPasteboardTypeString)) {
+            if (!CFRef<CFDataRef>::adopt(pasteboard->copyDataForType(type.get())))
                 continue;
             for (CFStringRef flavour : {kFlavourUTF8Text, kFlavourUTF16Text, kFlavourUTF16ExternalText, kFlavourTraditionalText})
-                flavours.push_back({CFRef<CFStringRef>::retain(flavour), textFlavourData(flavour, text.get())});
+                flavours.push_back({CFRef<CFStringRef>::retain(flavour), type});
             continue;
         }
-        if (CFEqual(type, kPasteboardTypePICT))
-            flavours.push_back({CFRef<CFStringRef>::retain(kFlavourPict), data});
-        flavours.push_back({CFRef<CFStringRef>::retain(type), std::move(data)});
+        if (CFEqual(type.get(), kPasteboardTypePICT))
+            flavours.push_back({CFRef<CFStringRef>::retain(kFlavourPict), type});
+        flavours.push_back({type, type});
     }
     return flavours;
+}
+
+// The flavour's bytes: the desktop's text in the flavour's form, or its type's own bytes.
+CFRef<CFDataRef> flavourData(const Flavour& flavour)
+{
+    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
+    if (!isDesktopText(flavour))
+        return CFRef<CFDataRef>::adopt(pasteboard->copyDataForType(flavour.type.get()));
+    const auto text = CFRef<CFStringRef>::adopt(pasteboard->copyStringForType(flavour.type.get()));
+    return text ? textFlavourData(flavour.name.get(), text.get()) : CFRef<CFDataRef>();
+}
+
+std::string_view bytesOf(CFDataRef data)
+{
+    return std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), static_cast<std::size_t>(CFDataGetLength(data)));
+}
+
+// The text of a text flavour: the desktop's text itself, or its bytes decoded; null when it has none.
+CFRef<CFStringRef> flavourText(const Flavour& flavour)
+{
+    if (isDesktopText(flavour))
+        return CFRef<CFStringRef>::adopt(NSPasteboard::generalPasteboard()->copyStringForType(flavour.type.get()));
+    const CFRef<CFDataRef> data = flavourData(flavour);
+    return data ? textOfFlavourData(flavour.name.get(), bytesOf(data.get())) : CFRef<CFStringRef>();
 }
 
 // The desktop's type and bytes of data put as a flavour; a null type for text that is not text.
@@ -234,10 +263,22 @@ CFDataRef PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFStringRef typ
 {
     if (!type || PASTE_BOARD___Initialise_if_necessary() != noErr)
         return nullptr;
-    for (Flavour& flavour : itemFlavours())
-        if (conformsTo(flavour.name.get(), type) && flavour.data)
-            return flavour.data.release();
+    for (const Flavour& flavour : itemFlavours())
+        if (conformsTo(flavour.name.get(), type))
+            if (CFRef<CFDataRef> data = flavourData(flavour))
+                return data.release();
     return nullptr;
+}
+
+CFRef<CFStringRef> PASTE_BOARD___Copy_Text_of_first_text_flavor_of_Type(CFStringRef type)
+{
+    if (!type || PASTE_BOARD___Initialise_if_necessary() != noErr)
+        return {};
+    for (const Flavour& flavour : itemFlavours())
+        if (isTextFlavour(flavour.name.get()) && conformsTo(flavour.name.get(), type))
+            if (CFRef<CFStringRef> text = flavourText(flavour))
+                return text;
+    return {};
 }
 
 OSStatus PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(Handle handle, CFStringRef type)
@@ -245,12 +286,15 @@ OSStatus PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(Handle handle, CFStr
     if (!handle || !type || PASTE_BOARD___Initialise_if_necessary() != noErr)
         return noErr;
     for (const Flavour& flavour : itemFlavours()) {
-        if (!flavour.data || !conformsTo(flavour.name.get(), type))
+        if (!conformsTo(flavour.name.get(), type))
             continue;
-        const CFIndex size = CFDataGetLength(flavour.data.get());
+        const CFRef<CFDataRef> data = flavourData(flavour);
+        if (!data)
+            continue;
+        const CFIndex size = CFDataGetLength(data.get());
         SetHandleSize(handle, size);
         if (GetHandleSize(handle) == size && size > 0)
-            std::memcpy(*handle, CFDataGetBytePtr(flavour.data.get()), static_cast<std::size_t>(size));
+            std::memcpy(*handle, CFDataGetBytePtr(data.get()), static_cast<std::size_t>(size));
     }
     return noErr;
 }
@@ -277,13 +321,12 @@ std::string PASTE_BOARD___Show()
     std::string listing = "Pasteboard: " + std::string(flavours.empty() ? "no items" : "1 item") + "\n";
     for (std::size_t i = 0; i < flavours.size(); ++i) {
         const Flavour& flavour = flavours[i];
-        const CFIndex size = flavour.data ? CFDataGetLength(flavour.data.get()) : 0;
+        const CFRef<CFDataRef> data = flavourData(flavour);
+        const CFIndex size = data ? CFDataGetLength(data.get()) : 0;
         std::string line = "item 1 flavour " + std::to_string(i + 1) + " " + CFStringToUTF8(flavour.name.get()) + " (" +
                            std::to_string(size) + " bytes)";
-        if (flavour.data && isTextFlavour(flavour.name.get())) {
-            const CFRef<CFStringRef> text = textOfFlavourData(
-                flavour.name.get(), std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(flavour.data.get())),
-                                                     static_cast<std::size_t>(size)));
+        if (data && isTextFlavour(flavour.name.get())) {
+            const CFRef<CFStringRef> text = textOfFlavourData(flavour.name.get(), bytesOf(data.get()));
             if (text)
                 line += ": " + CFStringToUTF8(text.get());
         }

@@ -41,6 +41,9 @@ SInt32 PASTE_BOARD___Does_TYPE_exist(CFStringRef type);
 SInt32 PASTE_BOARD___Does_TYPE_exist(CFStringRef type, SInt32& flavour_index, SInt32& item);
 // New data of the first conforming flavour (the caller releases it); null when none.
 CFDataRef PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFStringRef type);
+// The text of the first conforming text flavour that has one (the desktop's text itself when the
+// flavour is one of its forms); null when none.
+CFRef<CFStringRef> PASTE_BOARD___Copy_Text_of_first_text_flavor_of_Type(CFStringRef type);
 // The handle, resized, holds the last conforming flavour's bytes; unchanged when none. 0.
 OSStatus PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(Handle handle, CFStringRef type);
 // Empties the pasteboard when asked; with an object, puts its text as the desktop's text (item 2)

@@ -60,9 +60,18 @@ std::optional<std::u16string> convert(std::string_view bytes, const char* encodi
     if (U_FAILURE(status))
         return std::nullopt;
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::u16string text(bytes.size() * 2 + 2, u'\0');
-    const int32_t length = ucnv_toUChars(converter.get(), text.data(), static_cast<int32_t>(text.size()),
-                                         bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    // Most encodings give at most one unit a byte: the text is made that long, and made again at
+    // the length the converter asks for when it is not.
+    std::u16string text(bytes.size() + 1, u'\0');
+    int32_t length = ucnv_toUChars(converter.get(), text.data(), static_cast<int32_t>(text.size()), bytes.data(),
+                                   static_cast<int32_t>(bytes.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        ucnv_resetToUnicode(converter.get());
+        text.assign(static_cast<std::size_t>(length) + 1, u'\0');
+        length = ucnv_toUChars(converter.get(), text.data(), static_cast<int32_t>(text.size()), bytes.data(),
+                               static_cast<int32_t>(bytes.size()), &status);
+    }
     if (U_FAILURE(status))
         return std::nullopt;
     text.resize(static_cast<std::size_t>(length));

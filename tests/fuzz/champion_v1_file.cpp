@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (FS_Open_Memory_File(std::string_view(reinterpret_cast<const char*>(data), size), file) != noErr)
         return 0;
     FS_Read_to_next_LINE_END(file);
-    const Champion_V1_Records records = CHAMPION_V1__Read_Records(file);
-    FS_Close_File(file);
+    Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
     if (records.players_read) {
         Time_Line__ timeline;
-        CHAMPION_V1__Fill_Timeline(timeline, records);
+        CHAMPION_V1__Fill_Timeline(timeline, records, file);
     }
+    FS_Close_File(file);
     return 0;
 }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NHL_Play_By_Play__Import_Events(cleaned, list);
         NHL_Shift__Import_Rows(cleaned, list);
     }
-    const std::vector<std::u16string> lines = NHL_Fixed_Column_Lines(text->characters());
+    const std::vector<std::u16string_view> lines = NHL_Fixed_Column_Lines(text->characters());
     std::unique_ptr<generic_IMPORT_class> list;
     IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(lines, list);
     for (const auto& [part, column] : NHL_SHIFT__Column_Parts(lines)) {

@@ -2,6 +2,8 @@
 // attributes, or one that holds tens of bytes per byte read, runs over the bounds.
 #include "reader_inputs.h"
 
+#include "support/generated_lines.h"
+
 #include "importers/amisco_paste.h"
 #include "importers/csv_import.h"
 #include "importers/dfl/events.h"
@@ -31,16 +33,12 @@
 
 namespace {
 
+using testsupport::clockText;
+
 std::string lines(long count, const std::function<std::string(long)>& line, const char* end = "\n")
 {
-    std::string text;
-    for (long i = 0; i < count; ++i)
-        text += line(i) + end;
-    return text;
+    return testsupport::generatedLines(count, line, end);
 }
-
-std::string two(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-std::string clock(long i) { return two(i / 60 % 60) + ":" + two(i % 60); }
 
 std::string fileBytes(const std::string& path)
 {
@@ -105,7 +103,7 @@ const std::vector<ReaderInput>& readerInputs()
              return importer.readEvents(fileBytes(path), {}, {});
          }},
         {"amisco-paste-62500-lines",
-         [] { return lines(62'500, [](long i) { return "A" + std::to_string(i % 50) + "\t1 - " + clock(i / 50) + "\tPass\tB\tC"; }); },
+         [] { return lines(62'500, [](long i) { return "A" + std::to_string(i % 50) + "\t1 - " + clockText(i / 50) + "\tPass\tB\tC"; }); },
          amiscoRead},
         {"amisco-paste-20000-lines-of-one-time",
          [] { return lines(20'000, [](long) { return std::string("A\t1 - 00:10\tPass\tB\tC"); }); }, amiscoRead},
@@ -120,7 +118,7 @@ const std::vector<ReaderInput>& readerInputs()
              return importer.f_userChoseFile_error(path, nullptr);
          }},
         {"meti-paste-20000-lines",
-         [] { return lines(20'000, [](long i) { return "0:" + clock(i) + " Patient HR set to " + std::to_string(60 + i % 90); }); },
+         [] { return lines(20'000, [](long i) { return "0:" + clockText(i) + " Patient HR set to " + std::to_string(60 + i % 90); }); },
          [](const std::string& path) {
              std::unique_ptr<generic_IMPORT_class> list;
              std::u16string title;
@@ -142,7 +140,7 @@ const std::vector<ReaderInput>& readerInputs()
         {"nhl-report-paste-50000-lines",
          [] {
              return lines(50'000, [](long i) {
-                 return std::to_string(i + 1) + "\t1\tEV  \r" + clock(i % 1200) + "\t20:00\tFAC\tTOR  won   Neu.  Zone  ";
+                 return std::to_string(i + 1) + "\t1\tEV  \r" + clockText(i % 1200) + "\t20:00\tFAC\tTOR  won   Neu.  Zone  ";
              }, "\r");
          },
          [](const std::string& path) {
@@ -171,7 +169,7 @@ const std::vector<ReaderInput>& readerInputs()
         {"nba-web-paste-20000-points-rows",
          [] {
              return lines(20'000, [](long i) {
-                 return clock(i % 720) + "\t[LAL " + std::to_string(i) + "-0]\tOrtley  Jump Shot: Made (2 PTS)\tAssist: Carrow";
+                 return clockText(i % 720) + "\t[LAL " + std::to_string(i) + "-0]\tOrtley  Jump Shot: Made (2 PTS)\tAssist: Carrow";
              });
          },
          nbaWebRead},
@@ -186,7 +184,7 @@ const std::vector<ReaderInput>& readerInputs()
         {"espn-paste-40000-lines",
          [] {
              return "TIME\tDuke Blue Devils\tSCORE\tNorth Carolina Tar Heels\n1st Half Summary\n" + lines(40'000, [](long i) {
-                        return clock(i) + "\tJohn Smith made Two Point Layup. Assisted by Bob Jones.\t2-0\t ";
+                        return clockText(i) + "\tJohn Smith made Two Point Layup. Assisted by Bob Jones.\t2-0\t ";
                     });
          },
          [](const std::string& path) {

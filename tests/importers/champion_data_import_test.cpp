@@ -45,14 +45,34 @@ std::string fixtureBytes(const std::string& path = kFixture)
 }
 
 // The records of the bytes, read from after their header line.
-Champion_V1_Records recordsOf(const std::string& bytes)
+struct V1Read {
+    Champion_V1_Records records;
+    std::vector<Champion_V1_Event> events;
+};
+
+V1Read recordsOf(const std::string& bytes)
 {
     FSIORefNum file = 0;
     EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
     FS_Read_to_next_LINE_END(file);
-    Champion_V1_Records records = CHAMPION_V1__Read_Records(file);
+    V1Read read{CHAMPION_V1__Read_Players(file), {}};
+    for (Champion_V1_Event event; CHAMPION_V1__Read_Event(file, read.records, event);)
+        read.events.push_back(event);
     FS_Close_File(file);
-    return records;
+    return read;
+}
+
+// The timeline filled from the bytes' records after their header line: whether their events ended well.
+bool fillFrom(Time_Line__& timeline, const std::string& bytes)
+{
+    FSIORefNum file = 0;
+    EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
+    FS_Read_to_next_LINE_END(file);
+    Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
+    EXPECT_TRUE(records.players_read);
+    CHAMPION_V1__Fill_Timeline(timeline, records, file);
+    FS_Close_File(file);
+    return records.events_ended;
 }
 
 Champion_V2_Match matchOf(const std::string& bytes, SInt32 quarter = kChampionOptionsQ1)
@@ -153,7 +173,8 @@ TEST(ChampionPlayers, TheListGrowsShrinksAndRefusesImpossibleSizes)
 
 TEST(ChampionRecords, PlayersTakeAColourPerGroupAndEventsEndAtAnotherTag)
 {
-    const Champion_V1_Records records = recordsOf(fixtureBytes());
+    const V1Read fixture = recordsOf(fixtureBytes());
+    const Champion_V1_Records& records = fixture.records;
     ASSERT_TRUE(records.players_read);
     EXPECT_TRUE(records.events_ended);
     ASSERT_EQ(records.players.count(), 3);
@@ -161,10 +182,10 @@ TEST(ChampionRecords, PlayersTakeAColourPerGroupAndEventsEndAtAnotherTag)
     EXPECT_EQ(records.players.records[0].colour, 3);
     EXPECT_EQ(records.players.records[1].colour, 3) << "same group, same colour";
     EXPECT_EQ(records.players.records[2].colour, 4);
-    ASSERT_EQ(records.events.size(), 5u);
-    EXPECT_EQ(records.events[0].code, "K");
-    EXPECT_DOUBLE_EQ(records.events[0].time, 30.5);
-    EXPECT_EQ(records.events[2].player, "0");
+    ASSERT_EQ(fixture.events.size(), 5u);
+    EXPECT_EQ(fixture.events[0].code, "K");
+    EXPECT_DOUBLE_EQ(fixture.events[0].time, 30.5);
+    EXPECT_EQ(fixture.events[2].player, "0");
 
     struct Case {
         const char* name;
@@ -182,18 +203,17 @@ TEST(ChampionRecords, PlayersTakeAColourPerGroupAndEventsEndAtAnotherTag)
         {"no players", "M\rS\tK\t1\t3\tx\t0\rX\r", true, true, 1, 0},
     };
     for (const Case& c : cases) {
-        const Champion_V1_Records read = recordsOf(c.bytes);
-        EXPECT_EQ(read.players_read, c.playersRead) << c.name;
-        EXPECT_EQ(read.events_ended, c.eventsEnded) << c.name;
+        const V1Read read = recordsOf(c.bytes);
+        EXPECT_EQ(read.records.players_read, c.playersRead) << c.name;
+        EXPECT_EQ(read.records.events_ended, c.eventsEnded) << c.name;
         EXPECT_EQ(read.events.size(), c.events) << c.name;
         if (c.firstColour)
-            EXPECT_EQ(read.players.records.at(0).colour, c.firstColour) << c.name;
+            EXPECT_EQ(read.records.players.records.at(0).colour, c.firstColour) << c.name;
     }
 }
 
 TEST_F(ChampionDataImport, EventsOfTheQuarterBecomeInstancesOfPlayerAndCodeRows)
 {
-    const Champion_V1_Records records = recordsOf(fixtureBytes());
     struct Case {
         const char* name;
         UInt8 keepPlayers;
@@ -210,7 +230,7 @@ TEST_F(ChampionDataImport, EventsOfTheQuarterBecomeInstancesOfPlayerAndCodeRows)
         g_SUBSTITUTE_PLAYER_IDs_button_state = c.keepPlayers;
         g_SUBSTITUTE_PLAY_CODES_button_state = c.keepCodes;
         Time_Line__* timeline = makeTimeline();
-        CHAMPION_V1__Fill_Timeline(*timeline, records);
+        EXPECT_TRUE(fillFrom(*timeline, fixtureBytes()));
         EXPECT_EQ(times(*timeline, c.kicker), (Times{{20.5, 40.5}})) << c.name;
         EXPECT_EQ(labels(*timeline, c.kicker), (Texts{c.kickLabel})) << c.name;
         EXPECT_EQ(times(*timeline, c.codeRow), (Times{{0, 14}})) << c.name << ": lead stops at 0";
@@ -224,7 +244,7 @@ TEST_F(ChampionDataImport, EventsOfTheQuarterBecomeInstancesOfPlayerAndCodeRows)
     g_PREFERENCE_champion_data_quarter_selected = 6;
     g_SUBSTITUTE_PLAYER_IDs_button_state = 0;
     Time_Line__* second = makeTimeline();
-    CHAMPION_V1__Fill_Timeline(*second, records);
+    fillFrom(*second, fixtureBytes());
     EXPECT_EQ(times(*second, "JONES A"), (Times{{90, 110}}));
     EXPECT_TRUE(times(*second, "SMITH J").empty());
 }

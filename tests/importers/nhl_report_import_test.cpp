@@ -275,7 +275,7 @@ TEST_F(NHLReports, FixedColumnPlayByPlayRows)
         row("14 3 00:01", " STOPPAGE", "N/A", "--Offside"),
     };
     std::unique_ptr<generic_IMPORT_class> list;
-    IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(lines, list);
+    IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(std::vector<std::u16string_view>(lines.begin(), lines.end()), list);
     const std::vector<NHLItem> expected = {
         {"TOR: SHOT", 320, 333, 2, 0, {"EV", "Wrist", "25 ft"}},
         {"MTL: GOAL", 353, 362, 2, 0, {"PP", "Snap", "Assist: #9 LAPIERRE", "Assist: #14 PLEKANEC"}},
@@ -314,8 +314,9 @@ TEST_F(NHLReports, ShiftColumnsFillThePeriodTimelinesOnce)
 
     const std::vector<std::u16string> lines = {padded("12 SMITH, JOHN (C)"), padded("  1   00:19:45   00:18:30   EV"),
                                                padded("  2   00:10:00   00:09:00   PP")};
-    EXPECT_EQ(NHL_SHIFT__Read_Column_Parts(lines), 2);
-    EXPECT_EQ(NHL_SHIFT__Read_Column_Parts(lines), 2) << "a shift already there is not added again";
+    const std::vector<std::u16string_view> views(lines.begin(), lines.end());
+    EXPECT_EQ(NHL_SHIFT__Read_Column_Parts(views), 2);
+    EXPECT_EQ(NHL_SHIFT__Read_Column_Parts(views), 2) << "a shift already there is not added again";
     for (SInt32 n = 1; n <= 3; ++n) {
         WindowRef window = Get_Nth_Window_of_Type(n, TIMELINE_WINDOW);
         ASSERT_NE(window, nullptr) << n;

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 const CFStringRef NSGeneralPboard = CFSTR("Apple CFPasteboard general");
@@ -242,16 +243,27 @@ bool NSPasteboard::setData_forType(CFDataRef data, CFStringRef type)
     return true;
 }
 
-CFDataRef NSPasteboard::copyDataForType(CFStringRef type) const
+namespace {
+
+// The clipboard's own bytes of the type (shared, not copied); none when absent or too large.
+std::optional<QByteArray> bytesForType(const NSPasteboard::Store& store, CFStringRef type)
 {
-    const QMimeData* data = store_->contents();
+    const QMimeData* data = store.contents();
     const QString format = type ? formatOfType(type) : QString();
     if (!data || !type || !data->hasFormat(format))
-        return nullptr;
-    const QByteArray bytes = data->data(format);
+        return std::nullopt;
+    QByteArray bytes = data->data(format);
     if (bytes.size() > kPasteboardMaxDataBytes)
-        return nullptr;
-    return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()), bytes.size());
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+CFDataRef NSPasteboard::copyDataForType(CFStringRef type) const
+{
+    const std::optional<QByteArray> bytes = bytesForType(*store_, type);
+    return bytes ? CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes->constData()), bytes->size()) : nullptr;
 }
 
 bool NSPasteboard::setString_forType(CFStringRef string, CFStringRef type)
@@ -266,11 +278,10 @@ bool NSPasteboard::setString_forType(CFStringRef string, CFStringRef type)
 
 CFStringRef NSPasteboard::copyStringForType(CFStringRef type) const
 {
-    const auto bytes = CFRef<CFDataRef>::adopt(copyDataForType(type));
-    if (!bytes)
-        return nullptr;
-    return CFStringCreateWithUTF8(std::string_view(reinterpret_cast<const char*>(CFDataGetBytePtr(bytes.get())),
-                                                   static_cast<std::size_t>(CFDataGetLength(bytes.get()))));
+    // Read from the clipboard's own bytes: no copy of them is made.
+    const std::optional<QByteArray> bytes = bytesForType(*store_, type);
+    return bytes ? CFStringCreateWithUTF8(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
+                 : nullptr;
 }
 
 bool NSPasteboard::setPropertyList_forType(CFArrayRef paths, CFStringRef type)
