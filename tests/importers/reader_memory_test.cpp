@@ -5,7 +5,7 @@
 
 #include "support/generated_lines.h"
 
-#include "core/text_file_primitives.h"
+#include "core/text/text_file_primitives.h"
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
 #include "importers/champion_options_dialog.h"
@@ -18,7 +18,7 @@
 #include "importers/nba_web_rows.h"
 #include "importers/nhl_fixed_columns.h"
 #include "model/timeline/time_line.h"
-#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/cf.h"
 #include "spreadsheet/spread_sheet.h"
 
