@@ -26,7 +26,7 @@ const CFStringRef NSKeyValueChangeNotificationIsPriorKey = CFSTR("notificationIs
 
 namespace {
 
-struct Observation {
+struct Observation : std::enable_shared_from_this<Observation> {
     NSKeyValueObserver* observer;
     NSObject* root;
     CFRef<CFStringRef> keyPath;
@@ -36,6 +36,9 @@ struct Observation {
     std::vector<const NSObject*> nodes;   // nodes[i] carries the watch of keys[i]; null past a break
     std::vector<CFRef<CFTypeRef>> held;   // nodes after the root, retained while on the path
     bool removed = false;
+    // The observer's other observations, in the order they were made.
+    Observation* previousOfObserver = nullptr;
+    Observation* nextOfObserver = nullptr;
 };
 using ObservationPtr = std::shared_ptr<Observation>;
 
@@ -45,8 +48,13 @@ struct Watch {
     std::uint64_t serial = 0;   // the order watches were made in
     const std::u16string& key() const { return observation->keys[depth]; }
 };
+// Keys found by a view of their characters, without a copy.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
+};
 // An object's watches by key, each key's in the order they were made.
-using WatchesByKey = std::unordered_map<std::u16string, std::vector<Watch>>;
+using WatchesByKey = std::unordered_map<std::u16string, std::vector<Watch>, KeyHash, std::equal_to<>>;
 
 // The change of the object's key has begun on this thread and not finished.
 bool isPendingChange(const NSObject* object, const std::u16string& key);
@@ -125,7 +133,10 @@ public:
         std::vector<ObjectKey> firstObserved;
         {
             const std::lock_guard lock(mutex_);
-            byObserver_[observation->observer][observation->root].push_back(observation);
+            ObserverList& list = byObserver_[observation->observer];
+            observation->previousOfObserver = list.last;
+            (list.last ? list.last->nextOfObserver : list.first) = observation.get();
+            list.last = observation.get();
             link(observation, 0, firstObserved);
         }
         announceFirstObserved(firstObserved);
@@ -136,16 +147,18 @@ public:
     {
         ObservationPtr found;
         {
+            // Each observation watches the first key of its path at its root, in the order the
+            // observations were made.
             const std::lock_guard lock(mutex_);
-            const auto mine = byObserver_.find(observer);
-            const auto ofRoot = mine != byObserver_.end() ? mine->second.find(root) : ObservationsByRoot::iterator();
-            if (mine != byObserver_.end() && ofRoot != mine->second.end()) {
-                const auto& list = ofRoot->second;
-                const auto match = std::find_if(list.rbegin(), list.rend(), [&](const ObservationPtr& o) {
-                    return CFEqual(o->keyPath.get(), keyPath) && (anyContext || o->context == context);
+            const std::u16string_view path = keyPath->characters();
+            if (const std::vector<Watch>* watches = watchesOf(root, path.substr(0, path.find(u'.')))) {
+                const auto match = std::find_if(watches->rbegin(), watches->rend(), [&](const Watch& w) {
+                    const Observation& o = *w.observation;
+                    return w.depth == 0 && o.observer == observer && CFEqual(o.keyPath.get(), keyPath) &&
+                           (anyContext || o.context == context);
                 });
-                if (match != list.rend())
-                    found = *match;
+                if (match != watches->rend())
+                    found = match->observation;
             }
             if (found)
                 drop(found);
@@ -164,8 +177,8 @@ public:
             const auto mine = byObserver_.find(observer);
             if (mine != byObserver_.end()) {
                 std::vector<ObservationPtr> ending;
-                for (const auto& [root, list] : mine->second)
-                    ending.insert(ending.end(), list.begin(), list.end());
+                for (Observation* o = mine->second.first; o; o = o->nextOfObserver)
+                    ending.push_back(o->shared_from_this());
                 for (const ObservationPtr& o : ending)
                     drop(o);
             }
@@ -357,23 +370,21 @@ private:
 
     void drop(const ObservationPtr& observation)
     {
-        observation->removed = true;
-        unlink(*observation, 0);
-        const auto mine = byObserver_.find(observation->observer);
+        Observation& o = *observation;
+        o.removed = true;
+        unlink(o, 0);
+        const auto mine = byObserver_.find(o.observer);
         if (mine == byObserver_.end())
             return;
-        const auto ofRoot = mine->second.find(observation->root);
-        if (ofRoot == mine->second.end())
-            return;
-        auto& list = ofRoot->second;
-        list.erase(std::remove(list.begin(), list.end(), observation), list.end());
-        if (list.empty())
-            mine->second.erase(ofRoot);
-        if (mine->second.empty())
+        ObserverList& list = mine->second;
+        (o.previousOfObserver ? o.previousOfObserver->nextOfObserver : list.first) = o.nextOfObserver;
+        (o.nextOfObserver ? o.nextOfObserver->previousOfObserver : list.last) = o.previousOfObserver;
+        o.previousOfObserver = o.nextOfObserver = nullptr;
+        if (!list.first)
             byObserver_.erase(mine);
     }
 
-    const std::vector<Watch>* watchesOf(const NSObject* object, const std::u16string& key) const
+    const std::vector<Watch>* watchesOf(const NSObject* object, std::u16string_view key) const
     {
         const auto ofObject = watches_.find(object);
         if (ofObject == watches_.end())
@@ -511,10 +522,13 @@ private:
     }
 
     std::recursive_mutex mutex_;
-    // Each observer's observations by the object observed, so that ending one costs no search
-    // through all of them.
-    using ObservationsByRoot = std::unordered_map<const NSObject*, std::vector<ObservationPtr>>;
-    std::unordered_map<NSKeyValueObserver*, ObservationsByRoot> byObserver_;
+    // Each observer's observations, linked through them (the watches own them), so that making
+    // and ending one allocates nothing here.
+    struct ObserverList {
+        Observation* first = nullptr;
+        Observation* last = nullptr;
+    };
+    std::unordered_map<NSKeyValueObserver*, ObserverList> byObserver_;
     std::unordered_map<const NSObject*, WatchesByKey> watches_;
     std::uint64_t nextSerial_ = 0;
     std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;   // an object's lie together
