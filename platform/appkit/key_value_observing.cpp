@@ -33,8 +33,13 @@ struct Observation : std::enable_shared_from_this<Observation> {
     std::vector<std::u16string> keys;
     NSKeyValueObservingOptions options;
     void* context;
-    std::vector<const NSObject*> nodes;   // nodes[i] carries the watch of keys[i]; null past a break
-    std::vector<CFRef<CFTypeRef>> held;   // nodes after the root, retained while on the path
+    // path[i].node carries the watch of keys[i] (null past a break); the nodes after the root are
+    // held, retained while on the path.
+    struct PathNode {
+        const NSObject* node = nullptr;
+        CFRef<CFTypeRef> held;
+    };
+    std::vector<PathNode> path;
     bool removed = false;
     // The observer's other observations, in the order they were made.
     Observation* previousOfObserver = nullptr;
@@ -48,13 +53,14 @@ struct Watch {
     std::uint64_t serial = 0;   // the order watches were made in
     const std::u16string& key() const { return observation->keys[depth]; }
 };
-// Keys found by a view of their characters, without a copy.
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
-};
-// An object's watches by key, each key's in the order they were made.
-using WatchesByKey = std::unordered_map<std::u16string, std::vector<Watch>, KeyHash, std::equal_to<>>;
+// An object's watches by key, each key's in the order they were made. An object has few keys
+// watched, which are found in a list without a table of their own.
+using WatchesByKey = std::vector<std::pair<std::u16string, std::vector<Watch>>>;
+
+WatchesByKey::iterator findKey(WatchesByKey& watches, std::u16string_view key)
+{
+    return std::find_if(watches.begin(), watches.end(), [&](const auto& entry) { return entry.first == key; });
+}
 
 // The change of the object's key has begun on this thread and not finished.
 bool isPendingChange(const NSObject* object, const std::u16string& key);
@@ -207,8 +213,8 @@ public:
                         drop(watch.observation);
                     } else {
                         unlink(o, watch.depth);
-                        o.nodes[watch.depth] = nullptr;
-                        o.held[watch.depth].release();   // its memory is going: never released here
+                        o.path[watch.depth].node = nullptr;
+                        o.path[watch.depth].held.release();   // its memory is going: never released here
                     }
                 }
                 watches_.erase(object);
@@ -273,7 +279,7 @@ public:
             const std::lock_guard lock(mutex_);
             for (const auto& [watch, old] : pending.watches) {
                 Observation& o = *watch.observation;
-                if (!o.removed && o.nodes[watch.depth] == object)
+                if (!o.removed && o.path[watch.depth].node == object)
                     relinkBelow(watch.observation, watch.depth, firstObserved);
             }
         }
@@ -316,33 +322,34 @@ public:
     }
 
 private:
-    // Watches keys[from…] along the path, starting at nodes[from] (nodes[0] is the root).
+    // Watches keys[from…] along the path, starting at path[from] (path[0] is the root).
     void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
         if (from == 0) {
-            o.nodes.assign(o.keys.size(), nullptr);
-            o.held.resize(o.keys.size());
-            o.nodes[0] = o.root;
+            o.path.resize(o.keys.size());
+            for (Observation::PathNode& node : o.path)
+                node.node = nullptr;
+            o.path[0].node = o.root;
         }
         for (std::size_t i = from; i < o.keys.size(); ++i) {
             if (i > from)
-                setNode(o, i, platform::kvc::lookUp(o.nodes[i - 1], o.keys[i - 1]));
-            const NSObject* node = o.nodes[i];
+                setNode(o, i, platform::kvc::lookUp(o.path[i - 1].node, o.keys[i - 1]));
+            const NSObject* node = o.path[i].node;
             if (!node)
                 return;
             addWatch(node, Watch{observation, i}, firstObserved);
         }
     }
 
-    // Puts the value of the key before it at nodes[i] (retained); the former node is released
+    // Puts the value of the key before it at path[i] (retained); the former node is released
     // once the registry is unlocked.
     void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
     {
         CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
-        o.nodes[i] = static_cast<const NSObject*>(next.get());
-        releasing_.push_back(std::move(o.held[i]));
-        o.held[i] = std::move(next);
+        o.path[i].node = static_cast<const NSObject*>(next.get());
+        releasing_.push_back(std::move(o.path[i].held));
+        o.path[i].held = std::move(next);
     }
 
     // The value of keys[depth] changed: the path below it follows the new value.
@@ -353,15 +360,15 @@ private:
         if (below >= o.keys.size())
             return;
         unlink(o, below);
-        setNode(o, below, platform::kvc::lookUp(o.nodes[depth], o.keys[depth]));
+        setNode(o, below, platform::kvc::lookUp(o.path[depth].node, o.keys[depth]));
         link(observation, below, firstObserved);
     }
 
-    // Ends the watches of keys[from…]; nodes[from] stays, the nodes after it are forgotten.
+    // Ends the watches of keys[from…]; path[from] stays, the nodes after it are forgotten.
     void unlink(Observation& o, std::size_t from)
     {
-        for (std::size_t i = from; i < o.nodes.size(); ++i) {
-            if (const NSObject* node = o.nodes[i])
+        for (std::size_t i = from; i < o.path.size(); ++i) {
+            if (const NSObject* node = o.path[i].node)
                 removeWatch(node, &o, i);
             if (i > from)
                 setNode(o, i, std::nullopt);
@@ -384,12 +391,12 @@ private:
             byObserver_.erase(mine);
     }
 
-    const std::vector<Watch>* watchesOf(const NSObject* object, std::u16string_view key) const
+    const std::vector<Watch>* watchesOf(const NSObject* object, std::u16string_view key)
     {
         const auto ofObject = watches_.find(object);
         if (ofObject == watches_.end())
             return nullptr;
-        const auto ofKey = ofObject->second.find(key);
+        const auto ofKey = findKey(ofObject->second, key);
         return ofKey == ofObject->second.end() ? nullptr : &ofKey->second;
     }
 
@@ -397,11 +404,14 @@ private:
     {
         node->markWatched();
         const std::u16string& key = watch.key();
-        std::vector<Watch>& list = watches_[node][key];
-        if (list.empty())
+        WatchesByKey& ofNode = watches_[node];
+        auto ofKey = findKey(ofNode, key);
+        if (ofKey == ofNode.end()) {
+            ofKey = ofNode.emplace(ofNode.end(), key, std::vector<Watch>());
             firstObserved.emplace_back(node, key);
+        }
         watch.serial = nextSerial_++;
-        list.push_back(std::move(watch));
+        ofKey->second.push_back(std::move(watch));
     }
 
     // A key that loses a watch may be left to its forwarder alone: tidyUp looks at it.
@@ -411,7 +421,7 @@ private:
         if (ofObject == watches_.end())
             return;
         const std::u16string& key = o->keys[depth];
-        const auto ofKey = ofObject->second.find(key);
+        const auto ofKey = findKey(ofObject->second, key);
         if (ofKey == ofObject->second.end())
             return;
         auto& list = ofKey->second;
@@ -420,7 +430,7 @@ private:
         if (end == list.end())
             return;
         list.erase(end, list.end());
-        if (forwarders_.count(ObjectKey{node, key}))
+        if (!forwarders_.empty() && forwarders_.count(ObjectKey{node, key}))
             unwatchedCandidates_.emplace_back(node, key);
         if (list.empty())
             ofObject->second.erase(ofKey);
