@@ -605,31 +605,32 @@ TEST(ManagingTimeline, AnUpdateFollowsEveryChangeOfTheSpansEventsAndObjects)
     struct Case {
         const char* what;
         std::function<void(ManagedDrawing&, ZBManagingTimelineEvent*, ZBFramedObject* other)> change;
-        bool firstShown;   // at 10 s
+        double at;
+        bool firstShown;
         bool otherShown;
     };
     const Case cases[] = {
-        {"nothing", [](ManagedDrawing&, ZBManagingTimelineEvent*, ZBFramedObject*) {}, true, false},
+        {"nothing", [](ManagedDrawing&, ZBManagingTimelineEvent*, ZBFramedObject*) {}, 10, true, false},
         {"a start moved",
          [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { at<ZBTimelineInstance>(e->instances(), 0)->setStartTime(11); },
-         false, false},
+         10, false, false},
         {"a duration cut",
          [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { at<ZBTimelineInstance>(e->instances(), 0)->setDuration(1); },
-         false, false},
+         10, false, false},
         {"an end moved",
          [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { at<ZBTimelineInstance>(e->instances(), 0)->setEndTime(9.5); },
-         false, false},
-        {"a span added", [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { e->addInstance(span(20, 5).get()); }, false,
-         false},
+         10, false, false},
+        {"a span added", [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { e->addInstance(span(20, 5).get()); }, 22,
+         true, false},
         {"a span removed",
          [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { e->removeInstance(at<ZBTimelineInstance>(e->instances(), 0)); },
-         false, false},
+         10, false, false},
         {"another object managed", [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject* other) { e->setManagedObject(other); },
-         false, true},
-        {"the event removed", [](ManagedDrawing& d, ZBManagingTimelineEvent* e, ZBFramedObject*) { d.timeline->removeEvent(e); }, false,
-         false},
-        {"all events removed", [](ManagedDrawing& d, ZBManagingTimelineEvent*, ZBFramedObject*) { d.timeline->removeAllEvents(); },
+         10, false, true},
+        {"the event removed", [](ManagedDrawing& d, ZBManagingTimelineEvent* e, ZBFramedObject*) { d.timeline->removeEvent(e); }, 10,
          false, false},
+        {"all events removed", [](ManagedDrawing& d, ZBManagingTimelineEvent*, ZBFramedObject*) { d.timeline->removeAllEvents(); },
+         10, false, false},
     };
     for (const Case& c : cases) {
         ManagedDrawing drawing;
@@ -648,7 +649,7 @@ TEST(ManagingTimeline, AnUpdateFollowsEveryChangeOfTheSpansEventsAndObjects)
         c.change(drawing, event.get(), other.get());
         // An object no longer managed keeps the visibility it was last given.
         first->setAnimatedVisible(false);
-        drawing.timeline->updateCurrentTime(10);
+        drawing.timeline->updateCurrentTime(c.at);
         EXPECT_EQ(first->isAnimatedVisible(), c.firstShown) << c.what;
         EXPECT_EQ(other->isAnimatedVisible(), c.otherShown) << c.what;
     }
