@@ -457,11 +457,13 @@ private:
     {
         for (const auto& [object, key] : firstObserved) {
             auto* node = const_cast<NSObject*>(object);
-            if (auto* coding = dynamic_cast<NSKeyValueCoding*>(node)) {
-                const auto keyString = CFRef<CFStringRef>::adopt(
-                    CFStringCreateWithCharacters(kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size())));
-                coding->keyWillBeObserved(keyString);
-            }
+            // Only objects of key-value coding are told, and only they declare dependent keys.
+            auto* coding = dynamic_cast<NSKeyValueCoding*>(node);
+            if (!coding)
+                continue;
+            const auto keyString = CFRef<CFStringRef>::adopt(
+                CFStringCreateWithCharacters(kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size())));
+            coding->keyWillBeObserved(keyString);
             const std::vector<std::u16string>& paths = platform::kvc::keyPathsAffecting(node, key);
             if (paths.empty())
                 continue;
