@@ -110,6 +110,30 @@ private:
 
 using ObjectKey = std::pair<const NSObject*, std::u16string>;
 
+// The keys that a call watches first, gathered in a list whose memory the thread keeps from call
+// to call; a call made inside another (by an observer told) gathers into a new one.
+class FirstObserved {
+public:
+    FirstObserved() : keys_(std::move(spare())) { keys_.clear(); }
+    ~FirstObserved()
+    {
+        keys_.clear();
+        if (keys_.capacity() > spare().capacity())
+            spare() = std::move(keys_);
+    }
+    FirstObserved(const FirstObserved&) = delete;
+    FirstObserved& operator=(const FirstObserved&) = delete;
+    std::vector<ObjectKey>& keys() { return keys_; }
+
+private:
+    static std::vector<ObjectKey>& spare()
+    {
+        thread_local std::vector<ObjectKey> kept;
+        return kept;
+    }
+    std::vector<ObjectKey> keys_;
+};
+
 // Changes announced and not yet finished on this thread, innermost last.
 struct PendingChange {
     NSObject* object;
@@ -136,16 +160,16 @@ public:
 
     void add(const ObservationPtr& observation)
     {
-        std::vector<ObjectKey> firstObserved;
+        FirstObserved firstObserved;
         {
             const std::lock_guard lock(mutex_);
             ObserverList& list = byObserver_[observation->observer];
             observation->previousOfObserver = list.last;
             (list.last ? list.last->nextOfObserver : list.first) = observation.get();
             list.last = observation.get();
-            link(observation, 0, firstObserved);
+            link(observation, 0, firstObserved.keys());
         }
-        announceFirstObserved(firstObserved);
+        announceFirstObserved(firstObserved.keys());
         tidyUp();
     }
 
@@ -274,16 +298,16 @@ public:
             return;
         const PendingChange pending = std::move(*found);
         tPending.erase(std::next(found).base());
-        std::vector<ObjectKey> firstObserved;
+        FirstObserved firstObserved;
         {
             const std::lock_guard lock(mutex_);
             for (const auto& [watch, old] : pending.watches) {
                 Observation& o = *watch.observation;
                 if (!o.removed && o.path[watch.depth].node == object)
-                    relinkBelow(watch.observation, watch.depth, firstObserved);
+                    relinkBelow(watch.observation, watch.depth, firstObserved.keys());
             }
         }
-        announceFirstObserved(firstObserved);
+        announceFirstObserved(firstObserved.keys());
         tidyUp();
         for (const auto& [watch, old] : pending.watches) {
             if (watch.observation->removed)
