@@ -1,7 +1,11 @@
-// 1,000 filled rectangles in two colours under a clip, through a graphics context over a window's
+// Filled rectangles in two colours under a clip, through a graphics context over a window's
 // backing image (y up, the clip set once in a saved state, the drawing flushed at the end), as
 // the windows draw. The reference is one bare QPainter drawing the same rectangles at the same
-// pixels (y down) into an image of the same size, antialiased and clipped alike.
+// pixels (y down) into an image of the same size, antialiased and clipped alike. 1,000 rectangles
+// is a busy window; the series around it is also timed beside the bare painter in the same run
+// (x_bare).
+#include "beside_bare.h"
+
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/views/window.h"
 
@@ -20,17 +24,16 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kRectangles = 1000;
 const CGRect kClip = CGRectMake(100, 100, 600, 400);
 
-std::vector<CGRect> rectangles()
+std::vector<CGRect> rectangles(std::int64_t count)
 {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> x(0, kWidth - 40);
     std::uniform_int_distribution<int> y(0, kHeight - 40);
     std::uniform_int_distribution<int> side(4, 40);
     std::vector<CGRect> made;
-    for (int i = 0; i < kRectangles; ++i)
+    for (std::int64_t i = 0; i < count; ++i)
         made.push_back(CGRectMake(x(random), y(random), side(random), side(random)));
     return made;
 }
@@ -41,17 +44,19 @@ QRectF flipped(CGRect r)
     return {r.origin.x, kHeight - r.origin.y - r.size.height, r.size.width, r.size.height};
 }
 
-void BM_GraphicsContext(benchmark::State& state)
-{
-    NSAutoreleasePool pool;
-    const std::vector<CGRect> shapes = rectangles();
-    NSWindow* window = new NSWindow(kWidth, kHeight);
-    NSGraphicsContext* graphics = NSGraphicsContext::graphicsContextWithWindow(window);
-    CGContextRef context = graphics->CGContext();
-    for (auto _ : state) {
+// A window's graphics context drawing the rectangles.
+struct Program {
+    explicit Program(std::int64_t count) : shapes(rectangles(count)) {}
+    ~Program()
+    {
+        window->close();
+        window->release();
+    }
+    void draw()
+    {
         CGContextSaveGState(context);
         CGContextClipToRect(context, kClip);
-        for (int i = 0; i < kRectangles; ++i) {
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
             if (i % 2)
                 CGContextSetRGBFillColor(context, 0.2, 0.4, 0.8, 1);
             else
@@ -61,31 +66,66 @@ void BM_GraphicsContext(benchmark::State& state)
         CGContextRestoreGState(context);
         CGContextFlush(context);
     }
-    window->close();
-    window->release();
-    state.SetItemsProcessed(state.iterations() * kRectangles);
-}
-BENCHMARK(BM_GraphicsContext)->Unit(benchmark::kMicrosecond);
 
-void BM_BareQPainter(benchmark::State& state)
-{
-    std::vector<QRectF> shapes;
-    for (const CGRect& r : rectangles())
-        shapes.push_back(flipped(r));
-    const QColor blue = QColor::fromRgbF(0.2, 0.4, 0.8);
-    const QColor orange = QColor::fromRgbF(0.9, 0.5, 0.1);
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    for (auto _ : state) {
+    NSAutoreleasePool pool;
+    std::vector<CGRect> shapes;
+    NSWindow* window = new NSWindow(kWidth, kHeight);
+    CGContextRef context = NSGraphicsContext::graphicsContextWithWindow(window)->CGContext();
+};
+
+struct Bare {
+    explicit Bare(std::int64_t count)
+    {
+        for (const CGRect& r : rectangles(count))
+            shapes.push_back(flipped(r));
+        image.fill(Qt::white);
+    }
+    void draw()
+    {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipRect(flipped(kClip));
-        for (int i = 0; i < kRectangles; ++i)
+        for (std::size_t i = 0; i < shapes.size(); ++i)
             painter.fillRect(shapes[i], i % 2 ? blue : orange);
     }
-    state.SetItemsProcessed(state.iterations() * kRectangles);
+
+    std::vector<QRectF> shapes;
+    const QColor blue = QColor::fromRgbF(0.2, 0.4, 0.8);
+    const QColor orange = QColor::fromRgbF(0.9, 0.5, 0.1);
+    QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+};
+
+void sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (std::int64_t size : {250, 500, 1000, 2000})
+        benchmark->Arg(size);
 }
-BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMicrosecond);
+
+void BM_GraphicsContext(benchmark::State& state)
+{
+    Program program(state.range(0));
+    for (auto _ : state)
+        program.draw();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GraphicsContext)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+void BM_BareQPainter(benchmark::State& state)
+{
+    Bare bare(state.range(0));
+    for (auto _ : state)
+        bare.draw();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareQPainter)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+void BM_GraphicsContextBesideBare(benchmark::State& state)
+{
+    Program program(state.range(0));
+    Bare bare(state.range(0));
+    reportBesideBare(state, [&] { program.draw(); }, [&] { bare.draw(); });
+}
+BENCHMARK(BM_GraphicsContextBesideBare)->Apply(sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
-// The repaint of a matrix window of 1280 x 800 after a recount: 200 label columns by 50 rows,
+// The repaint of a matrix window 800 high after a recount: 200 label columns by 50 rows,
 // counted over the timeline of the recount benchmark (100,000 instances, 4 labels each from 200
 // labels in 10 groups). The repaint draws every view of the window (headers with their group
-// boxes, cells, totals, organiser strip, time range bar) into an image of the content's size, as
-// a paint of the window does. The reference is one bare QPainter drawing the same visible cells
-// (colour, grid, number), header names and totals into an image of the same size.
+// boxes, cells, totals, organiser strip, time range bar) into an image of the content's size,
+// kept from paint to paint as a window's backing image is, as a paint of the window does. The
+// reference is one bare QPainter drawing the same visible cells (colour, grid, number), header
+// names and totals into an image of the same size. The window is 1280 wide; a series of widths
+// (the cells shown grow with it) is also timed beside the bare painter in the same run (x_bare).
+#include "beside_bare.h"
+
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_view.h"
@@ -19,8 +23,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
+#include <vector>
 
 #include <memory>
 #include <random>
@@ -34,6 +40,7 @@ constexpr int kInstancesPerRow = 2'000;
 constexpr int kLabelsPerInstance = 4;
 constexpr SInt16 kWidth = 1280;
 constexpr SInt16 kHeight = 800;
+constexpr SInt16 kWidths[] = {320, 640, 1280, 2560};
 
 CFRef<CFStringRef> text(const std::string& s) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(s)); }
 
@@ -50,6 +57,8 @@ struct Fixture {
     MATRIX__View* matrix = nullptr;
     WindowRef window = nullptr;
     matrix::CountOutput counted;
+    SInt16 width = kWidth;
+    CGContextRef bitmap = nullptr;   // the window's backing image, drawn anew at each paint
 
     Fixture()
     {
@@ -87,25 +96,39 @@ struct Fixture {
         matrix = owned.get();
         const Rect bounds{40, 0, static_cast<SInt16>(40 + kHeight), kWidth};
         window = MATRIX__window(std::move(owned), CFSTR("Repaint"), &bounds, 150, 80, false);
-        SizeWindow(window, kWidth, kHeight, false);
-        install();
-        paint();   // the headers take the sizes their texts need
+        resize(kWidth);
     }
 
-    ~Fixture() { DisposeWindow(window); }
+    // The headers take the sizes their texts need at the first paint.
+    void resize(SInt16 newWidth)
+    {
+        width = newWidth;
+        if (bitmap)
+            CGContextRelease(bitmap);
+        bitmap = CGBitmapContextCreate(width, kHeight);
+        SizeWindow(window, width, kHeight, false);
+        install();
+        paint();
+    }
 
-    // Every shown view at its place, as the window's paint draws them (each view's widget clips
-    // to itself, so no clip is set here).
+    ~Fixture()
+    {
+        CGContextRelease(bitmap);
+        DisposeWindow(window);
+    }
+
+    // Every shown view at its place, as the window's paint draws them into its backing image
+    // (each view's widget clips to itself, so no clip is set here).
     void paint()
     {
-        CGContextRef bitmap = CGBitmapContextCreate(kWidth, kHeight);
+        CGContextSaveGState(bitmap);
         CGContextTranslateCTM(bitmap, 0, kHeight);
         CGContextScaleCTM(bitmap, 1, -1);
         NSGraphicsContext::saveGraphicsState();
         NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, true));
         draw(matrix->root_control, bitmap);
         NSGraphicsContext::restoreGraphicsState();
-        CGContextRelease(bitmap);
+        CGContextRestoreGState(bitmap);
     }
 
     static void draw(NSView* view, CGContextRef context)
@@ -148,31 +171,64 @@ Fixture& fixture()
     return *fixtureSlot();
 }
 
-void BM_MatrixWindowRepaintAfterRecount(benchmark::State& state)
+void repaint(Fixture& f)
 {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        f.install();
-        f.paint();
-    }
-    state.counters["cells"] = f.visibleColumns() * f.visibleRows();
+    f.install();
+    f.paint();
 }
-BENCHMARK(BM_MatrixWindowRepaintAfterRecount)->Unit(benchmark::kMillisecond);
 
 // The same picture drawn directly: cell colours, grid, numbers, the label and group names of the
-// columns (upright text turned a quarter), the row names, and both totals.
-void BM_BareQPainterSameCells(benchmark::State& state)
-{
-    Fixture& f = fixture();
+// columns (upright text turned a quarter) in their outlined boxes, the row names in theirs, both
+// totals, and each part's outline.
+struct Bare {
+    explicit Bare(Fixture& fixture) : f(fixture), image(f.width, kHeight, QImage::Format_ARGB32_Premultiplied)
+    {
+        font.setPointSizeF(10);
+    }
+    void paint();
+
+    Fixture& f;
     const int cw = f.matrix->column_width, rh = f.matrix->row_height, left = 80, top = 150;
     const int columns = f.visibleColumns(), rows = f.visibleRows();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const int labelDepth = f.matrix->get_label_size(0), groupDepth = f.matrix->get_label_size(1);
+    QImage image;
     QFont font;
-    font.setPointSizeF(10);
-    for (auto _ : state) {
+    QColor line{0, 0, 0, 40};
+};
+
+void Bare::paint()
+{
+    {
         QPainter painter(&image);
         painter.setFont(font);
         painter.fillRect(image.rect(), QColor(136, 136, 136));
+        // The boxes filled, then outlined together.
+        std::vector<QRectF> boxes;
+        for (int c = 0; c < columns; ++c) {
+            boxes.emplace_back(left + c * cw, top - labelDepth, cw, labelDepth);
+            painter.fillRect(boxes.back(), QColor(220, 220, 220));
+            if (c % 20 == 0) {
+                boxes.emplace_back(left + c * cw, top - labelDepth - groupDepth, 20 * cw, groupDepth);
+                painter.fillRect(boxes.back(), QColor(200, 200, 200));
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            boxes.emplace_back(0, top + r * rh, left, rh);
+            painter.fillRect(boxes.back(), QColor(220, 220, 220));
+        }
+        for (const QRectF& part : {QRectF(left, 0, columns * cw, top), QRectF(0, top, left, rows * rh),
+                                   QRectF(left, top, columns * cw, rows * rh), QRectF(left, top + rows * rh, columns * cw, 25),
+                                   QRectF(left + columns * cw, top, 25, rows * rh)})
+            boxes.push_back(part.adjusted(0.5, 0.5, -0.5, -0.5));
+        // Each outline a ring a point wide around the box's edges, antialiased.
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const QRectF& area : boxes) {
+            QPainterPath ring;
+            ring.addRect(area.adjusted(-0.5, -0.5, 0.5, 0.5));
+            ring.addRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.fillPath(ring, line);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
         for (int c = 0; c < columns; ++c) {
             painter.save();
             painter.translate(left + c * cw + 3, top - 2);
@@ -195,9 +251,44 @@ void BM_BareQPainterSameCells(benchmark::State& state)
             }
         }
     }
-    state.counters["cells"] = columns * rows;
 }
-BENCHMARK(BM_BareQPainterSameCells)->Unit(benchmark::kMillisecond);
+
+void widths(benchmark::internal::Benchmark* benchmark)
+{
+    for (SInt16 width : kWidths)
+        benchmark->Arg(width);
+}
+
+void BM_MatrixWindowRepaintAfterRecount(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.resize(static_cast<SInt16>(state.range(0)));
+    for (auto _ : state)
+        repaint(f);
+    state.counters["cells"] = f.visibleColumns() * f.visibleRows();
+}
+BENCHMARK(BM_MatrixWindowRepaintAfterRecount)->Apply(widths)->Unit(benchmark::kMillisecond);
+
+void BM_BareQPainterSameCells(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.resize(static_cast<SInt16>(state.range(0)));
+    Bare bare(f);
+    for (auto _ : state)
+        bare.paint();
+    state.counters["cells"] = bare.columns * bare.rows;
+}
+BENCHMARK(BM_BareQPainterSameCells)->Apply(widths)->Unit(benchmark::kMillisecond);
+
+void BM_MatrixWindowRepaintBesideBare(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.resize(static_cast<SInt16>(state.range(0)));
+    Bare bare(f);
+    reportBesideBare(state, [&] { repaint(f); }, [&] { bare.paint(); }, 11);
+    state.counters["cells"] = bare.columns * bare.rows;
+}
+BENCHMARK(BM_MatrixWindowRepaintBesideBare)->Apply(widths)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,9 +19,14 @@ inline double ownCpuSeconds()
 }
 
 // Exact to the nanosecond, also over short spans (the thread's rusage is not).
-inline double threadCpuSeconds()
+inline double cpuClockSeconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+inline double threadCpuSeconds() { return cpuClockSeconds(CLOCK_THREAD_CPUTIME_ID); }
+
+// All the process's threads (drawing hands work to helper threads).
+inline double processCpuSeconds() { return cpuClockSeconds(CLOCK_PROCESS_CPUTIME_ID); }

@@ -17,6 +17,17 @@ namespace {
 constexpr CFTypeID kManagingTimelineTypeID = 0x5A424D54;        // 'ZBMT'
 constexpr CFTypeID kManagingTimelineEventTypeID = 0x5A424D45;   // 'ZBME'
 
+// Visible when the span holds the time or ends exactly at it.
+bool showsAt(double start, double duration, double seconds)
+{
+    return (start <= seconds && seconds < start + duration) || start + duration == seconds;
+}
+
+const ZBTimelineInstance* spanAt(CFArrayRef spans, CFIndex index)
+{
+    return static_cast<const ZBTimelineInstance*>(static_cast<const NSObject*>(CFArrayGetValueAtIndex(spans, index)));
+}
+
 template <typename Interface>
 Interface* lookUp(ZBFramedObject* object, ZBInterfaceRef interface)
 {
@@ -53,6 +64,7 @@ void ZBManagingTimelineEvent::setManagedObject(ZBFramedObject* managedObject)
         return;
     stopObserving();
     managedObject_ = CFRef<ZBFramedObject*>::retain(managedObject);
+    sketchwork::timingChanged();
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
     const void* sender = managedObject;
     if (lookUp<ZBFillObjectInterface>(managedObject, ZBFillObjectInterfaceRef()))
@@ -70,8 +82,8 @@ void ZBManagingTimelineEvent::manageObjectWithTime(double seconds)
     bool visible = false;
     CFArrayRef spans = instances();
     for (CFIndex i = 0, count = CFArrayGetCount(spans); i < count && !visible; ++i) {
-        const auto* span = static_cast<const ZBTimelineInstance*>(static_cast<const NSObject*>(CFArrayGetValueAtIndex(spans, i)));
-        visible = span->containsTime(seconds) || span->startTime() + span->duration() == seconds;
+        const ZBTimelineInstance* span = spanAt(spans, i);
+        visible = showsAt(span->startTime(), span->duration(), seconds);
     }
     managedObject_->setAnimatedVisible(visible);
 }
@@ -210,12 +222,48 @@ void ZBManagingTimeline::removeUserEventsForManagedObjects(CFArrayRef objects)
     removeUserEvents(CFRef<CFArrayRef>::adopt(copyEventsWithManagedObjects(objects)));
 }
 
+void ZBManagingTimeline::updateShown()
+{
+    shown_.clear();
+    spans_.clear();
+    CFArrayRef list = events();
+    for (CFIndex i = 0, count = CFArrayGetCount(list); i < count; ++i) {
+        auto* event = sketchwork::objectAt<ZBManagingTimelineEvent>(list, i);
+        if (!event || !event->managedObject())
+            continue;
+        const std::size_t first = spans_.size();
+        CFArrayRef instances = event->instances();
+        for (CFIndex n = 0, spans = CFArrayGetCount(instances); n < spans; ++n) {
+            const ZBTimelineInstance* span = spanAt(instances, n);
+            spans_.push_back({span->startTime(), span->duration()});
+        }
+        shown_.push_back({i, event->managedObject(), first, spans_.size()});
+    }
+    shownGeneration_ = sketchwork::timingGeneration();
+}
+
+// From the spans worked out before, as long as nothing changes their timing; an object told of
+// its visibility may change it, and the events after it are then read as they are.
 void ZBManagingTimeline::updateCurrentTime(double seconds)
 {
+    if (shownGeneration_ != sketchwork::timingGeneration())
+        updateShown();
+    const std::uint64_t generation = sketchwork::timingGeneration();
     CFArrayRef list = events();
-    for (CFIndex i = 0, count = CFArrayGetCount(list); i < count; ++i)
-        if (auto* event = sketchwork::objectAt<ZBManagingTimelineEvent>(list, i))
-            event->manageObjectWithTime(seconds);
+    const CFIndex count = CFArrayGetCount(list);
+    for (std::size_t k = 0; k < shown_.size(); ++k) {
+        const Shown entry = shown_[k];
+        bool visible = false;
+        for (std::size_t n = entry.firstSpan; n < entry.endSpan && !visible; ++n)
+            visible = showsAt(spans_[n].start, spans_[n].duration, seconds);
+        entry.object->setAnimatedVisible(visible);
+        if (sketchwork::timingGeneration() != generation) {
+            for (CFIndex i = entry.index + 1; i < count; ++i)
+                if (auto* event = sketchwork::objectAt<ZBManagingTimelineEvent>(list, i))
+                    event->manageObjectWithTime(seconds);
+            return;
+        }
+    }
 }
 
 CFArrayRef ZBManagingTimeline::copyManagedObjectsWithEvents(CFArrayRef events) const

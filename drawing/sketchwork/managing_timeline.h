@@ -9,6 +9,10 @@
 #include "drawing/sketchwork/timeline.h"
 #include "platform/appkit/services/notification_center.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 SKETCHWORK_EXPORT extern const double ZBManagingTimelineDefaultInstanceDuration;
 SKETCHWORK_EXPORT extern const double ZBManagingTimelineMinimalInstanceDuration;
 SKETCHWORK_EXPORT extern const CFStringRef ZBManagingTimelineEventObjectHashCodingKey;
@@ -102,5 +106,22 @@ public:
     CFTypeID typeID() const override;
 
 private:
+    // What a time update reads, worked out from the events in their order: each one's object and
+    // spans (start, duration), kept until the timing changes (sketchwork::timingGeneration).
+    struct Span {
+        double start;
+        double duration;
+    };
+    struct Shown {
+        CFIndex index;   // in events()
+        ZBFramedObject* object;
+        std::size_t firstSpan;
+        std::size_t endSpan;
+    };
+    void updateShown();
+
     ZBManagingTimelineDrawing* drawing_ = nullptr;
+    std::vector<Shown> shown_;
+    std::vector<Span> spans_;
+    std::optional<std::uint64_t> shownGeneration_;
 };

@@ -205,6 +205,7 @@ void ZBTimeline::removeEvents(CFArrayRef events)
     countTagsOfEvents(list, false);
     for (CFIndex i = 0; i < CFArrayGetCount(list); ++i)
         sketchwork::removeFromList(events_, eventAt(list, i));
+    sketchwork::timingChanged();
 }
 
 void ZBTimeline::addEvent(ZBTimelineEvent* event) { addEvents(sketchwork::listOf(event)); }
@@ -237,7 +238,11 @@ void ZBTimeline::addUserBlankEvent()
     addUserEvent(event.get());
 }
 
-void ZBTimeline::removeAllEvents() { CFArrayRemoveAllValues(events_); }
+void ZBTimeline::removeAllEvents()
+{
+    CFArrayRemoveAllValues(events_);
+    sketchwork::timingChanged();
+}
 
 void ZBTimeline::userCloseAllOpenInstances()
 {
@@ -253,11 +258,13 @@ void ZBTimeline::userCloseAllOpenInstances()
 
 void ZBTimeline::sortByDescriptors()
 {
+    sketchwork::timingChanged();
     CFArraySortValues(events_, CFRangeMake(0, CFArrayGetCount(events_)), compareByDescriptors, sortDescriptors_);
 }
 
 void ZBTimeline::updateSorting()
 {
+    sketchwork::timingChanged();
     if (CFArrayGetCount(sortDescriptors_) > 0) {
         sortByDescriptors();
         updateCustomSortOrderIndexes();
@@ -473,6 +480,7 @@ void ZBTimeline::initWithCoder(NSCoder* decoder)
         event->setTimeline(this);
         CFArrayAppendValue(events_, event);
     }
+    sketchwork::timingChanged();
     updateCustomSortOrderIndexes();
     readTags(decoder);
     CFArrayRemoveAllValues(sortDescriptors_);

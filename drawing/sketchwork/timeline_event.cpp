@@ -93,6 +93,7 @@ void ZBTimelineEvent::setActionName(CFStringRef key)
 
 void ZBTimelineEvent::updateSorting()
 {
+    sketchwork::timingChanged();
     CFArraySortValues(instances_, CFRangeMake(0, CFArrayGetCount(instances_)), byStartTime, nullptr);
 }
 

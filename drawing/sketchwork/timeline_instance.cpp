@@ -37,6 +37,8 @@ bool sameTexts(CFStringRef a, CFStringRef b) { return a == b || (a && b && CFEqu
 
 }  // namespace
 
+std::uint64_t sketchwork::gTimingGeneration = 0;
+
 ZBTimelineInstance::ZBTimelineInstance(SInt64 instanceID, double startTime, double duration)
     : instanceID_(instanceID), startTime_(startTime), duration_(duration),
       tags_(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks))
@@ -95,6 +97,7 @@ CFArrayRef ZBTimelineInstance::validInstancesWithInstances_contentDuration(CFArr
 
 void ZBTimelineInstance::reportChange()
 {
+    sketchwork::timingChanged();
     if (event_)
         event_->instanceDidChange(this);
 }
@@ -410,6 +413,7 @@ void ZBTimelineInstance::initWithCoder(NSCoder* decoder)
     instanceID_ = decoder->decodeInt64ForKey(ZBTimelineInstanceIDKey);
     startTime_ = decodeTime(decoder, ZBTimelineInstanceStartTimeKey);
     duration_ = decodeTime(decoder, ZBTimelineInstanceDurationKey);
+    sketchwork::timingChanged();
     if (duration_ < 0) {
         platform::developerLog(platform::LogLevel::Warning, "sketchwork",
                                "Warning: ZBTimelineInstance: negative duration read as 0");

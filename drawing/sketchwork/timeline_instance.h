@@ -9,6 +9,7 @@
 
 #include "drawing/sketchwork/framed_object.h"
 
+#include <cstdint>
 #include <vector>
 
 class ZBTimelineEvent;
@@ -29,6 +30,16 @@ SKETCHWORK_EXPORT extern const CFStringRef ZBTimelineInstanceNotesKey;
 SKETCHWORK_EXPORT extern const double ZBMinimalInstanceInterval;
 
 SKETCHWORK_EXPORT extern const NSKeyedArchiveClass kZBTimelineInstanceArchiveClass;
+
+namespace sketchwork {
+
+// Steps at every change of an instance's times, of an event's instances or of a timeline's events,
+// so that what was worked out from them can tell that it is out of date.
+extern std::uint64_t gTimingGeneration;
+inline std::uint64_t timingGeneration() { return gTimingGeneration; }
+inline void timingChanged() { ++gTimingGeneration; }
+
+}  // namespace sketchwork
 
 // A tag of the host's choosing: compared by identity, counted by the timelines that use it.
 class SKETCHWORK_EXPORT ZBTimelineInstanceTag : public NSObject {

@@ -33,6 +33,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -90,6 +91,14 @@ struct CGContext {
     State state;
     std::vector<State> saved;
     QPainterPath path;   // base space
+
+    // The colours set last, by their components: windows set the same few again and again.
+    struct KeptColour {
+        std::array<CGFloat, 4> components;
+        QColor colour;
+    };
+    std::array<KeptColour, 4> keptColours;
+    std::size_t nextKeptColour = 0;
 
     QTransform userToTarget() const { return state.ctm * flip; }
     void clipChanged() { state.serial = platform::Canvas::newStateSerial(); }
@@ -197,19 +206,36 @@ QPainter::CompositionMode compositionOf(CGBlendMode mode)
 // applies).
 enum class Bounds { kept, loose };
 
+// Whether a rectangle lies within another (both normalized, the inner one not empty).
+bool isWithin(const QRectF& inner, const QRectF& outer)
+{
+    return !outer.isEmpty() && inner.left() >= outer.left() && inner.top() >= outer.top() &&
+           inner.right() <= outer.right() && inner.bottom() <= outer.bottom();
+}
+
+// Whether drawing is antialiased, or sets antialiasing as it needs itself (fills on whole pixels
+// leave it off, so that a run of them switches it once).
+enum class Smoothing { antialiased, byDrawing };
+
+void setAntialiased(QPainter& painter, bool on)
+{
+    if (painter.testRenderHint(QPainter::Antialiasing) != on)
+        painter.setRenderHint(QPainter::Antialiasing, on);
+}
+
 // Runs drawing with the painter set up for the space and records the changed area: bounds (in
 // the space) widened by a point for antialiasing, within the clip. Nothing is drawn when that
 // area lies wholly outside the clip; drawing that keeps to a rectangular clip is done without it.
 template <typename Draw>
 void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space = Space::user,
-          Bounds kept = Bounds::kept)
+          Bounds kept = Bounds::kept, Smoothing smoothing = Smoothing::antialiased)
 {
     if (!context)
         return;
     QRectF area = toTarget(context, space).mapRect(bounds).adjusted(-1, -1, 1, 1);
     bool clipped = false;
     if (const std::optional<Clip>& clip = context->state.clip) {
-        clipped = kept == Bounds::loose || clip->path || !clip->rect.contains(area);
+        clipped = kept == Bounds::loose || clip->path || !isWithin(area, clip->rect);
         area &= clip->rect;
         if (area.isEmpty())
             return;
@@ -217,6 +243,8 @@ void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space 
     QPainter* painter = painterFor(context, space, clipped);
     if (!painter)
         return;
+    if (smoothing == Smoothing::antialiased)
+        setAntialiased(*painter, true);
     const QPainter::CompositionMode mode = compositionOf(context->state.blendMode);
     const bool composed = mode != QPainter::CompositionMode_SourceOver || context->state.alpha != 1;
     if (composed) {
@@ -229,7 +257,7 @@ void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space 
         painter->setOpacity(1);
     }
     if (context->canvas && !area.isEmpty())
-        context->canvas->changed(area.toAlignedRect());
+        context->canvas->changed(area);
 }
 
 // The outline that a solid stroke with butt ends gives a single level or upright segment: the
@@ -602,16 +630,31 @@ void CGContextRestoreGState(CGContextRef context)
     context->saved.pop_back();
 }
 
+namespace {
+
+const QColor& deviceColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
+{
+    const std::array<CGFloat, 4> components{red, green, blue, alpha};
+    for (const CGContext::KeptColour& kept : context->keptColours)
+        if (kept.colour.isValid() && kept.components == components)
+            return kept.colour;
+    CGContext::KeptColour& slot = context->keptColours[context->nextKeptColour++ % context->keptColours.size()];
+    slot = {components, deviceColor(red, green, blue, alpha)};
+    return slot.colour;
+}
+
+}  // namespace
+
 void CGContextSetRGBFillColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
 {
     if (context)
-        context->state.fill = deviceColor(red, green, blue, alpha);
+        context->state.fill = deviceColor(context, red, green, blue, alpha);
 }
 
 void CGContextSetRGBStrokeColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
 {
     if (context)
-        context->state.stroke = deviceColor(red, green, blue, alpha);
+        context->state.stroke = deviceColor(context, red, green, blue, alpha);
 }
 
 void CGContextSetLineWidth(CGContextRef context, CGFloat width)
@@ -641,35 +684,38 @@ bool isWhole(qreal value)
     return std::abs(value - std::round(value)) < 1e-6;
 }
 
+// Whether a rectangle on the device has its edges on whole pixels.
+bool isOnWholePixels(const QRectF& device)
+{
+    return isWhole(device.left()) && isWhole(device.top()) && isWhole(device.right()) && isWhole(device.bottom());
+}
+
 // Whether a rectangle is upright on the device with its edges on whole pixels.
 bool isPixelAligned(const QPainter& painter, const QRectF& area)
 {
     const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxScale)
-        return false;
-    const QRectF device = toDevice.mapRect(area);
-    return isWhole(device.left()) && isWhole(device.top()) && isWhole(device.right()) && isWhole(device.bottom());
+    return toDevice.type() <= QTransform::TxScale && isOnWholePixels(toDevice.mapRect(area));
 }
 
 // Fills rectangles aligned on whole device pixels with antialiasing off, which takes the raster
-// engine's direct span fill (antialiasing changes no pixel of such a rectangle).
+// engine's direct span fill (antialiasing changes no pixel of such a rectangle). Antialiasing is
+// left off: the next drawing that needs it turns it on.
 void fillAlignedRects(QPainter& painter, std::span<const QRectF> areas, const QColor& color)
 {
-    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    if (antialiased)
-        painter.setRenderHint(QPainter::Antialiasing, false);
+    setAntialiased(painter, false);
     for (const QRectF& area : areas)
         painter.fillRect(area, color);
-    if (antialiased)
-        painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
-void fillRectOnDevice(QPainter& painter, const QRectF& area, const QColor& color)
+// Fills a rectangle that lies upright on the device at the rectangle given there.
+void fillUprightRect(QPainter& painter, const QRectF& area, const QRectF& device, const QColor& color)
 {
-    if (isPixelAligned(painter, area))
+    if (isOnWholePixels(device)) {
         fillAlignedRects(painter, std::span(&area, 1), color);
-    else
-        painter.fillRect(area, color);
+        return;
+    }
+    setAntialiased(painter, true);
+    painter.fillRect(area, color);
 }
 
 // Blends a rectangle that is upright on the device in bands of a few pixel rows, split at whole
@@ -682,10 +728,16 @@ void blendInBands(QPainter& painter, const QRectF& area, const QColor& color)
     const QRectF device = toDevice.mapRect(area);
     const bool opaque = color.alpha() == 255 && painter.opacity() == 1
                         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    if (opaque || toDevice.type() > QTransform::TxScale || device.height() <= kBandRows) {
-        fillRectOnDevice(painter, area, color);
+    if (toDevice.type() > QTransform::TxScale) {
+        setAntialiased(painter, true);
+        painter.fillRect(area, color);
         return;
     }
+    if (opaque || device.height() <= kBandRows) {
+        fillUprightRect(painter, area, device, color);
+        return;
+    }
+    setAntialiased(painter, true);
     const QTransform fromDevice = toDevice.inverted();
     for (qreal top = device.top(); top < device.bottom();) {
         const qreal bottom = std::min(device.bottom(), std::floor(top) + kBandRows);
@@ -699,7 +751,8 @@ void blendInBands(QPainter& painter, const QRectF& area, const QColor& color)
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
     const QRectF area = toQRectF(rect);
-    draw(context, area, [&](QPainter& painter) { blendInBands(painter, area, context->state.fill); });
+    draw(context, area, [&](QPainter& painter) { blendInBands(painter, area, context->state.fill); }, Space::user,
+         Bounds::kept, Smoothing::byDrawing);
 }
 
 void CGContextFillRects(CGContextRef context, const CGRect* rects, std::size_t count)
@@ -712,7 +765,7 @@ void CGContextFillRects(CGContextRef context, const CGRect* rects, std::size_t c
     draw(context, bounds, [&](QPainter& painter) {
         for (std::size_t i = 0; i < count; ++i)
             blendInBands(painter, toQRectF(rects[i]), context->state.fill);
-    });
+    }, Space::user, Bounds::kept, Smoothing::byDrawing);
 }
 
 // A rectangle stroked with mitred corners covers the ring between the rectangle grown and shrunk
@@ -735,8 +788,9 @@ void CGContextStrokeRect(CGContextRef context, CGRect rect)
             fillAlignedRects(painter, sides, colour);
             return;
         }
+        setAntialiased(painter, true);
         strokeOutline(painter, rectPath(area), colour, context->state.lineWidth);
-    });
+    }, Space::user, Bounds::kept, Smoothing::byDrawing);
 }
 
 void CGContextBeginPath(CGContextRef context)

@@ -46,10 +46,15 @@ NSString* makeString(std::u16string text) { return new NSString(std::move(text))
 // Bytes that are not UTF-8 are kept, as escapes that CFStringToUTF8 writes back (file names).
 std::u16string lossyUTF8(std::string_view utf8) { return platform::text::decodeUTF8KeepingBytes(utf8); }
 
-// A CFSTR constant: lives for the whole process.
+// A CFSTR constant: lives for the whole process. Its text never changes, so its hash is worked
+// out once (notification names and dictionary keys are hashed at every use).
 class ConstantString : public NSString {
 public:
-    explicit ConstantString(std::u16string text) : NSString(std::move(text)) { makeImmortal(); }
+    explicit ConstantString(std::u16string text) : NSString(std::move(text)), hash_(NSString::hash()) { makeImmortal(); }
+    CFHashCode hash() const override { return hash_; }
+
+private:
+    const CFHashCode hash_;
 };
 
 // UTF-8 source text that is all plain, so that each byte is the UTF-16 unit it decodes to.

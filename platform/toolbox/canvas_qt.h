@@ -61,8 +61,16 @@ public:
     // The painter's state was changed for one call: the next user sets its state again.
     void forgetState() { serial_ = 0; }
 
-    // Records a changed rectangle (points), told at the next flush.
+    // Records a changed rectangle (points), told at the next flush; one within what changed
+    // already costs no more than a comparison.
     void changed(const QRect& points);
+    void changed(const QRectF& points)
+    {
+        if (!dirty_.isEmpty() && points.left() >= dirty_.left() && points.top() >= dirty_.top() &&
+            points.right() <= dirty_.left() + dirty_.width() && points.bottom() <= dirty_.top() + dirty_.height())
+            return;
+        changed(points.toAlignedRect());
+    }
     // Ends the painter and tells the owner the rectangle changed since the last flush.
     void flush();
     // Told at flush; cleared when the owner lets go of the canvas.

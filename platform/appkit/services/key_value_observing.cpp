@@ -26,16 +26,24 @@ const CFStringRef NSKeyValueChangeNotificationIsPriorKey = CFSTR("notificationIs
 
 namespace {
 
-struct Observation {
+struct Observation : std::enable_shared_from_this<Observation> {
     NSKeyValueObserver* observer;
     NSObject* root;
     CFRef<CFStringRef> keyPath;
     std::vector<std::u16string> keys;
     NSKeyValueObservingOptions options;
     void* context;
-    std::vector<const NSObject*> nodes;   // nodes[i] carries the watch of keys[i]; null past a break
-    std::vector<CFRef<CFTypeRef>> held;   // nodes after the root, retained while on the path
+    // path[i].node carries the watch of keys[i] (null past a break); the nodes after the root are
+    // held, retained while on the path.
+    struct PathNode {
+        const NSObject* node = nullptr;
+        CFRef<CFTypeRef> held;
+    };
+    std::vector<PathNode> path;
     bool removed = false;
+    // The observer's other observations, in the order they were made.
+    Observation* previousOfObserver = nullptr;
+    Observation* nextOfObserver = nullptr;
 };
 using ObservationPtr = std::shared_ptr<Observation>;
 
@@ -45,8 +53,14 @@ struct Watch {
     std::uint64_t serial = 0;   // the order watches were made in
     const std::u16string& key() const { return observation->keys[depth]; }
 };
-// An object's watches by key, each key's in the order they were made.
-using WatchesByKey = std::unordered_map<std::u16string, std::vector<Watch>>;
+// An object's watches by key, each key's in the order they were made. An object has few keys
+// watched, which are found in a list without a table of their own.
+using WatchesByKey = std::vector<std::pair<std::u16string, std::vector<Watch>>>;
+
+WatchesByKey::iterator findKey(WatchesByKey& watches, std::u16string_view key)
+{
+    return std::find_if(watches.begin(), watches.end(), [&](const auto& entry) { return entry.first == key; });
+}
 
 // The change of the object's key has begun on this thread and not finished.
 bool isPendingChange(const NSObject* object, const std::u16string& key);
@@ -96,6 +110,30 @@ private:
 
 using ObjectKey = std::pair<const NSObject*, std::u16string>;
 
+// The keys that a call watches first, gathered in a list whose memory the thread keeps from call
+// to call; a call made inside another (by an observer told) gathers into a new one.
+class FirstObserved {
+public:
+    FirstObserved() : keys_(std::move(spare())) { keys_.clear(); }
+    ~FirstObserved()
+    {
+        keys_.clear();
+        if (keys_.capacity() > spare().capacity())
+            spare() = std::move(keys_);
+    }
+    FirstObserved(const FirstObserved&) = delete;
+    FirstObserved& operator=(const FirstObserved&) = delete;
+    std::vector<ObjectKey>& keys() { return keys_; }
+
+private:
+    static std::vector<ObjectKey>& spare()
+    {
+        thread_local std::vector<ObjectKey> kept;
+        return kept;
+    }
+    std::vector<ObjectKey> keys_;
+};
+
 // Changes announced and not yet finished on this thread, innermost last.
 struct PendingChange {
     NSObject* object;
@@ -122,13 +160,16 @@ public:
 
     void add(const ObservationPtr& observation)
     {
-        std::vector<ObjectKey> firstObserved;
+        FirstObserved firstObserved;
         {
             const std::lock_guard lock(mutex_);
-            byObserver_[observation->observer][observation->root].push_back(observation);
-            link(observation, 0, firstObserved);
+            ObserverList& list = byObserver_[observation->observer];
+            observation->previousOfObserver = list.last;
+            (list.last ? list.last->nextOfObserver : list.first) = observation.get();
+            list.last = observation.get();
+            link(observation, 0, firstObserved.keys());
         }
-        announceFirstObserved(firstObserved);
+        announceFirstObserved(firstObserved.keys());
         tidyUp();
     }
 
@@ -136,16 +177,18 @@ public:
     {
         ObservationPtr found;
         {
+            // Each observation watches the first key of its path at its root, in the order the
+            // observations were made.
             const std::lock_guard lock(mutex_);
-            const auto mine = byObserver_.find(observer);
-            const auto ofRoot = mine != byObserver_.end() ? mine->second.find(root) : ObservationsByRoot::iterator();
-            if (mine != byObserver_.end() && ofRoot != mine->second.end()) {
-                const auto& list = ofRoot->second;
-                const auto match = std::find_if(list.rbegin(), list.rend(), [&](const ObservationPtr& o) {
-                    return CFEqual(o->keyPath.get(), keyPath) && (anyContext || o->context == context);
+            const std::u16string_view path = keyPath->characters();
+            if (const std::vector<Watch>* watches = watchesOf(root, path.substr(0, path.find(u'.')))) {
+                const auto match = std::find_if(watches->rbegin(), watches->rend(), [&](const Watch& w) {
+                    const Observation& o = *w.observation;
+                    return w.depth == 0 && o.observer == observer && CFEqual(o.keyPath.get(), keyPath) &&
+                           (anyContext || o.context == context);
                 });
-                if (match != list.rend())
-                    found = *match;
+                if (match != watches->rend())
+                    found = match->observation;
             }
             if (found)
                 drop(found);
@@ -164,8 +207,8 @@ public:
             const auto mine = byObserver_.find(observer);
             if (mine != byObserver_.end()) {
                 std::vector<ObservationPtr> ending;
-                for (const auto& [root, list] : mine->second)
-                    ending.insert(ending.end(), list.begin(), list.end());
+                for (Observation* o = mine->second.first; o; o = o->nextOfObserver)
+                    ending.push_back(o->shared_from_this());
                 for (const ObservationPtr& o : ending)
                     drop(o);
             }
@@ -194,8 +237,8 @@ public:
                         drop(watch.observation);
                     } else {
                         unlink(o, watch.depth);
-                        o.nodes[watch.depth] = nullptr;
-                        o.held[watch.depth].release();   // its memory is going: never released here
+                        o.path[watch.depth].node = nullptr;
+                        o.path[watch.depth].held.release();   // its memory is going: never released here
                     }
                 }
                 watches_.erase(object);
@@ -255,16 +298,16 @@ public:
             return;
         const PendingChange pending = std::move(*found);
         tPending.erase(std::next(found).base());
-        std::vector<ObjectKey> firstObserved;
+        FirstObserved firstObserved;
         {
             const std::lock_guard lock(mutex_);
             for (const auto& [watch, old] : pending.watches) {
                 Observation& o = *watch.observation;
-                if (!o.removed && o.nodes[watch.depth] == object)
-                    relinkBelow(watch.observation, watch.depth, firstObserved);
+                if (!o.removed && o.path[watch.depth].node == object)
+                    relinkBelow(watch.observation, watch.depth, firstObserved.keys());
             }
         }
-        announceFirstObserved(firstObserved);
+        announceFirstObserved(firstObserved.keys());
         tidyUp();
         for (const auto& [watch, old] : pending.watches) {
             if (watch.observation->removed)
@@ -303,33 +346,34 @@ public:
     }
 
 private:
-    // Watches keys[from…] along the path, starting at nodes[from] (nodes[0] is the root).
+    // Watches keys[from…] along the path, starting at path[from] (path[0] is the root).
     void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
         if (from == 0) {
-            o.nodes.assign(o.keys.size(), nullptr);
-            o.held.resize(o.keys.size());
-            o.nodes[0] = o.root;
+            o.path.resize(o.keys.size());
+            for (Observation::PathNode& node : o.path)
+                node.node = nullptr;
+            o.path[0].node = o.root;
         }
         for (std::size_t i = from; i < o.keys.size(); ++i) {
             if (i > from)
-                setNode(o, i, platform::kvc::lookUp(o.nodes[i - 1], o.keys[i - 1]));
-            const NSObject* node = o.nodes[i];
+                setNode(o, i, platform::kvc::lookUp(o.path[i - 1].node, o.keys[i - 1]));
+            const NSObject* node = o.path[i].node;
             if (!node)
                 return;
             addWatch(node, Watch{observation, i}, firstObserved);
         }
     }
 
-    // Puts the value of the key before it at nodes[i] (retained); the former node is released
+    // Puts the value of the key before it at path[i] (retained); the former node is released
     // once the registry is unlocked.
     void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
     {
         CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
-        o.nodes[i] = static_cast<const NSObject*>(next.get());
-        releasing_.push_back(std::move(o.held[i]));
-        o.held[i] = std::move(next);
+        o.path[i].node = static_cast<const NSObject*>(next.get());
+        releasing_.push_back(std::move(o.path[i].held));
+        o.path[i].held = std::move(next);
     }
 
     // The value of keys[depth] changed: the path below it follows the new value.
@@ -340,15 +384,15 @@ private:
         if (below >= o.keys.size())
             return;
         unlink(o, below);
-        setNode(o, below, platform::kvc::lookUp(o.nodes[depth], o.keys[depth]));
+        setNode(o, below, platform::kvc::lookUp(o.path[depth].node, o.keys[depth]));
         link(observation, below, firstObserved);
     }
 
-    // Ends the watches of keys[from…]; nodes[from] stays, the nodes after it are forgotten.
+    // Ends the watches of keys[from…]; path[from] stays, the nodes after it are forgotten.
     void unlink(Observation& o, std::size_t from)
     {
-        for (std::size_t i = from; i < o.nodes.size(); ++i) {
-            if (const NSObject* node = o.nodes[i])
+        for (std::size_t i = from; i < o.path.size(); ++i) {
+            if (const NSObject* node = o.path[i].node)
                 removeWatch(node, &o, i);
             if (i > from)
                 setNode(o, i, std::nullopt);
@@ -357,28 +401,26 @@ private:
 
     void drop(const ObservationPtr& observation)
     {
-        observation->removed = true;
-        unlink(*observation, 0);
-        const auto mine = byObserver_.find(observation->observer);
+        Observation& o = *observation;
+        o.removed = true;
+        unlink(o, 0);
+        const auto mine = byObserver_.find(o.observer);
         if (mine == byObserver_.end())
             return;
-        const auto ofRoot = mine->second.find(observation->root);
-        if (ofRoot == mine->second.end())
-            return;
-        auto& list = ofRoot->second;
-        list.erase(std::remove(list.begin(), list.end(), observation), list.end());
-        if (list.empty())
-            mine->second.erase(ofRoot);
-        if (mine->second.empty())
+        ObserverList& list = mine->second;
+        (o.previousOfObserver ? o.previousOfObserver->nextOfObserver : list.first) = o.nextOfObserver;
+        (o.nextOfObserver ? o.nextOfObserver->previousOfObserver : list.last) = o.previousOfObserver;
+        o.previousOfObserver = o.nextOfObserver = nullptr;
+        if (!list.first)
             byObserver_.erase(mine);
     }
 
-    const std::vector<Watch>* watchesOf(const NSObject* object, const std::u16string& key) const
+    const std::vector<Watch>* watchesOf(const NSObject* object, std::u16string_view key)
     {
         const auto ofObject = watches_.find(object);
         if (ofObject == watches_.end())
             return nullptr;
-        const auto ofKey = ofObject->second.find(key);
+        const auto ofKey = findKey(ofObject->second, key);
         return ofKey == ofObject->second.end() ? nullptr : &ofKey->second;
     }
 
@@ -386,11 +428,14 @@ private:
     {
         node->markWatched();
         const std::u16string& key = watch.key();
-        std::vector<Watch>& list = watches_[node][key];
-        if (list.empty())
+        WatchesByKey& ofNode = watches_[node];
+        auto ofKey = findKey(ofNode, key);
+        if (ofKey == ofNode.end()) {
+            ofKey = ofNode.emplace(ofNode.end(), key, std::vector<Watch>());
             firstObserved.emplace_back(node, key);
+        }
         watch.serial = nextSerial_++;
-        list.push_back(std::move(watch));
+        ofKey->second.push_back(std::move(watch));
     }
 
     // A key that loses a watch may be left to its forwarder alone: tidyUp looks at it.
@@ -400,7 +445,7 @@ private:
         if (ofObject == watches_.end())
             return;
         const std::u16string& key = o->keys[depth];
-        const auto ofKey = ofObject->second.find(key);
+        const auto ofKey = findKey(ofObject->second, key);
         if (ofKey == ofObject->second.end())
             return;
         auto& list = ofKey->second;
@@ -409,7 +454,7 @@ private:
         if (end == list.end())
             return;
         list.erase(end, list.end());
-        if (forwarders_.count(ObjectKey{node, key}))
+        if (!forwarders_.empty() && forwarders_.count(ObjectKey{node, key}))
             unwatchedCandidates_.emplace_back(node, key);
         if (list.empty())
             ofObject->second.erase(ofKey);
@@ -436,11 +481,13 @@ private:
     {
         for (const auto& [object, key] : firstObserved) {
             auto* node = const_cast<NSObject*>(object);
-            if (auto* coding = dynamic_cast<NSKeyValueCoding*>(node)) {
-                const auto keyString = CFRef<CFStringRef>::adopt(
-                    CFStringCreateWithCharacters(kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size())));
-                coding->keyWillBeObserved(keyString);
-            }
+            // Only objects of key-value coding are told, and only they declare dependent keys.
+            auto* coding = dynamic_cast<NSKeyValueCoding*>(node);
+            if (!coding)
+                continue;
+            const auto keyString = CFRef<CFStringRef>::adopt(
+                CFStringCreateWithCharacters(kCFAllocatorDefault, key.data(), static_cast<CFIndex>(key.size())));
+            coding->keyWillBeObserved(keyString);
             const std::vector<std::u16string>& paths = platform::kvc::keyPathsAffecting(node, key);
             if (paths.empty())
                 continue;
@@ -511,10 +558,13 @@ private:
     }
 
     std::recursive_mutex mutex_;
-    // Each observer's observations by the object observed, so that ending one costs no search
-    // through all of them.
-    using ObservationsByRoot = std::unordered_map<const NSObject*, std::vector<ObservationPtr>>;
-    std::unordered_map<NSKeyValueObserver*, ObservationsByRoot> byObserver_;
+    // Each observer's observations, linked through them (the watches own them), so that making
+    // and ending one allocates nothing here.
+    struct ObserverList {
+        Observation* first = nullptr;
+        Observation* last = nullptr;
+    };
+    std::unordered_map<NSKeyValueObserver*, ObserverList> byObserver_;
     std::unordered_map<const NSObject*, WatchesByKey> watches_;
     std::uint64_t nextSerial_ = 0;
     std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;   // an object's lie together

@@ -599,6 +599,92 @@ TEST(ManagingTimeline, GivesANewObjectOneSpanAndAddsObjectsInOneStep)
     EXPECT_EQ(drawing.board.calls.back(), "remove 2");
 }
 
+// Each update after a change of the timing shows the objects by their spans as they are now.
+TEST(ManagingTimeline, AnUpdateFollowsEveryChangeOfTheSpansEventsAndObjects)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ManagedDrawing&, ZBManagingTimelineEvent*, ZBFramedObject* other)> change;
+        double at;
+        bool firstShown;
+        bool otherShown;
+    };
+    const Case cases[] = {
+        {"nothing", [](ManagedDrawing&, ZBManagingTimelineEvent*, ZBFramedObject*) {}, 10, true, false},
+        {"a start moved",
+         [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { at<ZBTimelineInstance>(e->instances(), 0)->setStartTime(11); },
+         10, false, false},
+        {"a duration cut",
+         [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { at<ZBTimelineInstance>(e->instances(), 0)->setDuration(1); },
+         10, false, false},
+        {"an end moved",
+         [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { at<ZBTimelineInstance>(e->instances(), 0)->setEndTime(9.5); },
+         10, false, false},
+        {"a span added", [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { e->addInstance(span(20, 5).get()); }, 22,
+         true, false},
+        {"a span removed",
+         [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject*) { e->removeInstance(at<ZBTimelineInstance>(e->instances(), 0)); },
+         10, false, false},
+        {"another object managed", [](ManagedDrawing&, ZBManagingTimelineEvent* e, ZBFramedObject* other) { e->setManagedObject(other); },
+         10, false, true},
+        {"the event removed", [](ManagedDrawing& d, ZBManagingTimelineEvent* e, ZBFramedObject*) { d.timeline->removeEvent(e); }, 10,
+         false, false},
+        {"all events removed", [](ManagedDrawing& d, ZBManagingTimelineEvent*, ZBFramedObject*) { d.timeline->removeAllEvents(); },
+         10, false, false},
+    };
+    for (const Case& c : cases) {
+        ManagedDrawing drawing;
+        CFRef<ZBFramedObject*> first = CFRef<ZBFramedObject*>::adopt(new ZBFramedObject());
+        CFRef<ZBFramedObject*> other = CFRef<ZBFramedObject*>::adopt(new ZBFramedObject());
+        other->setAnimatedVisible(false);
+        CFRef<ZBManagingTimelineEvent*> event =
+            CFRef<ZBManagingTimelineEvent*>::adopt(ZBManagingTimelineEvent::eventWithManagedObject(first.get()));
+        event->addInstance(span(8, 4).get());
+        event->addInstance(span(30, 5).get());
+        drawing.timeline->addEvent(event.get());
+        drawing.timeline->updateCurrentTime(10);
+        ASSERT_TRUE(first->isAnimatedVisible()) << c.what;
+        drawing.timeline->updateCurrentTime(1);
+        ASSERT_FALSE(first->isAnimatedVisible()) << c.what;
+        c.change(drawing, event.get(), other.get());
+        // An object no longer managed keeps the visibility it was last given.
+        first->setAnimatedVisible(false);
+        drawing.timeline->updateCurrentTime(c.at);
+        EXPECT_EQ(first->isAnimatedVisible(), c.firstShown) << c.what;
+        EXPECT_EQ(other->isAnimatedVisible(), c.otherShown) << c.what;
+    }
+}
+
+// An object told of its visibility may change the timeline: the events after it are updated as
+// they are then, and those removed are not.
+TEST(ManagingTimeline, AnUpdateGoesOnOverTheEventsAsAnObjectLeavesThem)
+{
+    ManagedDrawing drawing;
+    std::vector<CFRef<ZBFramedObject*>> objects;
+    std::vector<CFRef<ZBManagingTimelineEvent*>> events;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(CFRef<ZBFramedObject*>::adopt(new ZBFramedObject()));
+        events.push_back(CFRef<ZBManagingTimelineEvent*>::adopt(ZBManagingTimelineEvent::eventWithManagedObject(objects.back().get())));
+        events.back()->addInstance(span(0, 5).get());
+        drawing.timeline->addEvent(events.back().get());
+    }
+    drawing.timeline->updateCurrentTime(1);
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        ZBAnimatedVisibleDidChangeNotification, objects[0].get(), [&](const NSNotification&) {
+            drawing.timeline->removeEvent(events[2].get());
+            at<ZBTimelineInstance>(events[3]->instances(), 0)->setStartTime(20);
+        });
+    drawing.timeline->updateCurrentTime(10);
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    EXPECT_FALSE(objects[0]->isAnimatedVisible());
+    EXPECT_FALSE(objects[1]->isAnimatedVisible());
+    EXPECT_TRUE(objects[2]->isAnimatedVisible());   // removed before its turn
+    EXPECT_FALSE(objects[3]->isAnimatedVisible());
+    drawing.timeline->updateCurrentTime(21);
+    EXPECT_TRUE(objects[3]->isAnimatedVisible());
+    EXPECT_FALSE(objects[1]->isAnimatedVisible());
+}
+
 TEST(ManagingTimeline, KeepsTheEventColourInStepWithTheObject)
 {
     ManagedDrawing drawing;

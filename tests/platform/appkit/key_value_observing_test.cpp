@@ -393,3 +393,79 @@ TEST(KeyValueObserving, DependentKeysStopFollowingWithTheirLastObserver)
     removeObserver_forKeyPath(button, &plain, CFSTR("title"));
     EXPECT_EQ(button->firstObserved["label"], 1);
 }
+
+// A removal ends the latest observation of the object by the observer with that key path (and
+// context, when given), and no other; an observer's end ends all of its own, on every object.
+TEST(KeyValueObserving, ARemovalEndsTheLatestMatchingObservationOnly)
+{
+    int one = 1, two = 2;
+    struct Case {
+        const char* what;
+        std::function<void(Button* button, Holder* holder, Recorder& recorder, Recorder& other)> remove;
+        std::vector<std::string> recorded;   // after the width and the held button's width change
+        std::vector<void*> contexts;
+        std::size_t others;                  // notices of the other observer
+    };
+    const Case cases[] = {
+        {"nothing removed", [](Button*, Holder*, Recorder&, Recorder&) {},
+         {"p_width", "p_width", "p_width", "fromButton.p_width"}, {&one, &two, nullptr, nullptr}, 2},
+        {"the latest of the key path",
+         [](Button* b, Holder*, Recorder& r, Recorder&) { removeObserver_forKeyPath(b, &r, CFSTR("p_width")); },
+         {"p_width", "p_width", "fromButton.p_width"}, {&one, &two, nullptr}, 2},
+        {"by its context",
+         [&](Button* b, Holder*, Recorder& r, Recorder&) { removeObserver_forKeyPath_context(b, &r, CFSTR("p_width"), &one); },
+         {"p_width", "p_width", "fromButton.p_width"}, {&two, nullptr, nullptr}, 2},
+        {"a context nobody gave",
+         [](Button* b, Holder*, Recorder& r, Recorder&) {
+             static int none = 0;
+             removeObserver_forKeyPath_context(b, &r, CFSTR("p_width"), &none);
+         },
+         {"p_width", "p_width", "p_width", "fromButton.p_width"}, {&one, &two, nullptr, nullptr}, 2},
+        {"on an object it does not observe",
+         [](Button*, Holder* h, Recorder& r, Recorder&) { removeObserver_forKeyPath(h, &r, CFSTR("p_width")); },
+         {"p_width", "p_width", "p_width", "fromButton.p_width"}, {&one, &two, nullptr, nullptr}, 2},
+        {"a path through the object, from its start",
+         [](Button*, Holder* h, Recorder& r, Recorder&) { removeObserver_forKeyPath(h, &r, CFSTR("fromButton.p_width")); },
+         {"p_width", "p_width", "p_width"}, {&one, &two, nullptr}, 2},
+        {"another observer's",
+         [](Button* b, Holder*, Recorder&, Recorder& o) { removeObserver_forKeyPath(b, &o, CFSTR("p_width")); },
+         {"p_width", "p_width", "p_width", "fromButton.p_width"}, {&one, &two, nullptr, nullptr}, 1},
+    };
+    for (const Case& c : cases) {
+        const auto button = makeButton(10);
+        const auto holder = CFRef<Holder*>::adopt(new Holder);
+        holder->setFromButton(button);
+        Recorder recorder;
+        Recorder other;
+        addObserver_forKeyPath_options_context(button, &recorder, CFSTR("p_width"), 0, &one);
+        addObserver_forKeyPath_options_context(button, &other, CFSTR("p_width"), 0, nullptr);
+        addObserver_forKeyPath_options_context(button, &recorder, CFSTR("p_width"), 0, &two);
+        addObserver_forKeyPath_options_context(holder, &other, CFSTR("fromButton.p_width"), 0, nullptr);
+        addObserver_forKeyPath_options_context(button, &recorder, CFSTR("p_width"), 0, nullptr);
+        addObserver_forKeyPath_options_context(holder, &recorder, CFSTR("fromButton.p_width"), 0, nullptr);
+        c.remove(button.get(), holder.get(), recorder, other);
+        button->setWidth(20);
+        EXPECT_EQ(recorder.notices, c.recorded) << c.what;
+        EXPECT_EQ(recorder.contexts, c.contexts) << c.what;
+        EXPECT_EQ(other.notices.size(), c.others) << c.what;
+    }
+
+    // An observer that ends while observing several objects, its observations made and ended in
+    // any order, is never told again; the others' go on.
+    const auto first = makeButton(1);
+    const auto second = makeButton(2);
+    Recorder staying;
+    {
+        Recorder leaving;
+        for (Button* b : {first.get(), second.get(), first.get()})
+            addObserver_forKeyPath_options_context(b, &leaving, CFSTR("p_width"), 0, nullptr);
+        addObserver_forKeyPath_options_context(second, &staying, CFSTR("p_width"), 0, nullptr);
+        removeObserver_forKeyPath(first, &leaving, CFSTR("p_width"));
+        first->setWidth(3);
+        EXPECT_EQ(leaving.notices.size(), 1u);
+    }
+    first->setWidth(4);
+    second->setWidth(5);
+    EXPECT_EQ(staying.notices, std::vector<std::string>{"p_width"});
+    removeObserver_forKeyPath(second, &staying, CFSTR("p_width"));
+}

@@ -470,6 +470,13 @@ TEST(CFString, ConstantsAndEquality)
     Str copy = utf8("constant");
     EXPECT_TRUE(CFEqual(a, copy));
     EXPECT_EQ(CFHash(a), CFHash(copy));
+    // A constant hashes as any string of its text does, a mutable one as its text is now.
+    EXPECT_EQ(CFHash(CFSTR("")), CFHash(utf8("")));
+    EXPECT_EQ(CFHash(CFSTR("na\xC3\xAFve")), CFHash(utf8("na\xC3\xAFve")));
+    CFRef<CFMutableStringRef> growing = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("const")));
+    EXPECT_NE(CFHash(growing.get()), CFHash(a));
+    CFStringAppend(growing.get(), CFSTR("ant"));
+    EXPECT_EQ(CFHash(growing.get()), CFHash(a));
     EXPECT_FALSE(CFEqual(a, CFSTR("Constant")));
     EXPECT_EQ(CFGetTypeID(a), CFStringGetTypeID());
     Str description = Str::adopt(CFCopyDescription(a));
