@@ -48,7 +48,8 @@ std::string FS_Memory_File_Contents(FSIORefNum file);
 // The same bytes in place, valid until the file is written to or closed; none for any other
 // reference.
 std::optional<std::string_view> FS_Memory_File_Bytes(FSIORefNum file);
-// For a file opened for writing, the code of replacing the file on disk (dskFulErr, ...).
+// The code of the first write that failed, if any (a file opened for writing then stays as it
+// was); else, for a file opened for writing, the code of replacing the file on disk (dskFulErr).
 [[nodiscard]] OSErr FS_Close_File(FSIORefNum file);
 [[nodiscard]] OSErr FS_Get_Position(FSIORefNum file, SInt64& position);
 // posErr for a negative position; a position beyond the end is allowed (reads then fail).
@@ -58,6 +59,8 @@ std::optional<std::string_view> FS_Memory_File_Bytes(FSIORefNum file);
 [[nodiscard]] OSErr FSRead_(FSIORefNum file, long& count, void* buffer);
 
 // ---- File writers: the code of the last write ----
+// A failed write is kept: every later write to the file does nothing and returns it again, and
+// FS_Close_File returns it.
 
 [[nodiscard]] OSErr FSWrite_(FSIORefNum file, long& count, const void* bytes);
 [[nodiscard]] OSErr FS_Write_Str(const char* text, FSIORefNum file, SInt32 terminator);
