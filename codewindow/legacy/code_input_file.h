@@ -31,7 +31,7 @@ enum class CodeInputReadEnd { whole, cutShort, notCodeInputFile };
 // opened window does: last numbers noted, zero-width buttons removed, unmodified.
 SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, CodeInputReadEnd* end = nullptr);
 
-// The layout as bytes.
+// The layout as bytes; empty when they cannot be had whole.
 std::string Code_Input_File_Bytes(const Code_Input_class__& window);
 // Writes the file whole through a temporary file, so that a failure leaves the old file as it
 // was. 0, or the system error number.
