@@ -77,7 +77,7 @@ std::vector<std::shared_ptr<const KQScriptTimeline>> scriptTimelinesOfOpenWindow
         if (windowType_F(window) != TIMELINE_WINDOW || !Class_TiLi(window))
             continue;
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(window, &title);
+        std::ignore = CopyWindowTitleAsCFString(window, &title);
         const auto owned = CFRef<CFStringRef>::adopt(title);
         const CFRef<CFStringRef> name = Timeline_Window_Name(owned.get());
         const std::u16string& text = name->characters();
