@@ -22,7 +22,7 @@ public:
     ~ChampionFile()
     {
         if (error_ == noErr)
-            FS_Close_File(file_);
+            std::ignore = FS_Close_File(file_);
     }
     ChampionFile(const ChampionFile&) = delete;
     ChampionFile& operator=(const ChampionFile&) = delete;

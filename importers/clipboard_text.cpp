@@ -10,7 +10,7 @@ CFRef<CFStringRef> IMPORT__Copy_Clipboard_Text()
     if (!PASTE_BOARD___Does_TYPE_exist(kPlainText))
         return {};
     const std::unique_ptr<char*, void (*)(Handle)> bytes(NewHandle(0), DisposeHandle);
-    PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(bytes.get(), kPlainText);
+    std::ignore = PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(bytes.get(), kPlainText);
     const Size size = GetHandleSize(bytes.get());
     if (size == 0)
         return {};
