@@ -135,7 +135,7 @@ Time_Line__* get_Timeline(CFRef<CFStringRef>& window_title)
         if (!timeline)
             continue;
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(window, &title);
+        std::ignore = CopyWindowTitleAsCFString(window, &title);
         const auto owned = CFRef<CFStringRef>::adopt(title);
         CFRef<CFStringRef> name = Timeline_Window_Name(owned.get());
         if (!window_title) {
