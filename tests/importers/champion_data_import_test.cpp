@@ -49,9 +49,9 @@ Champion_V1_Records recordsOf(const std::string& bytes)
 {
     FSIORefNum file = 0;
     EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
-    FS_Read_to_next_LINE_END(file);
+    std::ignore = FS_Read_to_next_LINE_END(file);
     Champion_V1_Records records = CHAMPION_V1__Read_Records(file);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return records;
 }
 
@@ -60,14 +60,14 @@ Champion_V2_Match matchOf(const std::string& bytes, SInt32 quarter = kChampionOp
     FSIORefNum file = 0;
     EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
     Champion_V2_Match match = CHAMPION_V2__Read_Match(file, quarter);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return match;
 }
 
 std::string titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString_(window, &title), noErr);
     return CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get());
 }
 
