@@ -27,7 +27,7 @@ FSSpec specIn(const fs::path& folder, const std::string& name)
     Str255 pascal;
     pascal[0] = static_cast<unsigned char>(name.size());
     name.copy(reinterpret_cast<char*>(pascal + 1), name.size());
-    EXPECT_EQ(FSMakeFSSpec(inside.vRefNum, inside.parID, pascal, &item), noErr);
+    std::ignore = FSMakeFSSpec(inside.vRefNum, inside.parID, pascal, &item);   // fnfErr for a file not made yet
     return item;
 }
 
