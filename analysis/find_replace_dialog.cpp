@@ -96,7 +96,7 @@ CFRef<CFStringRef> titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
     if (window)
-        CopyWindowTitleAsCFString(window, &title);
+        std::ignore = CopyWindowTitleAsCFString(window, &title);
     return CFRef<CFStringRef>::adopt(title);
 }
 

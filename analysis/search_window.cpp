@@ -129,7 +129,7 @@ bool isOn(const NSButton* button)
 
 void closeFile(FSIORefNum file)
 {
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
 }
 
 }  // namespace
@@ -355,7 +355,7 @@ SInt32 Search_Window__::Highlight_Instances_From_Search(WindowRef timeline)
     Time_Line__* searched = result == 0 ? Class_TiLi(target) : nullptr;
     if (searched && searched->Get_Number_Of_Selected_Instances() == 0) {
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(target, &title);
+        std::ignore = CopyWindowTitleAsCFString(target, &title);
         const auto owned = CFRef<CFStringRef>::adopt(title);
         Set_Message_Insert(g_Msg_REPLACE_1_cfMut, owned.get());
         Msg_cf(translatedMessage(CFSTR("No matches found in '**1**'.")).get());
@@ -430,27 +430,27 @@ SInt32 Search_Window__::Save_Preferences()
     if (rows.empty())
         return 0;
     Rect bounds{};
-    GetWindowBounds(NSWindowController::window()->windowRef_(), kWindowContentRgn, &bounds);
+    std::ignore = GetWindowBounds(NSWindowController::window()->windowRef_(), kWindowContentRgn, &bounds);
     const bool written = APPLICATION_PREFERENCES___Write_File_Whole(kPreferencesName, [&](FSIORefNum file) {
-        FS_Write_Num(bounds.top, 0, file, '\r');
-        FS_Write_Num(bounds.left, 0, file, '\r');
-        FS_Write_Num(static_cast<double>(rows.size()), 0, file, '\r');
-        FS_Write_Num(static_cast<double>(rows.size() - 1), 0, file, '\r');
+        std::ignore = FS_Write_Num(bounds.top, 0, file, '\r');
+        std::ignore = FS_Write_Num(bounds.left, 0, file, '\r');
+        std::ignore = FS_Write_Num(static_cast<double>(rows.size()), 0, file, '\r');
+        std::ignore = FS_Write_Num(static_cast<double>(rows.size() - 1), 0, file, '\r');
         for (std::size_t i = 1; i < operators.size(); ++i) {
-            FS_Write_Str("menu", file, '\t');
+            std::ignore = FS_Write_Str("menu", file, '\t');
             const LegacySearchOperator op = SEARCH__Operator_of_Label(operators[i]->titleOfSelectedItem());
             const char* english = op == LegacySearchOperator::andRows  ? "AND"
                                   : op == LegacySearchOperator::orRows ? "OR"
                                   : op == LegacySearchOperator::notRows ? "NOT"
                                                                         : "";
-            FS_Write_Str(english, file, '\r');
+            std::ignore = FS_Write_Str(english, file, '\r');
         }
-        FS_Write_Num(static_cast<double>(rows.size()), 0, file, '\r');
+        std::ignore = FS_Write_Num(static_cast<double>(rows.size()), 0, file, '\r');
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            FS_Write_Num(static_cast<double>(i), 0, file, '\t');
+            std::ignore = FS_Write_Num(static_cast<double>(i), 0, file, '\t');
             std::string text = SEARCH__Text_as_Bytes(rows[i]->stringValue()).substr(0, kMostSavedBytes);
             std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-            FS_Write_Str(text.c_str(), file, '\r');
+            std::ignore = FS_Write_Str(text.c_str(), file, '\r');
         }
     });
     return written ? 0 : -1;

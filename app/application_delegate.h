@@ -69,6 +69,6 @@ private:
 
 // The Carbon-style timers of the main loop (0.01 s and 0.005 s); the result of the last
 // installation, 0 on success.
-OSStatus Install_High_Level_Events();
+[[nodiscard]] OSStatus Install_High_Level_Events();
 // The print-documents request: tells the user to print from within the application; 1.
-OSStatus MyHandle_Print_Doc();
+[[nodiscard]] OSStatus MyHandle_Print_Doc();

@@ -41,7 +41,7 @@ void clearOverlay(Movie_Display_Class__& display)
     if (!overlay)
         return;
     Disable_Screen_Updates(kOverlayScreenUpdateLevels);
-    CG__Clear_Window_Contents(overlay->windowRef_());
+    std::ignore = CG__Clear_Window_Contents(overlay->windowRef_());
     Handle_Pending_Events();
     enableAllUnlessCombining();
 }

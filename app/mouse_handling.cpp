@@ -43,7 +43,7 @@ bool isMouseUp(const NSEvent* event)
 Rect contentBounds(WindowRef window)
 {
     Rect bounds{};
-    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &bounds);
     return bounds;
 }
 
@@ -147,7 +147,7 @@ bool updateFloatingObjectsUnderPointer(Point where)
         Set_Hand_Pointing_Cursor();
     else
         Set_Cursor_by_Theme_Number(kCrossThemeCursor);
-    ChangeWindowAttributes(floating->windowRef_(), kWindowOpaqueForEventsAttribute, kWindowNoAttributes);
+    std::ignore = ChangeWindowAttributes(floating->windowRef_(), kWindowOpaqueForEventsAttribute, kWindowNoAttributes);
     return true;
 }
 
@@ -161,7 +161,7 @@ SInt16 EVENT__Window_Part_at(WindowRef window, Point where)
     if (inside(where, content))
         return kWindowPartContent;
     Rect whole{};
-    GetWindowBounds(window, kWindowStructureRgn, &whole);
+    std::ignore = GetWindowBounds(window, kWindowStructureRgn, &whole);
     return inside(where, whole) && where.v < content.top ? kWindowPartDrag : kWindowPartNone;
 }
 

@@ -154,7 +154,7 @@ SInt32 startup_application()
     KQLogActivity::create_logger();
     KQLogActivity::Log_app_name_version_and_build(
         CFRef<CFMutableStringRef>::adopt(KQ_Get_Application_Name_and_version_string_and_build()).get());
-    dispatch_after_first_paint([] { Install_High_Level_Events(); });
+    dispatch_after_first_paint([] { std::ignore = Install_High_Level_Events(); });
     Initialise_common_early();
     APPLICATION__Create_Notification_Receiver_and_Flags();
     KQSetApplicationIsStillLaunching(0);
@@ -180,7 +180,7 @@ SInt32 startup_application()
     KQOpenFilesRememberedFromApplicationCarbonEvent();
     End_User_Agreement_Dialog__v2_1005(0);
     Set_LANGUAGE_and_FONT_from_BUNDLE();
-    Initialise_DragManager();
+    std::ignore = Initialise_DragManager();
     Do_application_start_Up_Procedures();
     KQOpenFilesRememberedAtStartup();
     Handle_Pending_Events();
@@ -273,7 +273,7 @@ void Do_application_start_Up_checks()
     SInt32 major = 0, minor = 0, update = 0;
     Get_QT_Version(major, minor, update);
     if (major * 10000 + minor * 100 + update > kLastUnsupportedMediaLayer) {
-        SetAntiAliasedTextEnabled(true, 12);
+        std::ignore = SetAntiAliasedTextEnabled(true, 12);
         return;
     }
     Copy(g_Msg_REPLACE_1, PSTR("5.0.0"));

@@ -29,7 +29,7 @@ SInt32 Initialise__Event_handlers__Palisade_();
 SInt32 Initialise_Procedures_1();
 // The application's handler of the 'QmCh' events of kinds 12 to 23: noErr when Handle_QmCh_Event2
 // took the event, else eventNotHandledErr.
-OSStatus mg_App_EventHandler(EventHandlerCallRef handlerCall, EventRef event, void* userData);
+[[nodiscard]] OSStatus mg_App_EventHandler(EventHandlerCallRef handlerCall, EventRef event, void* userData);
 // Installs mg_App_EventHandler on the application, once; "Unable to install app qmch handler" on
 // standard error when that fails. Initialise_Procedures_1 calls it.
 void installAppQmChHandler();

@@ -125,40 +125,40 @@ bool fillDocument(Saved_Window_Position& entry, NSWindow* window)
 
 void writeRect(FSIORefNum file, const char* tag, const Rect& r)
 {
-    FS_Write_Str(tag, file, kTab);
-    FS_Write_Num(r.top, 0, file, kTab);
-    FS_Write_Num(r.left, 0, file, kTab);
-    FS_Write_Num(r.bottom, 0, file, kTab);
-    FS_Write_Num(r.right, 0, file, kCR);
+    std::ignore = FS_Write_Str(tag, file, kTab);
+    std::ignore = FS_Write_Num(r.top, 0, file, kTab);
+    std::ignore = FS_Write_Num(r.left, 0, file, kTab);
+    std::ignore = FS_Write_Num(r.bottom, 0, file, kTab);
+    std::ignore = FS_Write_Num(r.right, 0, file, kCR);
 }
 
 void writeRecord(FSIORefNum file, const Saved_Window_Position& entry)
 {
-    FS_Write_Str("<record>", file, kCR);
-    FS_Write_Str("<window type>", file, kTab);
-    FS_Write_Num(entry.window_type, 0, file, kCR);
-    FS_Write_Str("<open at quit>", file, kTab);
-    FS_Write_Num(entry.open_at_quit, 0, file, kCR);
-    FS_Write_Str("<date time>", file, kTab);
-    FS_Write_Num(entry.date_time, 10, file, kCR);
-    FS_Write_Str("<fss>", file, kTab);
-    FS_Write_pStr(entry.file.name, file, kTab);
-    FS_Write_Num(entry.file.parID, 0, file, kTab);
-    FS_Write_Num(entry.file.vRefNum, 0, file, kCR);
+    std::ignore = FS_Write_Str("<record>", file, kCR);
+    std::ignore = FS_Write_Str("<window type>", file, kTab);
+    std::ignore = FS_Write_Num(entry.window_type, 0, file, kCR);
+    std::ignore = FS_Write_Str("<open at quit>", file, kTab);
+    std::ignore = FS_Write_Num(entry.open_at_quit, 0, file, kCR);
+    std::ignore = FS_Write_Str("<date time>", file, kTab);
+    std::ignore = FS_Write_Num(entry.date_time, 10, file, kCR);
+    std::ignore = FS_Write_Str("<fss>", file, kTab);
+    std::ignore = FS_Write_pStr(entry.file.name, file, kTab);
+    std::ignore = FS_Write_Num(entry.file.parID, 0, file, kTab);
+    std::ignore = FS_Write_Num(entry.file.vRefNum, 0, file, kCR);
     writeRect(file, "<Rect>", entry.rect);
     if (entry.window_type == TIMELINE_WINDOW)
         writeRect(file, "<Rect2>", entry.rect2);
-    FS_Write_Str("<file path>", file, kTab);
+    std::ignore = FS_Write_Str("<file path>", file, kTab);
     if (entry.path) {
-        FS_Write_Str("1", file, kCR);
+        std::ignore = FS_Write_Str("1", file, kCR);
         FS_Write_cfStr_MultiByte__MASTER__1007(entry.path.get(), file, kEscapedStringTerminator, kCFStringEncodingUnicode);
-        FS_Write_Char(file, static_cast<unsigned char>(kCR));
+        std::ignore = FS_Write_Char(file, static_cast<unsigned char>(kCR));
     } else {
-        FS_Write_Str("0", file, kCR);
+        std::ignore = FS_Write_Str("0", file, kCR);
     }
-    FS_Write_Str("</file path>", file, kCR);
-    FS_Write_Str("</record>", file, kCR);
-    FS_Write_Char(file, static_cast<unsigned char>(kCR));
+    std::ignore = FS_Write_Str("</file path>", file, kCR);
+    std::ignore = FS_Write_Str("</record>", file, kCR);
+    std::ignore = FS_Write_Char(file, static_cast<unsigned char>(kCR));
 }
 
 const unsigned char kRecordTag[] = "\x08<record>";
@@ -297,7 +297,7 @@ void Saved_Window_Position___Store_Info_for_A_window_in_class(NSWindow* window, 
     Saved_Window_Position& entry = at(position);
     entry.window_type = typeOf(target);
     entry.date_time = Unique_ID_Time();
-    GetWindowBounds(target->windowRef_(), kWindowGlobalPortRgn, &entry.rect);
+    std::ignore = GetWindowBounds(target->windowRef_(), kWindowGlobalPortRgn, &entry.rect);
     entry.open_at_quit = 1;
     entry.path = {};
     if (!fillDocument(entry, target))
@@ -403,12 +403,12 @@ SInt32 Saved_Window_Position___Save_class_info_in_File()
         return 0;
     }
     const bool written = APPLICATION_PREFERENCES___Write_File_Whole(kFileName, [](FSIORefNum file) {
-        FS_Write_Str("<WINDOW POSITIONS>", file, kCR);
+        std::ignore = FS_Write_Str("<WINDOW POSITIONS>", file, kCR);
         for (long position = 1; position <= kPositions; ++position) {
             if (inUse(position) && at(position).file.parID != 0)
                 writeRecord(file, at(position));
         }
-        FS_Write_Str("</WINDOW POSITIONS>", file, kCR);
+        std::ignore = FS_Write_Str("</WINDOW POSITIONS>", file, kCR);
     });
     return written ? 0 : -1;
 }
@@ -425,14 +425,14 @@ SInt32 Saved_Window_Position___Load_into_class_from_File()
         return 0;
     SInt64 length = 0;
     SInt64 position = 0;
-    FS_Get_Size(file, length);
+    std::ignore = FS_Get_Size(file, length);
     while (position < length) {
         Saved_Window_Position entry;
         if (!readRecord(file, entry) || FS_Get_Position(file, position) != noErr)
             break;
         at(Saved_Window_Position___Get_First_Free_Position()) = std::move(entry);
     }
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return 0;
 }
 
@@ -459,8 +459,8 @@ SInt32 DRAWING__Save_Preferences_WINDOW_STATES()
         std::tm local{};
         localtime_r(&now, &local);
         std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-        FS_Write_Str(text, file, kCR);
-        FS_Write_Str("<window states>", file, kCR);
+        std::ignore = FS_Write_Str(text, file, kCR);
+        std::ignore = FS_Write_Str("<window states>", file, kCR);
     });
     return written ? 1 : 0;
 }

@@ -84,7 +84,7 @@ double exportWithEngine(const std::vector<Cut>& cuts)
     for (const Cut& cut : cuts) {
         auto in = static_cast<TimeValue>(cut.in * kUnits);
         auto duration = static_cast<TimeValue>(cut.seconds * kUnits);
-        InsertMovieSegment(source, movie, in, duration, at);
+        std::ignore = InsertMovieSegment(source, movie, in, duration, at);
         at += duration;
     }
     ExportSettings settings;

@@ -72,7 +72,7 @@ const std::string& referenceFile()
         Movie movie = NewMovie(0);
         TimeValue at = 0;
         for (const Segment& segment : segments()) {
-            InsertMovieSegment(sources[segment.file], movie, segment.in * kUnits, kSegmentSeconds * kUnits, at);
+            std::ignore = InsertMovieSegment(sources[segment.file], movie, segment.in * kUnits, kSegmentSeconds * kUnits, at);
             at += kSegmentSeconds * kUnits;
         }
         const std::string file = (folder() / "reference.mov").string();

@@ -115,7 +115,7 @@ void BM_KeypadKeyToFrontMovieStep(benchmark::State& state)
     coreHooks().Handle_Event__Get_and_Send_EVENT = releaseBetweenSteps;
 
     Movie movie = nullptr;
-    NewMovieFromPath(movieFile().string(), &movie);
+    std::ignore = NewMovieFromPath(movieFile().string(), &movie);
     CFRef<QTMovie*> qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, movieFile().string()));
     NSWindow* window = nullptr;
     WindowRef ref = nullptr;

@@ -40,10 +40,10 @@ void BM_ReadLegacyCodeWindow(benchmark::State& state)
     for (auto _ : state) {
         NSAutoreleasePool pool;
         FSIORefNum file = 0;
-        FS_Open_Memory_File(bytes, file);
+        std::ignore = FS_Open_Memory_File(bytes, file);
         auto window = std::make_unique<Code_Input_class__>();
         Read_Code_Input_File_Data(*window, file);
-        FS_Close_File(file);
+        std::ignore = FS_Close_File(file);
         benchmark::DoNotOptimize(window->Nu_Objects());
         // Closing the window is not part of opening it.
         state.PauseTiming();

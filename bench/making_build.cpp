@@ -108,12 +108,12 @@ void BM_BareEditListLoop(benchmark::State& state)
     for (auto _ : state) {
         const long long before = bytesRead();
         Movie source = nullptr;
-        NewMovieFromPath(movieFile(), &source);
+        std::ignore = NewMovieFromPath(movieFile(), &source);
         Movie movie = NewMovie(0);
         const TimeScale scale = GetMovieTimeScale(source);
         for (const Clip& clip : clips()) {
             const auto in = static_cast<TimeValue>(clip.start * scale);
-            InsertMovieSegment(source, movie, in, static_cast<TimeValue>(clip.end * scale) - in, GetMovieDuration(movie));
+            std::ignore = InsertMovieSegment(source, movie, in, static_cast<TimeValue>(clip.end * scale) - in, GetMovieDuration(movie));
         }
         read += bytesRead() - before;
         seconds = double(GetMovieDuration(movie)) / GetMovieTimeScale(movie);

@@ -331,7 +331,7 @@ const std::vector<Reader>& readers()
              const Champion_V2_Match match = CHAMPION_V2__Read_Match(file, kChampionOptionsALL);
              auto timeline = std::make_shared<Time_Line__>();
              CHAMPION_V2__Fill_Timeline(*timeline, match);
-             FS_Close_File(file);
+             std::ignore = FS_Close_File(file);
              return Kept(timeline);
          }},
         {"champion_v1",
@@ -344,11 +344,11 @@ const std::vector<Reader>& readers()
              FSIORefNum file = 0;
              if (FS_Open_Memory_File(bytes, file) != noErr)
                  return Kept();
-             FS_Read_to_next_LINE_END(file);
+             std::ignore = FS_Read_to_next_LINE_END(file);
              Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
              auto timeline = std::make_shared<Time_Line__>();
              CHAMPION_V1__Fill_Timeline(*timeline, records, file);
-             FS_Close_File(file);
+             std::ignore = FS_Close_File(file);
              return Kept(timeline);
          }},
         {"csv_import",
@@ -466,7 +466,7 @@ const std::vector<Reader>& readers()
                  more = FS_Read_Str(line.data(), static_cast<SInt32>(line.size()), file) == noErr;
                  NBA_STATS__Import_Line(*timeline, line.c_str(), game);
              }
-             FS_Close_File(file);
+             std::ignore = FS_Close_File(file);
              return Kept(timeline);
          }},
         {"nba_web_paste",
@@ -596,7 +596,7 @@ const std::vector<Reader>& readers()
                  more = FS_Read_Str(line.data(), static_cast<SInt32>(line.size()), file) == noErr;
                  PROWESS__Import_Line(*timeline, line.c_str(), state, 1);
              }
-             FS_Close_File(file);
+             std::ignore = FS_Close_File(file);
              return Kept(timeline);
          }},
         {"prowess_paste",

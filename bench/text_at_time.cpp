@@ -18,13 +18,13 @@ Movie movieOfSamples()
 {
     Movie movie = NewMovie(0);
     Track track = NewMovieTrack(movie, 0, 0, 0);
-    NewTrackTextMedia(track, 600);
+    std::ignore = NewTrackTextMedia(track, 600);
     for (int i = 0; i < kSamples; ++i) {
         const std::string ascii = "<SOURCE_INST><SI>" + std::to_string(i) + "</SI></SOURCE_INST>";
         const std::u16string text(ascii.begin(), ascii.end());
         TimeValue at = 0;
-        AddTextMediaSample(track, *platform::media::unicodeTextSample(text), {}, kSampleDuration, &at);
-        InsertTextMediaIntoTrack(track, GetTrackDuration(track), at, kSampleDuration, fixed1);
+        std::ignore = AddTextMediaSample(track, *platform::media::unicodeTextSample(text), {}, kSampleDuration, &at);
+        std::ignore = InsertTextMediaIntoTrack(track, GetTrackDuration(track), at, kSampleDuration, fixed1);
     }
     return movie;
 }
@@ -42,7 +42,7 @@ void BM_TextAtPlayHead(benchmark::State& state)
     long step = 0;
     for (auto _ : state) {
         CFStringRef text = nullptr;
-        TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(track, playHead(step++), &text, nullptr);
+        std::ignore = TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(track, playHead(step++), &text, nullptr);
         benchmark::DoNotOptimize(text);
         CFRelease(text);
     }

@@ -29,7 +29,7 @@ void markAsPreferencesFile()
     FSCatalogInfo info{};
     info.finderInfo.fileType = kPreferencesFileType;
     info.finderInfo.fileCreator = g_APP_CREATOR;
-    FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info);
+    std::ignore = FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info);
 }
 
 // One field as a coordinate, its fraction cut off; none when the field is missing, is not a
@@ -71,7 +71,7 @@ SInt32 Save_capturing_Window_Rect_Position_To_File(const Rect& rect)
 {
     const bool written = APPLICATION_PREFERENCES___Write_File_Whole(kPositionFileName, [&](FSIORefNum file) {
         for (const short value : {rect.top, rect.left, rect.bottom, rect.right})
-            FS_Write_Num(value, 0, file, kFieldCR);
+            std::ignore = FS_Write_Num(value, 0, file, kFieldCR);
     });
     if (!written)
         return 0;
@@ -97,7 +97,7 @@ SInt32 Get_capturing_Window_Position_from_File(Rect* rect)
         }
         value = *number;
     }
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     if (!read)
         return -1;
     *rect = Rect{values[0], values[1], values[2], values[3]};

@@ -66,7 +66,7 @@ std::optional<KQCodeReportPackageMovie> rowMovie(const Time_Line__& timeline, SI
         Movie target = made->quickTimeMovie();
         const TimeValue at = GetMovieDuration(target);
         movie.segmentStartTimes.push_back(double(at) / GetMovieTimeScale(target));
-        InsertMovieSegment(source, target, static_cast<TimeValue>(start * sourceScale),
+        std::ignore = InsertMovieSegment(source, target, static_cast<TimeValue>(start * sourceScale),
                            static_cast<TimeValue>((end - start) * sourceScale), at);
     }
     if (movie.segmentStartTimes.empty())
@@ -223,7 +223,7 @@ void KQCodeReportTimelineExport(WindowRef timeline_window)
     platform::SavePanelRequest request;
     request.title = text(CFSTR("Export code report"));
     CFStringRef titleText = nullptr;
-    CopyWindowTitleAsCFString_(timeline_window, &titleText);
+    std::ignore = CopyWindowTitleAsCFString_(timeline_window, &titleText);
     const auto title = CFRef<CFStringRef>::adopt(titleText);
     request.proposedName = (title ? fs::path(CFStringToUTF8(title.get())).stem().string() : std::string("Report")) + "." +
                            KQCodeReportPackage::fileExtension();

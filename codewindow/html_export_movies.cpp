@@ -83,7 +83,7 @@ void appendSegment(Movie source, Movie target, double start, double end)
         return;
     }
     const TimeScale scale = GetMovieTimeScale(source);
-    InsertMovieSegment(source, target, static_cast<SInt32>(start * scale), static_cast<SInt32>((end - start) * scale),
+    std::ignore = InsertMovieSegment(source, target, static_cast<SInt32>(start * scale), static_cast<SInt32>((end - start) * scale),
                        GetMovieDuration(target));
 }
 
@@ -101,7 +101,7 @@ CFRef<QTMovie*> angleMovie(Movie source, long n, std::string& file)
         SInt32 width = 0, height = 0;
         GetTrackSourceDimensions(from, &width, &height);
         Track to = NewMovieTrackOfType(target, type, width, height, GetTrackVolume(from));
-        InsertTrackSegment(source, from, target, to, 0, GetTrackDuration(from), 0);
+        std::ignore = InsertTrackSegment(source, from, target, to, 0, GetTrackDuration(from), 0);
     }
     for (long i = 1; i <= GetMovieTrackCount(target); ++i)
         SetTrackEnabled(GetMovieIndTrack(target, i), true);

@@ -394,7 +394,7 @@ SInt32 QDX_CTX__Start_Contexts_for_Window(NSWindow* nswindow, WindowRef windowRe
         const Rect port = WINDOW__Port_Rect(nullptr, windowRef);
         H = port.bottom - port.top;
         if (CGrafPtr windowPort = GetWindowPort(windowRef))
-            QDBeginCGContext(windowPort, &cgContext);
+            std::ignore = QDBeginCGContext(windowPort, &cgContext);
     }
     return 0;
 }
@@ -412,7 +412,7 @@ SInt32 QDX_CTX__End_Contexts_for_Window(NSWindow* nswindow, WindowRef windowRef,
         if (nsContext)
             NS_CONTEXT_end_local(nswindow, skipFlush ? nullptr : nsContext);
     } else if (windowRef) {
-        QDEndCGContext(GetWindowPort(windowRef), &cgContext);
+        std::ignore = QDEndCGContext(GetWindowPort(windowRef), &cgContext);
     }
     return 0;
 }

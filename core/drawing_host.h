@@ -34,7 +34,7 @@ void GlobalToLocal_(Point& p);
 void LocalToGlobal_(Point& p);
 void RGBForeColor_(const RGBColor& c);
 void RGBBackColor_(const RGBColor& c);
-OSStatus SetWindowContentColor_(WindowRef window, const RGBColor& c);
+[[nodiscard]] OSStatus SetWindowContentColor_(WindowRef window, const RGBColor& c);
 // A null region is ignored.
 void SetClip_(RgnHandle region, WindowRef window);
 void OpenRgn_();

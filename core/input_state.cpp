@@ -81,7 +81,7 @@ void setName(StringPtr d, std::string_view name)
 UInt32 eventModifiers(EventRef event)
 {
     UInt32 modifiers = 0;
-    GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+    std::ignore = GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
     return modifiers;
 }
 
@@ -233,7 +233,7 @@ Boolean KQRightOrControlClick()
 UInt8 Set_Double_Click_Flag()
 {
     UInt32 clicks = 0;
-    GetEventParameter(g_EventRef, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks);
+    std::ignore = GetEventParameter(g_EventRef, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks);
     gDoubleClickFlag = clicks > 1 ? 1 : 0;
     return gDoubleClickFlag;
 }

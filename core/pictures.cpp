@@ -56,7 +56,7 @@ void DrawPicture(PicHandle picture, const Rect* destination)
                        CGRectMake(destination->left - bounds.left, height - (destination->bottom - bounds.top),
                                   destination->right - destination->left, destination->bottom - destination->top),
                        picture->image.get());
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
 }
 
 void KillPicture(PicHandle picture)

@@ -328,7 +328,7 @@ SInt32 Draw_Colour_Icon_At(SInt16 icon, SInt16 x, SInt16 y)
     GetPortBounds(port, &bounds);
     Draw_Colour_Icon_At(icon, static_cast<SInt16>(x - bounds.left), static_cast<SInt16>(y - bounds.top), context,
                         bounds.bottom - bounds.top);
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
     return 0;
 }
 

@@ -97,7 +97,7 @@ SInt32 Do_Single_Line_APPLESCRIPT(ConstStr255Param script)
 {
     std::string text(reinterpret_cast<const char*>(script + 1), script[0]);
     std::replace(text.begin(), text.end(), static_cast<char>(kBullet), '"');
-    SimpleRunAppleScript(text.c_str());
+    std::ignore = SimpleRunAppleScript(text.c_str());
     return 0;
 }
 

@@ -12,8 +12,8 @@
 // without touching result; SimpleRunAppleScript passes that on; Do_Single_Line_APPLESCRIPT
 // returns 0.
 NSString* AppleScript_EXECUTE(CFStringRef source);
-OSStatus LowRunAppleScript(const void* text, long textLength, AEDesc* result);
-OSStatus SimpleRunAppleScript(const char* script);
+[[nodiscard]] OSStatus LowRunAppleScript(const void* text, long textLength, AEDesc* result);
+[[nodiscard]] OSStatus SimpleRunAppleScript(const char* script);
 SInt32 Do_Single_Line_APPLESCRIPT(ConstStr255Param script);
 
 // Opening URLs. 1 when the URL is not an absolute URL or cannot be handed to the desktop's opener,
@@ -46,8 +46,8 @@ SInt32 Get_CURRENT_USER_fss(ConstStr255Param name, FSSpec* out);
 // Developer switches. The file browser's scripts are not supported (-50); the desktop settings
 // run "defaults" and, when that worked, "killall" with argument lists: 0 when both ran and
 // succeeded, else -1.
-OSStatus Quit_Finder();
-OSStatus Start_Finder();
+[[nodiscard]] OSStatus Quit_Finder();
+[[nodiscard]] OSStatus Start_Finder();
 SInt32 Dock_no_glass();
 SInt32 Dock_glass();
 SInt32 Invisible_files_show();

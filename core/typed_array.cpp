@@ -112,7 +112,7 @@ SInt32 ARRAY_Generic::GArray_Append_Item(TXNObject text)
     ARRAY_Generic_ITEM* made = nullptr;
     const SInt32 position = append(made);
     if (made) {
-        TXNCreateObject_(0, &made->text_object);
+        std::ignore = TXNCreateObject_(0, &made->text_object);
         TXN_Copy_Objects(text, made->text_object);
         made->type = kGArrayText;
     }

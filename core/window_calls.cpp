@@ -83,7 +83,7 @@ void setCarbonTitle(WindowRef ref, ConstStr255Param title)
     CFStringRef text = nullptr;
     Copy_pStr_to_cfString(title, &text);
     if (text) {
-        SetWindowTitleWithCFString(ref, text);
+        std::ignore = SetWindowTitleWithCFString(ref, text);
         CFRelease(text);
     }
 }
@@ -257,7 +257,7 @@ SInt32 WINDOW__Set_Window_Title(NSWindow* nswindow, WindowRef ref, CFStringRef t
     if (nswindow)
         nswindow->setTitle(title);
     else if (ref && title)
-        SetWindowTitleWithCFString(ref, title);
+        std::ignore = SetWindowTitleWithCFString(ref, title);
     return 0;
 }
 
@@ -330,7 +330,7 @@ void GetWTitle_(WindowRef ref, StringPtr title)
     if (NSWindow* host = NSWindow___from_COCOA_created_WindowRef(ref))
         copy = CFStringCreateCopy(nullptr, host->title());
     else
-        CopyWindowTitleAsCFString(ref, &copy);
+        std::ignore = CopyWindowTitleAsCFString(ref, &copy);
     if (copy) {
         Copy_CFString_to_pStr(copy, title);
         CFRelease(copy);
@@ -358,7 +358,7 @@ SInt32 WINDOW__SetWindowAlpha(NSWindow* nswindow, WindowRef ref, float alpha)
     if (nswindow)
         nswindow->setAlphaValue(alpha);
     else
-        SetWindowAlpha(ref, alpha);
+        std::ignore = SetWindowAlpha(ref, alpha);
     return 0;
 }
 
@@ -462,12 +462,12 @@ OSStatus WINDOW__Create_New_CARBON_Window(WindowClass windowClass, WindowAttribu
     if (!ref)
         return status;
     const OSType marker = kPlainCarbonPropertyValue;
-    SetWindowProperty(ref, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof marker, &marker);
+    std::ignore = SetWindowProperty(ref, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof marker, &marker);
     SendBehind(ref, nullptr);
     ShowWindow(ref);
     HideWindow(ref);
     const RGBColor black{0, 0, 0};
-    SetWindowContentColor(ref, &black);
+    std::ignore = SetWindowContentColor(ref, &black);
     RGBForeColor(&black);
     RGBBackColor(&black);
     return status;

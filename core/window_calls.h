@@ -52,7 +52,7 @@ SInt32 WINDOW__SizeWindow(NSWindow* nswindow, WindowRef ref, SInt16 width, SInt1
 // Titles; byte strings in the interface language's encoding.
 SInt32 WINDOW__Set_Window_Title(NSWindow* nswindow, WindowRef ref, CFStringRef title);
 // -1 without a title, else the Window Manager's result.
-OSStatus SetWindowTitleWithCFString_(WindowRef ref, CFStringRef title);
+[[nodiscard]] OSStatus SetWindowTitleWithCFString_(WindowRef ref, CFStringRef title);
 SInt32 WINDOW__SetWTitle(NSWindow* nswindow, WindowRef ref, ConstStr255Param title);
 void SetWTitle_(WindowRef ref, ConstStr255Param title);
 // Not owned by the caller; none without a window.
@@ -65,17 +65,17 @@ SInt32 WINDOW__Copy_Window_Title(NSWindow* nswindow, WindowRef ref, StringPtr ti
 // *cfTitle is logged first. -1 for a null window, else 0.
 SInt32 CFString__Copy_Window_Title(WindowRef ref, CFMutableStringRef* cfTitle);
 void GetWTitle_(WindowRef ref, StringPtr title);
-OSStatus CopyWindowTitleAsCFString_(WindowRef ref, CFStringRef* cfTitle);
+[[nodiscard]] OSStatus CopyWindowTitleAsCFString_(WindowRef ref, CFStringRef* cfTitle);
 
 // Transparency and properties.
-OSStatus SetWindowAlpha_(WindowRef ref, float alpha);
+[[nodiscard]] OSStatus SetWindowAlpha_(WindowRef ref, float alpha);
 SInt32 WINDOW__SetWindowAlpha(NSWindow* nswindow, WindowRef ref, float alpha);
 // A copy of the string is attached under the key object (its identity selects the value) and
 // released with the window; reading an absent key gives none (not owned by the caller).
 SInt32 WINDOW__Set_Window_Property(NSWindow* nswindow, CFStringRef key, CFStringRef value);
 SInt32 WINDOW__Get_Window_Property(NSWindow* nswindow, CFStringRef key, CFStringRef* value);
-OSStatus SetWindowProperty_(WindowRef ref, PropertyCreator creator, PropertyTag tag, ByteCount size, const void* data);
-OSStatus GetWindowProperty_(WindowRef ref, PropertyCreator creator, PropertyTag tag, ByteCount bufferSize,
+[[nodiscard]] OSStatus SetWindowProperty_(WindowRef ref, PropertyCreator creator, PropertyTag tag, ByteCount size, const void* data);
+[[nodiscard]] OSStatus GetWindowProperty_(WindowRef ref, PropertyCreator creator, PropertyTag tag, ByteCount bufferSize,
                             ByteCount* actualSize, void* data);
 
 // Closing, redrawing, creating, disposing.
@@ -107,7 +107,7 @@ SInt32 WINDOW__Close(NSWindow*& nswindow);
 SInt32 WINDOW__DisposeWindow_Safely(NSWindow*& nswindow, WindowRef& ref);
 // A plain Carbon window: created, marked, sent behind all others, left hidden, with a black
 // content colour; the current port's colours become black. Returns the creation status.
-OSStatus WINDOW__Create_New_CARBON_Window(WindowClass windowClass, WindowAttributes attributes, const Rect& bounds,
+[[nodiscard]] OSStatus WINDOW__Create_New_CARBON_Window(WindowClass windowClass, WindowAttributes attributes, const Rect& bounds,
                                           WindowRef& ref);
 // Stacks the visible windows of the array (front to back) in its order, each directly below the
 // previous visible one.

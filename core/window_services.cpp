@@ -23,7 +23,7 @@ bool isPlainCarbon(WindowRef window)
 // The windows of these types carry their own close handling (their delegate's).
 SInt32 closeByOwnHandling(WindowRef window)
 {
-    close_Window_Event(window);
+    std::ignore = close_Window_Event(window);
     if (IsValidWindowPtr(window))
         return 0;
     coreHooks().WINDOW_LIST_PRV__Remove_Window(window);
@@ -174,7 +174,7 @@ Rect Port_Rect(WindowRef window)
 Rect Port_Rect_Global(WindowRef window)
 {
     Rect r{0, 0, 0, 0};
-    GetWindowBounds(window, kWindowGlobalPortRgn, &r);
+    std::ignore = GetWindowBounds(window, kWindowGlobalPortRgn, &r);
     return r;
 }
 

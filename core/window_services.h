@@ -50,7 +50,7 @@ SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window);
 // delegate is asked, as its close box asks, and the window closed unless it refuses. noErr when the
 // close was handled (kept or closed); paramErr for null and eventNotHandledErr for a window that
 // no longer exists, each with a line on standard error.
-OSStatus close_Window_Event(WindowRef window);
+[[nodiscard]] OSStatus close_Window_Event(WindowRef window);
 // Disposes of the window when it still exists and clears the variable: 0; -1 when it does not exist.
 SInt32 DisposeWindow_Safely(WindowRef& window);
 

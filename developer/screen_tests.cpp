@@ -171,7 +171,7 @@ void Mandelbrot_Dots(SInt32)
             noErr ||
         !window)
         return;
-    SetWindowTitleWithCFString_(window, CFSTR("M Dots"));
+    std::ignore = SetWindowTitleWithCFString_(window, CFSTR("M Dots"));
     NSWindow::fromWindowRef(window)->setReleasedWhenClosed(true);
     ShowWindow_(window);
     const Rect port = Port_Rect(window);
@@ -301,7 +301,7 @@ void drawPasteboardPictures()
     PicHandle picture = nullptr;
     if (PASTE_BOARD___Does_TYPE_exist(kPasteboardTypePICT)) {
         Show_("paste PICT DATA", 1);
-        Copy_PICT_in_ClipBoard_to_Pic_Handle(picture);
+        std::ignore = Copy_PICT_in_ClipBoard_to_Pic_Handle(picture);
         if (picture)
             drawPictureAt(picture, 250, 50);
         KillPicture(picture);
@@ -342,7 +342,7 @@ void Test_It_Get_Colour_of_Point_in_Window()
                                          Get_Available_Window_Position_Rect_2_screens(), shown) != noErr ||
         !shown)
         return;
-    SetWindowTitleWithCFString_(shown, CFSTR("untitled 2"));
+    std::ignore = SetWindowTitleWithCFString_(shown, CFSTR("untitled 2"));
     ShowWindow_(shown);
     SelectWindow_(shown);
     {
@@ -368,7 +368,7 @@ void DoMenu_Test_Motion()
     WindowRef window = newRegisteredWindow(Rect{50, 50, 650, 450}, kWindowCloseBoxAttribute, kMotionWindowType);
     if (!window)
         return;
-    SetWindowTitleWithCFString_(window, CFSTR(""));
+    std::ignore = SetWindowTitleWithCFString_(window, CFSTR(""));
     ShowWindow_(window);
     SelectWindow_(window);
     SetPortWindowPort(window);

@@ -161,7 +161,7 @@ WindowRef newWindow(WindowClass windowClass, const Rect& bounds, CFStringRef tit
     WindowRef window = nullptr;
     if (WINDOW__Create_New_CARBON_Window(windowClass, 31, bounds, window) != noErr || !window)
         return nullptr;
-    SetWindowTitleWithCFString_(window, title);
+    std::ignore = SetWindowTitleWithCFString_(window, title);
     return window;
 }
 

@@ -42,6 +42,6 @@ void TESTWX__window();
 NSWindow* TESTWX__window(TESTWX__View* record);
 // The grid's command handler: 0 (handled) for Duplicate and Save, -9874 (not handled) otherwise or
 // without a record or window.
-OSStatus mg_TestWX_EventHandler(TESTWX__View* record, UInt32 commandID);
+[[nodiscard]] OSStatus mg_TestWX_EventHandler(TESTWX__View* record, UInt32 commandID);
 // The fields of a window's grid in the order they were made (column by column, each top down).
 std::vector<Test_field_WX*> TESTWX__Fields(NSWindow* window);

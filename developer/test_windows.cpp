@@ -312,7 +312,7 @@ SInt32 Cocoa_test_window_3()
     addButton(content, NSMakeRect(300, 140, 120, 30), CFSTR("Play"), controller, CFSTR("toolbar_PLAY:"));
     addButton(content, NSMakeRect(440, 140, 100, 30), CFSTR("AA"), controller, CFSTR("ButtonAA_response:"));
     addControl(content, new NSSlider(NSMakeRect(20, 80, 520, 24)), controller, CFSTR("toolbar_speed_slider:"));
-    Create_Window_Toolbar(controller->ns_window__->windowRef_(), CFSTR("com.ostrell.toolbar.drawing"));
+    std::ignore = Create_Window_Toolbar(controller->ns_window__->windowRef_(), CFSTR("com.ostrell.toolbar.drawing"));
     if (NSToolbar* toolbar = controller->ns_window__->toolbar())
         toolbar->setAutosavesConfiguration(true);
     controller->ns_window__->makeKeyAndOrderFront();
@@ -442,7 +442,7 @@ NSWindow* Make_Carbon_Copy(Movie movie)
     SetMoviePlayHints(movie, hintsLoop, hintsLoop);
     StartMovie(movie);
     Movie copy = NewMovie(0);
-    InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0);
+    std::ignore = InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0);
     CopyMovieSettings(movie, copy);
     Rect box{};
     GetMovieBox(movie, &box);

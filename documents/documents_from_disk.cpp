@@ -151,7 +151,7 @@ void openMatrixFile(const FSRef* file, SInt32& alreadyOpen)
             return;
         }
     }
-    MATRIX__open(url.get());
+    std::ignore = MATRIX__open(url.get());
 }
 
 // A timeline file opens as a stacked share when its folder lists packages, else with its movie.

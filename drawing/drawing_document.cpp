@@ -169,13 +169,13 @@ bool KQDrawingDocument::printDocument()
     if (PMSetPageRange(session, 1, 1) == kPMNoError && PMSessionPrintDialog(session, &accepted) == kPMNoError &&
         accepted && PMSessionBeginCGDocument(session) == kPMNoError && PMSessionBeginPage(session) == kPMNoError) {
         CGContextRef context = nullptr;
-        PMSessionGetCGGraphicsContext(session, &context);
+        std::ignore = PMSessionGetCGGraphicsContext(session, &context);
         const CGSize size = CGSizeMake(CGImageGetWidth(picture.get()), CGImageGetHeight(picture.get()));
         const CGRect fitted = kq_maximallyFitContentOfSize(session, size);
         if (context)
             CGContextDrawImage(context, fitted, picture.get());
         printed = context && PMSessionEndPage(session) == kPMNoError && PMSessionEndDocument(session) == kPMNoError;
     }
-    PMRelease(session);
+    std::ignore = PMRelease(session);
     return printed;
 }

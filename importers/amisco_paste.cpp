@@ -169,7 +169,7 @@ public:
         NSButton* ok = MODAL_PANEL__Add_Button(content, CFSTR("OK"), CFSTR("ok  "), this,
                                                NSMakeRect(kAmiscoWidth - kAmiscoMargin - 90, 14, 90, 30));
         ok->setKeyEquivalent(CFSTR("\r"));
-        GUI__translate_and_resize(window_->windowRef_());
+        std::ignore = GUI__translate_and_resize(window_->windowRef_());
     }
     ~AmiscoWindow() override
     {
@@ -393,7 +393,7 @@ void IMPORT_AMISCO__Create_Timelines(CFStringRef)
         first = newTimelineWindow();
         if (!first)
             return;
-        SetWindowTitleWithCFString_(first, amiscoPeriodTitle(1).get());
+        std::ignore = SetWindowTitleWithCFString_(first, amiscoPeriodTitle(1).get());
         Disable_Screen_Updates(kAmiscoScreenUpdates);
         ShowWindow_(first);
         if (Time_Line__* timeline = timelineOfWindow(first))
@@ -405,7 +405,7 @@ void IMPORT_AMISCO__Create_Timelines(CFStringRef)
     WindowRef second = newTimelineWindow();
     if (!second)
         return;
-    SetWindowTitleWithCFString_(second, amiscoPeriodTitle(2).get());
+    std::ignore = SetWindowTitleWithCFString_(second, amiscoPeriodTitle(2).get());
     ShowWindow_(second);
     SendBehind_(second, first);
 }

@@ -71,4 +71,4 @@ SInt32 IMPORT___AMISCO_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_
 NSWindow* g_amisco_lead_lag_window();
 NSControl* AMISCO_Window_Control(OSType signature, SInt32 id);
 // 'ok  ' or 'not!': noErr when handled.
-OSStatus amiscoWindowEventHandler(OSType command);
+[[nodiscard]] OSStatus amiscoWindowEventHandler(OSType command);

@@ -74,7 +74,7 @@ std::string championVersionLine(FSIORefNum file)
     std::string line;
     for (int attempt = 0; attempt < 2 && line.empty(); ++attempt) {
         char text[kChampionLineLimit] = {0};
-        FS_Read_Str(text, kChampionLineLimit, file);
+        std::ignore = FS_Read_Str(text, kChampionLineLimit, file);
         line = text;
     }
     return line;
@@ -202,7 +202,7 @@ bool readChampionHeader(FSIORefNum file)
         Msg_cf(kMsgKindYesNo,
                KQTranslate(CFSTR("This does not look like a Champion Data file.  Do you wish to continue?"), nullptr)) != 1)
         return false;
-    FS_Read_to_next_LINE_END(file);
+    std::ignore = FS_Read_to_next_LINE_END(file);
     return true;
 }
 
@@ -378,7 +378,7 @@ SInt32 Open_and_Import_CHAMPION_Data_VERSION_1(const std::string& path)
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     if (!timeline)
         return open.close();
-    SetWindowTitleWithCFString_(window, CHAMPION__Timeline_Title(path).get());
+    std::ignore = SetWindowTitleWithCFString_(window, CHAMPION__Timeline_Title(path).get());
     ShowWindow_(window);
     SelectWindow_manual(window);
     CHAMPION_V1__Fill_Timeline(*timeline, records, open.file());

@@ -22,13 +22,13 @@ public:
     ~ChampionFile()
     {
         if (error_ == noErr)
-            FS_Close_File(file_);
+            std::ignore = FS_Close_File(file_);
     }
     ChampionFile(const ChampionFile&) = delete;
     ChampionFile& operator=(const ChampionFile&) = delete;
-    OSErr error() const { return error_; }
+    [[nodiscard]] OSErr error() const { return error_; }
     FSIORefNum file() const { return file_; }
-    OSErr close()
+    [[nodiscard]] OSErr close()
     {
         error_ = fnfErr;
         return FS_Close_File(file_);

@@ -511,7 +511,7 @@ SInt32 Open_and_Import_CHAMPION_Data_VERSION_2(const std::string& chosen)
     const SInt32 exchanged = exchange_for_decrypted_file_50303(path);
     SInt32 result = 0;
     if (WindowRef window = newTimelineWindow()) {
-        SetWindowTitleWithCFString_(window, CHAMPION__Timeline_Title(path).get());
+        std::ignore = SetWindowTitleWithCFString_(window, CHAMPION__Timeline_Title(path).get());
         ShowWindow_(window);
         SelectWindow_manual(window);
         if (Time_Line__* timeline = timelineOfWindow(window)) {

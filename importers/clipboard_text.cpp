@@ -11,7 +11,7 @@ std::optional<std::u16string> IMPORT__Clipboard_Characters()
     if (!PASTE_BOARD___Does_TYPE_exist(kPlainText))
         return std::nullopt;
     const std::unique_ptr<char*, void (*)(Handle)> bytes(NewHandle(0), DisposeHandle);
-    PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(bytes.get(), kPlainText);
+    std::ignore = PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(bytes.get(), kPlainText);
     const Size size = GetHandleSize(bytes.get());
     if (size == 0)
         return std::nullopt;

@@ -185,7 +185,7 @@ WindowRef targetWindow()
 {
     if (WindowRef front = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW)) {
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString_(front, &title);
+        std::ignore = CopyWindowTitleAsCFString_(front, &title);
         const auto held = CFRef<CFStringRef>::adopt(title);
         const auto question = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
             nullptr, 0, KQTranslate(CFSTR("Import the edit list into a new timeline? No imports it into \"**1**\"."),

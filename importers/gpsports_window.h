@@ -19,4 +19,4 @@ NSWindow* GPSports_Settings_Window();
 // Its field of the control number (0 to 3, 10 to 79), null when none.
 NSTextField* GPSports_Settings_Field(int number);
 // A command of the window: noErr when handled, eventNotHandledErr otherwise.
-OSStatus gpsWindowEventHandler(OSType command);
+[[nodiscard]] OSStatus gpsWindowEventHandler(OSType command);

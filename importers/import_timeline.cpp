@@ -95,7 +95,7 @@ SInt32 ImportTimeline::addLabel(SInt32 row, SInt32 instance, CFStringRef name, C
 void ImportTimeline::setTitle(CFStringRef title)
 {
     if (timeline() && title)
-        SetWindowTitleWithCFString_(window_, title);
+        std::ignore = SetWindowTitleWithCFString_(window_, title);
 }
 
 void ImportTimeline::fitToScreen()

@@ -29,7 +29,7 @@ void createTimeline(CFStringRef title, CFStringRef defaultTitle)
     Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return;
-    SetWindowTitleWithCFString_(window, title ? title : KQTranslate(defaultTitle, nullptr));
+    std::ignore = SetWindowTitleWithCFString_(window, title ? title : KQTranslate(defaultTitle, nullptr));
     Disable_Screen_Updates(kScreenUpdateNests);
     ShowWindow_(window);
     TIMELINE__window_calls().update_window(*timeline);

@@ -26,7 +26,7 @@ bool endsField(char c) { return c == '\0' || c == '\3' || c == '\t' || c == '\n'
 std::string windowTitle(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window, &title);
+    std::ignore = CopyWindowTitleAsCFString_(window, &title);
     return title ? CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()) : std::string();
 }
 

@@ -17,6 +17,6 @@ NSWindow* NBA_Play_By_Play__Lead_Lag_Window();
 // Its control of the id (NSTextField or NSButton), null when none.
 NSControl* NBA_Play_By_Play__Lead_Lag_Control(ControlID id);
 // A command of the window ('ok  ', 'not!'): noErr when handled, eventNotHandledErr otherwise.
-OSStatus NBA_Play_By_Play_WindowEventHandler(OSType command);
+[[nodiscard]] OSStatus NBA_Play_By_Play_WindowEventHandler(OSType command);
 // Passes (true) digits, backspace and the arrow keys; blocks every other key.
 bool NBA_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);

@@ -485,7 +485,7 @@ void IMPORT___NHL_SHIFT__Create_Three_Timelines___1_for_each_Period__if_necesary
         WindowRef window = newTimelineWindow();
         if (!window)
             return;
-        SetWindowTitleWithCFString_(window, columnPeriodTitle(n).get());
+        std::ignore = SetWindowTitleWithCFString_(window, columnPeriodTitle(n).get());
         if (!previous) {
             Disable_Screen_Updates(kColumnScreenUpdateNests);
             ShowWindow_(window);

@@ -183,7 +183,7 @@ public:
         NSButton* ok = MODAL_PANEL__Add_Button(content, CFSTR("OK"), CFSTR("ok  "), this,
                                                NSMakeRect(kNHLWindowWidth - kNHLInset - kNHLButtonWidth, 14, kNHLButtonWidth, 30));
         ok->setKeyEquivalent(CFSTR("\r"));
-        GUI__translate_and_resize(window_->windowRef_());
+        std::ignore = GUI__translate_and_resize(window_->windowRef_());
     }
 
     ~TimelinesWindow() override

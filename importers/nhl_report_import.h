@@ -32,4 +32,4 @@ void NHL_IMPORT__Store_Row_Colour();
 NSWindow* g_NHL_Number_Of_Timelines__Window();
 NSView* NHL_Timelines_Window_View(OSType signature, SInt32 id);
 // A command of the window ('ok  ', 'not!'): noErr when handled, eventNotHandledErr otherwise.
-OSStatus NHL_Timelines_WindowEventHandler(OSType command);
+[[nodiscard]] OSStatus NHL_Timelines_WindowEventHandler(OSType command);

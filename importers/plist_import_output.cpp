@@ -163,7 +163,7 @@ WindowRef PListImporter::createAndPopulateTimelineForPeriod(const std::string& p
     WindowRef window = newTimelineWindow();
     if (!window || !timelineOfWindow(window))
         return nullptr;
-    SetWindowTitleWithCFString_(window, cfImportText(c_plist.periodLabel + period).get());
+    std::ignore = SetWindowTitleWithCFString_(window, cfImportText(c_plist.periodLabel + period).get());
     populateTimeline(window, std::strtol(period.c_str(), nullptr, 10));
     return window;
 }

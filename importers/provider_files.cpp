@@ -71,7 +71,7 @@ WindowRef IMPORT__New_Titled_Timeline(CFStringRef title)
     WindowRef window = newTimelineWindow();
     if (!window || !timelineOfWindow(window))
         return nullptr;
-    SetWindowTitleWithCFString_(window, title);
+    std::ignore = SetWindowTitleWithCFString_(window, title);
     ShowWindow_(window);
     SelectWindow_manual(window);
     return window;
@@ -174,7 +174,7 @@ SInt32 IMPORT__Read_Lines_into_New_Timeline(const std::string& path, CFStringRef
     }
     if (lineProgress)
         lineProgress->finish();
-    open.close();
+    std::ignore = open.close();
     lineProgress.reset();
     if (IMPORT__Discard_If_Empty(window, path, kind))
         return 0;

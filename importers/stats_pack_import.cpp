@@ -97,7 +97,7 @@ std::optional<StatsPackTarget> statsPackTarget()
         static const bool registered = (DIALOG__Register_Template(kStatsPackDialog, statsPackDescription()), true);
         (void)registered;
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString_(front, &title);
+        std::ignore = CopyWindowTitleAsCFString_(front, &title);
         Set_Message_Insert(g_Msg_REPLACE_1_cfMut, CFRef<CFStringRef>::adopt(title).get());
         DialogRef dialog = nullptr;
         GrafPtr saved = nullptr;
@@ -229,7 +229,7 @@ SInt32 Open_and_Import_Stats_Pack_File(const std::string& path)
     if (IMPORT__Nothing_Imported(target->window, target->window != front, before, path, CFSTR("Stats Pack")))
         return 1;
     const auto title = IMPORT__Text_of_Bytes(std::filesystem::path(path).filename().string() + " ");
-    SetWindowTitleWithCFString_(target->window, title.get());
+    std::ignore = SetWindowTitleWithCFString_(target->window, title.get());
     statsPackMessage(timeline->Get_Source_QuickTime_Movie() ? "The codes have been imported."
                                                             : "The codes have been imported.  Please link this Timeline to a movie.");
     return 0;

@@ -100,7 +100,7 @@ void copyWholeTrack(Movie source, Track track, Movie destination)
         return;
     const TimeValue start = GetTrackOffset(track);
     const double scale = static_cast<double>(GetMovieTimeScale(destination)) / std::max<TimeScale>(GetMovieTimeScale(source), 1);
-    InsertTrackSegment(source, track, destination, copy, start, GetTrackDuration(track) - start,
+    std::ignore = InsertTrackSegment(source, track, destination, copy, start, GetTrackDuration(track) - start,
                        static_cast<TimeValue>(std::llround(start * scale)));
     SetTrackEnabled(copy, true);
     if (width > 0 && height > 0)

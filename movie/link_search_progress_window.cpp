@@ -61,7 +61,7 @@ public:
                                                               : 0;
         if (command == 0)
             return KQWindow::tryToPerform_with(action, sender);
-        MyEventHandler__searching_movie_link_feedback(command, windowRef_());
+        std::ignore = MyEventHandler__searching_movie_link_feedback(command, windowRef_());
         return true;
     }
 

@@ -19,6 +19,6 @@ SInt32 DIALOG__progress_bar__Draw_Message_in_front_window(CFStringRef message);
 std::string DIALOG__progress_bar__Message_in_front_window();
 // The window's commands: 'canc' closes it and sets the stop flag, 'skip' sets the skip flag. 0 when
 // handled; eventNotHandledErr for any other command.
-OSStatus MyEventHandler__searching_movie_link_feedback(OSType command, WindowRef window);
+[[nodiscard]] OSStatus MyEventHandler__searching_movie_link_feedback(OSType command, WindowRef window);
 // Closes and disposes of the window when it still exists.
 void DIALOG__progress_bar__Close(WindowRef window);

@@ -110,7 +110,7 @@ double Get_Average_FPS_for_all_Video_Tracks(Movie movie, SInt32* count, double* 
 OSErr Get_Total_frames_for_Track(Track track, SInt32* frames)
 {
     TrackMediaDescription media;
-    GetTrackMediaDescription(track, &media);
+    std::ignore = GetTrackMediaDescription(track, &media);
     if (frames)
         *frames = static_cast<SInt32>(std::min<SInt64>(media.sampleCount, INT32_MAX));
     return noErr;

@@ -17,7 +17,7 @@ double Nominal_FPS_of_measured_rate(double measured);
 // their number and *averageExpected the average nominal rate. 0 and 0 without video tracks.
 double Get_Average_FPS_for_all_Video_Tracks(Movie movie, SInt32* count, double* averageExpected);
 // *frames = the number of samples of the track's media (0 without media). 0.
-OSErr Get_Total_frames_for_Track(Track track, SInt32* frames);
+[[nodiscard]] OSErr Get_Total_frames_for_Track(Track track, SInt32* frames);
 
 // The track's media data size in megabytes (bytes / 1024 / 1024) over its duration; 0 for null.
 double GetTrackSize_MB(Track track);
@@ -40,7 +40,7 @@ SInt32 Clear_Movie_sticky_Error(OSErr code);
 // Opens the movie file and reads its duration in seconds, the source size of its first video track
 // that has a duration and, only when there is one, its logical box. Outputs cleared first. The
 // result of closing the file (0), or the error of opening it.
-OSErr Get_Info_about_Movie_File(const FSSpec* file, SInt32* width, SInt32* height, Rect* box, double* seconds);
+[[nodiscard]] OSErr Get_Info_about_Movie_File(const FSSpec* file, SInt32* width, SInt32* height, Rect* box, double* seconds);
 
 // Rectangles of a track: its clip region (its own picture, from the origin), its bounds and its
 // display bounds (the picture placed in the movie by the track's matrix; no clipping is kept).

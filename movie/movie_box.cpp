@@ -105,7 +105,7 @@ void QuickTimeMovieHelper::setDataWithMetaDataKey(Movie movie, OSType key, OSTyp
         Handle value = NewHandle(static_cast<Size>(bytes.size()));
         if (value) {
             std::memcpy(*value, bytes.data(), bytes.size());
-            AddUserDataText(userData, value, key, CountUserDataType(userData, key) + 1, 0);
+            std::ignore = AddUserDataText(userData, value, key, CountUserDataType(userData, key) + 1, 0);
             DisposeHandle(value);
         }
     }

@@ -512,6 +512,6 @@ SInt32 Set_Window_Attributes_for_all_windows_of_Type(SInt32 type, WindowAttribut
 {
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
         if (windowType_F(window) == type)
-            ChangeWindowAttributes(window, setThese, clearThese);
+            std::ignore = ChangeWindowAttributes(window, setThese, clearThese);
     return 0;
 }

@@ -90,7 +90,7 @@ StillFrame GetMoviePict_by_compressing_to_Apple_TV__902(Movie movie, TimeValue t
     Movie stretch = NewMovie(0);
     if (!stretch)
         return StillFrame(0, 0);
-    InsertMovieSegment(movie, stretch, start, std::max<TimeValue>(0, end - start), 0);
+    std::ignore = InsertMovieSegment(movie, stretch, start, std::max<TimeValue>(0, end - start), 0);
     Rect box{};
     GetMovieBox_(movie, &box);
     SetMovieBox_(stretch, &box);

@@ -83,7 +83,7 @@ Movie Open_Movie_from_Disk(const FSSpec* file, SInt16* fileRefNum, SInt16* resId
         return nullptr;
     Movie movie = nullptr;
     if (NewMovieFromFile(&movie, number, &id, nullptr, 0, nullptr) != noErr || !movie) {
-        CloseMovieFile(number);
+        std::ignore = CloseMovieFile(number);
         return nullptr;
     }
     SetMovieActive(movie, false);

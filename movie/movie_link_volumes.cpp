@@ -186,7 +186,7 @@ OSErr FILE__Get_CFString_OS_Folder_Name(OSType folderType, CFStringRef* name)
 SInt32 FILE__DONT_SCAN_this_folder_Check_OS_Folder_Type(OSType folderType, CFStringRef name)
 {
     CFStringRef systemName = nullptr;
-    FILE__Get_CFString_OS_Folder_Name(folderType, &systemName);
+    std::ignore = FILE__Get_CFString_OS_Folder_Name(folderType, &systemName);
     const auto held = CFRef<CFStringRef>::adopt(systemName);
     return held && name && CFStringCompare(held.get(), name, 0) == kCFCompareEqualTo ? 1 : 0;
 }
@@ -431,7 +431,7 @@ void searchByName(const fs::path& folder, const std::string& name, FSSpec* found
             nameSearch.stop = true;
             FSRef ref{};
             if (FILE__Copy_NSString_to_FSRef(text(it->path().string()).get(), &ref) == 0)
-                FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, found, nullptr);
+                std::ignore = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, found, nullptr);
         } else if (answer == 1) {
             nameSearch.stop = true;
         }

@@ -33,7 +33,7 @@ SInt32 FILE__DONT_SCAN_this_folder__when_searching_for_movies(const FSRef* folde
 SInt32 FILE__DONT_SCAN_this_folder_Check_OS_Folder_Type(OSType folderType, CFStringRef name);
 // The name of the system's folder of that type, not created (a new string, or null when it can't
 // be found). The status.
-OSErr FILE__Get_CFString_OS_Folder_Name(OSType folderType, CFStringRef* name);
+[[nodiscard]] OSErr FILE__Get_CFString_OS_Folder_Name(OSType folderType, CFStringRef* name);
 // 1 when the texts are equal, or the translation of the second equals the first.
 SInt32 FILE__DONT_SCAN_this_folder_Check_Folder_Name(CFStringRef name, CFStringRef english);
 
@@ -47,7 +47,7 @@ SInt32 FILE__Show_All_files_in_directory(const FSRef* folder, SInt32 maxDepth, C
 // Walks the root folder of the volume. 0.
 SInt32 FILE__SCAN_All_files_in_FSVolumeRefNum(FSVolumeRefNum volume, SInt32 maxDepth, CFStringRef searchText);
 // The volume of the item; 0 in *volume on failure. The status.
-OSErr FILE__Get_FSVolumeRefNum_FSRef(const FSRef* ref, SInt32* volume);
+[[nodiscard]] OSErr FILE__Get_FSVolumeRefNum_FSRef(const FSRef* ref, SInt32* volume);
 
 // Searches the volume that holds the root file for the movie of the stored address. 0 with *found
 // naming it; -1 (null address or no match), -2 (empty address), -43 (the match is gone) or the

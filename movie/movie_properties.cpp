@@ -50,7 +50,7 @@ OSErr openFromMovieFile(const FSRef& file, Movie* movie, SInt16 flags)
     if (error)
         return error;
     error = NewMovieFromFile(movie, reference, nullptr, nullptr, flags, nullptr);
-    CloseMovieFile(reference);
+    std::ignore = CloseMovieFile(reference);
     return error;
 }
 
@@ -76,7 +76,7 @@ OSErr NewMovieFromProperties_(FSRef file, Movie* movie, OSErr* status)
         const bool slow = Secs() - started > kSlowOpeningSeconds;
         error = openFromMovieFile(file, movie, slow || Option_Key() ? kDontResolveDataRefs : kDontAskUnresolvedDataRefs);
     }
-    Dispose_Tracks_with_zero_duration(*movie);
+    std::ignore = Dispose_Tracks_with_zero_duration(*movie);
     FlushEvents_(kKeyboardEvents, 0);
     return error;
 }

@@ -10,6 +10,6 @@
 // missing (the movie then opens through the movie file), else 0. The tracks of at most one time
 // unit are removed. 0, or the error of the last attempt; -1 when *movie already holds a movie (or
 // movie is null). status may be null.
-OSErr NewMovieFromProperties_(FSRef file, Movie* movie, OSErr* status);
+[[nodiscard]] OSErr NewMovieFromProperties_(FSRef file, Movie* movie, OSErr* status);
 // *movie = a new empty movie. 0; -1 when *movie already holds a movie.
-OSErr NewMovieFromProperties_(Movie* movie);
+[[nodiscard]] OSErr NewMovieFromProperties_(Movie* movie);

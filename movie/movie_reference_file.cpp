@@ -76,7 +76,7 @@ void markAsPlayerMovie(const FSRef& ref)
         return;
     info.finderInfo.fileType = kReferenceMovieType;
     info.finderInfo.fileCreator = kMoviePlayerCreator;
-    FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info);
+    std::ignore = FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info);
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ SInt32 MOVIE_RESIZE__Reposition_TEXT_TRACKS__for_INSTANCE_NOTES_tracks__907(QTMo
     for (SInt16 level = 0; level < kNotesLevels; ++level)
         for (SInt16 base : kNotesLayers)
             if (Track track = textTrackOnLayer(movie, static_cast<SInt16>(base + level))) {
-                TEXT_TRACK___Resposition_NATURAL_offset_at_bottom_of_Movie_v2(movie, track, offset);
+                std::ignore = TEXT_TRACK___Resposition_NATURAL_offset_at_bottom_of_Movie_v2(movie, track, offset);
                 SetTrackEnabled(track, true);
                 Fixed width = 0, height = 0;
                 GetTrackDimensions(track, &width, &height);

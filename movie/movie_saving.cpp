@@ -47,7 +47,7 @@ void keepVideoAndSoundTracks(Movie movie)
     for (long index = GetMovieTrackCount(movie); index >= 1; --index) {
         Track track = GetMovieIndTrack(movie, index);
         if (!isVideo(track) && GetTrackMediaType(track) != SoundMediaType)
-            RemoveMovieTrack(movie, track);
+            std::ignore = RemoveMovieTrack(movie, track);
     }
 }
 
@@ -55,8 +55,8 @@ void keepVideoAndSoundTracks(Movie movie)
 Movie wholeCopy(Movie source)
 {
     Movie copy = nullptr;
-    NewMovieFromProperties_(&copy);
-    InsertMovieSegment(source, copy, 0, GetMovieDuration(source), 0);
+    std::ignore = NewMovieFromProperties_(&copy);
+    std::ignore = InsertMovieSegment(source, copy, 0, GetMovieDuration(source), 0);
     return copy;
 }
 

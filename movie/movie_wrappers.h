@@ -25,7 +25,7 @@ inline void SetTrackDimensions_(Track track, Fixed width, Fixed height)
     SetTrackDimensions(track, width, height);
 }
 
-inline OSErr OpenMovieFile_(const FSSpec* fileSpec, SInt16* resRefNum, SInt8 permission)
+[[nodiscard]] inline OSErr OpenMovieFile_(const FSSpec* fileSpec, SInt16* resRefNum, SInt8 permission)
 {
     return OpenMovieFile(fileSpec, resRefNum, permission);
 }

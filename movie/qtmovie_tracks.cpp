@@ -308,16 +308,16 @@ void set_offset_for_audio_tracks(QTMovie* movie, double seconds)
             continue;
         const bool sound = GetTrackMediaType(track) == SoundMediaType;
         if (sound && seconds > 0) {
-            DeleteTrackSegment(track, test, end - test);
+            std::ignore = DeleteTrackSegment(track, test, end - test);
             SetTrackOffset(track, d);
         } else if (sound) {
-            DeleteTrackSegment(track, 0, d);
+            std::ignore = DeleteTrackSegment(track, 0, d);
         } else if (seconds < 0) {
-            DeleteTrackSegment(track, end - d, d);
+            std::ignore = DeleteTrackSegment(track, end - d, d);
         }
     }
     if (seconds > 0)
-        DeleteMovieSegment(quickTime, 0, d);
+        std::ignore = DeleteMovieSegment(quickTime, 0, d);
 }
 
 void set_offset_for_audio_tracks(Movie movie, double seconds)
@@ -332,14 +332,14 @@ void set_offset_for_audio_tracks(Movie movie, double seconds)
             continue;
         const bool sound = GetTrackMediaType(track) == SoundMediaType;
         if (seconds < 0) {
-            DeleteTrackSegment(track, sound ? 0 : duration - d, d);
+            std::ignore = DeleteTrackSegment(track, sound ? 0 : duration - d, d);
         } else if (sound) {
-            DeleteTrackSegment(track, duration - d, d);
+            std::ignore = DeleteTrackSegment(track, duration - d, d);
             SetTrackOffset(track, d);
         }
     }
     if (seconds > 0)
-        DeleteMovieSegment(movie, 0, d);
+        std::ignore = DeleteMovieSegment(movie, 0, d);
 }
 
 void make_movie_length(QTMovie* movie, QTTime length)
@@ -363,7 +363,7 @@ void make_movie_length(QTMovie* movie, QTTime length)
     }
     Movie quickTime = movie->quickTimeMovie();
     const auto start = static_cast<TimeValue>(std::llround(cut * GetMovieTimeScale(quickTime)));
-    DeleteMovieSegment(quickTime, start, GetMovieDuration(quickTime) - start);
+    std::ignore = DeleteMovieSegment(quickTime, start, GetMovieDuration(quickTime) - start);
     if (!movie->canUpdateMovieFile() || !movie->updateMovieFile())
         platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "cut_end_of_movie: Cannot update movie file");
 }

@@ -18,22 +18,22 @@ class QTTrack;
 
 // The text of the sample at the media time of the track's media. 0 (out unset when the sample is not
 // UTF-16), or the sample-reading error.
-OSErr TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_MEDIA_time______LOW_LEVEL_1006(Track media, TimeValue mediaTime,
+[[nodiscard]] OSErr TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_MEDIA_time______LOW_LEVEL_1006(Track media, TimeValue mediaTime,
                                                                                    CFStringRef* text);
-OSErr KQCopyRawTextData(Track media, TimeValue mediaTime, CFStringRef* text);
+[[nodiscard]] OSErr KQCopyRawTextData(Track media, TimeValue mediaTime, CFStringRef* text);
 // The text at seconds of the movie (clamped to the movie). 0, -1 without movie or track, or an error;
 // *sampleTime (may be null) = the sample's media start.
-OSErr TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(Movie movie, Track track, double seconds,
+[[nodiscard]] OSErr TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(Movie movie, Track track, double seconds,
                                                                     CFStringRef* text, TimeValue* sampleTime);
-OSErr q_TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(Movie movie, Track track, double seconds,
+[[nodiscard]] OSErr q_TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(Movie movie, Track track, double seconds,
                                                                       CFStringRef* text, TimeValue* sampleTime);
 // The text at a track time; a time beyond the track reads the media's last sample; a time error
 // steps back by a thousandth of the media's time scale, 10 tries in all.
-OSErr TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(Track track, SInt64 trackTime, CFStringRef* text,
+[[nodiscard]] OSErr TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(Track track, SInt64 trackTime, CFStringRef* text,
                                                                     TimeValue* sampleTime);
 // At most 255 raw text bytes of the sample at the track time. 0 (empty for a non-text or empty
 // track); -1 without a track.
-OSErr Get_Text_for_Text_Track_at_Time(Track track, TimeValue trackTime, StringPtr text);
+[[nodiscard]] OSErr Get_Text_for_Text_Track_at_Time(Track track, TimeValue trackTime, StringPtr text);
 // The object archived in sample n (from 0) of the track (layer 15000 when null), one byte per
 // character; null when there is none, it is 5 characters or fewer, or its classes are not allowed.
 NSObject* KQGetDrawingDictionaryForChapter(QTMovie* movie, QTTrack* track, long n);

@@ -138,7 +138,7 @@ Track Create_Empty_TEXT_TRACK_v2(Movie movie, SInt16 layer, SInt32 lines)
     const auto lineHeight = static_cast<SInt32>(TEXT_TRACKS__Line_Height(movie));
     Track track = NewMovieTrack(movie, width * fixed1, lines * lineHeight * fixed1, 0);
     if (!track || NewTrackTextMedia(track, GetMovieTimeScale(movie)) != noErr) {
-        RemoveMovieTrack(movie, track);
+        std::ignore = RemoveMovieTrack(movie, track);
         return nullptr;
     }
     MatrixRecord identity;
@@ -232,7 +232,7 @@ OSErr Add_Text_To_Movie_V2(Movie movie, ConstStr255Param text, SInt32 n, double 
         if (!track)
             return -3;
         if (NewTrackTextMedia(track, GetMovieTimeScale(movie)) != noErr) {
-            RemoveMovieTrack(movie, track);
+            std::ignore = RemoveMovieTrack(movie, track);
             return -4;
         }
         MatrixRecord placed;
@@ -258,9 +258,9 @@ OSErr Add_Text_To_Movie_V2(Movie movie, ConstStr255Param text, SInt32 n, double 
         return error;
     const TimeValue movieDuration = GetMovieDuration(movie), trackDuration = GetTrackDuration(track);
     if (movieDuration - trackDuration <= 1 && trackDuration > 0 && movieDuration > 0)
-        ScaleTrackSegment(track, 0, trackDuration, movieDuration);
+        std::ignore = ScaleTrackSegment(track, 0, trackDuration, movieDuration);
     if (chapter)
-        AddTrackReference(track, track, kChapterTrackReference, nullptr);
+        std::ignore = AddTrackReference(track, track, kChapterTrackReference, nullptr);
     if (layer != 0)
         SetTrackLayer(track, layer);
     SetTrackEnabled(track, !disabled);
@@ -304,9 +304,9 @@ double TEXT_TRACKS__Scrolling_Line_Height(Movie movie)
 Rect TEXT_TRACKS__Natural_Bounds_without_Text(Movie movie)
 {
     Rect bounds{};
-    TRACKS__Set_Activation_state_for_all_tracks_of_Type(movie, TextMediaType, false);
+    std::ignore = TRACKS__Set_Activation_state_for_all_tracks_of_Type(movie, TextMediaType, false);
     GetMovieNaturalBoundsRect(movie, &bounds);
-    TRACKS__Set_Activation_state_for_all_tracks_of_Type(movie, TextMediaType, true);
+    std::ignore = TRACKS__Set_Activation_state_for_all_tracks_of_Type(movie, TextMediaType, true);
     return bounds;
 }
 

@@ -224,7 +224,7 @@ bool q_timecode_transfer_from_movie(Movie movie, Movie source)
     if (GetMovieTimecodeAt(source, 0, &start) != noErr)
         return false;
     std::string name;
-    GetMovieTimecodeSourceName(source, &name);
+    std::ignore = GetMovieTimecodeSourceName(source, &name);
     if (const OSErr added = AddMovieTimecodeTrack(movie, start, name); added != noErr) {
         platform::developerLog(platform::LogLevel::Warning, "movie/timecode",
                                "q_timecode_transfer_from_movie: addemptytracktomovie %d", added);
@@ -237,7 +237,7 @@ SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie)
 {
     SInt32 result = -1;
     while (Track track = TIMECODE__Get_First_TimeCode_track(movie)) {
-        RemoveMovieTrack(movie, track);
+        std::ignore = RemoveMovieTrack(movie, track);
         result = 0;
     }
     return result;
@@ -328,7 +328,7 @@ SInt32 TIMECODE__Toggle(Movie movie)
         return -1;
     SetTrackDimensions(track, X2Fix(500), X2Fix(40));
     const bool shown = !IsTimecodeTrackShown(track);
-    SetTimecodeTrackShown(track, shown);
+    std::ignore = SetTimecodeTrackShown(track, shown);
     SetTrackEnabled(track, shown);
     return 0;
 }
@@ -469,7 +469,7 @@ bool q_timecode_add_to(QTMovie* movie, Track video, UInt8 hours, UInt8 minutes, 
     SetTrackMatrix(track, &matrix);
     SetTrackEnabled(track, true);
     QTUtils_DeleteAllReferencesToTrack(track);
-    AddTrackReference(video, track, TimeCodeMediaType, nullptr);
+    std::ignore = AddTrackReference(video, track, TimeCodeMediaType, nullptr);
     return true;
 }
 
@@ -490,7 +490,7 @@ bool q_timecode_delete_ref(QTMovie* movie, Track track)
     if (!movie || !track)
         return false;
     const bool referencesGone = QTUtils_DeleteAllReferencesToTrack(track) == 0;
-    RemoveMovieTrack(movie->quickTimeMovie(), track);
+    std::ignore = RemoveMovieTrack(movie->quickTimeMovie(), track);
     return referencesGone;
 }
 

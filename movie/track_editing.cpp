@@ -71,7 +71,7 @@ SoundStretch TRACK__Stretch_Sound_Step(Movie movie, double factor, double multip
     const auto step = static_cast<TimeValue>(static_cast<TimeValue>(GetMovieTimeScale(movie) / 20) * multiplier);
     const TimeValue duration = GetTrackDuration(sound);
     const TimeValue change = factor < 1 ? -step : factor > 1 ? step : 0;
-    ScaleTrackSegment(sound, 0, duration, std::max<TimeValue>(kShortestSound, duration + change));
+    std::ignore = ScaleTrackSegment(sound, 0, duration, std::max<TimeValue>(kShortestSound, duration + change));
     return SoundStretch::stretched;
 }
 
@@ -118,7 +118,7 @@ bool q_remove_empty_tracks(Movie movie)
             empty.push_back(track);
     }
     for (Track track : empty)
-        RemoveMovieTrack(movie, track);
+        std::ignore = RemoveMovieTrack(movie, track);
     return !empty.empty();
 }
 

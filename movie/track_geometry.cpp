@@ -72,7 +72,7 @@ SInt32 disposeWhile(Movie movie, Match match)
                 found = track;
         if (!found)
             return 0;
-        RemoveMovieTrack(movie, found);
+        std::ignore = RemoveMovieTrack(movie, found);
     }
 }
 
@@ -298,7 +298,7 @@ Track CLONE_Movie_Track_basics(Movie movie, Track track, OSType mediaType)
     GetTrackDimensions(track, &width, &height);
     Track clone = NewMovieTrack(movie, width, height, 0);
     if (!clone || NewTrackTextMedia(clone, GetMovieTimeScale(movie)) != noErr) {
-        RemoveMovieTrack(movie, clone);
+        std::ignore = RemoveMovieTrack(movie, clone);
         return nullptr;
     }
     MatrixRecord matrix;

@@ -27,7 +27,7 @@ SInt32 Scale_Vertical_Tracks_by_2_for_small_and_wide_TRACKS(Movie movie);
 SInt32 Scale_Vertial_Video_Tracks_by_2_for_small_and_wide_movies(Movie movie);
 SInt32 Reset_all_video_tracks_to_maximum_natural_bounds(Movie movie);
 SInt32 MOVIE_RESIZE__Reset_all_video_tracks_NON_SPLICED_TRACKS_to_maximum_natural_bounds(Movie movie);
-OSErr Reset_all_movie_tracks_in_movie_to_correct_bounds(Movie movie, Rect box);
+[[nodiscard]] OSErr Reset_all_movie_tracks_in_movie_to_correct_bounds(Movie movie, Rect box);
 SInt32 MOVIE_RESIZE__Does_This_Video_Track_Overlap_in_time_with_any_other_Video_Track__06_05_18(Movie movie,
                                                                                               Track track);
 OSType Get_Track_Media_Type(Track track);

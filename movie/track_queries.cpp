@@ -121,7 +121,7 @@ void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType)
         Track track = firstTrackOfType(qtMovie, mediaType);
         if (!track)
             return;
-        RemoveMovieTrack(qtMovie, track);
+        std::ignore = RemoveMovieTrack(qtMovie, track);
     }
 }
 
@@ -137,7 +137,7 @@ void TRACK__Remove_tracks_except_video_and_audio(Movie movie)
         Track track = GetMovieIndTrack(movie, index);
         const OSType type = GetTrackMediaType(track);
         if (type != 0 && type != VideoMediaType && type != MPEGMediaType && type != SoundMediaType && type != kAudioMediaType)
-            RemoveMovieTrack(movie, track);
+            std::ignore = RemoveMovieTrack(movie, track);
     }
 }
 
@@ -146,7 +146,7 @@ OSErr Dispose_Tracks_with_zero_duration(Movie movie)
     for (long index = GetMovieTrackCount(movie); index >= 1; --index) {
         Track track = GetMovieIndTrack(movie, index);
         if (GetTrackDuration(track) <= 1)
-            RemoveMovieTrack(movie, track);
+            std::ignore = RemoveMovieTrack(movie, track);
     }
     return noErr;
 }

@@ -27,7 +27,7 @@ TimeScale Get_Media_Time_Scale_for_first_non_zero_video_track_in_Movie(Movie mov
 // Makes the movie editable and removes its tracks of the media type, at most 100 of them.
 void KQQTTrackRemoveTracksOfType(QTMovie* movie, OSType mediaType);
 // Removes every track of at most one time unit; 0.
-OSErr Dispose_Tracks_with_zero_duration(Movie movie);
+[[nodiscard]] OSErr Dispose_Tracks_with_zero_duration(Movie movie);
 // Removes every track that is neither video ('vide', 'MPEG') nor sound ('soun', 'audi'); a track of
 // unknown type stays.
 void TRACK__Remove_tracks_except_video_and_audio(Movie movie);
@@ -59,4 +59,4 @@ SInt32 Trim_Audio_Tracks_To_Match_Video(Movie movie);
 // Takes every track's offset away and scales each sound track ('soun' or 'audi') whose duration
 // lies within the relative tolerance of the first video track's (track 1 without video) to that
 // duration. The result of the last scaling (0 when none); 1 for a null movie; -1 below two tracks.
-OSErr Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(Movie movie, double tolerance);
+[[nodiscard]] OSErr Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(Movie movie, double tolerance);

@@ -39,7 +39,7 @@ void setBytes(UserData userData, OSType type, const std::string& bytes)
     if (!data)
         return;
     std::memcpy(*data, bytes.data(), bytes.size());
-    AddUserDataText(userData, data, type, 1, 0);
+    std::ignore = AddUserDataText(userData, data, type, 1, 0);
     DisposeHandle(data);
 }
 

@@ -90,7 +90,7 @@ SInt32 MOVIE_DISPLAY___Resize_CleanUp_Tracks_Activate_Set_hints(Movie boxSource,
     Rect box{};
     GetMovieBox_(boxSource, &box);
     Movie movie = display->q_Movie_MD;
-    Dispose_Tracks_with_zero_duration(movie);
+    std::ignore = Dispose_Tracks_with_zero_duration(movie);
     Set_All_Video_Track_Tranlations_to_Identity(movie);
     Scale_Vertical_Tracks_by_2_for_small_and_wide_TRACKS(movie);
     Reset_all_video_tracks_to_maximum_natural_bounds(movie);

@@ -24,7 +24,7 @@ bool fade(WindowRef& speedWindow, double lastScroll, WindowRef owner, double now
 {
     const double t = now - lastScroll;
     if (t < kFadeSeconds) {
-        SetWindowAlpha(speedWindow, static_cast<float>(std::min(kMostOpacity, 1 - t / kFadeSeconds)));
+        std::ignore = SetWindowAlpha(speedWindow, static_cast<float>(std::min(kMostOpacity, 1 - t / kFadeSeconds)));
         return true;
     }
     DisposeWindow(speedWindow);

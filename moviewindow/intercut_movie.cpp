@@ -96,7 +96,7 @@ std::optional<std::string> rebuildCard(const Time_Line__& timeline, Movie source
     OSType vendor = 0, codec = 0;
     GetMovie_Codec_Name_Number_Type(source, codecName, &vendor, &codec, true);
     const Rect frame{0, 0, static_cast<SInt16>(height), static_cast<SInt16>(width)};
-    Append_4_FRAME_PIC_to_Movie_on_DISK(&file, &picture, codec, codecName, vendor,
+    std::ignore = Append_4_FRAME_PIC_to_Movie_on_DISK(&file, &picture, codec, codecName, vendor,
                                         GetTrackMediaTimeScale(video), frame, false);
     return EmptyTextMovie_Path_of(&file);
 }
@@ -188,7 +188,7 @@ public:
             const double from = std::clamp(event.start_time + offset, 0.0, length);
             const double to = std::clamp(event.end_time + offset, 0.0, length);
             const TimeScale scale = GetMovieTimeScale(angle.movie);
-            InsertMovieSegment_(nullptr, nullptr, angle.movie, made_, static_cast<SInt64>(std::trunc(from * scale)),
+            std::ignore = InsertMovieSegment_(nullptr, nullptr, angle.movie, made_, static_cast<SInt64>(std::trunc(from * scale)),
                                 static_cast<SInt64>(std::trunc((to - from) * scale)), GetMovieDuration(made_),
                                 kInsertWholeMovieOrTracks);
             markers_.push_back(seconds(made_));
@@ -239,7 +239,7 @@ private:
         }
         CFStringRef unique = title;
         Create_Unique_Window_Name(unique);
-        SetWindowTitleWithCFString(ref, unique);
+        std::ignore = SetWindowTitleWithCFString(ref, unique);
         CFRelease(unique);
         angles_ = openAngles();
         double start = 0, end = 0;
@@ -253,7 +253,7 @@ private:
         if (score.fake)
             appendCard();
         else
-            InsertMovieSegment_(nullptr, nullptr, source_, made_, static_cast<SInt64>(std::trunc(score.start_time * scale_)),
+            std::ignore = InsertMovieSegment_(nullptr, nullptr, source_, made_, static_cast<SInt64>(std::trunc(score.start_time * scale_)),
                                 static_cast<SInt64>(std::trunc((score.end_time - score.start_time) * scale_)),
                                 GetMovieDuration(made_), kInsertWholeMovieOrTracks);
         markers_.push_back(seconds(made_));
@@ -269,7 +269,7 @@ private:
         const TimeValue quarter = duration / 4;
         const TimeValue at = GetMovieDuration(made_);
         for (SInt32 copy = 0; copy < kCardCopies; ++copy)
-            InsertMovieSegment(card, made_, quarter, duration - quarter, at);
+            std::ignore = InsertMovieSegment(card, made_, quarter, duration - quarter, at);
         DisposeMovie(card);
     }
 

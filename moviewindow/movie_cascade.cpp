@@ -34,7 +34,7 @@ std::vector<Arranged> numberedWindows()
         Movie_Display_State* display = Movie_Display_State_of_Window(ref);
         if (!display || display->arrange_Order <= 0)
             continue;
-        GetWindowBounds(ref, kWindowContentRgn, &display->arrange_Rect);
+        std::ignore = GetWindowBounds(ref, kWindowContentRgn, &display->arrange_Rect);
         found.push_back({ref, display});
     }
     return found;

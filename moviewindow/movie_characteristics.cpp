@@ -200,7 +200,7 @@ void characteristicsTrackLines(CharacteristicsWriter& out, Movie movie)
 std::string characteristicsWindowTitle(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    std::ignore = CopyWindowTitleAsCFString(window, &title);
     const std::string text = CFStringToUTF8(title);
     if (title)
         CFRelease(title);

@@ -317,7 +317,7 @@ void Movie_Display_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r)
 {
     Rect content{};
     if (window_Ref_MD)
-        GetWindowBounds(window_Ref_MD, kWindowContentRgn, &content);
+        std::ignore = GetWindowBounds(window_Ref_MD, kWindowContentRgn, &content);
     r.top = std::max<SInt16>(content.top, 0);   // the menu bars are inside the windows here
     r.left = content.left;
     r.bottom = static_cast<SInt16>(r.top + ribbon_Height + movie_Height + strip_Height + kZoomExtraHeight);
@@ -419,7 +419,7 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
     windowRef = host->windowRef_();
     object->c_controller_Overlay_Window->setAlphaValue(0);
     host->setContentColor(kBlack);
-    SetWindowTitleWithCFString(windowRef, title.get());
+    std::ignore = SetWindowTitleWithCFString(windowRef, title.get());
     MoveWindow(windowRef, left, top, false);
     SizeWindow(windowRef, kWindowWidth, kWindowHeight, false);
     if (WINDOW_LIST_PRV__Add_Window(host, MOVIE_DISPLAY_WINDOW, object, MOVIE_DISPLAY_WINDOW) != 1) {

@@ -70,7 +70,7 @@ void insertWhole(QTMovie& movie, const QTMovie& inserted, QTTime at)
 void removeSection(QTMovie& movie, const MovieSection& section)
 {
     if (section.length > 0)
-        DeleteMovieSegment(movie.quickTimeMovie(), section.start, section.length);
+        std::ignore = DeleteMovieSegment(movie.quickTimeMovie(), section.start, section.length);
 }
 
 void recordUndo(MovieSegmentUndo& undo, QTMovie& movie, const MovieSection& section)
@@ -205,7 +205,7 @@ void undoMovieSegmentEdit(const MovieSegmentUndo& undo, CutMarkers& markers)
     if (undo.cutMovie) {
         insertWhole(*movie, *undo.cutMovie, undo.selection.time);
     } else if (undo.oldMovie) {
-        DeleteMovieSegment(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()));
+        std::ignore = DeleteMovieSegment(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()));
         insertWhole(*movie, *undo.oldMovie, QTZeroTime);
     }
     movie->setSelection(undo.selection);

@@ -388,7 +388,7 @@ SInt32 showMadeMovie(Movie made, Movie first, SInt32 splice)
     }
     const SInt32 variation = splice ? MOVIE_DISPLAY_SPLICED : MOVIE_DISPLAY_OVERLAID;
     const auto title = CFRef<CFStringRef>::adopt(madeTitle(splice, variation));
-    SetWindowTitleWithCFString(ref, title.get());
+    std::ignore = SetWindowTitleWithCFString(ref, title.get());
     attachShown(display, made);
     display->variation = variation;
     Rect box{};
@@ -523,7 +523,7 @@ Rect appendDisplayedMovies(Movie made)
             GetMovieBox(movie, &remembered);
             haveBox = true;
         }
-        InsertMovieSegment_(nullptr, nullptr, movie, made, 0, duration, GetMovieDuration(made), kInsertWholeMovieOrTracks);
+        std::ignore = InsertMovieSegment_(nullptr, nullptr, movie, made, 0, duration, GetMovieDuration(made), kInsertWholeMovieOrTracks);
     }
     return remembered;
 }

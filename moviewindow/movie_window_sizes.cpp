@@ -64,7 +64,7 @@ Rect shownBox(WindowRef window, Movie movie)
     if (!source)
         return box;
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     return boxOfSize(box, content.right - content.left, content.bottom - content.top - source->Bottom_Bar_Height());
 }
 

@@ -140,7 +140,7 @@ SInt32 Movie_Display_Cocoa_Class::hide_cursor_if_at_bottom_of_screen(NSWindow* w
     if (!window)
         return 0;
     Rect frame{};
-    GetWindowBounds(window->windowRef_(), kWindowStructureRgn, &frame);
+    std::ignore = GetWindowBounds(window->windowRef_(), kWindowStructureRgn, &frame);
     Point pointer{};
     GetGlobalMouse(&pointer);
     if (MOVIE_DISPLAY__Pointer_at_Bottom_of_Frame(frame, pointer))

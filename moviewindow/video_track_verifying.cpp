@@ -32,7 +32,7 @@ void KQVerifyVideoTracks()
     if (!qtMovie)
         return;
     CFStringRef rawTitle = nullptr;
-    CopyWindowTitleAsCFString(movieWindow, &rawTitle);
+    std::ignore = CopyWindowTitleAsCFString(movieWindow, &rawTitle);
     const auto title = CFRef<CFStringRef>::adopt(rawTitle);
     const long pairs = KQCountOverlappingSplicedTracks(qtMovie);
     if (pairs == 0) {

@@ -23,7 +23,7 @@ public:
         if (!popup)
             return true;
         Rect content{};
-        GetWindowBounds(window, kWindowContentRgn, &content);
+        std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
         popup->HandleClick_in_PopUp_Movie_Content(Point{static_cast<SInt16>(where.v - content.top),
                                                         static_cast<SInt16>(where.h - content.left)});
         return true;

@@ -93,14 +93,14 @@ NSString* CarbonWindow_XB::p_windowTitle() const
     if (!checkExists())
         return nullptr;
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window_, &title);
+    std::ignore = CopyWindowTitleAsCFString_(window_, &title);
     return title ? autoreleased(const_cast<NSString*>(title)) : nullptr;
 }
 
 void CarbonWindow_XB::setP_windowTitle(CFStringRef title)
 {
     if (checkExists())
-        SetWindowTitleWithCFString_(window_, title);
+        std::ignore = SetWindowTitleWithCFString_(window_, title);
 }
 
 NSRect CarbonWindow_XB::p_windowFrame() const

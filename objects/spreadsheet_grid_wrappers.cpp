@@ -241,7 +241,7 @@ SInt32 KQSpreadsheetWrapper::type() const
 CFStringRef KQSpreadsheetWrapper::title() const
 {
     CFStringRef whole = nullptr;
-    CopyWindowTitleAsCFString(spreadsheet_->window_ref, &whole);
+    std::ignore = CopyWindowTitleAsCFString(spreadsheet_->window_ref, &whole);
     const auto owned = CFRef<CFStringRef>::adopt(whole);
     return autoreleasedUTF8(std::filesystem::path(CFStringToUTF8(owned.get())).stem().string());
 }

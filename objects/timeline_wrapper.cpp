@@ -132,7 +132,7 @@ NSWindow* KQTimelineWrapper::window() const
 NSString* KQTimelineWrapper::title() const
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(timeline_->window_ref, &title);
+    std::ignore = CopyWindowTitleAsCFString(timeline_->window_ref, &title);
     std::u16string text = title ? title->characters() : std::u16string();
     if (title)
         CFRelease(title);
@@ -261,7 +261,7 @@ void KQTimelineWrapper::presentTimelineWithTitle(CFStringRef title)
     WindowRef window = timeline_->window_ref;
     if (WINDOW__IsWindowVisible(timeline_->ns_window, window))
         return;
-    SetWindowTitleWithCFString(window, title);
+    std::ignore = SetWindowTitleWithCFString(window, title);
     const auto screens = platform::screens().screens();
     const CGFloat width = screens.empty() ? 0 : std::trunc(screens.front().visibleFrame.size.width / 2);
     WINDOW__SizeWindow(timeline_->ns_window, window, static_cast<SInt16>(width), kPresentedTimelineHeight, true);

@@ -38,7 +38,7 @@ void display(COMM__message_display Displays::*which, const std::string& text)
 void post(UInt32 kind, const std::string& text)
 {
     const auto posted = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-    GUI__send_event(kind, posted.get());
+    std::ignore = GUI__send_event(kind, posted.get());
 }
 
 }  // namespace

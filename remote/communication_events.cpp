@@ -21,14 +21,14 @@ std::optional<std::string> textOf(EventRef event)
 void COMM__post_code_message(const std::string& message)
 {
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(message));
-    GUI__send_event(kQmChComm_code_message, text.get());
+    std::ignore = GUI__send_event(kQmChComm_code_message, text.get());
 }
 
 bool COMM__post_recording_command(int command)
 {
     const std::optional<UInt32> kind = COMM__recording_event_kind(command);
     if (kind)
-        GUI__send_event(*kind, nullptr);
+        std::ignore = GUI__send_event(*kind, nullptr);
     return kind.has_value();
 }
 

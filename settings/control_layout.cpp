@@ -92,12 +92,12 @@ void fitToKind(HIViewRef control)
         break;
     case HIViewKind::radioGroup:
         for (std::size_t i = 0; i < std::min<std::size_t>(2, control->subviews().size()); ++i)
-            ResizeViewToSingleLine(control->subviews()[i].get());
-        ResizeViewToSingleLine(control);
+            std::ignore = ResizeViewToSingleLine(control->subviews()[i].get());
+        std::ignore = ResizeViewToSingleLine(control);
         break;
     case HIViewKind::checkBox:
     case HIViewKind::staticText:
-        ResizeViewToSingleLine(control);
+        std::ignore = ResizeViewToSingleLine(control);
         break;
     default:
         break;
@@ -144,7 +144,7 @@ OSStatus Initialize_HIView_Element(ControlID element, ControlID leftNeighbour, C
     if (const OSStatus status = HIViewFindByID(root, element, &control); status != noErr)
         return status;
     if (value != -1)
-        control->setValue(value);
+        std::ignore = control->setValue(value);
     applyOptions(control, options);
     if (!isEmpty(text)) {
         const auto translated = CFRef<CFStringRef>::adopt(translate_cfStringRef(control, text));
@@ -202,7 +202,7 @@ OSStatus translate_and_resize_HIViewRef(HIViewRef view)
         translatePopupItems(current);
         if (const OSStatus status = translateTextOrTitle(current); status != noErr)
             return status;
-        translate_and_resize_HIViewRef(HIViewGetFirstSubview(current));
+        std::ignore = translate_and_resize_HIViewRef(HIViewGetFirstSubview(current));
     }
     return noErr;
 }

@@ -29,11 +29,11 @@ inline constexpr double kHIViewNeighbourGap = 20;
 // unless null or empty, its size (unless kHIViewOptionNoResize) and its place. A neighbour id of
 // signature 0 and number 0 is none. 0, or the error of the first lookup or setting that failed
 // (a failed value is passed over).
-OSStatus Initialize_HIView_Element(ControlID element, ControlID leftNeighbour, ControlID rightNeighbour, WindowRef window,
+[[nodiscard]] OSStatus Initialize_HIView_Element(ControlID element, ControlID leftNeighbour, ControlID rightNeighbour, WindowRef window,
                                    SInt32 layout, SInt32 value, CFStringRef text, UInt32 options);
 // Fits the control to the narrowest width at which its text stays on one line; a text that never
 // wraps gets 1000 points (15 for a check box without a title). 0.
-OSStatus ResizeViewToSingleLine(HIViewRef control);
+[[nodiscard]] OSStatus ResizeViewToSingleLine(HIViewRef control);
 // Passes digits, backspace and the arrows; anything else beeps and is blocked.
 bool Preferences_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
 // Replaces the popup items, texts and titles of the view, its following siblings and all their
@@ -41,4 +41,4 @@ bool Preferences_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 
 // 0, or the error of the first text that could not be set, which is reported on standard error and
 // stops the walk at that level: its later siblings stay untranslated, and a failure below a view
 // is not passed up.
-OSStatus translate_and_resize_HIViewRef(HIViewRef view);
+[[nodiscard]] OSStatus translate_and_resize_HIViewRef(HIViewRef view);

@@ -196,7 +196,7 @@ void setIcon(HIToolbarItemRef item, const DrawingItem& spec)
         Show_("Registering zigzag arrow line", 1);
     GUI__RegisterIcon(kIconCreator, spec.command, spec.icon);
     if (IconRef icon = GetIconRef(kIconCreator, spec.command))
-        HIToolbarItemSetImage(item, icon);
+        std::ignore = HIToolbarItemSetImage(item, icon);
 }
 
 // Steps 2 to 8 of attaching: the toolbar made, its delegate installed, attached and shown.
@@ -288,7 +288,7 @@ OSStatus Create_Toolbar_Item_Drawing(CFStringRef identifier, CFTypeRef, HIToolba
     setIcon(made, *spec);
     if (HIToolbarItemSetLabel(made, text(spec->label).get()) != noErr)
         consoleAndLog("Could not set toolbar item label");
-    HIToolbarItemSetHelpText(made, text(spec->help).get(), nullptr);
+    std::ignore = HIToolbarItemSetHelpText(made, text(spec->help).get(), nullptr);
     if (HIToolbarItemSetCommandID(made, spec->command) != noErr)
         consoleAndLog("Could not set toolbar item command");
     *item = held.release();
@@ -322,7 +322,7 @@ OSStatus GetToolbarItemFromArray(CFStringRef identifier, CFArrayRef items, HIToo
     for (CFIndex i = 0; i < count; ++i) {
         auto* candidate = static_cast<HIToolbarItemRef>(const_cast<void*>(CFArrayGetValueAtIndex(items, i)));
         CFStringRef copied = nullptr;
-        HIToolbarItemCopyIdentifier(candidate, &copied);
+        std::ignore = HIToolbarItemCopyIdentifier(candidate, &copied);
         const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(copied);
         if (name && identifier && CFEqual(name.get(), identifier)) {
             *item = candidate;

@@ -10,22 +10,22 @@
 #include "platform/toolbox/window_ref.h"
 
 // The drawing delegate; Toolbar_Delegate is the same handler.
-OSStatus Drawing_Toolbar_Delegate(void* handlerCall, HIToolbarEvent* event, void* context);
-OSStatus Toolbar_Delegate(void* handlerCall, HIToolbarEvent* event, void* context);
+[[nodiscard]] OSStatus Drawing_Toolbar_Delegate(void* handlerCall, HIToolbarEvent* event, void* context);
+[[nodiscard]] OSStatus Toolbar_Delegate(void* handlerCall, HIToolbarEvent* event, void* context);
 
 // Creates the toolbar under the identifier with the drawing delegate and attaches it to the
 // window, shown at once: 0, or the error of the step that failed (after a message).
-OSStatus Create_Window_Toolbar(WindowRef window, CFStringRef identifier);
+[[nodiscard]] OSStatus Create_Window_Toolbar(WindowRef window, CFStringRef identifier);
 
 // The item of a drawing identifier (out, the caller releases it): 0; eventNotHandledErr for an
 // identifier outside the palette; a creation error. The second argument is not used.
-OSStatus Create_Toolbar_Item_Drawing(CFStringRef identifier, CFTypeRef unused, HIToolbarItemRef* item);
+[[nodiscard]] OSStatus Create_Toolbar_Item_Drawing(CFStringRef identifier, CFTypeRef unused, HIToolbarItemRef* item);
 
 // The item of the identifier in the toolbar of the control's window (not retained for the
 // caller): 0 found, 1 not found, 0 with the item untouched without a window, else the error.
-OSStatus GetToolbarItem(CFStringRef identifier, WindowRef control, HIToolbarItemRef* item);
+[[nodiscard]] OSStatus GetToolbarItem(CFStringRef identifier, WindowRef control, HIToolbarItemRef* item);
 // The first item of the list with the identifier: 0 (item set), or 1 (item null).
-OSStatus GetToolbarItemFromArray(CFStringRef identifier, CFArrayRef items, HIToolbarItemRef* item);
+[[nodiscard]] OSStatus GetToolbarItemFromArray(CFStringRef identifier, CFArrayRef items, HIToolbarItemRef* item);
 
 // A click of a drawing palette item: the tool items choose the drawing tool kit's tool.
 void Drawing_Toolbar_Command(MenuCommand command);

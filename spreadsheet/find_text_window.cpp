@@ -259,10 +259,10 @@ std::u16string textOfField(const std::string& bytes)
 
 void writeLine(FSIORefNum file, const char* tag, std::initializer_list<long> values)
 {
-    FS_Write_Str(tag, file, values.size() ? '\t' : '\r');
+    std::ignore = FS_Write_Str(tag, file, values.size() ? '\t' : '\r');
     std::size_t n = 0;
     for (long value : values)
-        FS_Write_Num(static_cast<double>(value), 0, file, ++n == values.size() ? '\r' : '\t');
+        std::ignore = FS_Write_Num(static_cast<double>(value), 0, file, ++n == values.size() ? '\r' : '\t');
 }
 
 }  // namespace
@@ -281,18 +281,18 @@ bool FIND_TEXT__Save_Preferences(const FindTextPreferences& p)
         writeLine(file, "<auto clear>", {o.auto_clear});
         writeLine(file, "<rows before>", {o.rows_before + 1});
         writeLine(file, "<rows after>", {o.rows_after + 1});
-        FS_Write_Str("<flexible space>", file, '\t');
-        FS_Write_Char(file, '\r');
+        std::ignore = FS_Write_Str("<flexible space>", file, '\t');
+        std::ignore = FS_Write_Char(file, '\r');
         for (int i = 0; i < 50; ++i)
-            FS_Write_Str(".", file, '\t');
-        FS_Write_Char(file, '\r');
-        FS_Write_Str("<END of FLEXIBLE space>", file, '\r');
-        FS_Write_Str("<default search string>", file, '\r');
-        FS_Write_Str(fieldText(p.query).c_str(), file, '\r');
+            std::ignore = FS_Write_Str(".", file, '\t');
+        std::ignore = FS_Write_Char(file, '\r');
+        std::ignore = FS_Write_Str("<END of FLEXIBLE space>", file, '\r');
+        std::ignore = FS_Write_Str("<default search string>", file, '\r');
+        std::ignore = FS_Write_Str(fieldText(p.query).c_str(), file, '\r');
         writeLine(file, "<number previously searched strings>", {static_cast<long>(p.remembered.size())});
         for (const std::u16string& find : p.remembered)
-            FS_Write_Str(fieldText(find).c_str(), file, '\r');
-        FS_Write_Str("<end>", file, '\r');
+            std::ignore = FS_Write_Str(fieldText(find).c_str(), file, '\r');
+        std::ignore = FS_Write_Str("<end>", file, '\r');
     });
 }
 
@@ -353,7 +353,7 @@ bool FIND_TEXT__Read_Preferences(FindTextPreferences& p)
             p.remembered.push_back(textOfField(text));
         }
     }();
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return true;
 }
 
@@ -597,7 +597,7 @@ FindTextPreferences FIND_Text_class__::Preferences()
 {
     FindTextPreferences preferences;
     if (NSWindow* window = NSWindowController::window())
-        GetWindowBounds(window->windowRef_(), kWindowContentRgn, &preferences.bounds);
+        std::ignore = GetWindowBounds(window->windowRef_(), kWindowContentRgn, &preferences.bounds);
     preferences.options = Options();
     preferences.query = Query();
     preferences.remembered = remembered;

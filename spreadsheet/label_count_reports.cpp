@@ -49,7 +49,7 @@ CFRef<CFStringRef> cellTextOf(const SPREAD_SHEET_class__& sheet, SInt32 column, 
 CFRef<CFStringRef> timelineTitle(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    std::ignore = CopyWindowTitleAsCFString(window, &title);
     return CFRef<CFStringRef>::adopt(title);
 }
 

@@ -17,7 +17,7 @@ WindowRef SPREADSHEET___Get_window_with_unique_ID(const std::string& sheet_id);
 // time counts as 0). 0, with text empty beyond the track; the reading error;
 // -89734 for a text of 256 bytes or more.
 constexpr OSStatus kLinkedCellTextTooLong = -89734;
-OSStatus MOVIE_TRACK___Get_pStr_from_Text_Track(Track track, TimeValue track_time, std::string& text);
+[[nodiscard]] OSStatus MOVIE_TRACK___Get_pStr_from_Text_Track(Track track, TimeValue track_time, std::string& text);
 
 // Acts on one ID text ("<CID>column/row/sheet/cell/"): the named sheet's
 // highlights are cleared and the row of the cell with the ID highlighted and

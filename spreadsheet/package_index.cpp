@@ -309,7 +309,7 @@ std::string Save_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, const Rect
     std::string title;
     if (sheet.window_ref) {
         CFStringRef name = nullptr;
-        CopyWindowTitleAsCFString(sheet.window_ref, &name);
+        std::ignore = CopyWindowTitleAsCFString(sheet.window_ref, &name);
         title = CFStringToUTF8(name);
         if (name)
             CFRelease(name);

@@ -148,7 +148,7 @@ void setTitleFromPackage(SPREAD_SHEET_class__& sheet, const std::string& package
     if (!sheet.window_ref)
         return;
     const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stem(packageName(package))));
-    SetWindowTitleWithCFString(sheet.window_ref, title.get());
+    std::ignore = SetWindowTitleWithCFString(sheet.window_ref, title.get());
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
     }
     Rect bounds{0, 0, 0, 0};
     if (sheet.window_ref)
-        GetWindowBounds(sheet.window_ref, kWindowContentRgn, &bounds);
+        std::ignore = GetWindowBounds(sheet.window_ref, kWindowContentRgn, &bounds);
     const SpreadsheetTextFiles texts = Save_MultiCell_SINGLE_TXNObjects(sheet);
     long cut = 0;
     std::vector<std::pair<std::string, std::string>> files = {
@@ -274,7 +274,7 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
     if (ask || target.empty() || !fs::is_directory(target, error)) {
         CFStringRef title = nullptr;
         if (sheet.window_ref)
-            CopyWindowTitleAsCFString(sheet.window_ref, &title);
+            std::ignore = CopyWindowTitleAsCFString(sheet.window_ref, &title);
         const auto proposed = CFRef<CFStringRef>::adopt(title);
         const auto& panel = SPREADSHEET__Package_Save_Panel();
         target = panel ? panel(proposed.get()) : std::string();
@@ -370,7 +370,7 @@ bool Dispose_Window_with_Save_Dialog_Check(SPREAD_SHEET_class__& sheet)
     if (!sheet.c_Dirty)
         return true;
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(sheet.window_ref, &title);
+    std::ignore = CopyWindowTitleAsCFString(sheet.window_ref, &title);
     const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(title);
     if (title)
         CFRelease(title);

@@ -47,10 +47,10 @@ OSStatus printPages(PMPrintSession session, WindowRef window, PagePrinter printe
         if (PMSessionBeginPage(session) != kPMNoError)
             continue;
         CGContext* context = nullptr;
-        PMSessionGetCGGraphicsContext(session, &context);
+        std::ignore = PMSessionGetCGGraphicsContext(session, &context);
         if (context)
             printer(window, page, context, printRect, paper);
-        PMSessionEndPage(session);
+        std::ignore = PMSessionEndPage(session);
     }
     return PMSessionEndDocument(session);
 }
@@ -129,11 +129,11 @@ OSStatus Do_Print_Loop(PMPrintSession session)
         if (PMSessionBeginPage(session) != kPMNoError)
             continue;
         CGContextRef context = nullptr;
-        PMSessionGetCGGraphicsContext(session, &context);
+        std::ignore = PMSessionGetCGGraphicsContext(session, &context);
         sheet->c_Print_Context = context;
         sheet->PRINTING__Draw_page_for_Printer(static_cast<long>(n), print_rect, paper);
         sheet->c_Print_Context = nullptr;
-        PMSessionEndPage(session);
+        std::ignore = PMSessionEndPage(session);
     }
     return PMSessionEndDocument(session);
 }
@@ -172,7 +172,7 @@ void DoMenu_Page_Setup()
     } else {
         Show_cStr(("DoMenu_Page_Setup: page format not changed, " + std::to_string(status == kPMNoError ? kPMCancel : status)).c_str(), 1);
     }
-    PMRelease(session);
+    std::ignore = PMRelease(session);
 }
 
 SInt32 g_PRINTING_now = 0;
@@ -190,9 +190,9 @@ SInt32 Display_Print_Dialog_and_PRINT()
     g_PRINTING_now = 1;
     if (PMSetPageRange(session, 1, 9999) == kPMNoError && PMSessionPrintDialog(session, &accepted) == kPMNoError &&
         accepted)
-        Do_Print_Loop(session);
+        std::ignore = Do_Print_Loop(session);
     g_PRINTING_now = outer;
-    PMRelease(session);
+    std::ignore = PMRelease(session);
     return 0;
 }
 

@@ -37,7 +37,7 @@ SInt32 Print_Preview();
 // The pages of the front printable window within the session's range. 0; -1 when there is no
 // printable window, no page or the window's printing was cancelled; else the first error of the
 // printing system.
-OSStatus Do_Print_Loop(PMPrintSession session);
+[[nodiscard]] OSStatus Do_Print_Loop(PMPrintSession session);
 // The pages the window prints in the print rectangle.
 SInt32 Get_Number_Of_Pages_To_Print(WindowRef window, const PMRect& print_rect);
 // The paper inset by min(height, width) / 18 on every side, each edge kept inside the page.

@@ -52,7 +52,7 @@ void putBlockOnClipboard(const std::u16string& text)
     CFStringGetBytes(string.get(), whole, kCFStringEncodingUTF16, 0, true, nullptr, 0, &size);
     const std::unique_ptr<char*, void (*)(Handle)> bytes(NewHandle(size), DisposeHandle);
     CFStringGetBytes(string.get(), whole, kCFStringEncodingUTF16, 0, true, reinterpret_cast<UInt8*>(*bytes), size, &size);
-    PASTE_BOARD___Copy_into_pasteboard(bytes.get(), CFSTR("public.utf16-plain-text"));
+    std::ignore = PASTE_BOARD___Copy_into_pasteboard(bytes.get(), CFSTR("public.utf16-plain-text"));
 }
 
 // The block pasted into cells: the first item's UTF-16 text; null when there is none or it is longer

@@ -17,7 +17,7 @@ constexpr RGBColor kMissingCellColour{30000, 65000, 30000};
 Point contentTopLeft(WindowRef window)
 {
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     return {content.top, content.left};
 }
 

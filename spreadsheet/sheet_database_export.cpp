@@ -63,10 +63,10 @@ SInt32 SPREAD_SHEET_class__::DATABASE_Export_To()
         return -1;
     const WindowRef focus = GetUserFocusWindow();
     if (g_TOOLBAR_windPtr)
-        SetUserFocusWindow(g_TOOLBAR_windPtr);
+        std::ignore = SetUserFocusWindow(g_TOOLBAR_windPtr);
     exportSelectedRows(*this, target);
     platform::eventPump().processPendingEvents();
     if (focus && IsValidWindowPtr(focus))
-        SetUserFocusWindow(focus);
+        std::ignore = SetUserFocusWindow(focus);
     return 0;
 }

@@ -298,7 +298,7 @@ void SPREAD_SHEET_class__::Drop_Rows_on_Sheet_under_Mouse()
     if (!target)
         return;
     Rect content{};
-    GetWindowBounds(target, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(target, kWindowContentRgn, &content);
     SPREADSHEET__Drop_Selected_Rows_on_Sheet(window_ref, target, static_cast<SInt16>(where.v - content.top));
 }
 
@@ -476,7 +476,7 @@ SInt32 SPREAD_SHEET_class__::Delete__ROW_SELECTED__Rows()
         TRANSLATE_v2__MESSAGE_mut(CFSTR("Do you wish to delete the selected rows in")));
     CFStringRef title = nullptr;
     if (window_ref)
-        CopyWindowTitleAsCFString(window_ref, &title);
+        std::ignore = CopyWindowTitleAsCFString(window_ref, &title);
     if (title && CFStringGetLength(title) > 0) {
         CFStringAppend(question.get(), CFSTR(" '"));
         CFStringAppend(question.get(), title);

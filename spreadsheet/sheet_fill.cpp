@@ -369,7 +369,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
             sheet->Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(0);
     }
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
-    timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(
+    std::ignore = timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(
         timeline->INSTANCE_SELECTED__Get_Largest_END_time());
     if (const long lost = sheet->c_Cells_Without_Text - without_text; lost > 0) {
         const auto count = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(lost)));

@@ -207,7 +207,7 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
     Time_Line__* timeline = timeline_window ? Class_TiLi(timeline_window) : nullptr;
     CFStringRef window_title = nullptr;
     if (timeline)
-        CopyWindowTitleAsCFString(timeline_window, &window_title);
+        std::ignore = CopyWindowTitleAsCFString(timeline_window, &window_title);
     const auto owned_title = CFRef<CFStringRef>::adopt(window_title);
     const std::string quoted = " '" + CFStringToUTF8(owned_title.get()) + "'";
 

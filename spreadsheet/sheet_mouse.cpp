@@ -136,7 +136,7 @@ SInt32 SPREAD_SHEET_class__::Get_Column_bounding_X_Global(Point global, WindowRe
     if (!window)
         return 0;
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     column = SPREAD_SHEET_class__::of(window)->Get_Column_bounding_X(global.h - content.left);
     return 0;
 }
@@ -621,7 +621,7 @@ void SPREAD_SHEET_class__::Handle_Click_in_Column_Number(SInt32 column, Point lo
         return;
     }
     Rect sides{};
-    GetWindowBounds(window, kWindowContentRgn, &sides);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &sides);
     Point at{made.top, made.left};
     MoveWindow(image, at.h, at.v, false);
     while (Button_OSX() && IsValidWindowPtr(window)) {

@@ -237,7 +237,7 @@ void SheetWindowSpreadsheet_XB::f_actuallyDirty()
 {
     if (SPREAD_SHEET_class__* open = sheet()) {
         const Rect content = open->Get_Content_Display_Rect();
-        InvalWindowRect(window_, &content);
+        std::ignore = InvalWindowRect(window_, &content);
     }
 }
 

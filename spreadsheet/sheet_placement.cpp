@@ -24,7 +24,7 @@ SInt16 placementCoordinate(SInt32 value)
 Rect structureOf(WindowRef window)
 {
     Rect r{};
-    GetWindowBounds(window, kWindowStructureRgn, &r);
+    std::ignore = GetWindowBounds(window, kWindowStructureRgn, &r);
     return r;
 }
 
@@ -32,7 +32,7 @@ Rect structureOf(WindowRef window)
 void moveTo(WindowRef window, SInt32 left, SInt32 top)
 {
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     const Rect frame = structureOf(window);
     const SInt32 dx = left - frame.left;
     const SInt32 dy = top - frame.top;

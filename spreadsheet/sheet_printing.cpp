@@ -273,6 +273,6 @@ SInt32 SPREAD_SHEET_class__::Print_Cell(SInt32 column, SInt32 row)
     if (!cell)
         return -1;
     if (!cell->c_Movie_Reference && cell->cell_has_Text())
-        TXNPrint(cell->c_Text);
+        std::ignore = TXNPrint(cell->c_Text);
     return 0;
 }

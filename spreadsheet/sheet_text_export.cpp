@@ -25,7 +25,7 @@ std::string translatedUTF8(const char* english)
 std::string windowTitle(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    std::ignore = CopyWindowTitleAsCFString(window, &title);
     const auto held = CFRef<CFStringRef>::adopt(title);
     return CFStringToUTF8(held.get());
 }

@@ -215,7 +215,7 @@ void titleImported(SPREAD_SHEET_class__& sheet, const std::string& path)
     CFStringRef title = CFStringCreateWithUTF8(std::filesystem::path(path).stem().string() + " - " +
                                                CFStringToUTF8(imported.get()));
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(sheet.window_ref, title);
+    std::ignore = SetWindowTitleWithCFString(sheet.window_ref, title);
     if (title)
         CFRelease(title);
 }

@@ -273,7 +273,7 @@ bool SPREAD_SHEET_class__::Initialise(const Rect& bounds, SInt32 window_type, SI
 {
     c_Variation = variation;
     c_Single_Line_Cells = variation == KQSpreadsheetType_LabelsList;
-    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &window_ref);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &window_ref);
     NSWindow* host = NSWindow::fromWindowRef(window_ref);
     if (!host) {
         window_ref = nullptr;
@@ -884,7 +884,7 @@ WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, 
     }
     CFStringRef title = TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(variation));
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(sheet->window_ref, title);
+    std::ignore = SetWindowTitleWithCFString(sheet->window_ref, title);
     if (title)
         CFRelease(title);
     if (!no_default_columns) {

@@ -248,7 +248,7 @@ SInt32 Export_XML_Transcriber()
     if (transcriberExport::extractInformationFromSpreadsheetWindowIntoArrayOfArrays(*sheet, rows) != 0)
         return 0;
     CFStringRef shown = nullptr;
-    CopyWindowTitleAsCFString_(sheet->window_ref, &shown);
+    std::ignore = CopyWindowTitleAsCFString_(sheet->window_ref, &shown);
     const std::string title = CFStringToUTF8(CFRef<CFStringRef>::adopt(shown).get());
     const std::string xml = transcriberExport::transfer_quenby_data_from_array_of_arrays_into_xml(rows, title);
     platform::SavePanelRequest request;

@@ -116,7 +116,7 @@ SInt32 transcriberImport::importDataNow(const std::string& path)
         return 1;
     CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("XML transcription import"));
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(window, title);
+    std::ignore = SetWindowTitleWithCFString(window, title);
     if (title)
         CFRelease(title);
     time_column = addTitledColumn(*sheet, kColumnTimeReference, 200, CFSTR("Time reference"));
@@ -157,7 +157,7 @@ public:
         run_.importElement(name, attributes);
         if (!attributes.empty()) {
             if (name == "Trans" && attributes.size() >= 2 && !attributes[1].value.empty())
-                SetWindowTitleWithCFString(run_.sheet_->window_ref, textOf(attributes[1].value).get());
+                std::ignore = SetWindowTitleWithCFString(run_.sheet_->window_ref, textOf(attributes[1].value).get());
             else if (name == "Turn")
                 element.speakers = run_.startTurn(attributes);
         }

@@ -22,7 +22,7 @@ WindowRef Drag_Image_Window_Create(const Rect& bounds, WindowRef dragging, float
         return nullptr;
     if (dragging)
         SendBehind(image, dragging);
-    SetWindowAlpha_(image, alpha);
+    std::ignore = SetWindowAlpha_(image, alpha);
     MoveWindow(image, kOffScreen, bounds.top, false);
     ShowWindow(image);
     BringToFront(image);
@@ -34,7 +34,7 @@ void Drag_Image_Window_Fade_and_Dispose(WindowRef image, float alpha)
     if (!image)
         return;
     for (int step = static_cast<int>(std::lround(alpha * 10)) - 1; step >= 0; --step) {
-        SetWindowAlpha_(image, step ? step / 10.0f : kNearlyGone);
+        std::ignore = SetWindowAlpha_(image, step ? step / 10.0f : kNearlyGone);
         platform::eventPump().dispatchNextEvent(kTick);
     }
     DisposeWindow(image);

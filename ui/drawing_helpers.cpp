@@ -214,7 +214,7 @@ OSStatus CG__Clear_Window_Contents(WindowRef window, const Rect& r)
     Rect bounds;
     GetPortBounds(port, &bounds);
     CGContextRef context = nullptr;
-    QDBeginCGContext(port, &context);
+    std::ignore = QDBeginCGContext(port, &context);
     CGContextClearRect(context, CGRectMake(r.left, bounds.bottom - r.bottom, r.right - r.left, r.bottom - r.top));
     return QDEndCGContext(port, &context);
 }
@@ -244,7 +244,7 @@ void WINDOW__Clear_Contents(NSWindow* nswindow, WindowRef window)
     if (nswindow)
         CG__Clear_Window_Contents(nswindow);
     else
-        CG__Clear_Window_Contents(window);
+        std::ignore = CG__Clear_Window_Contents(window);
 }
 
 void Centre_Window_on_Point(WindowRef window, Point where)
@@ -288,7 +288,7 @@ SInt32 CG_Draw_Selection_Area(WindowRef window, const Rect& r, Boolean strong)
         return 0;
     const CGFloat height = portHeight(port);
     CGContextRef context = nullptr;
-    QDBeginCGContext(port, &context);
+    std::ignore = QDBeginCGContext(port, &context);
     CGContextSetLineWidth(context, 1);
     CGContextSetRGBFillColor(context, 30000 / kChannelScale, 30000 / kChannelScale, 30000 / kChannelScale,
                              strong ? 1 : 0.4);
@@ -305,7 +305,7 @@ SInt32 CG_Draw_Selection_Area(WindowRef window, const Rect& r, Boolean strong)
     CGContextClosePath(context);
     CGContextStrokePath(context);
     CGContextFlush(context);
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
     return 0;
 }
 

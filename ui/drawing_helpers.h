@@ -64,8 +64,8 @@ SInt32 Copy_Picture(Handle from, Handle to);
 
 // Clearing to transparent. The Carbon forms: -1 without a window, -2 without a port, else the
 // result of ending the drawing. The rectangle form flips the rectangle against the port.
-OSStatus CG__Clear_Window_Contents(WindowRef window);
-OSStatus CG__Clear_Window_Contents(WindowRef window, const Rect& r);
+[[nodiscard]] OSStatus CG__Clear_Window_Contents(WindowRef window);
+[[nodiscard]] OSStatus CG__Clear_Window_Contents(WindowRef window, const Rect& r);
 // The whole content of a Cocoa window, through its graphics context; nothing for null.
 void CG__Clear_Window_Contents(NSWindow* window);
 void CG__Clear_Window_Contents(NSWindow* window, Boolean flush);

@@ -165,7 +165,7 @@ RgnHandle MyImages::make_Shape(CGImageRef image)
 void GUI__read_resource_images()
 {
     for (const char* file : kStartupImages)
-        g_IMAG_images.add_Image(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get());
+        std::ignore = g_IMAG_images.add_Image(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get());
     for (const StartupIcon& icon : kStartupIcons)
         GUI__RegisterIconFile(kIconCreator, icon.type, icon.file);
     IMAG__RegisterClasses(g_IMAG_images);

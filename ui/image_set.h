@@ -42,7 +42,7 @@ public:
     // Appends the PNG file of the resources with exactly that name: 0; -50 when there is no such
     // file, -108 when it has no PNG header (reported, nothing added). A file that fails to decode
     // later gives a null image and an empty shape.
-    OSStatus add_Image(CFStringRef fileName);
+    [[nodiscard]] OSStatus add_Image(CFStringRef fileName);
     // The number of the first entry of the name (case ignored); -1, reported, when none.
     SInt32 find_Image(CFStringRef name) const;
     // The image of the first entry of the name, or of the number; null, reported, when none. Not

@@ -26,7 +26,7 @@ SInt32 WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(Wi
             face->makeKeyWindow();
         face->becomeMainWindow();
     }
-    SetUserFocusWindow(window);
+    std::ignore = SetUserFocusWindow(window);
     return 0;
 }
 
@@ -51,7 +51,7 @@ SInt32 WINDOW_FOCUS__GetUserFocusWindow(NSWindow*& nswindow, WindowRef& focusWin
 
 void SetUserFocusWindow_(WindowRef window)
 {
-    SetUserFocusWindow(window);
+    std::ignore = SetUserFocusWindow(window);
 }
 
 SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long force)
@@ -64,7 +64,7 @@ SInt32 WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(NSWindow* window, long force)
     const SInt32 type = windowType_FB(window);
     if (type == 0 || type == RECORDER_PANEL_WINDOW || type == CAPTURE_INFO_HUD_WINDOW || type == IGNORED_WINDOW_159)
         return 0;
-    SetUserFocusWindow(window->windowRef_());
+    std::ignore = SetUserFocusWindow(window->windowRef_());
     bool changed = false;
     if (!window->isMainWindow() && window->canBecomeMainWindow()) {
         window->makeMainWindow();

@@ -231,7 +231,7 @@ OSStatus PASTE_BOARD___Copy_into_pasteboard(ConstStr255Param text)
     Handle handle = NewHandle(text ? text[0] : 0);
     if (text && text[0] > 0)
         std::memcpy(*handle, text + 1, text[0]);
-    PASTE_BOARD___Copy_into_pasteboard(handle, kFlavourTraditionalText);
+    std::ignore = PASTE_BOARD___Copy_into_pasteboard(handle, kFlavourTraditionalText);
     DisposeHandle(handle);
     return noErr;
 }
@@ -425,7 +425,7 @@ void PASTE_BOARD__simple_Recall()
     }
     NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
     if (pasteboard->changeCount() != sg_remembered_change_count) {
-        PASTE_BOARD___Copy_TXNObject_into_Pasteboard(g_pasteboard_simple_remember_TXNObject, true);
+        std::ignore = PASTE_BOARD___Copy_TXNObject_into_Pasteboard(g_pasteboard_simple_remember_TXNObject, true);
     }
     TXNDeleteObject_(g_pasteboard_simple_remember_TXNObject);
     g_pasteboard_simple_remember_TXNObject = nullptr;
@@ -435,7 +435,7 @@ void Put_Scrap_Text(CFStringRef text)
 {
     const std::string bytes = text ? CFStringToUTF8(text) : std::string();
     Clear_Scrap_Carbon();
-    Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypeText, bytes.data());
+    std::ignore = Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypeText, bytes.data());
 }
 
 CFRef<CFStringRef> Copy_Scrap_Text()

@@ -30,11 +30,11 @@ inline constexpr OSType kScrapFlavorTypePicture = 0x50494354;   // 'PICT'
 // join the one item; a text flavour replaces the desktop's text.
 using PasteboardRef = NSPasteboard*;
 extern PasteboardRef g_PASTE_BOARD___Ref;
-OSStatus PASTE_BOARD___Initialise_if_necessary();
+[[nodiscard]] OSStatus PASTE_BOARD___Initialise_if_necessary();
 // Adds the handle's bytes as the flavour (0; a console line when it cannot be put).
-OSStatus PASTE_BOARD___Copy_into_pasteboard(Handle handle, CFStringRef flavour);
+[[nodiscard]] OSStatus PASTE_BOARD___Copy_into_pasteboard(Handle handle, CFStringRef flavour);
 // Adds the string's characters as "com.apple.traditional-mac-plain-text" (0).
-OSStatus PASTE_BOARD___Copy_into_pasteboard(ConstStr255Param text);
+[[nodiscard]] OSStatus PASTE_BOARD___Copy_into_pasteboard(ConstStr255Param text);
 // The identifier of the first item with a flavour that conforms to the type; 0 when none. The
 // second form also gives the item and the conforming flavour's position in it, from 1 (0 when none).
 SInt32 PASTE_BOARD___Does_TYPE_exist(CFStringRef type);
@@ -45,10 +45,10 @@ CFDataRef PASTE_BOARD___Get_Flavor_Data_for_first_flavor_of_Type(CFStringRef typ
 // flavour is one of its forms); null when none.
 CFRef<CFStringRef> PASTE_BOARD___Copy_Text_of_first_text_flavor_of_Type(CFStringRef type);
 // The handle, resized, holds the last conforming flavour's bytes; unchanged when none. 0.
-OSStatus PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(Handle handle, CFStringRef type);
+[[nodiscard]] OSStatus PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(Handle handle, CFStringRef type);
 // Empties the pasteboard when asked; with an object, puts its text as the desktop's text (item 2)
 // and its styled document as "com.apple.txn.text-multimedia-data" (item 1). The last put's result.
-OSStatus PASTE_BOARD___Copy_TXNObject_into_Pasteboard(TXNObject object, bool clear_first);
+[[nodiscard]] OSStatus PASTE_BOARD___Copy_TXNObject_into_Pasteboard(TXNObject object, bool clear_first);
 // Lists every item and flavour, with the text of text flavours, on the console; answers the list.
 std::string PASTE_BOARD___Show();
 
@@ -60,11 +60,11 @@ bool PASTE_BOARD___Put_Bitmap_as_PNG(CGContextRef bitmap);
 // replacing the same flavour.
 inline constexpr OSStatus kScrapFlavorNotFound = -102;
 SInt32 Clear_Scrap_Carbon();
-OSStatus Put_Scrap_Carbon(Size size, OSType flavour, const void* data);
+[[nodiscard]] OSStatus Put_Scrap_Carbon(Size size, OSType flavour, const void* data);
 // The size of the flavour (0 first): noErr, or kScrapFlavorNotFound when it is not there.
-OSStatus Get_Scrap_Size_Carbon(OSType flavour, Size* size);
+[[nodiscard]] OSStatus Get_Scrap_Size_Carbon(OSType flavour, Size* size);
 // The flavour's bytes into the handle, resized to them; -1 for a null handle.
-OSStatus Get_Scrap_Data_Carbon(Handle handle, OSType flavour, Size* size);
+[[nodiscard]] OSStatus Get_Scrap_Data_Carbon(Handle handle, OSType flavour, Size* size);
 // The number of flavours on the clipboard; with a flavour, 1 when it is there with some bytes.
 SInt32 Can_Paste();
 SInt32 Can_Paste(OSType flavour);
@@ -89,7 +89,7 @@ SInt32 Paste_PICT_ClipBoard_at(SInt16 h, SInt16 v);
 // picture = a new picture of the scrap's 'PICT' (the caller kills it); a console line when picture
 // is not null on entry. The scrap's error when there is no 'PICT', 0 otherwise (picture stays null
 // when the flavour is empty or holds no image).
-OSStatus Copy_PICT_in_ClipBoard_to_Pic_Handle(PicHandle& picture);
+[[nodiscard]] OSStatus Copy_PICT_in_ClipBoard_to_Pic_Handle(PicHandle& picture);
 // picture = a new picture of the image on the clipboard, in any image format the desktop offers
 // (the caller kills it). 0, or -1 (picture null) when there is none or it cannot be decoded.
 SInt32 PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(PicHandle& picture);

@@ -58,7 +58,7 @@ Rect boundingRect(const Rect& a, const Rect& b)
 
 void flushNow(WindowRef window)
 {
-    HIWindowFlush(window);
+    std::ignore = HIWindowFlush(window);
 }
 
 }  // namespace
@@ -159,12 +159,12 @@ Rect Get_Visible_Region_Box_Rect(WindowRef window)
 void InvalRect_full_window(WindowRef window)
 {
     const Rect port = Port_Rect(window);
-    InvalWindowRect(window, &port);
+    std::ignore = InvalWindowRect(window, &port);
 }
 
 void InvalRect_port(const Rect& r)
 {
-    InvalWindowRect(Get_Port_Window(), &r);
+    std::ignore = InvalWindowRect(Get_Port_Window(), &r);
 }
 
 void Flush(WindowRef window)

@@ -19,7 +19,7 @@ public:
     ~PortDrawing()
     {
         if (context_)
-            QDEndCGContext(port_, &context_);
+            std::ignore = QDEndCGContext(port_, &context_);
     }
     PortDrawing(const PortDrawing&) = delete;
     PortDrawing& operator=(const PortDrawing&) = delete;

@@ -101,7 +101,7 @@ Point lcmLocalMouse(WindowRef window)
     Point mouse{};
     GetGlobalMouse(&mouse);
     Rect bounds{};
-    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &bounds);
     return {static_cast<SInt16>(mouse.v - bounds.top), static_cast<SInt16>(mouse.h - bounds.left)};
 }
 
@@ -490,7 +490,7 @@ void Live_Code_Matrix_class__::drawSourceLine(const FlippedCanvas& canvas)
     std::vector<Piece> pieces{{lcmText("From "), false}, {lcmText(source_title), true}, {lcmText(".   "), true}};
     if (WindowRef timeline_window = linked_timeline; timeline_window && IsValidWindowPtr(timeline_window)) {
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString_(timeline_window, &title);
+        std::ignore = CopyWindowTitleAsCFString_(timeline_window, &title);
         pieces.push_back({lcmText(CFStringToUTF8(translatedMessage(CFSTR("Linked to:")).get()) + " "), false});
         pieces.push_back({CFRef<CFStringRef>::adopt(title), true});
     }

@@ -260,10 +260,10 @@ WindowRef Create_Live_Code_Matrix(WindowRef source_window, SInt32 kind)
     matrix->source_title = lcmTitleOf(source_window);
 
     Rect source{};
-    GetWindowBounds(source_window, kWindowContentRgn, &source);
+    std::ignore = GetWindowBounds(source_window, kWindowContentRgn, &source);
     const Rect bounds{static_cast<SInt16>(source.top + 30), static_cast<SInt16>(source.left + 30),
                       static_cast<SInt16>(source.top + 730), static_cast<SInt16>(source.left + 680)};
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds,
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds,
                     &matrix->window_ref);
     NSWindow* host = NSWindow::fromWindowRef(matrix->window_ref);
     if (!host) {
@@ -272,7 +272,7 @@ WindowRef Create_Live_Code_Matrix(WindowRef source_window, SInt32 kind)
     }
     CFStringRef title = CFStringCreateWithUTF8("Matrix ");
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(matrix->window_ref, title);
+    std::ignore = SetWindowTitleWithCFString(matrix->window_ref, title);
     CFRelease(title);
     matrix->attachWindow(host);
     matrix->Initialise_Buttons();

@@ -42,7 +42,7 @@ bool isFinishedCountOf(EventRef event, void* matrix)
     if (GetEventClass(event) != kEventClassQmCh || GetEventKind(event) != kQmChMatrix_count_finished)
         return false;
     void* storage = nullptr;
-    GetEventParameter(event, kEventParamQmChStorage, typeVoidPtr, nullptr, sizeof storage, nullptr, &storage);
+    std::ignore = GetEventParameter(event, kEventParamQmChStorage, typeVoidPtr, nullptr, sizeof storage, nullptr, &storage);
     return storage && static_cast<const CountJob*>(storage)->matrix == *static_cast<const MatrixId*>(matrix);
 }
 

@@ -457,7 +457,7 @@ CFDictionaryRef MATRIX__View::create_save_data()
     setBool(d, "swap", swap);
     Rect bounds = file_bounds;
     if (window)
-        GetWindowBounds(window, kWindowContentRgn, &bounds);
+        std::ignore = GetWindowBounds(window, kWindowContentRgn, &bounds);
     placeAt(d, bounds);
     // The header views' sizes when the matrix has a window, else those read from its file.
     const float column_height = column_view ? static_cast<float>(column_view->frame().size.height) : file_column_height;

@@ -544,10 +544,10 @@ void MATRIX__View::choose_in_load_menu(UInt32 command, CFStringRef path, bool ma
     const WindowRef own_window = window;
     Rect bounds{};
     if (WindowRef timeline_window = get_Timeline_window()) {
-        GetWindowBounds(own_window, kWindowContentRgn, &bounds);
-        MATRIX__open(url.get(), timeline_window, bounds);
+        std::ignore = GetWindowBounds(own_window, kWindowContentRgn, &bounds);
+        std::ignore = MATRIX__open(url.get(), timeline_window, bounds);
     } else {
-        MATRIX__open(url.get());
+        std::ignore = MATRIX__open(url.get());
     }
     MATRIX__quit(own_window);
 }

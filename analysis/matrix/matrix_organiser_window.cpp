@@ -80,7 +80,7 @@ SInt32 popupChoice(const std::vector<std::string>& texts, const std::string& cur
 
 Code_Matrix_Organiser_V3_Window::Code_Matrix_Organiser_V3_Window(const Rect& bounds)
 {
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &window_ref);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &window_ref);
     NSWindow* host = NSWindow::fromWindowRef(window_ref);
     if (!host) {
         window_ref = nullptr;
@@ -191,7 +191,7 @@ void Code_Matrix_Organiser_V3_Window::checkLink()
 void Code_Matrix_Organiser_V3_Window::applyTitle()
 {
     if (!organiser.title.empty())
-        SetWindowTitleWithCFString(window_ref, cf(organiser.title).get());
+        std::ignore = SetWindowTitleWithCFString(window_ref, cf(organiser.title).get());
 }
 
 // ---- Geometry ----

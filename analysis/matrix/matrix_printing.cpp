@@ -222,7 +222,7 @@ SInt32 MATRIX__print(MATRIX__View& matrix)
     if (PMCreateSession(&session) != kPMNoError)
         return -1;
     PMRect page{}, paper{};
-    PMGetAdjustedPageRect(session, &page);
+    std::ignore = PMGetAdjustedPageRect(session, &page);
     MatrixPrintLayout layout;
     const SInt32 pages = MATRIX__Number_of_Print_Pages(matrix, page.right - page.left, page.bottom - page.top, layout);
     Boolean accepted = false;
@@ -230,16 +230,16 @@ SInt32 MATRIX__print(MATRIX__View& matrix)
     if (status == kPMNoError)
         status = PMSessionPrintDialog(session, &accepted);
     UInt32 first = 1, last = 1;
-    PMGetFirstPage(session, &first);
-    PMGetLastPage(session, &last);
+    std::ignore = PMGetFirstPage(session, &first);
+    std::ignore = PMGetLastPage(session, &last);
     if (status == kPMNoError && accepted && (status = PMSessionBeginCGDocument(session)) == kPMNoError) {
-        PMGetAdjustedPageRect(session, &page);
-        PMGetAdjustedPaperRect(session, &paper);
+        std::ignore = PMGetAdjustedPageRect(session, &page);
+        std::ignore = PMGetAdjustedPaperRect(session, &paper);
         for (UInt32 p = first; p <= std::min(last, UInt32(pages)) && status == kPMNoError; ++p) {
             if ((status = PMSessionBeginPage(session)) != kPMNoError)
                 break;
             CGContext* context = nullptr;
-            PMSessionGetCGGraphicsContext(session, &context);
+            std::ignore = PMSessionGetCGGraphicsContext(session, &context);
             if (context) {
                 CGContextSaveGState(context);
                 CGContextTranslateCTM(context, page.left - paper.left, paper.bottom - page.bottom);
@@ -251,6 +251,6 @@ SInt32 MATRIX__print(MATRIX__View& matrix)
         if (status == kPMNoError)
             status = PMSessionEndDocument(session);
     }
-    PMRelease(session);
+    std::ignore = PMRelease(session);
     return status == kPMNoError && accepted ? 0 : -1;
 }

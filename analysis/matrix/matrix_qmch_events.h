@@ -15,7 +15,7 @@ constexpr EventParamName kEventParamQmChStorage = 0x53544F52;   // 'STOR'
 
 // Any thread: posts an event of the kind to the main queue, with a non-null pointer as 'STOR'. A
 // failure is written to standard error and returned; the pointer is then still the caller's.
-OSStatus MATRIX__send_event(UInt32 kind, void* pointer);
+[[nodiscard]] OSStatus MATRIX__send_event(UInt32 kind, void* pointer);
 
 // Main thread: applies a finished count (22) or shows movies (23); false for any other kind.
 bool MATRIX__handle_QmCh_event(EventRef event);

@@ -243,7 +243,7 @@ void MATRIX__View::set_Title(CFStringRef new_title)
     }
     CFStringReplaceAll(title.get(), new_title);
     if (window)
-        SetWindowTitleWithCFString(window, title.get());
+        std::ignore = SetWindowTitleWithCFString(window, title.get());
 }
 
 CFStringRef MATRIX__View::get_Title() const { return title.get(); }

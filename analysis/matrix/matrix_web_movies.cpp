@@ -171,7 +171,7 @@ CFRef<QTMovie*> cutMovie(Movie source, const Ranges& ranges)
         }
         const double e = std::min(end, duration);
         Movie target = made->quickTimeMovie();
-        InsertMovieSegment(source, target, TimeValue(s * scale), TimeValue((e - s) * scale), GetMovieDuration(target));
+        std::ignore = InsertMovieSegment(source, target, TimeValue(s * scale), TimeValue((e - s) * scale), GetMovieDuration(target));
         appended = true;
     }
     return appended ? made : CFRef<QTMovie*>();

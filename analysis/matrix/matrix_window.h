@@ -41,9 +41,9 @@ MATRIX__View* MATRIX__create(CFDictionaryRef dict);
 // Opens a ".GZmatx" file as a new matrix window: 0, or -23 after the alert that says why (-2098
 // off the main thread). With a timeline window its timeline is linked and the range is the whole
 // movie; a non-empty bounds rectangle places the new window.
-OSStatus MATRIX__open(CFURLRef url);
-OSStatus MATRIX__open(CFURLRef url, WindowRef timeline_window);
-OSStatus MATRIX__open(CFURLRef url, WindowRef timeline_window, const Rect& bounds);
+[[nodiscard]] OSStatus MATRIX__open(CFURLRef url);
+[[nodiscard]] OSStatus MATRIX__open(CFURLRef url, WindowRef timeline_window);
+[[nodiscard]] OSStatus MATRIX__open(CFURLRef url, WindowRef timeline_window, const Rect& bounds);
 // Save (to the file of the matrix, else as Save As) and Save As (asks for a place first); false
 // when cancelled or failed (after the alert "Problem saving").
 bool MATRIX__save(WindowRef window, bool save_as);

@@ -28,7 +28,7 @@ namespace {
 CFRef<CFStringRef> titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    std::ignore = CopyWindowTitleAsCFString(window, &title);
     return CFRef<CFStringRef>::adopt(title);
 }
 

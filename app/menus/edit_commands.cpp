@@ -62,7 +62,7 @@ bool pasteIntoLegacyCodeWindow(WindowRef window)
     Point mouse{};
     GetGlobalMouse(&mouse);
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     Do_Paste(*legacy, 0, Point{SInt16(mouse.v - content.top), SInt16(mouse.h - content.left)});
     return true;
 }
@@ -85,7 +85,7 @@ bool copySourceMovieFrame(WindowRef window)
     KillPicture(picture);
     if (!bytes.empty()) {
         Clear_Scrap_Carbon();
-        Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypePicture, bytes.data());
+        std::ignore = Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypePicture, bytes.data());
     }
     return true;
 }

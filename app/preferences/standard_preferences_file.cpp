@@ -239,8 +239,8 @@ void readLines(Reader& in)
 
 void writeValue(FSIORefNum file, double value, SInt32 decimals, const char* comment)
 {
-    FS_Write_Num(value, decimals, file, kTab);
-    FS_Write_Str(comment, file, kCR);
+    std::ignore = FS_Write_Num(value, decimals, file, kTab);
+    std::ignore = FS_Write_Str(comment, file, kCR);
 }
 
 void writeOnOff(FSIORefNum file, const StoreKey& k, const char* comment)
@@ -250,8 +250,8 @@ void writeOnOff(FSIORefNum file, const StoreKey& k, const char* comment)
 
 void writeLines(FSIORefNum file)
 {
-    FS_Write_Str("Preferences", file, kTab);
-    FS_Write_Str("2.00", file, kCR);
+    std::ignore = FS_Write_Str("Preferences", file, kTab);
+    std::ignore = FS_Write_Str("2.00", file, kCR);
     writeValue(file, g_PREFERENCE_options_TIMING_RESOLUTION_25_FPS, 0, "  timing - 0=100 fps  1 = 25");
     writeValue(file, g_PREFERENCE_options_SHOW_TIMELINE_WINDOW_BUTTON_INFO, 0, "  show timeLineWindow info 1=on, 0=off");
     writeValue(file, g_PREFERENCE_options_SHOW_INSTANCE_TEXT_INFO, 0, "  show instance text info 1=on, 0=off");
@@ -276,38 +276,38 @@ void writeLines(FSIORefNum file)
     writeValue(file, g_PREFERENCE_options_HIGH_QUALITY_SMALL_MOVIES, 0, "  DV quality");
     writeValue(file, g_PREFERENCE_options_PLAY_ALL_FRAMES_SPLICED_MOVIES, 0, "  play all frames");
     writeValue(file, g_PREFERENCE_options_VISIBLE_CAPTURED_MOVIE_FILES, 0, "  visible captured movie parts");
-    FS_Write_Num(g_PREFERENCE_champion_data_import_lead_time, 7, file, kTab);
-    FS_Write_Num(g_PREFERENCE_champion_data_import_lag_time, 7, file, kTab);
-    FS_Write_Num(g_PREFERENCE_champion_data_quarter_selected, 0, file, kTab);
-    FS_Write_Num(g_PREFERENCE_audio_multiply, 5, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Point_Edit_Object_Window_Origin.h, 0, file, kTab);
-    FS_Write_Num(g_PREFERENCE_Point_Edit_Object_Window_Origin.v, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Vertical_Scale_Biomechanical_Objects, 7, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Horizontal_Scale_Biomechanical_Objects, 7, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Video_Output_Menu_choice, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE__Instance_Monitor_NU_Frames, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame, 10, file, kCR);
-    FS_Write_Num(g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly, 0, file, kCR);
-    FS_Write_Num(storedBool(kGroupAccess) ? 1 : 0, 0, file, kCR);
-    FS_Write_Num(storedBool(kEveryoneAccess) ? 1 : 0, 0, file, kCR);
-    FS_Write_Num(storedBool(kAutoLoad) ? 1 : 0, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_remember__Clipwright_Type, 0, file, kCR);
-    FS_Write_Num(static_cast<double>(Quillmatch_Preferences::long_forPane_withKey(kInstanceMovies.pane, kInstanceMovies.key)),
+    std::ignore = FS_Write_Num(g_PREFERENCE_champion_data_import_lead_time, 7, file, kTab);
+    std::ignore = FS_Write_Num(g_PREFERENCE_champion_data_import_lag_time, 7, file, kTab);
+    std::ignore = FS_Write_Num(g_PREFERENCE_champion_data_quarter_selected, 0, file, kTab);
+    std::ignore = FS_Write_Num(g_PREFERENCE_audio_multiply, 5, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Point_Edit_Object_Window_Origin.h, 0, file, kTab);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Point_Edit_Object_Window_Origin.v, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Vertical_Scale_Biomechanical_Objects, 7, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Horizontal_Scale_Biomechanical_Objects, 7, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Video_Output_Menu_choice, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE__Instance_Monitor_NU_Frames, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame, 10, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly, 0, file, kCR);
+    std::ignore = FS_Write_Num(storedBool(kGroupAccess) ? 1 : 0, 0, file, kCR);
+    std::ignore = FS_Write_Num(storedBool(kEveryoneAccess) ? 1 : 0, 0, file, kCR);
+    std::ignore = FS_Write_Num(storedBool(kAutoLoad) ? 1 : 0, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_remember__Clipwright_Type, 0, file, kCR);
+    std::ignore = FS_Write_Num(static_cast<double>(Quillmatch_Preferences::long_forPane_withKey(kInstanceMovies.pane, kInstanceMovies.key)),
                  0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_options_DISPLAY_MOVIE_TIME_AS_TIMECODE_variation, 0, file, kCR);
-    FS_Write_Num(storedBool(kGroupWindowsWritten) ? 1 : 0, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Champion_merge_overlapping_instances, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances, 0, file, kCR);
-    FS_Write_Str("<Instances Adjustments>", file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_IN_secs, 10, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_OUT_secs, 10, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_secs, 10, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_IN_menu_Item, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_OUT_menu_Item, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_IN_checkbox, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_OUT_checkbox, 0, file, kCR);
-    FS_Write_Num(g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_checkbox, 0, file, kCR);
-    FS_Write_Str("</Instances Adjustments>", file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_options_DISPLAY_MOVIE_TIME_AS_TIMECODE_variation, 0, file, kCR);
+    std::ignore = FS_Write_Num(storedBool(kGroupWindowsWritten) ? 1 : 0, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Champion_merge_overlapping_instances, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances, 0, file, kCR);
+    std::ignore = FS_Write_Str("<Instances Adjustments>", file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_IN_secs, 10, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_OUT_secs, 10, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_secs, 10, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_IN_menu_Item, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_OUT_menu_Item, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_IN_checkbox, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__MARK_OUT_checkbox, 0, file, kCR);
+    std::ignore = FS_Write_Num(g_PREFERENCE_Adjust_Instances__SLIDE_INSTANCES_checkbox, 0, file, kCR);
+    std::ignore = FS_Write_Str("</Instances Adjustments>", file, kCR);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ WindowRef makeWindow()
 {
     const Rect bounds{kTop, kLeft, static_cast<SInt16>(kTop + kDefaultHeight), static_cast<SInt16>(kLeft + kDefaultWidth)};
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &window);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &window);
     NSWindow* host = window ? NSWindow::fromWindowRef(window) : nullptr;
     if (!host)
         return nullptr;
@@ -52,7 +52,7 @@ WindowRef makeWindow()
         return nullptr;
     }
     host->setDelegate(&g_closing);
-    SetWindowTitleWithCFString(window, KQTranslate(CFSTR("Alternate capture"), CFSTR("capture window")));
+    std::ignore = SetWindowTitleWithCFString(window, KQTranslate(CFSTR("Alternate capture"), CFSTR("capture window")));
     ShowWindow(window);
     SelectWindow(window);
     return window;
@@ -76,7 +76,7 @@ void makeVideoChannel(WindowRef window)
     Rect port{};
     GetWindowPortBounds(window, &port);
     CheckError(SGSetChannelBounds(gVideoChannel, port), "SGSetChannelBounds");
-    SGSetChannelClip(gVideoChannel, port);
+    std::ignore = SGSetChannelClip(gVideoChannel, port);
 }
 
 void makeSoundChannel()
@@ -139,7 +139,7 @@ void Record_ALTERNATIE_Capture_Window()
     NSBeep();
     const double start = platform::clock().uptimeSeconds();
     if (gVideoChannel)
-        SGSetChannelPlayFlags(gVideoChannel, kRecordPlayFlags);
+        std::ignore = SGSetChannelPlayFlags(gVideoChannel, kRecordPlayFlags);
     std::fprintf(stderr, "___________ END RECORDING ______________.\n");
     const double total = start - g_recordStart;
     g_recordStart = start;
@@ -156,7 +156,7 @@ NSSize alternateCaptureWindowPreviewSize()
 {
     Rect bounds{0, 0, 0, 0};
     if (gVideoChannel)
-        SGGetChannelBounds(gVideoChannel, &bounds);
+        std::ignore = SGGetChannelBounds(gVideoChannel, &bounds);
     return NSMakeSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
@@ -170,7 +170,7 @@ void Dispose_alternate_capture_window_1()
 {
     std::fprintf(stderr, "Disposing alternate capture 1 window\n");
     if (gSeqGrabber_alternate_Num_1) {
-        SGStop(gSeqGrabber_alternate_Num_1);
+        std::ignore = SGStop(gSeqGrabber_alternate_Num_1);
         SGDisposeChannel(gSeqGrabber_alternate_Num_1, gVideoChannel);
         SGDisposeChannel(gSeqGrabber_alternate_Num_1, gSoundChannel);
         CloseComponent(gSeqGrabber_alternate_Num_1);

@@ -23,7 +23,7 @@ void beginSequences(const platform::media::CaptureSample& sample, MungDataRecord
         CheckError(begun, "ERROR: DecompressSequenceBegin");
         std::this_thread::sleep_for(kFailurePause);
     }
-    MakeImageSequenceForGWorld(record.offscreen, record.window, &record.draw_size, &record.draw);
+    std::ignore = MakeImageSequenceForGWorld(record.offscreen, record.window, &record.draw_size, &record.draw);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ OSErr MungGrabDataProc(const platform::media::CaptureSample& sample, MungDataRec
             result = DecompressFrameToWorld(record->decompression, *sample.frame->frame);
         GWorldDrawLine(record->offscreen, kLineFrom, kLineTo, kRed);
         if (record->draw)
-            DrawWorldToWindow(record->draw);
+            std::ignore = DrawWorldToWindow(record->draw);
     }
     record->last_time = sample.presentationTime;
     return result;
@@ -83,9 +83,9 @@ void DisposeMungData(MungDataRecord* record)
     if (!record)
         return;
     if (record->decompression)
-        CDSequenceEnd(record->decompression);
+        std::ignore = CDSequenceEnd(record->decompression);
     if (record->draw)
-        CDSequenceEnd(record->draw);
+        std::ignore = CDSequenceEnd(record->draw);
     DisposeGWorld(record->offscreen);
     delete record;
 }

@@ -27,7 +27,7 @@ MungDataRecord* InitializeMungData(WindowRef window, const Rect& bounds, Compone
 // One grabbed sample: counts the frame (a time below the last restarts the count at 1) and, for a
 // video frame with an offscreen world, draws it with the overlay into the window. -1 without a
 // record; else the last decompression's result (0 when none ran).
-OSErr MungGrabDataProc(const platform::media::CaptureSample& sample, MungDataRecord* record);
+[[nodiscard]] OSErr MungGrabDataProc(const platform::media::CaptureSample& sample, MungDataRecord* record);
 // The draw sequence from the offscreen world to the window, and the bytes of one picture.
-OSErr MakeImageSequenceForGWorld(GWorldPtr world, WindowRef destination, long* drawSize, ImageSequence* sequence);
+[[nodiscard]] OSErr MakeImageSequenceForGWorld(GWorldPtr world, WindowRef destination, long* drawSize, ImageSequence* sequence);
 void DisposeMungData(MungDataRecord* record);

@@ -14,7 +14,7 @@ Rect GRABBER__Part_Movie_Box(const Rect& rect);
 // The box of a recording's joined movie: as above, but 321 wide or 241 high becomes 320 x 240.
 Rect GRABBER__Joined_Movie_Box(const Rect& rect);
 // Gives the movie that box and its picture tracks the identity matrix. noErr; 1 without a movie.
-OSErr Reset_Track_Dimensions(Movie movie, const Rect& rect);
+[[nodiscard]] OSErr Reset_Track_Dimensions(Movie movie, const Rect& rect);
 
 // Selects the window, then brings the grabber, live matrix, communication, button code and capture
 // windows in front of it in their order. 0; -1 when the window is not valid.

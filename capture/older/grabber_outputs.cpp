@@ -114,7 +114,7 @@ bool GRABBER__Remember_Data_Rate(UInt32 codec, double averageKBps, SInt32 width,
         text += GRABBER__Codec_Item(item);
     return APPLICATION_PREFERENCES___Write_File_Whole(kCodecFile, [&](FSIORefNum file) {
         long count = static_cast<long>(text.size());
-        FSWrite_(file, count, text.data());
+        std::ignore = FSWrite_(file, count, text.data());
     });
 }
 

@@ -561,10 +561,10 @@ WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& pa
     if (!window)
         return nullptr;
     const std::string title = GRABBER__Recording_Timeline_Title(package.name, g_LONG_FILE_NAMES___allow != 0);
-    SetWindowTitleWithCFString(window, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
+    std::ignore = SetWindowTitleWithCFString(window, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
     if (old) {
         Rect bounds{};
-        GetWindowBounds(old, kWindowStructureRgn, &bounds);
+        std::ignore = GetWindowBounds(old, kWindowStructureRgn, &bounds);
         MoveWindow(window, bounds.left, bounds.top, false);
         if (isEmptyTimeline(old))
             NSWindow::fromWindowRef(old)->close();
@@ -619,7 +619,7 @@ SInt32 Capture_VX2_class__::Combine_Saved_Movies_to_make_Index(QTMovie& index)
                         .get());
             continue;
         }
-        Reset_Track_Dimensions(part->quickTimeMovie(), source_video_bounds);
+        std::ignore = Reset_Track_Dimensions(part->quickTimeMovie(), source_video_bounds);
         const QTTime length = part->duration();
         index.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length),
                                                     index.duration());
@@ -691,7 +691,7 @@ void abandonCountdown(Capture_VX2_class__& window)
         Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
                 CFStringToUTF8(translatedMessage(CFSTR("Could not delete unused folder.")).get()) + " " + failure.message()))
                 .get());
-    SetWindowTitleWithCFString(window.window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
+    std::ignore = SetWindowTitleWithCFString(window.window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
     window.Draw_Ribbon();
 }
 
@@ -749,7 +749,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
         g_recordingRuns = false;
         return 1;
     }
-    SetWindowTitleWithCFString(window_ref, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
+    std::ignore = SetWindowTitleWithCFString(window_ref, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
                                                translated(CFSTR("Capturing")) + " '" + package_file_ref.name + "'"))
                                                .get());
     recording_timeline_window = Prepare_for_RECORD__windows_and_window_LAYERS(package_file_ref);
@@ -795,7 +795,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
     releaseCodeWindows();
     if (windowOpen) {
         Set_Buttons_For_State(false, false);
-        SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
+        std::ignore = SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
         Draw_Ribbon();
         finish(*this, recording, reason == StopReason::user ? StopReason::none : reason);
         GRABBER__Delete_Unused_Data_Files(package_file_ref.movieData);

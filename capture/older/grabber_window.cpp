@@ -159,17 +159,17 @@ GrabberWindowPosition GRABBER__Read_Window_Position()
         if (FS_Read_Num(aspect, file) == noErr)
             position.aspect = aspect;
     }
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return position;
 }
 
 void GRABBER__Write_Window_Position(const GrabberWindowPosition& position)
 {
     APPLICATION_PREFERENCES___Write_File_Whole(kPositionFile, [&](FSIORefNum file) {
-        FS_Write_Num(position.scale, 10, file, kFieldCR);
+        std::ignore = FS_Write_Num(position.scale, 10, file, kFieldCR);
         for (SInt16 edge : {position.rect.top, position.rect.left, position.rect.bottom, position.rect.right})
-            FS_Write_Num(edge, 0, file, kFieldCR);
-        FS_Write_Num(position.aspect, 10, file, kFieldCR);
+            std::ignore = FS_Write_Num(edge, 0, file, kFieldCR);
+        std::ignore = FS_Write_Num(position.aspect, 10, file, kFieldCR);
     });
 }
 
@@ -189,7 +189,7 @@ bool Capture_VX2_class__::Create_Window(const Rect& bounds, WindowClass windowCl
 {
     const WindowAttributes attributes =
         windowClass == kDocumentWindowClass ? kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute : kWindowNoAttributes;
-    CreateNewWindow(windowClass, attributes, &bounds, &window_ref);
+    std::ignore = CreateNewWindow(windowClass, attributes, &bounds, &window_ref);
     NSWindow* window = host();
     if (!window) {
         grabberConsole("Capture_VX2_class__: no window");
@@ -199,8 +199,8 @@ bool Capture_VX2_class__::Create_Window(const Rect& bounds, WindowClass windowCl
     window->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(window_ref, BASE_CLASS_WINDOW, this, CAPTURE_VX2_WINDOW);
     g_Capture_VX2_window_opened = 1;
-    SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
-    SetWindowContentColor(window_ref, &content_colour);
+    std::ignore = SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
+    std::ignore = SetWindowContentColor(window_ref, &content_colour);
     Initialise_Buttons();
     return true;
 }
@@ -209,7 +209,7 @@ void Capture_VX2_class__::windowWillClose(NSWindow* window)
 {
     if (!full_screen) {
         GrabberWindowPosition position{video_scale, {}, video_aspect};
-        GetWindowBounds(window_ref, kWindowContentRgn, &position.rect);
+        std::ignore = GetWindowBounds(window_ref, kWindowContentRgn, &position.rect);
         GRABBER__Write_Window_Position(position);
     }
     WINDOW_LIST_PRV__Forget_Closing_Window(window, window_ref);
@@ -297,7 +297,7 @@ SInt32 Capture_VX2_class__::Initialize_Sequence_Grabber_VX2()
     source_video_bounds = {0, 0, static_cast<SInt16>(height), static_cast<SInt16>(width)};
     session->setSampleHandler([this](const platform::media::CaptureSample& sample) {
         if (MungDataRecord* overlay = overlay_.load())
-            MungGrabDataProc(sample, overlay);
+            std::ignore = MungGrabDataProc(sample, overlay);
         else
             preview_.take(sample);
     });
@@ -868,14 +868,14 @@ Capture_VX2_class__* openFullScreenWindow()
         return nullptr;
     }
     const WindowRef window = grabber->window_ref;
-    SetWindowAlpha(window, kCreatedAlpha);
+    std::ignore = SetWindowAlpha(window, kCreatedAlpha);
     grabber->Resize_Window_To_fit_desired_video_Width_and_Height();
     ShowWindow(window);
     SelectWindow(window);
     grabber->Initialize_Sequence_Grabber_VX2();
     grabber->Update_Content();
     Rect bounds{};
-    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &bounds);
     MoveWindow(window, static_cast<SInt16>((screen.right - (bounds.right - bounds.left)) / 2),
                static_cast<SInt16>((screen.bottom - (bounds.bottom - bounds.top)) / 2), false);
     return grabber;
@@ -896,7 +896,7 @@ void Open_Capture_Class_Window_FULL_SCREEN()
         const WindowRef window = grabber->window_ref;
         for (float alpha = kFirstAlpha; IsValidWindowPtr(window) && !g_Done_so_QUIT && !fullScreenEndKeyHeld();
              alpha = std::min(1.0f, alpha + kAlphaStep)) {
-            SetWindowAlpha(window, alpha);
+            std::ignore = SetWindowAlpha(window, alpha);
             coreHooks().Handle_Event__Get_and_Send_EVENT(kFullScreenPass);
         }
         if (IsValidWindowPtr(window))
@@ -1120,7 +1120,7 @@ SInt32 Handle_MouseDown_during_Capturing()
     if (!shown || shown->carbonClass() == 0)   // the views of other windows take their presses themselves
         return 0;
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     if (!PtInRect__64(event->where, content))
         return 0;
     SetPortWindowPort(window);

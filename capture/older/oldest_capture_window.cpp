@@ -203,7 +203,7 @@ void Capture_Class::Save_capturing_Window_Position()
     if (!IsValidWindowPtr(window))
         return;
     Rect bounds{};
-    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &bounds);
     Rect preview{};
     Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
     Save_capturing_Window_Rect_Position_To_File(capturingWindowPositionToRemember(bounds, preview));
@@ -231,8 +231,8 @@ void Capture_Class::sizeWindow(SInt32 width, SInt32 height)
 void Capture_Class::Set_Capture_Window_To_Fit_Preview(SInt32 width, SInt32 height)
 {
     if (g_VideoChannel) {
-        SGSetVideoRect(g_VideoChannel, {0, 0, 0, 0});
-        SGSetChannelBounds(g_VideoChannel, {0, 0, 0, 0});
+        std::ignore = SGSetVideoRect(g_VideoChannel, {0, 0, 0, 0});
+        std::ignore = SGSetChannelBounds(g_VideoChannel, {0, 0, 0, 0});
         Clip_Video_Channel_to({0, 0, 0, 0});
     }
     const Rect before = oldestPort(window);
@@ -255,7 +255,7 @@ void Capture_Class::Position_Preview_Movie_Given_Window_Size()
     Rect preview{};
     Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
     Rect bounds{};
-    SGGetChannelBounds(g_VideoChannel, &bounds);
+    std::ignore = SGGetChannelBounds(g_VideoChannel, &bounds);
     if (!oldestSameRect(bounds, preview) && SGSetChannelBounds(g_VideoChannel, preview) != noErr)
         grabberConsole("Could not set preview movie bounds.");
 }
@@ -269,7 +269,7 @@ SInt32 Capture_Class::Set_VideoRect_to_source_bounds()
     if (result != noErr)
         return result;
     Rect current{};
-    SGGetVideoRect(g_VideoChannel, &current);
+    std::ignore = SGGetVideoRect(g_VideoChannel, &current);
     if (!oldestSameRect(current, source)) {
         result = SGSetVideoRect(g_VideoChannel, source);
         Clip_Video_Channel_to(source);
@@ -291,7 +291,7 @@ void Capture_Class::Invalidate_bottom_area_of_Capture_preview_Window()
         return;
     Draw_Window_Dimensions();
     const Rect strip{static_cast<SInt16>(port.bottom - 15), port.left, port.bottom, port.right};
-    InvalWindowRect(window, &strip);
+    std::ignore = InvalWindowRect(window, &strip);
 }
 
 void Inval_bottom_strip_of_front_Capture_window()
@@ -642,7 +642,7 @@ void waitForLivePreview(Capture_Class& object)
         Set_RGB_of_pixel(window, marker, pixel);
         const SInt32 before = Get_RGB_Total_of_pixel(window, pixel);
         for (SInt32 n = 0; n < kLivePreviewIdles && oldestIsOpen(&object); ++n)
-            do_SGIdle(PSTR("waitForLivePreview"));
+            std::ignore = do_SGIdle(PSTR("waitForLivePreview"));
         if (!oldestIsOpen(&object) || Get_RGB_Total_of_pixel(window, pixel) != before)
             return;
     }
@@ -693,15 +693,15 @@ SInt32 Create_new_Capture_Class_Window()
         return -1;
     auto* object = new Capture_Class();
     const Rect start{10, 10, 20, 20};
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &start, &object->window);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &start, &object->window);
     NSWindow* host = object->window ? NSWindow::fromWindowRef(object->window) : nullptr;
     if (!host) {
         delete object;
         return -1;
     }
     host->setDelegate(object);
-    SetWindowTitleWithCFString(object->window, oldestText(CFSTR("Capture")));
-    SetWindowContentColor(object->window, &kContentColour);
+    std::ignore = SetWindowTitleWithCFString(object->window, oldestText(CFSTR("Capture")));
+    std::ignore = SetWindowContentColor(object->window, &kContentColour);
     WINDOW_LIST_PRV__Add_Window(object->window, CAPTURE_WINDOW, object, CAPTURE_WINDOW);
     placeNewWindow(*object);
     const WindowRef window = object->window;
@@ -711,7 +711,7 @@ SInt32 Create_new_Capture_Class_Window()
     SelectWindow(window);
     object->Initialise_Buttons();
     object->Draw_Capture_Window_Ribbon_and_Sides();
-    HIWindowFlush(window);
+    std::ignore = HIWindowFlush(window);
     coreHooks().Handle_Event__Get_and_Send_EVENT(0);
     if (!oldestIsOpen(object))
         return -1;
@@ -720,10 +720,10 @@ SInt32 Create_new_Capture_Class_Window()
     object->initialising = 1;
     object->Update_window();
     waitWhileCommandHeld();
-    do_SGIdle(PSTR("Create_new_Capture_Class_Window"));
+    std::ignore = do_SGIdle(PSTR("Create_new_Capture_Class_Window"));
     g_Dont_allow_theSG_any_time = 0;
     for (SInt32 n = 0; n < kStartIdles && oldestIsOpen(object); ++n) {
-        do_SGIdle(PSTR("Create_new_Capture_Class_Window"));
+        std::ignore = do_SGIdle(PSTR("Create_new_Capture_Class_Window"));
         waitOldestTicks(1);
     }
     coreHooks().Handle_Pending_Events();
@@ -758,7 +758,7 @@ bool cycleIdleTicks(SInt32 count)
 {
     for (SInt32 n = 0; n < count; ++n) {
         waitOldestTicks(1);
-        do_SGIdle(PSTR("Cycle_Preview_Window"));
+        std::ignore = do_SGIdle(PSTR("Cycle_Preview_Window"));
         if (GetCurrentButtonState() & 1)
             return false;
     }

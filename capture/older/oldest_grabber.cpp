@@ -135,7 +135,7 @@ void Make_Grab_Channels(ComponentInstance grabber, SGChannel* video, SGChannel* 
 void FinishUp_Sequence_Grabber()
 {
     if (theSequenceGrabber) {
-        SGStop(theSequenceGrabber);
+        std::ignore = SGStop(theSequenceGrabber);
         SGDisposeChannel(theSequenceGrabber, g_VideoChannel);
         SGDisposeChannel(theSequenceGrabber, g_soundChannel);
         CloseComponent(theSequenceGrabber);
@@ -227,7 +227,7 @@ void Get_Card_Video_Description_From_Disk()
         g_user_data_Video = std::move(settings);
         if (SGSetChannelSettings(theSequenceGrabber, g_VideoChannel, *g_user_data_Video) != noErr)
             Inval_bottom_strip_of_front_Capture_window();
-        SGSetChannelSettings(theSequenceGrabber, g_VideoChannel, *g_user_data_Video);
+        std::ignore = SGSetChannelSettings(theSequenceGrabber, g_VideoChannel, *g_user_data_Video);
     }
     ClearMoviesStickyError();
 }
@@ -242,7 +242,7 @@ void Get_Card_Sound_Description_From_Disk()
     }
     if (auto settings = savedOldSettings(kOldSoundSettingsFile)) {
         g_user_data_Sound = std::move(settings);
-        SGSetChannelSettings(theSequenceGrabber, g_soundChannel, *g_user_data_Sound);
+        std::ignore = SGSetChannelSettings(theSequenceGrabber, g_soundChannel, *g_user_data_Sound);
     }
     ClearMoviesStickyError();
 }
@@ -252,12 +252,12 @@ void Save_Video_Settings()
     if (!theSequenceGrabber || !g_VideoChannel || !oldestCaptureWindowOpen())
         return;
     g_user_data_Video = GrabberUserData{};
-    SGSetChannelClip(g_VideoChannel, {0, 0, 0, 0});
+    std::ignore = SGSetChannelClip(g_VideoChannel, {0, 0, 0, 0});
     const OSErr read = SGGetChannelSettings(g_VideoChannel, *g_user_data_Video);
     Rect preview{};
     if (Capture_Class* window = Capture_Class::front())
         window->Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
-    SGSetChannelClip(g_VideoChannel, preview);
+    std::ignore = SGSetChannelClip(g_VideoChannel, preview);
     if (read != noErr) {
         tellOldGrabber(CFSTR("Could not configure user settings."));
         return;

@@ -41,10 +41,10 @@ SInt32 Temp_Initialise_Sequence_Grabber_and_Channels();
 // SGIdle at most every 5 ms (a failure beeps), then one event unless the recording is breaking out
 // (g_break_out_of_capturing); does nothing (0) without grabber and both channels or while
 // g_Dont_allow_theSG_any_time is set. The label names the caller.
-OSErr do_SGIdle(ConstStr255Param label);
+[[nodiscard]] OSErr do_SGIdle(ConstStr255Param label);
 // The same up to count times; a failure ends it with that result, the break flag with 0.
-OSErr do_SGIdle(long count);
-OSErr SGIdle_sparingly(ComponentInstance grabber);
+[[nodiscard]] OSErr do_SGIdle(long count);
+[[nodiscard]] OSErr SGIdle_sparingly(ComponentInstance grabber);
 
 // ---- Settings, standard and card ----
 

@@ -432,7 +432,7 @@ bool Recorder_WX::continueExistingMovie()
     const QTTime length = movie->duration();
     QTGetTimeInterval(length, &record_time_movie_);
     SInt64 bytes = 0;
-    GetMovieDataSize64(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()), &bytes);
+    std::ignore = GetMovieDataSize64(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()), &bytes);
     movie_size_ = static_cast<UInt64>(std::max<SInt64>(bytes, 0));
     movieList_.setMovieStartTime(length);
     return true;

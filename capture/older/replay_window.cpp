@@ -116,7 +116,7 @@ OSStatus replayToolbarHandler(void*, HIToolbarEvent* event, void*)
         const auto item = CFRef<NSToolbarItem*>::adopt(made);
         HIToolbarItemSetLabel_translate(made, translated(entry.label));
         HIToolbarItemSetHelpText_translate(made, translated(entry.label), nullptr);
-        HIToolbarItemSetCommandID(made, entry.command);
+        std::ignore = HIToolbarItemSetCommandID(made, entry.command);
         return SetToolbarEventItem(event, made);
     }
     return eventNotHandledErr;
@@ -196,7 +196,7 @@ bool CaptureReplay::startGrabber()
     }
     // Frames are decoded on the session's thread and shown on the main thread while the window
     // lives.
-    SGSetDataProc(grabber_, [alive = std::weak_ptr<CaptureReplay*>(alive_)](const platform::media::CaptureSample& sample) {
+    std::ignore = SGSetDataProc(grabber_, [alive = std::weak_ptr<CaptureReplay*>(alive_)](const platform::media::CaptureSample& sample) {
         mungGrabDataProc(sample, alive);
     });
     idle_timer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(kIdleSeconds, true, [this](NSTimer*) { mgIdleTimer(); }));
@@ -243,8 +243,8 @@ void CaptureReplay::update_Toolbar_items()
     if (!item)
         return;
     const bool playing = playback_.playing;
-    HIToolbarItemSetCommandID(item, playing ? kReplayPause : kReplayPlay);
-    HIToolbarItemSetImage(item, NSImage::imageNamed(playing ? CFSTR("icon-capture-record-pause") : CFSTR("icon-capture-record-resume")));
+    std::ignore = HIToolbarItemSetCommandID(item, playing ? kReplayPause : kReplayPlay);
+    std::ignore = HIToolbarItemSetImage(item, NSImage::imageNamed(playing ? CFSTR("icon-capture-record-pause") : CFSTR("icon-capture-record-resume")));
     HIToolbarItemSetLabel_translate(item, translated(playing ? "Pause" : "Play"));
     HIToolbarItemSetHelpText_translate(item, translated(playing ? "Pause" : "Play"), nullptr);
 }
@@ -286,8 +286,8 @@ void CaptureReplay::mgIdleTimer()
     if (result == noErr || result == last_error_)
         return;
     reportError("SGIdle", result);
-    SGStop(grabber_);
-    VDSetPlayThruOnOff(grabber_, true);
+    std::ignore = SGStop(grabber_);
+    std::ignore = VDSetPlayThruOnOff(grabber_, true);
 }
 
 void CaptureReplay::reportError(const char* call, OSErr error)
@@ -295,13 +295,13 @@ void CaptureReplay::reportError(const char* call, OSErr error)
     last_error_ = error;
     char title[80];
     std::snprintf(title, sizeof title, "%s: %d", call, static_cast<int>(error));
-    SetWindowTitleWithCFString(window_, cfText(title).get());
+    std::ignore = SetWindowTitleWithCFString(window_, cfText(title).get());
 }
 
 void CaptureReplay::keepAspect()
 {
     Rect content{};
-    GetWindowBounds(window_, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window_, kWindowContentRgn, &content);
     const NSSize size = replayContentSize(content.right - content.left + content.bottom - content.top, aspect_);
     SizeWindow(window_, static_cast<SInt16>(size.width), static_cast<SInt16>(size.height), true);
 }
@@ -363,7 +363,7 @@ CaptureReplay* CAPT__capture()
         host->close();
         return nullptr;
     }
-    SetWindowTitleWithCFString(window, CFSTR("Capture"));
+    std::ignore = SetWindowTitleWithCFString(window, CFSTR("Capture"));
     GUI__translate(window);
     replay->buildToolbar();
     GUI__setWindowSize(kSizeName, window);

@@ -82,6 +82,6 @@ private:
 // window's record, or null.
 CaptureReplay* CAPT__capture();
 // The native picture size of the grabber's video channel: noErr and the size, or the error.
-OSErr CAPT__get_Video_Src_Native_Resolution(SGChannel video, SInt16* width, SInt16* height);
+[[nodiscard]] OSErr CAPT__get_Video_Src_Native_Resolution(SGChannel video, SInt16* width, SInt16* height);
 // The record of an open replay window; null for any other window.
 CaptureReplay* CAPT__replay_of(WindowRef window);

@@ -40,7 +40,7 @@ std::string SOUND__Status_Text(const SoundRecordingFigures& figures);
 // Writes the recorded movie at source as a stand-alone movie at destination: into a new file
 // beside the destination, which then replaces it, so that a failed save leaves an existing
 // destination as it was. noErr, or the error (the destination untouched).
-OSErr SOUND__Save_Stand_Alone_Movie(const std::string& source, const std::string& destination);
+[[nodiscard]] OSErr SOUND__Save_Stand_Alone_Movie(const std::string& source, const std::string& destination);
 
 // Opens a new window; null when it cannot be made.
 WindowRef Create_Capture_Sound_Window();

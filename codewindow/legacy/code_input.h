@@ -169,7 +169,7 @@ public:
 
     // The clipboard's picture ('PICT') becomes the button's picture; a console line when it has one
     // already. 0 (nothing changes when the picture flavour is empty), or the clipboard's error.
-    OSStatus Copy_PICT_in_ClipBoard_to_Pic_Handle();
+    [[nodiscard]] OSStatus Copy_PICT_in_ClipBoard_to_Pic_Handle();
 
     bool isCode() const { return c_object_type == kCodeButtonType; }
     bool isLabel() const { return c_object_type == kLabelButtonType || c_object_type == kGroupLabelButtonType; }

@@ -91,7 +91,7 @@ SInt32 Do_Copy_Image(const Code_Input_class__& window, SInt32 number)
         return -1;
     }
     Clear_Scrap_Carbon();
-    Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypePicture, bytes.data());
+    std::ignore = Put_Scrap_Carbon(static_cast<Size>(bytes.size()), kScrapFlavorTypePicture, bytes.data());
     return 0;
 }
 
@@ -135,7 +135,7 @@ SInt32 Do_Paste(Code_Input_class__& window, SInt32 number, Point point)
     }
     Click_Object_class__& b = *window.button(number);
     b.c_old_button_flags = 0;
-    b.Copy_PICT_in_ClipBoard_to_Pic_Handle();
+    std::ignore = b.Copy_PICT_in_ClipBoard_to_Pic_Handle();
     const SInt16 left = std::max<SInt16>(0, SInt16(centreH - width / 2));
     const SInt16 top = std::max<SInt16>(0, SInt16(centreV - height / 2));
     b.c_rect = {top, left, SInt16(top + height), SInt16(left + width)};

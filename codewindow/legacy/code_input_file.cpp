@@ -4,6 +4,7 @@
 #include "core/console.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/data.h"
+#include "platform/toolbox/files.h"
 #include "core/text/multibyte_fields.h"
 #include "core/text/numbers_text.h"
 
@@ -127,11 +128,11 @@ public:
         copy_.resize(count);
         long read = static_cast<long>(count);
         if (read > 0)
-            FSRead_(file_, read, copy_.data());
+            std::ignore = FSRead_(file_, read, copy_.data());
         copy_.resize(static_cast<size_t>(std::max(read, 0L)));
         bytes_ = copy_;
     }
-    ~Reader() { FS_Set_Position(file_, base_ + static_cast<SInt64>(at_)); }
+    ~Reader() { std::ignore = FS_Set_Position(file_, base_ + static_cast<SInt64>(at_)); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -260,10 +261,10 @@ private:
     template <typename Read>
     OSErr throughFile(Read read)
     {
-        FS_Set_Position(file_, base_ + static_cast<SInt64>(at_));
+        std::ignore = FS_Set_Position(file_, base_ + static_cast<SInt64>(at_));
         const OSErr result = read();
         SInt64 position = 0;
-        FS_Get_Position(file_, position);
+        std::ignore = FS_Get_Position(file_, position);
         at_ = static_cast<size_t>(std::clamp<SInt64>(position - base_, 0, static_cast<SInt64>(bytes_.size())));
         return result;
     }
@@ -746,20 +747,34 @@ SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, Co
     return result;
 }
 
-std::string Code_Input_File_Bytes(const Code_Input_class__& window)
+namespace {
+
+// The layout as bytes; the code of the first write that failed, if any.
+OSErr layoutBytes(const Code_Input_class__& window, std::string& bytes)
 {
     FSIORefNum file = 0;
-    if (FS_Open_Memory_File({}, file) != noErr)
-        return {};
-    Save_Code_Input_File_Data(window, file);
-    std::string bytes = FS_Memory_File_Contents(file);
-    FS_Close_File(file);
-    return bytes;
+    OSErr code = FS_Open_Memory_File({}, file);
+    if (code != noErr)
+        return code;
+    code = Save_Code_Input_File_Data(window, file);
+    bytes = FS_Memory_File_Contents(file);
+    const OSErr closed = FS_Close_File(file);
+    return code != noErr ? code : closed;
+}
+
+}  // namespace
+
+std::string Code_Input_File_Bytes(const Code_Input_class__& window)
+{
+    std::string bytes;
+    return layoutBytes(window, bytes) == noErr ? bytes : std::string();
 }
 
 int Write_Code_Input_File(const Code_Input_class__& window, const std::string& path)
 {
-    const std::string bytes = Code_Input_File_Bytes(window);
+    std::string bytes;
+    if (const OSErr code = layoutBytes(window, bytes); code != noErr)
+        return code == dskFulErr ? ENOSPC : EIO;
     const auto data = CFRef<CFDataRef>::adopt(
         CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
     int failure = 0;

@@ -21,7 +21,7 @@ inline constexpr SInt32 kCodeInputMaxButtons = 10000;
 bool CODE_INPUT__Is_Code_Input_File_Name(const std::string& path);
 
 // Writes the whole layout at the file's position: 0, or the first write error.
-OSErr Save_Code_Input_File_Data(const Code_Input_class__& window, FSIORefNum file);
+[[nodiscard]] OSErr Save_Code_Input_File_Data(const Code_Input_class__& window, FSIORefNum file);
 // How a read ended: the whole layout (an older file may end before the later sections), cut
 // short by missing or damaged fields, or not a code input file at all.
 enum class CodeInputReadEnd { whole, cutShort, notCodeInputFile };
@@ -31,7 +31,7 @@ enum class CodeInputReadEnd { whole, cutShort, notCodeInputFile };
 // opened window does: last numbers noted, zero-width buttons removed, unmodified.
 SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, CodeInputReadEnd* end = nullptr);
 
-// The layout as bytes.
+// The layout as bytes; empty when they cannot be had whole.
 std::string Code_Input_File_Bytes(const Code_Input_class__& window);
 // Writes the file whole through a temporary file, so that a failure leaves the old file as it
 // was. 0, or the system error number.

@@ -682,7 +682,7 @@ SInt32 Open_Code_Input_file_actual(const std::string& path, Code_Input_class__**
     NSWindow* window = NSWindow::fromWindowRef(model->c_window);
     CodeInputReadEnd end = CodeInputReadEnd::whole;
     const SInt32 result = Read_Code_Input_File_Data(*model, file, &end);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     if (end == CodeInputReadEnd::notCodeInputFile || result != 0) {
         window->close();
         if (tellUser)

@@ -192,7 +192,7 @@ SInt32 Does_A_Folder_with_Name_Exist_Inside_Folder(const FSSpec* folder, ConstSt
             break;
         }
     }
-    FSCloseIterator(iterator);
+    std::ignore = FSCloseIterator(iterator);
     return result;
 }
 

@@ -60,7 +60,7 @@ SInt32 setFinderInfo(const FSRef* ref, OSType FileInfo::*field, OSType value)
     FSCatalogInfo info{};
     if (FSGetCatalogInfo(ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) == noErr) {
         info.finderInfo.*field = value;
-        FSSetCatalogInfo(ref, kFSCatInfoFinderInfo, &info);
+        std::ignore = FSSetCatalogInfo(ref, kFSCatInfoFinderInfo, &info);
     }
     return 0;
 }
@@ -240,13 +240,13 @@ SInt32 FILE__Extension__Hide(CFURLRef url, SInt32 hide)
         return -1;
     FSRef ref;
     if (CFURLGetFSRef(url, &ref))
-        LSSetExtensionHiddenForRef(&ref, hide != 0);
+        std::ignore = LSSetExtensionHiddenForRef(&ref, hide != 0);
     return 0;
 }
 
 SInt32 FILE__Extension__Hide(const FSRef* ref, SInt32 hide)
 {
-    LSSetExtensionHiddenForRef(ref, hide != 0);
+    std::ignore = LSSetExtensionHiddenForRef(ref, hide != 0);
     return 0;
 }
 

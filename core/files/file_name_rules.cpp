@@ -263,7 +263,7 @@ SInt32 FILE__Navigation_Services__Get_save_as_name_from_WindowRef_and_add_extens
     if (*name)
         Bug(CFSTR("FILE__Navigation_Services__Get_save_as_name_from_WindowRef_and_add_extension_if_required - name should be 0"));
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window, &title);
+    std::ignore = CopyWindowTitleAsCFString_(window, &title);
     if (!title)
         return -1;
     *name = title;
@@ -311,7 +311,7 @@ OSErr FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec(Win
     if (const OSErr error = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, &name, nullptr, nullptr); error != noErr)
         return error;
     const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, name.unicode, name.length));
-    SetWindowTitleWithCFString_(window, title.get());
+    std::ignore = SetWindowTitleWithCFString_(window, title.get());
     return noErr;
 }
 
@@ -320,7 +320,7 @@ SInt32 FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name(WindowRef wind
     if (name.length == 0)
         return -1;
     const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(nullptr, name.unicode, name.length));
-    SetWindowTitleWithCFString_(window, title.get());
+    std::ignore = SetWindowTitleWithCFString_(window, title.get());
     return 0;
 }
 

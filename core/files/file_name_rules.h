@@ -45,13 +45,13 @@ CFStringRef Unique_Movie_file_Name_Date(CFStringRef prefix);
 SInt32 FILE__LONG_FILE_NAMES___Test_for_too_long_file_name(ConstStr255Param name);
 SInt32 FILE__LONG_FILE_NAMES___Test_for_too_long_file_name(CFStringRef name);
 // The name of the item of the file location as it is on disk, however long: noErr, or the error.
-OSErr FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FFSpec(const FSSpec* file, HFSUniStr255* name);
+[[nodiscard]] OSErr FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FFSpec(const FSSpec* file, HFSUniStr255* name);
 // Renames the item of the file location to the name, which may be longer than a file location can
 // hold: noErr, or the error (logged); an item of that name already there is never replaced.
-OSErr FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(const FSSpec* file, const HFSUniStr255& name);
+[[nodiscard]] OSErr FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(const FSSpec* file, const HFSUniStr255& name);
 // Titles the window (through its host) with the long name of the file location's item: 0, or the
 // error of finding it (logged) or reading its name.
-OSErr FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec(WindowRef window, const FSSpec* file);
+[[nodiscard]] OSErr FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name_from_FSSpec(WindowRef window, const FSSpec* file);
 // Titles the Carbon window with the long name: 0; -1 for an empty name.
 SInt32 FILE__LONG_FILE_NAMES___Set_Window_Title_to_LONG_file_name(WindowRef window, const HFSUniStr255& name);
 // *name = a new string: the window's title with its extension replaced by extension. -1 without a

@@ -57,7 +57,7 @@ SInt32 Flush_All_Volumes__806()
         VolumeParameters volume;
         if (GetIndVolumeParameters(index, &volume) != noErr)
             break;
-        FlushVolume(volume.vRefNum);
+        std::ignore = FlushVolume(volume.vRefNum);
     }
     return FILE__Flush_Disk_Cache();
 }
@@ -71,7 +71,7 @@ OSStatus FNNotify_(const FSRef* ref, UInt32, UInt32)
         return noErr;
     FSCatalogInfo info{};
     if (GetUTCDateTime(&info.contentModDate) == noErr)
-        FSSetCatalogInfo(ref, kFSCatInfoContentMod, &info);
+        std::ignore = FSSetCatalogInfo(ref, kFSCatInfoContentMod, &info);
     return noErr;
 }
 
@@ -82,7 +82,7 @@ OSStatus FNNotifyAll_(UInt32, UInt32)
 
 SInt32 FNNotify_Update_Directory_and_Parent(const FSRef* ref)
 {
-    FNNotify_(ref, kFNDirectoryModifiedMessage, 0);
+    std::ignore = FNNotify_(ref, kFNDirectoryModifiedMessage, 0);
     FSRef parent{};
     if (const SInt32 error = FSGetParentRef(ref, &parent); error != 0) {
         Bug(CFSTR("FSGetParentRef - FNNotify_Update_Directory [2]"), error);
@@ -123,7 +123,7 @@ OSErr FSBumpDate(const FSRef* ref)
     info.contentModDate = sameFileDate(now, info.contentModDate) ? oneSecondLater(now) : now;
     if (FSSetCatalogInfo(ref, kFSCatInfoContentMod, &info) != noErr)
         return noErr;
-    FNNotify_((info.nodeFlags & kFSNodeIsDirectoryMask) ? ref : &parent, kFNDirectoryModifiedMessage, 0);
+    std::ignore = FNNotify_((info.nodeFlags & kFSNodeIsDirectoryMask) ? ref : &parent, kFNDirectoryModifiedMessage, 0);
     return noErr;
 }
 
@@ -135,6 +135,6 @@ OSErr FSSetInvisible(const FSRef* ref)
         return error;
     info.finderInfo.finderFlags |= kIsInvisible;
     const OSErr written = FSSetCatalogInfo(ref, kFSCatInfoFinderInfo, &info);
-    FSBumpDate(&parent);
+    std::ignore = FSBumpDate(&parent);
     return written;
 }

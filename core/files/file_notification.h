@@ -18,9 +18,9 @@ SInt32 FILE__Flush_Disk_Cache();
 SInt32 Flush_All_Volumes__806();
 // Tells that the item changed: turned off, its modification date becomes now (0 also when the item
 // does not exist). The result.
-OSStatus FNNotify_(const FSRef* ref, UInt32 message, UInt32 flags);
+[[nodiscard]] OSStatus FNNotify_(const FSRef* ref, UInt32 message, UInt32 flags);
 // The notification for every folder: 0 when turned off (nothing else is done here either).
-OSStatus FNNotifyAll_(UInt32 message, UInt32 flags);
+[[nodiscard]] OSStatus FNNotifyAll_(UInt32 message, UInt32 flags);
 // Notifies the item, then its parent folder: 0, or -1 (with a developer log line) when the parent
 // cannot be had or not notified; the FSSpec form -1 also for an empty or unresolvable FSSpec.
 SInt32 FNNotify_Update_Directory_and_Parent(const FSRef* ref);
@@ -28,7 +28,7 @@ SInt32 FNNotify_Update_Directory_and_Parent(const FSSpec* spec);
 // Sets the item's content modification date to now, one second later when it already is now, and
 // notifies the folder (the item itself when it is a folder, else its parent). 0 (also when the date
 // cannot be written) or the error of reading the item or the clock.
-OSErr FSBumpDate(const FSRef* ref);
+[[nodiscard]] OSErr FSBumpDate(const FSRef* ref);
 // Sets the invisible Finder flag of the item and bumps its parent folder's date: the result of
 // writing the flag.
-OSErr FSSetInvisible(const FSRef* ref);
+[[nodiscard]] OSErr FSSetInvisible(const FSRef* ref);

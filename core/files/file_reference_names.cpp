@@ -37,7 +37,7 @@ CFStringRef FILE__Create_File_Name_form_FSRef(const FSRef* ref, SInt32)
 SInt32 FILE__Get_pStr_File_Name_form_FSRef(const FSRef* ref, StringPtr out)
 {
     HFSUniStr255 name{};
-    FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FSRef(ref, &name);
+    std::ignore = FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FSRef(ref, &name);
     Copy_HFSUniStr255_to_pStr(out, name);
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "platform/toolbox/files.h"
 
 // The item's name as the catalogue keeps it: the file-system status.
-OSErr FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FSRef(const FSRef* ref, HFSUniStr255* name);
+[[nodiscard]] OSErr FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FSRef(const FSRef* ref, HFSUniStr255* name);
 // A new string of the long name, or null.
 CFStringRef FILE__Create_CFStringRef_from_fsRef(const FSRef* ref);
 // A new string of the display name (the long name here) or, without the flag, the long name; null
@@ -19,7 +19,7 @@ CFStringRef FILE__Create_File_Name_form_FSRef(const FSRef* ref, SInt32 display);
 SInt32 FILE__Get_pStr_File_Name_form_FSRef(const FSRef* ref, StringPtr out);
 // parent = the folder holding the item, cleared for a volume's root folder: the status of the
 // catalogue read.
-OSErr FILE__Get_Parent(const FSRef* ref, FSRef* parent);
+[[nodiscard]] OSErr FILE__Get_Parent(const FSRef* ref, FSRef* parent);
 // parent cleared; for a URL string, *name = a new mutable copy of its last component and parent
 // the reference of its folder. 0, -1 when that folder does not exist; 0 with nothing filled in
 // for a string that is not a URL.

@@ -73,7 +73,7 @@ OSErr walk(const FSRef* folder, const std::function<bool(const Item&)>& visit)
             break;
     }
     if (iterator)
-        FSCloseIterator(iterator);
+        std::ignore = FSCloseIterator(iterator);
     return status;
 }
 

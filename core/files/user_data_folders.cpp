@@ -109,7 +109,7 @@ std::string QUILLMATCH__User_Data_Folder_Path()
     FSSpec folder{};
     const Str255 itself{};
     if (Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(&inside) == noErr)
-        FSMakeFSSpec(inside.vRefNum, inside.parID, itself, &folder);
+        std::ignore = FSMakeFSSpec(inside.vRefNum, inside.parID, itself, &folder);
     else if (Create_or_Get_QUILLMATCH_User_Data_folder_in_SHARED_USER_FOLDER__DEP(&folder) != noErr)
         return {};
     FSRef ref{};
@@ -196,7 +196,7 @@ OSType FILE__File_Type(CFURLRef url)
     FSRef ref{};
     OSType type = 0, creator = 0;
     if (FILE__Copy_NSURL_to_FSRef(url, &ref) == 0)
-        FILE__Get_FileType_and_Creator(&ref, &type, &creator);
+        std::ignore = FILE__Get_FileType_and_Creator(&ref, &type, &creator);
     return type;
 }
 

@@ -15,18 +15,18 @@ inline constexpr OSType kSharedUserDataFolderType = 0x73646174;   // 'sdat'
 
 // *folder = "QuillMatch Movie Data" in the well-known folder of the type, made when missing, with
 // everyone's access. 0, or the error of finding the location or making the folder.
-OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__y701(FSRef* folder, OSType location);
+[[nodiscard]] OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__y701(FSRef* folder, OSType location);
 // The same with the given name: -1 for a null name, -2 for one under 2 characters.
-OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__807(FSRef* folder, OSType location, CFStringRef name);
+[[nodiscard]] OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_location__807(FSRef* folder, OSType location, CFStringRef name);
 // The movie data folder of the shared user data folder as an FSSpec of the folder itself (its
 // volume, its folder id, its name): 0 when it exists, else the status of making it.
-OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_SHARED_USER_FOLDER__DEP(FSSpec* folder);
+[[nodiscard]] OSErr Create_or_Get_QUILLMATCH_User_Data_folder_in_SHARED_USER_FOLDER__DEP(FSSpec* folder);
 
 // The program's user data folder, "QuillMatch User Data": it is kept in the user's own data folder,
 // where no other user may write, and made when missing with the user's own permissions (never
 // opened to everyone). *location then names a file inside it: the folder's volume and id, and the
 // folder's name as its name, for the caller to replace. 0, or the error of finding or making it.
-OSErr Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(FSSpec* location);
+[[nodiscard]] OSErr Create_or_Get_QUILLMATCH_User_Data_folder_on_Main_Volume(FSSpec* location);
 // The path of that folder, else of the movie data folder of the shared user data folder; empty
 // when neither can be had.
 std::string QUILLMATCH__User_Data_Folder_Path();
@@ -43,11 +43,11 @@ SInt32 Set_File_Permissions_using_PREFERENCES(const FSSpec* file);
 SInt32 Set_File_Permissions_using_PREFERENCES(const FSRef* file);
 // Sets the read, write and execute bits of each class whose value is not -1 (owner, group,
 // others), ORs the value itself into the mode, and keeps within the user's umask. The status.
-OSErr Set_File_Permissions(const FSRef* file, SInt32 owner, SInt32 group, SInt32 others);
-OSErr Set_File_Permissions(const FSSpec* file, SInt32 owner, SInt32 group, SInt32 others);
+[[nodiscard]] OSErr Set_File_Permissions(const FSRef* file, SInt32 owner, SInt32 group, SInt32 others);
+[[nodiscard]] OSErr Set_File_Permissions(const FSSpec* file, SInt32 owner, SInt32 group, SInt32 others);
 
 // The classic type and creator (0 first, and 0 for an item without them). 0 or the status.
-OSErr FILE__Get_FileType_and_Creator(const FSRef* file, OSType* type, OSType* creator);
+[[nodiscard]] OSErr FILE__Get_FileType_and_Creator(const FSRef* file, OSType* type, OSType* creator);
 // The classic type of the file the URL names; 0 when it has none or cannot be read.
 OSType FILE__File_Type(CFURLRef url);
 // Whether an item of the name lies in the folder; *item (cleared first) then names it. False for a
@@ -55,4 +55,4 @@ OSType FILE__File_Type(CFURLRef url);
 bool FILE__Does_File_or_Folder_Exist(const FSRef* folder, CFStringRef name, FSRef* item);
 // *name = a new string with the item's name (a non-null *name on entry is logged and replaced).
 // 0 or the status.
-OSErr FILE__Create_CFString_File_Name_form_FSRef(const FSRef* file, CFStringRef* name);
+[[nodiscard]] OSErr FILE__Create_CFString_File_Name_form_FSRef(const FSRef* file, CFStringRef* name);

@@ -35,18 +35,18 @@ void writeVolumeTestFile(const std::string& path, const VolumeParameters& volume
     Get_Volume_Name_from_vRefNum(volume.vRefNum, name);
     const double freeMB = static_cast<double>(volume.freeBytes) / kBytesPerKilobyte / kBytesPerKilobyte;
     const double totalMB = static_cast<double>(volume.totalBytes) / kBytesPerKilobyte / kBytesPerKilobyte;
-    FS_Write_Str("delete this file", file, kReturn);
-    FS_Write_pStr(name, file, kReturn);
-    FS_Write_Str("Free MB:", file, kTab);
-    FS_Write_Num(freeMB, 2, file, kTab);
-    FS_Write_Str("Total MB:", file, kTab);
-    FS_Write_Num(totalMB, 2, file, kTab);
-    FS_Write_Str("Blocks:", file, kTab);
-    FS_Write_Num(volumeBlocks(volume), 0, file, kTab);
-    FS_Write_Str("locked:", file, kTab);
-    FS_Write_Num(volume.locked ? 1 : 0, 0, file, kReturn);
-    FlushVolume(volume.vRefNum);
-    FS_Close_File(file);
+    std::ignore = FS_Write_Str("delete this file", file, kReturn);
+    std::ignore = FS_Write_pStr(name, file, kReturn);
+    std::ignore = FS_Write_Str("Free MB:", file, kTab);
+    std::ignore = FS_Write_Num(freeMB, 2, file, kTab);
+    std::ignore = FS_Write_Str("Total MB:", file, kTab);
+    std::ignore = FS_Write_Num(totalMB, 2, file, kTab);
+    std::ignore = FS_Write_Str("Blocks:", file, kTab);
+    std::ignore = FS_Write_Num(volumeBlocks(volume), 0, file, kTab);
+    std::ignore = FS_Write_Str("locked:", file, kTab);
+    std::ignore = FS_Write_Num(volume.locked ? 1 : 0, 0, file, kReturn);
+    std::ignore = FlushVolume(volume.vRefNum);
+    std::ignore = FS_Close_File(file);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ OSErr Get_Volume_Info_from_VRefNum(FSVolumeRefNum vRefNum, double& freeKilobytes
 
 SInt32 Get_Volume_Free_and_Total_MB_from_VRefNum(FSVolumeRefNum vRefNum, double& freeMB, double& totalMB)
 {
-    Get_Volume_Info_from_VRefNum(vRefNum, freeMB, totalMB);
+    std::ignore = Get_Volume_Info_from_VRefNum(vRefNum, freeMB, totalMB);
     freeMB /= kBytesPerKilobyte;
     totalMB /= kBytesPerKilobyte;
     return 0;
@@ -129,7 +129,7 @@ void Create_Random_File(long volumeIndex)
     const std::string path = (volume.mountPoint == "/" ? std::string() : volume.mountPoint) + "/" + std::string(kTestFileName);
     writeVolumeTestFile(path, volume);
     std::remove(path.c_str());
-    FlushVolume(volume.vRefNum);
+    std::ignore = FlushVolume(volume.vRefNum);
 }
 
 SInt32 Can_2GB_Plus_Files_Be_save_on_this_vRefNum(FSVolumeRefNum vRefNum)

@@ -13,12 +13,12 @@
 SInt32 Get_Volume_Name_from_vRefNum(FSVolumeRefNum vRefNum, Str255 name);
 // Free and total kilobytes (bytes / 1024) of the volume, and its total allocation blocks: 0, or the
 // file system's error with every output 0.
-OSErr Get_Volume_Info_from_VRefNum(FSVolumeRefNum vRefNum, double& freeKilobytes, double& totalKilobytes);
-OSErr Get_Volume_Info_from_VRefNum(FSVolumeRefNum vRefNum, double& freeKilobytes, double& totalKilobytes, UInt32& blocks);
+[[nodiscard]] OSErr Get_Volume_Info_from_VRefNum(FSVolumeRefNum vRefNum, double& freeKilobytes, double& totalKilobytes);
+[[nodiscard]] OSErr Get_Volume_Info_from_VRefNum(FSVolumeRefNum vRefNum, double& freeKilobytes, double& totalKilobytes, UInt32& blocks);
 // The same in megabytes (bytes / 1024 / 1024). 0; both 0 when unreadable.
 SInt32 Get_Volume_Free_and_Total_MB_from_VRefNum(FSVolumeRefNum vRefNum, double& freeMB, double& totalMB);
 // The total allocation blocks (0 first): the file system's result.
-OSErr Get_Number_of_Blocks_from_VRefNum(FSVolumeRefNum vRefNum, UInt32& blocks);
+[[nodiscard]] OSErr Get_Number_of_Blocks_from_VRefNum(FSVolumeRefNum vRefNum, UInt32& blocks);
 // 1 when the volume is mounted read-only, else 0 (also when unreadable).
 SInt32 Is_Volume_Locked(FSVolumeRefNum vRefNum);
 // How the volume is mounted, from its mount point: 30 under "/Volumes/", 27 under "/private/"

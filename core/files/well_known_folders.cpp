@@ -113,7 +113,7 @@ SInt32 Get_FSSpec_for_file_inside_Folder_inside_Application(ConstStr255Param fol
         return -998;
     FSRef ref{};
     if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(found)).get(), &ref) == 0)
-        FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, file, nullptr);
+        std::ignore = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, file, nullptr);
     return 0;
 }
 

@@ -61,7 +61,7 @@ bool appendConverted(CFMutableStringRef text, const std::string& bytes, CFString
 class BlockReader {
 public:
     BlockReader(FSIORefNum file, SInt64 position, SInt64 size) : file_(file), position_(position), size_(size) {}
-    ~BlockReader() { FS_Set_Position(file_, position_); }
+    ~BlockReader() { std::ignore = FS_Set_Position(file_, position_); }
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
@@ -188,7 +188,7 @@ SInt32 FS_Write_cfStr_MultiByte__MASTER__1007(CFStringRef text, FSIORefNum file,
         Bug(PSTR("No external representation of a string"));
     }
     if (terminator != 0)
-        FS_Write_Char(file, static_cast<unsigned char>(terminator));
+        std::ignore = FS_Write_Char(file, static_cast<unsigned char>(terminator));
     return 0;
 }
 
@@ -275,7 +275,7 @@ SInt32 FS_Read_Multibyte_cfStr_whole_file__y703(CFMutableStringRef text, FSIORef
     }
     std::string bytes(static_cast<size_t>(size - position), '\0');
     long count = static_cast<long>(bytes.size());
-    FSRead_(file, count, bytes.data());
+    std::ignore = FSRead_(file, count, bytes.data());
     bytes.resize(static_cast<size_t>(count));
     appendConverted(text, bytes, encoding);
     return 0;
@@ -294,8 +294,8 @@ SInt32 FS_Read_File_Start_to_establish_encoding_method(const char* path, CFStrin
         return code;
     std::string bytes(static_cast<size_t>(std::max<SInt32>(byte_count, 0)), '\0');
     long count = static_cast<long>(bytes.size());
-    FSRead_(file, count, bytes.data());
-    FS_Close_File(file);
+    std::ignore = FSRead_(file, count, bytes.data());
+    std::ignore = FS_Close_File(file);
     bytes.resize(static_cast<size_t>(count));
     for (CFStringEncoding candidate : kGuessedEncodings) {
         CFRef<CFMutableStringRef> text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(kCFAllocatorDefault, 0));

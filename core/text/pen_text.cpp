@@ -55,7 +55,7 @@ Rect measuredLine(CFStringRef text, SInt16 left, SInt16 top, CGContextRef contex
 {
     Rect box{top, left, static_cast<SInt16>(top + kMeasureBoxHeight), static_cast<SInt16>(left + kMeasureBoxWidth)};
     const TXNTextBoxOptionsData options = boxOptions(kTXNDontWrapTextMask | kTXNDontDrawTextMask, context);
-    TXNDrawCFStringTextBox(text, &box, &options);
+    std::ignore = TXNDrawCFStringTextBox(text, &box, &options);
     return box;
 }
 
@@ -104,7 +104,7 @@ SInt32 Print_cfString(CFStringRef text, CGContextRef context)
     const SInt16 top = static_cast<SInt16>(at.v - info.ascent);
     Rect box{top, at.h, static_cast<SInt16>(top + info.ascent + info.descent), static_cast<SInt16>(at.h + kPrintBoxWidth)};
     const TXNTextBoxOptionsData options = boxOptions(0, context);
-    TXNDrawCFStringTextBox(text, &box, &options);
+    std::ignore = TXNDrawCFStringTextBox(text, &box, &options);
     const SInt32 advance = endsInPointOrSpace(text) ? StringWidth_cfStr(text, context) : box.right - box.left;
     const SInt32 lineHeight = info.ascent + info.descent;
     const SInt32 height = box.bottom - box.top;
@@ -272,7 +272,7 @@ Rect Print_cfStr_with_background_paint(CFStringRef text)
     EraseRect(&box);
     Rect drawn = box;
     const TXNTextBoxOptionsData options = boxOptions(kTXNDontWrapTextMask, nullptr);
-    TXNDrawCFStringTextBox(text, &drawn, &options);
+    std::ignore = TXNDrawCFStringTextBox(text, &drawn, &options);
     Move(static_cast<SInt16>(box.right - box.left), 0);
     return box;
 }
@@ -288,7 +288,7 @@ SInt32 Print_centred(Point centre, CFStringRef text)
     const SInt16 top = static_cast<SInt16>(centre.v - height / 2);
     Rect box{top, left, static_cast<SInt16>(top + height), static_cast<SInt16>(left + width + width / 20 + 1)};
     const TXNTextBoxOptionsData options = boxOptions(kTXNDontWrapTextMask, nullptr);
-    TXNDrawCFStringTextBox(text, &box, &options);
+    std::ignore = TXNDrawCFStringTextBox(text, &box, &options);
     return 0;
 }
 
@@ -311,7 +311,7 @@ Rect Draw_Text_Rotated(ConstStr255Param text, double angle, Point at, CGContextR
     Rect box = square;
     TXNTextBoxOptionsData options = boxOptions(kTXNDontWrapTextMask | kTXNRotateTextMask, context);
     options.rotation = angle;
-    TXNDrawCFStringTextBox(string.get(), &box, &options);
+    std::ignore = TXNDrawCFStringTextBox(string.get(), &box, &options);
     return square;
 }
 
@@ -331,7 +331,7 @@ void DrawString_Stretched(ConstStr255Param text, double factor)
     Rect box{static_cast<SInt16>(at.v - fontInfo().ascent), at.h, at.v, kStretchFrameEdge};
     TXNTextBoxOptionsData options = boxOptions(kTXNDontWrapTextMask, nullptr);
     options.stretch = frame > 0 ? (kStretchFrameEdge * factor - at.h) / frame : 1;
-    TXNDrawCFStringTextBox(string.get(), &box, &options);
+    std::ignore = TXNDrawCFStringTextBox(string.get(), &box, &options);
     MoveTo(static_cast<SInt16>(at.h + width * factor), at.v);
 }
 

@@ -82,7 +82,7 @@ Rect Get_Surrounding_Text_Rect(SInt16 x, SInt16 y, ConstStr255Param text);
 Rect Get_Surrounding_Text_Rect(SInt16 x, SInt16 y, CFStringRef text);
 // out = the extent of the text wrapped in the rectangle's width; 0 with out empty for an empty
 // text, -1 for null, else the text engine's status.
-OSStatus CFString__Get_Text_Rect(CFStringRef text, const Rect& in, Rect& out);
+[[nodiscard]] OSStatus CFString__Get_Text_Rect(CFStringRef text, const Rect& in, Rect& out);
 
 // When the text is wider than the maximum, characters come off its end (never below 2) until it
 // and "..." fit, then up to three "." are added, each only while the text is still narrower than

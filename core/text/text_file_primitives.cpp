@@ -31,6 +31,7 @@ struct OpenFile {
     // A file opened for writing is a memory file until it is closed, when its bytes replace the
     // file on disk whole.
     std::unique_ptr<platform::saving::ReplacementFile> replacement;
+    OSErr writeFailure = noErr;    // the first write that failed; later writes do nothing
 };
 
 std::map<FSIORefNum, OpenFile>& openFiles()
@@ -369,10 +370,10 @@ OSErr FS_Close_File(FSIORefNum file)
     auto it = openFiles().find(file);
     if (it == openFiles().end())
         return rfNumErr;
-    OSErr code = noErr;
-    if (it->second.stream && std::fclose(it->second.stream) != 0)
+    OSErr code = it->second.writeFailure;
+    if (it->second.stream && std::fclose(it->second.stream) != 0 && code == noErr)
         code = ioErr;
-    if (it->second.replacement)
+    if (it->second.replacement && code == noErr)
         code = commitWritten(it->second);
     openFiles().erase(it);
     return code;
@@ -446,13 +447,12 @@ OSErr FSRead_(FSIORefNum file, long& count, void* buffer)
 
 // ---- File writers ----
 
-OSErr FSWrite_(FSIORefNum file, long& count, const void* bytes)
+namespace {
+
+OSErr writeBytes(OpenFile* open, long& count, const void* bytes)
 {
-    OpenFile* open = lookUp(file);
     long wanted = count;
     count = 0;
-    if (!open)
-        return rfNumErr;
     if (wanted <= 0)
         return noErr;
     if (!open->stream) {
@@ -473,6 +473,20 @@ OSErr FSWrite_(FSIORefNum file, long& count, const void* bytes)
     }
     open->position += count;
     return noErr;
+}
+
+}  // namespace
+
+OSErr FSWrite_(FSIORefNum file, long& count, const void* bytes)
+{
+    OpenFile* open = lookUp(file);
+    if (!open || open->writeFailure != noErr) {
+        count = 0;
+        return open ? open->writeFailure : rfNumErr;
+    }
+    const OSErr code = writeBytes(open, count, bytes);
+    open->writeFailure = code;
+    return code;
 }
 
 OSErr FS_Write_Char(FSIORefNum file, unsigned char byte)
@@ -614,8 +628,8 @@ OSErr FS_Read_chars_until_first_non_NULL_char(FSIORefNum file)
     char block[4096];
     while (position < size) {
         long count = static_cast<long>(std::min<SInt64>(size - position, sizeof block));
-        FS_Set_Position(file, position);
-        FSRead_(file, count, block);
+        std::ignore = FS_Set_Position(file, position);
+        std::ignore = FSRead_(file, count, block);
         if (count <= 0)
             break;
         const char* const end = block + count;
@@ -624,7 +638,7 @@ OSErr FS_Read_chars_until_first_non_NULL_char(FSIORefNum file)
         if (found != end)
             break;
     }
-    FS_Set_Position(file, position);
+    std::ignore = FS_Set_Position(file, position);
     return noErr;
 }
 
@@ -885,7 +899,7 @@ SInt32 Mem_Write_Handle_to_File(Handle h, FSIORefNum file)
 {
     if (h) {
         long count = static_cast<long>(GetHandleSize(h));
-        FSWrite_(file, count, *h);
+        std::ignore = FSWrite_(file, count, *h);
     }
     return 0;
 }
@@ -905,7 +919,7 @@ SInt32 Mem_Read_Whole_File_into_Handle(Handle h, FSIORefNum file)
     SetHandleSize(h, static_cast<Size>(size));
     if (MemError() != noErr)
         return MemError();
-    FS_Set_Position(file, 0);
+    std::ignore = FS_Set_Position(file, 0);
     long count = static_cast<long>(size);
     return FSRead_(file, count, *h);
 }

@@ -40,68 +40,71 @@ extern SInt32 g_Mem_read_TERMINATOR;
 // a kill leaves the old file as it was. fnfErr, afpAccessDenied, ioErr, tmfoErr when too many
 // files are open; for reading, notAFileErr at once for anything but a regular file (folder,
 // named pipe, device, /proc file).
-OSErr FS_Open_File(const char* path, bool for_writing, FSIORefNum& file);
+[[nodiscard]] OSErr FS_Open_File(const char* path, bool for_writing, FSIORefNum& file);
 // Opens a readable and writable file held in memory, starting with a copy of the bytes.
-OSErr FS_Open_Memory_File(std::string_view bytes, FSIORefNum& file);
+[[nodiscard]] OSErr FS_Open_Memory_File(std::string_view bytes, FSIORefNum& file);
 // The bytes of a memory file; empty for any other reference.
 std::string FS_Memory_File_Contents(FSIORefNum file);
 // The same bytes in place, valid until the file is written to or closed; none for any other
 // reference.
 std::optional<std::string_view> FS_Memory_File_Bytes(FSIORefNum file);
-// For a file opened for writing, the code of replacing the file on disk (dskFulErr, ...).
-OSErr FS_Close_File(FSIORefNum file);
-OSErr FS_Get_Position(FSIORefNum file, SInt64& position);
+// The code of the first write that failed, if any (a file opened for writing then stays as it
+// was); else, for a file opened for writing, the code of replacing the file on disk (dskFulErr).
+[[nodiscard]] OSErr FS_Close_File(FSIORefNum file);
+[[nodiscard]] OSErr FS_Get_Position(FSIORefNum file, SInt64& position);
 // posErr for a negative position; a position beyond the end is allowed (reads then fail).
-OSErr FS_Set_Position(FSIORefNum file, SInt64 position);
-OSErr FS_Get_Size(FSIORefNum file, SInt64& size);
+[[nodiscard]] OSErr FS_Set_Position(FSIORefNum file, SInt64 position);
+[[nodiscard]] OSErr FS_Get_Size(FSIORefNum file, SInt64& size);
 // Reads up to count bytes; count becomes the number read (eofErr when fewer than asked).
-OSErr FSRead_(FSIORefNum file, long& count, void* buffer);
+[[nodiscard]] OSErr FSRead_(FSIORefNum file, long& count, void* buffer);
 
 // ---- File writers: the code of the last write ----
+// A failed write is kept: every later write to the file does nothing and returns it again, and
+// FS_Close_File returns it.
 
-OSErr FSWrite_(FSIORefNum file, long& count, const void* bytes);
-OSErr FS_Write_Str(const char* text, FSIORefNum file, SInt32 terminator);
-OSErr FS_Write_pStr(ConstStr255Param text, FSIORefNum file, SInt32 terminator);
+[[nodiscard]] OSErr FSWrite_(FSIORefNum file, long& count, const void* bytes);
+[[nodiscard]] OSErr FS_Write_Str(const char* text, FSIORefNum file, SInt32 terminator);
+[[nodiscard]] OSErr FS_Write_pStr(ConstStr255Param text, FSIORefNum file, SInt32 terminator);
 // The value with that many decimals (none and no point for 0), "-" kept for a negative zero text.
-OSErr FS_Write_Num(double value, SInt32 decimals, FSIORefNum file, SInt32 terminator);
-OSErr FS_Write_Char(FSIORefNum file, unsigned char byte);
+[[nodiscard]] OSErr FS_Write_Num(double value, SInt32 decimals, FSIORefNum file, SInt32 terminator);
+[[nodiscard]] OSErr FS_Write_Char(FSIORefNum file, unsigned char byte);
 // The low byte of each UTF-16 unit; a unit whose low byte equals the terminator becomes a space;
 // then the terminator byte whatever its value. A null string writes nothing.
-OSErr FS_Write_cfStr(CFStringRef text, FSIORefNum file, SInt32 terminator);
-OSErr FS_Write_cfStr(CFStringRef text, FSIORefNum file);
+[[nodiscard]] OSErr FS_Write_cfStr(CFStringRef text, FSIORefNum file, SInt32 terminator);
+[[nodiscard]] OSErr FS_Write_cfStr(CFStringRef text, FSIORefNum file);
 // A CR anywhere but last is written as LF.
-OSErr FS_Write_cfStr_NO_CR_in_middle(CFStringRef text, FSIORefNum file, SInt32 terminator);
-OSErr FS_Write_cfStr_NO_CR_in_middle(CFStringRef text, FSIORefNum file);
+[[nodiscard]] OSErr FS_Write_cfStr_NO_CR_in_middle(CFStringRef text, FSIORefNum file, SInt32 terminator);
+[[nodiscard]] OSErr FS_Write_cfStr_NO_CR_in_middle(CFStringRef text, FSIORefNum file);
 
 // ---- File readers ----
 
 // One field (ended by TAB, CR or LF, consumed) into a byte string of its first 255 characters;
 // empty on a read failure.
-OSErr FS_Read_pStr(StringPtr text, FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_pStr(StringPtr text, FSIORefNum file);
 // One field as bytes, at most limit of them (the general reader's limit by default).
-OSErr FS_Read_Field(std::string& field, FSIORefNum file, SInt32 limit = kFieldReaderLimit);
+[[nodiscard]] OSErr FS_Read_Field(std::string& field, FSIORefNum file, SInt32 limit = kFieldReaderLimit);
 // One field into a zero-terminated text of at most capacity - 1 characters.
-OSErr FS_Read_Str(char* text, SInt32 capacity, FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_Str(char* text, SInt32 capacity, FSIORefNum file);
 // One field parsed as a number, truncated toward zero for the long form.
-OSErr FS_Read_Num(long& value, FSIORefNum file);
-OSErr FS_Read_Num(double& value, FSIORefNum file);
-OSErr FS_Read_char(unsigned char& byte, FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_Num(long& value, FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_Num(double& value, FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_char(unsigned char& byte, FSIORefNum file);
 // Skips up to and including the next CR or LF, at most 999,999 bytes.
-OSErr FS_Read_to_next_LINE_END(FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_to_next_LINE_END(FSIORefNum file);
 // Skips NUL bytes up to the end the file has when called; the first other byte stays unread.
 // Always 0.
-OSErr FS_Read_chars_until_first_non_NULL_char(FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_chars_until_first_non_NULL_char(FSIORefNum file);
 // Reads fields until one equals the target exactly (an empty target is found at once). 0 when
 // found, the read failure at the end, -1 after 100,000 fields.
-OSErr FS_Read_Until_pStr_found(ConstStr255Param target, FSIORefNum file);
-OSErr FS_Read_Until_pStr_found(ConstStr255Param target1, ConstStr255Param target2, FSIORefNum file, StringPtr found);
-OSErr FS_Read_Until_Number_Found(long number, FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_Until_pStr_found(ConstStr255Param target, FSIORefNum file);
+[[nodiscard]] OSErr FS_Read_Until_pStr_found(ConstStr255Param target1, ConstStr255Param target2, FSIORefNum file, StringPtr found);
+[[nodiscard]] OSErr FS_Read_Until_Number_Found(long number, FSIORefNum file);
 // Appends bytes as characters 0 to 255 until the terminator (consumed). -1 when the position is
 // at or beyond the end before a byte is read; 0 otherwise; a null string or terminator -100 reads
 // nothing.
-OSErr FS_Read_cfStr_until(CFMutableStringRef text, FSIORefNum file, SInt32 terminator);
+[[nodiscard]] OSErr FS_Read_cfStr_until(CFMutableStringRef text, FSIORefNum file, SInt32 terminator);
 // 1 at or beyond the end, 0 before it, or the code when the position or size cannot be had.
-OSErr FS_EOF(FSIORefNum file);
+[[nodiscard]] OSErr FS_EOF(FSIORefNum file);
 
 // ---- Memory handles ----
 

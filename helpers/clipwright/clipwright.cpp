@@ -120,7 +120,7 @@ double durationSeconds(QTMovie* movie)
 double dataSize(QTMovie* movie)
 {
     SInt64 size = 0;
-    GetMovieDataSize64(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()), &size);
+    std::ignore = GetMovieDataSize64(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()), &size);
     return static_cast<double>(size);
 }
 

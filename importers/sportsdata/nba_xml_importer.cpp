@@ -451,7 +451,7 @@ void KQNBAXMLImporter::showTimeline(Time_Line__& timeline)
     std::snprintf(date, sizeof date, " %02u-%02u-%04d", start.month, start.day, start.year);
     const std::string home = gameInfo_ && gameInfo_->homeTeam ? gameInfo_->homeTeam->name : "";
     const std::string visitor = gameInfo_ && gameInfo_->visitorTeam ? gameInfo_->visitorTeam->name : "";
-    SetWindowTitleWithCFString_(window, nbaImportText(home + " vs " + visitor + date).get());
+    std::ignore = SetWindowTitleWithCFString_(window, nbaImportText(home + " vs " + visitor + date).get());
     timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
     double from = 0, play = 0, to = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     timeline.Set_Movie_Times(from, play, to, 0);

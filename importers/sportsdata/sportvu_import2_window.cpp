@@ -790,7 +790,7 @@ void KQSportVUImport2WindowController::doImport(const std::string& data, const s
         XBLog("VUImport error: the match's timeline XML could not be read");
     if (isNew) {
         SizeWindow_(window, 700, 400, false);
-        SetWindowTitleWithCFString_(window, text(title).get());
+        std::ignore = SetWindowTitleWithCFString_(window, text(title).get());
     }
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     double start = 0, play = 0, end = timeline->Get_Source_Movie_or_Fake_Duration_secs();

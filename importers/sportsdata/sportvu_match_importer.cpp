@@ -403,7 +403,7 @@ WindowRef KQSportVUMatchImporter::writeTimeline(double offset)
     SizeWindow_(window, 700, 400, false);
     writeRows(*timeline, offset);
     const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(windowTitle()));
-    SetWindowTitleWithCFString_(window, title.get());
+    std::ignore = SetWindowTitleWithCFString_(window, title.get());
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     double start = 0, play = 0, end = timeline->Get_Source_Movie_or_Fake_Duration_secs();
     timeline->Set_Movie_Times(start, play, end, 0);

@@ -66,7 +66,7 @@ void bugWithTitle(const Time_Line__& timeline, const char* message)
 {
     CFStringRef title = nullptr;
     if (timeline.window_ref)
-        CopyWindowTitleAsCFString(timeline.window_ref, &title);
+        std::ignore = CopyWindowTitleAsCFString(timeline.window_ref, &title);
     const Text owned = Text::adopt(title);
     const Text start = Text::adopt(CFStringCreateWithUTF8(message));
     const MutableText line = mutableCopy(start.get());

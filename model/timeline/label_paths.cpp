@@ -183,7 +183,7 @@ SInt32 XLABEL_GROUPS__Print(CFArrayRef path, SInt16 top, SInt16 bottom, SInt32 m
     CGContextRef context = nullptr;
     if (QDBeginCGContext(port, &context) == noErr) {
         drawPieces(context, bounds.bottom - bounds.top, pen.v, layout);
-        QDEndCGContext(port, &context);
+        std::ignore = QDEndCGContext(port, &context);
     }
     width_out = static_cast<SInt32>(std::lround(layout.width));
     MoveTo(static_cast<SInt16>(std::lround(layout.end)), pen.v);

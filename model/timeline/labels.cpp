@@ -672,7 +672,7 @@ SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
     } else {
         CFStringRef title = nullptr;
         if (window_ref)
-            CopyWindowTitleAsCFString(window_ref, &title);
+            std::ignore = CopyWindowTitleAsCFString(window_ref, &title);
         const Text windowTitle = Text::adopt(title);
         setInsert(g_Msg_REPLACE_2_cfMut, MutableText::adopt(
                                              CFStringCreateMutableCopy(kCFAllocatorDefault, 0, title ? title : CFSTR(""))));

@@ -29,7 +29,7 @@ SInt32 Time_Line__::Cut_Timeline(double a, double b)
         const auto last = static_cast<TimeValue>(std::llround(b * scale));
         const TimeValue before = GetMovieDuration(movie);
         if (last > first)
-            DeleteMovieSegment(movie, first, last - first);
+            std::ignore = DeleteMovieSegment(movie, first, last - first);
         const TimeValue after = GetMovieDuration(movie);
         length = static_cast<double>(before - after) / scale;
         cutStart = static_cast<double>(first) / scale;

@@ -427,7 +427,7 @@ public:
     // beyond the movie last written, waits up to 5 s for the movie to reach it and writes the movie
     // over its file, so that others opening the file get the recording so far. 0, or the error of
     // writing (logged).
-    OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(double needed);
+    [[nodiscard]] OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(double needed);
     bool Is_Timeline_source_Movie_Playing() const;
 
     // ---- Starting and stopping the source movie (attached_movie.cpp) ----

@@ -186,7 +186,7 @@ MutableDictionary rectangleDictionary(WindowRef window)
 {
     Rect bounds{};
     if (window)
-        GetWindowBounds(window, kWindowContentRgn, &bounds);
+        std::ignore = GetWindowBounds(window, kWindowContentRgn, &bounds);
     return rectangleDictionary(bounds);
 }
 

@@ -144,7 +144,7 @@ void visitTimelineWindows(const std::function<bool(Time_Line__& timeline, CFStri
         if (!timeline)
             continue;
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(window, &title);
+        std::ignore = CopyWindowTitleAsCFString(window, &title);
         const auto owned = CFRef<CFStringRef>::adopt(title);
         if (!visit(*timeline, Timeline_Window_Name(owned.get()).get()))
             return;

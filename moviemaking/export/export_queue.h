@@ -222,7 +222,7 @@ public:
     bool copy_sound_track(const ExportJob& job);
     // Puts every sound track of source, each at its offset, into one new sound track of target;
     // noErr or the error.
-    static OSErr copy_sound_from_movie_to_movie(Movie source, Movie target);
+    [[nodiscard]] static OSErr copy_sound_from_movie_to_movie(Movie source, Movie target);
     // When the export's options hold hint settings: the options ask for a hint export with them,
     // the flattened movie moves to a temporary file (removed when the export is over) and a hint
     // export from there back to the package movie takes the flatten job's place. True when that

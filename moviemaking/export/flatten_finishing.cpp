@@ -60,7 +60,7 @@ void removeSoundTracks(Movie movie)
     for (long i = GetMovieTrackCount(movie); i >= 1; --i) {
         Track track = GetMovieIndTrack(movie, i);
         if (GetTrackMediaType(track) == SoundMediaType)
-            RemoveMovieTrack(movie, track);
+            std::ignore = RemoveMovieTrack(movie, track);
     }
 }
 

@@ -445,7 +445,7 @@ bool clipwright_controller_WX::reconstruct_movie_reference_replacing_progress_co
         return false;
     }
     Movie quickTime = movie->quickTimeMovie();
-    DeleteMovieSegment(quickTime, 0, static_cast<TimeValue>(members::valueInScale(length, GetMovieTimeScale(quickTime))));
+    std::ignore = DeleteMovieSegment(quickTime, 0, static_cast<TimeValue>(members::valueInScale(length, GetMovieTimeScale(quickTime))));
     const auto beforeEach = [&progress] {
         if (progress)
             progress(75);

@@ -59,7 +59,7 @@ OSErr insertTrackByTrack(Movie src, Movie dst, TimeValue srcStart, TimeValue src
             if (const OSErr error = InsertTrackSegment(src, source, dst, track, srcStart, srcDuration, dstTime))
                 result = error;
     }
-    Dispose_Tracks_with_zero_duration(dst);
+    std::ignore = Dispose_Tracks_with_zero_duration(dst);
     return result;
 }
 
@@ -164,7 +164,7 @@ OSErr InsertMovieSegment_(QTMovie* srcObject, QTMovie* dstObject, Movie src, Mov
     if (!dstObject && dst)
         dstObject = QTMOVIE__get_partner_from_class(dst);
     if (srcObject && dstObject) {
-        QTMOVIE__InsertMovieSegment_(srcObject, dstObject, srcStart, srcDuration, dstTime);
+        std::ignore = QTMOVIE__InsertMovieSegment_(srcObject, dstObject, srcStart, srcDuration, dstTime);
         return 0;
     }
     if (!src || !dst)
@@ -272,7 +272,7 @@ SInt32 MOVIE_TRACKS__STACKED_TIMELINE__Copy_Tracks_from_Movie_to_track_position_
 {
     if (!src || !dst || !(GetMovieDuration(src) > 0 && GetMovieTimeScale(src) > 0))
         return 0;
-    MOVIE_TRACKS__STACKED_TIMELINE__KQCutCuttimeFromEndOfMovie(dst, cutTime);
+    std::ignore = MOVIE_TRACKS__STACKED_TIMELINE__KQCutCuttimeFromEndOfMovie(dst, cutTime);
     const auto at = static_cast<TimeValue>(insertionTime);
     if (appendAtPosition(src, dst, at, position, VideoMediaType, MPEGMediaType) != 0 ||
         appendAtPosition(src, dst, at, position, kSoundCharacteristic, SoundMediaType) != 0)
@@ -302,7 +302,7 @@ OSErr MOVIE_DISPLAY___Append_Movie_to_Movie_Track_by_track__711(Movie src, Movie
 
 SInt32 Delete_Zero_duration_Tracks(Movie movie)
 {
-    Dispose_Tracks_with_zero_duration(movie);
+    std::ignore = Dispose_Tracks_with_zero_duration(movie);
     return 0;
 }
 
@@ -310,7 +310,7 @@ void Scale_Movie_Segment(Movie movie, TimeValue start, TimeValue duration, TimeV
 {
     const long count = GetMovieTrackCount(movie);
     for (long index = 1; index <= count; ++index)
-        ScaleTrackSegment(GetMovieIndTrack(movie, index), start, duration, newDuration);
+        std::ignore = ScaleTrackSegment(GetMovieIndTrack(movie, index), start, duration, newDuration);
 }
 
 SInt32 Append_Slow_Motion_Segment(Movie movie, TimeValue start, TimeValue duration, double factor)
@@ -318,7 +318,7 @@ SInt32 Append_Slow_Motion_Segment(Movie movie, TimeValue start, TimeValue durati
     if (!movie || duration <= 0 || !(factor > 0) || !std::isfinite(factor))
         return -1;
     const TimeValue end = GetMovieDuration(movie);
-    InsertMovieSegment_(nullptr, nullptr, movie, movie, start, duration, end, kInsertWholeMovieOrTracks);
+    std::ignore = InsertMovieSegment_(nullptr, nullptr, movie, movie, start, duration, end, kInsertWholeMovieOrTracks);
     const double slowed = std::trunc(duration / factor);
     if (slowed < 1 || slowed > INT32_MAX - double(end))
         return -1;

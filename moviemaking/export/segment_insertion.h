@@ -23,10 +23,10 @@ enum : SInt32 {
 // dstTime (its units). With both objects (looked up from the handles when null) the object road
 // runs and the result is 0; else -1 when a handle is missing, else the result of the mode. Only the
 // low 32 bits of the times count on the handle road.
-OSErr InsertMovieSegment_(QTMovie* srcObject, QTMovie* dstObject, Movie src, Movie dst, SInt64 srcStart,
+[[nodiscard]] OSErr InsertMovieSegment_(QTMovie* srcObject, QTMovie* dstObject, Movie src, Movie dst, SInt64 srcStart,
                           SInt64 srcDuration, SInt64 dstTime, SInt32 mode);
 // Makes the destination editable and inserts the range through the objects. 0; -1 for a null object.
-OSErr QTMOVIE__InsertMovieSegment_(QTMovie* src, QTMovie* dst, SInt64 srcStart, SInt64 srcDuration, SInt64 dstTime);
+[[nodiscard]] OSErr QTMOVIE__InsertMovieSegment_(QTMovie* src, QTMovie* dst, SInt64 srcStart, SInt64 srcDuration, SInt64 dstTime);
 
 // Give each sound track ('soun', 'audi'), respectively each video track ('vide', 'MPEG'), of the
 // movie dimensions no other track has (widths from a program-wide counter that starts at 320 and
@@ -73,12 +73,12 @@ SInt32 MOVIE_TRACKS__STACKED_TIMELINE__Copy_Tracks_from_Movie_to_track_position_
                                                                                      SInt32 position, QTTime cutTime);
 // Deletes the last value / scale seconds of the movie: the deletion's error; 0 and nothing changed
 // for a value that is not above 0 or a scale of 0.
-OSErr MOVIE_TRACKS__STACKED_TIMELINE__KQCutCuttimeFromEndOfMovie(Movie movie, QTTime cutTime);
+[[nodiscard]] OSErr MOVIE_TRACKS__STACKED_TIMELINE__KQCutCuttimeFromEndOfMovie(Movie movie, QTTime cutTime);
 
 // Appends each source track of non-zero duration as a new destination track after the
 // destination's end (video and sound with their material, other kinds empty), with the source
 // track's settings. The last insertion error, else 0; -1 for a missing movie.
-OSErr MOVIE_DISPLAY___Append_Movie_to_Movie_Track_by_track__711(Movie src, Movie dst);
+[[nodiscard]] OSErr MOVIE_DISPLAY___Append_Movie_to_Movie_Track_by_track__711(Movie src, Movie dst);
 
 // Removes the tracks of at most one time unit. 0.
 SInt32 Delete_Zero_duration_Tracks(Movie movie);

@@ -72,7 +72,7 @@ PartResult appendFromPart(const Time_Line__& timeline, SInt32 row, SInt32 instan
     const double scale = GetMovieTimeScale(partMovie);
     const auto from = std::max<SInt64>(static_cast<SInt64>(start * scale), 0);
     const auto length = std::max<SInt64>(static_cast<SInt64>((end - start) * scale), 0);
-    InsertMovieSegment_(nullptr, nullptr, partMovie, made, from, length, GetMovieDuration(made), kInsertWholeMovieOrTracks);
+    std::ignore = InsertMovieSegment_(nullptr, nullptr, partMovie, made, from, length, GetMovieDuration(made), kInsertWholeMovieOrTracks);
     DisposeMovie(partMovie);
     letCaptureRun();
     return PartResult::appended;
@@ -116,7 +116,7 @@ bool showMovie(Movie made)
     Movie_Display_State* display = nullptr;
     if (MOVIE__Create_new_Movie_Display_Class_Window(host, ref, 0) != 0 || !(display = Movie_Display_State_of_Window(ref)))
         return false;
-    SetWindowTitleWithCFString(ref, CFSTR("Movie..."));
+    std::ignore = SetWindowTitleWithCFString(ref, CFSTR("Movie..."));
     const auto shown = CFRef<QTMovie*>::adopt(new QTMovie(made, std::string()));
     display->QTMOVIE__Attach_Movie_to_Window(shown.get(), made, 0);
     placeWindow(ref);

@@ -127,7 +127,7 @@ void limitTitle(CFMutableStringRef title)
 
 void appendSample(Movie made, CFStringRef text, SInt16 layer, TimeValue end)
 {
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(made, text, layer, end, kBlack, kGrey, 0, 0, 0);
+    std::ignore = PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(made, text, layer, end, kBlack, kGrey, 0, 0, 0);
 }
 
 void appendSample(Movie made, const std::string& text, SInt16 layer, TimeValue end)
@@ -244,7 +244,7 @@ Track MADE_MOVIE__Make_Chapter_Track_of_Video(Movie made)
     for (long n = 1; n <= GetMovieTrackCount(made); ++n) {
         const Track track = GetMovieIndTrack(made, n);
         if (track && GetTrackMediaType(track) == VideoMediaType && GetTrackReferenceCount(track, kChapterTrackReference) == 0)
-            AddTrackReference(track, chapters, kChapterTrackReference, nullptr);
+            std::ignore = AddTrackReference(track, chapters, kChapterTrackReference, nullptr);
     }
     SetTrackEnabled(chapters, true);
     return chapters;

@@ -61,7 +61,7 @@ SInt32 Set_Movie_Export_Settings()
     MovieExportComponent exporter = OpenMovieExportComponent(kMovieExportComponentType, kQuickTimeMovieExportSubtype);
     if (!exporter)
         return 0;
-    Convert_Movie__Load_Exporter_Settings(exporter);
+    std::ignore = Convert_Movie__Load_Exporter_Settings(exporter);
     bool cancelled = true;
     if (MovieExportDoUserDialog(exporter, &cancelled) == noErr && !cancelled) {
         if (Convert_Movie__Save_Exporter_Settings(exporter) != noErr)
@@ -75,8 +75,8 @@ std::vector<UInt8> Convert_Movie__Stored_Exporter_Settings()
 {
     std::vector<UInt8> atoms;
     MovieExportComponent exporter = OpenMovieExportComponent(kMovieExportComponentType, kQuickTimeMovieExportSubtype);
-    Convert_Movie__Load_Exporter_Settings(exporter);
-    MovieExportGetSettingsAsAtomContainer(exporter, atoms);
+    std::ignore = Convert_Movie__Load_Exporter_Settings(exporter);
+    std::ignore = MovieExportGetSettingsAsAtomContainer(exporter, atoms);
     CloseMovieExportComponent(exporter);
     return atoms;
 }

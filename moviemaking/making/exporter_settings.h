@@ -14,11 +14,11 @@ inline constexpr const char* kExporterSettingsFileName = "Export movie component
 
 // Gives the exporter the stored settings. -1 without an exporter, -2 when the file does not exist;
 // 0 for an empty file; ioErr when the file cannot be read; else the exporter's result.
-OSErr Convert_Movie__Load_Exporter_Settings(MovieExportComponent exporter);
+[[nodiscard]] OSErr Convert_Movie__Load_Exporter_Settings(MovieExportComponent exporter);
 // Writes the exporter's settings to the file, replacing it whole. -3 without an exporter, the
 // exporter's error when it gives none, 0 when they are empty (nothing written), ioErr when the file
 // cannot be written, else 0.
-OSErr Convert_Movie__Save_Exporter_Settings(MovieExportComponent exporter);
+[[nodiscard]] OSErr Convert_Movie__Save_Exporter_Settings(MovieExportComponent exporter);
 // The exporter's settings dialog with the stored settings; they are stored again unless the user
 // cancels. 0.
 SInt32 Set_Movie_Export_Settings();

@@ -61,11 +61,11 @@ SInt32 PREP_ITEM__Write_Clip_Texts(Movie made, const PREP_Item___ITEM_class& ite
     start = std::max<TimeValue>(start, 0);
     SInt32 codeLength = 0;
     const auto text = CFRef<CFStringRef>::adopt(PREP_ITEM__Copy_Instance_Text(item, &codeLength));
-    PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(made, kTextLayerCodeBand, start, end, text.get(),
+    std::ignore = PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(made, kTextLayerCodeBand, start, end, text.get(),
                                                                        kCodeColour, kCodeBack, 1, 0,
                                                                        static_cast<SInt16>(codeLength));
     if (notes > 0)
-        PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(made, kTextLayerNotesBand, start, end,
+        std::ignore = PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(made, kTextLayerNotesBand, start, end,
                                                                            firstNote(item), kNoteColour, kNoteBack,
                                                                            std::max<SInt32>(noteLines, 1), 0, 0);
     return 0;
@@ -82,11 +82,11 @@ SInt32 PREP_ITEM__Stack_Text_Levels(Movie made)
             if (!track)
                 continue;
             if (GetTrackDuration(track) < duration)
-                PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(made, CFSTR(" "), layer, duration,
+                std::ignore = PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(made, CFSTR(" "), layer, duration,
                                                               base == kTextLayerCodeBand ? kCodeColour : kNoteColour,
                                                               base == kTextLayerCodeBand ? kCodeBack : kNoteBack, 2, 0, 0);
             ClearMoviesStickyError();   // an earlier failure elsewhere must not stop the placing
-            TEXT_TRACK___Resposition_NATURAL_offset_at_bottom_of_Movie_v2(made, track, offset);
+            std::ignore = TEXT_TRACK___Resposition_NATURAL_offset_at_bottom_of_Movie_v2(made, track, offset);
             SetTrackEnabled(track, true);
             offset += static_cast<SInt32>(trackHeight(track));
             ++placed;

@@ -103,13 +103,13 @@ bool hasTextTrack(Movie movie)
 void removeAllTracks(Movie movie)
 {
     while (GetMovieTrackCount(movie) > 0)
-        RemoveMovieTrack(movie, GetMovieIndTrack(movie, 1));
+        std::ignore = RemoveMovieTrack(movie, GetMovieIndTrack(movie, 1));
 }
 
 void removeTextTracks(Movie movie)
 {
     while (Track track = Get_First_Track_of_Type(movie, TextMediaType))
-        RemoveMovieTrack(movie, track);
+        std::ignore = RemoveMovieTrack(movie, track);
 }
 
 // The title and static text frames of a build, and the mini movie that holds them.
@@ -219,7 +219,7 @@ bool appendClip(Build& build, SInt32 number)
     const bool direct = !list.c_add_Static_TEXT_movies && !item.c_add_title && !item.c_item_pic_H &&
                         !hasTextTrack(source) && !list.c_append_slow_motion;
     if (!direct) {
-        InsertMovieSegment(source, build.working, kWholeMovie, GetMovieDuration(source), 0);
+        std::ignore = InsertMovieSegment(source, build.working, kWholeMovie, GetMovieDuration(source), 0);
         CopyMovieSettings(source, build.working);
         removeTextTracks(build.working);
     }
@@ -257,13 +257,13 @@ bool appendClip(Build& build, SInt32 number)
         const TimeValue in = unitsOf(from, item.c_start_secs);
         const TimeValue length = unitsOf(from, item.c_end_secs) - in;
         if (length > 0)
-            InsertMovieSegment_(nullptr, nullptr, from, build.made, in, length, GetMovieDuration(build.made),
+            std::ignore = InsertMovieSegment_(nullptr, nullptr, from, build.made, in, length, GetMovieDuration(build.made),
                                 kInsertWholeMovieOrTracks);
         const double end = secondsOf(build.made, GetMovieDuration(build.made));
         build.insertedClips += PREP_ITEM__Inserted_Clip_Record(item, *start, end);
         if (list.c_append_slow_motion && length > 0) {
             const TimeValue at = GetMovieDuration(build.made);
-            InsertMovieSegment_(nullptr, nullptr, build.working, build.made, in, length, at, kInsertWholeMovieOrTracks);
+            std::ignore = InsertMovieSegment_(nullptr, nullptr, build.working, build.made, in, length, at, kInsertWholeMovieOrTracks);
             const TimeValue appended = GetMovieDuration(build.made) - at;
             Scale_Movie_Segment(build.made, at, appended, 2 * appended);
         }
@@ -301,7 +301,7 @@ Movie templateOf(Movie firstSource)
 {
     Movie movie = NewMovie(0);
     if (F1_Key())
-        InsertMovieSegment(firstSource, movie, kWholeMovie, GetMovieDuration(firstSource), 0);
+        std::ignore = InsertMovieSegment(firstSource, movie, kWholeMovie, GetMovieDuration(firstSource), 0);
     else
         MOVIE_TRACKS__Copy_All_Tracks_from_Movie_A_to_Movie_B__707(nullptr, firstSource, movie, 0, 0);
     CopyMovieSettings(firstSource, movie);

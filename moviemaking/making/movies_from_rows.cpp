@@ -158,7 +158,7 @@ constexpr SInt16 kNextWindowStep = 2;
 SInt16 titleBarHeight(WindowRef window)
 {
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     return static_cast<SInt16>(content.top - WINDOW__Get_outside_Window_Rect(window).top);
 }
 
@@ -228,7 +228,7 @@ struct RowMovieBuild {
         const auto from = static_cast<SInt64>(start * scale);
         const auto length = static_cast<SInt64>((end - start) * scale);
         const TimeValue at = GetMovieDuration(made);
-        InsertMovieSegment_(nullptr, nullptr, source, made, from, length, at, kInsertWholeMovieOrTracks);
+        std::ignore = InsertMovieSegment_(nullptr, nullptr, source, made, from, length, at, kInsertWholeMovieOrTracks);
         if (timeline.Settings__GET_state_APPEND_SLOW())
             Append_Slow_Motion_Segment(made, at, static_cast<TimeValue>(length), kSlowMotionSpeed);
         total += end - start;
@@ -344,7 +344,7 @@ FSSpec specOf(const std::string& path)
     FSRef ref{};
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
     if (FILE__Copy_NSString_to_FSRef(text.get(), &ref) == 0)
-        FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+        std::ignore = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
     return spec;
 }
 
@@ -561,7 +561,7 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     }
     CFStringRef title = rowMovieTitle(timeline, instance, row, mode);
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(ref, title);
+    std::ignore = SetWindowTitleWithCFString(ref, title);
     CFRelease(title);
     display->variation = MOVIE_DISPLAY_INSTANCE_MOVIE;
     display->setMarkerProportions(mode == kRowMovieWithText ? std::vector<double>{} : build.proportions());
@@ -602,7 +602,7 @@ SInt32 makeMovieWithText(Time_Line__& timeline, WindowRef& window, Movie& movie)
         timeline.Dispose_Row(temporary);
         return result < 0 ? result : -1;
     }
-    Make_Text_Movie_From_Instances(timeline, movie, window, temporary);
+    std::ignore = Make_Text_Movie_From_Instances(timeline, movie, window, temporary);
     display->drawCustomMovieControllerWithChapterMarkersAndThumb();
     timeline.Dispose_Row(temporary);
     closeProgressWindow();

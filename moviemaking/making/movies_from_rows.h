@@ -89,4 +89,4 @@ SInt32 Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_F
 // Puts a still with each visible instance's labels before its clip in the window's movie made
 // from the row, and sets the window's instance markers for the longer movie. 0; -1 without
 // instances, source movie or video; the codec's error. A cancel sets g_make_text_movie_just_cancelled.
-OSErr Make_Text_Movie_From_Instances(Time_Line__& timeline, Movie made, WindowRef window, SInt32 row);
+[[nodiscard]] OSErr Make_Text_Movie_From_Instances(Time_Line__& timeline, Movie made, WindowRef window, SInt32 row);

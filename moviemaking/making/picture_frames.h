@@ -22,6 +22,6 @@ enum : OSErr {
 // scale / 25 (100 units above a scale of 2499; at least 1). A codec name holding "HDV 1080i" makes
 // the codec 'icod'. The frames' media lies in a new file beside the movie. 0, a refusal above, or
 // the error of reading the movie.
-OSErr Append_4_FRAME_PIC_to_Movie_on_DISK(const FSSpec* movieFile, const platform::media::StillFrame* picture,
+[[nodiscard]] OSErr Append_4_FRAME_PIC_to_Movie_on_DISK(const FSSpec* movieFile, const platform::media::StillFrame* picture,
                                           OSType codecType, ConstStr255Param codecName, OSType trackKey,
                                           TimeScale mediaScale, Rect frame, bool deinterlace);

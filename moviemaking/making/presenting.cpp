@@ -162,7 +162,7 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     Adjust_Movie_Box_to_remembered_Height(made.made);
     Move_Window_to_remembered_Position(made.windowRef);
     const bool onScreen = fitToBestScreen(made.window, made.made);
-    platform::media::WriteReferenceMovie(made.made, made.file);
+    std::ignore = platform::media::WriteReferenceMovie(made.made, made.file);
 
     Movie_Display_State* display = Movie_Display_State_of_Window(made.windowRef);
     const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(made.made, made.file));

@@ -205,7 +205,7 @@ OSErr PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(Movie 
         Track track = Find_TEXT_Track_with_LAYER(movie, *chosen);
         if (!track)
             track = Create_Empty_TEXT_TRACK_v2(movie, *chosen, lines);
-        PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(movie, track, start, CFSTR(" "), textColour, backColour,
+        std::ignore = PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(movie, track, start, CFSTR(" "), textColour, backColour,
                                                            lines, 0, 0);
     }
     if (!text || *chosen == 0)
@@ -215,7 +215,7 @@ OSErr PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(Movie 
         track = Create_Empty_TEXT_TRACK_v2(movie, *chosen, lines);
     if (!track)
         return 0;
-    PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(movie, track, end, text, textColour, backColour, lines,
+    std::ignore = PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(movie, track, end, text, textColour, backColour, lines,
                                                        hiliteStart, hiliteEnd);
     return 0;
 }
@@ -229,9 +229,9 @@ OSErr PREP_ITEM__INSERT__cfStr_to_Text_Track_in_NEXT_FREE_LAYER(Movie movie, CFS
     if (!chosen)
         return -1;
     if (GetTrackDuration_TEXT_Track_with_LAYER(movie, *chosen) < start - 1)
-        PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, CFSTR(" "), *chosen, start, textColour, backColour, lines,
+        std::ignore = PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, CFSTR(" "), *chosen, start, textColour, backColour, lines,
                                                        0, 0);
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, text, *chosen, end, textColour, backColour, lines,
+    std::ignore = PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, text, *chosen, end, textColour, backColour, lines,
                                                    hiliteStart, hiliteEnd);
     return 0;
 }

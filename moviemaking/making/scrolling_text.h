@@ -15,28 +15,28 @@ constexpr OSType kLineHeightUserData = 0x4C494E53;   // 'LINS'
 
 // Plain append into the first layer from layer up whose track ends at or before start (a gap
 // filled with " "). 0, or -1 when no level is free.
-OSErr PREP_ITEM__INSERT__cfStr_to_Text_Track_in_NEXT_FREE_LAYER(Movie movie, CFStringRef text, SInt16 layer,
+[[nodiscard]] OSErr PREP_ITEM__INSERT__cfStr_to_Text_Track_in_NEXT_FREE_LAYER(Movie movie, CFStringRef text, SInt16 layer,
                                                                 TimeValue start, TimeValue end, RGBColor textColour,
                                                                 RGBColor backColour, SInt32 lines, SInt16 hiliteStart,
                                                                 SInt16 hiliteEnd);
 // Appends the text as scrolling text between the track's end and endTime. 0 (also for no text);
 // -1 without movie or track; -5 when media edits cannot begin or a sample cannot be added.
-OSErr PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(Movie movie, Track track, TimeValue endTime, CFStringRef text,
+[[nodiscard]] OSErr PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_v3(Movie movie, Track track, TimeValue endTime, CFStringRef text,
                                                          RGBColor textColour, RGBColor backColour, SInt32 lines,
                                                          SInt16 hiliteStart, SInt16 hiliteEnd);
 // The same into the layer's track, made with lines when missing. Layer 0: 0; no text: -2; -3 when
 // no track can be made.
-OSErr PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_in_LAYER(Movie movie, SInt16 layer, TimeValue endTime,
+[[nodiscard]] OSErr PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_in_LAYER(Movie movie, SInt16 layer, TimeValue endTime,
                                                                CFStringRef text, RGBColor textColour,
                                                                RGBColor backColour, SInt32 lines,
                                                                SInt16 hiliteStart, SInt16 hiliteEnd);
 // Scrolling text into the next free layer from layer up. 0, or -1 when no level is free.
-OSErr PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(Movie movie, SInt16 layer, TimeValue start,
+[[nodiscard]] OSErr PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(Movie movie, SInt16 layer, TimeValue start,
                                                                           TimeValue end, CFStringRef text,
                                                                           RGBColor textColour, RGBColor backColour,
                                                                           SInt32 lines, SInt16 hiliteStart,
                                                                           SInt16 hiliteEnd);
 // Fills out with 2 x N strings: the start and end character index of each line of the text broken
 // at widthLimit pixels in the font at fontSize. 0.
-OSErr PREP_ITEM__Calculate_Line_Breaks(CFStringRef text, SInt32 widthLimit, SInt32 fontSize, SInt16 fontNumber,
+[[nodiscard]] OSErr PREP_ITEM__Calculate_Line_Breaks(CFStringRef text, SInt32 widthLimit, SInt32 fontSize, SInt16 fontNumber,
                                        CFMutableArrayRef out);

@@ -132,7 +132,7 @@ QTMovie* ownCopyOf(Movie movie)
         return nullptr;
     QTMovie* copy = QTMOVIE__New_Movie(false);
     if (copy)
-        InsertMovieSegment(movie, copy->quickTimeMovie(), 0, GetMovieDuration(movie), 0);
+        std::ignore = InsertMovieSegment(movie, copy->quickTimeMovie(), 0, GetMovieDuration(movie), 0);
     return copy;
 }
 

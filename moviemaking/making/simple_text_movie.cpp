@@ -110,8 +110,8 @@ std::string fourCharacters(OSType type)
 void placeOffFront(WindowRef made, WindowRef front)
 {
     Rect madeBounds{}, frontBounds{};
-    GetWindowBounds(made, kWindowContentRgn, &madeBounds);
-    GetWindowBounds(front, kWindowContentRgn, &frontBounds);
+    std::ignore = GetWindowBounds(made, kWindowContentRgn, &madeBounds);
+    std::ignore = GetWindowBounds(front, kWindowContentRgn, &frontBounds);
     if (madeBounds.left == frontBounds.left && madeBounds.top == frontBounds.top)
         MoveWindow(made, static_cast<SInt16>(madeBounds.left + kCascadeStep),
                    static_cast<SInt16>(madeBounds.top + kCascadeStep), false);

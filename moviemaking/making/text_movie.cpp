@@ -77,7 +77,7 @@ bool insertStills(const TextMovieRequest& request, Movie textMovie, TextMovieRes
         const SInt64 at = std::max<SInt64>(
             0, std::min<SInt64>(GetMovieDuration(request.madeMovie), std::trunc(instance.startSeconds * madeScale)));
         for (SInt64 copy = 0; copy < copies; ++copy)
-            InsertMovieSegment(textMovie, request.madeMovie, static_cast<TimeValue>(perInstance * (k - 1) + half),
+            std::ignore = InsertMovieSegment(textMovie, request.madeMovie, static_cast<TimeValue>(perInstance * (k - 1) + half),
                                static_cast<TimeValue>(half), static_cast<TimeValue>(at));
     }
     return true;
@@ -161,7 +161,7 @@ OSErr Make_Text_Movie_From_Instances(const TextMovieRequest& request, TextMovieR
     if (request.instances.empty() || !request.madeMovie || !video)
         return -1;
     TrackMediaDescription description;
-    GetTrackMediaDescription(video, &description);
+    std::ignore = GetTrackMediaDescription(video, &description);
     if (OSErr error = Does__GetMaxCompressionSize__produce_an_error_for_this_codec(description.codecType); error != noErr)
         return error;
     SInt32 width = 0, height = 0;

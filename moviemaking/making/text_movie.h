@@ -42,9 +42,9 @@ struct TextMovieResult {
 
 // Makes the text movie and inserts its stills before each clip. 0; -1 without instances, a made
 // movie with no video track, or when the file cannot be made; the codec test's error.
-OSErr Make_Text_Movie_From_Instances(const TextMovieRequest& request, TextMovieResult* result);
+[[nodiscard]] OSErr Make_Text_Movie_From_Instances(const TextMovieRequest& request, TextMovieResult* result);
 // 0 when pictures of the codec type can be compressed here, else an error.
-OSErr Does__GetMaxCompressionSize__produce_an_error_for_this_codec(OSType codecType);
+[[nodiscard]] OSErr Does__GetMaxCompressionSize__produce_an_error_for_this_codec(OSType codecType);
 
 // Deinterlaces the area of the picture when it is more than 288 lines high: every even line from
 // the area's top is copied over the line below it, across the picture's width. 0.

@@ -264,7 +264,7 @@ SInt32 PREP_ITEM__Add_static_movie_FRAME_to_text_movie_on_disk_2006(TitleFrameLi
         DisposeMovie(mini);
         return -1;
     }
-    InsertMovieSegment(frameMovie, mini, 0, GetMovieDuration(frameMovie), static_cast<TimeValue>(start));
+    std::ignore = InsertMovieSegment(frameMovie, mini, 0, GetMovieDuration(frameMovie), static_cast<TimeValue>(start));
     DisposeMovie(frameMovie);
     USER_DATA_TEXT__Set_Movie_Track_Text(Get_Nth_Track_of_Type(mini, 0, 1), kFullFrameUserData, PSTR("1"));
     const OSErr written = platform::media::WriteReferenceMovie(mini, miniPath);
@@ -291,7 +291,7 @@ SInt32 PREP_ITEM__Add_Frames_from_mini_static_text_movie_to_Movie_being_created(
     for (SInt32 inserted = 0; pieceLength > 0 && inserted < kMaxInsertions
          && double(GetMovieDuration(madeMovie)) / scale - startSeconds < frameSeconds;
          ++inserted)
-        InsertMovieSegment(mini, madeMovie, static_cast<TimeValue>(pieceStart), static_cast<TimeValue>(pieceLength),
+        std::ignore = InsertMovieSegment(mini, madeMovie, static_cast<TimeValue>(pieceStart), static_cast<TimeValue>(pieceLength),
                            GetMovieDuration(madeMovie));
     DisposeMovie(mini);
     return 0;

@@ -560,7 +560,7 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Set_PicHandle_for_thumb_pic_fo
         Msg_cf(message.get());
         movie = nullptr;
     }
-    CloseMovieFile(file);
+    std::ignore = CloseMovieFile(file);
     if (!movie)
         return -1;
     SetMovieActive_(movie, false);
@@ -725,13 +725,13 @@ Rect sequencerFirstPlace()
 void titleSequencerWindow(WindowRef window, WindowRef organiser, const ROW_movie_organiser& row)
 {
     CFStringRef organiserTitle = nullptr;
-    CopyWindowTitleAsCFString(organiser, &organiserTitle);
+    std::ignore = CopyWindowTitleAsCFString(organiser, &organiserTitle);
     const CFRef<CFStringRef> owned = CFRef<CFStringRef>::adopt(organiserTitle);
     const CFRef<CFStringRef> name =
         CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, row.c_row_name_pStr, kCFStringEncodingMacRoman));
     const std::string title = "Instance sequencer for: " + (owned ? CFStringToUTF8(owned.get()) : std::string()) + ": "
                               + (name ? CFStringToUTF8(name.get()) : std::string());
-    SetWindowTitleWithCFString(window, sequencerText(title).get());
+    std::ignore = SetWindowTitleWithCFString(window, sequencerText(title).get());
 }
 
 }  // namespace
@@ -759,7 +759,7 @@ WindowRef Create_Within_Row_Sorter_window(WindowRef organiserWindow, SInt32 row)
     auto* sequencer = new Movie_Organiser_INSTANCE_SEQUENCER_Class_(organiserWindow, row);
     const Rect place = sequencerFirstPlace();
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &place, &window);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &place, &window);
     NSWindow* host = NSWindow::fromWindowRef(window);
     if (!host) {
         delete sequencer;

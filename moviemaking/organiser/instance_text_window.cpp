@@ -207,7 +207,7 @@ MLTE_Edit_INSTANCE_class__::MLTE_Edit_INSTANCE_class__(WindowRef owner, SInt32 r
 
     // At the top right of a wide screen; the opener moves it onto the screen that it is on.
     const Rect bounds{60, 1280 - kWindowSide, 60 + kWindowSide, 1280};
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &c_window);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &c_window);
     NSWindow* host = NSWindow::fromWindowRef(c_window);
     if (!host) {
         c_window = nullptr;
@@ -215,7 +215,7 @@ MLTE_Edit_INSTANCE_class__::MLTE_Edit_INSTANCE_class__(WindowRef owner, SInt32 r
     }
     host->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(c_window, BASE_CLASS_WINDOW, this, FREE_TEXT_EDIT_WINDOW);
-    SetWindowTitleWithCFString(c_window, titleFor(row, instance).get());
+    std::ignore = SetWindowTitleWithCFString(c_window, titleFor(row, instance).get());
 
     const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, kWindowSide, kWindowSide)));
     content->setAutoresizesSubviews(true);
@@ -317,7 +317,7 @@ void MLTE_Edit_INSTANCE_class__::Draw_Linked_Instance() const
     } else if (owner.timeline) {
         Rect r{};
         owner.timeline->Get_Instance_rect(c_linked_row, c_linked_instance, r);
-        InvalWindowRect(c_linked_window, &r);
+        std::ignore = InvalWindowRect(c_linked_window, &r);
     }
 }
 

@@ -32,7 +32,7 @@ void copyTitle(WindowRef window, StringPtr out)
     out[0] = 0;
     CFStringRef title = nullptr;
     if (window)
-        CopyWindowTitleAsCFString(window, &title);
+        std::ignore = CopyWindowTitleAsCFString(window, &title);
     const auto owned = CFRef<CFStringRef>::adopt(title);
     if (owned)
         Copy_CFString_to_pStr_multiByte(owned.get(), out);
@@ -127,7 +127,7 @@ SInt32 Handle_Drag_TimeLine_Instance_to_Movie_Organiser(WindowRef organiserWindo
     row->c_row_colour_index = timeline->Get_Row_Colour_Number(timelineRow);
     timeline->Get_Row_Colour(timelineRow, row->c_RGB_row_colour);
     organiser->Scroll_Row_into_view_if_Necessary(rowNumber, 1);
-    timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(
+    std::ignore = timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(
         timeline->INSTANCE_SELECTED__Get_Largest_END_time());
     return 0;
 }

@@ -284,14 +284,14 @@ SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(Window
     if (!source)
         return -1;
     Rect bounds{};
-    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &bounds);
     const Rect screen = Get_Screen_Bits_Bounds_Rect_CB();
     bounds.bottom = static_cast<SInt16>(bounds.bottom + screen.bottom - screen.top);
     WindowRef overlay = nullptr;
     Disable_Screen_Updates(100);
     if (CreateNewWindow(kOverlayWindowClass, kWindowNoAttributes, &bounds, &overlay) == noErr && overlay) {
         ShowWindow(overlay);
-        SetWindowAlpha(overlay, 0.7F);
+        std::ignore = SetWindowAlpha(overlay, 0.7F);
         MOVIE_ORGANISER__Draw_Selected_Instances_in_overlay_drag_Window(window, overlay);
     }
     Enable_Screen_Updates(100);

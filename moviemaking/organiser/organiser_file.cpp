@@ -1018,7 +1018,7 @@ Rect contentFrame(WindowRef window)
 {
     Rect frame{};
     if (window)
-        GetWindowBounds(window, kWindowContentRgn, &frame);
+        std::ignore = GetWindowBounds(window, kWindowContentRgn, &frame);
     return frame;
 }
 
@@ -1182,7 +1182,7 @@ SInt32 Save_As_Movie_Organiser_v2_1109(NSWindow* cocoaWindow, WindowRef window, 
     const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(lastComponent(path)));
     Copy_CFString_to_HFSUniStr255(name.get(), reference.file_or_folder_name_HFSUni);
     organiser->c_needs_saving = 0;
-    SetWindowTitleWithCFString(window, name.get());
+    std::ignore = SetWindowTitleWithCFString(window, name.get());
     FSRef saved;
     if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), &saved) == 0)
         OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&saved);

@@ -782,7 +782,7 @@ std::string Movie_Organiser_Class__::Window_Title() const
     if (!c_window)
         return {};
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(c_window, &title);
+    std::ignore = CopyWindowTitleAsCFString(c_window, &title);
     const auto owned = CFRef<CFStringRef>::adopt(title);
     return CFStringToUTF8(owned.get());
 }

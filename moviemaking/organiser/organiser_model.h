@@ -447,7 +447,7 @@ WindowRef Create_new_Movie_Organiser(const Rect& frame, SInt8 visible = 1);
 
 // The clip's movie file: its movie URL when that names a local file (a file URL or an absolute
 // path), else its FSSpec. 0, or the error of the lookup (fnfErr when missing).
-OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref);
+[[nodiscard]] OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref);
 
 // Adds each line of the timeline's labels menu list that the organiser's lacks. 0; -1 for a window
 // that is missing or of the wrong type, -2 when the timeline has no labels menu list.

@@ -323,7 +323,7 @@ SInt32 Movie_Organiser_Class__::Add_static_movie_frames_to_text_movie_on_disk(SI
     // The frames join the text movie's first video track of their size and compression.
     const Track framesTrack = GetMovieIndTrack(frames, 1);
     TrackMediaDescription stored;
-    GetTrackMediaDescription(framesTrack, &stored);
+    std::ignore = GetTrackMediaDescription(framesTrack, &stored);
     Track track = TRACK__get_First_Video_Track_with_Size_and_Codec(text, static_cast<SInt16>(width), static_cast<SInt16>(height),
                                                                    stored.codecType, stored.vendor);
     if (!track)

@@ -108,7 +108,7 @@ bool isEmpty(const Rect& r)
 
 Movie_Organiser_Window__::Movie_Organiser_Window__(const Rect& bounds)
 {
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowResizableAttribute,
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowResizableAttribute,
                     &bounds, &c_window);
     NSWindow* host = NSWindow::fromWindowRef(c_window);
     if (!host) {
@@ -1004,7 +1004,7 @@ WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)
     const WindowRef window = organiser->c_window;
     CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Movie organizer"));
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(window, title ? title : CFSTR("Movie organizer"));
+    std::ignore = SetWindowTitleWithCFString(window, title ? title : CFSTR("Movie organizer"));
     if (title)
         CFRelease(title);
     if (visible) {
@@ -1041,7 +1041,7 @@ WindowRef Open_Movie_Organiser_File(const FSRef* file)
         Position_Window(window, frame);
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
     const auto name = CFRef<CFStringRef>::adopt(url ? CFURLCopyLastPathComponent(url.get()) : nullptr);
-    SetWindowTitleWithCFString(window, name ? name.get() : path);
+    std::ignore = SetWindowTitleWithCFString(window, name ? name.get() : path);
     organiser->c_needs_saving = 0;
     organiser->Calculate_maximum_time_for_all_instances_in_a_row();
     ShowWindow(window);

@@ -40,7 +40,7 @@ std::string frameTime(double seconds)
 std::string frameWindowTitle(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    std::ignore = CopyWindowTitleAsCFString(window, &title);
     const std::string text = CFStringToUTF8(title);
     if (title)
         CFRelease(title);

@@ -35,7 +35,7 @@ std::string translated(CFStringRef english)
 CFRef<CFStringRef> titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    std::ignore = CopyWindowTitleAsCFString(window, &title);
     return title ? CFRef<CFStringRef>::adopt(title) : utf8("");
 }
 

@@ -77,7 +77,7 @@ CFRef<CFStringRef> linkedOutputTitle()
     if (!timeline)
         return CFRef<CFStringRef>::retain(CFSTR("Linked Output"));
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(timeline, &title);
+    std::ignore = CopyWindowTitleAsCFString(timeline, &title);
     const auto named = linkedText("Linked Output '" + CFStringToUTF8(title) + "'");
     if (title)
         CFRelease(title);

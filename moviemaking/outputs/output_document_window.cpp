@@ -8,7 +8,7 @@ WindowRef Create_Output_Document_Window(const Rect& bounds, NSWindowDelegate* ob
                                         CFStringRef title)
 {
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &window);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &window);
     NSWindow* host = NSWindow::fromWindowRef(window);
     if (!host)
         return nullptr;
@@ -16,7 +16,7 @@ WindowRef Create_Output_Document_Window(const Rect& bounds, NSWindowDelegate* ob
     WINDOW_LIST_PRV__Add_Window(window, baseType, object, fullType);
     CFStringRef unique = CFStringCreateCopy(nullptr, KQTranslate(title, nullptr));
     Create_Unique_Window_Name(unique);
-    SetWindowTitleWithCFString(window, unique);
+    std::ignore = SetWindowTitleWithCFString(window, unique);
     CFRelease(unique);
     return window;
 }

@@ -112,7 +112,7 @@ SInt32 Do_Blank_Plot(OUTPUT_Class__& output)
 
 SInt32 Do_Tips_Output(OUTPUT_Class__& output)
 {
-    SetWindowTitleWithCFString(output.window(), CFSTR("Tips"));
+    std::ignore = SetWindowTitleWithCFString(output.window(), CFSTR("Tips"));
     OutputSection& section = output.Create_New_Output_Section();
     OutputPen pen(section);
     pen.setSize(18);

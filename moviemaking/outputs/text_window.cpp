@@ -256,7 +256,7 @@ SInt32 MLTE_Base_class__::Save_Content(const std::string& path, int* failure)
     if (path.empty())
         return -2345;
     Rect edges{};
-    GetWindowBounds(c_window, kWindowContentRgn, &edges);
+    std::ignore = GetWindowBounds(c_window, kWindowContentRgn, &edges);
     const auto file = CFRef<CFMutableDictionaryRef>::adopt(
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(file.get(), CFSTR("text"), c_text_view->string());

@@ -87,7 +87,7 @@ void rememberWindowPositions()
     g_window_position_classes.clear();
     for (NSWindow* window : NSWindow::windows()) {
         Rect bounds{};
-        GetWindowBounds(window->windowRef_(), kWindowContentRgn, &bounds);
+        std::ignore = GetWindowBounds(window->windowRef_(), kWindowContentRgn, &bounds);
         g_window_position_classes.push_back({window->windowNumber(), {bounds.top, bounds.left}});
     }
 }

@@ -173,7 +173,7 @@ Point Instance_Edit_Open_At_Point()
 {
     if (Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object()) {
         Rect content{};
-        GetWindowBounds(front->window_Ref_QP, kWindowContentRgn, &content);
+        std::ignore = GetWindowBounds(front->window_Ref_QP, kWindowContentRgn, &content);
         return Point{content.top, content.left};
     }
     Point mouse{};
@@ -287,7 +287,7 @@ void Quick_Popup_Movie_class__::build(double start, double end, Point openAt)
     }
     window_Ref_QP = host->windowRef_();
     c_controller_Overlay_Window = KQMovieControllerOverlayNSWindow::createKQMovieControllerOverlayNSWindow(host);
-    SetWindowTitleWithCFString(window_Ref_QP, CFSTR("Instance edit"));
+    std::ignore = SetWindowTitleWithCFString(window_Ref_QP, CFSTR("Instance edit"));
     MoveWindow(window_Ref_QP, topLeft.h, topLeft.v, false);
     SizeWindow(window_Ref_QP, width, height, false);
     layOut();

@@ -152,7 +152,7 @@ Instance_Monitor_class__::Instance_Monitor_class__(const Rect& bounds)
 {
     if (std::isnan(size_proportion))
         size_proportion = 0.125;
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &window_ref);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &window_ref);
     NSWindow* host = NSWindow::fromWindowRef(window_ref);
     if (!host) {
         Bug(CFSTR("Instance_Monitor_class__: no window"));
@@ -328,7 +328,7 @@ SInt32 Instance_Monitor_class__::Set_Frame_Display_Rects()
 
 SInt32 Instance_Monitor_class__::Resize_Window_Given_Display_Rects()
 {
-    SetWindowContentColor_(window_ref, kWindowGrey);
+    std::ignore = SetWindowContentColor_(window_ref, kWindowGrey);
     SInt32 right = 0, bottom = 0;
     for (SInt32 k = 1; k <= std::min(rows * columns, kMostCells); ++k) {
         right = std::max<SInt32>(right, cell_rects[k].right);

@@ -21,7 +21,7 @@ std::string Package_Local_Path(CFStringRef urlString);
 // a failed update rewrites the reference movie at path. A plain media file at path takes the
 // movie's timecode, written whole (file_timecode.h), and keeps everything else. 0, or -1 when
 // nothing could be written (a plain media file: also when the movie has no timecode).
-OSErr KQUpateMovieResource(const std::string& path, Movie movie, QTMovie* qtMovie, bool fallback);
+[[nodiscard]] OSErr KQUpateMovieResource(const std::string& path, Movie movie, QTMovie* qtMovie, bool fallback);
 // For a source movie window: writes its movie into the timeline's movie file, then auto-saves the
 // timeline windows (with the auto-save preference on for that moment only). Nothing (0) for any
 // other window or when the object, movie, timeline or movie file is missing. backup is accepted

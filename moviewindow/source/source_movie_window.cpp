@@ -132,10 +132,10 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
         return -1;
     // Text tracks and empty tracks leave the movie in memory only: its file stays as it is.
     KQQTTrackRemoveTracksOfType(qtMovie, TextMediaType);
-    Dispose_Tracks_with_zero_duration(qtMovie->quickTimeMovie());
+    std::ignore = Dispose_Tracks_with_zero_duration(qtMovie->quickTimeMovie());
     qtMovie->setEditable(false);
     qt_movie = CFRef<QTMovie*>::retain(qtMovie);
-    SetWindowTitleWithCFString(window_ref, title ? title : CFSTR(""));
+    std::ignore = SetWindowTitleWithCFString(window_ref, title ? title : CFSTR(""));
     rect = movieSize(qtMovie->quickTimeMovie(), rect);
     c_movie_height = rect.bottom - rect.top;
     c_movie_width = rect.right - rect.left;
@@ -189,7 +189,7 @@ void Source_Movie_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r) const
     if (!window_ref || !NSWindow::isLive(ns_window))
         return;
     Rect content{};
-    GetWindowBounds(window_ref, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window_ref, kWindowContentRgn, &content);
     r.top = std::max<SInt16>(content.top, 0);
     r.left = content.left;
     r.bottom = static_cast<SInt16>(r.top + c_movie_height + Bottom_Bar_Height() + c_zoom_extra_height);

@@ -93,7 +93,7 @@ OSStatus PostEventToQueue(EventQueueRef queue, EventRef event, EventPriority)
     }
     dispatch_async_main([number] {
         if (EventRef event = takeWaiting(number)) {
-            SendEventToApplication(event);
+            std::ignore = SendEventToApplication(event);
             ReleaseEvent(event);
         }
     });

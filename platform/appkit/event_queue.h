@@ -30,7 +30,7 @@ enum : EventPriority {
 
 EventQueueRef GetMainEventQueue();
 // Retains the event until it has been sent; paramErr for another queue or no event.
-OSStatus PostEventToQueue(EventQueueRef queue, EventRef event, EventPriority priority);
+[[nodiscard]] OSStatus PostEventToQueue(EventQueueRef queue, EventRef event, EventPriority priority);
 
 // Answers true for the event looked for.
 using EventComparatorUPP = bool (*)(EventRef event, void* compareData);
@@ -39,13 +39,13 @@ using EventComparatorUPP = bool (*)(EventRef event, void* compareData);
 EventRef FindSpecificEventInQueue(EventQueueRef queue, EventComparatorUPP comparator, void* compareData);
 // Takes a waiting event out of the queue, which gives up its reference: the event is then never
 // sent. eventNotInQueueErr when it no longer waits (sent or removed), paramErr for another queue.
-OSStatus RemoveEventFromQueue(EventQueueRef queue, EventRef event);
+[[nodiscard]] OSStatus RemoveEventFromQueue(EventQueueRef queue, EventRef event);
 
 // The handler receives the events of the listed classes and kinds with the user data; *outRef
 // (when given) names it for RemoveEventHandler. paramErr without a handler or types.
-OSStatus InstallApplicationEventHandler(EventHandlerUPP handler, UInt32 typeCount, const EventTypeSpec* types, void* userData,
+[[nodiscard]] OSStatus InstallApplicationEventHandler(EventHandlerUPP handler, UInt32 typeCount, const EventTypeSpec* types, void* userData,
                                         EventHandlerRef* outRef);
-OSStatus RemoveEventHandler(EventHandlerRef handler);
+[[nodiscard]] OSStatus RemoveEventHandler(EventHandlerRef handler);
 // Sends the event to the application's handlers now: the first answer other than
 // eventNotHandledErr, or eventNotHandledErr when no handler takes it.
-OSStatus SendEventToApplication(EventRef event);
+[[nodiscard]] OSStatus SendEventToApplication(EventRef event);

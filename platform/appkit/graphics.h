@@ -188,11 +188,11 @@ void CGContextSetShadowWithColor(CGContextRef context, CGSize offset, CGFloat bl
 // A context over a port's image: begun and ended in pairs; the end releases it and nulls the
 // variable (also when the port has gone meanwhile) and refuses (paramErr) a context that was not
 // begun here or was ended already. H is the height of the port's image.
-OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context);
-OSStatus QDEndCGContext(CGrafPtr port, CGContextRef* context);
+[[nodiscard]] OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context);
+[[nodiscard]] OSStatus QDEndCGContext(CGrafPtr port, CGContextRef* context);
 // Intersects the clip of a context on a port with a QuickDraw region of that port, whose local
 // rectangle is portRect. paramErr for a null context, rectangle or region.
-OSStatus ClipCGContextToRegion(CGContextRef context, const Rect* portRect, RgnHandle region);
+[[nodiscard]] OSStatus ClipCGContextToRegion(CGContextRef context, const Rect* portRect, RgnHandle region);
 
 class NSGraphicsContext : public NSObject {
 public:

@@ -38,42 +38,42 @@ enum : OSStatus {
 
 // A new session (the caller releases it) for the system's default printer, pages 1 to 9999;
 // kPMGeneralError and no session when the print module is missing.
-OSStatus PMCreateSession(PMPrintSession* session);
+[[nodiscard]] OSStatus PMCreateSession(PMPrintSession* session);
 // Ends an open page and document, then frees the session. Null is ignored.
-OSStatus PMRelease(PMPrintSession session);
+[[nodiscard]] OSStatus PMRelease(PMPrintSession session);
 
 // The range of pages to print; the dialog may narrow it. first is at least 1, last at least first.
-OSStatus PMSetPageRange(PMPrintSession session, UInt32 first, UInt32 last);
-OSStatus PMGetFirstPage(PMPrintSession session, UInt32* first);
-OSStatus PMGetLastPage(PMPrintSession session, UInt32* last);
+[[nodiscard]] OSStatus PMSetPageRange(PMPrintSession session, UInt32 first, UInt32 last);
+[[nodiscard]] OSStatus PMGetFirstPage(PMPrintSession session, UInt32* first);
+[[nodiscard]] OSStatus PMGetLastPage(PMPrintSession session, UInt32* last);
 
 // Shows the print dialog and waits: accepted answers whether to print.
-OSStatus PMSessionPrintDialog(PMPrintSession session, Boolean* accepted);
+[[nodiscard]] OSStatus PMSessionPrintDialog(PMPrintSession session, Boolean* accepted);
 
-OSStatus PMGetAdjustedPaperRect(PMPrintSession session, PMRect* paper);
-OSStatus PMGetAdjustedPageRect(PMPrintSession session, PMRect* page);
+[[nodiscard]] OSStatus PMGetAdjustedPaperRect(PMPrintSession session, PMRect* paper);
+[[nodiscard]] OSStatus PMGetAdjustedPageRect(PMPrintSession session, PMRect* page);
 
 // The job: a document of pages. A document without pages is not written.
-OSStatus PMSessionBeginCGDocument(PMPrintSession session);
-OSStatus PMSessionBeginPage(PMPrintSession session);
+[[nodiscard]] OSStatus PMSessionBeginCGDocument(PMPrintSession session);
+[[nodiscard]] OSStatus PMSessionBeginPage(PMPrintSession session);
 // The context of the page begun; it lives until the page ends.
-OSStatus PMSessionGetCGGraphicsContext(PMPrintSession session, CGContext** context);
-OSStatus PMSessionEndPage(PMPrintSession session);
-OSStatus PMSessionEndDocument(PMPrintSession session);
+[[nodiscard]] OSStatus PMSessionGetCGGraphicsContext(PMPrintSession session, CGContext** context);
+[[nodiscard]] OSStatus PMSessionEndPage(PMPrintSession session);
+[[nodiscard]] OSStatus PMSessionEndDocument(PMPrintSession session);
 
 // The page setup dialog on the session's page format (paper size and orientation); accepted
 // answers whether the format was changed.
-OSStatus PMSessionPageSetupDialog(PMPrintSession session, Boolean* accepted);
+[[nodiscard]] OSStatus PMSessionPageSetupDialog(PMPrintSession session, Boolean* accepted);
 // The session's page format flattened (the caller releases it): an XML property list of the paper
 // size in points, the orientation and the margins.
-OSStatus PMSessionCopyFlattenedPageFormat(PMPrintSession session, CFDataRef* flattened);
+[[nodiscard]] OSStatus PMSessionCopyFlattenedPageFormat(PMPrintSession session, CFDataRef* flattened);
 // Gives the session the flattened page format; kPMInvalidParameter, the session unchanged, for
 // data that is not one (a paper side outside 1 to 14400 points, margins that leave no page).
-OSStatus PMSessionSetFlattenedPageFormat(PMPrintSession session, CFDataRef flattened);
+[[nodiscard]] OSStatus PMSessionSetFlattenedPageFormat(PMPrintSession session, CFDataRef flattened);
 
 // The text engine's own printing: the print dialog, then the object's text laid out at the width
 // of the page and cut into as many pages as it needs. kPMCancel when the dialog was cancelled.
-OSStatus TXNPrint(TXNObject object);
+[[nodiscard]] OSStatus TXNPrint(TXNObject object);
 
 namespace platform {
 

@@ -116,9 +116,9 @@ OSStatus PMRelease(PMPrintSession session)
     if (!session)
         return kPMNoError;
     if (session->page)
-        PMSessionEndPage(session);
+        std::ignore = PMSessionEndPage(session);
     if (session->documentOpen)
-        PMSessionEndDocument(session);
+        std::ignore = PMSessionEndDocument(session);
     delete session;
     return kPMNoError;
 }
@@ -305,7 +305,7 @@ OSStatus TXNPrint(TXNObject object)
     if (!object)
         return kPMInvalidParameter;
     PMPrintSession session = nullptr;
-    PMCreateSession(&session);
+    std::ignore = PMCreateSession(&session);
     Boolean accepted = false;
     OSStatus status = PMSessionPrintDialog(session, &accepted);
     if (status == kPMNoError && !accepted)
@@ -318,7 +318,7 @@ OSStatus TXNPrint(TXNObject object)
     if (status == kPMNoError)
         status = PMSessionBeginCGDocument(session);
     if (status != kPMNoError) {
-        PMRelease(session);
+        std::ignore = PMRelease(session);
         return status;
     }
     // The text laid out at the page's width, shown a page's height further up on each page.
@@ -327,8 +327,8 @@ OSStatus TXNPrint(TXNObject object)
     const double text = std::max(1.0, TXNLaidOutHeight(object, width));
     const UInt32 pages = static_cast<UInt32>(std::ceil(text / height));
     UInt32 first = 1, last = 1;
-    PMGetFirstPage(session, &first);
-    PMGetLastPage(session, &last);
+    std::ignore = PMGetFirstPage(session, &first);
+    std::ignore = PMGetLastPage(session, &last);
     const double pageTop = paper.bottom - page.top;   // y up from the paper's lower edge
     for (UInt32 n = first; n <= std::min(last, pages) && status == kPMNoError; ++n) {
         status = PMSessionBeginPage(session);
@@ -345,7 +345,7 @@ OSStatus TXNPrint(TXNObject object)
         status = PMSessionEndPage(session);
     }
     const OSStatus ended = PMSessionEndDocument(session);
-    PMRelease(session);
+    std::ignore = PMRelease(session);
     return status != kPMNoError ? status : ended;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>  // std::ignore marks a result left unused on purpose
 
 using UInt8 = std::uint8_t;
 using SInt8 = std::int8_t;

@@ -29,7 +29,7 @@ OSErr WriteMovieTimecodeIntoFile(Movie movie, const std::string& path)
     if (const OSErr read = GetMovieTimecodeAt(movie, 0, &wanted); read != noErr)
         return read;
     std::string source;
-    GetMovieTimecodeSourceName(movie, &source);
+    std::ignore = GetMovieTimecodeSourceName(movie, &source);
     // The file is read through a second name, as a movie cannot be written over the file it plays.
     saving::ReplacementFile held(path);
     if (!held.hold(path))

@@ -14,6 +14,6 @@ namespace platform::media {
 // noErr when written, or when the file has that timecode already (nothing written); the error of
 // GetMovieTimecodeAt when the movie has no timecode to give; fnfErr when there is no file; otherwise
 // the error of reading or writing. The file stays as it was unless noErr.
-OSErr WriteMovieTimecodeIntoFile(Movie movie, const std::string& path);
+[[nodiscard]] OSErr WriteMovieTimecodeIntoFile(Movie movie, const std::string& path);
 
 }  // namespace platform::media

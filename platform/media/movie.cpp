@@ -257,7 +257,7 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
         const SInt64 end = ffmpeg().av_rescale(chapter.endMs, movie->timeScale, 1000);
         chapters.push_back({clampToTimeValue(start), clampToTimeValue(end - start), chapter.title});
     }
-    AddMovieChapterTrack(movie, chapters);
+    std::ignore = AddMovieChapterTrack(movie, chapters);
     return movie;
 }
 

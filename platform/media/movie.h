@@ -83,7 +83,7 @@ void DisposeMovie(Movie movie);
 // *movie = a new movie read from the file at path (UTF-8): the model that a reference movie
 // describes, else one track per playable stream of a media file, each a single segment over its
 // whole stream, with the box of the first video stream. noMovieFound (movie null) when neither.
-OSErr NewMovieFromPath(const std::string& path, Movie* movie);
+[[nodiscard]] OSErr NewMovieFromPath(const std::string& path, Movie* movie);
 // Called by NewMovieFromPath the first time in the session that it opens a media file cut short
 // (its index lists media beyond its end; the same path and size are one file), with the file's
 // path and the seconds of media there, which the movie lasts. Null: nobody is told.
@@ -117,7 +117,7 @@ long GetTrackDataRefCount(Track track);
 std::string GetTrackDataRefPath(Track track, long index);
 // Removes the track from the movie and disposes of it; invalidTrack when the track is not one of
 // the movie's.
-OSErr RemoveMovieTrack(Movie movie, Track track);
+[[nodiscard]] OSErr RemoveMovieTrack(Movie movie, Track track);
 OSType GetTrackMediaType(Track track);
 // The source size of a video track's media as its pictures are shown: upright (as the file's display
 // matrix turns them) and at their pixel aspect; 0 x 0 for other tracks.
@@ -131,17 +131,17 @@ void SetTrackLayer(Track track, SInt16 layer);
 // made like it; every other track of dst gets the same
 // span of empty time, so later material moves back in all tracks alike. paramErr for negative
 // times, invalidMovie for a null movie.
-OSErr InsertMovieSegment(Movie src, Movie dst, TimeValue srcIn, TimeValue srcDuration, TimeValue dstIn);
+[[nodiscard]] OSErr InsertMovieSegment(Movie src, Movie dst, TimeValue srcIn, TimeValue srcDuration, TimeValue dstIn);
 
 UserData GetMovieUserData(Movie movie);
 UserData GetTrackUserData(Track track);
 // Stores the handle's bytes as the text of item index of the type for the region, replacing what
 // that region held; index may be at most one past the items of the type. paramErr otherwise.
-OSErr AddUserDataText(UserData userData, Handle data, OSType udType, long index, SInt16 itlRegionTag);
+[[nodiscard]] OSErr AddUserDataText(UserData userData, Handle data, OSType udType, long index, SInt16 itlRegionTag);
 // Resizes data to the text and copies it; userDataItemNotFound when there is none.
-OSErr GetUserDataText(UserData userData, Handle data, OSType udType, long index, SInt16 itlRegionTag);
+[[nodiscard]] OSErr GetUserDataText(UserData userData, Handle data, OSType udType, long index, SInt16 itlRegionTag);
 // Removes the region's text (and the item or type left empty); userDataItemNotFound when absent.
-OSErr RemoveUserDataText(UserData userData, OSType udType, long index, SInt16 itlRegionTag);
+[[nodiscard]] OSErr RemoveUserDataText(UserData userData, OSType udType, long index, SInt16 itlRegionTag);
 // Removes every item of every type; nothing for null.
 void RemoveAllUserData(UserData userData);
 SInt16 CountUserDataType(UserData userData, OSType udType);
@@ -235,19 +235,19 @@ struct TrackMediaDescription {
 };
 // invalidTrack for null; invalidMedia when the track plays no stream (description cleared).
 constexpr OSErr invalidMedia = -2008;
-OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description);
+[[nodiscard]] OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description);
 // The presentation times, in seconds from the start of its stream, of the frames of the video stream
 // that the track plays first, in order (decoding them when the file lists none). invalidTrack for
 // null; invalidMedia when the track plays no video stream.
-OSErr GetTrackFrameTimes(Track track, std::vector<double>* seconds);
+[[nodiscard]] OSErr GetTrackFrameTimes(Track track, std::vector<double>* seconds);
 
 // The bytes of media that the movie plays in [startTime, startTime + duration), estimated from the
 // streams' bit rates (0 for streams without one). invalidMovie for null.
-OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, SInt64* dataSize);
+[[nodiscard]] OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, SInt64* dataSize);
 
 // The first error of the movie calls since it was last cleared (noMovieFound of a failed open);
 // noErr when none. Process-wide.
-OSErr GetMoviesStickyError();
+[[nodiscard]] OSErr GetMoviesStickyError();
 void ClearMoviesStickyError();
 
 // The movie's natural bounds: at the origin, reaching as far right and down as the rectangles of its
@@ -265,7 +265,7 @@ void SetTrackOffset(Track track, TimeValue movieOffsetTime);
 // Scales the stretch [startTime, startTime + oldDuration) of the track to newDuration, its segments
 // played faster or slower to fit. The stretch must begin and end on segment boundaries (paramErr
 // otherwise, and for durations that are not positive); invalidTrack for null.
-OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration, TimeValue newDuration);
+[[nodiscard]] OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration, TimeValue newDuration);
 // True when the first picture of every enabled video track decodes (tracks whose media files are
 // missing count as decoding); false for a null movie or a picture that cannot be decoded (a damaged
 // stream, an unsupported codec, empty or oversized pictures).

@@ -21,4 +21,4 @@ std::vector<MovieChapter> GetMovieChapters(Movie movie);
 // Adds a chapter track holding the chapters (ascending, movie units) and names it as the chapter
 // list of every video track. Chapters that overlap the one before are cut; a chapter without
 // duration is left out. invalidMovie for null; noErr and nothing added for no chapters.
-OSErr AddMovieChapterTrack(Movie movie, const std::vector<MovieChapter>& chapters);
+[[nodiscard]] OSErr AddMovieChapterTrack(Movie movie, const std::vector<MovieChapter>& chapters);

@@ -12,14 +12,14 @@ Track NewMovieTrackOfType(Movie movie, OSType mediaType, SInt32 sourceWidth, SIn
 // Puts the stretch [srcIn, srcIn + srcDuration) of srcTrack (srcMovie's units) into dstTrack at
 // dstIn (dstMovie's units); the rest of dstTrack moves back. A track ending before dstIn is first
 // padded with empty time. invalidMovie / invalidTrack for nulls, paramErr for negative times.
-OSErr InsertTrackSegment(Movie srcMovie, Track srcTrack, Movie dstMovie, Track dstTrack, TimeValue srcIn,
+[[nodiscard]] OSErr InsertTrackSegment(Movie srcMovie, Track srcTrack, Movie dstMovie, Track dstTrack, TimeValue srcIn,
                          TimeValue srcDuration, TimeValue dstIn);
 // Takes [startTime, startTime + duration) out of every track; later material moves forward.
 // invalidMovie for null, paramErr for a negative start or duration.
-OSErr DeleteMovieSegment(Movie movie, TimeValue startTime, TimeValue duration);
+[[nodiscard]] OSErr DeleteMovieSegment(Movie movie, TimeValue startTime, TimeValue duration);
 // Takes [startTime, startTime + duration) (movie units) out of the track alone; its later material
 // moves forward. invalidTrack for null, paramErr for a negative start or duration.
-OSErr DeleteTrackSegment(Track track, TimeValue startTime, TimeValue duration);
+[[nodiscard]] OSErr DeleteTrackSegment(Track track, TimeValue startTime, TimeValue duration);
 // dst takes src's layer, enabled state, volume, dimensions, matrix, media play hints, graphics mode
 // and user data.
 void CopyTrackSettings(Track src, Track dst);
@@ -35,9 +35,9 @@ Movie GetTrackMovie(Track track);
 // them by the weights of the operation colour (0x8000 each: half of each picture).
 enum : long { graphicsModeBlend = 32, graphicsModeDitherCopy = 0x40 };
 // invalidTrack for null; a null colour keeps the track's colour.
-OSErr SetTrackGraphicsMode(Track track, long mode, const RGBColor* opColor);
-OSErr GetTrackGraphicsMode(Track track, long* mode, RGBColor* opColor);
+[[nodiscard]] OSErr SetTrackGraphicsMode(Track track, long mode, const RGBColor* opColor);
+[[nodiscard]] OSErr GetTrackGraphicsMode(Track track, long* mode, RGBColor* opColor);
 
 // The bytes of media that the track plays in [startTime, startTime + duration) (its movie's
 // units), estimated from the streams' bit rates as GetMovieDataSize64 does; invalidTrack for null.
-OSErr GetTrackDataSize64(Track track, TimeValue startTime, TimeValue duration, SInt64* dataSize);
+[[nodiscard]] OSErr GetTrackDataSize64(Track track, TimeValue startTime, TimeValue duration, SInt64* dataSize);

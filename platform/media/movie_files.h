@@ -10,12 +10,12 @@ enum : SInt8 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
 // *resRefNum = the number of the movie file opened for reading (or writing, with write permission,
 // when the user may write it); fnfErr for a missing file, afpAccessDenied when it may not be opened
 // so, paramErr for null arguments.
-OSErr OpenMovieFile(const FSSpec* fileSpec, SInt16* resRefNum, SInt8 permission);
+[[nodiscard]] OSErr OpenMovieFile(const FSSpec* fileSpec, SInt16* resRefNum, SInt8 permission);
 // *theMovie = the movie of the open movie file (NewMovieFromPath); resId, resName and
 // dataRefWasChanged may be null (resId gets 128, the one movie of a file). The creation flags are
 // accepted and ignored. badFileNumberErr for a number that names no open file.
 constexpr OSErr badFileNumberErr = -51;
-OSErr NewMovieFromFile(Movie* theMovie, SInt16 resRefNum, SInt16* resId, StringPtr resName, SInt16 newMovieFlags,
+[[nodiscard]] OSErr NewMovieFromFile(Movie* theMovie, SInt16 resRefNum, SInt16* resId, StringPtr resName, SInt16 newMovieFlags,
                        Boolean* dataRefWasChanged);
 // badFileNumberErr for a number that names no open file.
-OSErr CloseMovieFile(SInt16 resRefNum);
+[[nodiscard]] OSErr CloseMovieFile(SInt16 resRefNum);

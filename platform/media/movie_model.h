@@ -103,7 +103,7 @@ Edit pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieSc
 SInt64 trackDuration(const TrackRecord& track);
 SInt64 movieDuration(const MovieRecord& movie);
 // Inserts as InsertMovieSegment, with 64-bit times.
-OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt64 srcDuration, SInt64 dstIn);
+[[nodiscard]] OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt64 srcDuration, SInt64 dstIn);
 // Puts the edits into the track at movie time `at`, splitting the edit that spans it; a track that
 // ends earlier is first padded with empty time.
 void insertTrackEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& edits, TimeScale movieScale);

@@ -77,7 +77,7 @@ public:
     bool startReading();
     void cancelReading();
     SampleStatus status() const override;
-    OSErr error() const;
+    [[nodiscard]] OSErr error() const;
 
     struct State;
 
@@ -98,7 +98,7 @@ public:
     bool finishWriting();
     void cancelWriting();
     SampleStatus status() const;
-    OSErr error() const;
+    [[nodiscard]] OSErr error() const;
 
     struct State;
 

@@ -132,7 +132,7 @@ OSErr AddMovieTimecodeTrack(Movie movie, const MovieTimecode& start, const std::
         return paramErr;
 
     while (TrackRecord* old = firstTrackOf(*movie, TimeCodeMediaType))
-        RemoveMovieTrack(movie, old);
+        std::ignore = RemoveMovieTrack(movie, old);
     TrackRecord* video = firstTrackOf(*movie, VideoMediaType);
     auto track = std::make_unique<TrackRecord>();
     track->mediaType = TimeCodeMediaType;

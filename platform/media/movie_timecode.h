@@ -22,7 +22,7 @@ struct MovieTimecode {
 // noErr with *timecode set; invalidMovie for a null movie, invalidTrack when the movie has no
 // timecode track, invalidTime when the track plays no timecode at that time, invalidMedia when its
 // timecode or frame rate cannot be read.
-OSErr GetMovieTimecodeAt(Movie movie, TimeValue time, MovieTimecode* timecode);
+[[nodiscard]] OSErr GetMovieTimecodeAt(Movie movie, TimeValue time, MovieTimecode* timecode);
 
 // The timecode as text: "HH:MM:SS:FF", ";" before the frames when drop-frame.
 std::string MovieTimecodeText(const MovieTimecode& timecode);
@@ -31,11 +31,11 @@ std::string MovieTimecodeText(const MovieTimecode& timecode);
 // at 30000/1001 or 60000/1001) for the movie's whole duration, named after source (may be empty).
 // The track is as wide as the movie's first video track (50 pixels without one), 30 high, silent,
 // and that video track refers to it ('tmcd'). noErr; invalidMovie for a null movie; paramErr for a timecode FFmpeg cannot count.
-OSErr AddMovieTimecodeTrack(Movie movie, const MovieTimecode& start, const std::string& source);
+[[nodiscard]] OSErr AddMovieTimecodeTrack(Movie movie, const MovieTimecode& start, const std::string& source);
 // The source name of the movie's first timecode track: empty for a track of a file or without a
 // name. invalidMovie, invalidTrack as GetMovieTimecodeAt.
-OSErr GetMovieTimecodeSourceName(Movie movie, std::string* name);
+[[nodiscard]] OSErr GetMovieTimecodeSourceName(Movie movie, std::string* name);
 // Whether a timecode track draws its timecode over the movie while it is enabled (off when made).
 // noErr; invalidTrack for a null track or one of another media type.
-OSErr SetTimecodeTrackShown(Track track, bool shown);
+[[nodiscard]] OSErr SetTimecodeTrackShown(Track track, bool shown);
 bool IsTimecodeTrackShown(Track track);

@@ -152,7 +152,7 @@ OSErr DrawWorldToWindow(ImageSequence sequence)
         CGImageRef image = new CGImage(pixels);
         CGContextDrawImage(context, CGRectMake(at.left, portBounds.bottom - at.bottom, at.right - at.left, at.bottom - at.top), image);
         CGImageRelease(image);
-        QDEndCGContext(port, &context);
+        std::ignore = QDEndCGContext(port, &context);
     });
     return noErr;
 }

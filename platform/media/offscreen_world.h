@@ -17,7 +17,7 @@ struct ImageSequenceState;
 using ImageSequence = ImageSequenceState*;
 
 // A transparent world over the bounds; paramErr for empty bounds.
-OSErr NewGWorld(GWorldPtr* world, const Rect& bounds);
+[[nodiscard]] OSErr NewGWorld(GWorldPtr* world, const Rect& bounds);
 void DisposeGWorld(GWorldPtr world);
 Rect GWorldBounds(GWorldPtr world);
 // Bytes of one row and of the whole picture.
@@ -29,10 +29,10 @@ void GWorldDrawLine(GWorldPtr world, Point from, Point to, const RGBColor& colou
 UInt32 GWorldPixel(GWorldPtr world, SInt16 h, SInt16 v);
 
 // Frames of width x height into the world, scaled to the rectangle; paramErr for an empty size.
-OSErr DecompressSequenceBeginToWorld(ImageSequence* sequence, SInt32 width, SInt32 height, GWorldPtr world, const Rect& to);
+[[nodiscard]] OSErr DecompressSequenceBeginToWorld(ImageSequence* sequence, SInt32 width, SInt32 height, GWorldPtr world, const Rect& to);
 // -1 when the frame cannot be converted.
-OSErr DecompressFrameToWorld(ImageSequence sequence, const AVFrame& frame);
+[[nodiscard]] OSErr DecompressFrameToWorld(ImageSequence sequence, const AVFrame& frame);
 // The world's pixels into the window; paramErr without a world or window.
-OSErr DecompressSequenceBeginToWindow(ImageSequence* sequence, GWorldPtr world, WindowRef window);
-OSErr DrawWorldToWindow(ImageSequence sequence);
-OSErr CDSequenceEnd(ImageSequence sequence);
+[[nodiscard]] OSErr DecompressSequenceBeginToWindow(ImageSequence* sequence, GWorldPtr world, WindowRef window);
+[[nodiscard]] OSErr DrawWorldToWindow(ImageSequence sequence);
+[[nodiscard]] OSErr CDSequenceEnd(ImageSequence sequence);

@@ -87,7 +87,7 @@ bool PictureFilter::push(AVFrame* frame)
 
 void PictureFilter::finish()
 {
-    filterLibrary()->sourceAddFrame(graph_->source, nullptr);
+    std::ignore = filterLibrary()->sourceAddFrame(graph_->source, nullptr);
 }
 
 bool PictureFilter::pull(AVFrame* frame)

@@ -220,7 +220,7 @@ void QTMovie::insertSegmentOfMovie_timeRange_atTime(const QTMovie* source, QTTim
     if (!editable_ || !sourceMovie || !timeInScale(range.time, sourceMovie->timeScale, from)
         || !timeInScale(range.duration, sourceMovie->timeScale, length) || !timeInScale(time, movie_->timeScale, at))
         return;
-    platform::media::insertSegment(*sourceMovie, *movie_, from, length, at);
+    std::ignore = platform::media::insertSegment(*sourceMovie, *movie_, from, length, at);
 }
 
 bool QTMovie::canUpdateMovieFile() const

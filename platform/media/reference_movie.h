@@ -23,10 +23,10 @@ bool IsReferenceMovieFile(const std::string& path);
 // cannot be read, is not a valid description, or names media that is there but is no movie file the
 // user could open (a device, a system file, a folder, a file no movie). Media that is missing is
 // kept as missing.
-OSErr ReadReferenceMovie(const std::string& path, Movie* movie);
+[[nodiscard]] OSErr ReadReferenceMovie(const std::string& path, Movie* movie);
 // Writes the description of the movie to path, whole (replacement_file.h). invalidMovie for a null
 // movie, ioErr when the file cannot be written or is a media file that the movie plays (an old file
 // at path is then left as it was).
-OSErr WriteReferenceMovie(Movie movie, const std::string& path);
+[[nodiscard]] OSErr WriteReferenceMovie(Movie movie, const std::string& path);
 
 }  // namespace platform::media

@@ -16,7 +16,7 @@ namespace platform::media {
 // noErr; noMovieFound when the segment holds neither pictures nor sound; movieEncodingFailedErr
 // when a decoder or encoder fails; flattenCancelledErr when progress answered false; dskFulErr or
 // ioErr when the file cannot be written.
-OSErr ConvertSegmentToMovie(const std::string& input, const std::string& output, const ExportSettings& settings,
+[[nodiscard]] OSErr ConvertSegmentToMovie(const std::string& input, const std::string& output, const ExportSettings& settings,
                             const FlattenProgress& progress = {});
 
 }  // namespace platform::media

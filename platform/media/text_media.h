@@ -62,7 +62,7 @@ struct TextSample {
 Track NewMovieTrack(Movie movie, Fixed width, Fixed height, SInt16 volume);
 // Gives the track a new empty text media of the time scale and makes it a 'text' track; paramErr
 // for a scale that is not positive, invalidTrack for null.
-OSErr NewTrackTextMedia(Track track, TimeScale scale);
+[[nodiscard]] OSErr NewTrackTextMedia(Track track, TimeScale scale);
 // The track's text media: its time scale, its duration (the end of its last sample) and its number
 // of samples; 0 when the track has none.
 TimeScale GetTextMediaTimeScale(Track track);
@@ -71,19 +71,19 @@ long GetTextMediaSampleCount(Track track);
 // Appends one sample at the media's end; *sampleTime (may be null) = its media time. paramErr for
 // a duration that is not positive or data longer than 2 + kMaxTextSampleTextBytes bytes;
 // invalidMedia when the track has no text media.
-OSErr AddTextMediaSample(Track track, const std::vector<UInt8>& data, const TextDescription& description,
+[[nodiscard]] OSErr AddTextMediaSample(Track track, const std::vector<UInt8>& data, const TextDescription& description,
                          TimeValue duration, TimeValue* sampleTime);
 // Inserts the media stretch [mediaTime, mediaTime + mediaDuration) into the track at trackStart
 // (padding a track that ends earlier with empty time), played at rate; paramErr for a stretch
 // outside the media or a rate that is not positive.
-OSErr InsertTextMediaIntoTrack(Track track, TimeValue trackStart, TimeValue mediaTime, TimeValue mediaDuration,
+[[nodiscard]] OSErr InsertTextMediaIntoTrack(Track track, TimeValue trackStart, TimeValue mediaTime, TimeValue mediaDuration,
                                Fixed rate);
 // The media time that the track plays at trackTime; -1 outside the track or in empty time.
 TimeValue TrackTimeToMediaTime(TimeValue trackTime, Track track);
 // The sample whose span holds mediaTime (O(log n)); invalidMedia without text media, -2015 (a time
 // outside the media) otherwise.
 constexpr OSErr invalidTime = -2015;
-OSErr GetTextMediaSample(Track track, TimeValue mediaTime, TextSample* sample);
+[[nodiscard]] OSErr GetTextMediaSample(Track track, TimeValue mediaTime, TextSample* sample);
 // The next start of a text sample, in track time, after time (at time too with nextTimeEdgeOK), for
 // a rate above 0; *interestingTime -1 when there is none. Only nextTimeMediaSample is honoured.
 // For a video track ('vide', 'MPEG'): with nextTimeMediaSample or nextTimeStep, the next frame edge
@@ -96,12 +96,12 @@ void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed
                                  TimeValue* interestingDuration);
 
 // Track references: per type, an ordered list of referenced tracks (index from 1).
-OSErr AddTrackReference(Track track, Track referenced, OSType refType, long* addedIndex);
+[[nodiscard]] OSErr AddTrackReference(Track track, Track referenced, OSType refType, long* addedIndex);
 Track GetTrackReference(Track track, OSType refType, long index);
 long GetTrackReferenceCount(Track track, OSType refType);
 // Removes the reference at index (from 1) of the type: noErr; invalidTrack without a track, paramErr
 // for an index the list does not hold.
-OSErr DeleteTrackReference(Track track, OSType refType, long index);
+[[nodiscard]] OSErr DeleteTrackReference(Track track, OSType refType, long index);
 // The next reference type of the track after refType (0 starts), in ascending order; 0 after the last.
 OSType GetNextTrackReferenceType(Track track, OSType refType);
 

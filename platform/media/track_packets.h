@@ -18,6 +18,6 @@ std::unique_ptr<PacketSource> NewTrackPackets(const TrackRecord& track, TimeScal
 
 // The result of a failed write of libavformat's error: dskFulErr when the drive (or the user's
 // quota) is full, else ioErr.
-OSErr MuxerWriteFailure(int error);
+[[nodiscard]] OSErr MuxerWriteFailure(int error);
 
 }  // namespace platform::media

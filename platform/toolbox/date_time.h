@@ -20,4 +20,4 @@ void SecondsToDate(UInt32 seconds, DateTimeRec* date);
 struct UTCDateTime;
 // The current date and time of the clock service (platform/cf/clock.h), as file dates hold it.
 // paramErr for null.
-OSErr GetUTCDateTime(UTCDateTime* now);
+[[nodiscard]] OSErr GetUTCDateTime(UTCDateTime* now);

@@ -17,13 +17,13 @@ public:
     DiskWriteProbe& operator=(const DiskWriteProbe&) = delete;
 
     // noErr when the file was made, else the file manager's error (wrPermErr, vLckdErr, ...).
-    OSErr status() const { return status_; }
+    [[nodiscard]] OSErr status() const { return status_; }
     // Appends the bytes: noErr or the error (dskFulErr when the volume is full).
-    OSErr write(const void* bytes, std::size_t size);
+    [[nodiscard]] OSErr write(const void* bytes, std::size_t size);
     // Waits until everything written is on the disk.
-    OSErr flush();
+    [[nodiscard]] OSErr flush();
     // Empties the file and writes from its start again.
-    OSErr restart();
+    [[nodiscard]] OSErr restart();
     // The bytes in the file, or -1.
     SInt64 size() const;
 

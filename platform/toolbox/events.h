@@ -147,18 +147,18 @@ UInt32 GetEventKind(EventRef event);
 // typeUInt32, or one that SetEventParameter gave a made event, of its own type) into data;
 // eventParameterNotFoundErr when the event has no such parameter, paramErr for another type or a
 // buffer too small. A typeCFStringRef parameter copies out the event's string, not retained.
-OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType, EventParamType* actualType,
+[[nodiscard]] OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType, EventParamType* actualType,
                            ByteCount bufferSize, ByteCount* actualSize, void* data);
 
 // Events that the program makes, of its own classes. CreateEvent hands the caller one reference;
 // RetainEvent adds one and ReleaseEvent gives one back, freeing the event at the last. An event is
 // made, filled and released on any thread, by one thread at a time; once posted (event_queue.h)
 // it is read on the main thread. Retaining or releasing an event that was not made does nothing.
-OSStatus CreateEvent(CFAllocatorRef allocator, UInt32 eventClass, UInt32 kind, EventTime when, UInt32 attributes,
+[[nodiscard]] OSStatus CreateEvent(CFAllocatorRef allocator, UInt32 eventClass, UInt32 kind, EventTime when, UInt32 attributes,
                      EventRef* outEvent);
 // Sets (or replaces) the parameter; paramErr without an event, a name or data, or for a
 // typeCFStringRef value whose size is not that of a string reference.
-OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, ByteCount size, const void* data);
+[[nodiscard]] OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, ByteCount size, const void* data);
 EventRef RetainEvent(EventRef event);
 void ReleaseEvent(EventRef event);
 

@@ -67,7 +67,7 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, UInt32 maximumObjects, UInt32* a
         struct stat st;
         if (lstat(path.c_str(), &st) != 0)
             continue;
-        platform::files::describe(path, st, whichInfo, catalogInfos ? &catalogInfos[count] : nullptr,
+        std::ignore = platform::files::describe(path, st, whichInfo, catalogInfos ? &catalogInfos[count] : nullptr,
                                   names ? &names[count] : nullptr, fsSpecs ? &fsSpecs[count] : nullptr, nullptr, false);
         if (refs)
             platform::files::makeRef(path, st, &refs[count]);

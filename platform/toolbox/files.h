@@ -107,34 +107,34 @@ struct FSCatalogInfo {
 // Catalog information of the item. Each output may be null. fsSpec fails with bdNamErr when the
 // name does not fit; parentRef is zero for a volume's root folder. A zero reference gives nsvErr,
 // a reference whose item is gone fnfErr.
-OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
+[[nodiscard]] OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
 // Writes kFSCatInfoFinderInfo (extended attributes; errFSAttributeNotSupported where the file
 // system has none) and kFSCatInfoContentMod; other bits are ignored.
-OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo);
+[[nodiscard]] OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo);
 
 // The item of that name in the folder (a symbolic link names itself); fnfErr when there is none.
-OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
+[[nodiscard]] OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
                          TextEncoding textEncodingHint, FSRef* newRef);
 // New empty file or folder; dupFNErr when an item of that name exists. newRef, newSpec and
 // newDirID may be null; newSpec is cleared when the name does not fit an FSSpec. The
 // catalog information (whichInfo) is written as FSSetCatalogInfo writes it.
-OSErr FSCreateFileUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
+[[nodiscard]] OSErr FSCreateFileUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
                           FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo, FSRef* newRef,
                           FSSpec* newSpec);
 // Renames the item in its folder; dupFNErr when an item of the new name exists, bdNamErr for a
 // name no item can have. newRef (may be null) names the renamed item.
-OSErr FSRenameUnicode(const FSRef* ref, UniCharCount nameLength, const UniChar* name, TextEncoding textEncodingHint,
+[[nodiscard]] OSErr FSRenameUnicode(const FSRef* ref, UniCharCount nameLength, const UniChar* name, TextEncoding textEncodingHint,
                       FSRef* newRef);
-OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
+[[nodiscard]] OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
                                FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo, FSRef* newRef,
                                FSSpec* newSpec, UInt32* newDirID);
 
 // FSSpecs. FSMakeFSSpec: the item named in the folder (an empty name: the folder itself;
 // parent fsRtParID: the volume's root). noErr when it exists, fnfErr when only the last name is
 // missing (fss filled), dirNFErr, nsvErr or bdNamErr otherwise (fss cleared).
-OSErr FSMakeFSSpec(FSVolumeRefNum vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* fss);
-OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef);
+[[nodiscard]] OSErr FSMakeFSSpec(FSVolumeRefNum vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* fss);
+[[nodiscard]] OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef);
 
 // Flat iteration over the items of a folder, in byte order of their names; names without an
 // HFSUniStr255 form (over 255 UTF-16 units) are skipped. FSGetCatalogInfoBulk fills up to maximumObjects entries of each non-null
@@ -143,9 +143,9 @@ struct OpaqueFSIterator;
 using FSIterator = OpaqueFSIterator*;
 using FSIteratorFlags = UInt32;
 constexpr FSIteratorFlags kFSIterateFlat = 0;
-OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIterator* iterator);
-OSErr FSCloseIterator(FSIterator iterator);
-OSErr FSGetCatalogInfoBulk(FSIterator iterator, UInt32 maximumObjects, UInt32* actualObjects, Boolean* containerChanged,
+[[nodiscard]] OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIterator* iterator);
+[[nodiscard]] OSErr FSCloseIterator(FSIterator iterator);
+[[nodiscard]] OSErr FSGetCatalogInfoBulk(FSIterator iterator, UInt32 maximumObjects, UInt32* actualObjects, Boolean* containerChanged,
                            FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* fsSpecs,
                            HFSUniStr255* names);
 
@@ -158,8 +158,8 @@ constexpr Boolean kDontCreateFolder = false;
 constexpr OSType kCurrentUserFolderType = 0x63757372;   // 'cusr'
 constexpr OSType kDesktopFolderType = 0x6465736B;       // 'desk'
 constexpr OSType kDocumentsFolderType = 0x646F6373;     // 'docs'
-OSErr FSFindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
-OSErr FindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFolder, FSVolumeRefNum* foundVRefNum,
+[[nodiscard]] OSErr FSFindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
+[[nodiscard]] OSErr FindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFolder, FSVolumeRefNum* foundVRefNum,
                  SInt32* foundDirID);
 
 // File URLs and references. CFURLGetFSRef follows symbolic links; false (zero reference) when
@@ -173,12 +173,12 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* fsRef);
 // nsvErr with a cleared FSSpec when no mounted volume has the name. The alias is a
 // handle that the caller disposes of with DisposeHandle.
 using AliasHandle = Handle;
-OSErr NewAliasMinimalFromFullPath(SInt16 fullPathLength, const void* fullPath, ConstStr31Param zoneName,
+[[nodiscard]] OSErr NewAliasMinimalFromFullPath(SInt16 fullPathLength, const void* fullPath, ConstStr31Param zoneName,
                                   ConstStr31Param serverName, AliasHandle* alias);
-OSErr ResolveAlias(const FSSpec* fromFile, AliasHandle alias, FSSpec* target, Boolean* wasChanged);
+[[nodiscard]] OSErr ResolveAlias(const FSSpec* fromFile, AliasHandle alias, FSSpec* target, Boolean* wasChanged);
 
 // The Finder's hidden-extension flag of the item.
-OSStatus LSSetExtensionHiddenForRef(const FSRef* inRef, Boolean inHide);
+[[nodiscard]] OSStatus LSSetExtensionHiddenForRef(const FSRef* inRef, Boolean inHide);
 
 // The type code of the item at the path (0 when it has none or cannot be read).
 OSType FileTypeCodeAtPath(const std::string& path);

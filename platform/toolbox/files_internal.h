@@ -11,16 +11,16 @@
 
 namespace platform::files {
 
-OSErr fromErrno(int error);
+[[nodiscard]] OSErr fromErrno(int error);
 
 // The path of the item a reference names and its lstat; nsvErr for a zero or null reference,
 // fnfErr when the item at the remembered path is no longer that item.
-OSErr resolve(const FSRef* ref, std::string& path, struct stat& st);
+[[nodiscard]] OSErr resolve(const FSRef* ref, std::string& path, struct stat& st);
 // The reference of the item at an absolute path without symbolic links in its folders.
 void makeRef(const std::string& path, const struct stat& st, FSRef* ref);
 // Outputs of FSGetCatalogInfo for the item at path (each may be null). A name that does not fit
 // an FSSpec gives bdNamErr when fssError is set, else a cleared FSSpec.
-OSErr describe(const std::string& path, const struct stat& st, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* info,
+[[nodiscard]] OSErr describe(const std::string& path, const struct stat& st, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* info,
                HFSUniStr255* outName, FSSpec* fss, FSRef* parentRef, bool fssError);
 // The UTF-16 form of a name on disk, bytes that are not UTF-8 kept as U+DC80..U+DCFF; false when
 // it is longer than 255 UTF-16 units.
@@ -36,7 +36,7 @@ std::optional<std::string> volumeRoot(FSVolumeRefNum vRefNum);
 
 // Finder information in extended attributes.
 FileInfo readFinderInfo(const std::string& path);
-OSErr writeFinderInfo(const std::string& path, const FileInfo& info);
-OSErr writeExtensionHidden(const std::string& path, bool hidden);
+[[nodiscard]] OSErr writeFinderInfo(const std::string& path, const FileInfo& info);
+[[nodiscard]] OSErr writeExtensionHidden(const std::string& path, bool hidden);
 
 }  // namespace platform::files

@@ -35,4 +35,4 @@ void SetHandleSize(Handle h, Size newSize);
 void HLock(Handle h);
 void HUnlock(Handle h);
 
-OSErr MemError();
+[[nodiscard]] OSErr MemError();

@@ -118,7 +118,7 @@ void DrawChar(char character);
 // Port texts of at least minFontSize points are drawn smoothed while enabled; smaller ones, and
 // every text while disabled, are drawn with whole pixels only. Process-wide; until it is first
 // called every text is smoothed. noErr.
-OSStatus SetAntiAliasedTextEnabled(Boolean enable, SInt16 minFontSize);
+[[nodiscard]] OSStatus SetAntiAliasedTextEnabled(Boolean enable, SInt16 minFontSize);
 // Widths in whole pixels in the current port's font.
 SInt16 TextWidth(const void* text, SInt16 first, SInt16 count);
 SInt16 StringWidth(ConstStr255Param text);

@@ -33,12 +33,12 @@ struct VolumeParameters {
 
 // The volume at the 1-based drive number: noErr, nsvErr past the last volume (or below 1), or
 // the error of statvfs.
-OSErr GetIndVolumeParameters(long driveNumber, VolumeParameters* volume);
+[[nodiscard]] OSErr GetIndVolumeParameters(long driveNumber, VolumeParameters* volume);
 // The volume given out as vRefNum: noErr or nsvErr.
-OSErr GetVolumeParameters(FSVolumeRefNum vRefNum, VolumeParameters* volume);
+[[nodiscard]] OSErr GetVolumeParameters(FSVolumeRefNum vRefNum, VolumeParameters* volume);
 // The volume that holds the item at path, or, when there is none yet, the nearest folder above
 // it that exists; figures from that item's own volume.
-OSErr GetVolumeParametersForPath(const std::string& path, VolumeParameters* volume);
+[[nodiscard]] OSErr GetVolumeParametersForPath(const std::string& path, VolumeParameters* volume);
 // The 1-based drive number of the volume given out as vRefNum; 0 when no mounted volume has it.
 long GetVolumeDriveNumber(FSVolumeRefNum vRefNum);
 
@@ -55,4 +55,4 @@ UInt64 LargestFileBytesOfFileSystem(std::string_view type);
 
 // Writes the volume's cached data to its disk (syncfs of its mount point): noErr, nsvErr or the
 // error of opening or flushing it.
-OSErr FlushVolume(FSVolumeRefNum vRefNum);
+[[nodiscard]] OSErr FlushVolume(FSVolumeRefNum vRefNum);

@@ -59,7 +59,7 @@ protected:
     FindReplaceDialog()
     {
         testsupport::scriptedPrompts().reset();
-        SetWindowTitleWithCFString(window_, CFSTR("Match"));
+        std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match"));
         timeline_->Set_Row_Name_cf(1, text("Home").get(), 1);
         timeline_->Add_Instance(1, 0, 10, 0, 0);
         timeline_->XLABEL__Add_CF_Array(1, 1, text("Home team").get(), 1, 0, 0, nullptr);
@@ -150,7 +150,7 @@ TEST_F(FindReplaceDialog, TargetsTheFrontTimelineOrCodeInputWindow)
 
     Code_Input_class__* code = Create_New_Code_Input_Window(true);
     ASSERT_NE(code, nullptr);
-    SetWindowTitleWithCFString(code->c_window, CFSTR("Buttons"));
+    std::ignore = SetWindowTitleWithCFString(code->c_window, CFSTR("Buttons"));
     const SInt32 number = code->Add_New_Code_Object();
     code->button(number)->setPrimaryName(CFSTR("Home"));
     NSWindow::fromWindowRef(code->c_window)->makeKeyAndOrderFront();
@@ -181,7 +181,7 @@ TEST_F(FindReplaceDialog, ReplacesInTheLabelsOfAMatrixOrganiserInFront)
     Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window);
     ASSERT_NE(organiser, nullptr);
     ASSERT_EQ(organiser->organiser.row_count(), 1);
-    SetWindowTitleWithCFString(window, CFSTR("Plan"));
+    std::ignore = SetWindowTitleWithCFString(window, CFSTR("Plan"));
     SelectWindow(window);
     Update_Find_and_Replace_Dialog_for_window_changes();
     EXPECT_EQ(Get_Front_Window_To_Find_and_Replace_IN(), window);

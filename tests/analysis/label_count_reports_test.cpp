@@ -28,7 +28,7 @@ protected:
         NSWindow* host = nullptr;
         const WindowRef window = Create_new_TIMELINE_Window(0, host);
         timelines_.push_back(window);
-        SetWindowTitleWithCFString(window, text(title).get());
+        std::ignore = SetWindowTitleWithCFString(window, text(title).get());
         host->makeKeyAndOrderFront();
         Time_Line__& made = *Class_TiLi(window);
         for (const auto& [name, instances] : rows) {

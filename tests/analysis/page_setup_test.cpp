@@ -23,8 +23,8 @@ std::pair<double, double> storedPaper()
     EXPECT_EQ(PMCreateSession(&session), kPMNoError);
     Get_PageFormat_for_Printing(session);
     PMRect paper{};
-    PMGetAdjustedPaperRect(session, &paper);
-    PMRelease(session);
+    std::ignore = PMGetAdjustedPaperRect(session, &paper);
+    std::ignore = PMRelease(session);
     return {paper.right - paper.left, paper.bottom - paper.top};
 }
 
@@ -71,9 +71,9 @@ TEST_F(PageSetup, ADamagedOrMissingFileLeavesThePrintersDefault)
         Save_Handle_data_and_Handle_Size_in_Preferences_as(kPageFormatFile, block, 0);
         DisposeHandle(block);
         PMPrintSession session = nullptr;
-        PMCreateSession(&session);
+        EXPECT_EQ(PMCreateSession(&session), noErr);
         EXPECT_EQ(Get_PageFormat_for_Printing(session), -1) << bytes;
-        PMRelease(session);
+        std::ignore = PMRelease(session);
         const auto [width, height] = storedPaper();
         EXPECT_EQ(width, defaultWidth) << bytes;
         EXPECT_EQ(height, defaultHeight) << bytes;

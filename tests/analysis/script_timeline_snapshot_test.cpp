@@ -24,7 +24,7 @@ protected:
     {
         buildFixture();
         timeline.c_FAKE_Source_Movie_DURATION_secs = 100;
-        SetWindowTitleWithCFString(window_->windowRef_(), CFSTR("Season/Game"));
+        std::ignore = SetWindowTitleWithCFString(window_->windowRef_(), CFSTR("Season/Game"));
     }
 };
 
@@ -300,7 +300,7 @@ TEST_F(ScriptSnapshots, TwoWindowsOfOneNameGiveOneSnapshot)
     WINDOW_LIST_PRV__Add_Window(window, 6, &other, 6);
     other.ns_window = window;
     other.window_ref = window->windowRef_();
-    SetWindowTitleWithCFString(window->windowRef_(), CFSTR("Other season/Game"));
+    std::ignore = SetWindowTitleWithCFString(window->windowRef_(), CFSTR("Other season/Game"));
     const auto snapshots = scriptTimelinesOfOpenWindows();
     DisposeWindow(window->windowRef_());
     ASSERT_EQ(snapshots.size(), 1u);

@@ -53,7 +53,7 @@ protected:
     SearchHighlighting()
     {
         testsupport::scriptedPrompts().reset();
-        SetWindowTitleWithCFString(window_, CFSTR("Match"));
+        std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match"));
         const char* names[] = {"Attack", "Defence", "Set pieces"};
         for (SInt32 row = 1; row <= 3; ++row)
             timeline_->Set_Row_Name_cf(row, text(names[row - 1]).get(), 1);
@@ -213,7 +213,7 @@ TEST(SearchHighlightingAlone, NeedsATimelineWithInstancesInFront)
     const WindowRef window = Create_new_TIMELINE_Window(0, host);
     ShowWindow(window);
     SelectWindow(window);
-    SetWindowTitleWithCFString(window, CFSTR("Empty"));
+    std::ignore = SetWindowTitleWithCFString(window, CFSTR("Empty"));
     EXPECT_EQ(SEARCH__Highlight_Instances(nullptr, request({"goal"})), -1);
     EXPECT_EQ(shownMessages(), std::vector<std::string>{"There are no instances in 'Empty'."});
     delete Class_TiLi(window);

@@ -164,7 +164,7 @@ TEST_F(SearchWindow, SavesAndReopensWithItsRowsAndPlace)
     EXPECT_EQ(texts(window), (std::vector<std::string>{"goal keeper", "Gr\u00fcn", "", "", ""}));
     EXPECT_EQ(operatorNames(window)[0], "NOT");
     Rect bounds{};
-    GetWindowBounds(window->NSWindowController::window()->windowRef_(), kWindowContentRgn, &bounds);
+    EXPECT_EQ(GetWindowBounds(window->NSWindowController::window()->windowRef_(), kWindowContentRgn, &bounds), noErr);
     EXPECT_EQ(bounds.left, 140);
     EXPECT_EQ(bounds.top, 160);
 }
@@ -223,7 +223,7 @@ protected:
 
 TEST_F(SearchWindowOverTimeline, FindsInTheFrontTimelineAndOffersItsRowNames)
 {
-    SetWindowTitleWithCFString(window_, CFSTR("Match"));
+    std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match"));
     timeline_->Set_Row_Name_cf(1, text("Attack").get(), 1);
     timeline_->Add_Instance(1, 0, 10, 0, 0);
     timeline_->Add_Instance(2, 0, 10, 0, 0);

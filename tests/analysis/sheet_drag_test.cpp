@@ -22,7 +22,7 @@ TEST_F(ShownTimelineTest, ADragOverALabelsTreeThatChangesItsCellsMarksItsTimelin
     TXNObject cell = tree->Get_CELL_Ptr(1, 1)->c_Text;
     ASSERT_NE(cell, nullptr);
     timeline_->changed_since_save = 0;
-    MyDragTrackingHandler(kDragTrackingInWindow, NSWindow::fromWindowRef(tree->window_ref), nullptr, nullptr);
+    std::ignore = MyDragTrackingHandler(kDragTrackingInWindow, NSWindow::fromWindowRef(tree->window_ref), nullptr, nullptr);
     EXPECT_EQ(timeline_->changed_since_save, 0) << "nothing changed size";
 
     TXNSetText(cell, CFSTR("Pass\rlong\rdropped\rtext"));   // what a drop leaves in the cell
@@ -32,7 +32,7 @@ TEST_F(ShownTimelineTest, ADragOverALabelsTreeThatChangesItsCellsMarksItsTimelin
     CGImageRelease(picture);
     CGContextRelease(bitmap);
     const SInt32 height = tree->Get_CELL_Ptr(1, 1)->c_Height;
-    MyDragTrackingHandler(kDragTrackingInWindow, NSWindow::fromWindowRef(tree->window_ref), nullptr, nullptr);
+    std::ignore = MyDragTrackingHandler(kDragTrackingInWindow, NSWindow::fromWindowRef(tree->window_ref), nullptr, nullptr);
     EXPECT_GT(tree->Get_CELL_Ptr(1, 1)->c_Height, height);
     EXPECT_EQ(timeline_->changed_since_save, 1);
     EXPECT_EQ(tree->Does_Object_contain_unsupported_data_Types(cell), 0u);

@@ -247,7 +247,7 @@ TEST_F(SheetMovies, TheExportIsNamedAfterTheSorterOrTheFrontTimelineWhileTheSort
 {
     KQTimelineWrapper* front = KQTimelineWrapper::createNewTimeline();
     Time_Line__* timeline = front->timeline();
-    SetWindowTitleWithCFString(timeline->window_ref, CFSTR("Match 7"));
+    std::ignore = SetWindowTitleWithCFString(timeline->window_ref, CFSTR("Match 7"));
     ShowWindow(timeline->window_ref);
     SelectWindow(timeline->window_ref);
     const struct {
@@ -256,7 +256,7 @@ TEST_F(SheetMovies, TheExportIsNamedAfterTheSorterOrTheFrontTimelineWhileTheSort
     } cases[] = {{"Sorter", "FenwyExport-Match 7"}, {"Attack", "FenwyExport-Attack"}};
     auto& prompts = testsupport::scriptedPrompts();
     for (const auto& c : cases) {
-        SetWindowTitleWithCFString(sheet_->window_ref, text(c.sorterTitle).get());
+        std::ignore = SetWindowTitleWithCFString(sheet_->window_ref, text(c.sorterTitle).get());
         prompts.reset();
         prompts.queueAnswer(0);
         sheet_->Do_Ribbon_Button(kRibbonFenwyExport, 0);   // the save panel is cancelled

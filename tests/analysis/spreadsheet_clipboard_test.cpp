@@ -66,7 +66,7 @@ protected:
     Movie_Organiser_Class__& organiser()
     {
         const Rect bounds{100, 100, 400, 600};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &organiser_window_);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &organiser_window_), noErr);
         organiser_.c_window = organiser_window_;
         WINDOW_LIST_PRV__Add_Window(organiser_window_, 102, &organiser_, MOVIE_ORGANISER_WINDOW);
         return organiser_;
@@ -115,7 +115,7 @@ TEST_F(SheetClipboard, ABlockTravelsAsUTF16WithItsByteOrderMark)
     Handle bytes = NewHandle(static_cast<Size>(swapped.size()));
     std::memcpy(*bytes, swapped.data(), swapped.size());
     Clear_Scrap_Carbon();
-    PASTE_BOARD___Copy_into_pasteboard(bytes, CFSTR("public.utf16-external-plain-text"));
+    std::ignore = PASTE_BOARD___Copy_into_pasteboard(bytes, CFSTR("public.utf16-external-plain-text"));
     DisposeHandle(bytes);
     sheet.Select_Cell(1, 1, false);
     sheet.Do_Paste();
@@ -130,7 +130,7 @@ TEST_F(SheetClipboard, APictureWithoutTextPastesIntoTheFocusedCell)
     SPREAD_SHEET_class__& sheet = grid(2, 2);
     const std::string png = testsupport::halfRedHalfWhitePNG(8, 6);
     Clear_Scrap_Carbon();
-    Put_Scrap_Carbon(static_cast<Size>(png.size()), kScrapFlavorTypePicture, png.data());
+    std::ignore = Put_Scrap_Carbon(static_cast<Size>(png.size()), kScrapFlavorTypePicture, png.data());
     sheet.Set_Focus(1, 1);
     sheet.c_Dirty = 0;
     sheet.Do_Paste();
@@ -534,7 +534,7 @@ TEST_F(SheetClipboard, AColumnDroppedOnASheetGoesInAtTheColumnUnderTheDrop)
     SPREAD_SHEET_class__& target = grid(3, 2);
     ShowWindow(target.window_ref);
     Rect content{};
-    GetWindowBounds(target.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(target.window_ref, kWindowContentRgn, &content), noErr);
     const Rect second = target.Get_Column_Number_Rect(2);
     const SInt16 v = static_cast<SInt16>(content.top + 70);
     for (const auto& [h, expected] : {std::pair<SInt32, SInt32>{second.left + 2, 2},

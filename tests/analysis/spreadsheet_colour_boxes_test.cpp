@@ -117,7 +117,7 @@ TEST_F(ColourBoxesTest, TheTextColourChangesOnlyWhenTheMouseComesUpOverABox)
     }
     EXPECT_EQ(sheet.c_Dirty, 0);
     Rect content{};
-    GetWindowBounds(sheet.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(sheet.window_ref, kWindowContentRgn, &content), noErr);
     const Rect button = Get_BUTTONv4_Surrounding_Rect(sheet.window_ref, 9);
     const Point box{static_cast<SInt16>(content.top - 5 + 15),
                     static_cast<SInt16>(content.left + button.right + 2 + 25)};

@@ -60,7 +60,7 @@ TEST_F(SheetTest, ASecondSorterIsTitledUniquelyAlsoWhileBothAreHidden)
 {
     const auto titleOf = [](const SPREAD_SHEET_class__& sheet) {
         CFStringRef name = nullptr;
-        CopyWindowTitleAsCFString(sheet.window_ref, &name);
+        EXPECT_EQ(CopyWindowTitleAsCFString(sheet.window_ref, &name), noErr);
         return CFStringToUTF8(CFRef<CFStringRef>::adopt(name).get());
     };
     const SPREAD_SHEET_class__& first = make(KQSpreadsheetType_Sorter);
@@ -526,8 +526,8 @@ TEST_F(SheetTest, NewSheetsOpenUnderTheTimelineAndNotOverAnotherSheet)
     ASSERT_EQ(GetWindowBounds(timeline->windowRef_(), kWindowStructureRgn, &frame), noErr);
 
     Rect first{}, second{};
-    GetWindowBounds(make(KQSpreadsheetType_Sorter).window_ref, kWindowStructureRgn, &first);
-    GetWindowBounds(make(KQSpreadsheetType_Sorter).window_ref, kWindowStructureRgn, &second);
+    EXPECT_EQ(GetWindowBounds(make(KQSpreadsheetType_Sorter).window_ref, kWindowStructureRgn, &first), noErr);
+    EXPECT_EQ(GetWindowBounds(make(KQSpreadsheetType_Sorter).window_ref, kWindowStructureRgn, &second), noErr);
     EXPECT_GE(first.top, frame.bottom);
     EXPECT_LE(first.top, frame.bottom + 30);
     EXPECT_GT(second.top, first.top);
@@ -536,7 +536,7 @@ TEST_F(SheetTest, NewSheetsOpenUnderTheTimelineAndNotOverAnotherSheet)
 
     // Without room under the timeline, or without one, a sheet's title bar starts at the top of the screen.
     Rect alone{};
-    GetWindowBounds(make(KQSpreadsheetType_Statistical).window_ref, kWindowContentRgn, &alone);
+    EXPECT_EQ(GetWindowBounds(make(KQSpreadsheetType_Statistical).window_ref, kWindowContentRgn, &alone), noErr);
     EXPECT_EQ(alone.top, Get_Available_Window_Position_Rect_Main_Screen().top + 22);
 }
 

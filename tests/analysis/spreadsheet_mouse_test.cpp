@@ -331,7 +331,7 @@ TEST_F(SheetTest, PositionButtonPlacesTheSheet)
     SPREAD_SHEET_class__& labels = make(KQSpreadsheetType_LabelsList, 0, 2);
     labels.Do_Ribbon_Button(1, 0);
     Rect content{};
-    GetWindowBounds(labels.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(labels.window_ref, kWindowContentRgn, &content), noErr);
     const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
     EXPECT_EQ(content.left, 3);
     EXPECT_EQ(content.right, std::min<SInt32>(area.right / 3, 600));
@@ -339,7 +339,7 @@ TEST_F(SheetTest, PositionButtonPlacesTheSheet)
 
     SPREAD_SHEET_class__& sorter = make(KQSpreadsheetType_Sorter, 0, 2);
     sorter.Do_Ribbon_Button(1, 0);
-    GetWindowBounds(sorter.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(sorter.window_ref, kWindowContentRgn, &content), noErr);
     EXPECT_EQ(sorter.c_Placement_State, 1);   // no movie windows
     EXPECT_EQ(content.left, area.left);
     EXPECT_EQ(content.bottom, area.bottom);
@@ -647,7 +647,7 @@ protected:
     {
         TXNObject cellText = sheet.Get_CELL_Ptr(column, row)->c_Text;
         TXNObject measure = nullptr;
-        TXNCreateObject_(0, &measure);
+        EXPECT_EQ(TXNCreateObject_(0, &measure), noErr);
         TXNSetFontSize(measure, TXNGetFontSize(cellText));
         TXNSetFontFamily(measure, TXNGetFontFamily(cellText));
         TXNSetFace(measure, TXNGetFace(cellText));

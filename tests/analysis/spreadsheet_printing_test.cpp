@@ -149,9 +149,9 @@ TEST_F(SheetTest, PrintWritesEveryPageWithTitlesRowNumbersAndPageNumbers)
     PMPrintSession session = nullptr;
     ASSERT_EQ(PMCreateSession(&session), kPMNoError);
     PMRect page{}, paper{};
-    PMGetAdjustedPageRect(session, &page);
-    PMGetAdjustedPaperRect(session, &paper);
-    PMRelease(session);
+    std::ignore = PMGetAdjustedPageRect(session, &page);
+    std::ignore = PMGetAdjustedPaperRect(session, &paper);
+    std::ignore = PMRelease(session);
     const SInt32 pages = sheet.Get_Number_Of_Pages_To_Print(Get_Adjusted_Printer_PAGE_rect(page, paper));
     ASSERT_GT(pages, 2);
     EXPECT_EQ(pdfPages(pdf), pages);

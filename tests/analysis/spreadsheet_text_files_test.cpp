@@ -165,7 +165,7 @@ TEST_F(SheetText, ATimedTranscriptImportsAsMovieReferences)
     EXPECT_EQ(sheet->Get_Column_TYPE(4), kColumnLabel);
     EXPECT_EQ(sheet->c_Dirty, 1);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(sheet->window_ref, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(sheet->window_ref, &title), noErr);
     EXPECT_EQ(CFStringToUTF8(title), "talk - Imported");
     CFRelease(title);
 }

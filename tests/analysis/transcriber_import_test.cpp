@@ -41,7 +41,7 @@ protected:
     static std::string windowTitle(const SPREAD_SHEET_class__& sheet)
     {
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(sheet.window_ref, &title);
+        EXPECT_EQ(CopyWindowTitleAsCFString(sheet.window_ref, &title), noErr);
         const auto owned = CFRef<CFStringRef>::adopt(title);
         return CFStringToUTF8(owned.get());
     }

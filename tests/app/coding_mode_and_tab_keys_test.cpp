@@ -70,7 +70,7 @@ WindowRef registered(SInt32 type)
 {
     const Rect bounds{200, 100, 400, 400};
     WindowRef made = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made), noErr);
     ShowWindow(made);
     WINDOW_LIST_PRV__Add_Window(made, type, nullptr, type);
     return made;

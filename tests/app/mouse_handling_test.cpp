@@ -64,7 +64,7 @@ protected:
                 hidden_.push_back(window);
             }
         const Rect bounds{200, 100, 400, 400};   // global, y down
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &carbon_);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &carbon_), noErr);
         ShowWindow(carbon_);
         SelectWindow(carbon_);
         WINDOW_LIST_PRV__Add_Window(carbon_, TIMELINE_WINDOW, nullptr, TIMELINE_WINDOW);
@@ -89,7 +89,7 @@ protected:
     static WindowRef selected(Rect bounds, SInt32 baseType, SInt32 type)
     {
         WindowRef made = nullptr;
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made), noErr);
         ShowWindow(made);
         SelectWindow(made);
         WINDOW_LIST_PRV__Add_Window(made, baseType, nullptr, type);
@@ -131,7 +131,7 @@ TEST_F(MouseHandling, ClicksInCocoaWindowsAreThePlatformsAndPartsAreFoundByPosit
     cocoa->close();
 
     Rect content{};
-    GetWindowBounds(carbon_, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(carbon_, kWindowContentRgn, &content), noErr);
     EXPECT_EQ(EVENT__Window_Part_at(carbon_, Point{static_cast<SInt16>(content.top + 5), static_cast<SInt16>(content.left + 5)}),
               kWindowPartContent);
     EXPECT_EQ(EVENT__Window_Part_at(carbon_, Point{static_cast<SInt16>(content.bottom + 50), 0}), kWindowPartNone);
@@ -223,9 +223,9 @@ TEST_F(MouseHandling, AFloatingLineTakesTheMouseOnlyOverItsPointsAndSegment)
     MoveWindow(line->window, 150, 250, false);
     NSWindow* floating = NSWindow::fromWindowRef(line->window);
     Rect r{};
-    GetWindowBounds(line->window, kWindowContentRgn, &r);
+    EXPECT_EQ(GetWindowBounds(line->window, kWindowContentRgn, &r), noErr);
     Rect under{};
-    GetWindowBounds(carbon_, kWindowContentRgn, &under);
+    EXPECT_EQ(GetWindowBounds(carbon_, kWindowContentRgn, &under), noErr);
     ASSERT_TRUE(r.left > under.left && r.right < under.right && r.top > under.top && r.bottom < under.bottom);
     const auto at = [&r](SInt16 h, SInt16 v) { return Point{static_cast<SInt16>(r.top + v), static_cast<SInt16>(r.left + h)}; };
     const Point offTheLine = at(100, 27);

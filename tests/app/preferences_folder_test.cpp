@@ -118,6 +118,24 @@ TEST(PreferencesFolder, AFailedWriteIsALogLine)
     std::filesystem::remove_all(path);
 }
 
+// A write that fails while the file is filled (here past the largest file held in memory) leaves
+// the old file as it was, and the failed save is a line of the log.
+TEST(PreferencesFolder, AWriteThatFailsKeepsTheOldFile)
+{
+    writeBytes(CFSTR("Filled"), "old");
+    const testsupport::SaveFailureLog log;
+    const bool written = APPLICATION_PREFERENCES___Write_File_Whole(CFSTR("Filled"), [](FSIORefNum file) {
+        std::ignore = FS_Write_Str("new", file, 13);
+        std::ignore = FS_Set_Position(file, kMaxHandleSize);
+        std::ignore = FS_Write_Char(file, 'x');
+    });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(CFSTR("Filled")), "old");
+    const std::string path = APPLICATION_PREFERENCES___Path_for_Name(CFSTR("Filled"));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{path + " could not be saved: " + std::strerror(ENOSPC)});
+    APPLICATION_PREFERENCES___Delete_File(CFSTR("Filled"));
+}
+
 TEST(PreferencesFolder, ValueListKeepsOtherKeys)
 {
     APPLICATION_PREFERENCES___PLIST__Set_value_for_Name_and_Key(CFSTR("Values.plist"), CFSTR("a"), 1);

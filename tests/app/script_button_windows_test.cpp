@@ -80,10 +80,10 @@ TEST_F(ScriptButtonWindows, AButtonMessageEventSetsTheOutputOfTheNamedButton)
         const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(++sent)));
         const auto button = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.button));
         for (const auto& [name, text] : {std::pair{kEventParamQmChMessage, message.get()}, std::pair{kEventParamQmChButton, button.get()}})
-            SetEventParameter(event, name, typeCFStringRef, sizeof text, &text);
+            std::ignore = SetEventParameter(event, name, typeCFStringRef, sizeof text, &text);
         const auto window = CFRef<CFStringRef>::adopt(c.window ? CFStringCreateWithUTF8(c.window) : nullptr);
         if (CFStringRef title = window.get())
-            SetEventParameter(event, kEventParamQmChWindow, typeCFStringRef, sizeof title, &title);
+            std::ignore = SetEventParameter(event, kEventParamQmChWindow, typeCFStringRef, sizeof title, &title);
         EXPECT_EQ(SendEventToApplication(event), noErr);
         ReleaseEvent(event);
         EXPECT_EQ(output(inMatch), c.match);

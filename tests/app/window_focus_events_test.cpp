@@ -25,7 +25,7 @@ WindowRef carbonWindow(SInt32 type)
 {
     const Rect bounds{200, 100, 400, 400};
     WindowRef made = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made), noErr);
     ShowWindow(made);
     if (type)
         WINDOW_LIST_PRV__Add_Window(made, type, nullptr, type);
@@ -58,14 +58,14 @@ TEST(WindowFocusEvents, AChangeOfFocusIsAChangeBetweenWindowsOnlyForRegisteredOl
     for (const Case& c : cases) {
         WindowRef from = carbonWindow(c.fromType);
         WindowRef to = carbonWindow(c.toType);
-        SetUserFocusWindow(from);
+        std::ignore = SetUserFocusWindow(from);
         g_KEYBOARD_CONTROL_preferred_movie_windowPtr = from;
-        SetUserFocusWindow(to);
+        std::ignore = SetUserFocusWindow(to);
         EXPECT_EQ(g_KEYBOARD_CONTROL_preferred_movie_windowPtr == nullptr, c.changed) << c.name;
         EXPECT_TRUE(IsWindowHilited(to)) << c.name;
         EXPECT_FALSE(IsWindowHilited(from)) << c.name;
         g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
-        SetUserFocusWindow(nullptr);
+        std::ignore = SetUserFocusWindow(nullptr);
         dispose(to);
         dispose(from);
     }
@@ -75,21 +75,21 @@ TEST(WindowFocusEvents, AnUnchangedFocusAndTheNewerWindowsAreLeftAlone)
 {
     EVENT_HANDLER__Observe_Focus_Events();
     WindowRef timeline = carbonWindow(TIMELINE_WINDOW);
-    SetUserFocusWindow(timeline);
+    std::ignore = SetUserFocusWindow(timeline);
     g_KEYBOARD_CONTROL_preferred_movie_windowPtr = timeline;
-    SetUserFocusWindow(timeline);
+    std::ignore = SetUserFocusWindow(timeline);
     EXPECT_EQ(g_KEYBOARD_CONTROL_preferred_movie_windowPtr, timeline) << "the same window again";
 
     auto* cocoa = new NSWindow(NSMakeRect(700, 100, 200, 150), NSWindowStyleMaskTitled);
     cocoa->orderFront();
     WINDOW_LIST_PRV__Add_Window(cocoa, SPREAD_SHEET_WINDOW, nullptr, TIMELINE_WINDOW);
-    SetUserFocusWindow(nullptr);
+    std::ignore = SetUserFocusWindow(nullptr);
     g_KEYBOARD_CONTROL_preferred_movie_windowPtr = timeline;
-    SetUserFocusWindow(cocoa->windowRef_());
+    std::ignore = SetUserFocusWindow(cocoa->windowRef_());
     EXPECT_EQ(g_KEYBOARD_CONTROL_preferred_movie_windowPtr, timeline) << "a Cocoa window moves its own focus";
 
     g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
-    SetUserFocusWindow(nullptr);
+    std::ignore = SetUserFocusWindow(nullptr);
     WINDOW_LIST_PRV__Remove_Window(cocoa);
     cocoa->close();
     dispose(timeline);
@@ -112,28 +112,28 @@ TEST(WindowFocusEvents, TheTextOfTheFocusWindowTakesTheKeyboardAndGivesItUpAgain
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sheetWindow);
     TXNObject cell = sheet->Get_CELL_Ptr(1, 1)->c_Text;
 
-    SetUserFocusWindow(text);
+    std::ignore = SetUserFocusWindow(text);
     EXPECT_EQ(NSWindow_firstResponder(textHost), textView);
-    SetUserFocusWindow(other);
+    std::ignore = SetUserFocusWindow(other);
     EXPECT_NE(NSWindow_firstResponder(textHost), textView);
 
-    SetUserFocusWindow(sheetWindow);
+    std::ignore = SetUserFocusWindow(sheetWindow);
     sheet->Set_Focus(1, 1);
-    SetUserFocusWindow(other);
+    std::ignore = SetUserFocusWindow(other);
     EXPECT_FALSE(TXNHasFocus(cell));
     EXPECT_EQ(sheet->c_Focused_Text, nullptr);
     EXPECT_EQ(sheet->c_Framed_Text, cell) << "the cell stays framed";
-    SetUserFocusWindow(sheetWindow);
+    std::ignore = SetUserFocusWindow(sheetWindow);
     EXPECT_TRUE(TXNHasFocus(cell));
     EXPECT_EQ(sheet->c_Focused_Text, cell);
 
     g_PRINTING_now = 1;
-    SetUserFocusWindow(other);
+    std::ignore = SetUserFocusWindow(other);
     EXPECT_TRUE(TXNHasFocus(cell)) << "ignored while printing";
     EXPECT_FALSE(IsWindowHilited(other));
     g_PRINTING_now = 0;
 
-    SetUserFocusWindow(nullptr);
+    std::ignore = SetUserFocusWindow(nullptr);
     DisposeWindow(sheetWindow);
     DisposeWindow(text);
     dispose(other);
@@ -148,14 +148,14 @@ TEST(WindowFocusEvents, AHostedWindowTakingTheFocusBecomesTheKeyWindow)
     cocoa->makeKeyAndOrderFront();
     ASSERT_TRUE(cocoa->isKeyWindow());
     const WindowRef plain = carbonWindow(SEARCH_WINDOW);
-    SetUserFocusWindow(plain);
+    std::ignore = SetUserFocusWindow(plain);
     EXPECT_TRUE(cocoa->isKeyWindow()) << "a plain older window";
     const WindowRef timeline = carbonWindow(TIMELINE_WINDOW);
-    SetUserFocusWindow(timeline);
+    std::ignore = SetUserFocusWindow(timeline);
     EXPECT_TRUE(NSWindow::fromWindowRef(timeline)->isKeyWindow());
     EXPECT_FALSE(cocoa->isKeyWindow());
 
-    SetUserFocusWindow(nullptr);
+    std::ignore = SetUserFocusWindow(nullptr);
     dispose(timeline);
     dispose(plain);
     cocoa->close();

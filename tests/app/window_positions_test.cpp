@@ -150,7 +150,7 @@ TEST_F(WindowPositions, LookupsByFileAndForTheSourceMovieWindow)
 {
     NSWindow* window = open("Match");
     Rect expected{};
-    GetWindowBounds(window->windowRef_(), kWindowGlobalPortRgn, &expected);
+    EXPECT_EQ(GetWindowBounds(window->windowRef_(), kWindowGlobalPortRgn, &expected), noErr);
     closeAndStore(window);
     Rect rect{};
     EXPECT_EQ(Saved_Window_Position___Get_Rect_from_matching_specs(TIMELINE_WINDOW, spec("Match", 77, 5), rect), 1);

@@ -158,8 +158,8 @@ TEST_F(CaptureTimelineTest, TheFirstPartGivesTheTimelineWindowItsUsualPlaceAndSi
     ASSERT_NE(timeline, nullptr);
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
     Rect content{}, movie{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movie);
+    EXPECT_EQ(GetWindowBounds(window, kWindowContentRgn, &content), noErr);
+    EXPECT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movie), noErr);
     const Timeline_Window_State& bands = timeline->window_state();
     EXPECT_GE(content.bottom - content.top, 10 * bands.row_height + bands.header_height);
     EXPECT_GT(content.top, movie.bottom);

@@ -504,7 +504,7 @@ TEST_F(LegacyEditing, PicturesTravelThroughTheClipboardAndTextOrAClearPictureIsR
     testsupport::scriptedPrompts().reset();
     const std::string clear = testsupport::clearPNG(10, 10);
     Clear_Scrap_Carbon();
-    Put_Scrap_Carbon(static_cast<Size>(clear.size()), kScrapFlavorTypePicture, clear.data());
+    std::ignore = Put_Scrap_Carbon(static_cast<Size>(clear.size()), kScrapFlavorTypePicture, clear.data());
     EXPECT_EQ(Do_Paste(*window, b), 0);
     EXPECT_EQ(window->button(b)->c_rect.right - window->button(b)->c_rect.left, 40) << "unchanged";
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);

@@ -77,7 +77,7 @@ SInt32 readBytes(Code_Input_class__& window, const std::string& bytes, CodeInput
     FSIORefNum file = 0;
     EXPECT_EQ(noErr, FS_Open_Memory_File(bytes, file));
     const SInt32 result = Read_Code_Input_File_Data(window, file, end);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return result;
 }
 
@@ -320,7 +320,7 @@ TEST_F(CodeInputDocument, OpenShowsTheButtonsInCodeModeAndSaveRemovesHiddenButto
     FSIORefNum file = 0;
     ASSERT_EQ(noErr, FS_Open_File(path.c_str(), false, file));
     EXPECT_EQ(0, Read_Code_Input_File_Data(read, file));
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     EXPECT_EQ(1, read.Nu_Objects());
     EXPECT_TRUE(read.button(1)->c_EXCLUSIVE_LINK__Buttons_List.empty());   // its link to the hidden button went too
 }

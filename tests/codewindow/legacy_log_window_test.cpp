@@ -26,7 +26,7 @@ TEST(LogWindow, ATextWindowMarkedAsALogBehindTheOthersAndHiddenWhenAsked)
         EXPECT_EQ(editor->c_variation, kLogWindowVariation);
         EXPECT_EQ(text, editor->textView());
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(log, &title);
+        EXPECT_EQ(CopyWindowTitleAsCFString(log, &title), noErr);
         EXPECT_EQ(CFStringToUTF8(title).rfind("Match log", 0), 0u) << CFStringToUTF8(title);
         CFRelease(title);
         EXPECT_EQ(IsWindowVisible(log) != 0, !hidden);

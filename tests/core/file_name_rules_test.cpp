@@ -61,7 +61,7 @@ TEST(LongFileNames, AWindowIsTitledWithTheLongNameOfItsFile)
     ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
     const auto title = [window] {
         CFStringRef text = nullptr;
-        CopyWindowTitleAsCFString(window, &text);
+        EXPECT_EQ(CopyWindowTitleAsCFString(window, &text), noErr);
         const std::string copy = utf8(text);
         if (text)
             CFRelease(text);

@@ -151,7 +151,7 @@ TEST(FileExtensionsFinderInfo, TypeCreatorAndHiddenExtension)
     EXPECT_EQ(FILE__Set_Type(&ref, 0x54495231), 0);   // 'TIR1'
     EXPECT_EQ(FILE__Set_Creator(&ref), 0);
     FSCatalogInfo info{};
-    FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr), noErr);
     EXPECT_EQ(info.finderInfo.fileType, 0x54495231u);
     EXPECT_EQ(info.finderInfo.fileCreator, g_APP_CREATOR);
 

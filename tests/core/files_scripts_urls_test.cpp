@@ -23,7 +23,7 @@ UInt16 finderFlags(const fs::path& path)
 {
     FSRef ref = refOf(path);
     FSCatalogInfo info{};
-    FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr), noErr);
     return info.finderInfo.finderFlags;
 }
 
@@ -109,7 +109,7 @@ TEST(FileFinderFlags, InvisibleAndCustomIcon)
     FSRef folderRef = refOf(temp.path() / "Icons");
     FSCatalogInfo info{};
     info.finderInfo.finderFlags = kHasBeenInited;
-    FSSetCatalogInfo(&folderRef, kFSCatInfoFinderInfo, &info);
+    EXPECT_EQ(FSSetCatalogInfo(&folderRef, kFSCatInfoFinderInfo, &info), noErr);
     EXPECT_EQ(Set_Custom_Icon_Bit(&folder), noErr);
     EXPECT_EQ(finderFlags(temp.path() / "Icons"), kHasCustomIcon);
 

@@ -45,7 +45,7 @@ protected:
     static WindowRef carbonWindow(Rect bounds = {100, 100, 200, 300})
     {
         WindowRef window = nullptr;
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
         return window;
     }
 

@@ -234,7 +234,7 @@ TEST_F(PenText, TextIsSmoothedFromTheSmallestSizeAskedFor)
         SCOPED_TRACE(testing::Message() << c.enable << " " << c.minimum << " " << c.size);
         const Rect area{0, 0, 60, 300};
         EraseRect(&area);
-        SetAntiAliasedTextEnabled(c.enable, c.minimum);
+        std::ignore = SetAntiAliasedTextEnabled(c.enable, c.minimum);
         TextSize(c.size);
         MoveTo(10, 40);
         DrawString(PSTR("Serve and volley"));
@@ -249,7 +249,7 @@ TEST_F(PenText, TextIsSmoothedFromTheSmallestSizeAskedFor)
         EXPECT_GT(inked, 20);
         EXPECT_EQ(between > 0, c.smoothed) << between;
     }
-    SetAntiAliasedTextEnabled(true, 0);
+    std::ignore = SetAntiAliasedTextEnabled(true, 0);
 }
 
 // Font families by name and the application font.

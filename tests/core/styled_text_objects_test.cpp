@@ -13,7 +13,7 @@ namespace {
 
 class StyledTextFunctions : public testing::Test {
 protected:
-    StyledTextFunctions() { TXNCreateObject_(0, &object_); }
+    StyledTextFunctions() { std::ignore = TXNCreateObject_(0, &object_); }
     ~StyledTextFunctions() override { TXNDeleteObject_(object_); }
 
     static CFStringRef newString(const std::u16string& units)
@@ -194,13 +194,13 @@ TEST_F(StyledTextFunctions, SpellCheckingSwitchesItsFourCommandsAndLeavesTheOthe
     ASSERT_EQ(TXNSetCommandEventSupport(object_, made | kOther), noErr);
     EXPECT_EQ(TXN_Spelling_turn_on_off(object_, true), 0);
     TXNCommandEventSupportOptions options = 0;
-    TXNGetCommandEventSupport(object_, &options);
+    std::ignore = TXNGetCommandEventSupport(object_, &options);
     EXPECT_EQ(options, made | kOther | kFour);
     EXPECT_EQ(TXN_Spelling_turn_on_off(object_, false), 0);
-    TXNGetCommandEventSupport(object_, &options);
+    std::ignore = TXNGetCommandEventSupport(object_, &options);
     EXPECT_EQ(options, (made | kOther) & ~kFour);
     EXPECT_EQ(TXN_Spelling_turn_on_off(object_, true), 0);
-    TXNGetCommandEventSupport(object_, &options);
+    std::ignore = TXNGetCommandEventSupport(object_, &options);
     EXPECT_EQ(options, made | kOther | kFour);
     EXPECT_EQ(TXN_Spelling_turn_on_off(nullptr, true), 0);
 }

@@ -105,7 +105,7 @@ TEST(PrintSettings, ContentIsScaledToFillThePageAndCentred)
     kq_setGlobalPrintPreferences(session);
     coreHooks().Get_PageFormat_for_Printing = registered;
     EXPECT_EQ(given, session) << "the stored page setup is asked for";
-    PMRelease(session);
+    std::ignore = PMRelease(session);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ CFRef<CGImageRef> smallPicture()
 TXNObject styledSource(CGImageRef image)
 {
     TXNObject source = nullptr;
-    TXNCreateObject_(0, &source);
+    EXPECT_EQ(TXNCreateObject_(0, &source), noErr);
     TXNSetText(source, CFSTR("Go fast"));
     TXNAddRangeStyle(source, TXNRangeStyle{3, 7, false, {}, false, true});
     TXNAppendPicture(source, image);
@@ -155,7 +155,7 @@ TEST(StyledTextObjects, CopyAppendsTheRangeWithItsStylesAndPictures)
     };
     for (const Case& c : cases) {
         TXNObject destination = nullptr;
-        TXNCreateObject_(0, &destination);
+        EXPECT_EQ(TXNCreateObject_(0, &destination), noErr);
         TXNSetText(destination, CFSTR("ab: "));
         EXPECT_EQ(TXN_Copy_Objects(source, destination, c.start, c.end), 0);
         EXPECT_EQ(TXNText(destination), c.text) << c.start << " " << c.end;

@@ -176,7 +176,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
         if (FS_Open_File(path.c_str(), true, file) != noErr)
             return false;
         for (int field = 0; field < 100 * version; ++field)
-            FS_Write_Num(field, 0, file, 9);
+            EXPECT_EQ(FS_Write_Num(field, 0, file, 9), noErr);
         return FS_Close_File(file) == noErr;
     };
     const auto saveSheet = [&](int version, const char* folder) {

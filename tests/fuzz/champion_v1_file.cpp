@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FSIORefNum file = 0;
     if (FS_Open_Memory_File(std::string_view(reinterpret_cast<const char*>(data), size), file) != noErr)
         return 0;
-    FS_Read_to_next_LINE_END(file);
+    std::ignore = FS_Read_to_next_LINE_END(file);
     Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
     if (records.players_read) {
         Time_Line__ timeline;
         CHAMPION_V1__Fill_Timeline(timeline, records, file);
     }
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return 0;
 }

@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Time_Line__ timeline;
         CHAMPION_V2__Fill_Timeline(timeline, match);
     }
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return 0;
 }

@@ -16,7 +16,7 @@ std::string readBack(const std::string& bytes, Code_Input_class__& window)
     if (FS_Open_Memory_File(bytes, file) != noErr)
         return {};
     Read_Code_Input_File_Data(window, file);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return Code_Input_File_Bytes(window);
 }
 

@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         more = FS_Read_Str(line.data(), static_cast<SInt32>(line.size()), file) == noErr;
         NBA_STATS__Import_Line(timeline, line.c_str(), game);
     }
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return 0;
 }

@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         more = FS_Read_Str(line.data(), static_cast<SInt32>(line.size()), file) == noErr;
         PROWESS__Import_Line(timeline, line.c_str(), state, size % 2 ? 0 : 1);
     }
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return 0;
 }

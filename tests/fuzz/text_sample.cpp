@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Movie movie = NewMovie(0);
     Track track = NewMovieTrack(movie, 0, 0, 0);
-    NewTrackTextMedia(track, 600);
+    std::ignore = NewTrackTextMedia(track, 600);
     const std::vector<UInt8> sample(data, data + size);
     TimeValue at = -1;
     if (AddTextMediaSample(track, sample, TextDescription{}, 10, &at) == noErr) {
-        InsertTextMediaIntoTrack(track, 0, at, 10, fixed1);
+        std::ignore = InsertTextMediaIntoTrack(track, 0, at, 10, fixed1);
         TextSample read;
         if (GetTextMediaSample(track, TrackTimeToMediaTime(5, track), &read) != noErr || read.data != sample)
             std::abort();

@@ -54,11 +54,11 @@ V1Read recordsOf(const std::string& bytes)
 {
     FSIORefNum file = 0;
     EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
-    FS_Read_to_next_LINE_END(file);
+    std::ignore = FS_Read_to_next_LINE_END(file);
     V1Read read{CHAMPION_V1__Read_Players(file), {}};
     for (Champion_V1_Event event; CHAMPION_V1__Read_Event(file, read.records, event);)
         read.events.push_back(event);
-    FS_Close_File(file);
+    EXPECT_EQ(FS_Close_File(file), noErr);
     return read;
 }
 
@@ -67,11 +67,11 @@ bool fillFrom(Time_Line__& timeline, const std::string& bytes)
 {
     FSIORefNum file = 0;
     EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
-    FS_Read_to_next_LINE_END(file);
+    std::ignore = FS_Read_to_next_LINE_END(file);
     Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
     EXPECT_TRUE(records.players_read);
     CHAMPION_V1__Fill_Timeline(timeline, records, file);
-    FS_Close_File(file);
+    EXPECT_EQ(FS_Close_File(file), noErr);
     return records.events_ended;
 }
 
@@ -80,14 +80,14 @@ Champion_V2_Match matchOf(const std::string& bytes, SInt32 quarter = kChampionOp
     FSIORefNum file = 0;
     EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
     Champion_V2_Match match = CHAMPION_V2__Read_Match(file, quarter);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return match;
 }
 
 std::string titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString_(window, &title), noErr);
     return CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get());
 }
 

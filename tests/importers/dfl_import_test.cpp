@@ -292,7 +292,7 @@ TEST_F(DFLImport, OverlappingInstancesOfARowMergeIntoTheNewTimeline)
     const auto timelines = openTimelines();
     ASSERT_EQ(timelines.size(), 1u);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(timelines.front()->window_ref, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(timelines.front()->window_ref, &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "events_raw_M1");
     EXPECT_TRUE(IsWindowVisible(timelines.front()->window_ref));
     const auto lines = describeTimeline(*timelines.front());

@@ -163,13 +163,13 @@ protected:
         const int timelinesBefore = timelineWindows();
         row->handler();
         if (g_amisco_lead_lag_window())
-            amiscoWindowEventHandler(kOK);
+            std::ignore = amiscoWindowEventHandler(kOK);
         if (NBA_Play_By_Play__Lead_Lag_Window())
-            NBA_Play_By_Play_WindowEventHandler(kOK);
+            std::ignore = NBA_Play_By_Play_WindowEventHandler(kOK);
         if (NBA_Play_By_Play__Lead_Lag_Window())   // a failed paste leaves its window open with its own message
-            NBA_Play_By_Play_WindowEventHandler(kCancel);
+            std::ignore = NBA_Play_By_Play_WindowEventHandler(kCancel);
         if (g_NHL_Number_Of_Timelines__Window())
-            NHL_Timelines_WindowEventHandler(kOK);
+            std::ignore = NHL_Timelines_WindowEventHandler(kOK);
         // What the import runs later: the NHL XML import starts half a second after its row.
         testsupport::runUntil([] { return false; }, std::string(item) == "NHL XML" ? 1.0 : 0.05);
         Outcome outcome;

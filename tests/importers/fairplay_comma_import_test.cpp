@@ -140,12 +140,12 @@ TEST_F(FairplayCommaImport, TwoTimelinesAreTitledAndStackedByHalf)
     const std::vector<std::pair<std::string, SInt16>> expected{{"Rugby Fairplay Half 1", 100}, {"Rugby Fairplay Half 2", 310}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(timelines[i]->window_ref, &title);
+        EXPECT_EQ(CopyWindowTitleAsCFString(timelines[i]->window_ref, &title), noErr);
         EXPECT_EQ(CFStringToUTF8(title), expected[i].first);
         if (title)
             CFRelease(title);
         Rect content{};
-        GetWindowBounds(timelines[i]->window_ref, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(timelines[i]->window_ref, kWindowContentRgn, &content), noErr);
         EXPECT_EQ(content.top, expected[i].second);
     }
     EXPECT_EQ(times(*timelines[0], "Bea"), (Spans{{28, 33}}));

@@ -253,7 +253,7 @@ void checkFixtureTimeline(Time_Line__* timeline, double ortleyStart = 17, double
     using T = ImportTimelinesTest;
     ASSERT_NE(timeline, nullptr);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(timeline->window_ref, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(timeline->window_ref, &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()),
               CFStringToUTF8(KQTranslate(CFSTR("NBA_PLAY_BY_PLAY Data"), nullptr)));
     EXPECT_EQ(T::times(*timeline, "Ortley"), (std::vector<std::pair<double, double>>{{ortleyStart, ortleyEnd}}));
@@ -303,7 +303,7 @@ TEST_F(ImportTimelinesTest, TimelineMakersMakeOneOnlyWhenNoneIsOpen)
     WindowRef made = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
     ASSERT_NE(made, nullptr);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(made, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(made, &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()),
               CFStringToUTF8(KQTranslate(CFSTR("METI Data"), nullptr)));
     IMPORT_NBA_PLAY_BY_PLAY__Create_Timeline(CFSTR("other"));

@@ -321,7 +321,7 @@ TEST_F(NHLReports, ShiftColumnsFillThePeriodTimelinesOnce)
         WindowRef window = Get_Nth_Window_of_Type(n, TIMELINE_WINDOW);
         ASSERT_NE(window, nullptr) << n;
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString_(window, &title);
+        EXPECT_EQ(CopyWindowTitleAsCFString_(window, &title), noErr);
         EXPECT_EQ(nhlUtf8(CFRef<CFStringRef>::adopt(title).get()), "Period " + std::to_string(n));
     }
     Time_Line__& first = *Class_TiLi(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW));

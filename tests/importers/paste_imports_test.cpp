@@ -130,7 +130,7 @@ protected:
         Time_Line__& timeline = *timelines.front();
         EXPECT_TRUE(IsWindowVisible(timeline.window_ref));
         CFStringRef shown = nullptr;
-        CopyWindowTitleAsCFString(timeline.window_ref, &shown);
+        EXPECT_EQ(CopyWindowTitleAsCFString(timeline.window_ref, &shown), noErr);
         EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(shown).get()), title);
         return timeline;
     }

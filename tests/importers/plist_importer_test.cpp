@@ -62,7 +62,7 @@ std::vector<std::string> describe(const Time_Line__& timeline)
 std::string titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString_(window, &title), noErr);
     std::string text = title ? CFStringToUTF8(title) : std::string();
     if (title)
         CFRelease(title);
@@ -432,7 +432,7 @@ TEST_F(PListImport, AccessoryOffersNewFrontAndEachShownTimeline)
 
     WindowRef window = newTimelineWindow();
     ASSERT_TRUE(window);
-    SetWindowTitleWithCFString_(window, CFSTR("/matches/Final.TLcodes"));
+    std::ignore = SetWindowTitleWithCFString_(window, CFSTR("/matches/Final.TLcodes"));
     ShowWindow_(window);
     PListImporterAccessoryViewController accessory;
     accessory.populateTimelineMenu();

@@ -178,10 +178,10 @@ TEST_F(ReaderMemory, ChampionEventsGoIntoTheTimelineAsTheyAreRead)
     const HeapUse use = heapUseOf([&] {
         FSIORefNum file = 0;
         EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
-        FS_Read_to_next_LINE_END(file);
+        EXPECT_EQ(FS_Read_to_next_LINE_END(file), noErr);
         Champion_V1_Records records = CHAMPION_V1__Read_Players(file);
         CHAMPION_V1__Fill_Timeline(*timeline, records, file);
-        FS_Close_File(file);
+        EXPECT_EQ(FS_Close_File(file), noErr);
         EXPECT_TRUE(records.events_ended);
         return nullptr;
     });

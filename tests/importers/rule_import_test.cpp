@@ -90,7 +90,7 @@ protected:
     static std::string title(WindowRef window)
     {
         CFStringRef text = nullptr;
-        CopyWindowTitleAsCFString(window, &text);
+        EXPECT_EQ(CopyWindowTitleAsCFString(window, &text), noErr);
         const std::string title = CFStringToUTF8(text);
         if (text)
             CFRelease(text);

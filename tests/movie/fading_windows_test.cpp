@@ -12,14 +12,14 @@ protected:
     {
         const Rect bounds{100, 100, 130, 250};
         WindowRef window = nullptr;
-        CreateNewWindow(kOverlayWindowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kOverlayWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
         return window;
     }
 
     static float alpha(WindowRef window)
     {
         float value = -1;
-        GetWindowAlpha(window, &value);
+        std::ignore = GetWindowAlpha(window, &value);
         return value;
     }
 };

@@ -14,7 +14,7 @@ TEST_F(MovieWindowsTest, PresentationTakesMarkKeysAndPutsWindowsBack)
     const auto movie = openMovie();
     Movie_Display_Class__* display = showInDisplayWindow(movie.get());
     Rect before{};
-    GetWindowBounds(display->window_Ref_MD, kWindowContentRgn, &before);
+    EXPECT_EQ(GetWindowBounds(display->window_Ref_MD, kWindowContentRgn, &before), noErr);
     const WindowRef presented = FULL_SCREEN__Present_Movie(movie.get(), movie.get()->quickTimeMovie(), 0);
     ASSERT_NE(presented, nullptr);
     MoveWindow(display->window_Ref_MD, before.left + 40, before.top + 30, false);
@@ -33,7 +33,7 @@ TEST_F(MovieWindowsTest, PresentationTakesMarkKeysAndPutsWindowsBack)
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, kEscape));
     closePresentations();
     Rect after{};
-    GetWindowBounds(display->window_Ref_MD, kWindowContentRgn, &after);
+    EXPECT_EQ(GetWindowBounds(display->window_Ref_MD, kWindowContentRgn, &after), noErr);
     EXPECT_EQ(std::make_pair(after.left, after.top), std::make_pair(before.left, before.top));
 }
 

@@ -106,7 +106,7 @@ protected:
     Point global(const Rect& r, SInt16 dv = 0)
     {
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         return {static_cast<SInt16>(content.top + (r.top + r.bottom) / 2 + dv), static_cast<SInt16>(content.left + r.right - 40)};
     }
     void clickRow(Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer, SInt32 row, UInt32 modifiers = 0)
@@ -155,7 +155,7 @@ TEST_F(InstanceSequencerTest, OpensOncePerRowWithOneRowPerClipAndIsForgottenWhen
     EXPECT_EQ(organiser_->Get_Row(1)->c_linked_ROW_SORTER_WPtr, window_);
     EXPECT_TRUE(g_create_movie_pics_for_thumb_stills_in_Movie_Organizer_ROW_SORTER);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window_, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(window_, &title), noErr);
     EXPECT_EQ(CFStringToUTF8(title).rfind("Instance sequencer for: ", 0), 0U) << CFStringToUTF8(title);
     CFRelease(title);
 
@@ -234,7 +234,7 @@ TEST_F(InstanceSequencerTest, HeldBelowTheListTheDragScrollsToTheLastRowAndDrops
     const Rect first = sequencer->Get_Row_Rect(1);
     const SInt32 rowHeight = first.bottom - first.top;
     Rect content{};
-    GetWindowBounds(window_, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
     SizeWindow(window_, content.right - content.left, static_cast<SInt16>(sequencer->c_ribbon_height + 2 * rowHeight), false);
     const std::size_t windows = NSWindow::windows().size();
     const Rect second = sequencer->Get_Row_Rect(2);

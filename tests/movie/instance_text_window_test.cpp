@@ -35,7 +35,7 @@ protected:
     InstanceTextWindowTest()
     {
         const Rect bounds{50, 50, 450, 850};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
         WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         while (timeline.Number_Code_Rows() < 4)
             timeline.Add_Row();
@@ -177,7 +177,7 @@ TEST_F(InstanceTextWindowTest, ClosesWithItsTimeline)
 {
     auto other = std::make_unique<Time_Line__>();
     const Rect bounds{60, 60, 300, 500};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other->window_ref);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other->window_ref), noErr);
     WINDOW_LIST_PRV__Add_Window(other->window_ref, TIMELINE_WINDOW, other.get(), TIMELINE_WINDOW);
     other->Add_Row();
     other->Get_instance_struct_Handle(1, other->Add_Instance(1, 0, 5, 0, 0))->selected = 1;

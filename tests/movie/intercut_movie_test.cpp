@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 std::string windowTitle(WindowRef ref)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(ref, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(ref, &title), noErr);
     const auto owned = CFRef<CFStringRef>::adopt(title);
     return owned ? CFStringToUTF8(owned.get()) : std::string();
 }
@@ -140,7 +140,7 @@ TEST_F(IntercutMovieTest, EveryOpenTimelineShowsTheEventAtItsPlayHead)
     // A second timeline over the same movie with its play-head 3 s later.
     Time_Line__ other;
     const Rect bounds{60, 60, 460, 860};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other.window_ref);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other.window_ref), noErr);
     WINDOW_LIST_PRV__Add_Window(other.window_ref, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
     WindowRef otherMovieWindow = nullptr;
     NSWindow* host = nullptr;

@@ -22,7 +22,7 @@ namespace {
 std::string titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(window, &title), noErr);
     const std::string text = CFStringToUTF8(title);
     if (title)
         CFRelease(title);
@@ -48,7 +48,7 @@ TEST_F(LinkedOutput, TitledAfterTheFrontTimelineAndMadeUnique)
 
     NSWindow* host = nullptr;
     const WindowRef timeline = Create_new_TIMELINE_Window(0, host);
-    SetWindowTitleWithCFString(timeline, CFSTR("Match"));
+    std::ignore = SetWindowTitleWithCFString(timeline, CFSTR("Match"));
     ASSERT_EQ(Create_New_OUTPUT_LINKED_Class(), 0);
     EXPECT_EQ(titleOf(front()->window()), "Linked Output 'Match'");
     delete Class_TiLi(timeline);

@@ -25,7 +25,7 @@ protected:
         OwnedMovie small = open("small.mov");
         OwnedMovie movie(NewMovie(0));
         for (SInt32 position : positions) {
-            InsertMovieSegment_(nullptr, nullptr, small.get(), movie.get(), 0, 6000, 0, kInsertTrackByTrack);
+            EXPECT_EQ(InsertMovieSegment_(nullptr, nullptr, small.get(), movie.get(), 0, 6000, 0, kInsertTrackByTrack), noErr);
             if (position)
                 USER_DATA_TEXT__Set_Movie_Track_Text(GetMovieIndTrack(movie.get(), GetMovieTrackCount(movie.get())),
                                                      kPosition, position);
@@ -99,8 +99,8 @@ TEST_F(MakingInsertionTest, WholeMovieInsertionJoinsOnlyTracksOfTheSameTypeSizeA
         OwnedMovie first = open("small.mov"), second = open(c.second);
         SetTrackLayer(GetMovieIndTrack(second.get(), 1), c.layer);
         OwnedMovie made(NewMovie(0));
-        InsertMovieSegment(first.get(), made.get(), 0, 600, 0);
-        InsertMovieSegment(second.get(), made.get(), 0, 600, 600);
+        EXPECT_EQ(InsertMovieSegment(first.get(), made.get(), 0, 600, 0), noErr);
+        EXPECT_EQ(InsertMovieSegment(second.get(), made.get(), 0, 600, 600), noErr);
         EXPECT_EQ(GetMovieTrackCount(made.get()), c.tracks) << c.what;
         EXPECT_EQ(GetTrackDuration(GetMovieIndTrack(made.get(), c.tracks)), 1200) << c.what;
     }
@@ -110,7 +110,7 @@ TEST_F(MakingInsertionTest, InsertingInTheMiddleMovesLaterMaterialBackAndDeletin
 {
     OwnedMovie source = open("small.mov");
     OwnedMovie made(NewMovie(0));
-    InsertMovieSegment(source.get(), made.get(), 0, 1200, 0);
+    EXPECT_EQ(InsertMovieSegment(source.get(), made.get(), 0, 1200, 0), noErr);
     EXPECT_EQ(InsertTrackSegment(source.get(), GetMovieIndTrack(source.get(), 1), made.get(),
                                  GetMovieIndTrack(made.get(), 1), 3000, 300, 600),
               noErr);
@@ -138,7 +138,7 @@ TEST_F(MakingInsertionTest, SlowMotionCopiesPlayAtTheFactorAndAFactorOfZeroIsRef
                           Case{-1.0, -1, 1200}}) {
         OwnedMovie source = open("sound.mov");
         OwnedMovie movie(NewMovie(0));
-        InsertMovieSegment(source.get(), movie.get(), 0, 1200, 0);
+        EXPECT_EQ(InsertMovieSegment(source.get(), movie.get(), 0, 1200, 0), noErr);
         EXPECT_EQ(Append_Slow_Motion_Segment(movie.get(), 600, 600, c.factor), c.result) << c.factor;
         EXPECT_EQ(GetMovieDuration(movie.get()), c.duration) << c.factor;
         for (long n = 1; n <= GetMovieTrackCount(movie.get()); ++n)
@@ -231,7 +231,7 @@ TEST_F(MakingInsertionTest, TypedCopyCutsToTheLimitsBlendsAndPlacesTheCopies)
             continue;
         long mode = 0;
         RGBColor colour{};
-        GetTrackGraphicsMode(last, &mode, &colour);
+        EXPECT_EQ(GetTrackGraphicsMode(last, &mode, &colour), noErr);
         EXPECT_EQ(mode, graphicsModeBlend) << c.what;
         EXPECT_EQ(colour.green, 0x8000) << c.what;
         MatrixRecord matrix;
@@ -269,8 +269,8 @@ TEST_F(MakingInsertionTest, StackedCopyAppendsEachKindToTheTrackAtThePositionAft
 
     // A movie of sound alone: the video pass is skipped; another position gets tracks of its own.
     OwnedMovie soundOnly(NewMovie(0));
-    InsertMovieSegment(sound.get(), soundOnly.get(), 0, 1800, 0);
-    RemoveMovieTrack(soundOnly.get(), GetMovieIndTrack(soundOnly.get(), 1));
+    EXPECT_EQ(InsertMovieSegment(sound.get(), soundOnly.get(), 0, 1800, 0), noErr);
+    EXPECT_EQ(RemoveMovieTrack(soundOnly.get(), GetMovieIndTrack(soundOnly.get(), 1)), noErr);
     EXPECT_EQ(MOVIE_TRACKS__STACKED_TIMELINE__Copy_Tracks_from_Movie_to_track_position__1009(
                   soundOnly.get(), stacked.get(), 0, 1, QTZeroTime),
               0);

@@ -407,7 +407,7 @@ std::vector<std::string> textsAtChapters(Movie made, SInt16 layer)
     const Track track = Find_TEXT_Track_with_LAYER(made, layer);
     for (double proportion : MADE_MOVIE__Chapter_Start_Proportions(made)) {
         CFStringRef text = nullptr;
-        TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(
+        std::ignore = TEXT_TRACK__Get_Text_Track__as_CFSTRING__from_TRACK_time__908(
             track, static_cast<SInt64>(proportion * GetMovieDuration(made)) + 1, &text, nullptr);
         const auto owned = CFRef<CFStringRef>::adopt(text);
         found.push_back(track ? CFStringToUTF8(owned.get()) : "");

@@ -31,7 +31,7 @@ namespace {
 std::string windowTitle(WindowRef ref)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(ref, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(ref, &title), noErr);
     const auto owned = CFRef<CFStringRef>::adopt(title);
     return owned ? CFStringToUTF8(owned.get()) : std::string();
 }
@@ -81,7 +81,7 @@ protected:
 Rect contentOf(WindowRef window)
 {
     Rect bounds{};
-    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    EXPECT_EQ(GetWindowBounds(window, kWindowContentRgn, &bounds), noErr);
     return bounds;
 }
 
@@ -246,7 +246,7 @@ TEST_F(MakingRowsTest, InstanceMoviesOpenTopRightThenStepLeftAndDown)
     EXPECT_EQ(box.right - box.left, 160);
     EXPECT_EQ(box.bottom - box.top, 120);
     Rect frame{};
-    GetWindowBounds(first, kWindowStructureRgn, &frame);
+    EXPECT_EQ(GetWindowBounds(first, kWindowStructureRgn, &frame), noErr);
     const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
     const Rect placed = contentOf(first);
     EXPECT_EQ(placed.left, area.right - (frame.right - frame.left) - 8);
@@ -281,7 +281,7 @@ TEST_F(MakingRowsTest, ExchangeWritesNumberedPartsAndKeepsExistingFiles)
             std::ofstream(folder_ / "Instance F" / "Instance part 3") << "keep";
         }
         Movie movie = NewMovie(0);
-        InsertMovieSegment(timeline.Get_Source_QuickTime_Movie(), movie, 0, 600, 0);
+        EXPECT_EQ(InsertMovieSegment(timeline.Get_Source_QuickTime_Movie(), movie, 0, 600, 0), noErr);
         std::string path;
         ASSERT_EQ(Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_Folder(timeline, movie, path), 0);
         EXPECT_NEAR(seconds(movie), 1, 0.01);

@@ -70,7 +70,7 @@ inline std::string textAt(Track track, TimeValue time)
 inline TextSample sampleAt(Track track, TimeValue time)
 {
     TextSample sample;
-    GetTextMediaSample(track, TrackTimeToMediaTime(time, track), &sample);
+    std::ignore = GetTextMediaSample(track, TrackTimeToMediaTime(time, track), &sample);
     return sample;
 }
 

@@ -98,7 +98,7 @@ TEST(MakingTextGeometryTest, OverlapInTimeAndDisposalByType)
     EXPECT_EQ(MOVIE_RESIZE__Does_This_Video_Track_Overlap_in_time_with_any_other_Video_Track__06_05_18(
                   movie, GetMovieIndTrack(movie, 1)), 1);   // the third starts at 300
     Track second = GetMovieIndTrack(movie, 2);
-    RemoveMovieTrack(movie, GetMovieIndTrack(movie, 3));
+    EXPECT_EQ(RemoveMovieTrack(movie, GetMovieIndTrack(movie, 3)), noErr);
     EXPECT_EQ(MOVIE_RESIZE__Does_This_Video_Track_Overlap_in_time_with_any_other_Video_Track__06_05_18(movie, second), 0);
     EXPECT_DOUBLE_EQ(Get_Ratio_of_Source_Width_Height_for_1st_Video_Track(movie), 320.0 / 240.0);
     EXPECT_EQ(Dispose_all_tracks_of_Type__Except_Nth_track(movie, VideoMediaType, 2), 0);

@@ -34,7 +34,7 @@ TEST_F(MakingTextReadingTest, TheTextAtEachTimeOfTwoThousandSamples)
     Movie movie = NewMovie(0);
     MovieHolder holder(movie);
     Track track = NewMovieTrack(movie, 0, 0, 0);
-    NewTrackTextMedia(track, 600);
+    EXPECT_EQ(NewTrackTextMedia(track, 600), noErr);
     SetTrackLayer(track, kTextLayerSourceLink);
     for (int i = 0; i < 2000; ++i) {
         TimeValue at = 0;
@@ -68,10 +68,10 @@ TEST_F(MakingTextReadingTest, TheTimeErrorStepsBackAtMostNineTimes)
     Movie movie = NewMovie(0);
     MovieHolder holder(movie);
     Track track = NewMovieTrack(movie, 0, 0, 0);
-    NewTrackTextMedia(track, 600);
+    EXPECT_EQ(NewTrackTextMedia(track, 600), noErr);
     TimeValue at = 0;
-    AddTextMediaSample(track, *platform::media::unicodeTextSample(u"Only"), {}, 100, &at);
-    InsertTextMediaIntoTrack(track, 0, at, 100, fixed1);
+    EXPECT_EQ(AddTextMediaSample(track, *platform::media::unicodeTextSample(u"Only"), {}, 100, &at), noErr);
+    EXPECT_EQ(InsertTextMediaIntoTrack(track, 0, at, 100, fixed1), noErr);
     struct Case {
         SInt64 time;
         OSErr result;
@@ -90,8 +90,8 @@ TEST_F(MakingTextReadingTest, ShortTextsAreRawBytesCutTo255)
     MovieHolder movie = movieOf();
     Track track = Create_Empty_TEXT_TRACK_v2(movie.get(), kTextLayerOldIdentifiers, 1);
     const std::string longText(300, 'x');
-    Append_Str_to_Text_Track(movie.get(), track, 300, PSTR("<ID>abc</ID>"), kBlack, kGrey, 1);
-    Append_Str_to_Text_Track(movie.get(), track, 600, cf(longText).get(), kBlack, kGrey, 1);
+    EXPECT_EQ(Append_Str_to_Text_Track(movie.get(), track, 300, PSTR("<ID>abc</ID>"), kBlack, kGrey, 1), noErr);
+    EXPECT_EQ(Append_Str_to_Text_Track(movie.get(), track, 600, cf(longText).get(), kBlack, kGrey, 1), noErr);
     Str255 read;
     EXPECT_EQ(Get_Text_for_Text_Track_at_Time(track, 10, read), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(read + 1), read[0]), "<ID>abc</ID>");
@@ -113,9 +113,9 @@ TEST_F(MakingTextReadingTest, TheDrawingArchiveOfAChapter)
     ASSERT_TRUE(archive);
     CFRef<CFStringRef> oneBytePerCharacter = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
         nullptr, CFDataGetBytePtr(archive.get()), CFDataGetLength(archive.get()), kCFStringEncodingISOLatin1, false));
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, cf("short").get(), kTextLayerDrawing, 300, kBlack, kGrey, 0, 0, 0);
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, oneBytePerCharacter.get(), kTextLayerDrawing, 600, kBlack,
-                                                   kGrey, 0, 0, 0);
+    EXPECT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, cf("short").get(), kTextLayerDrawing, 300, kBlack, kGrey, 0, 0, 0), noErr);
+    EXPECT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie, oneBytePerCharacter.get(), kTextLayerDrawing, 600, kBlack,
+                                                   kGrey, 0, 0, 0), noErr);
     QTMovie* qtMovie = new QTMovie(movie, "");
     EXPECT_EQ(KQGetDrawingDictionaryForChapter(qtMovie, nullptr, 0), nullptr);
     auto* read = static_cast<CFDictionaryRef>(static_cast<const void*>(KQGetDrawingDictionaryForChapter(qtMovie, nullptr, 1)));

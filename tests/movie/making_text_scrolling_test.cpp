@@ -19,7 +19,7 @@ constexpr RGBColor kNearBlack{1000, 1000, 1000};
 std::vector<int> breaks(const std::string& text, SInt32 width, SInt32 size = 20)
 {
     CFRef<CFMutableArrayRef> out = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    PREP_ITEM__Calculate_Line_Breaks(cf(text).get(), width, size, 0, out.get());
+    std::ignore = PREP_ITEM__Calculate_Line_Breaks(cf(text).get(), width, size, 0, out.get());
     std::vector<int> result;
     for (CFIndex i = 0; i < CFArrayGetCount(out.get()); ++i)
         result.push_back(CFStringGetIntValue(static_cast<CFStringRef>(CFArrayGetValueAtIndex(out.get(), i))));
@@ -94,15 +94,15 @@ TEST_F(MakingTextScrollingTest, TheLastSampleTakesTheRemainderAndShortTextsTakeO
 {
     MovieHolder movie = movieOf();
     const std::string text = kWord + " " + kWord + " " + kWord;
-    PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_in_LAYER(movie.get(), kTextLayerNotesBand, 1001, cf(text).get(),
-                                                             kYellow, kNearBlack, 2, 0, 0);
+    EXPECT_EQ(PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_in_LAYER(movie.get(), kTextLayerNotesBand, 1001, cf(text).get(),
+                                                             kYellow, kNearBlack, 2, 0, 0), noErr);
     Track track = Find_TEXT_Track_with_LAYER(movie.get(), kTextLayerNotesBand);
     ASSERT_EQ(GetTextMediaSampleCount(track), 2);
     EXPECT_EQ(sampleAt(track, 0).duration, 500);
     EXPECT_EQ(sampleAt(track, 600).duration, 501);
 
-    PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_in_LAYER(movie.get(), kTextLayerCodeBand, 600, cf("Attack").get(),
-                                                             kYellow, kNearBlack, 3, 0, 0);
+    EXPECT_EQ(PREP_ITEM__APPEND_SCROLLING_cfStr_to_Text_Track_in_LAYER(movie.get(), kTextLayerCodeBand, 600, cf("Attack").get(),
+                                                             kYellow, kNearBlack, 3, 0, 0), noErr);
     Track code = Find_TEXT_Track_with_LAYER(movie.get(), kTextLayerCodeBand);
     EXPECT_EQ(GetTextMediaSampleCount(code), 1);
     EXPECT_EQ(textAt(code, 0), "Attack\r");
@@ -138,12 +138,12 @@ TEST_F(MakingTextScrollingTest, OverlappingClipsStackUpToThirtyLevels)
 TEST_F(MakingTextScrollingTest, AGapBeforeAClipIsFilledWithASpace)
 {
     MovieHolder movie = movieOf();
-    PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(movie.get(), kTextLayerCodeBand, 0, 300,
-                                                                        cf("First").get(), kYellow, kNearBlack, 1, 0, 0);
-    PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(movie.get(), kTextLayerCodeBand, 500, 800,
-                                                                        cf("Second").get(), kYellow, kNearBlack, 1, 0, 0);
-    PREP_ITEM__INSERT__cfStr_to_Text_Track_in_NEXT_FREE_LAYER(movie.get(), cf("Plain").get(), kTextLayerNotesBand, 400,
-                                                              800, kYellow, kNearBlack, 1, 0, 0);
+    EXPECT_EQ(PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(movie.get(), kTextLayerCodeBand, 0, 300,
+                                                                        cf("First").get(), kYellow, kNearBlack, 1, 0, 0), noErr);
+    EXPECT_EQ(PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(movie.get(), kTextLayerCodeBand, 500, 800,
+                                                                        cf("Second").get(), kYellow, kNearBlack, 1, 0, 0), noErr);
+    EXPECT_EQ(PREP_ITEM__INSERT__cfStr_to_Text_Track_in_NEXT_FREE_LAYER(movie.get(), cf("Plain").get(), kTextLayerNotesBand, 400,
+                                                              800, kYellow, kNearBlack, 1, 0, 0), noErr);
     Track code = Find_TEXT_Track_with_LAYER(movie.get(), kTextLayerCodeBand);
     EXPECT_EQ(textAt(code, 100), "First\r");
     EXPECT_EQ(textAt(code, 400), "\r");

@@ -138,7 +138,7 @@ TEST_F(MakingTextTracksTest, FindingByLayerTakesTheLowestIndexAndNeedsADuration)
 
     Movie empty = NewMovie(0);
     Track text = NewMovieTrack(empty, 0, 0, 0);
-    NewTrackTextMedia(text, 600);
+    EXPECT_EQ(NewTrackTextMedia(text, 600), noErr);
     SetTrackLayer(text, kTextLayerChapter);
     EXPECT_EQ(Find_TEXT_Track_with_LAYER(empty, kTextLayerChapter), nullptr);
     DisposeMovie(empty);
@@ -164,8 +164,8 @@ TEST_F(MakingTextTracksTest, ByteStringAppendsKeepRawBytesAndTheLinkLayerScrolls
 TEST_F(MakingTextTracksTest, RepositioningMovesATextTrackBelowThePicture)
 {
     MovieHolder movie = movieOf();
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie.get(), cf("Attack").get(), kTextLayerCodeBand, 600, kBlack,
-                                                   kGrey, 1, 0, 0);
+    EXPECT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie.get(), cf("Attack").get(), kTextLayerCodeBand, 600, kBlack,
+                                                   kGrey, 1, 0, 0), noErr);
     Track band = Find_TEXT_Track_with_LAYER(movie.get(), kTextLayerCodeBand);
     Track video = GetMovieIndTrack(movie.get(), 1);
     EXPECT_EQ(TEXT_TRACK___Resposition_NATURAL_offset_at_bottom_of_Movie_v2(movie.get(), video, 0), -1);
@@ -200,18 +200,18 @@ TEST_F(MakingTextTracksTest, TextTracksSurviveTheReferenceMovieFile)
 {
     MovieHolder movie = movieOf();
     Movie m = movie.get();
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(m, cf("1. Attack").get(), kTextLayerChapter, 500, kBlack, kGrey, 0, 0, 0);
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(m, cf("2. Sh\u00f6t \u2192 goal").get(), kTextLayerChapter, 1200,
-                                                   kBlack, kGrey, 0, 3, 7);
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(m, cf("<instance_start>1.0000000000</instance_start>").get(),
-                                                   kTextLayerInstanceStart, 1200, kBlack, kGrey, 0, 0, 0);
+    EXPECT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(m, cf("1. Attack").get(), kTextLayerChapter, 500, kBlack, kGrey, 0, 0, 0), noErr);
+    EXPECT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(m, cf("2. Sh\u00f6t \u2192 goal").get(), kTextLayerChapter, 1200,
+                                                   kBlack, kGrey, 0, 3, 7), noErr);
+    EXPECT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(m, cf("<instance_start>1.0000000000</instance_start>").get(),
+                                                   kTextLayerInstanceStart, 1200, kBlack, kGrey, 0, 0, 0), noErr);
     Track cell = Create_Empty_TEXT_TRACK_v2(m, kTextLayerCellIdentifier, 1);
-    Append_Str_to_Text_Track(m, cell, 1200, PSTR("B7"), kBlack, kGrey, 1);
-    PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(m, kTextLayerCodeBand, 0, 1200,
+    EXPECT_EQ(Append_Str_to_Text_Track(m, cell, 1200, PSTR("B7"), kBlack, kGrey, 1), noErr);
+    EXPECT_EQ(PREP_ITEM__INSERT__SCROLLING_cfStr_to_Text_Track_in_NEXT_FREE_LAYER(m, kTextLayerCodeBand, 0, 1200,
                                                                         cf("Attack, Left").get(), {50000, 50000, 0},
-                                                                        {1000, 1000, 1000}, 1, 0, 6);
+                                                                        {1000, 1000, 1000}, 1, 0, 6), noErr);
     Track chapter = Find_TEXT_Track_with_LAYER(m, kTextLayerChapter);
-    AddTrackReference(chapter, chapter, kChapterTrackReference, nullptr);
+    EXPECT_EQ(AddTrackReference(chapter, chapter, kChapterTrackReference, nullptr), noErr);
 
     const std::string file = (folder_ / "with text.mov").string();
     ASSERT_EQ(platform::media::WriteReferenceMovie(m, file), noErr);
@@ -249,8 +249,8 @@ TEST_F(MakingTextTracksTest, TextTracksSurviveTheReferenceMovieFile)
 TEST_F(MakingTextTracksTest, DamagedTextMediaInAReferenceFileIsNotAMovie)
 {
     MovieHolder movie = movieOf();
-    PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie.get(), cf("x").get(), kTextLayerChapter, 500, kBlack, kGrey,
-                                                   0, 0, 0);
+    EXPECT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie.get(), cf("x").get(), kTextLayerChapter, 500, kBlack, kGrey,
+                                                   0, 0, 0), noErr);
     const std::string file = (folder_ / "damaged.mov").string();
     ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), file), noErr);
     std::string good;

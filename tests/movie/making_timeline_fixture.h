@@ -21,7 +21,7 @@ protected:
     MakingTimelineFixture()
     {
         const Rect bounds{50, 50, 450, 850};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
         WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         while (timeline.Number_Code_Rows() < 2)
             timeline.Add_Row();

@@ -19,7 +19,7 @@ protected:
         OwnedMovie small = open("small.mov");
         OwnedMovie movie(NewMovie(0));
         for (int n = 0; n < 2; ++n)
-            InsertMovieSegment_(nullptr, nullptr, small.get(), movie.get(), 0, 6000, 0, kInsertTrackByTrack);
+            EXPECT_EQ(InsertMovieSegment_(nullptr, nullptr, small.get(), movie.get(), 0, 6000, 0, kInsertTrackByTrack), noErr);
         SetTrackOffset(GetMovieIndTrack(movie.get(), 2), 30);
         return movie;
     }
@@ -58,7 +58,7 @@ TEST_F(MakingTrackOffsetsTest, TrackReferencesAndFrameLengthsAreFoundFromTheTrac
     const Track first = GetMovieIndTrack(movie.get(), 1), second = GetMovieIndTrack(movie.get(), 2);
     const OSType chapters = 0x63686170;   // 'chap'
     EXPECT_EQ(Get_First_Track_of_with_Reference(movie.get(), chapters), nullptr);
-    AddTrackReference(second, first, chapters, nullptr);
+    EXPECT_EQ(AddTrackReference(second, first, chapters, nullptr), noErr);
     EXPECT_EQ(Get_First_Track_of_with_Reference(movie.get(), chapters), second);
     EXPECT_EQ(Get_First_Track_of_with_Reference(movie.get(), TimeCodeMediaType), nullptr);
 
@@ -98,7 +98,7 @@ TEST_F(MakingTrackOffsetsTest, TracksAreFoundByKindDurationAndPosition)
     const Track empty = NewMovieTrackOfType(kinds.get(), VideoMediaType, 160, 120, 0);
     const Track filled = NewMovieTrackOfType(kinds.get(), VideoMediaType, 160, 120, 0);
     const Track sound = NewMovieTrackOfType(kinds.get(), SoundMediaType, 0, 0, 0);
-    InsertTrackSegment(small.get(), GetMovieIndTrack(small.get(), 1), kinds.get(), filled, 0, 600, 0);
+    EXPECT_EQ(InsertTrackSegment(small.get(), GetMovieIndTrack(small.get(), 1), kinds.get(), filled, 0, 600, 0), noErr);
     EXPECT_EQ(Get_Nth_Track_of_Type(kinds.get(), VideoMediaType, 1, 1), filled);
     EXPECT_EQ(Get_Nth_Track_of_Type(kinds.get(), VideoMediaType, 1, 0), empty);
     EXPECT_EQ(Get_Nth_Track_of_Type(kinds.get(), VideoMediaType, 0, 0), nullptr);

@@ -154,7 +154,7 @@ TEST_F(MediaInfoTest, QTTrackQueries)
     EXPECT_EQ(QTTRACK__getQTTrackfromTrack(movie, nullptr), nullptr);
 
     // A track removed from its movie answers as a null track.
-    RemoveMovieTrack(movie->quickTimeMovie(), third);
+    EXPECT_EQ(RemoveMovieTrack(movie->quickTimeMovie(), third), noErr);
     EXPECT_EQ(lasting->quickTimeTrack(), nullptr);
     EXPECT_DOUBLE_EQ(QTTRACK__Get_Duration_seconds(lasting), 0);
 

@@ -196,7 +196,7 @@ protected:
     static Rect contentBounds(WindowRef window)
     {
         Rect bounds{};
-        GetWindowBounds(window, kWindowContentRgn, &bounds);
+        EXPECT_EQ(GetWindowBounds(window, kWindowContentRgn, &bounds), noErr);
         return bounds;
     }
 

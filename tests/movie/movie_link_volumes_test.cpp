@@ -59,7 +59,7 @@ SInt32 watchProgress(double)
     if (messages.empty() || messages.back() != message)
         messages.push_back(message);
     if (!kept.empty() && message.find("  " + kept + "  ") == std::string::npos)
-        MyEventHandler__searching_movie_link_feedback(kSkipCommand, Front_Window_Of_Type(LINK_SEARCH_PROGRESS_WINDOW));
+        std::ignore = MyEventHandler__searching_movie_link_feedback(kSkipCommand, Front_Window_Of_Type(LINK_SEARCH_PROGRESS_WINDOW));
     return 0;
 }
 

@@ -150,8 +150,8 @@ TEST_F(MovieTransformsTest, MoviesWithoutExactlyOneVideoTrackAreRefused)
     Movie_Display_Class__* display = instanceMovie("clip.mov", 40);
     const Movie movie = display->q_Movie_MD;
     const auto other = openMovie("clip.mov");
-    InsertMovieSegment_(nullptr, nullptr, other->quickTimeMovie(), movie, 0, GetMovieDuration(movie), 0,
-                        kInsertTrackByTrack);
+    EXPECT_EQ(InsertMovieSegment_(nullptr, nullptr, other->quickTimeMovie(), movie, 0, GetMovieDuration(movie), 0,
+                        kInsertTrackByTrack), noErr);
     ASSERT_EQ(Count_Number_of_Tracks_of_type_in_Movie(movie, VideoMediaType, 1), 2);
 
     EXPECT_EQ(KQMovieRotateFrontMovie90Degrees(), -1);
@@ -224,8 +224,8 @@ TEST_F(MovieTransformsTest, EqualisingGivesBothTracksTheLargerSizeSideBySideWhen
         Movie small = held->quickTimeMovie();
         instanceMovie("field.mov", 10, 0, 96, 32);
         Movie wide = frontDisplayMovie();
-        InsertMovieSegment_(nullptr, nullptr, small, made, 0, GetMovieDuration(small), 0, kInsertTrackByTrack);
-        InsertMovieSegment_(nullptr, nullptr, wide, made, 0, GetMovieDuration(wide), 0, kInsertTrackByTrack);
+        EXPECT_EQ(InsertMovieSegment_(nullptr, nullptr, small, made, 0, GetMovieDuration(small), 0, kInsertTrackByTrack), noErr);
+        EXPECT_EQ(InsertMovieSegment_(nullptr, nullptr, wide, made, 0, GetMovieDuration(wide), 0, kInsertTrackByTrack), noErr);
         ASSERT_EQ(Equalize_Track_Size_in_Spliced_or_Overlay_Movie(small, wide, made, splice), 0);
         Rect box{};
         GetMovieBox(made, &box);

@@ -108,7 +108,7 @@ TEST_F(MovieWheelWindow, NumberedWindowsCascadeDownTheScreen)
         Movie_Display_Class__* display = showInDisplayWindow(movie.get());
         display->arrange_Order = order;
         Rect r{};
-        GetWindowBounds(display->window_Ref_MD, kWindowContentRgn, &r);
+        EXPECT_EQ(GetWindowBounds(display->window_Ref_MD, kWindowContentRgn, &r), noErr);
         displays.push_back(display);
         before.push_back(r);
     }
@@ -116,7 +116,7 @@ TEST_F(MovieWheelWindow, NumberedWindowsCascadeDownTheScreen)
     const SInt32 drop = 210;   // the test screens leave room for all of it
     for (size_t i = 0; i < displays.size(); ++i) {
         Rect after{};
-        GetWindowBounds(displays[i]->window_Ref_MD, kWindowContentRgn, &after);
+        EXPECT_EQ(GetWindowBounds(displays[i]->window_Ref_MD, kWindowContentRgn, &after), noErr);
         EXPECT_EQ(after.top - before[i].top, static_cast<SInt32>(i) * drop / 2) << "window " << i + 1;
         EXPECT_EQ(after.left, before[i].left);
     }
@@ -125,10 +125,10 @@ TEST_F(MovieWheelWindow, NumberedWindowsCascadeDownTheScreen)
     displays[1]->arrange_Order = 0;
     displays[2]->arrange_Order = 0;
     Rect first{};
-    GetWindowBounds(displays[0]->window_Ref_MD, kWindowContentRgn, &first);
+    EXPECT_EQ(GetWindowBounds(displays[0]->window_Ref_MD, kWindowContentRgn, &first), noErr);
     Arrange_all_temp_FLAGged_Movie_Display_Windows_Down_RHS_of_screen();
     Rect again{};
-    GetWindowBounds(displays[0]->window_Ref_MD, kWindowContentRgn, &again);
+    EXPECT_EQ(GetWindowBounds(displays[0]->window_Ref_MD, kWindowContentRgn, &again), noErr);
     EXPECT_EQ(again.top, first.top);
 }
 

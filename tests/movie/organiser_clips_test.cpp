@@ -33,7 +33,7 @@ WindowRef makeOrganiser(const Rect&, SInt8)
 {
     const Rect bounds{100, 100, 400, 600};
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
     g_organisers.push_back(std::make_unique<Movie_Organiser_Class__>());
     g_organisers.back()->c_window = window;
     WINDOW_LIST_PRV__Add_Window(window, 102, g_organisers.back().get(), MOVIE_ORGANISER_WINDOW);
@@ -48,8 +48,8 @@ protected:
         platform::setPrompts(&prompts);
         previousCreator = Set_Movie_Organiser_Creator(&makeOrganiser);
         const Rect bounds{50, 50, 450, 850};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
-        SetWindowTitleWithCFString(timeline.window_ref, cf("Match").get());
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
+        std::ignore = SetWindowTitleWithCFString(timeline.window_ref, cf("Match").get());
         WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         while (timeline.Number_Code_Rows() < 5)
             timeline.Add_Row();

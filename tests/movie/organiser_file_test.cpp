@@ -331,7 +331,7 @@ protected:
         folder = fs::temp_directory_path() / ("qm_organiser_" + std::to_string(getpid()));
         fs::create_directories(folder);
         const Rect bounds{100, 100, 500, 700};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
         organiser.c_window = window;
         WINDOW_LIST_PRV__Add_Window(window, 102, &organiser, MOVIE_ORGANISER_WINDOW);
         organiser.Add_Row_Item();

@@ -103,7 +103,7 @@ TEST_F(OrganiserTextWindowTest, NoteButtonOpensATextViewOfTheClipAndTypingWrites
     organiser_->Set_Instance_Selection(1, 2, 1);
     const Rect button = Get_Button_Rect(window_, MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_NOTE);
     Rect content{};
-    GetWindowBounds(window_, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
     platform::injectMouseClick({static_cast<SInt16>(content.top + (button.top + button.bottom) / 2),
                                 static_cast<SInt16>(content.left + (button.left + button.right) / 2)},
                                0);

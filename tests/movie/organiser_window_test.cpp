@@ -163,7 +163,7 @@ protected:
     Point global(Point local)
     {
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         return {static_cast<SInt16>(content.top + local.v), static_cast<SInt16>(content.left + local.h)};
     }
     void click(const Rect& r, UInt32 modifiers = 0)
@@ -509,11 +509,11 @@ TEST_F(OrganiserMenuTest, TheRelinkMenuPointsClipsAtTheFrontTimelinesMovie)
 
     Time_Line__ timeline;
     const Rect bounds{50, 900, 250, 1200};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
     WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-    SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Final.TLcodes"));
+    std::ignore = SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Final.TLcodes"));
     const Rect movieBounds{300, 900, 400, 1200};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &movieBounds, &timeline.source_movie_window);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &movieBounds, &timeline.source_movie_window), noErr);
     timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/final.mov"));
 
     // A moved movie is named by the clip's old URL, escapes decoded; the timeline's title ends the items.
@@ -791,7 +791,7 @@ TEST_F(OrganiserEditingTest, SelectedClipsAreCopiedIntoAnotherOrganiserRowByRow)
     SelectWindow(window_);
     const Rect r = clipRect(1, 2);
     Rect target{};
-    GetWindowBounds(other, kWindowContentRgn, &target);
+    EXPECT_EQ(GetWindowBounds(other, kWindowContentRgn, &target), noErr);
     input_.path = {{static_cast<SInt16>(target.top + 100), static_cast<SInt16>(target.left + 100)}};
     const SInt32 windows = NS_Count_Windows();
     click(r, cmdKey | optionKey);
@@ -947,7 +947,7 @@ TEST_F(OrganiserEditingTest, RelinkingToTheTimelineMovieTakesTheClipsOfTheSameUR
 {
     Time_Line__ timeline;
     const Rect bounds{50, 900, 250, 1200};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
     WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
     timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/new.mov"));
     addRow({{0, 1}});

@@ -94,9 +94,9 @@ protected:
     FrequencyReport()
     {
         const Rect bounds{50, 50, 450, 850};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
         WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-        SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Final"));
+        std::ignore = SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Final"));
         ShowWindow(timeline.window_ref);
         while (timeline.Number_Code_Rows() < 3)
             timeline.Add_Row();
@@ -302,7 +302,7 @@ TEST_F(FrequencyReport, TheBlankPlotAndTheQuickTipsRecordTheirSections)
     const auto& after = std::get<OutputPicture::Text>(*(picture + 1));
     EXPECT_GT(after.baseline.v, speed.top_left.v + Get_Picture_Rect(7010).bottom);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(output->window(), &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(output->window(), &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "Tips");
 
     WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);

@@ -27,7 +27,7 @@ protected:
     Movie readBack(const char* name)
     {
         Movie movie = nullptr;
-        platform::media::ReadReferenceMovie((folder_ / name).string(), &movie);
+        EXPECT_EQ(platform::media::ReadReferenceMovie((folder_ / name).string(), &movie), noErr);
         return movie;
     }
 };

@@ -120,8 +120,8 @@ TEST(SimpleTextMovie, MadeInTheFrontMovieFormatAndOpenedInAWindow)
     EXPECT_EQ(shownBox.right - shownBox.left, 160) << "the front movie's box";
     EXPECT_EQ(shownBox.bottom - shownBox.top, 120);
     Rect frontBounds{}, shownBounds{};
-    GetWindowBounds(front, kWindowContentRgn, &frontBounds);
-    GetWindowBounds(shown, kWindowContentRgn, &shownBounds);
+    EXPECT_EQ(GetWindowBounds(front, kWindowContentRgn, &frontBounds), noErr);
+    EXPECT_EQ(GetWindowBounds(shown, kWindowContentRgn, &shownBounds), noErr);
     EXPECT_NE(std::pair(shownBounds.left, shownBounds.top), std::pair(frontBounds.left, frontBounds.top))
         << "not right over the front window";
 

@@ -85,7 +85,7 @@ TEST_F(TextWindowTest, SaveAsWritesTheTextThatReopensWithItsTitleAndPlace)
     EXPECT_EQ(prompts.shownPanels()[1].request.proposedName, "Notes.GZtxt");
     ASSERT_TRUE(fs::exists(file));
     Rect saved{};
-    GetWindowBounds(window->window(), kWindowContentRgn, &saved);
+    EXPECT_EQ(GetWindowBounds(window->window(), kWindowContentRgn, &saved), noErr);
     WINDOW__Close_Dispose_Window(window->window());
 
     MLTE_Base_class__* reopened = openFile(file);
@@ -94,7 +94,7 @@ TEST_F(TextWindowTest, SaveAsWritesTheTextThatReopensWithItsTitleAndPlace)
     EXPECT_EQ(utf8(NSWindow::fromWindowRef(reopened->window())->title()), "Notes");
     EXPECT_EQ(reopened->c_last_saved_path, file.string());
     Rect now{};
-    GetWindowBounds(reopened->window(), kWindowContentRgn, &now);
+    EXPECT_EQ(GetWindowBounds(reopened->window(), kWindowContentRgn, &now), noErr);
     EXPECT_EQ((std::array<SInt16, 2>{now.right - now.left, now.bottom - now.top}),
               (std::array<SInt16, 2>{static_cast<SInt16>(saved.right - saved.left), static_cast<SInt16>(saved.bottom - saved.top)}));
 }
@@ -122,7 +122,7 @@ TEST_F(TextWindowTest, AReadableFileOpensAndNarrowRectanglesGrow)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(utf8(window->textView()->string()), "x");
     Rect r{};
-    GetWindowBounds(window->window(), kWindowContentRgn, &r);
+    EXPECT_EQ(GetWindowBounds(window->window(), kWindowContentRgn, &r), noErr);
     EXPECT_EQ(r.right - r.left, 100) << "a saved width under 100 opens 100 wide";
     EXPECT_EQ(r.bottom - r.top, 100);
     EXPECT_EQ(KQTXNObjectLoadFromFsRef(*window, (folder / "missing.GZtxt").string()), 0);
@@ -172,7 +172,7 @@ TEST_F(TextWindowTest, UnreadableEdgesOpenTheTextAtTheUsualPlaceAndSaySo)
         ASSERT_NE(window, nullptr) << c.name;
         EXPECT_EQ(utf8(window->textView()->string()), "x") << c.name;
         Rect r{};
-        GetWindowBounds(window->window(), kWindowContentRgn, &r);
+        EXPECT_EQ(GetWindowBounds(window->window(), kWindowContentRgn, &r), noErr);
         if (std::string(c.name) == "placed.GZtxt")
             EXPECT_EQ((std::array<SInt16, 2>{r.top, SInt16(r.right - r.left)}), (std::array<SInt16, 2>{100, 400}));
         else

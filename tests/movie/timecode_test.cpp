@@ -158,9 +158,9 @@ TEST_F(TimecodeTest, EveryReferenceToATrackIsRemoved)
     ASSERT_EQ(TIMECODE__Add_TimeCode_to_Movie(movie, settings, 0, 0, 0, 0, 1), 0);
     Track timecode = TIMECODE__Get_First_TimeCode_track(movie);
     ASSERT_EQ(GetTrackReferenceCount(video, TimeCodeMediaType), 1);
-    AddTrackReference(sound, timecode, TimeCodeMediaType, nullptr);
-    AddTrackReference(sound, video, TimeCodeMediaType, nullptr);
-    AddTrackReference(sound, timecode, kChapterTrackReference, nullptr);
+    EXPECT_EQ(AddTrackReference(sound, timecode, TimeCodeMediaType, nullptr), noErr);
+    EXPECT_EQ(AddTrackReference(sound, video, TimeCodeMediaType, nullptr), noErr);
+    EXPECT_EQ(AddTrackReference(sound, timecode, kChapterTrackReference, nullptr), noErr);
     EXPECT_EQ(QTUtils_DeleteAllReferencesToTrack(timecode), 0);
     EXPECT_EQ(GetTrackReferenceCount(video, TimeCodeMediaType), 0);
     EXPECT_EQ(GetTrackReferenceCount(sound, kChapterTrackReference), 0);

@@ -48,10 +48,10 @@ TEST(TrackDetailsReport, SoundAndVideoTracksAreNumberedApartAndOtherTracksLeftOu
     ASSERT_TRUE(platform::media::WriteTestPatternMovie(file, pattern));
     Movie movie = nullptr;
     ASSERT_EQ(NewMovieFromPath(file, &movie), noErr);
-    InsertMovieSegment_(nullptr, nullptr, movie, movie, 0, GetMovieDuration(movie), 0, kInsertTrackByTrack);
+    EXPECT_EQ(InsertMovieSegment_(nullptr, nullptr, movie, movie, 0, GetMovieDuration(movie), 0, kInsertTrackByTrack), noErr);
     for (long index = GetMovieTrackCount(movie); index >= 1; --index)
         if (GetTrackMediaType(GetMovieIndTrack(movie, index)) == VideoMediaType) {
-            RemoveMovieTrack(movie, GetMovieIndTrack(movie, index));
+            EXPECT_EQ(RemoveMovieTrack(movie, GetMovieIndTrack(movie, index)), noErr);
             break;
         }
     NewMovieTrackOfType(movie, TextMediaType, 0, 0, 0);

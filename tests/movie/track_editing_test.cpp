@@ -73,10 +73,10 @@ TEST(TrackEditing, StretchingAndEqualisingTheSound)
 
     // A second sound track refuses the stretch; without sound there is nothing to stretch.
     Track second = NewMovieTrackOfType(movie, SoundMediaType, 0, 0, 256);
-    InsertTrackSegment(movie, sound, movie, second, 0, GetTrackDuration(sound), 0);
+    EXPECT_EQ(InsertTrackSegment(movie, sound, movie, second, 0, GetTrackDuration(sound), 0), noErr);
     EXPECT_EQ(TRACK__Stretch_Sound_Step(movie, 1.00001, 1), SoundStretch::manySoundTracks);
-    RemoveMovieTrack(movie, second);
-    RemoveMovieTrack(movie, sound);
+    EXPECT_EQ(RemoveMovieTrack(movie, second), noErr);
+    EXPECT_EQ(RemoveMovieTrack(movie, sound), noErr);
     EXPECT_EQ(TRACK__Stretch_Sound_Step(movie, 1.00001, 1), SoundStretch::noSoundTrack);
     EXPECT_EQ(Equalise_all_movie_track_durations(movie), -1);
     EXPECT_EQ(Equalise_all_movie_track_durations(nullptr), 1);

@@ -24,7 +24,7 @@ protected:
     ControlLayout()
     {
         const Rect bounds{0, 0, 300, 600};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_), noErr);
         root_ = HIViewGetRoot(window_);
     }
     ~ControlLayout() override

@@ -28,8 +28,8 @@ protected:
                                                            {"Later", "Später"},
                                                            {"Preferences", "Einstellungen"}});
         const Rect bounds{0, 0, 300, 400};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_);
-        SetWindowTitleWithCFString(window_, CFSTR("Preferences"));
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_), noErr);
+        std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Preferences"));
         root_ = HIViewGetRoot(window_);
     }
     ~ViewTreeTranslation() override
@@ -41,7 +41,7 @@ protected:
     {
         HIViewRef view = parent->addSubview(kind, ControlID{kTreeSignature, id}, {10, 10.0 * id, 60, 20});
         if (text)
-            view->setText(text);
+            std::ignore = view->setText(text);
         if (title)
             view->setTitle(title);
         return view;
@@ -56,7 +56,7 @@ protected:
     std::string windowTitle()
     {
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(window_, &title);
+        EXPECT_EQ(CopyWindowTitleAsCFString(window_, &title), noErr);
         return translation_test::utf8(CFRef<CFStringRef>::adopt(title).get());
     }
 
@@ -136,7 +136,7 @@ TEST_F(ViewTreeTranslation, ANullWindowIsReportedAndAWindowThatIsGoneAnswersTheT
 
     WindowRef gone = nullptr;
     const Rect bounds{0, 0, 100, 100};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &gone);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &gone), noErr);
     DisposeWindow(gone);
     testing::internal::CaptureStderr();
     EXPECT_EQ(GUI__translate_and_resize(gone), errInvalidWindowPtr);

@@ -89,7 +89,7 @@ TEST_F(WindowToolbars, IdentifiersOutsideThePaletteArePassedOn)
     // Attached, the toolbar makes the space item itself when the palette lists it.
     HIToolbarRef toolbar = nullptr;
     ASSERT_EQ(HIToolbarCreate(kDrawing, kHIToolbarIsConfigurable, &toolbar), noErr);
-    InstallToolbarEventHandler(toolbar, Drawing_Toolbar_Delegate, toolbar);
+    std::ignore = InstallToolbarEventHandler(toolbar, Drawing_Toolbar_Delegate, toolbar);
     HIToolbarEvent space;
     space.kind = kEventToolbarCreateItemWithIdentifier;
     space.identifier = kHIToolbarSpaceIdentifier;

@@ -87,7 +87,7 @@ TEST_F(AllTimelines, OnlyAChangedTimelineWithAMovieAndALiveInstanceMustBeSavedFi
     WindowRef movieWindow = nullptr;
     Create_new_Source_Movie_Class_Window(movieWindow, movieHost);
     ASSERT_NE(movieWindow, nullptr);
-    SetWindowTitleWithCFString(window_, CFSTR("Cup final"));
+    std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Cup final"));
     second_->changed_since_save = 0;
     struct Case {
         bool changed, movie, instance;

@@ -248,9 +248,9 @@ TEST_F(CompleteOpening, TheDefaultArrangementPutsTheTimelineBelowItsMovieAtHalfS
     // The 160 x 120 movie box doubles once to fit half of the 778 usable pixels.
     EXPECT_DOUBLE_EQ(movie->contentRectForFrameRect(movie->frame()).size.width, movieAsOpened.size.width * 2);
     Rect movieFrame{};
-    GetWindowBounds(movie->windowRef_(), kWindowStructureRgn, &movieFrame);
+    EXPECT_EQ(GetWindowBounds(movie->windowRef_(), kWindowStructureRgn, &movieFrame), noErr);
     Rect content{};
-    GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content), noErr);
     // Placed while hidden, before its bars above the content are known.
     EXPECT_EQ(content.top, movieFrame.bottom + 22);
     EXPECT_EQ(content.left, 2);
@@ -267,7 +267,7 @@ TEST_F(CompleteOpening, ATimelineWithoutAMovieTakesItsDefaultPlaceOnlyWhenTooBig
         Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false, {{"movie_view_current_time", -1}}, c.stored));
         ASSERT_NE(timeline, nullptr);
         Rect bounds{};
-        GetWindowBounds(timeline->window_ref, kWindowContentRgn, &bounds);
+        EXPECT_EQ(GetWindowBounds(timeline->window_ref, kWindowContentRgn, &bounds), noErr);
         EXPECT_EQ(bounds.top, c.expected.top);
         EXPECT_EQ(bounds.left, c.expected.left);
         EXPECT_EQ(bounds.bottom, c.expected.bottom);
@@ -634,9 +634,9 @@ TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
     EXPECT_EQ(timeline->changed_since_save, 1) << "the file is to name its movie";
     // The pair goes to its best places: the movie at the screen's top left, the timeline below it.
     Rect movieContent{}, movieFrame{}, content{};
-    GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowContentRgn, &movieContent);
-    GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movieFrame);
-    GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowContentRgn, &movieContent), noErr);
+    EXPECT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movieFrame), noErr);
+    EXPECT_EQ(GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content), noErr);
     EXPECT_EQ(movieContent.left, 2);
     EXPECT_EQ(content.top, movieFrame.bottom + 22 + timeline->ns_window->barsAboveContentHeight());
     EXPECT_EQ(content.left, 2);

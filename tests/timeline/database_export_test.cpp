@@ -81,7 +81,7 @@ public:
         NSWindow* host = nullptr;
         window_ = Create_new_TIMELINE_Window(0, host);
         timeline_ = Class_TiLi(window_);
-        SetWindowTitleWithCFString(window_, CFSTR("Match"));
+        std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match"));
         NSWindow* movieHost = nullptr;
         Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, movieHost);
         const FSRef movie = refOf(folder_.path() / "match.mov");

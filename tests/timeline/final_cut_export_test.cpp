@@ -245,7 +245,7 @@ TEST_F(FinalCutExportTest, CommandRefusesBeforeAskingForAFile)
 {
     // Without a selected instance the alert names the timeline's window.
     add(wrapper_->f_appendNewRowWithName(CFSTR("Kick-off")), 1, 2, false);
-    SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Match day"));
+    std::ignore = SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Match day"));
     prompts_.queueAnswer(1);
     FinalCutProExport2_XB();
     ASSERT_EQ(prompts_.shown().size(), 1u);

@@ -69,7 +69,7 @@ TEST_F(FreeTextFolder, TheFolderIsMadeBesideTheTimelineFileAndNamesTheInstancesF
 
     WindowRef plain = nullptr;
     const Rect bounds{100, 100, 200, 300};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &plain);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &plain), noErr);
     EXPECT_EQ(FREE_TEXT__Get_or_Create_Free_Text_Folder(plain, &folder), -2);
     DisposeWindow(plain);
     EXPECT_EQ(FREE_TEXT__Get_or_Create_Free_Text_Folder(nullptr, &folder), -1);

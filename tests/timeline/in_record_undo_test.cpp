@@ -217,7 +217,7 @@ TEST_F(ShownTimelineTest, UndoOfARecordedTimelineNotKeyTakesBackOneStepOnce)
 
     host_->orderOut();
     ASSERT_EQ(NSWindow::keyWindow(), nullptr);
-    SetUserFocusWindow(window_);
+    std::ignore = SetUserFocusWindow(window_);
     EXPECT_EQ(Undo_last_Thing(), 0);
     EXPECT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(1), 1) << "the last deletion only";
     EXPECT_EQ(Can_anything_be_undone(), 0);

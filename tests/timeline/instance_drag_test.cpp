@@ -29,7 +29,7 @@ protected:
     Point global(SInt16 v, SInt16 h) const
     {
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         return Point{static_cast<SInt16>(content.top + v), static_cast<SInt16>(content.left + h)};
     }
     void select(SInt32 row, SInt32 instance) { timeline_->Set_Instance_Selection(row, instance, 1); }
@@ -213,7 +213,7 @@ TEST_F(InstanceDragToOrganiser, EachRowWithSelectedInstancesBecomesAnOrganiserRo
     dragTo(Point{600, 1000});   // the desktop
     EXPECT_EQ(organiserRows(), 0);
     Rect content{};
-    GetWindowBounds(organiser_, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(organiser_, kWindowContentRgn, &content), noErr);
     dragTo(Point{static_cast<SInt16>(content.top - 5), static_cast<SInt16>(content.left + 50)});   // its title bar
     EXPECT_EQ(organiserRows(), 0);
 

@@ -194,7 +194,7 @@ TEST_F(InstanceEditMovie, APlainClickWhileOneIsShownSelectsOnlyTheInstanceHitAnd
 {
     platform::releaseAllInput();   // a plain click: no key held
     Rect content{};
-    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content), noErr);
     Rect second{};
     timeline.Get_Instance_rect(1, 2, second);
     const Point onSecond{static_cast<SInt16>((second.top + second.bottom) / 2), static_cast<SInt16>(second.left + 3)};

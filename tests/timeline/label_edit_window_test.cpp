@@ -159,7 +159,7 @@ protected:
     Point global(const XLabels_Edit_List_DClass__& e, SInt16 v, SInt16 h) const
     {
         Rect content{};
-        GetWindowBounds(e.window_ref, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(e.window_ref, kWindowContentRgn, &content), noErr);
         return Point{static_cast<SInt16>(content.top + v), static_cast<SInt16>(content.left + h)};
     }
     SInt16 rowMiddle(const XLabels_Edit_List_DClass__& e, SInt32 rank) const
@@ -430,7 +430,7 @@ TEST_F(LabelEditWindowTest, FollowsAClickOnAnInstanceOfItsTimeline)
     Rect r{};
     timeline_->Get_Instance_rect(1, 2, r);
     Rect content{};
-    GetWindowBounds(window_, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
     platform::injectMouseClick(Point{static_cast<SInt16>(content.top + (r.top + r.bottom) / 2),
                                      static_cast<SInt16>(content.left + (r.left + r.right) / 2)},
                                0);

@@ -131,7 +131,7 @@ TEST(LabelPathPrint, DrawsTheArrowInThePortAndAdvancesThePen)
 {
     const Rect bounds{100, 100, 140, 500};
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
     SetPortWindowPort(window);
     RGBColor white{65535, 65535, 65535};
     RGBForeColor(&white);

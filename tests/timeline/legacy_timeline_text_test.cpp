@@ -30,7 +30,7 @@ std::string fixture(const char* name)
 // A memory file over the bytes, closed at the end of the scope.
 struct MemoryFile {
     explicit MemoryFile(const std::string& bytes = {}) { EXPECT_EQ(FS_Open_Memory_File(bytes, ref), noErr); }
-    ~MemoryFile() { FS_Close_File(ref); }
+    ~MemoryFile() { std::ignore = FS_Close_File(ref); }
     std::string contents() const { return FS_Memory_File_Contents(ref); }
     FSIORefNum ref = 0;
 };
@@ -50,18 +50,18 @@ TEST(TextFilePrimitives, ReadsFieldsAndNumbers)
     Str255 text;
     ASSERT_EQ(FS_Read_pStr(text, file.ref), noErr);
     EXPECT_EQ(pascal(text), "a");
-    FS_Read_pStr(text, file.ref);
+    std::ignore = FS_Read_pStr(text, file.ref);
     EXPECT_EQ(pascal(text), "");   // empty field between two TABs
-    FS_Read_pStr(text, file.ref);
+    std::ignore = FS_Read_pStr(text, file.ref);
     EXPECT_EQ(pascal(text), "b");
-    FS_Read_pStr(text, file.ref);
+    std::ignore = FS_Read_pStr(text, file.ref);
     EXPECT_EQ(pascal(text), "c");   // LF ends a field too
     long value = 99;
     for (long expected : {12L, -3L, 0L, 0L}) {
-        FS_Read_Num(value, file.ref);
+        std::ignore = FS_Read_Num(value, file.ref);
         EXPECT_EQ(value, expected);
     }
-    FS_Read_pStr(text, file.ref);
+    std::ignore = FS_Read_pStr(text, file.ref);
     EXPECT_EQ(text[0], 255);   // a long field keeps 255 characters and is consumed whole
     EXPECT_EQ(FS_Read_pStr(text, file.ref), eofErr);   // a last field without terminator reads empty
     EXPECT_EQ(pascal(text), "");
@@ -71,13 +71,13 @@ TEST(TextFilePrimitives, ReadsFieldsAndNumbers)
 TEST(TextFilePrimitives, WritesExactBytes)
 {
     MemoryFile file;
-    FS_Write_Num(3, 0, file.ref, 9);
-    FS_Write_Num(0.5, 8, file.ref, 9);
-    FS_Write_Num(-0.004, 2, file.ref, 13);
+    EXPECT_EQ(FS_Write_Num(3, 0, file.ref, 9), noErr);
+    EXPECT_EQ(FS_Write_Num(0.5, 8, file.ref, 9), noErr);
+    EXPECT_EQ(FS_Write_Num(-0.004, 2, file.ref, 13), noErr);
     const unsigned char with_nul[] = {3, 'a', 0, 'b'};
-    FS_Write_pStr(with_nul, file.ref, 0);
-    FS_Write_cfStr(cf("x\x03y").get(), file.ref, 3);
-    FS_Write_cfStr_NO_CR_in_middle(cf("a\rb\r").get(), file.ref);
+    EXPECT_EQ(FS_Write_pStr(with_nul, file.ref, 0), noErr);
+    EXPECT_EQ(FS_Write_cfStr(cf("x\x03y").get(), file.ref, 3), noErr);
+    EXPECT_EQ(FS_Write_cfStr_NO_CR_in_middle(cf("a\rb\r").get(), file.ref), noErr);
     EXPECT_EQ(file.contents(), "3\t0.50000000\t-0.00\ra" "x y\x03" "a\nb\r"s);
 }
 
@@ -86,9 +86,9 @@ TEST(TextFilePrimitives, SearchesStopAtTheEnd)
     MemoryFile file("one\ttwo\rthree\r");
     EXPECT_EQ(FS_Read_Until_pStr_found(PSTR("two"), file.ref), noErr);
     Str255 text;
-    FS_Read_pStr(text, file.ref);
+    std::ignore = FS_Read_pStr(text, file.ref);
     EXPECT_EQ(pascal(text), "three");
-    FS_Set_Position(file.ref, 0);
+    EXPECT_EQ(FS_Set_Position(file.ref, 0), noErr);
     EXPECT_EQ(FS_Read_Until_pStr_found(PSTR("four"), file.ref), eofErr);
     EXPECT_EQ(FS_EOF(file.ref), 1);
 }
@@ -114,7 +114,7 @@ TEST(TextFilePrimitives, OpensOnlyRegularFilesForReading)
         FSIORefNum file = 0;
         EXPECT_EQ(FS_Open_File(c.path.c_str(), false, file), c.code) << c.path;
         EXPECT_EQ(file != 0, c.code == noErr) << c.path;
-        FS_Close_File(file);
+        std::ignore = FS_Close_File(file);
     }
     std::filesystem::remove_all(folder);
 }
@@ -150,6 +150,33 @@ TEST(TextFilePrimitives, AFileWrittenReplacesTheOldOneWholeWhenClosed)
     std::filesystem::remove_all(folder);
 }
 
+// A write that fails (here past the largest file held in memory) is kept: later writes do nothing
+// and return it, and the close returns it too, leaving a file on disk as it was.
+TEST(TextFilePrimitives, AFailedWriteIsKeptUntilTheClose)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "text-file-failed-write";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "Match.txt";
+    std::ofstream(path, std::ios::binary) << "old text";
+    for (const bool onDisk : {true, false}) {
+        SCOPED_TRACE(onDisk ? "on disk" : "in memory");
+        FSIORefNum file = 0;
+        ASSERT_EQ(onDisk ? FS_Open_File(path.c_str(), true, file) : FS_Open_Memory_File({}, file), noErr);
+        EXPECT_EQ(FS_Write_Str("new", file, 9), noErr);
+        ASSERT_EQ(FS_Set_Position(file, kMaxHandleSize), noErr);
+        EXPECT_EQ(FS_Write_Char(file, 'x'), dskFulErr);
+        ASSERT_EQ(FS_Set_Position(file, 4), noErr);
+        EXPECT_EQ(FS_Write_Str("more", file, 13), dskFulErr);
+        EXPECT_EQ(FS_Memory_File_Contents(file), onDisk ? "" : "new\t");
+        EXPECT_EQ(FS_Close_File(file), dskFulErr);
+    }
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), "old text");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
+}
+
 // 60 MB of zero bytes before the text: skipped in blocks, and no further than the file's end.
 TEST(TextFilePrimitives, SkipsALongRunOfZerosOnDisk)
 {
@@ -164,20 +191,20 @@ TEST(TextFilePrimitives, SkipsALongRunOfZerosOnDisk)
     ASSERT_EQ(FS_Open_File(path.c_str(), false, file), noErr);
     EXPECT_EQ(FS_Read_chars_until_first_non_NULL_char(file), noErr);
     SInt64 position = 0;
-    FS_Get_Position(file, position);
+    EXPECT_EQ(FS_Get_Position(file, position), noErr);
     EXPECT_EQ(position, kZeros);
     unsigned char byte = 0;
     EXPECT_EQ(FS_Read_char(byte, file), noErr);
     EXPECT_EQ(byte, 'X');
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
 
     std::filesystem::resize_file(path, kZeros);
     ASSERT_EQ(FS_Open_File(path.c_str(), false, file), noErr);
-    FS_Read_chars_until_first_non_NULL_char(file);
-    FS_Get_Position(file, position);
+    std::ignore = FS_Read_chars_until_first_non_NULL_char(file);
+    EXPECT_EQ(FS_Get_Position(file, position), noErr);
     EXPECT_EQ(position, kZeros);
     EXPECT_EQ(FS_EOF(file), 1);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     std::filesystem::remove(path);
 }
 
@@ -226,7 +253,7 @@ TEST(MultibyteFields, EscapesTheTerminatorAndPadsAFinalEscape)
         MemoryFile file;
         FS_Write_cfStr_MultiByte__y601(text.get(), file.ref, 3);
         EXPECT_EQ(file.contents(), c.bytes);
-        FS_Set_Position(file.ref, 0);
+        EXPECT_EQ(FS_Set_Position(file.ref, 0), noErr);
         auto back = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
         FS_Read_Multibyte_cfStr_until(back.get(), file.ref, 3);
         EXPECT_EQ(CFStringCompare(back.get(), text.get(), 0), kCFCompareEqualTo);
@@ -242,7 +269,7 @@ TEST(MultibyteFields, DataEscapeBeforeAnEscapedTerminator)
     ASSERT_EQ(CFStringGetLength(text.get()), 1);
     EXPECT_EQ(CFStringGetCharacterAtIndex(text.get(), 0), 0x0304);
     Str255 rest;
-    FS_Read_pStr(rest, file.ref);
+    std::ignore = FS_Read_pStr(rest, file.ref);
     EXPECT_EQ(pascal(rest), "rest");
 }
 

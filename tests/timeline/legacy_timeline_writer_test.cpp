@@ -44,7 +44,7 @@ std::string writtenText(const Legacy_Timeline_Text& source, bool olderLayout)
     EXPECT_EQ(FS_Open_Memory_File("", file), noErr);
     EXPECT_EQ(Write_Legacy_Timeline_Text(file, source, olderLayout), noErr);
     std::string bytes = FS_Memory_File_Contents(file);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return bytes;
 }
 
@@ -54,7 +54,7 @@ Legacy_Timeline_Text readTextBack(const std::string& bytes)
     EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
     Legacy_Timeline_Text read;
     EXPECT_EQ(Read_Legacy_Timeline_Text(file, read), 0) << read.message;
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return read;
 }
 

@@ -196,7 +196,7 @@ TEST_F(MoviePackages, ALegacyTimelineInAPackageOpensWithTheMovieItNames)
         std::ofstream(path).close();
         ASSERT_EQ(FS_Open_File(path.c_str(), true, file), noErr);
         ASSERT_EQ(Write_Legacy_Timeline_Text(file, legacy, false), noErr);
-        FS_Close_File(file);
+        std::ignore = FS_Close_File(file);
     }
 
     KQApplicationDelegateActions::shared()->openDocumentAtURL(fileURL(package, true).get());

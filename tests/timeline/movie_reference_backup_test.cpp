@@ -22,12 +22,12 @@ FSSpec specIn(const fs::path& folder, const std::string& name)
 {
     FSRef ref = refOf(folder);
     FSSpec folderSpec{}, inside{}, item{};
-    FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &folderSpec, nullptr);
+    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &folderSpec, nullptr), noErr);
     Get_FSSpec_inside_Parent_FSSpec(&folderSpec, &inside);
     Str255 pascal;
     pascal[0] = static_cast<unsigned char>(name.size());
     name.copy(reinterpret_cast<char*>(pascal + 1), name.size());
-    FSMakeFSSpec(inside.vRefNum, inside.parID, pascal, &item);
+    std::ignore = FSMakeFSSpec(inside.vRefNum, inside.parID, pascal, &item);   // fnfErr for a file not made yet
     return item;
 }
 

@@ -103,7 +103,7 @@ TEST_F(PolarTimecode, TheNewTimecodeIsWrittenIntoTheMovieFile)
     ASSERT_GT(importer.importText(kRecording, *timeline_), 0);
     EXPECT_EQ(MovieTimecodeText([&] {
                   MovieTimecode start;
-                  GetMovieTimecodeAt(movie_->quickTimeMovie(), 0, &start);
+                  EXPECT_EQ(GetMovieTimecodeAt(movie_->quickTimeMovie(), 0, &start), noErr);
                   return start;
               }()),
               "10:35:05:00");

@@ -29,7 +29,7 @@ protected:
     Point global(SInt16 v, SInt16 h) const
     {
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         return Point{static_cast<SInt16>(content.top + v), static_cast<SInt16>(content.left + h)};
     }
     void press(SInt16 v, std::deque<SInt16> path = {}, UInt32 modifiers = 0)

@@ -45,7 +45,7 @@ TEST_F(ShownTimelineTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     Rect cell;
     Get_Line_Rect_for_Category(*timeline_, 2, cell);
     Rect content{};
-    GetWindowBounds(window_, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
     const NSRect frame = panel->nsWindow_nib->frame();
     EXPECT_EQ(frame.origin.x, content.left + row_name_column_width(*timeline_));
     EXPECT_EQ(platform::mainScreenHeight() - (frame.origin.y + frame.size.height), content.top + cell.top - 5);
@@ -137,7 +137,7 @@ TEST_F(ShownTimelineTest, ThePanelOpensWhollyOnTheScreenOfItsTimeline)
         EXPECT_GE(frame.origin.y, area.origin.y) << c.where;
         EXPECT_LE(frame.origin.y + frame.size.height, area.origin.y + area.size.height) << c.where;
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         if (c.keepsLeft)
             EXPECT_EQ(frame.origin.x, content.left + row_name_column_width(*timeline_)) << c.where;
     }
@@ -166,7 +166,7 @@ TEST_F(ShownTimelineTest, TheFrontTimelinesRowOpensFromItsRowMenu)
 TEST_F(ShownTimelineTest, AClickOnARowNameMovesAnOpenPanelOnly)
 {
     Rect content{};
-    GetWindowBounds(window_, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
     const auto clickRowName = [&](SInt32 row) {
         Rect cell;
         Get_Line_Rect_for_Category(*timeline_, row, cell);

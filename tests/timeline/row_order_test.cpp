@@ -120,7 +120,7 @@ TEST_F(RowOrder, MenuCommandsLeaveATimelineBehindAnotherWindowAlone)
     rowsNamed({"beta", "alpha", "gamma"});
     const Rect bounds{600, 100, 700, 300};
     WindowRef sheet = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &sheet);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &sheet), noErr);
     ShowWindow(sheet);
     SelectWindow(sheet);
     DoMenu_Sort_TiLi_Rows_by_Name();

@@ -162,7 +162,7 @@ TEST_F(SourceMovieTest, AMovieWindowLargerThanTheLargestScreenIsHalvedUntilItFit
                                                                           Rect{60, 20, 1260, 0}),
               0);
     Rect bounds{};
-    GetWindowBounds(movieWindow, kWindowContentRgn, &bounds);
+    EXPECT_EQ(GetWindowBounds(movieWindow, kWindowContentRgn, &bounds), noErr);
     Source_Movie_Class__* source = nullptr;
     ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
     EXPECT_EQ(bounds.right - bounds.left, 800);

@@ -73,7 +73,7 @@ protected:
         Rect header{};
         Get_Category_List_Header_Rect(*timeline_, header);
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         timeline_->Handle_Click_In_Content(Point{static_cast<SInt16>(content.top + (header.top + header.bottom) / 2),
                                                  static_cast<SInt16>(content.left + (header.left + header.right) / 2)});
     }

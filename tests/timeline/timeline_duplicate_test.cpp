@@ -40,7 +40,7 @@ protected:
         timeline_->Get_Source_Movie_Class()->qt_movie =
             CFRef<QTMovie*>::adopt(Make_Blank_Movie(folder_ / "source.mov", 36000));   // 60 s
         Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
-        SetWindowTitleWithCFString(window_, CFSTR("Match 1"));
+        std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match 1"));
         timeline_->Set_Row_Name_cf(1, CFSTR("Pass"), 1);
         timeline_->Set_Row_Name_cf(2, CFSTR("Shot"), 1);
         select(timeline_->Add_Instance(1, 10, 20, 0, 0), 1);

@@ -56,7 +56,7 @@ TEST(TimelineFindReplace, TellsTheCountOrNoMatchAndRefusesOtherWindows)
     testsupport::scriptedPrompts().reset();
     const Rect bounds{100, 100, 300, 400};
     WindowRef plain = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &plain);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &plain), noErr);
     EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(plain, replaceText("a").get(), replaceText("b").get(), 0, 0), -1);
     EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(nullptr, replaceText("a").get(), replaceText("b").get(), 0, 0), -1);
     EXPECT_TRUE(shownMessages().empty());

@@ -35,7 +35,7 @@ TEST_F(ShownTimelineTest, DeleteRemovesTheSelectedInstancesUndoablyInTheKeyWindo
 
     const Rect bounds{600, 100, 700, 300};
     WindowRef other = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other), noErr);
     ShowWindow(other);
     SelectWindow(other);
     ASSERT_FALSE(timeline_->ns_window->isKeyWindow());

@@ -36,7 +36,7 @@ protected:
     Rect bounds(WindowRef w) const
     {
         Rect r{};
-        GetWindowBounds(w, kWindowContentRgn, &r);
+        EXPECT_EQ(GetWindowBounds(w, kWindowContentRgn, &r), noErr);
         return r;
     }
 };

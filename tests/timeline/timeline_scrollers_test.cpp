@@ -32,7 +32,7 @@ protected:
     Point global(NSPoint p) const
     {
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         return Point{static_cast<SInt16>(content.bottom - p.y), static_cast<SInt16>(content.left + p.x)};
     }
     static void settle() { testsupport::runUntil([] { return false; }, 0.1); }

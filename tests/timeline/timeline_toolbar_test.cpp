@@ -361,7 +361,7 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
         timeline_->view_start = 50;
         timeline_->view_end = 150;
         Rect content{};
-        GetWindowBounds(window_, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         const NSRect frame = c.button->frame();
         const Point centre{static_cast<SInt16>(content.bottom - frame.size.height / 2),
                            static_cast<SInt16>(content.left + frame.origin.x + frame.size.width / 2)};

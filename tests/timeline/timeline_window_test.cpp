@@ -53,7 +53,7 @@ TEST_F(TimelineWindowCreation, ANewWindowTakesTheBottomStripOfTheMainScreen)
     EXPECT_EQ(timeline->window_ref, window_);
 
     Rect bounds{};
-    GetWindowBounds(window_, kWindowContentRgn, &bounds);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &bounds), noErr);
     const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
     EXPECT_EQ(bounds.left, 10);
     EXPECT_EQ(bounds.right, 800);

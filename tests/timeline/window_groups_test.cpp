@@ -181,7 +181,7 @@ TEST_F(WindowGroups, ChoosingTheMovieFromTheWindowsMenuBringsItsTimelineUpBehind
     grouping_.setBool(false);
     auto* other = new NSWindow(200, 100);
     other->orderFront();   // in front of both
-    SetWindowTitleWithCFString(movieRef_, CFSTR("Match movie"));
+    std::ignore = SetWindowTitleWithCFString(movieRef_, CFSTR("Match movie"));
 
     DoMenu_Windows_Selection(CFSTR("Match movie"));
     const std::vector<NSWindow*> order = documentOrder();

@@ -49,7 +49,7 @@ protected:
     Rect bounds(WindowRef window, WindowRegionCode region)
     {
         Rect r{};
-        GetWindowBounds(window, region, &r);
+        EXPECT_EQ(GetWindowBounds(window, region, &r), noErr);
         return r;
     }
 
@@ -81,7 +81,7 @@ class TimelineAlonePlacement : public ShownTimelineTest {};
 TEST_F(TimelineAlonePlacement, WithoutAMovieTheTimelineKeepsItsHeight)
 {
     Rect before{};
-    GetWindowBounds(window_, kWindowContentRgn, &before);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &before), noErr);
     Rect r{};
     Get_Zoom_Rect_for_Time_Line_Window(*timeline_, r, 0);
     EXPECT_EQ((std::array{r.top, r.left, r.bottom, r.right}),

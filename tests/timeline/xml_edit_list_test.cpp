@@ -400,7 +400,7 @@ TEST_F(EditListCommandTest, ExportsBothListsAndImportsIntoTheFrontTimeline)
     EXPECT_EQ(describe(timeline), before);
     EXPECT_EQ(timeline.changed_since_save, 1);
     Rect content{};
-    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content), noErr);
     EXPECT_EQ(content.bottom - content.top, 300);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }

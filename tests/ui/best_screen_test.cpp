@@ -112,7 +112,7 @@ TEST_F(BestScreen, AParkedCarbonWindowComesBackAndIsFittedOntoItsScreen)
     MoveWindow_(window, 1400, 60, false);   // sticking out on the right
     q_WINDOW__Move_Window_onto_NSScreen__907(window, 0);
     Rect outer{};
-    GetWindowBounds(window, kWindowStructureRgn, &outer);
+    EXPECT_EQ(GetWindowBounds(window, kWindowStructureRgn, &outer), noErr);
     EXPECT_EQ(outer.right, 1440);
 
     MoveWindow_(window, 26100, 26100, false);

@@ -50,14 +50,14 @@ TEST_F(CarbonWindowTranslation, TextsTitlesAndItemsAreTranslatedAndAFailedTextEn
     HIViewRef popup = add(root_, HIViewKind::popupButton, 1);
     popup->setMenuItems({CFSTR("Small"), CFSTR("Large")});
     HIViewRef label = add(root_, HIViewKind::staticText, 2);
-    label->setText(CFSTR("Name"));
+    std::ignore = label->setText(CFSTR("Name"));
     label->setTitle(CFSTR("Apply"));   // a view with a text keeps its title
     HIViewRef group = add(root_, HIViewKind::userPane, 3);
     HIViewRef narrow = add(group, HIViewKind::editText, 4);
-    narrow->setText(CFSTR("Name"));
+    std::ignore = narrow->setText(CFSTR("Name"));
     narrow->setMaximumTextLength(6);   // the translation does not fit: this level ends here
     HIViewRef skipped = add(group, HIViewKind::staticText, 5);
-    skipped->setText(CFSTR("Later"));
+    std::ignore = skipped->setText(CFSTR("Later"));
     HIViewRef after = add(root_, HIViewKind::pushButton, 6);
     after->setTitle(CFSTR("Apply"));
 

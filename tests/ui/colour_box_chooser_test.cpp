@@ -34,7 +34,7 @@ protected:
     static Rect content(WindowRef window)
     {
         Rect r{};
-        GetWindowBounds(window, kWindowContentRgn, &r);
+        EXPECT_EQ(GetWindowBounds(window, kWindowContentRgn, &r), noErr);
         return r;
     }
     static RGBColor pixel(WindowRef window, SInt16 h, SInt16 v)

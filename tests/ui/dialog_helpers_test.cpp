@@ -30,7 +30,7 @@ protected:
     HIViewRef field(const std::string& text)
     {
         HIViewRef made = root_.addSubview(HIViewKind::editText, {kSig, ++fields_}, {});
-        made->setText(cfText(text).get());
+        std::ignore = made->setText(cfText(text).get());
         return made;
     }
 

@@ -23,11 +23,11 @@ TEST_F(DrawingHelpers, QuickDrawRectanglesLandWhereQuickDrawPutsThem)
 
     // The flipped context paints QuickDraw's top-left rectangle.
     CGContextRef context = nullptr;
-    QDBeginCGContext(port, &context);
+    std::ignore = QDBeginCGContext(port, &context);
     CG_FLIP_Context_coordinates_to_same_as_QuickDraw_coordinates(context, 100);
     CG__CGContextSetRGBFillColor_RGB(context, {0, 0, 0}, 1);
     CG__Paint_NSRect(context, CGRectMake(0, 0, 10, 5));
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
     EXPECT_EQ(pixel(window, 2, 2).red, 0);
     EXPECT_EQ(pixel(window, 2, 97).red, 0xFFFF);
 

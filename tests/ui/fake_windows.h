@@ -44,9 +44,9 @@ protected:
     {
         const Rect bounds{100, 100, 200, 300};
         WindowRef window = nullptr;
-        CreateNewWindow(windowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(windowClass, kWindowNoAttributes, &bounds, &window), noErr);
         const OSType plain = kPlainCarbonPropertyValue;
-        SetWindowProperty(window, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof plain, &plain);
+        std::ignore = SetWindowProperty(window, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof plain, &plain);
         if (type)
             WINDOW_LIST_PRV__Add_Window(window, type, object, type);
         return window;

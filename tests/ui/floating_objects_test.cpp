@@ -28,7 +28,7 @@ Point at(SInt16 h, SInt16 v)
 Rect content(WindowRef window)
 {
     Rect r{};
-    GetWindowBounds(window, kWindowContentRgn, &r);
+    EXPECT_EQ(GetWindowBounds(window, kWindowContentRgn, &r), noErr);
     return r;
 }
 

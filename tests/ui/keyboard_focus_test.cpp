@@ -24,7 +24,7 @@ WindowRef plainCarbonWindow(CountingWindow*& face)
     face = new CountingWindow(NSMakeRect(100, 600, 200, 100), NSWindowStyleMaskTitled);
     face->setCarbonClass(kDocumentWindowClass);
     const OSType plain = kPlainCarbonPropertyValue;
-    SetWindowProperty(face, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof plain, &plain);
+    std::ignore = SetWindowProperty(face, kPlainCarbonPropertyCreator, kPlainCarbonPropertyTag, sizeof plain, &plain);
     return face->windowRef_();
 }
 
@@ -60,7 +60,7 @@ TEST_F(KeyboardFocus, TheMasterLeavesOtherWindowsAlone)
     const WindowRef quitting = plainCarbonWindow(quittingFace);
     WINDOW_LIST_PRV__Add_Window(quitting, OUTPUT_WINDOW, nullptr, OUTPUT_WINDOW);
     NSWindow* hosted = shown(TIMELINE_WINDOW);
-    SetUserFocusWindow(nullptr);
+    std::ignore = SetUserFocusWindow(nullptr);
 
     g_Done_so_QUIT = 1;
     WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(quitting, 1);
@@ -102,7 +102,7 @@ TEST_F(KeyboardFocus, AClickInACocoaWindowMovesTheCarbonFocus)
     NSWindow* timeline = shown(TIMELINE_WINDOW);
     NSWindow* panel = shown(RECORDER_PANEL_WINDOW);
     NSWindow* unregistered = shown(0);
-    SetUserFocusWindow(nullptr);
+    std::ignore = SetUserFocusWindow(nullptr);
 
     for (NSWindow* ignored : {panel, unregistered})
         WINDOW_FOCUS__Handle_Click_in_Cocoa_Window(ignored, 1);

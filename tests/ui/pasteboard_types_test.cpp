@@ -27,7 +27,7 @@ std::string scrapText(OSType flavour)
 void putPicture(const std::string& png)
 {
     Clear_Scrap_Carbon();
-    Put_Scrap_Carbon(static_cast<Size>(png.size()), kScrapFlavorTypePicture, png.data());
+    std::ignore = Put_Scrap_Carbon(static_cast<Size>(png.size()), kScrapFlavorTypePicture, png.data());
 }
 
 using PictureRef = std::unique_ptr<Picture, void (*)(PicHandle)>;
@@ -35,7 +35,7 @@ using PictureRef = std::unique_ptr<Picture, void (*)(PicHandle)>;
 void putText(const char* text)
 {
     Clear_Scrap_Carbon();
-    Put_Scrap_Carbon(static_cast<Size>(std::strlen(text)), kText, text);
+    std::ignore = Put_Scrap_Carbon(static_cast<Size>(std::strlen(text)), kText, text);
 }
 
 std::string clipboardText()
@@ -51,9 +51,9 @@ TEST(Scrap, FlavoursAreKeptSideBySideAndReadBack)
 {
     Clear_Scrap_Carbon();
     EXPECT_EQ(Can_Paste(), 0);
-    Put_Scrap_Carbon(3, kText, "abc");
-    Put_Scrap_Carbon(4, kOther, "1234");
-    Put_Scrap_Carbon(2, kText, "xy");
+    std::ignore = Put_Scrap_Carbon(3, kText, "abc");
+    std::ignore = Put_Scrap_Carbon(4, kOther, "1234");
+    std::ignore = Put_Scrap_Carbon(2, kText, "xy");
     EXPECT_EQ(Can_Paste(), 2);
     EXPECT_EQ(scrapText(kText), "xy");
     EXPECT_EQ(clipboardText(), "xy") << "'TEXT' is the desktop's plain text";
@@ -63,7 +63,7 @@ TEST(Scrap, FlavoursAreKeptSideBySideAndReadBack)
     EXPECT_EQ(size, 4);
     EXPECT_EQ(Can_Paste(kText), 1);
 
-    Put_Scrap_Carbon(0, kOther, nullptr);
+    std::ignore = Put_Scrap_Carbon(0, kOther, nullptr);
     EXPECT_EQ(Can_Paste(kOther), 0) << "no bytes";
     Clear_Scrap_Carbon();
     EXPECT_EQ(Get_Scrap_Size_Carbon(kText, &size), kScrapFlavorNotFound);
@@ -87,7 +87,7 @@ TEST(Scrap, RememberedTextComesBackOnlyWhenTheClipboardChanged)
     EXPECT_EQ(clipboardText(), "kept") << "nothing remembered";
 
     Clear_Scrap_Carbon();
-    Put_Scrap_Carbon(4, kScrapFlavorTypePicture, "\x89PNG");
+    std::ignore = Put_Scrap_Carbon(4, kScrapFlavorTypePicture, "\x89PNG");
     PASTE_BOARD__simple_Remember();
     PASTE_BOARD__simple_Recall();
     EXPECT_TRUE(PASTE_BOARD___Does_TYPE_exist(kPasteboardTypePICT));
@@ -165,7 +165,7 @@ namespace {
 std::string handleBytes(CFStringRef type)
 {
     Handle handle = NewHandle(0);
-    PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(handle, type);
+    std::ignore = PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(handle, type);
     std::string bytes(*handle, static_cast<size_t>(GetHandleSize(handle)));
     DisposeHandle(handle);
     return bytes;
@@ -187,7 +187,7 @@ void putFlavour(CFStringRef flavour, const std::string& bytes)
 {
     Handle handle = NewHandle(static_cast<Size>(bytes.size()));
     std::memcpy(*handle, bytes.data(), bytes.size());
-    PASTE_BOARD___Copy_into_pasteboard(handle, flavour);
+    std::ignore = PASTE_BOARD___Copy_into_pasteboard(handle, flavour);
     DisposeHandle(handle);
 }
 
@@ -231,7 +231,7 @@ TEST(Pasteboard, TextFlavoursAreTheDesktopsTextInTheirEncodings)
 
     const Str255 pascal = "\x05" "Shots";
     Clear_Scrap_Carbon();
-    PASTE_BOARD___Copy_into_pasteboard(pascal);
+    std::ignore = PASTE_BOARD___Copy_into_pasteboard(pascal);
     EXPECT_EQ(clipboardText(), "Shots");
 }
 
@@ -256,7 +256,7 @@ TEST(Pasteboard, TypesAreFoundByConformance)
 
     Handle handle = NewHandle(3);
     std::memcpy(*handle, "old", 3);
-    PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(handle, CFSTR("com.apple.pict"));
+    std::ignore = PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(handle, CFSTR("com.apple.pict"));
     EXPECT_EQ(std::string(*handle, static_cast<size_t>(GetHandleSize(handle))), "old");
     DisposeHandle(handle);
     EXPECT_EQ(PASTE_BOARD___Copy_PasteBoard_contents_into_Handle(nullptr, CFSTR("public.text")), noErr);
@@ -280,7 +280,7 @@ TEST(Pasteboard, StyledTextGoesAsTextAndAsItsDocument)
     EXPECT_EQ(PASTE_BOARD___Copy_TXNObject_into_Pasteboard(object, false), noErr);
     EXPECT_EQ(clipboardText(), "Goal");
     EXPECT_EQ(firstFlavourBytes(CFSTR("org.quill.private")), "x");
-    PASTE_BOARD___Copy_TXNObject_into_Pasteboard(object, true);
+    std::ignore = PASTE_BOARD___Copy_TXNObject_into_Pasteboard(object, true);
     EXPECT_EQ(firstFlavourBytes(CFSTR("org.quill.private")), "<none>");
     const std::string document = firstFlavourBytes(CFSTR("com.apple.txn.text-multimedia-data"));
     std::u16string text;
@@ -288,7 +288,7 @@ TEST(Pasteboard, StyledTextGoesAsTextAndAsItsDocument)
     EXPECT_EQ(text, u"Goal");
     TXNDeleteObject_(object);
 
-    PASTE_BOARD___Copy_TXNObject_into_Pasteboard(nullptr, true);
+    std::ignore = PASTE_BOARD___Copy_TXNObject_into_Pasteboard(nullptr, true);
     EXPECT_EQ(Can_Paste(), 0);
     EXPECT_EQ(PASTE_BOARD___Initialise_if_necessary(), noErr);
     EXPECT_NE(g_PASTE_BOARD___Ref, nullptr);

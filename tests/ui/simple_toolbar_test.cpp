@@ -23,7 +23,7 @@ OSStatus twoItems(void*, HIToolbarEvent* event, void* context)
     if (event->kind != kEventToolbarCreateItemWithIdentifier)
         return eventNotHandledErr;
     HIToolbarItemRef item = nullptr;
-    HIToolbarItemCreate(event->identifier, kHIToolbarItemNoAttributes, &item);
+    std::ignore = HIToolbarItemCreate(event->identifier, kHIToolbarItemNoAttributes, &item);
     HIToolbarItemSetLabel_translate(item, event->identifier);
     HIToolbarItemSetHelpText_translate(item, CFSTR("help"), nullptr);
     const OSStatus status = SetToolbarEventItem(event, item);

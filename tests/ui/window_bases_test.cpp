@@ -114,7 +114,7 @@ TEST_F(WindowBases, AControllerReleasesItselfOnlyForItsOwnLoadedWindow)
 TEST_F(WindowBases, BecomingMainMovesTheCarbonFocus)
 {
     auto* window = shown<KQWindow>(TIMELINE_WINDOW);
-    SetUserFocusWindow(nullptr);
+    std::ignore = SetUserFocusWindow(nullptr);
     window->makeMainWindow();
     EXPECT_EQ(GetUserFocusWindow(), window->windowRef_());
 }
@@ -134,7 +134,7 @@ TEST_F(WindowBases, NewCWindowMakesAPlainTitledDocumentWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(NSWindow___from_COCOA_created_WindowRef(window), nullptr);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    EXPECT_EQ(CopyWindowTitleAsCFString(window, &title), noErr);
     EXPECT_EQ(CFRef<CFStringRef>::adopt(title)->utf8(), "Notes");
     EXPECT_EQ(NewCWindow_D(nullptr, nullptr, PSTR("x"), true, 0, nullptr, true, 0), nullptr);
 }

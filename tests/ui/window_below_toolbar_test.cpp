@@ -27,7 +27,7 @@ protected:
         SizeWindow(toolbar, 1400, 60, false);
         const Rect outer = WINDOW__Get_outside_Window_Rect(toolbar);
         Rect content{};
-        GetWindowBounds(toolbar, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(toolbar, kWindowContentRgn, &content), noErr);
         MoveWindow(toolbar, 0, static_cast<SInt16>(100 - (outer.bottom - content.top)), false);
         ASSERT_EQ(WINDOW__Get_outside_Window_Rect(toolbar).bottom, 100);
         g_TOOLBAR_windPtr = toolbar;
@@ -47,7 +47,7 @@ protected:
         WindowRef window = carbon(type);
         const Rect outer = WINDOW__Get_outside_Window_Rect(window);
         Rect content{};
-        GetWindowBounds(window, kWindowContentRgn, &content);
+        EXPECT_EQ(GetWindowBounds(window, kWindowContentRgn, &content), noErr);
         MoveWindow(window, left, static_cast<SInt16>(outerTop + content.top - outer.top), false);
         return window;
     }

@@ -80,7 +80,7 @@ TEST(WindowClassFrame, ASelectedWindowFramesItsDisplayAreaAndTheMouseIsFoundInIt
 {
     const Rect bounds{100, 100, 400, 300};
     auto object = std::make_unique<BASE_Class_>();
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &object->c_window);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &object->c_window), noErr);
     ASSERT_NE(object->c_window, nullptr);
     object->c_has_vertical_bar = true;
     object->c_has_horizontal_bar = true;
@@ -357,7 +357,7 @@ TEST(WindowClassFrame, AScrollBarsKnobShowsThePartInViewWhereItIs)
 {
     const Rect bounds{100, 100, 400, 300};
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
     ASSERT_NE(window, nullptr);
     const Rect bar{20, 100, 220, 116};
     const auto isKnob = [&](SInt16 v) {

@@ -188,8 +188,8 @@ TEST(WindowControlDimming, ControlsFromReference100000DimAndLightInEveryWindow)
     const Rect bounds{100, 100, 200, 300};
     WindowRef first = nullptr;
     WindowRef second = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &first);
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &second);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &first), noErr);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &second), noErr);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     const auto add = [](WindowRef window, SInt32 reference) {

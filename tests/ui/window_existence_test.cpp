@@ -33,7 +33,7 @@ protected:
     {
         Rect bounds{100, 100, 200, 300};
         WindowRef window = nullptr;
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
         madeCarbon.push_back(window);
         return window;
     }

@@ -91,9 +91,9 @@ TEST_F(FakeWindows, ARememberedWindowOffTheScreenIsRecalledOntoIt)
 TEST_F(FakeWindows, AWindowIsFoundByItsExactTitleAmongTheProgramsWindows)
 {
     WindowRef court = carbon(TIMELINE_WINDOW);
-    SetWindowTitleWithCFString(court, CFSTR("Court"));
+    std::ignore = SetWindowTitleWithCFString(court, CFSTR("Court"));
     WindowRef foreign = carbon(0);
-    SetWindowTitleWithCFString(foreign, CFSTR("Pitch"));
+    std::ignore = SetWindowTitleWithCFString(foreign, CFSTR("Pitch"));
     EXPECT_EQ(Window_With_Title(CFSTR("Court")), court);
     EXPECT_EQ(Window_With_Title(CFSTR("court")), nullptr);   // case counts
     EXPECT_EQ(Window_With_Title(CFSTR("Pitch")), nullptr);   // not a program window

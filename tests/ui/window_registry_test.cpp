@@ -148,7 +148,7 @@ public:
     WindowOwner()
     {
         const Rect bounds{100, 100, 200, 300};
-        CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &window), noErr);
         NSWindow::fromWindowRef(window)->setDelegate(this);
         WINDOW_LIST_PRV__Add_Window(window, OUTPUT_WINDOW, this, OUTPUT_WINDOW);
     }

@@ -36,7 +36,7 @@ std::optional<SInt32> stored(const char* field)
 Rect contentOf(WindowRef window)
 {
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    EXPECT_EQ(GetWindowBounds(window, kWindowContentRgn, &content), noErr);
     return content;
 }
 

@@ -14,9 +14,9 @@ std::string utf8(CFStringRef s)
 TEST_F(FakeWindows, TitlesAreMadeUniqueWithTheFirstFreeNumber)
 {
     NSWindow* court = shown(0);
-    SetWindowTitleWithCFString(court->windowRef_(), CFSTR("Court"));
+    std::ignore = SetWindowTitleWithCFString(court->windowRef_(), CFSTR("Court"));
     WindowRef second = carbon(0);
-    SetWindowTitleWithCFString(second, CFSTR("Court [2]"));
+    std::ignore = SetWindowTitleWithCFString(second, CFSTR("Court [2]"));
 
     EXPECT_EQ(Does_a_Window_Have_this_Name(CFSTR("Court")), 1);
     EXPECT_EQ(Does_a_Window_Have_this_Name(CFSTR("court")), 0);   // case counts
@@ -36,7 +36,7 @@ TEST_F(FakeWindows, TitlesAreMadeUniqueWithTheFirstFreeNumber)
 TEST_F(FakeWindows, NoTitleIsTakenWhileNoWindowIsVisible)
 {
     WindowRef hidden = carbon(0);
-    SetWindowTitleWithCFString(hidden, CFSTR("Court"));
+    std::ignore = SetWindowTitleWithCFString(hidden, CFSTR("Court"));
     EXPECT_EQ(Does_a_Window_Have_this_Name(CFSTR("Court")), 0);
 }
 
@@ -57,14 +57,14 @@ void setBytes(StringPtr out, const std::string& text)
 
 TEST_F(FakeWindows, ByteStringTitlesAreMadeUniqueIgnoringCaseAndCutTo31)
 {
-    SetWindowTitleWithCFString(shown(TIMELINE_WINDOW)->windowRef_(), CFSTR("Court"));
-    SetWindowTitleWithCFString(shown(OUTPUT_WINDOW)->windowRef_(), CFSTR("Court [2]"));
+    std::ignore = SetWindowTitleWithCFString(shown(TIMELINE_WINDOW)->windowRef_(), CFSTR("Court"));
+    std::ignore = SetWindowTitleWithCFString(shown(OUTPUT_WINDOW)->windowRef_(), CFSTR("Court [2]"));
     // A 40-character title clashes once cut to 31 characters.
     const std::string forty(40, 'a');
     const std::string cut(31, 'a');
     const auto cutTitle = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, cut.c_str(), kCFStringEncodingUTF8));
-    SetWindowTitleWithCFString(shown(OUTPUT_WINDOW)->windowRef_(), cutTitle.get());
-    SetWindowTitleWithCFString(carbon(0), CFSTR("Stranger"));   // not the program's own
+    std::ignore = SetWindowTitleWithCFString(shown(OUTPUT_WINDOW)->windowRef_(), cutTitle.get());
+    std::ignore = SetWindowTitleWithCFString(carbon(0), CFSTR("Stranger"));   // not the program's own
 
     struct Case {
         std::string title;

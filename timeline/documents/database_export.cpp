@@ -92,7 +92,7 @@ String titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
     if (window)
-        CopyWindowTitleAsCFString(window, &title);
+        std::ignore = CopyWindowTitleAsCFString(window, &title);
     return String::adopt(title);
 }
 
@@ -175,7 +175,7 @@ bool legacyTargetRefuses(const FSRef* target)
         return false;
     std::string header;
     const bool legacy = FS_Read_Field(header, file) == noErr && Is_Legacy_Timeline_Header(header);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     FSSpec spec{};
     if (!legacy || FSGetCatalogInfo(target, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr) != noErr)
         return false;

@@ -63,7 +63,7 @@ private:
         integer(value);
         return value;
     }
-    void skipLine() { FS_Read_to_next_LINE_END(file_); }
+    void skipLine() { std::ignore = FS_Read_to_next_LINE_END(file_); }
     bool search(const char* tag)
     {
         Str255 target;
@@ -74,14 +74,14 @@ private:
     }
     bool searchFromStart(const char* tag)
     {
-        FS_Set_Position(file_, 0);
+        std::ignore = FS_Set_Position(file_, 0);
         text_.corrected = true;
         return search(tag);
     }
     SInt64 remaining()
     {
         SInt64 position = 0;
-        FS_Get_Position(file_, position);
+        std::ignore = FS_Get_Position(file_, position);
         return std::max<SInt64>(size_ - position, 0);
     }
     // count bytes, or false when the file ends first.
@@ -151,7 +151,7 @@ private:
             return refuse(kNotValid);
         if (size_ > kMaximumLegacyTimelineBytes)
             return refuse(kTooLarge);
-        FS_Read_chars_until_first_non_NULL_char(file_);
+        std::ignore = FS_Read_chars_until_first_non_NULL_char(file_);
         if (Stop stop = readHeader(); stop != Stop::none)
             return stop;
         if (text_.version >= 9)
@@ -211,7 +211,7 @@ private:
     Stop readInformationBlock()
     {
         SInt64 start = 0;
-        FS_Get_Position(file_, start);
+        std::ignore = FS_Get_Position(file_, start);
         field();   // "<version5.4>"
         field();   // "<ID>"
         std::string id = field();
@@ -229,7 +229,7 @@ private:
                     text_.linked_movie_path = movie;
             }
         }
-        FS_Set_Position(file_, start);
+        std::ignore = FS_Set_Position(file_, start);
         return search("</version5.4>") ? Stop::none : Stop::section;
     }
 
@@ -506,7 +506,7 @@ private:
             return Stop::section;
         return readFreeTextSection([this] {
             auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(kCFAllocatorDefault, 0));
-            FS_Read_cfStr_until(text.get(), file_, kETX);
+            std::ignore = FS_Read_cfStr_until(text.get(), file_, kETX);
             return CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, text.get()));
         });
     }

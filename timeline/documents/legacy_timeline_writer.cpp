@@ -463,7 +463,7 @@ Legacy_Movie_Line movieLineOf(Time_Line__& timeline)
         return line;
     line.linked = true;
     Rect frame{};
-    GetWindowBounds(source->window_ref, kWindowContentRgn, &frame);
+    std::ignore = GetWindowBounds(source->window_ref, kWindowContentRgn, &frame);
     Rect box{};
     if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         GetMovieBox(movie, &box);
@@ -585,14 +585,14 @@ SInt32 Save_Timeline_as_version_5_4()
         return -1;
     const OSErr written = Save_Time_Line_Window_Data_In_File(*timeline, file, true);
     const std::string bytes = FS_Memory_File_Contents(file);
-    FS_Close_File(file);
+    const OSErr closed = FS_Close_File(file);
     // Inside a movie package the timeline's ".plist" copy changes with it.
     std::vector<std::string> targets{*path};
     if (isInsideMoviePackage(*path))
         targets.push_back(*path + ".plist");
     std::deque<platform::saving::ReplacementFile> files;
     std::vector<platform::saving::ReplacementFile*> replacements;
-    bool ready = written == noErr;
+    bool ready = written == noErr && closed == noErr;
     for (const std::string& target : targets) {
         platform::saving::ReplacementFile& replacement = files.emplace_back(target);
         ready = ready && replacement.valid() && replacement.write(bytes);

@@ -18,10 +18,10 @@ Legacy_Timeline_Text Legacy_Timeline_Text_of_Time_Line(Time_Line__& timeline);
 
 // Writes the text at the file's position: "QuillMatch" and version 10 (8 with olderLayout, which
 // leaves out the information block), then every item of that version. 0 or the last write's error.
-OSErr Write_Legacy_Timeline_Text(FSIORefNum file, const Legacy_Timeline_Text& text, bool olderLayout);
+[[nodiscard]] OSErr Write_Legacy_Timeline_Text(FSIORefNum file, const Legacy_Timeline_Text& text, bool olderLayout);
 
 // The timeline to the file in the legacy layout; its save count goes up by one first.
-OSErr Save_Time_Line_Window_Data_In_File(Time_Line__& timeline, FSIORefNum file, bool olderLayout = false);
+[[nodiscard]] OSErr Save_Time_Line_Window_Data_In_File(Time_Line__& timeline, FSIORefNum file, bool olderLayout = false);
 
 // "Save timeline as version 5.4": the front timeline written over its own file in the older layout
 // (version 8), whole or not at all, its type code 'TIM1'. While auto-save is on the user is told

@@ -168,7 +168,7 @@ double Package_Copy_Space_Shortfall_GB(UInt64 freeBytes, bool startUpDisk, doubl
 void SaveAsStandAloneMovieShowNotEnoughSpaceMessage(double adjustedGB, double requiredGB, FSVolumeRefNum vRefNum)
 {
     Str255 name{};
-    VOLUME_INFO__Get_Volume_Name(vRefNum, name);
+    std::ignore = VOLUME_INFO__Get_Volume_Name(vRefNum, name);
     Str255 missing{};
     Double_to_pString_F_sig_places(requiredGB - adjustedGB, 10, 3, 1, missing);
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut,

@@ -162,7 +162,7 @@ SInt32 Package_Relink_Timeline(Time_Line__& timeline, const std::string& folder,
     // A file not written yet is known by its folder's volume, so that the save needs no panel.
     FSRef folderRef{};
     if (refOfPath(folder, folderRef))
-        VOLUME_INFO__Get_FSVolumeRefNum_FSRef(&folderRef, timeline.file_spec.vRefNum);
+        std::ignore = VOLUME_INFO__Get_FSVolumeRefNum_FSRef(&folderRef, timeline.file_spec.vRefNum);
     return file.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name() == 0 ? 0 : -1;
 }
 

@@ -204,7 +204,7 @@ void updateTitle(Time_Line__& timeline, WindowRef windowRef)
                                   : path.stem().string();
     const NSWindow* window = NSWindow::fromWindowRef(windowRef);
     const auto former = CFRef<CFStringRef>::adopt(window ? CFStringCreateCopy(nullptr, window->title()) : nullptr);
-    SetWindowTitleWithCFString(windowRef, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
+    std::ignore = SetWindowTitleWithCFString(windowRef, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
     Invalidate_Edit_Time_Line_Note_Ribbon(timeline);
     if (former && window && !CFEqual(former.get(), window->title()))
         MATRIX__timeline_renamed(windowRef, former.get());

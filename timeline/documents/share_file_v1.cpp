@@ -32,7 +32,7 @@ constexpr const char* kSharedRefFolderName = "shared ref";
 class FieldReader {
 public:
     explicit FieldReader(FSIORefNum file) : file_(file) {}
-    ~FieldReader() { FS_Close_File(file_); }
+    ~FieldReader() { std::ignore = FS_Close_File(file_); }
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 

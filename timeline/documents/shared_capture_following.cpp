@@ -446,7 +446,7 @@ SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Li
             const auto cut = static_cast<TimeValue>(std::llround(firstCut * length.timeScale));
             movie->setEditable(true);
             if (cut > 0 && cut <= length.timeValue)
-                DeleteMovieSegment(movie->quickTimeMovie(), static_cast<TimeValue>(length.timeValue - cut), cut);
+                std::ignore = DeleteMovieSegment(movie->quickTimeMovie(), static_cast<TimeValue>(length.timeValue - cut), cut);
             const bool closeToEnd = MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 1) != 0;
             const QTTime addedLength = added->duration();
             movie->insertSegmentOfMovie_timeRange_atTime(added.get(), QTMakeTimeRange(QTMakeTime(0, addedLength.timeScale), addedLength),

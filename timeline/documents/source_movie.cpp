@@ -548,7 +548,7 @@ SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns
         return 0;
     HFSUniStr255 name{};
     FSSpec fss{};
-    FSGetCatalogInfo(movie_file, kFSCatInfoNone, nullptr, &name, nullptr, nullptr);
+    std::ignore = FSGetCatalogInfo(movie_file, kFSCatInfoNone, nullptr, &name, nullptr, nullptr);
     source->movie_file_name = Text::adopt(CFStringCreateWithCharacters(nullptr, name.unicode, name.length));
     if (FSRef_to_FFSpec(movie_file, &fss) == noErr) {
         source->movie_vRefNum = fss.vRefNum;

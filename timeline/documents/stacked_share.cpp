@@ -630,5 +630,5 @@ void TIMELINE_SHARE_STACKED__KQDeleteExistingMovie(QTMovie* movie)
     movie->setEditable(true);
     const QTTime duration = movie->duration();
     if (duration.timeValue > 0)
-        DeleteMovieSegment(movie->quickTimeMovie(), 0, static_cast<TimeValue>(duration.timeValue));
+        std::ignore = DeleteMovieSegment(movie->quickTimeMovie(), 0, static_cast<TimeValue>(duration.timeValue));
 }

@@ -152,7 +152,7 @@ SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destina
     if (GetMovieDuration(appended) <= 0)
         return -1;
     const double before = to->Get_Source_Movie_or_Fake_Duration_secs();
-    QTMOVIE__InsertMovieSegment_(fromMovie, toMovie, 0, GetMovieDuration(appended), GetMovieDuration(extended));
+    std::ignore = QTMOVIE__InsertMovieSegment_(fromMovie, toMovie, 0, GetMovieDuration(appended), GetMovieDuration(extended));
     Delete_Zero_duration_Tracks(extended);
     to->movie_duration = movieSeconds(extended);
     from->Trim_instances_to_movie_length();

@@ -108,7 +108,7 @@ NSWindow* KQTimelineDuplicateTimeline(NSWindow* timeline_window)
     CFStringAppend(copyTitle, KQTranslate(CFSTR("copy"), CFSTR("Appended to the timeline name when a copy is made "
                                                                "using the 'new timeline' button in the timeline "
                                                                "toolbar.")));
-    SetWindowTitleWithCFString(copyWindow, copyTitle);
+    std::ignore = SetWindowTitleWithCFString(copyWindow, copyTitle);
     CFRelease(copyTitle);
 
     copy->created_by_copying = 1;   // also keeps auto-save away from it
@@ -117,9 +117,9 @@ NSWindow* KQTimelineDuplicateTimeline(NSWindow* timeline_window)
     MOVIE_RESIZE__Double_or_Halve_Movie_Size(movieWindow, -1, 1);
     if (from->source_movie_window) {
         CFStringRef movieTitle = nullptr;
-        CopyWindowTitleAsCFString(from->source_movie_window, &movieTitle);
+        std::ignore = CopyWindowTitleAsCFString(from->source_movie_window, &movieTitle);
         if (movieTitle) {
-            SetWindowTitleWithCFString(movieWindow, movieTitle);
+            std::ignore = SetWindowTitleWithCFString(movieWindow, movieTitle);
             CFRelease(movieTitle);
         }
     }

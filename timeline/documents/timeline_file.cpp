@@ -102,7 +102,7 @@ void linkSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRe
     name[0] = static_cast<unsigned char>(std::min<std::size_t>(movie.name.size(), 63));
     std::copy_n(movie.name.begin(), name[0], name + 1);
     FSSpec movieSpec{};
-    FSMakeFSSpec(static_cast<FSVolumeRefNum>(movie.volume), movie.parent_ID, name, &movieSpec);
+    std::ignore = FSMakeFSSpec(static_cast<FSVolumeRefNum>(movie.volume), movie.parent_ID, name, &movieSpec);
     SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
         windowRef, &timeline.file_spec, &movieSpec, static_cast<SInt32>(optionC), movie.window, linkedAnew);
 }

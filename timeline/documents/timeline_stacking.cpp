@@ -151,7 +151,7 @@ void storeStackedMovie(const Time_Line__& stacked)
     QTMovie* movie = qtMovieOf(stacked);
     const std::optional<std::string> path = pathOfURLString(stacked.c_file_ref__linked_Movie.url_path_cf);
     if (movie && path)
-        KQUpateMovieResource(*path, movie->quickTimeMovie(), movie, true);
+        std::ignore = KQUpateMovieResource(*path, movie->quickTimeMovie(), movie, true);
 }
 
 // Aligns the play-heads by timecode, then by the timecode choice.
@@ -177,7 +177,7 @@ void alignByTimecodes(WindowRef stacked, SInt32 timecodeChoice)
 std::string windowTitle(WindowRef window)
 {
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window, &title);
+    std::ignore = CopyWindowTitleAsCFString_(window, &title);
     const auto owned = CFRef<CFStringRef>::adopt(title);
     return owned ? CFStringToUTF8(owned.get()) : std::string();
 }

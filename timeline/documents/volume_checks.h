@@ -13,15 +13,15 @@
 // The volume at the 1-based drive number (1: the start-up disk). Every output but the name is
 // zeroed first; on an error they stay zero, the name as passed, and the error (nsvErr past the
 // last volume) is returned.
-OSErr Get_Info_About_Volume(long driveNumber, StringPtr name, FSVolumeRefNum& vRefNum, SInt32& locked,
+[[nodiscard]] OSErr Get_Info_About_Volume(long driveNumber, StringPtr name, FSVolumeRefNum& vRefNum, SInt32& locked,
                             double& freeMB, double& totalMB, UInt32& totalBlocks);
 // The drive number of the volume; 0 when no mounted volume has that (nonzero) number.
 long VOLUME_INFO__Get_Drive_Number(FSVolumeRefNum vRefNum);
 // The reference number of the volume at the drive number; 0 on error.
 FSVolumeRefNum VOLUME_INFO__Get_vRefNum_from_DRIVE_Number(long driveNumber);
-OSErr VOLUME_INFO__Get_FSVolumeRefNum_FSRef(const FSRef* ref, FSVolumeRefNum& vRefNum);
+[[nodiscard]] OSErr VOLUME_INFO__Get_FSVolumeRefNum_FSRef(const FSRef* ref, FSVolumeRefNum& vRefNum);
 // 0 or the error; the name is empty on error.
-OSErr VOLUME_INFO__Get_Volume_Name(FSVolumeRefNum vRefNum, StringPtr name);
+[[nodiscard]] OSErr VOLUME_INFO__Get_Volume_Name(FSVolumeRefNum vRefNum, StringPtr name);
 // The reference number of the first mounted volume (drive numbers 1 to 199) whose name equals
 // the given one exactly, its drive number in driveNumber; 0 and -1 when none has it.
 FSVolumeRefNum Get_Volume_Info_from_Volume_Name(ConstStr255Param name, long& driveNumber);

@@ -111,7 +111,7 @@ SInt32 TIMELINE__Revert_to_Saved(WindowRef window)
         return 0;
     Time_Line__* timeline = Class_TiLi(window);
     CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(window, &title);
+    std::ignore = CopyWindowTitleAsCFString(window, &title);
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut, title);
     if (title)
         CFRelease(title);

@@ -175,7 +175,7 @@ SInt32 Check_all_TiLi_are_saved()
             continue;
         SelectWindow_manual(window);
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString(window, &title);
+        std::ignore = CopyWindowTitleAsCFString(window, &title);
         Set_Message_Insert(g_Msg_REPLACE_1_cfMut, title);
         if (title)
             CFRelease(title);

@@ -122,7 +122,7 @@ void Handle_Click_In_Content(Time_Line__& timeline, Point where)
     timeline.c_clicked_instance = 0;
     timeline.c_clicked_row = 0;
     Rect content{};
-    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
     if (Handle_Click_In_Scroll_Bars(timeline, local))
         return;

@@ -118,7 +118,7 @@ XLabels_Edit_List_DClass__::XLabels_Edit_List_DClass__(const Rect& bounds)
     registerPartnerTimeline(BW_XLABELS_EDIT_WINDOW, [](void* object) {
         return static_cast<XLabels_Edit_List_DClass__*>(object)->linkedTimeline();
     });
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowResizableAttribute,
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowResizableAttribute,
                     &bounds, &window_ref);
     NSWindow* host = NSWindow::fromWindowRef(window_ref);
     if (!host) {
@@ -139,7 +139,7 @@ XLabels_Edit_List_DClass__::~XLabels_Edit_List_DClass__()
 
 void XLabels_Edit_List_DClass__::windowWillClose(NSWindow* window)
 {
-    GetWindowBounds(window_ref, kWindowContentRgn, &gRememberedRect);
+    std::ignore = GetWindowBounds(window_ref, kWindowContentRgn, &gRememberedRect);
     WINDOW_LIST_PRV__Forget_Closing_Window(window, window_ref);
     delete this;
 }
@@ -667,7 +667,7 @@ SInt32 DoMenu_Handle_Edit_XLabels_Instance_Window()
     }
     CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Edit labels"));
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(editor->window_ref, title ? title : CFSTR("Edit labels"));
+    std::ignore = SetWindowTitleWithCFString(editor->window_ref, title ? title : CFSTR("Edit labels"));
     if (title)
         CFRelease(title);
     if (instance > 0)

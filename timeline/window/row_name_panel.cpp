@@ -258,7 +258,7 @@ void NSPanel__Edit_Row_Name_Y::position_edit_window_near_row()
 {
     if (organiserOf(c_linked_Wptr___) && nsWindow_nib) {
         Rect content{};
-        GetWindowBounds(c_linked_Wptr___, kWindowContentRgn, &content);
+        std::ignore = GetWindowBounds(c_linked_Wptr___, kWindowContentRgn, &content);
         placeTopLeftOnSourceScreen(*nsWindow_nib, c_linked_nsWind___, Point{content.top, content.left});
         return;
     }

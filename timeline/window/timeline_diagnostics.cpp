@@ -180,8 +180,8 @@ SInt32 TIMELINE__test_best_screen()
     For_Each_Timeline([&](Time_Line__& timeline) {
         const WindowRef window = timeline.window_ref;
         WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow::fromWindowRef(window), window);
-        SetWindowProperty(window, kTestCreator, kTestTag, sizeof kValues, kValues.data());
-        SetWindowProperty(window, kTestCreator, kTestKey, sizeof kText - 1, kText);
+        std::ignore = SetWindowProperty(window, kTestCreator, kTestTag, sizeof kValues, kValues.data());
+        std::ignore = SetWindowProperty(window, kTestCreator, kTestKey, sizeof kText - 1, kText);
         ++windows;
     });
     return windows;

@@ -180,7 +180,7 @@ void Edit_Time_Line_Note_DClass::windowWillClose(NSWindow* window)
 {
     Copy_Text_To_Time_Line();
     if (Time_Line__* linked = timeline(); linked && c_edited)
-        GetWindowBounds(c_window, kWindowContentRgn, &linked->c_note_window_rect);
+        std::ignore = GetWindowBounds(c_window, kWindowContentRgn, &linked->c_note_window_rect);
     unlink();
     Forget_Closing_Window(window);
     delete this;

@@ -248,7 +248,7 @@ void NSButton_timeline::mouseDown(const NSEvent*)
         Point where{};
         GetGlobalMouse(&where);
         Rect content{};
-        GetWindowBounds(window, kWindowContentRgn, &content);
+        std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
         const NSRect area = convertRect_toView(bounds(), nullptr);
         const double x = where.h - content.left;
         const double y = (content.bottom - content.top) - (where.v - content.top);
@@ -541,7 +541,7 @@ void Window_Super__Timeline__::openLastMatrix(NSObject* sender)
             return;
         const CFRef<CFURLRef> recent = CFRef<CFURLRef>::retain(controller->recentMatrixQuickOpenURL());
         if (recent && fileExists(recent.get()))
-            MATRIX__open(recent.get(), window);
+            std::ignore = MATRIX__open(recent.get(), window);
         else
             controller->button_MATRIX(nullptr);
     });
@@ -563,7 +563,7 @@ void Window_Super__Timeline__::openMatrix(NSObject* sender)
         if (Window_Super__Timeline__* controller = timeline.window_state().window_companion)
             controller->setRecentMatrixQuickOpenURL(url.get());
         timeline.changed_since_save = 1;
-        MATRIX__open(url.get(), window);
+        std::ignore = MATRIX__open(url.get(), window);
     });
 }
 

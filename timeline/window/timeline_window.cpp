@@ -203,7 +203,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, timeline, TIMELINE_WINDOW);
     CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Document"));
     Create_Unique_Window_Name(title);
-    SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
+    std::ignore = SetWindowTitleWithCFString(window, title ? title : CFSTR("Document"));
     if (title)
         CFRelease(title);
     // The host makes the zoom buttons through the controller as it sets itself up; the controller

@@ -28,5 +28,5 @@ SInt32 Scroll_right_if_playing_or_Stop_if_finished(Time_Line__& timeline, double
 // through the timeline window calls.
 void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(Time_Line__& timeline,
                                                                                      double needed, double timeout);
-OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(Time_Line__& timeline,
+[[nodiscard]] OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(Time_Line__& timeline,
                                                                                        double needed);

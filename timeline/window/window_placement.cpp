@@ -90,7 +90,7 @@ void receiveEvents(double seconds)
 
 SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, double fraction)
 {
-    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &r);
+    std::ignore = GetWindowBounds(timeline.window_ref, kWindowContentRgn, &r);
     const Source_Movie_Class__* movie = movieWindowOf(timeline);
     const Rect S = screenOf(movie ? movie->ns_window : timeline.ns_window);
     if (S.right <= S.left)
@@ -103,7 +103,7 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
     r.left = static_cast<SInt16>(S.left + 2);
     if (movie) {
         Rect frame{};
-        GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
+        std::ignore = GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
         const SInt32 wanted = std::min<SInt32>(
             std::max(timeline.Number_Code_Rows(), kMinimumRows) * bands.row_height + header + 16, S.bottom - S.top);
         // 22 pixels below it, and below the bars the timeline window shows above its content
@@ -122,7 +122,7 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
     r.right = static_cast<SInt16>(std::min<SInt32>(r.left + width, S.right));
     if (movie && besideTheMovie(bands)) {
         Rect content{};
-        GetWindowBounds(movie->window_ref, kWindowContentRgn, &content);
+        std::ignore = GetWindowBounds(movie->window_ref, kWindowContentRgn, &content);
         r = rectOf(content.top, content.right + 2, std::max<SInt32>(content.bottom, content.top + 50),
                    std::max<SInt32>(S.right - 5, content.right + 52));
         if (g_CAPTURING_HD &&
@@ -162,8 +162,8 @@ SInt32 Get_Zoom_Rect_For_Attached_Movie_Window(const Time_Line__& timeline, Rect
     if (!movie)
         return 0;
     Rect frame{};
-    GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
-    GetWindowBounds(movie->window_ref, kWindowContentRgn, &r);
+    std::ignore = GetWindowBounds(movie->window_ref, kWindowStructureRgn, &frame);
+    std::ignore = GetWindowBounds(movie->window_ref, kWindowContentRgn, &r);
     const Rect S = screenOf(movie->ns_window);
     const SInt32 titleBar = r.top - frame.top;
     const SInt32 top = S.top + std::max<SInt32>(titleBar - 1, 0);

@@ -40,7 +40,7 @@ CFRef<NSMenu*> q_MENU_make_from_MenuRef(MenuRef menuRef);
 // Appends the text as an item: a text of 3 or more characters whose second-to-last is "/" gives its
 // last character as the item's command key (both left out of the title); a text holding "(-" makes
 // a separator. 0; nothing (0) for a null menu.
-OSStatus Append_Menu_(MenuRef menu, ConstStr255Param text);
+[[nodiscard]] OSStatus Append_Menu_(MenuRef menu, ConstStr255Param text);
 // Appends the text literally, neither command key nor separator. 0; -1 for a null string.
 SInt32 AppendMenu_No_format(MenuRef menu, ConstStr255Param text);
 SInt32 AppendMenu_No_format(MenuRef menu, CFStringRef text);

@@ -84,7 +84,7 @@ New_Drawing_Pen_class::New_Drawing_Pen_class(SInt32 columns, SInt32 rows, SInt32
     const SInt32 wider = std::max<SInt32>((labelWidth - size) / 2, 0);
     Position_Window(c_Window, chooserRect(bounds.top, bounds.left, bounds.bottom + lineHeight, bounds.right + wider));
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow::fromWindowRef(c_Window), c_Window);
-    GetWindowBounds(c_Window, kWindowContentRgn, &bounds);
+    std::ignore = GetWindowBounds(c_Window, kWindowContentRgn, &bounds);
     bounds = chooserRect(bounds.top, bounds.left, bounds.bottom - lineHeight, bounds.right - wider);
     Position_Window(c_Window, bounds);
     c_Label_Window =
@@ -135,7 +135,7 @@ SInt32 New_Drawing_Pen_class::Get_Colour_Box_Mouse_Is_Over(SInt32& column, SInt3
     Point mouse{};
     GetGlobalMouse(&mouse);
     Rect content{};
-    GetWindowBounds(c_Window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(c_Window, kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(mouse.v - content.top), static_cast<SInt16>(mouse.h - content.left)};
     for (SInt32 c = 1; c <= c_Columns; ++c)
         for (SInt32 r = 1; r <= c_Rows; ++r)
@@ -219,7 +219,7 @@ SInt32 New_Drawing_Pen_class::Handle_Mouse_Over_Choose_Color_Box()
         row = c_Preselected_Row;
     }
     if (c_Window && c_Outside != !inside)
-        SetWindowAlpha(c_Window, inside ? 1.0f : kFadedAlpha);
+        std::ignore = SetWindowAlpha(c_Window, inside ? 1.0f : kFadedAlpha);
     c_Outside = inside ? 0 : 1;
     if (column == c_Chosen_Column && row == c_Chosen_Row)
         return 0;

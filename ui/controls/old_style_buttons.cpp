@@ -280,7 +280,7 @@ void Old_Style_Buttons::Set_Button_State_v2(SInt32 index, SInt32 state, SInt32 d
     if (draw)
         Draw_a_button_X(index);
     else if (IsValidWindowPtr(Button_X_Window()))
-        InvalWindowRect(Button_X_Window(), &button->rect);
+        std::ignore = InvalWindowRect(Button_X_Window(), &button->rect);
 }
 
 void Old_Style_Buttons::Draw_Button_Down_Up_Down(SInt32 index, SInt32 state)
@@ -340,7 +340,7 @@ void Old_Style_Buttons::Hide_Button(SInt32 index)
     if (!button || button->rect.right <= kHiddenRightEdge)
         return;
     if (IsValidWindowPtr(Button_X_Window()))
-        InvalWindowRect(Button_X_Window(), &button->rect);
+        std::ignore = InvalWindowRect(Button_X_Window(), &button->rect);
     shiftSideways(button->rect, -kButton_X_Hide_Shift);
 }
 

@@ -199,11 +199,11 @@ class PortContext {
 public:
     explicit PortContext(CGrafPtr port) : port_(port)
     {
-        QDBeginCGContext(port_, &context_);
+        std::ignore = QDBeginCGContext(port_, &context_);
         Rect bounds;
         height_ = portHeight(port_, &bounds);
     }
-    ~PortContext() { QDEndCGContext(port_, &context_); }
+    ~PortContext() { std::ignore = QDEndCGContext(port_, &context_); }
     PortContext(const PortContext&) = delete;
     PortContext& operator=(const PortContext&) = delete;
     CGContextRef get() const { return context_; }
@@ -816,7 +816,7 @@ SInt32 CG_Draw_Blend_for_QD_Region(WindowRef window, RgnHandle region, const RGB
         GetRegionBounds(region, &regionBounds);
     setFill(context, colour, alpha);
     CGContextFillRect(context, flipped(offsetRect(regionBounds, -bounds.left, -bounds.top), height));
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
     return 0;
 }
 
@@ -848,9 +848,9 @@ SInt32 CG_Draw_Filled_Blended_QD_Rect_y6(const Rect& r, const RGBColor& colour, 
     Rect bounds;
     GetPortBounds(port, &bounds);
     CGContextRef context = nullptr;
-    QDBeginCGContext(port, &context);
+    std::ignore = QDBeginCGContext(port, &context);
     CG_Draw_Filled_Blended_QD_Rect_908(r, colour, alpha, context, bounds);
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
     return 0;
 }
 

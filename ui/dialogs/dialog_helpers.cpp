@@ -277,7 +277,7 @@ void GUI__Alert_Sheet_wait(WindowRef parent, CFStringRef message, CFStringRef in
     const std::function<void(UInt32)> send = sendingTo(eventTarget, parent);
     if (!beginStopSheet("GUI__Alert_Sheet_wait", parent, message, informative, {{translatedTitle("OK"), kHICommandOK}},
                         [record, send](UInt32 command) {
-                            mgSheetEventHandler(command, record.get());
+                            std::ignore = mgSheetEventHandler(command, record.get());
                             send(command);
                         }))
         return;

@@ -55,7 +55,7 @@ struct GUI__Waiting_Sheet {
 // The waiting sheet's handler of a button's command: keeps the command in the record, which ends
 // the wait over its parent window, and answers eventNotHandledErr so that the sheet still closes
 // as usual.
-OSStatus mgSheetEventHandler(UInt32 command, GUI__Waiting_Sheet* record);
+[[nodiscard]] OSStatus mgSheetEventHandler(UInt32 command, GUI__Waiting_Sheet* record);
 // The OK sheet over the parent window, returning once a button was pressed (or the parent window
 // went); the command also goes to the event target as above. Nothing without a parent.
 void GUI__Alert_Sheet_wait(WindowRef parent, CFStringRef message, CFStringRef informative, NSResponder* eventTarget);
@@ -128,4 +128,4 @@ constexpr EventParamName kEventParamQmChText = 0x53545220;   // 'STR '
 // Any thread: posts an event of class 'QmCh' and the kind, with the text (when given) as its
 // 'STR ' parameter, to the main event queue; the handlers installed for the kind receive it on the
 // main thread. 0, or the error of making or posting it (also written to standard error).
-OSStatus GUI__send_event(UInt32 kind, CFStringRef text);
+[[nodiscard]] OSStatus GUI__send_event(UInt32 kind, CFStringRef text);

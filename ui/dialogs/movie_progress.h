@@ -51,7 +51,7 @@ MovieProgressProcedure PROGRESS__Set_Up_Progress_Window_for_MOVIE(Movie movie, C
 // FinishUp_Progress_Window) when the exporter has nothing left to do. Null without an exporter.
 MovieProgressProcedure PROGRESS__Set_Up_Progress_Window_for_EXPORT(Movie_Progress_Reporter* exporter,
                                                                   ConstStr255Param message);
-OSErr MyProgressProc(Movie movie, SInt16 message, SInt16 operation, Fixed fraction, long reference);
+[[nodiscard]] OSErr MyProgressProc(Movie movie, SInt16 message, SInt16 operation, Fixed fraction, long reference);
 // When the procedure is set: clears it, disposes of the window and resets every setting to its
 // default (range 0..1, no interrupting, title "Progress", no button).
 void FinishUp_Progress_Window(MovieProgressProcedure& procedure);

@@ -105,9 +105,11 @@ bool APPLICATION_PREFERENCES___Write_File_Whole(CFStringRef name, const std::fun
         return false;
     fill(memory);
     const std::string bytes = FS_Memory_File_Contents(memory);
-    FS_Close_File(memory);
+    const OSErr filled = FS_Close_File(memory);
+    if (filled != noErr)
+        errno = filled == dskFulErr ? ENOSPC : EIO;
     platform::saving::ReplacementFile file(path);
-    if (file.valid() && file.write(bytes) && file.commit())
+    if (filled == noErr && file.valid() && file.write(bytes) && file.commit())
         return true;
     platform::logSaveFailure(path, std::strerror(errno));
     return false;
@@ -119,7 +121,7 @@ SInt32 APPLICATION_PREFERENCES__Simple_Save__DEP(CFStringRef name, const long* v
         return 0;
     APPLICATION_PREFERENCES___Write_File_Whole(name, [&](FSIORefNum file) {
         for (SInt32 i = 0; i < count; ++i)
-            FS_Write_Num(static_cast<double>(values[i]), 0, file, kFieldCR);
+            std::ignore = FS_Write_Num(static_cast<double>(values[i]), 0, file, kFieldCR);
     });
     return 0;
 }
@@ -144,11 +146,11 @@ SInt32 Save_Handle_data_and_Handle_Size_in_Preferences_as(CFStringRef name, Hand
 {
     const Size size = block ? GetHandleSize(block) : 0;
     const bool written = APPLICATION_PREFERENCES___Write_File_Whole(name, [&](FSIORefNum file) {
-        FS_Write_Num(static_cast<double>(value), 0, file, kFieldCR);
-        FS_Write_Num(static_cast<double>(size), 0, file, kFieldCR);
+        std::ignore = FS_Write_Num(static_cast<double>(value), 0, file, kFieldCR);
+        std::ignore = FS_Write_Num(static_cast<double>(size), 0, file, kFieldCR);
         long count = static_cast<long>(size);
         if (count > 0)
-            FSWrite_(file, count, *block);
+            std::ignore = FSWrite_(file, count, *block);
     });
     return written ? 1 : 0;
 }
@@ -166,20 +168,20 @@ SInt32 Read_Handle_data_and_Handle_Size_in_Preferences(CFStringRef name, Handle&
     long wanted = 0;
     SInt64 position = 0;
     SInt64 length = 0;
-    FS_Read_Num(value, file);
-    FS_Read_Num(wanted, file);
+    std::ignore = FS_Read_Num(value, file);
+    std::ignore = FS_Read_Num(wanted, file);
     if (FS_Get_Position(file, position) != noErr || FS_Get_Size(file, length) != noErr || wanted < 0 ||
         wanted > length - position) {
-        FS_Close_File(file);
+        std::ignore = FS_Close_File(file);
         return 1;
     }
     block = NewHandleClear(static_cast<Size>(wanted) + 5);
     if (!block) {
-        FS_Close_File(file);
+        std::ignore = FS_Close_File(file);
         return 1;
     }
     size = wanted;
-    FSRead_(file, size, *block);
+    std::ignore = FSRead_(file, size, *block);
     return FS_Close_File(file);
 }
 
@@ -193,7 +195,7 @@ SInt32 APPLICATION_PREFERENCES___Read_cfMut__707(CFStringRef name, CFMutableStri
         return opened;
     text = CFStringCreateMutable(kCFAllocatorDefault, 0);
     FS_Read_Multibyte_cfStr_whole_file__y703(text, file, kCFStringEncodingUnicode);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     return 0;
 }
 

@@ -38,9 +38,10 @@ SInt32 APPLICATION_PREFERENCES___PLIST__Get_Value_for_Name_and_Key(CFStringRef n
 
 // Opens the named file for reading: 0 and the open file; fnfErr when it is missing, -1 when the
 // name is refused or the file is over kPreferencesFileMaxBytes, else the open's code.
-OSErr APPLICATION_PREFERENCES___Open_File(CFStringRef name, FSIORefNum& file);
+[[nodiscard]] OSErr APPLICATION_PREFERENCES___Open_File(CFStringRef name, FSIORefNum& file);
 // Writes what fill writes (into an open file held in memory) as the named file, whole: true when
-// the new file replaced the old one, false (old file untouched, the failure logged) on any failure.
+// the new file replaced the old one, false (old file untouched, the failure logged) on any failure,
+// a failed write of fill included (the file keeps it: see FS_Close_File).
 bool APPLICATION_PREFERENCES___Write_File_Whole(CFStringRef name, const std::function<void(FSIORefNum file)>& fill);
 
 // Number lists: the count integers, each followed by CR. Saving returns 0 (also when nothing could

@@ -73,7 +73,7 @@ bool shownToolbarFrame(NSRect& frame)
 Rect structureRectOf(WindowRef window)
 {
     Rect bounds{};
-    GetWindowBounds(window, kWindowStructureRgn, &bounds);
+    std::ignore = GetWindowBounds(window, kWindowStructureRgn, &bounds);
     return bounds;
 }
 
@@ -172,7 +172,7 @@ void showSimpleFullScreenWindow(WindowRef window, const RGBColor& background)
 {
     SetPortWindowPort(window);
     RGBBackColor(&background);
-    SetWindowContentColor_(window, background);
+    std::ignore = SetWindowContentColor_(window, background);
     const Rect port = Port_Rect(window);
     EraseRect(&port);
     ShowWindow_(window);

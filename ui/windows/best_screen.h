@@ -86,9 +86,9 @@ SInt32 Show_Window_using_OFFSET(WindowRef window);
 struct Simple_FullScreen_State;
 // The window is a document-less Carbon window (window definition 4, with a close box), shown,
 // selected and current, its background and content colour set; the foreground colour black. 0.
-OSStatus Initialise_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour);
+[[nodiscard]] OSStatus Initialise_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour);
 // The same with a plain Carbon window of the toolbar class whose port is painted in the colour.
-OSStatus Initialise_Simple_FullScreen_OVERLAY(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour);
+[[nodiscard]] OSStatus Initialise_Simple_FullScreen_OVERLAY(Simple_FullScreen_State*& state, WindowRef& window, const RGBColor& colour);
 // Ends it: the cursor shown, the window disposed and cleared, the front window's port current. 0.
 SInt32 Dispose_Simple_FullScreen(Simple_FullScreen_State*& state, WindowRef& window);
 

@@ -84,7 +84,7 @@ void GUI__translate_HIViewRef(HIViewRef view)
 
 void GUI__translate(WindowRef window)
 {
-    GUI__translate_and_resize(window);
+    std::ignore = GUI__translate_and_resize(window);
 }
 
 OSStatus GUI__translate_and_resize(WindowRef window)

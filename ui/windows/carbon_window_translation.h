@@ -35,7 +35,7 @@ void GUI__translate_HIViewRef(HIViewRef view);
 void GUI__translate(WindowRef window);
 // As GUI__translate, and answers 0 (also for a null window) or the status of reading or setting
 // the title; a failure in the view tree is only reported. Nothing moves or resizes.
-OSStatus GUI__translate_and_resize(WindowRef window);
+[[nodiscard]] OSStatus GUI__translate_and_resize(WindowRef window);
 
 // Fits the control's width to its title keeping its right edge: a push button 24 more than the
 // title at 14 points and at least 70, any other control 4 more than the title at 10 points. The

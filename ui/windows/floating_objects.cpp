@@ -67,7 +67,7 @@ double distanceToFloatingSegment(Point p, Point a, Point b)
 Rect contentRectOf(WindowRef window)
 {
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     return content;
 }
 
@@ -583,7 +583,7 @@ Floating_Object_class* New_Floating_Object(SInt32 kind)
     host->setOpaque(false);
     host->setLevel(NSFloatingWindowLevel);
     host->setHidesOnDeactivate(true);
-    ChangeWindowAttributes(window, kWindowNoAttributes, kWindowOpaqueForEventsAttribute);   // until over a point
+    std::ignore = ChangeWindowAttributes(window, kWindowNoAttributes, kWindowOpaqueForEventsAttribute);   // until over a point
     object->window = window;
     object->Resize_Window_to_fit_Object_while_dragging();
     Centre_Window_on_Screen(window);

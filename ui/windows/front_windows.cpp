@@ -128,7 +128,7 @@ WindowRef Front_Window_Of_Type_with_Name(SInt32 type, CFStringRef name)
         if (windowType_F(w) != type)
             return false;
         CFStringRef title = nullptr;
-        CopyWindowTitleAsCFString_(w, &title);
+        std::ignore = CopyWindowTitleAsCFString_(w, &title);
         const auto owned = CFRef<CFStringRef>::adopt(title);
         return CFString__Equal(owned.get(), name, 0) != 0;
     });

@@ -146,7 +146,7 @@ bool BASE_TEXT_Class::Initialise_Text_Window(const Rect& bounds, SInt32 fullType
                                              const std::function<NSView*(NSRect frame)>& makeRibbon)
 {
     WindowRef made = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &made);
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &made);
     NSWindow* host = NSWindow::fromWindowRef(made);
     if (!host)
         return false;
@@ -154,7 +154,7 @@ bool BASE_TEXT_Class::Initialise_Text_Window(const Rect& bounds, SInt32 fullType
     host->setDelegate(this);
     host->setContentMinSize(NSMakeSize(kMinimumWidth, kMinimumHeight));
     WINDOW_LIST_PRV__Add_Window(c_window, BASE_TEXT_WINDOW, this, fullType);
-    SetWindowTitleWithCFString(c_window, title);
+    std::ignore = SetWindowTitleWithCFString(c_window, title);
 
     const CGFloat width = bounds.right - bounds.left;
     const CGFloat height = bounds.bottom - bounds.top;

@@ -73,7 +73,7 @@ SInt32 Move_Window_below_TOOLBAR_If_Necessary(WindowRef window)
     if (outer.top >= limit)
         return 0;
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     MoveWindow(window, content.left, static_cast<SInt16>(limit + content.top - outer.top), false);
     return 0;
 }

@@ -72,7 +72,7 @@ WindowRef BASE_CLASS__Create_Window(std::unique_ptr<BASE_Class_> object, CFStrin
     const auto uniqueTitle = CFRef<CFStringRef>::adopt(unique);
 
     WindowRef window = nullptr;
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowResizableAttribute,
+    std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowResizableAttribute,
                     &bounds, &window);
     NSWindow* host = NSWindow::fromWindowRef(window);
     if (!host)
@@ -80,7 +80,7 @@ WindowRef BASE_CLASS__Create_Window(std::unique_ptr<BASE_Class_> object, CFStrin
     BASE_Class_* owned = object.release();
     owned->c_window = window;
     host->setDelegate(owned);
-    SetWindowTitleWithCFString(window, uniqueTitle.get());
+    std::ignore = SetWindowTitleWithCFString(window, uniqueTitle.get());
     WINDOW_LIST_PRV__Add_Window(window, BASE_CLASS_WINDOW, owned, fullType);
     owned->c_has_vertical_bar = true;
     owned->c_has_horizontal_bar = true;

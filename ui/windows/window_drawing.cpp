@@ -265,10 +265,10 @@ WindowRef Auto_dispose_message(ConstStr255Param text, WindowRef over)
         Enable_Screen_Updates(5);
         return nullptr;
     }
-    SetWindowAlpha(window, 0.95f);
+    std::ignore = SetWindowAlpha(window, 0.95f);
     ShowWindow(window);
     BringToFront(window);
-    SetWindowContentColor(window, &kLightGrey);
+    std::ignore = SetWindowContentColor(window, &kLightGrey);
     {
         const PortDrawing drawing(window);
         if (drawing.context()) {

@@ -50,7 +50,7 @@ SInt32 Memorize_window_layout(NSWindow* window, WindowRef windowRef)
         return 0;
     const Rect rect = Port_Rect_Global(windowRef);
     const std::array<SInt16, 4> stored{rect.top, rect.left, rect.bottom, rect.right};
-    SetWindowProperty(windowRef, kLayoutCreator, kLayoutRect, sizeof stored, stored.data());
+    std::ignore = SetWindowProperty(windowRef, kLayoutCreator, kLayoutRect, sizeof stored, stored.data());
     return 0;
 }
 

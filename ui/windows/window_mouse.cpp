@@ -7,6 +7,6 @@ Point timelineWindowMouse(WindowRef window)
     Point where{};
     GetGlobalMouse(&where);
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     return Point{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
 }

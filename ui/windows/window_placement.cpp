@@ -94,7 +94,7 @@ void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef
     const SInt32 screen = std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(host), 0);
     const Rect area = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(screen));
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     const NSSize smallest = Host_Window_Minimum_Content_Size(static_cast<SInt32>(windowType_F(window)));
     const SInt16 around = static_cast<SInt16>((now.right - now.left) - (content.right - content.left));
     const SInt16 above = static_cast<SInt16>((now.bottom - now.top) - (content.bottom - content.top));
@@ -123,7 +123,7 @@ void WINDOW__Order_Behind_Windows(WindowRef window, const std::vector<WindowRef>
 Rect WINDOW__Get_outside_Window_Rect(WindowRef window)
 {
     Rect frame{};
-    GetWindowBounds(window, kWindowStructureRgn, &frame);
+    std::ignore = GetWindowBounds(window, kWindowStructureRgn, &frame);
     return frame;
 }
 

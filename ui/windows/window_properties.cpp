@@ -15,7 +15,7 @@ constexpr PropertyTag kObject = 0x504F494E;        // 'POIN'
 template <typename Value>
 void write(WindowRef window, PropertyTag tag, Value value)
 {
-    SetWindowProperty(window, kCreator, tag, sizeof value, &value);
+    std::ignore = SetWindowProperty(window, kCreator, tag, sizeof value, &value);
 }
 
 template <typename Value>

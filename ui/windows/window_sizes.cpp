@@ -55,7 +55,7 @@ void GUI__saveWindowSize(const char* name, WindowRef window)
     if (reportedMissing(name, window, "GUI__saveWindowSize") || !IsValidWindowPtr(window) || !IsWindowVisible(window))
         return;
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     const std::array<SInt32, 4> values = {content.right - content.left, content.bottom - content.top, content.left, content.top};
     for (std::size_t k = 0; k < kFields.size(); ++k) {
         const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &values[k]));
@@ -82,7 +82,7 @@ void GUI__setWindowSize(const char* name, WindowRef window)
     }
     const auto [width, height, left, top] = stored;
     Rect content{};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &content);
     const NSSize least = host->contentMinSize();
     const NSSize most = host->contentMaxSize();
     const double newWidth = std::clamp<double>(width, least.width, std::max(least.width, most.width));

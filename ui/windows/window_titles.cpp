@@ -115,7 +115,7 @@ void SetWTitle_if_different(WindowRef window, ConstStr255Param title)
     if (!window || !text)
         return;
     if (!windowTitleEquals(window, text.get(), 0))
-        SetWindowTitleWithCFString(window, text.get());
+        std::ignore = SetWindowTitleWithCFString(window, text.get());
 }
 
 void WINDOW__SetWTitle_if_different(NSWindow* nswindow, WindowRef window, ConstStr255Param title)

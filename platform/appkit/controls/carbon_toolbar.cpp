@@ -81,7 +81,7 @@ bool isStandard(CFStringRef identifier)
 CFRef<NSToolbarItem*> standardItem(CFStringRef identifier)
 {
     HIToolbarItemRef item = nullptr;
-    HIToolbarItemCreate(identifier, kHIToolbarItemNoAttributes, &item);
+    std::ignore = HIToolbarItemCreate(identifier, kHIToolbarItemNoAttributes, &item);
     return CFRef<NSToolbarItem*>::adopt(item);
 }
 

@@ -74,36 +74,36 @@ struct HIToolbarEvent {
 using HIToolbarEventHandler = OSStatus (*)(void* handlerCall, HIToolbarEvent* event, void* context);
 
 // The item made for the event; the event's sender keeps a reference.
-OSStatus SetToolbarEventItem(HIToolbarEvent* event, HIToolbarItemRef item);
+[[nodiscard]] OSStatus SetToolbarEventItem(HIToolbarEvent* event, HIToolbarItemRef item);
 
 // A new toolbar (the caller releases it).
-OSStatus HIToolbarCreate(CFStringRef identifier, OptionBits attributes, HIToolbarRef* toolbar);
+[[nodiscard]] OSStatus HIToolbarCreate(CFStringRef identifier, OptionBits attributes, HIToolbarRef* toolbar);
 OptionBits HIToolbarGetAttributes(HIToolbarRef toolbar);
 // One handler per toolbar; a second replaces the first.
-OSStatus InstallToolbarEventHandler(HIToolbarRef toolbar, HIToolbarEventHandler handler, void* context);
+[[nodiscard]] OSStatus InstallToolbarEventHandler(HIToolbarRef toolbar, HIToolbarEventHandler handler, void* context);
 // Receives the command code of each clicked item (the window's command handler).
 void HIToolbarSetCommandHandler(HIToolbarRef toolbar, std::function<void(MenuCommand)> handler);
 // Sends one event to the toolbar's handler; eventNotHandledErr without one.
-OSStatus SendToolbarEvent(HIToolbarRef toolbar, HIToolbarEvent* event);
-OSStatus HIToolbarSetDisplayMode(HIToolbarRef toolbar, HIToolbarDisplayMode mode);
-OSStatus HIToolbarSetDisplaySize(HIToolbarRef toolbar, HIToolbarDisplaySize size);
+[[nodiscard]] OSStatus SendToolbarEvent(HIToolbarRef toolbar, HIToolbarEvent* event);
+[[nodiscard]] OSStatus HIToolbarSetDisplayMode(HIToolbarRef toolbar, HIToolbarDisplayMode mode);
+[[nodiscard]] OSStatus HIToolbarSetDisplaySize(HIToolbarRef toolbar, HIToolbarDisplaySize size);
 // A new array of the toolbar's items in order (the caller releases it).
-OSStatus HIToolbarCopyItems(HIToolbarRef toolbar, CFArrayRef* items);
+[[nodiscard]] OSStatus HIToolbarCopyItems(HIToolbarRef toolbar, CFArrayRef* items);
 
 // Builds the toolbar's items from its handler's lists (the first time only) and attaches it to
 // the window, hidden until ShowHideWindowToolbar shows it; paramErr without a window or toolbar.
-OSStatus SetWindowToolbar(WindowRef window, HIToolbarRef toolbar);
+[[nodiscard]] OSStatus SetWindowToolbar(WindowRef window, HIToolbarRef toolbar);
 // The toolbar set on the window (not retained for the caller); paramErr when it has none.
-OSStatus GetWindowToolbar(WindowRef window, HIToolbarRef* toolbar);
-OSStatus ShowHideWindowToolbar(WindowRef window, Boolean show, Boolean animate);
+[[nodiscard]] OSStatus GetWindowToolbar(WindowRef window, HIToolbarRef* toolbar);
+[[nodiscard]] OSStatus ShowHideWindowToolbar(WindowRef window, Boolean show, Boolean animate);
 bool IsWindowToolbarVisible(WindowRef window);
 
 // A new item (the caller releases it); paramErr without an identifier.
-OSStatus HIToolbarItemCreate(CFStringRef identifier, OptionBits options, HIToolbarItemRef* item);
-OSStatus HIToolbarItemSetLabel(HIToolbarItemRef item, CFStringRef label);
-OSStatus HIToolbarItemSetHelpText(HIToolbarItemRef item, CFStringRef text, CFStringRef extendedText);
-OSStatus HIToolbarItemSetCommandID(HIToolbarItemRef item, MenuCommand command);
+[[nodiscard]] OSStatus HIToolbarItemCreate(CFStringRef identifier, OptionBits options, HIToolbarItemRef* item);
+[[nodiscard]] OSStatus HIToolbarItemSetLabel(HIToolbarItemRef item, CFStringRef label);
+[[nodiscard]] OSStatus HIToolbarItemSetHelpText(HIToolbarItemRef item, CFStringRef text, CFStringRef extendedText);
+[[nodiscard]] OSStatus HIToolbarItemSetCommandID(HIToolbarItemRef item, MenuCommand command);
 MenuCommand HIToolbarItemGetCommandID(HIToolbarItemRef item);
-OSStatus HIToolbarItemSetImage(HIToolbarItemRef item, NSImage* image);
+[[nodiscard]] OSStatus HIToolbarItemSetImage(HIToolbarItemRef item, NSImage* image);
 // A new copy of the item's identifier (the caller releases it).
-OSStatus HIToolbarItemCopyIdentifier(HIToolbarItemRef item, CFStringRef* identifier);
+[[nodiscard]] OSStatus HIToolbarItemCopyIdentifier(HIToolbarItemRef item, CFStringRef* identifier);

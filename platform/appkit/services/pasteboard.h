@@ -185,5 +185,5 @@ using DragTrackingHandlerUPP = OSErr (*)(DragTrackingMessage message, NSWindow* 
 using DragReceiveHandlerUPP = OSErr (*)(NSWindow* window, void* refCon, DragRef drag);
 // Only the default handlers (a null window) are kept, one of each; paramErr for a window or a null
 // handler.
-OSErr InstallTrackingHandler(DragTrackingHandlerUPP handler, NSWindow* window, void* refCon);
-OSErr InstallReceiveHandler(DragReceiveHandlerUPP handler, NSWindow* window, void* refCon);
+[[nodiscard]] OSErr InstallTrackingHandler(DragTrackingHandlerUPP handler, NSWindow* window, void* refCon);
+[[nodiscard]] OSErr InstallReceiveHandler(DragReceiveHandlerUPP handler, NSWindow* window, void* refCon);

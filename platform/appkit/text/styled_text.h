@@ -41,7 +41,7 @@ enum : TXNFrameOptions {
 
 // A new empty object with the options; memFullErr (and null) when memory runs out or the live
 // objects are at the limit.
-OSStatus TXNCreateObject_(TXNFrameOptions options, TXNObject* object);
+[[nodiscard]] OSStatus TXNCreateObject_(TXNFrameOptions options, TXNObject* object);
 // Deletes the object and lowers the live count; nothing for null.
 void TXNDeleteObject_(TXNObject object);
 long TXNLiveObjectCount();
@@ -93,8 +93,8 @@ enum : TXNCommandEventSupportOptions {
     kTXNSupportFontCommandProcessing = 1u << 4,
     kTXNSupportFontCommandUpdating = 1u << 5,
 };
-OSStatus TXNGetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions* options);
-OSStatus TXNSetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions options);
+[[nodiscard]] OSStatus TXNGetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions* options);
+[[nodiscard]] OSStatus TXNSetCommandEventSupport(TXNObject object, TXNCommandEventSupportOptions options);
 
 // The window the object is attached to (null: none); deleting the object detaches it.
 void TXNSetWindow(TXNObject object, WindowRef window);
@@ -183,7 +183,7 @@ CGContextRef TXNGetDrawingContext(TXNObject object);
 
 // The document form of the text; TXNReadDocument replaces the text, or answers -1 and leaves it.
 std::string TXNWriteDocument(TXNObject object);
-OSStatus TXNReadDocument(TXNObject object, std::string_view document);
+[[nodiscard]] OSStatus TXNReadDocument(TXNObject object, std::string_view document);
 // The text of a document form without an object, or false.
 bool TXNDocumentText(std::string_view document, std::u16string& text);
 std::string TXNDocumentFromText(std::u16string_view text);

@@ -96,9 +96,9 @@ OSStatus TXNDrawCFStringTextBox(CFStringRef text, Rect* box, const TXNTextBoxOpt
     GetPortBounds(port, &bounds);
     RgnHandle clip = NewRgn();
     GetClip(clip);
-    ClipCGContextToRegion(portContext, &bounds, clip);
+    std::ignore = ClipCGContextToRegion(portContext, &bounds, clip);
     DisposeRgn(clip);
     drawInto(portContext, laid, topLeft - QPointF(bounds.left, bounds.top), how, colour);
-    QDEndCGContext(port, &portContext);
+    std::ignore = QDEndCGContext(port, &portContext);
     return noErr;
 }

@@ -26,4 +26,4 @@ struct TXNTextBoxOptionsData {
 // the laid-out extent: right = left + the widest line, bottom = top + the lines' height. Carriage
 // returns and line feeds break lines. paramErr for a null text or box, or a missing context;
 // noErr otherwise (an empty text gives an empty box at the top-left corner).
-OSStatus TXNDrawCFStringTextBox(CFStringRef text, Rect* box, const TXNTextBoxOptionsData* options);
+[[nodiscard]] OSStatus TXNDrawCFStringTextBox(CFStringRef text, Rect* box, const TXNTextBoxOptionsData* options);

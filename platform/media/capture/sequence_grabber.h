@@ -73,39 +73,39 @@ bool GRABBER__User_Data_From_Bytes(const std::vector<UInt8>& bytes, GrabberUserD
 
 // A grabber that is not yet initialised; null when no capture device layer exists.
 ComponentInstance OpenDefaultSequenceGrabber();
-OSErr SGInitialize(ComponentInstance grabber);
+[[nodiscard]] OSErr SGInitialize(ComponentInstance grabber);
 // Shows the grabber's pictures in the window, at the video channel's bounds while play-through is
 // on and its clip is not empty.
-OSErr SGSetGWorld(ComponentInstance grabber, WindowRef window);
+[[nodiscard]] OSErr SGSetGWorld(ComponentInstance grabber, WindowRef window);
 // A channel of the kind on the first device that gives it (video: a camera; sound: a sound input,
 // the camera's own first) that opens; null, an error code and the reason when there is none.
 // Disposing a channel stops the grabber's session until the next channel or settings.
-OSErr SGNewChannel(ComponentInstance grabber, OSType kind, SGChannel* channel, std::string* error = nullptr);
-OSErr SGSetChannelBounds(SGChannel channel, const Rect& bounds);
-OSErr SGGetChannelBounds(SGChannel channel, Rect* bounds);
-OSErr SGSetChannelUsage(SGChannel channel, long usage);
-OSErr SGSetChannelPlayFlags(SGChannel channel, long flags);
+[[nodiscard]] OSErr SGNewChannel(ComponentInstance grabber, OSType kind, SGChannel* channel, std::string* error = nullptr);
+[[nodiscard]] OSErr SGSetChannelBounds(SGChannel channel, const Rect& bounds);
+[[nodiscard]] OSErr SGGetChannelBounds(SGChannel channel, Rect* bounds);
+[[nodiscard]] OSErr SGSetChannelUsage(SGChannel channel, long usage);
+[[nodiscard]] OSErr SGSetChannelPlayFlags(SGChannel channel, long flags);
 // The source's picture size at the origin.
-OSErr SGGetSrcVideoBounds(SGChannel channel, Rect* bounds);
-OSErr SGSetChannelClip(SGChannel channel, const Rect& clip);
-OSErr SGGetVideoRect(SGChannel channel, Rect* rect);
-OSErr SGSetVideoRect(SGChannel channel, const Rect& rect);
-OSErr SGGetChannelSettings(SGChannel channel, GrabberUserData& settings);
+[[nodiscard]] OSErr SGGetSrcVideoBounds(SGChannel channel, Rect* bounds);
+[[nodiscard]] OSErr SGSetChannelClip(SGChannel channel, const Rect& clip);
+[[nodiscard]] OSErr SGGetVideoRect(SGChannel channel, Rect* rect);
+[[nodiscard]] OSErr SGSetVideoRect(SGChannel channel, const Rect& rect);
+[[nodiscard]] OSErr SGGetChannelSettings(SGChannel channel, GrabberUserData& settings);
 // Moves the channel to the named device of its kind; -1 when there is none.
-OSErr SGSetChannelSettings(ComponentInstance grabber, SGChannel channel, const GrabberUserData& settings);
-OSErr SGGetVideoCompressorType(SGChannel channel, OSType* type);
+[[nodiscard]] OSErr SGSetChannelSettings(ComponentInstance grabber, SGChannel channel, const GrabberUserData& settings);
+[[nodiscard]] OSErr SGGetVideoCompressorType(SGChannel channel, OSType* type);
 // The samples of the grabber's session from now on go to the procedure too (null: no longer);
 // paramErr while the session runs.
-OSErr SGSetDataProc(ComponentInstance grabber, SGDataProc proc);
+[[nodiscard]] OSErr SGSetDataProc(ComponentInstance grabber, SGDataProc proc);
 // Lets the grabber work; -1 when its session has stopped by itself.
-OSErr SGIdle(ComponentInstance grabber);
-OSErr SGStop(ComponentInstance grabber);
+[[nodiscard]] OSErr SGIdle(ComponentInstance grabber);
+[[nodiscard]] OSErr SGStop(ComponentInstance grabber);
 // The digitizer's standard flags of the video channel's source.
-OSErr VDGetCurrentFlags(SGChannel channel, long* flags);
+[[nodiscard]] OSErr VDGetCurrentFlags(SGChannel channel, long* flags);
 // The name of the digitizer's first compression type: its device's name.
-OSErr VDGetCompressionTypeName(SGChannel channel, std::string& name);
+[[nodiscard]] OSErr VDGetCompressionTypeName(SGChannel channel, std::string& name);
 // Play-through on: the grabber's session runs and its pictures show.
-OSErr VDSetPlayThruOnOff(ComponentInstance grabber, bool on);
+[[nodiscard]] OSErr VDSetPlayThruOnOff(ComponentInstance grabber, bool on);
 void SGDisposeChannel(ComponentInstance grabber, SGChannel channel);
 // Releases the grabber (its session stops, its preview view goes).
 void CloseComponent(ComponentInstance grabber);

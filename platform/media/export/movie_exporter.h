@@ -21,9 +21,9 @@ void CloseMovieExportComponent(MovieExportComponent exporter);
 
 // Takes the settings of the serialised atoms (empty bytes: the defaults). noErr; paramErr without
 // an exporter; invalidExportSettingsErr when they are refused, the settings staying as they were.
-OSErr MovieExportSetSettingsFromAtomContainer(MovieExportComponent exporter, const std::vector<UInt8>& atoms);
+[[nodiscard]] OSErr MovieExportSetSettingsFromAtomContainer(MovieExportComponent exporter, const std::vector<UInt8>& atoms);
 // The settings as a serialised atom container. noErr; paramErr without an exporter.
-OSErr MovieExportGetSettingsAsAtomContainer(MovieExportComponent exporter, std::vector<UInt8>& atoms);
+[[nodiscard]] OSErr MovieExportGetSettingsAsAtomContainer(MovieExportComponent exporter, std::vector<UInt8>& atoms);
 // The settings dialog: OK keeps the settings chosen in it, Cancel leaves them as they were and sets
 // cancelled. noErr; paramErr without an exporter.
-OSErr MovieExportDoUserDialog(MovieExportComponent exporter, bool* cancelled);
+[[nodiscard]] OSErr MovieExportDoUserDialog(MovieExportComponent exporter, bool* cancelled);

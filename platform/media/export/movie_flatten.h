@@ -94,12 +94,12 @@ using FlattenProgress = std::function<bool(double fraction)>;
 // invalidMovie for a null movie; paramErr when no track has anything to write;
 // movieNeedsEncodingErr; flattenCancelledErr; dskFulErr when the drive is full; ioErr when the file
 // cannot be written otherwise or is a media file that the movie plays. Nothing is left behind.
-OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProgress& progress = {});
+[[nodiscard]] OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProgress& progress = {});
 
 // Exports the movie as above, encoding again what cannot be copied. The errors of
 // FlattenMovieToPath, but fnfErr for a media file that is missing instead of movieNeedsEncodingErr,
 // and movieEncodingFailedErr.
-OSErr ExportMovieToPath(Movie movie, const std::string& path, const ExportSettings& settings,
+[[nodiscard]] OSErr ExportMovieToPath(Movie movie, const std::string& path, const ExportSettings& settings,
                         const FlattenProgress& progress = {});
 
 }  // namespace platform::media

@@ -57,7 +57,7 @@ public:
     SInt32 maximum() const { return maximum_; }
     // Sets the value; errInvalidControlData for a view that has none (a user pane, a static
     // text, an image).
-    OSStatus setValue(SInt32 value);
+    [[nodiscard]] OSStatus setValue(SInt32 value);
     bool isVisible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
     bool isEnabled() const { return enabled_; }
@@ -72,7 +72,7 @@ public:
     // Text data: static and edit texts only (null for the others, and errInvalidControlData on
     // setting); an edit text refuses a text longer than its maximum length (errDataSizeMismatch).
     CFStringRef text() const { return text_.get(); }
-    OSStatus setText(CFStringRef text);
+    [[nodiscard]] OSStatus setText(CFStringRef text);
     void setMaximumTextLength(CFIndex length) { maximumTextLength_ = length; }
 
     // Popup buttons: the items 1 to maximum (the maximum is the item count).
@@ -112,7 +112,7 @@ HIViewRef HIViewGetRoot(WindowRef window);
 HIViewRef HIViewExistingRoot(WindowRef window);
 void HIViewDisposeRoot(WindowRef window);
 // The view with the id in the tree under root (root included); errUnknownControl when none.
-OSStatus HIViewFindByID(HIViewRef root, ControlID id, HIViewRef* view);
+[[nodiscard]] OSStatus HIViewFindByID(HIViewRef root, ControlID id, HIViewRef* view);
 // The view's first subview and its next sibling under the same parent; null when there is none
 // (a view without a parent has no siblings).
 HIViewRef HIViewGetFirstSubview(HIViewRef view);

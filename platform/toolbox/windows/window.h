@@ -18,13 +18,13 @@
 // Creation and disposal. A new window is hidden, in front of the other windows of its level, with
 // a white content colour; floating, utility, help and toolbar windows float above the others.
 // The caller disposes of it.
-OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, const Rect* contentBounds,
+[[nodiscard]] OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, const Rect* contentBounds,
                          WindowRef* outWindow);
 // Changes the attributes that a made window can change: kWindowOpaqueForEventsAttribute, which an
 // overlay window needs to take the mouse; without it the mouse passes through the window to the
 // one below. Other attributes and other classes are left as they are. errInvalidWindowPtr for a
 // window that is not live, else noErr.
-OSStatus ChangeWindowAttributes(WindowRef window, WindowAttributes setThese, WindowAttributes clearThese);
+[[nodiscard]] OSStatus ChangeWindowAttributes(WindowRef window, WindowAttributes setThese, WindowAttributes clearThese);
 // Closes the window and gives back the creator's reference, unless the window has been made
 // released when closed (its owner then gave the reference to the closing).
 void DisposeWindow(WindowRef window);
@@ -51,7 +51,7 @@ void BringToFront(WindowRef window);
 void SendBehind(WindowRef window, WindowRef behindWindow);
 // The window that receives keyboard input; SetUserFocusWindow accepts only live windows or null.
 WindowRef GetUserFocusWindow();
-OSStatus SetUserFocusWindow(WindowRef window);
+[[nodiscard]] OSStatus SetUserFocusWindow(WindowRef window);
 
 // Geometry: the content's top-left corner goes to the global point (h, v); the content becomes
 // width × height. The front and update flags have no effect.
@@ -59,27 +59,27 @@ void MoveWindow(WindowRef window, SInt16 h, SInt16 v, Boolean front);
 void SizeWindow(WindowRef window, SInt16 width, SInt16 height, Boolean update);
 // Global bounds of the content, of the whole window (title bar included), of the title bar; the
 // global port region is the content.
-OSStatus GetWindowBounds(WindowRef window, WindowRegionCode region, Rect* bounds);
+[[nodiscard]] OSStatus GetWindowBounds(WindowRef window, WindowRegionCode region, Rect* bounds);
 // The port rectangle of the window's port in its local coordinates.
 Rect* GetWindowPortBounds(WindowRef window, Rect* bounds);
 
 // Titles. The copy is a new string that the caller releases.
-OSStatus SetWindowTitleWithCFString(WindowRef window, CFStringRef title);
-OSStatus CopyWindowTitleAsCFString(WindowRef window, CFStringRef* title);
+[[nodiscard]] OSStatus SetWindowTitleWithCFString(WindowRef window, CFStringRef title);
+[[nodiscard]] OSStatus CopyWindowTitleAsCFString(WindowRef window, CFStringRef* title);
 
 // Transparency from 0 (invisible) to 1 (opaque); values outside are taken to the nearest end.
-OSStatus SetWindowAlpha(WindowRef window, float alpha);
-OSStatus GetWindowAlpha(WindowRef window, float* alpha);
+[[nodiscard]] OSStatus SetWindowAlpha(WindowRef window, float alpha);
+[[nodiscard]] OSStatus GetWindowAlpha(WindowRef window, float* alpha);
 
 // Properties: bytes kept with the window under a creator and a tag, copied in and out.
 // GetWindowProperty copies at most bufferSize bytes and reports the stored size in actualSize.
-OSStatus SetWindowProperty(WindowRef window, PropertyCreator creator, PropertyTag tag, ByteCount size,
+[[nodiscard]] OSStatus SetWindowProperty(WindowRef window, PropertyCreator creator, PropertyTag tag, ByteCount size,
                            const void* data);
-OSStatus GetWindowProperty(WindowRef window, PropertyCreator creator, PropertyTag tag, ByteCount bufferSize,
+[[nodiscard]] OSStatus GetWindowProperty(WindowRef window, PropertyCreator creator, PropertyTag tag, ByteCount bufferSize,
                            ByteCount* actualSize, void* buffer);
 
 // The content colour: the colour of content pixels that nothing has drawn yet.
-OSStatus SetWindowContentColor(WindowRef window, const RGBColor* color);
+[[nodiscard]] OSStatus SetWindowContentColor(WindowRef window, const RGBColor* color);
 
 // The window's drawing port over its backing image; drawing into it shows when the window paints.
 CGrafPtr GetWindowPort(WindowRef window);

@@ -7,5 +7,5 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 
-OSStatus HIWindowFlush(WindowRef window);
-OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
+[[nodiscard]] OSStatus HIWindowFlush(WindowRef window);
+[[nodiscard]] OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);

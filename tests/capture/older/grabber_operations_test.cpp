@@ -63,7 +63,7 @@ TEST(GrabberOperations, CaptureWindowsComeForwardInTheirOrder)
     const auto make = [](SInt32 type) {
         Rect bounds{100, 100, 200, 300};
         WindowRef window = nullptr;
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
         if (type)
             WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
         ShowWindow(window);
@@ -115,7 +115,7 @@ TEST(GrabberOperations, WhileRecordingTheGrabberTheCodeWindowAndTheRecordedTimel
     const auto make = [](SInt32 type) {
         Rect bounds{100, 100, 200, 300};
         WindowRef window = nullptr;
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
         WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
         return window;
     };

@@ -213,12 +213,12 @@ TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUnti
         if (!full || full->video_height == 0)
             return;
         float alpha = 0;
-        GetWindowAlpha(full->window_ref, &alpha);
+        std::ignore = GetWindowAlpha(full->window_ref, &alpha);
         if (alpha < 1)
             return;   // still fading in
         seen = {NSWindow::fromWindowRef(full->window_ref)->styleMask() == NSWindowStyleMaskBorderless, full->ribbon_height,
                 pictureSize(*full), {}, alpha};
-        GetWindowBounds(full->window_ref, kWindowContentRgn, &seen.bounds);
+        EXPECT_EQ(GetWindowBounds(full->window_ref, kWindowContentRgn, &seen.bounds), noErr);
         const auto all = platform::screens().screens();
         screen = {0, 0, static_cast<SInt16>(all.front().frame.size.height), static_cast<SInt16>(all.front().frame.size.width)};
         timer->invalidate();

@@ -208,7 +208,7 @@ TEST_F(OldestCaptureWindow, OneWindowPreviewsTheCameraInItsFrameAndKeepsItsPlace
 
     object->Set_Capture_Window_To_Fit_Preview(320, 240);
     Rect placed{};
-    GetWindowBounds(object->window, kWindowContentRgn, &placed);
+    EXPECT_EQ(GetWindowBounds(object->window, kWindowContentRgn, &placed), noErr);
     Close_Movie_Preview_Window();
     EXPECT_EQ(Capture_Class::front(), nullptr);
     EXPECT_EQ(theSequenceGrabber, nullptr);
@@ -262,7 +262,7 @@ TEST_F(OldestCaptureWindow, SavedSettingsComeBackAndAStaleOrDamagedFileLeavesThe
     ASSERT_EQ(APPLICATION_PREFERENCES___Open_File(kVideoFile, file), noErr);
     long compressor = 0;
     EXPECT_EQ(FS_Read_Num(compressor, file), noErr);
-    FS_Close_File(file);
+    std::ignore = FS_Close_File(file);
     EXPECT_EQ(compressor, 0x61766331);   // 'avc1'
 
     Get_Card_Video_Description_From_Disk();
@@ -326,11 +326,11 @@ TEST_F(OldestCaptureWindow, TheIdlerGivesTheGrabberAtMostOneIdleEvery5Millisecon
     EXPECT_EQ(do_SGIdle(PSTR("test")), noErr);
     EXPECT_EQ(theSequenceGrabber->idles, before + 1);
     clock.advance(0.006);
-    do_SGIdle(PSTR("test"));
+    std::ignore = do_SGIdle(PSTR("test"));
     EXPECT_EQ(theSequenceGrabber->idles, before + 2);
     g_Dont_allow_theSG_any_time = 1;
     clock.advance(0.006);
-    do_SGIdle(PSTR("test"));
+    std::ignore = do_SGIdle(PSTR("test"));
     EXPECT_EQ(theSequenceGrabber->idles, before + 2);
     g_Dont_allow_theSG_any_time = 0;
 

@@ -129,11 +129,11 @@ TEST_F(ReplayWindowTest, OpensAgainWhereItWasLastLeft)
     host->move(host->pos() + QPoint(70, 50));   // the window manager moves it
     QCoreApplication::processEvents();
     Rect left{};
-    GetWindowBounds(window_, kWindowContentRgn, &left);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &left), noErr);
     NSWindow::fromWindowRef(window_)->close();
     open();
     Rect reopened{};
-    GetWindowBounds(window_, kWindowContentRgn, &reopened);
+    EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &reopened), noErr);
     EXPECT_EQ(reopened.left, left.left);
     EXPECT_EQ(reopened.top, left.top);
 }

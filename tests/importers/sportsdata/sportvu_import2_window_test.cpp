@@ -94,7 +94,7 @@ protected:
 std::string windowTitleText(WindowRef window)
 {
     CFStringRef text = nullptr;
-    CopyWindowTitleAsCFString_(window, &text);
+    EXPECT_EQ(CopyWindowTitleAsCFString_(window, &text), noErr);
     const auto owned = CFRef<CFStringRef>::adopt(text);
     return owned ? CFStringToUTF8(owned.get()) : std::string();
 }

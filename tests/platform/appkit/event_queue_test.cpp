@@ -66,7 +66,7 @@ protected:
     ~EventQueue() override
     {
         for (EventHandlerRef ref : installed_)
-            RemoveEventHandler(ref);
+            std::ignore = RemoveEventHandler(ref);
     }
     std::vector<EventHandlerRef> installed_;
 };
@@ -118,7 +118,7 @@ TEST_F(EventQueue, AnEventPostedFromAWorkerIsHandledOnTheMainThread)
     EventHandlerRef ref = install(handler, {{kTestClass, 7}});
     std::thread([] {
         EventRef event = madeEvent(7, "from a worker");
-        PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+        std::ignore = PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
         ReleaseEvent(event);
     }).join();
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !recorder.seen.empty(); }));

@@ -198,7 +198,7 @@ TEST(DragManager, AnOlderWindowHearsTheDragAndItsDropIsRefused)
     ASSERT_EQ(InstallReceiveHandler(refuseDrop, nullptr, nullptr), noErr);
     WindowRef window = nullptr;
     const Rect bounds{100, 100, 200, 300};
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
     ShowWindow(window);
     QApplication::processEvents();
     QWidget* host = platform::hostWidgetOf(NSWindow::fromWindowRef(window));

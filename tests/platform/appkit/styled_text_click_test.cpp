@@ -17,10 +17,10 @@ class StyledTextClick : public testing::Test {
 protected:
     StyledTextClick()
     {
-        TXNCreateObject_(0, &object_);
+        EXPECT_EQ(TXNCreateObject_(0, &object_), noErr);
         TXNSetTextUTF16(object_, kText);
         TXNSetViewRect(object_, kView);
-        TXNCreateObject_(0, &measure_);
+        EXPECT_EQ(TXNCreateObject_(0, &measure_), noErr);
     }
     ~StyledTextClick() override
     {

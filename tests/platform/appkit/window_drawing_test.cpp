@@ -44,8 +44,8 @@ protected:
     {
         platform::setScreenService(&screens_);
         const Rect bounds{100, 100, 200, 300};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_);
-        SetWindowTitleWithCFString(window_, CFSTR("Window drawing test"));
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_), noErr);
+        std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Window drawing test"));
         ShowWindow(window_);
         SetPortWindowPort(window_);
         settle();
@@ -91,10 +91,10 @@ TEST_F(WindowDrawing, TheScreenShowsTheBackingImageAtItsDevicePixels)
     MoveTo(10, 10);
     LineTo(40, 10);   // one point high
     CGContextRef context = nullptr;
-    QDBeginCGContext(GetWindowPort(window_), &context);
+    std::ignore = QDBeginCGContext(GetWindowPort(window_), &context);
     CGContextSetRGBFillColor(context, 0, 0, 1, 1);
     CGContextFillRect(context, CGRectMake(60.5, 0, 1, 100));   // edges on half points
-    QDEndCGContext(GetWindowPort(window_), &context);
+    std::ignore = QDEndCGContext(GetWindowPort(window_), &context);
     settle();
     const QImage shown = host_->grab().toImage();
     const qreal ratio = NSWindow::fromWindowRef(window_)->backingScaleFactor();

@@ -57,7 +57,7 @@ protected:
     static Rect contentBounds(const NSWindow* window)
     {
         Rect bounds{};
-        GetWindowBounds(const_cast<NSWindow*>(window)->windowRef_(), kWindowContentRgn, &bounds);
+        EXPECT_EQ(GetWindowBounds(const_cast<NSWindow*>(window)->windowRef_(), kWindowContentRgn, &bounds), noErr);
         return bounds;
     }
 

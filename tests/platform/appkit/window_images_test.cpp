@@ -43,7 +43,7 @@ protected:
     WindowRef shown(const Rect& bounds)
     {
         WindowRef window = nullptr;
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
         ShowWindow(window);
         return window;
     }

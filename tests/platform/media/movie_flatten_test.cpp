@@ -158,17 +158,17 @@ TEST_F(FlattenTest, CutsThatNeedEncodingWriteNothing)
     const Case cases[] = {
         {"a later segment starting between key frames",
          [&](Movie movie) {
-             InsertMovieSegment(source.get(), movie, 0, 600, 0);
-             InsertMovieSegment(source.get(), movie, 300, 300, 600);
+             EXPECT_EQ(InsertMovieSegment(source.get(), movie, 0, 600, 0), noErr);
+             EXPECT_EQ(InsertMovieSegment(source.get(), movie, 300, 300, 600), noErr);
          }},
         {"a scaled segment",
          [&](Movie movie) {
-             InsertMovieSegment(source.get(), movie, 0, 600, 0);
+             EXPECT_EQ(InsertMovieSegment(source.get(), movie, 0, 600, 0), noErr);
              movie->tracks[0]->edits[0].rate = 2;
          }},
         {"a missing media file",
          [&](Movie movie) {
-             InsertMovieSegment(source.get(), movie, 0, 600, 0);
+             EXPECT_EQ(InsertMovieSegment(source.get(), movie, 0, 600, 0), noErr);
              movie->tracks[0]->edits[0].media.reset();
          }},
     };

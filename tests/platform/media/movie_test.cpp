@@ -164,8 +164,8 @@ TEST_F(MediaTest, ReferenceMovieKeepsTheModelAndFindsItsMediaAfterAMove)
     fs::path package = folder_ / "Game.WQpkg";
     MovieHolder part = open(pattern("Game.WQpkg/MOVIE DATA folder/part 1.mov"));
     MovieHolder movie(NewMovie(0));
-    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
-    InsertMovieSegment(part.get(), movie.get(), 300, 300, 600);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 0, 600, 0), noErr);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 300, 300, 600), noErr);
     Rect box{10, 20, 130, 180};
     SetMovieBox(movie.get(), &box);
     setBytes(GetMovieUserData(movie.get()), code("SP_H"), std::string("2.0\0x", 5));
@@ -193,7 +193,7 @@ TEST_F(MediaTest, MissingMediaKeepsItsEditsThroughAnotherWrite)
 {
     MovieHolder part = open(pattern("part.mov"));
     MovieHolder movie(NewMovie(0));
-    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 0, 600, 0), noErr);
     part.reset();
     ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
     movie.reset();
@@ -210,7 +210,7 @@ TEST_F(MediaTest, DamagedDescriptionsAreNoMovies)
 {
     MovieHolder part = open(pattern("part.mov"));
     MovieHolder movie(NewMovie(0));
-    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 0, 600, 0), noErr);
     ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
     std::string good = contentsOf(folder_ / "ref.mov");
     ASSERT_NE(good.find("\"timeScale\": 600"), std::string::npos);
@@ -252,7 +252,7 @@ TEST_F(MediaTest, ReferenceMoviesNamingDevicesOrSystemFilesAreRefused)
 {
     MovieHolder part = open(pattern("part.mov"));
     MovieHolder movie(NewMovie(0));
-    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 0, 600, 0), noErr);
     ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
     const std::string good = contentsOf(folder_ / "ref.mov");
     const std::string source = (folder_ / "part.mov").string();
@@ -290,8 +290,8 @@ TEST_F(MediaTest, ReferenceMovieKeepsThePlaySettingsOfTheMovieAndItsTracks)
 {
     MovieHolder part = open(pattern("part.mov"));
     MovieHolder movie(NewMovie(0));
-    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
-    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 0, 600, 0), noErr);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 0, 600, 0), noErr);
     Track track = GetMovieIndTrack(movie.get(), 1);
     SetTrackEnabled(track, false);
     SetTrackVolume(track, 0x0080);
@@ -331,7 +331,7 @@ TEST_F(MediaTest, FirstVersionDescriptionsReadWithDefaultPlaySettings)
 {
     MovieHolder part = open(pattern("part.mov"));
     MovieHolder movie(NewMovie(0));
-    InsertMovieSegment(part.get(), movie.get(), 0, 600, 0);
+    EXPECT_EQ(InsertMovieSegment(part.get(), movie.get(), 0, 600, 0), noErr);
     ASSERT_EQ(platform::media::WriteReferenceMovie(movie.get(), (folder_ / "ref.mov").string()), noErr);
     std::string text = contentsOf(folder_ / "ref.mov");
     text.replace(text.find("\"version\": 3"), 12, "\"version\": 1");

@@ -215,7 +215,7 @@ TEST_F(MovieViewTest, ABlendedTrackShowsAtItsWeightOverTheTrackBehind)
     setFrame(movie.get(), 3);
     EXPECT_EQ(media_test::readFrameNumber(grab(view).copy(area)), 13) << "copied: the front track alone";
     const RGBColor half{0x8000, 0x8000, 0x8000};
-    SetTrackGraphicsMode(over, graphicsModeBlend, &half);
+    EXPECT_EQ(SetTrackGraphicsMode(over, graphicsModeBlend, &half), noErr);
     view->setNeedsDisplay(true);
     const QImage blended = grab(view).copy(area);
     int off = 0;
@@ -322,7 +322,7 @@ TEST_F(MovieViewTest, ConvertsOpaquePicturesStraightIntoItsImageAndHasThePlayerC
     Track first = model->tracks[0].get();
     Track second = model->tracks[1].get();
     const RGBColor nearlyWhole{0xFFF0, 0xFFF0, 0xFFF0};
-    SetTrackGraphicsMode(second, graphicsModeBlend, &nearlyWhole);
+    EXPECT_EQ(SetTrackGraphicsMode(second, graphicsModeBlend, &nearlyWhole), noErr);
     view->setNeedsDisplay(true);
     grab(view);
     EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1.5, second); }, 10));
@@ -415,7 +415,7 @@ TEST_F(MovieViewTest, TextTracksShowTheirSampleInTheirBoxByLayerAndThePictureKee
     addTextTrack(model, QRect(0, kHeight, kWidth, kBand), -1, {{blocks, red}, {blocks, green}}, blue);
     // The video's chapter list lies over the band too, but a chapter list is never drawn.
     const Track chapters = addTextTrack(model, QRect(20, kHeight, kWidth - 20, kBand), -3, {{blocks, yellow}}, yellow);
-    AddTrackReference(GetMovieIndTrack(model, 1), chapters, kChapterTrackReference, nullptr);
+    EXPECT_EQ(AddTrackReference(GetMovieIndTrack(model, 1), chapters, kChapterTrackReference, nullptr), noErr);
     const Rect box{0, 0, kHeight + kBand, kWidth};
     SetMovieBox(model, &box);
     QTMovieView* view = addView({kWidth, kHeight + kBand + QTMovieView::kControllerBarHeight});

@@ -241,7 +241,7 @@ TEST_F(FileManager, FinderInformationLivesInExtendedAttributes)
     ASSERT_EQ(getxattr(file.c_str(), "user.quillmatch.type", code, sizeof code), 4);
     EXPECT_EQ(std::string(code, 4), "MooV");
     FSCatalogInfo back{};
-    FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &back, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &back, nullptr, nullptr, nullptr), noErr);
     EXPECT_EQ(back.finderInfo.fileType, 0x4D6F6F56u);
     EXPECT_EQ(back.finderInfo.fileCreator, 0x5144524Eu);
     EXPECT_EQ(back.finderInfo.finderFlags, kIsInvisible);

@@ -33,7 +33,7 @@ protected:
     {
         platform::setScreenService(&screens_);
         const Rect bounds{100, 100, 200, 300};
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_);
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window_), noErr);
         SetPortWindowPort(window_);
         RGBForeColor(&kRed);
     }
@@ -215,7 +215,7 @@ TEST_F(PortDrawing, DisposingTheWindowClearsTheCurrentPort)
     EXPECT_EQ(port, nullptr);
     const Rect r{0, 0, 10, 10};
     PaintRect(&r);   // no current port: nothing happens
-    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &r, &window_);
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &r, &window_), noErr);
 }
 
 TEST_F(PortDrawing, ContextsAndPortCallsInterleaveInOrderEachUnderItsOwnClip)
@@ -252,7 +252,7 @@ TEST_F(PortDrawing, ContextClipFollowsSaveAndRestoreAcrossOtherDrawing)
 {
     CGrafPtr port = GetWindowPort(window_);
     CGContextRef context = nullptr;
-    QDBeginCGContext(port, &context);
+    std::ignore = QDBeginCGContext(port, &context);
     CGContextClipToRect(context, CGRectMake(0, 0, 100, 100));   // the left half
     CGContextSaveGState(context);
     CGContextClipToRect(context, CGRectMake(0, 0, 200, 50));    // and the bottom half
@@ -264,7 +264,7 @@ TEST_F(PortDrawing, ContextClipFollowsSaveAndRestoreAcrossOtherDrawing)
     CGContextRestoreGState(context);   // nothing saved: no change
     CGContextSetRGBFillColor(context, 0, 1, 0, 1);
     CGContextFillRect(context, CGRectMake(0, 50, 200, 50));
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
 
     EXPECT_TRUE(is({50, 75}, kBlue));
     EXPECT_TRUE(is({50, 25}, kGreen));
@@ -284,7 +284,7 @@ TEST_F(PortDrawing, ChangedRectanglesAreReportedOncePerFlush)
     PaintRect(&a);
     PaintRect(&b);
     EXPECT_TRUE(reported.empty());
-    HIWindowFlush(window_);
+    std::ignore = HIWindowFlush(window_);
     EXPECT_EQ(reported, std::vector<QRect>{QRect(20, 10, 30, 25)});
 
     reported.clear();
@@ -295,14 +295,14 @@ TEST_F(PortDrawing, ChangedRectanglesAreReportedOncePerFlush)
     EXPECT_EQ(reported, std::vector<QRect>{QRect(20, 10, 5, 5)});
 
     reported.clear();
-    InvalWindowRect(window_, &b);
+    std::ignore = InvalWindowRect(window_, &b);
     EXPECT_EQ(reported, std::vector<QRect>{QRect(40, 30, 10, 5)});
 
     reported.clear();
     CGContextRef context = nullptr;
-    QDBeginCGContext(port, &context);
+    std::ignore = QDBeginCGContext(port, &context);
     CGContextFillRect(context, CGRectMake(0, 0, 10, 10));
-    QDEndCGContext(port, &context);
+    std::ignore = QDEndCGContext(port, &context);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_TRUE(reported[0].contains(QRect(0, 90, 10, 10)));
     EXPECT_TRUE(QRect(0, 88, 12, 12).contains(reported[0]));
@@ -335,10 +335,10 @@ TEST(HiDpiPort, DrawsWholeDevicePixelsAtItsRatio)
     const Rect point{1, 1, 2, 2};
     PaintRect(&point);
     CGContextRef context = nullptr;
-    QDBeginCGContext(&port, &context);
+    std::ignore = QDBeginCGContext(&port, &context);
     CGContextSetRGBFillColor(context, 0, 0, 1, 1);
     CGContextFillRect(context, CGRectMake(10.5, 0, 1, 10));   // half-point edges: whole device pixels
-    QDEndCGContext(&port, &context);
+    std::ignore = QDEndCGContext(&port, &context);
 
     OpaqueGrafPtr copy(QSize(20, 10), Qt::white, 2);
     const Rect area{0, 0, 10, 20};

@@ -147,7 +147,7 @@ TEST_F(LayerWindows, PositionsAreGlobalTopLeftOfTheContent)
     EXPECT_EQ((std::vector<SInt16>{content.top, content.left, content.bottom, content.right}),
               (std::vector<SInt16>{50, 100, 250, 400}));
     Rect structure{};
-    GetWindowBounds(window, kWindowStructureRgn, &structure);
+    EXPECT_EQ(GetWindowBounds(window, kWindowStructureRgn, &structure), noErr);
     EXPECT_EQ(structure.top, 28);
 
     SizeWindow(window, 400, 300, false);   // the top edge stays
@@ -175,9 +175,9 @@ TEST_F(LayerWindows, TitlesPropertiesAndAlpha)
     EXPECT_EQ(size, sizeof value);
     EXPECT_EQ(GetWindowProperty(window, kCreator, kOtherTag, sizeof read, &size, &read), errWindowPropertyNotFound);
 
-    SetWindowAlpha(window, 1.5f);
+    std::ignore = SetWindowAlpha(window, 1.5f);
     float alpha = 0;
-    GetWindowAlpha(window, &alpha);
+    std::ignore = GetWindowAlpha(window, &alpha);
     EXPECT_EQ(alpha, 1.0f);
 }
 
