@@ -21,6 +21,13 @@ bool sameText(CFStringRef a, CFStringRef b)
     return a == b || (a && b && CFEqual(a, b));
 }
 
+// Whether the records carry the row's present name as their code (true without records).
+bool namedAsRow(const InstanceRecords_XB& records, Time_Line__& timeline, SInt32 row)
+{
+    const std::vector<InstanceRecord_XB>& kept = records.records();
+    return kept.empty() || sameText(records.text(kept.front().code), timeline.Get_Row_Name_cfStr_Ptr(row));
+}
+
 }  // namespace
 
 TimelineRecords_XB& TimelineRecords_XB::shared()
@@ -77,9 +84,7 @@ bool TimelineRecords_XB::standsFor(const Row& kept, Time_Line__& timeline, SInt3
     if (!kept.records || !model || model->revision() != kept.revision)
         return false;
     const std::vector<InstanceRecord_XB>& records = kept.records->records();
-    if (records.empty())
-        return true;
-    if (!sameText(kept.records->text(records.front().code), timeline.Get_Row_Name_cfStr_Ptr(row)))
+    if (!namedAsRow(*kept.records, timeline, row))
         return false;
     if (!checkNotes)
         return true;
@@ -162,7 +167,7 @@ std::optional<std::vector<size_t>> TimelineRecords_XB::changedRecords(const Row&
     if (records.unusedLabels() * 2 > records.names().size())
         return std::nullopt;
     const std::vector<InstanceRecord_XB>& kept = records.records();
-    if (!kept.empty() && !sameText(records.text(kept.front().code), timeline.Get_Row_Name_cfStr_Ptr(modelRow)))
+    if (!namedAsRow(records, timeline, modelRow))
         return std::nullopt;
     // The records are those of the first slots, as many as the row has visible instances.
     const size_t count = earlier.instances.size();
