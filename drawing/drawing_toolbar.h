@@ -12,7 +12,7 @@
 #include "drawing/palette_look.h"
 #include "drawing/sketchwork/tool_kit.h"
 #include "platform/appkit/services/notification_center.h"
-#include "ui/inspector_mode.h"
+#include "ui/windows/info_panel_modes.h"
 #include "ui/windows/window_bases.h"
 
 #include <functional>

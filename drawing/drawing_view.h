@@ -33,7 +33,7 @@
 #include "platform/appkit/services/key_value_coding.h"
 #include "platform/appkit/services/key_value_observing.h"
 #include "platform/appkit/views/view.h"
-#include "ui/inspector_mode.h"
+#include "ui/windows/info_panel_modes.h"
 
 #include <functional>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "drawing/sketchwork/interfaces.h"
 #include "platform/appkit/services/notification_center.h"
 #include "ui/controls/collapsable_views.h"
-#include "ui/inspector_mode.h"
+#include "ui/windows/info_panel_modes.h"
 
 #include <functional>
 #include <vector>

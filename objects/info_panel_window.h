@@ -13,7 +13,7 @@
 #include "platform/appkit/services/timer.h"
 #include "platform/appkit/views/view_controller.h"
 #include "platform/appkit/views/window.h"
-#include "ui/inspector_mode.h"
+#include "ui/windows/info_panel_modes.h"
 
 class NSTextView;
 

@@ -1,4 +1,4 @@
-#include "ui/inspector_mode.h"
+#include "ui/windows/info_panel_modes.h"
 
 #include "core/text/translation.h"
 #include "platform/appkit/views/window.h"
