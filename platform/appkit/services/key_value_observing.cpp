@@ -10,7 +10,6 @@
 #include "platform/cf/number.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,8 +32,8 @@ struct Observation : std::enable_shared_from_this<Observation> {
     std::vector<std::u16string> keys;
     NSKeyValueObservingOptions options;
     void* context;
-    // path[i].node carries the watch of keys[i] (null past a break); the nodes after the root are
-    // held, retained while on the path.
+    // The nodes after the root: path[i - 1].node carries the watch of keys[i] (null past a break),
+    // held (retained) while on the path. The root carries the watch of keys[0].
     struct PathNode {
         const NSObject* node = nullptr;
         CFRef<CFTypeRef> held;
@@ -47,20 +46,17 @@ struct Observation : std::enable_shared_from_this<Observation> {
 };
 using ObservationPtr = std::shared_ptr<Observation>;
 
+// The object carrying the watch of keys[depth].
+const NSObject* nodeAt(const Observation& o, std::size_t depth)
+{
+    return depth == 0 ? o.root : o.path[depth - 1].node;
+}
+
 struct Watch {
     ObservationPtr observation;
     std::size_t depth;
-    std::uint64_t serial = 0;   // the order watches were made in
     const std::u16string& key() const { return observation->keys[depth]; }
 };
-// An object's watches by key, each key's in the order they were made. An object has few keys
-// watched, which are found in a list without a table of their own.
-using WatchesByKey = std::vector<std::pair<std::u16string, std::vector<Watch>>>;
-
-WatchesByKey::iterator findKey(WatchesByKey& watches, std::u16string_view key)
-{
-    return std::find_if(watches.begin(), watches.end(), [&](const auto& entry) { return entry.first == key; });
-}
 
 // The change of the object's key has begun on this thread and not finished.
 bool isPendingChange(const NSObject* object, const std::u16string& key);
@@ -177,11 +173,9 @@ public:
     {
         ObservationPtr found;
         {
-            // Each observation watches the first key of its path at its root, in the order the
-            // observations were made.
+            // Each observation watches the first key of its path at its root.
             const std::lock_guard lock(mutex_);
-            const std::u16string_view path = keyPath->characters();
-            if (const std::vector<Watch>* watches = watchesOf(root, path.substr(0, path.find(u'.')))) {
+            if (const std::vector<Watch>* watches = watchesOn(root)) {
                 const auto match = std::find_if(watches->rbegin(), watches->rend(), [&](const Watch& w) {
                     const Observation& o = *w.observation;
                     return w.depth == 0 && o.observer == observer && CFEqual(o.keyPath.get(), keyPath) &&
@@ -223,11 +217,7 @@ public:
             const std::lock_guard lock(mutex_);
             const auto found = watches_.find(object);
             if (found != watches_.end()) {
-                std::vector<Watch> watches;
-                for (const auto& [key, list] : found->second)
-                    watches.insert(watches.end(), list.begin(), list.end());
-                std::sort(watches.begin(), watches.end(),
-                          [](const Watch& a, const Watch& b) { return a.serial < b.serial; });
+                const std::vector<Watch> watches = found->second;
                 for (const Watch& watch : watches) {
                     Observation& o = *watch.observation;
                     if (o.removed)
@@ -237,8 +227,9 @@ public:
                         drop(watch.observation);
                     } else {
                         unlink(o, watch.depth);
-                        o.path[watch.depth].node = nullptr;
-                        o.path[watch.depth].held.release();   // its memory is going: never released here
+                        Observation::PathNode& freed = o.path[watch.depth - 1];
+                        freed.node = nullptr;
+                        freed.held.release();   // its memory is going: never released here
                     }
                 }
                 watches_.erase(object);
@@ -265,9 +256,10 @@ public:
         PendingChange pending{object, key, 1, {}};
         {
             const std::lock_guard lock(mutex_);
-            if (const std::vector<Watch>* watches = watchesOf(object, key))
+            if (const std::vector<Watch>* watches = watchesOn(object))
                 for (const Watch& watch : *watches)
-                    pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
+                    if (watch.key() == key)
+                        pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
         }
         for (auto& [watch, old] : pending.watches) {
             const Observation& o = *watch.observation;
@@ -303,7 +295,7 @@ public:
             const std::lock_guard lock(mutex_);
             for (const auto& [watch, old] : pending.watches) {
                 Observation& o = *watch.observation;
-                if (!o.removed && o.path[watch.depth].node == object)
+                if (!o.removed && nodeAt(o, watch.depth) == object)
                     relinkBelow(watch.observation, watch.depth, firstObserved.keys());
             }
         }
@@ -346,34 +338,31 @@ public:
     }
 
 private:
-    // Watches keys[from…] along the path, starting at path[from] (path[0] is the root).
+    // Watches keys[from…] along the path, starting at the node at depth from.
     void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
-        if (from == 0) {
-            o.path.resize(o.keys.size());
-            for (Observation::PathNode& node : o.path)
-                node.node = nullptr;
-            o.path[0].node = o.root;
-        }
+        if (from == 0)
+            o.path.resize(o.keys.size() - 1);
         for (std::size_t i = from; i < o.keys.size(); ++i) {
             if (i > from)
-                setNode(o, i, platform::kvc::lookUp(o.path[i - 1].node, o.keys[i - 1]));
-            const NSObject* node = o.path[i].node;
+                setNode(o, i, platform::kvc::lookUp(nodeAt(o, i - 1), o.keys[i - 1]));
+            const NSObject* node = nodeAt(o, i);
             if (!node)
                 return;
             addWatch(node, Watch{observation, i}, firstObserved);
         }
     }
 
-    // Puts the value of the key before it at path[i] (retained); the former node is released
-    // once the registry is unlocked.
+    // Puts the value of the key before it as the node at depth i > 0 (retained); the former node
+    // is released once the registry is unlocked.
     void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
     {
         CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
-        o.path[i].node = static_cast<const NSObject*>(next.get());
-        releasing_.push_back(std::move(o.path[i].held));
-        o.path[i].held = std::move(next);
+        Observation::PathNode& node = o.path[i - 1];
+        node.node = static_cast<const NSObject*>(next.get());
+        releasing_.push_back(std::move(node.held));
+        node.held = std::move(next);
     }
 
     // The value of keys[depth] changed: the path below it follows the new value.
@@ -384,15 +373,15 @@ private:
         if (below >= o.keys.size())
             return;
         unlink(o, below);
-        setNode(o, below, platform::kvc::lookUp(o.path[depth].node, o.keys[depth]));
+        setNode(o, below, platform::kvc::lookUp(nodeAt(o, depth), o.keys[depth]));
         link(observation, below, firstObserved);
     }
 
-    // Ends the watches of keys[from…]; path[from] stays, the nodes after it are forgotten.
+    // Ends the watches of keys[from…]; the node at from stays, the nodes after it are forgotten.
     void unlink(Observation& o, std::size_t from)
     {
-        for (std::size_t i = from; i < o.path.size(); ++i) {
-            if (const NSObject* node = o.path[i].node)
+        for (std::size_t i = from; i < o.keys.size(); ++i) {
+            if (const NSObject* node = nodeAt(o, i))
                 removeWatch(node, &o, i);
             if (i > from)
                 setNode(o, i, std::nullopt);
@@ -415,58 +404,46 @@ private:
             byObserver_.erase(mine);
     }
 
-    const std::vector<Watch>* watchesOf(const NSObject* object, std::u16string_view key)
+    const std::vector<Watch>* watchesOn(const NSObject* object) const
     {
-        const auto ofObject = watches_.find(object);
-        if (ofObject == watches_.end())
-            return nullptr;
-        const auto ofKey = findKey(ofObject->second, key);
-        return ofKey == ofObject->second.end() ? nullptr : &ofKey->second;
+        const auto found = watches_.find(object);
+        return found == watches_.end() ? nullptr : &found->second;
     }
 
     void addWatch(const NSObject* node, Watch watch, std::vector<ObjectKey>& firstObserved)
     {
         node->markWatched();
         const std::u16string& key = watch.key();
-        WatchesByKey& ofNode = watches_[node];
-        auto ofKey = findKey(ofNode, key);
-        if (ofKey == ofNode.end()) {
-            ofKey = ofNode.emplace(ofNode.end(), key, std::vector<Watch>());
+        std::vector<Watch>& onNode = watches_[node];
+        if (std::none_of(onNode.begin(), onNode.end(), [&](const Watch& w) { return w.key() == key; }))
             firstObserved.emplace_back(node, key);
-        }
-        watch.serial = nextSerial_++;
-        ofKey->second.push_back(std::move(watch));
+        onNode.push_back(std::move(watch));
     }
 
     // A key that loses a watch may be left to its forwarder alone: tidyUp looks at it.
     void removeWatch(const NSObject* node, const Observation* o, std::size_t depth)
     {
-        const auto ofObject = watches_.find(node);
-        if (ofObject == watches_.end())
+        const auto onNode = watches_.find(node);
+        if (onNode == watches_.end())
             return;
-        const std::u16string& key = o->keys[depth];
-        const auto ofKey = findKey(ofObject->second, key);
-        if (ofKey == ofObject->second.end())
-            return;
-        auto& list = ofKey->second;
-        const auto end = std::remove_if(list.begin(), list.end(),
+        auto& list = onNode->second;
+        const auto found = std::find_if(list.begin(), list.end(),
                                         [&](const Watch& w) { return w.observation.get() == o && w.depth == depth; });
-        if (end == list.end())
+        if (found == list.end())
             return;
-        list.erase(end, list.end());
+        list.erase(found);
+        const std::u16string& key = o->keys[depth];
         if (!forwarders_.empty() && forwarders_.count(ObjectKey{node, key}))
             unwatchedCandidates_.emplace_back(node, key);
         if (list.empty())
-            ofObject->second.erase(ofKey);
-        if (ofObject->second.empty())
-            watches_.erase(ofObject);
+            watches_.erase(onNode);
     }
 
     bool isWatched(const ObjectKey& objectKey)
     {
-        const std::vector<Watch>* watches = watchesOf(objectKey.first, objectKey.second);
+        const std::vector<Watch>* watches = watchesOn(objectKey.first);
         return watches && std::any_of(watches->begin(), watches->end(), [&](const Watch& w) {
-                   return w.observation->observer != forwarderOf(objectKey);
+                   return w.key() == objectKey.second && w.observation->observer != forwarderOf(objectKey);
                });
     }
 
@@ -565,8 +542,8 @@ private:
         Observation* last = nullptr;
     };
     std::unordered_map<NSKeyValueObserver*, ObserverList> byObserver_;
-    std::unordered_map<const NSObject*, WatchesByKey> watches_;
-    std::uint64_t nextSerial_ = 0;
+    // Each object's watches, of all its keys, in the order they were made: an object has few.
+    std::unordered_map<const NSObject*, std::vector<Watch>> watches_;
     std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;   // an object's lie together
     std::vector<ObjectKey> unwatchedCandidates_;   // keys with a forwarder that lost a watch
     std::vector<std::unique_ptr<DependencyForwarder>> retired_;
