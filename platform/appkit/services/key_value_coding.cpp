@@ -9,6 +9,7 @@
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -80,7 +81,7 @@ bool setOne(NSObject* object, CFTypeRef value, const std::u16string& key)
 }
 
 // The object at the end of all keys but the last; null when the path breaks.
-CFRef<CFTypeRef> lastObjectOf(const NSObject* object, const std::vector<std::u16string>& keys)
+CFRef<CFTypeRef> lastObjectOf(const NSObject* object, std::span<const std::u16string> keys)
 {
     CFRef<CFTypeRef> current = CFRef<CFTypeRef>::retain(object);
     for (std::size_t i = 0; current && i + 1 < keys.size(); ++i) {
@@ -179,7 +180,7 @@ std::optional<CFRef<CFTypeRef>> lookUp(const NSObject* object, const std::u16str
     return std::nullopt;
 }
 
-std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, const std::vector<std::u16string>& keys)
+std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, std::span<const std::u16string> keys)
 {
     CFRef<CFTypeRef> current = CFRef<CFTypeRef>::retain(object);
     for (const std::u16string& key : keys) {
@@ -201,12 +202,13 @@ const std::vector<std::u16string>& keyPathsAffecting(const NSObject* object, con
     return entry ? entry->affectedBy : none;
 }
 
-std::vector<std::u16string> splitKeyPath(CFStringRef keyPath)
+std::pmr::vector<std::u16string> splitKeyPath(CFStringRef keyPath, std::pmr::memory_resource* memory)
 {
-    std::vector<std::u16string> keys;
+    std::pmr::vector<std::u16string> keys(memory);
     if (!keyPath)
         return keys;
     const std::u16string& text = keyPath->characters();
+    keys.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'.')) + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = text.find(u'.', start);
@@ -257,7 +259,7 @@ CFRef<CFTypeRef> valueForKey(const NSObject* object, CFStringRef key)
 
 CFRef<CFTypeRef> valueForKeyPath(const NSObject* object, CFStringRef keyPath)
 {
-    const std::vector<std::u16string> keys = platform::kvc::splitKeyPath(keyPath);
+    const auto keys = platform::kvc::splitKeyPath(keyPath);
     if (!object || keys.empty())
         return {};
     const CFRef<CFTypeRef> last = lastObjectOf(object, keys);
@@ -278,7 +280,7 @@ bool setValue_forKey(NSObject* object, CFTypeRef value, CFStringRef key)
 
 bool setValue_forKeyPath(NSObject* object, CFTypeRef value, CFStringRef keyPath)
 {
-    const std::vector<std::u16string> keys = platform::kvc::splitKeyPath(keyPath);
+    const auto keys = platform::kvc::splitKeyPath(keyPath);
     if (!object || keys.empty())
         return false;
     const CFRef<CFTypeRef> last = lastObjectOf(object, keys);

@@ -10,8 +10,11 @@
 #include "platform/cf/number.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -29,16 +32,19 @@ struct Observation : std::enable_shared_from_this<Observation> {
     NSKeyValueObserver* observer;
     NSObject* root;
     CFRef<CFStringRef> keyPath;
-    std::vector<std::u16string> keys;
     NSKeyValueObservingOptions options;
     void* context;
+    // The lists of a short path lie in the observation itself, which is then one allocation.
+    alignas(std::max_align_t) std::array<std::byte, 128> room;
+    std::pmr::monotonic_buffer_resource memory{room.data(), room.size()};
+    std::pmr::vector<std::u16string> keys{&memory};
     // The nodes after the root: path[i - 1].node carries the watch of keys[i] (null past a break),
     // held (retained) while on the path. The root carries the watch of keys[0].
     struct PathNode {
         const NSObject* node = nullptr;
         CFRef<CFTypeRef> held;
     };
-    std::vector<PathNode> path;
+    std::pmr::vector<PathNode> path{&memory};
     bool removed = false;
     // The observer's other observations, in the order they were made.
     Observation* previousOfObserver = nullptr;
@@ -576,7 +582,7 @@ void addObserver_forKeyPath_options_context(NSObject* self, NSKeyValueObserver* 
     observation->observer = observer;
     observation->root = self;
     observation->keyPath = CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath));
-    observation->keys = platform::kvc::splitKeyPath(keyPath);
+    observation->keys = platform::kvc::splitKeyPath(keyPath, &observation->memory);
     observation->options = options;
     observation->context = context;
     Registry::shared().add(observation);
