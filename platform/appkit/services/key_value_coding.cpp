@@ -212,7 +212,7 @@ std::pmr::vector<std::u16string> splitKeyPath(CFStringRef keyPath, std::pmr::mem
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = text.find(u'.', start);
-        keys.push_back(text.substr(start, dot == std::u16string::npos ? std::u16string::npos : dot - start));
+        keys.emplace_back(text, start, dot == std::u16string::npos ? std::u16string::npos : dot - start);
         if (dot == std::u16string::npos)
             return keys;
         start = dot + 1;

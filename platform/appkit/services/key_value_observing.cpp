@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,14 @@ const CFStringRef NSKeyValueChangeNotificationIsPriorKey = CFSTR("notificationIs
 namespace {
 
 struct Observation : std::enable_shared_from_this<Observation> {
+    Observation(NSKeyValueObserver* observer, NSObject* root, CFStringRef keyPath, NSKeyValueObservingOptions options,
+                void* context)
+        : observer(observer), root(root),
+          keyPath(CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath))), options(options),
+          context(context), keys(platform::kvc::splitKeyPath(keyPath, &memory))
+    {
+    }
+
     NSKeyValueObserver* observer;
     NSObject* root;
     CFRef<CFStringRef> keyPath;
@@ -63,6 +72,21 @@ struct Watch {
     std::size_t depth;
     const std::u16string& key() const { return observation->keys[depth]; }
 };
+
+// The object as one of key-value coding, or null. A cross-cast that fails walks the object's
+// whole class tree, so the last class found not to be one is remembered: objects of one class
+// tend to be observed in a run.
+NSKeyValueCoding* keyValueCodingOf(NSObject* object)
+{
+    thread_local const std::type_info* lastOther = nullptr;
+    const std::type_info* objectClass = &typeid(*object);
+    if (objectClass == lastOther)
+        return nullptr;
+    auto* coding = dynamic_cast<NSKeyValueCoding*>(object);
+    if (!coding)
+        lastOther = objectClass;
+    return coding;
+}
 
 // The change of the object's key has begun on this thread and not finished.
 bool isPendingChange(const NSObject* object, const std::u16string& key);
@@ -163,6 +187,7 @@ public:
     void add(const ObservationPtr& observation)
     {
         FirstObserved firstObserved;
+        Leftovers leftovers;
         {
             const std::lock_guard lock(mutex_);
             ObserverList& list = byObserver_[observation->observer];
@@ -170,14 +195,16 @@ public:
             (list.last ? list.last->nextOfObserver : list.first) = observation.get();
             list.last = observation.get();
             link(observation, 0, firstObserved.keys());
+            leftovers = takeLeftovers();
         }
-        announceFirstObserved(firstObserved.keys());
-        tidyUp();
+        if (announceFirstObserved(firstObserved.keys()))
+            tidyUp();
     }
 
     void remove(NSObject* root, NSKeyValueObserver* observer, CFStringRef keyPath, const void* context, bool anyContext)
     {
         ObservationPtr found;
+        Leftovers leftovers;
         {
             // Each observation watches the first key of its path at its root.
             const std::lock_guard lock(mutex_);
@@ -192,16 +219,17 @@ public:
             }
             if (found)
                 drop(found);
+            leftovers = takeLeftovers();
         }
         if (!found)
             platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
                                    "cannot remove an observer of \"%s\": it is not registered",
                                    CFStringToUTF8(keyPath).c_str());
-        tidyUp();
     }
 
     void removeObserver(NSKeyValueObserver* observer)
     {
+        Leftovers leftovers;
         {
             const std::lock_guard lock(mutex_);
             const auto mine = byObserver_.find(observer);
@@ -212,8 +240,8 @@ public:
                 for (const ObservationPtr& o : ending)
                     drop(o);
             }
+            leftovers = takeLeftovers();
         }
-        tidyUp();
     }
 
     void objectFreed(const NSObject* object)
@@ -459,13 +487,15 @@ private:
         return found == forwarders_.end() ? nullptr : found->second.get();
     }
 
-    // Tells the objects of their newly observed keys and starts the dependency forwarders.
-    void announceFirstObserved(const std::vector<ObjectKey>& firstObserved)
+    // Tells the objects of their newly observed keys and starts the dependency forwarders; true
+    // when it started any, which leaves keys for tidyUp to look at.
+    bool announceFirstObserved(const std::vector<ObjectKey>& firstObserved)
     {
+        bool started = false;
         for (const auto& [object, key] : firstObserved) {
             auto* node = const_cast<NSObject*>(object);
             // Only objects of key-value coding are told, and only they declare dependent keys.
-            auto* coding = dynamic_cast<NSKeyValueCoding*>(node);
+            auto* coding = keyValueCodingOf(node);
             if (!coding)
                 continue;
             const auto keyString = CFRef<CFStringRef>::adopt(
@@ -486,32 +516,42 @@ private:
                 unwatchedCandidates_.emplace_back(object, key);
             }
             forwarder->start(paths);
+            started = true;
         }
+        return started;
     }
 
-    // Ends the forwarders of keys that nobody observes any more (only keys that lost a watch are
-    // looked at) and releases the nodes left behind.
-    void tidyUp()
-    {
-        std::vector<std::unique_ptr<DependencyForwarder>> ending;
+    // The forwarders to end and the nodes to release once the registry is unlocked, as the
+    // leftovers go (the forwarders first: each ends its own observations).
+    struct Leftovers {
         std::vector<CFRef<CFTypeRef>> released;
-        {
-            const std::lock_guard lock(mutex_);
-            released = std::move(releasing_);
-            releasing_.clear();
-            ending = std::move(retired_);
-            retired_.clear();
-            const std::vector<ObjectKey> candidates = std::move(unwatchedCandidates_);
-            unwatchedCandidates_.clear();
-            for (const ObjectKey& candidate : candidates) {
-                const auto found = forwarders_.find(candidate);
-                if (found != forwarders_.end() && !isWatched(candidate)) {
-                    ending.push_back(std::move(found->second));
-                    forwarders_.erase(found);
-                }
+        std::vector<std::unique_ptr<DependencyForwarder>> ending;
+    };
+
+    // With the registry locked: the forwarders of keys that nobody observes any more (only keys
+    // that lost a watch are looked at) and the nodes left behind.
+    Leftovers takeLeftovers()
+    {
+        Leftovers leftovers;
+        leftovers.released.swap(releasing_);
+        leftovers.ending.swap(retired_);
+        std::vector<ObjectKey> candidates;
+        candidates.swap(unwatchedCandidates_);
+        for (const ObjectKey& candidate : candidates) {
+            const auto found = forwarders_.find(candidate);
+            if (found != forwarders_.end() && !isWatched(candidate)) {
+                leftovers.ending.push_back(std::move(found->second));
+                forwarders_.erase(found);
             }
         }
-        ending.clear();   // each ends its own observations
+        return leftovers;
+    }
+
+    void tidyUp()
+    {
+        Leftovers leftovers;
+        const std::lock_guard lock(mutex_);
+        leftovers = takeLeftovers();
     }
 
     static CFRef<CFTypeRef> valueOf(const Observation& o)
@@ -578,13 +618,7 @@ void addObserver_forKeyPath_options_context(NSObject* self, NSKeyValueObserver* 
         return;
     }
     installFreedHook();
-    auto observation = std::make_shared<Observation>();
-    observation->observer = observer;
-    observation->root = self;
-    observation->keyPath = CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath));
-    observation->keys = platform::kvc::splitKeyPath(keyPath, &observation->memory);
-    observation->options = options;
-    observation->context = context;
+    const auto observation = std::make_shared<Observation>(observer, self, keyPath, options, context);
     Registry::shared().add(observation);
     if (options & NSKeyValueObservingOptionInitial)
         Registry::shared().tellInitial(observation);
