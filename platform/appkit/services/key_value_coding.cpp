@@ -9,7 +9,6 @@
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -81,7 +80,7 @@ bool setOne(NSObject* object, CFTypeRef value, const std::u16string& key)
 }
 
 // The object at the end of all keys but the last; null when the path breaks.
-CFRef<CFTypeRef> lastObjectOf(const NSObject* object, std::span<const std::u16string> keys)
+CFRef<CFTypeRef> lastObjectOf(const NSObject* object, const std::vector<std::u16string>& keys)
 {
     CFRef<CFTypeRef> current = CFRef<CFTypeRef>::retain(object);
     for (std::size_t i = 0; current && i + 1 < keys.size(); ++i) {
@@ -180,7 +179,7 @@ std::optional<CFRef<CFTypeRef>> lookUp(const NSObject* object, const std::u16str
     return std::nullopt;
 }
 
-std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, std::span<const std::u16string> keys)
+std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, const std::vector<std::u16string>& keys)
 {
     CFRef<CFTypeRef> current = CFRef<CFTypeRef>::retain(object);
     for (const std::u16string& key : keys) {
@@ -202,17 +201,16 @@ const std::vector<std::u16string>& keyPathsAffecting(const NSObject* object, con
     return entry ? entry->affectedBy : none;
 }
 
-std::pmr::vector<std::u16string> splitKeyPath(CFStringRef keyPath, std::pmr::memory_resource* memory)
+std::vector<std::u16string> splitKeyPath(CFStringRef keyPath)
 {
-    std::pmr::vector<std::u16string> keys(memory);
+    std::vector<std::u16string> keys;
     if (!keyPath)
         return keys;
     const std::u16string& text = keyPath->characters();
-    keys.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'.')) + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = text.find(u'.', start);
-        keys.emplace_back(text, start, dot == std::u16string::npos ? std::u16string::npos : dot - start);
+        keys.push_back(text.substr(start, dot == std::u16string::npos ? std::u16string::npos : dot - start));
         if (dot == std::u16string::npos)
             return keys;
         start = dot + 1;
@@ -259,7 +257,7 @@ CFRef<CFTypeRef> valueForKey(const NSObject* object, CFStringRef key)
 
 CFRef<CFTypeRef> valueForKeyPath(const NSObject* object, CFStringRef keyPath)
 {
-    const auto keys = platform::kvc::splitKeyPath(keyPath);
+    const std::vector<std::u16string> keys = platform::kvc::splitKeyPath(keyPath);
     if (!object || keys.empty())
         return {};
     const CFRef<CFTypeRef> last = lastObjectOf(object, keys);
@@ -280,7 +278,7 @@ bool setValue_forKey(NSObject* object, CFTypeRef value, CFStringRef key)
 
 bool setValue_forKeyPath(NSObject* object, CFTypeRef value, CFStringRef keyPath)
 {
-    const auto keys = platform::kvc::splitKeyPath(keyPath);
+    const std::vector<std::u16string> keys = platform::kvc::splitKeyPath(keyPath);
     if (!object || keys.empty())
         return false;
     const CFRef<CFTypeRef> last = lastObjectOf(object, keys);

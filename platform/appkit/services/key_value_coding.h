@@ -22,9 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <memory_resource>
 #include <optional>
-#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -175,11 +173,10 @@ namespace platform::kvc {
 std::optional<CFRef<CFTypeRef>> lookUp(const NSObject* object, const std::u16string& key);
 // The value at the end of the keys: nullopt when an object on the way lacks its key (no log
 // line); null when an object on the way is null.
-std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, std::span<const std::u16string> keys);
+std::optional<CFRef<CFTypeRef>> lookUpPath(const NSObject* object, const std::vector<std::u16string>& keys);
 // The key paths that affect the key of the object (empty when none).
 const std::vector<std::u16string>& keyPathsAffecting(const NSObject* object, const std::u16string& key);
-// "a.b.c" into its keys, the list taken from the memory given.
-std::pmr::vector<std::u16string> splitKeyPath(CFStringRef keyPath,
-                                              std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+// "a.b.c" into its keys.
+std::vector<std::u16string> splitKeyPath(CFStringRef keyPath);
 
 }  // namespace platform::kvc

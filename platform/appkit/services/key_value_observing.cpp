@@ -10,11 +10,8 @@
 #include "platform/cf/number.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -34,26 +31,29 @@ struct Observation : std::enable_shared_from_this<Observation> {
                 void* context)
         : observer(observer), root(root),
           keyPath(CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath))), options(options),
-          context(context), keys(platform::kvc::splitKeyPath(keyPath, &memory))
+          context(context)
     {
+        if (keyPath->characters().find(u'.') != std::u16string::npos)
+            keys = platform::kvc::splitKeyPath(keyPath);
     }
+
+    std::size_t length() const { return keys.empty() ? 1 : keys.size(); }
+    const std::u16string& key(std::size_t depth) const { return keys.empty() ? keyPath->characters() : keys[depth]; }
 
     NSKeyValueObserver* observer;
     NSObject* root;
     CFRef<CFStringRef> keyPath;
     NSKeyValueObservingOptions options;
     void* context;
-    // The lists of a short path lie in the observation itself, which is then one allocation.
-    alignas(std::max_align_t) std::array<std::byte, 128> room;
-    std::pmr::monotonic_buffer_resource memory{room.data(), room.size()};
-    std::pmr::vector<std::u16string> keys{&memory};
-    // The nodes after the root: path[i - 1].node carries the watch of keys[i] (null past a break),
+    // The keys of a path of several; a path of one key is its key path itself.
+    std::vector<std::u16string> keys;
+    // The nodes after the root: path[i - 1].node carries the watch of key(i) (null past a break),
     // held (retained) while on the path. The root carries the watch of keys[0].
     struct PathNode {
         const NSObject* node = nullptr;
         CFRef<CFTypeRef> held;
     };
-    std::pmr::vector<PathNode> path{&memory};
+    std::vector<PathNode> path;
     bool removed = false;
     // The observer's other observations, in the order they were made.
     Observation* previousOfObserver = nullptr;
@@ -61,7 +61,7 @@ struct Observation : std::enable_shared_from_this<Observation> {
 };
 using ObservationPtr = std::shared_ptr<Observation>;
 
-// The object carrying the watch of keys[depth].
+// The object carrying the watch of key(depth).
 const NSObject* nodeAt(const Observation& o, std::size_t depth)
 {
     return depth == 0 ? o.root : o.path[depth - 1].node;
@@ -70,7 +70,7 @@ const NSObject* nodeAt(const Observation& o, std::size_t depth)
 struct Watch {
     ObservationPtr observation;
     std::size_t depth;
-    const std::u16string& key() const { return observation->keys[depth]; }
+    const std::u16string& key() const { return observation->key(depth); }
 };
 
 // The object as one of key-value coding, or null. A cross-cast that fails walks the object's
@@ -372,15 +372,15 @@ public:
     }
 
 private:
-    // Watches keys[from…] along the path, starting at the node at depth from.
+    // Watches the keys from depth from on along the path, starting at the node at that depth.
     void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
         if (from == 0)
-            o.path.resize(o.keys.size() - 1);
-        for (std::size_t i = from; i < o.keys.size(); ++i) {
+            o.path.resize(o.length() - 1);
+        for (std::size_t i = from; i < o.length(); ++i) {
             if (i > from)
-                setNode(o, i, platform::kvc::lookUp(nodeAt(o, i - 1), o.keys[i - 1]));
+                setNode(o, i, platform::kvc::lookUp(nodeAt(o, i - 1), o.key(i - 1)));
             const NSObject* node = nodeAt(o, i);
             if (!node)
                 return;
@@ -399,22 +399,23 @@ private:
         node.held = std::move(next);
     }
 
-    // The value of keys[depth] changed: the path below it follows the new value.
+    // The value of key(depth) changed: the path below it follows the new value.
     void relinkBelow(const ObservationPtr& observation, std::size_t depth, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
         const std::size_t below = depth + 1;
-        if (below >= o.keys.size())
+        if (below >= o.length())
             return;
         unlink(o, below);
-        setNode(o, below, platform::kvc::lookUp(nodeAt(o, depth), o.keys[depth]));
+        setNode(o, below, platform::kvc::lookUp(nodeAt(o, depth), o.key(depth)));
         link(observation, below, firstObserved);
     }
 
-    // Ends the watches of keys[from…]; the node at from stays, the nodes after it are forgotten.
+    // Ends the watches of the keys from depth from on; the node at from stays, the nodes after it
+    // are forgotten.
     void unlink(Observation& o, std::size_t from)
     {
-        for (std::size_t i = from; i < o.keys.size(); ++i) {
+        for (std::size_t i = from; i < o.length(); ++i) {
             if (const NSObject* node = nodeAt(o, i))
                 removeWatch(node, &o, i);
             if (i > from)
@@ -466,7 +467,7 @@ private:
         if (found == list.end())
             return;
         list.erase(found);
-        const std::u16string& key = o->keys[depth];
+        const std::u16string& key = o->key(depth);
         if (!forwarders_.empty() && forwarders_.count(ObjectKey{node, key}))
             unwatchedCandidates_.emplace_back(node, key);
         if (list.empty())
@@ -556,7 +557,7 @@ private:
 
     static CFRef<CFTypeRef> valueOf(const Observation& o)
     {
-        auto value = platform::kvc::lookUpPath(o.root, o.keys);
+        auto value = o.keys.empty() ? platform::kvc::lookUp(o.root, o.key(0)) : platform::kvc::lookUpPath(o.root, o.keys);
         return value ? *value : CFRef<CFTypeRef>();
     }
 
