@@ -33,27 +33,37 @@ struct Observation : std::enable_shared_from_this<Observation> {
           keyPath(CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath))), options(options),
           context(context)
     {
-        if (keyPath->characters().find(u'.') != std::u16string::npos)
-            keys = platform::kvc::splitKeyPath(keyPath);
+        if (keyPath->characters().find(u'.') == std::u16string::npos)
+            return;
+        std::vector<std::u16string> keys = platform::kvc::splitKeyPath(keyPath);
+        const std::size_t after = keys.size() - 1;
+        longPath = std::make_unique<LongPath>(LongPath{std::move(keys), std::vector<PathNode>(after)});
     }
 
-    std::size_t length() const { return keys.empty() ? 1 : keys.size(); }
-    const std::u16string& key(std::size_t depth) const { return keys.empty() ? keyPath->characters() : keys[depth]; }
+    std::size_t length() const { return longPath ? longPath->keys.size() : 1; }
+    const std::u16string& key(std::size_t depth) const
+    {
+        return longPath ? longPath->keys[depth] : keyPath->characters();
+    }
 
     NSKeyValueObserver* observer;
     NSObject* root;
     CFRef<CFStringRef> keyPath;
     NSKeyValueObservingOptions options;
     void* context;
-    // The keys of a path of several; a path of one key is its key path itself.
-    std::vector<std::u16string> keys;
-    // The nodes after the root: path[i - 1].node carries the watch of key(i) (null past a break),
-    // held (retained) while on the path. The root carries the watch of keys[0].
     struct PathNode {
         const NSObject* node = nullptr;
         CFRef<CFTypeRef> held;
     };
-    std::vector<PathNode> path;
+    // A path of several keys: its keys and the nodes after the root, nodes[i - 1].node carrying
+    // the watch of key(i) (null past a break), held (retained) while on the path. The root carries
+    // the watch of key(0). None for a path of one key, which is its key path itself: such an
+    // observation is one small allocation.
+    struct LongPath {
+        std::vector<std::u16string> keys;
+        std::vector<PathNode> nodes;
+    };
+    std::unique_ptr<LongPath> longPath;
     bool removed = false;
     // The observer's other observations, in the order they were made.
     Observation* previousOfObserver = nullptr;
@@ -64,7 +74,7 @@ using ObservationPtr = std::shared_ptr<Observation>;
 // The object carrying the watch of key(depth).
 const NSObject* nodeAt(const Observation& o, std::size_t depth)
 {
-    return depth == 0 ? o.root : o.path[depth - 1].node;
+    return depth == 0 ? o.root : o.longPath->nodes[depth - 1].node;
 }
 
 struct Watch {
@@ -261,7 +271,7 @@ public:
                         drop(watch.observation);
                     } else {
                         unlink(o, watch.depth);
-                        Observation::PathNode& freed = o.path[watch.depth - 1];
+                        Observation::PathNode& freed = o.longPath->nodes[watch.depth - 1];
                         freed.node = nullptr;
                         freed.held.release();   // its memory is going: never released here
                     }
@@ -376,8 +386,6 @@ private:
     void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
-        if (from == 0)
-            o.path.resize(o.length() - 1);
         for (std::size_t i = from; i < o.length(); ++i) {
             if (i > from)
                 setNode(o, i, platform::kvc::lookUp(nodeAt(o, i - 1), o.key(i - 1)));
@@ -393,7 +401,7 @@ private:
     void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
     {
         CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
-        Observation::PathNode& node = o.path[i - 1];
+        Observation::PathNode& node = o.longPath->nodes[i - 1];
         node.node = static_cast<const NSObject*>(next.get());
         releasing_.push_back(std::move(node.held));
         node.held = std::move(next);
@@ -557,7 +565,7 @@ private:
 
     static CFRef<CFTypeRef> valueOf(const Observation& o)
     {
-        auto value = o.keys.empty() ? platform::kvc::lookUp(o.root, o.key(0)) : platform::kvc::lookUpPath(o.root, o.keys);
+        auto value = o.longPath ? platform::kvc::lookUpPath(o.root, o.longPath->keys) : platform::kvc::lookUp(o.root, o.key(0));
         return value ? *value : CFRef<CFTypeRef>();
     }
 
