@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 using kvotest::Button;
 using kvotest::Holder;
@@ -517,9 +518,10 @@ TEST(KeyValueObserving, RemovalsWhileToldTakeEffectAtOnce)
         Named observers[] = {{"a", log}, {"b", log}, {"c", log}};
         for (Named& observer : observers)
             addObserver_forKeyPath_options_context(button, &observer, CFSTR("p_width"), c.options, nullptr);
-        Named& remover = observers[c.remover];
-        remover.onNotice = [&] {
-            remover.onNotice = nullptr;
+        bool done = false;
+        observers[c.remover].onNotice = [&] {
+            if (std::exchange(done, true))
+                return;
             for (int removed : c.removed)
                 removeObserver_forKeyPath(button, &observers[removed], CFSTR("p_width"));
         };
