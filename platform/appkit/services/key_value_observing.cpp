@@ -565,7 +565,8 @@ private:
 
     static CFRef<CFTypeRef> valueOf(const Observation& o)
     {
-        auto value = o.longPath ? platform::kvc::lookUpPath(o.root, o.longPath->keys) : platform::kvc::lookUp(o.root, o.key(0));
+        auto value = o.longPath ? platform::kvc::lookUpPath(o.root, o.longPath->keys)
+                                : platform::kvc::lookUp(o.root, o.key(0));
         return value ? *value : CFRef<CFTypeRef>();
     }
 

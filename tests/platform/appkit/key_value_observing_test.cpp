@@ -572,9 +572,10 @@ TEST(KeyValueObserving, OneObserverOfSeveralPathsOfOneObject)
 }
 
 // A path of many keys, some longer than a short text holds, observes as a short one.
-TEST(KeyValueObserving, LongKeyPathsObserveAsShortOnes)
+TEST(KeyValueObserving, KeyPathsOfManyKeysObserveAsShortOnes)
 {
-    for (const CFStringRef keyPath : {CFSTR("fromButton.p_width"), CFSTR("self.self.self.self.self.fromButton.p_width")}) {
+    for (const CFStringRef keyPath :
+         {CFSTR("fromButton.p_width"), CFSTR("self.self.self.self.self.fromButton.p_width")}) {
         const auto first = makeButton(10);
         const auto second = makeButton(50);
         const auto holder = CFRef<Holder*>::adopt(new Holder);
