@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 using kvotest::Button;
 using kvotest::Holder;
@@ -468,4 +469,127 @@ TEST(KeyValueObserving, ARemovalEndsTheLatestMatchingObservationOnly)
     second->setWidth(5);
     EXPECT_EQ(staying.notices, std::vector<std::string>{"p_width"});
     removeObserver_forKeyPath(second, &staying, CFSTR("p_width"));
+}
+
+namespace {
+
+// An observer that logs its name for each notice (and for its object's end), then does its part.
+struct Named : NSKeyValueObserver {
+    Named(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject*, CFDictionaryRef change,
+                                                       void*) override
+    {
+        const bool prior = CFDictionaryContainsKey(change, NSKeyValueChangeNotificationIsPriorKey);
+        log.push_back(name + " " + CFStringToUTF8(keyPath) + (prior ? " prior" : ""));
+        if (onNotice)
+            onNotice();
+    }
+    void observedObjectWasFreed(const NSObject*) override { log.push_back(name + " freed"); }
+    std::string name;
+    std::vector<std::string>& log;
+    std::function<void()> onNotice;
+};
+
+}  // namespace
+
+// Three observers of one key, told in the order they came; what one of them removes while it is
+// told is not told again, in this change or the next.
+TEST(KeyValueObserving, RemovalsWhileToldTakeEffectAtOnce)
+{
+    struct Case {
+        const char* what;
+        int remover;                      // the observer that removes, the first time it is told
+        std::vector<int> removed;         // whose observations it ends
+        NSKeyValueObservingOptions options;
+        std::vector<std::string> firstChange, nextChange;
+    };
+    const Case cases[] = {
+        {"itself", 0, {0}, 0, {"a p_width", "b p_width", "c p_width"}, {"b p_width", "c p_width"}},
+        {"one not yet told", 0, {2}, 0, {"a p_width", "b p_width"}, {"a p_width", "b p_width"}},
+        {"one already told", 2, {0}, 0, {"a p_width", "b p_width", "c p_width"}, {"b p_width", "c p_width"}},
+        {"itself and the next", 1, {1, 2}, 0, {"a p_width", "b p_width"}, {"a p_width"}},
+        {"itself before the change", 1, {1}, NSKeyValueObservingOptionPrior,
+         {"a p_width prior", "b p_width prior", "c p_width prior", "a p_width", "c p_width"},
+         {"a p_width prior", "c p_width prior", "a p_width", "c p_width"}},
+    };
+    for (const Case& c : cases) {
+        const auto button = makeButton(10);
+        std::vector<std::string> log;
+        Named observers[] = {{"a", log}, {"b", log}, {"c", log}};
+        for (Named& observer : observers)
+            addObserver_forKeyPath_options_context(button, &observer, CFSTR("p_width"), c.options, nullptr);
+        bool done = false;
+        observers[c.remover].onNotice = [&] {
+            if (std::exchange(done, true))
+                return;
+            for (int removed : c.removed)
+                removeObserver_forKeyPath(button, &observers[removed], CFSTR("p_width"));
+        };
+        button->setWidth(20);
+        EXPECT_EQ(log, c.firstChange) << c.what;
+        log.clear();
+        button->setWidth(30);
+        EXPECT_EQ(log, c.nextChange) << c.what;
+    }
+}
+
+// One observer of several keys and paths of one object: each change tells the observations that
+// follow it, in the order they were made; ending one leaves the others; the object's end tells
+// every observation of its own keys, in the order they were made.
+TEST(KeyValueObserving, OneObserverOfSeveralPathsOfOneObject)
+{
+    std::vector<std::string> log;
+    Named first("first", log), second("second", log);
+    auto* button = new Button;
+    const auto holder = CFRef<Holder*>::adopt(new Holder);
+    holder->setFromButton(button);
+    addObserver_forKeyPath_options_context(button, &first, CFSTR("label"), 0, nullptr);
+    addObserver_forKeyPath_options_context(button, &second, CFSTR("p_width"), 0, nullptr);
+    addObserver_forKeyPath_options_context(button, &first, CFSTR("p_width"), 0, nullptr);
+    addObserver_forKeyPath_options_context(button, &first, CFSTR("title"), 0, nullptr);
+    addObserver_forKeyPath_options_context(holder, &first, CFSTR("fromButton.p_width"), 0, nullptr);
+
+    button->setWidth(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"first label", "second p_width", "first p_width",
+                                             "first fromButton.p_width"}));
+    log.clear();
+    removeObserver_forKeyPath(button, &first, CFSTR("p_width"));
+    button->setWidth(21);
+    button->setTitle(CFSTR("Go"));
+    EXPECT_EQ(log, (std::vector<std::string>{"first label", "second p_width", "first fromButton.p_width",
+                                             "first label", "first title"}));
+    log.clear();
+    removeObserver_forKeyPath(button, &first, CFSTR("label"));
+    button->setWidth(22);   // nothing follows the label any more
+    EXPECT_EQ(log, (std::vector<std::string>{"second p_width", "first fromButton.p_width"}));
+    log.clear();
+
+    addObserver_forKeyPath_options_context(button, &second, CFSTR("title"), 0, nullptr);
+    holder->setFromButton(nullptr);   // the holder's path lets the button go
+    log.clear();
+    button->release();
+    EXPECT_EQ(log, (std::vector<std::string>{"second freed", "first freed", "second freed"}));
+}
+
+// A path of many keys, some longer than a short text holds, observes as a short one.
+TEST(KeyValueObserving, KeyPathsOfManyKeysObserveAsShortOnes)
+{
+    for (const CFStringRef keyPath :
+         {CFSTR("fromButton.p_width"), CFSTR("self.self.self.self.self.fromButton.p_width")}) {
+        const auto first = makeButton(10);
+        const auto second = makeButton(50);
+        const auto holder = CFRef<Holder*>::adopt(new Holder);
+        holder->setFromButton(first);
+        Recorder recorder;
+        addObserver_forKeyPath_options_context(holder, &recorder, keyPath, NSKeyValueObservingOptionNew, nullptr);
+        first->setWidth(11);
+        holder->setFromButton(second);
+        first->setWidth(12);
+        second->setWidth(51);
+        removeObserver_forKeyPath(holder, &recorder, keyPath);
+        second->setWidth(52);
+        const std::string path = CFStringToUTF8(keyPath);
+        EXPECT_EQ(recorder.notices, (std::vector<std::string>{path + " new=11", path + " new=50", path + " new=51"}))
+            << path;
+    }
 }
