@@ -11,6 +11,7 @@
 #include "movie/prep_items.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "ui/windows/front_windows.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,15 @@
 #include <string>
 #include <vector>
 
+using testsupport::cfText;
+
 namespace fs = std::filesystem;
 
 namespace {
 
-CFRef<CFStringRef> text(const std::string& utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
-
 std::string urlOf(const fs::path& path)
 {
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path.string()).get(), kCFURLPOSIXPathStyle, false));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(path.string()).get(), kCFURLPOSIXPathStyle, false));
     return CFStringToUTF8(CFURLGetString(url.get()));
 }
 
@@ -79,7 +77,7 @@ protected:
             organiser_.Get_Row(1)->Add_Instance();
         linkClips();
         organiser_.c_File_Reference = std::make_unique<File_Reference__>();
-        organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, text(urlOf(disk_ / "Org" / "Clips.GZmOrg")).get());
+        organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, cfText(urlOf(disk_ / "Org" / "Clips.GZmOrg")).get());
         touch(disk_ / "Org" / "Clips.GZmOrg");
         previousHook_ = coreHooks().Handle_Event__Get_and_Send_EVENT;
         coreHooks().Handle_Event__Get_and_Send_EVENT = watchProgress;
@@ -103,7 +101,7 @@ protected:
         for (SInt32 clip = 1; clip <= 3; ++clip) {
             const fs::path movie = clip == 2 ? folder_ / "elsewhere" / "Other.mov" : oldMovie_;
             organiser_.Get_Instance(1, clip)->c_instance_movie__URL_path_cf =
-                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text(urlOf(movie)).get()));
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText(urlOf(movie)).get()));
         }
         organiser_.c_needs_saving = 0;
     }

@@ -3,11 +3,14 @@
 
 #include "core/text/translation.h"
 #include "platform/toolbox/events.h"
+#include "support/cf_text.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+using testsupport::cfText;
 
 namespace {
 
@@ -19,11 +22,6 @@ CFRef<CFMutableArrayRef> makePath(const Path& strings)
     for (const char* text : strings)
         CFArrayAppendValue(path, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
     return path;
-}
-
-CFRef<CFStringRef> text(const char* utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
 }
 
 std::vector<std::string> strings(CFArrayRef path)
@@ -50,7 +48,7 @@ protected:
     SInt32 addLabel(SInt32 row, SInt32 instance, const char* name, std::optional<Path> path = std::nullopt)
     {
         const auto array = path ? makePath(*path) : CFRef<CFMutableArrayRef>();
-        const auto label = name ? text(name) : CFRef<CFStringRef>();
+        const auto label = name ? cfText(name) : CFRef<CFStringRef>();
         return timeline.XLABEL__Add_CF_Array(row, instance, label, 1, 14, 1, array);
     }
 };
@@ -184,9 +182,9 @@ TEST_F(LabelsTest, GroupQueriesCountVisiblePositions)
     EXPECT_EQ(timeline.XLABEL_GROUPS__Count_Visible_Labels_matching_Array(1, 1, goal), 1);
     EXPECT_EQ(record(1, 1).labels[2]->matched, 1);
 
-    EXPECT_EQ(timeline.XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(1, 1, text("ack"), &absolute), 2);
-    EXPECT_EQ(timeline.XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(1, 1, text("mid")), 0);   // case counts
-    EXPECT_EQ(timeline.XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(1, 1, text("")), 0);
+    EXPECT_EQ(timeline.XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(1, 1, cfText("ack"), &absolute), 2);
+    EXPECT_EQ(timeline.XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(1, 1, cfText("mid")), 0);   // case counts
+    EXPECT_EQ(timeline.XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(1, 1, cfText("")), 0);
     EXPECT_EQ(timeline.XLABEL_GROUPS__Count_Visible_Labels_matching_Array(1, 1, makePath({})), 0);
 
     timeline.Remove_Instance(1, 1);
