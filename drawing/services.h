@@ -1,6 +1,6 @@
 // Calls from drawing documents and windows into the folders above them: analytics, the
 // application's page setup, the inspector, movie windows, movie organisers and sorters. The application sets them once at start-up
-// (registerDrawingHooks, app/drawing_hooks.cpp); until then they do nothing. Main thread only.
+// (registerDrawingServices, app/drawing_services.h); until then they do nothing. Main thread only.
 #pragma once
 
 #include "platform/appkit/image.h"
@@ -11,7 +11,7 @@ class KQDrawing;
 // Why a drawing did not reach a sorter cell.
 enum class KQSendToSorterResult { sent, noSorter, noFocusedCell };
 
-struct KQDrawingHooks {
+struct DrawingServices {
     // An analytics line of the source "drawingWindow" with the operation and the attribute
     // "duration" (the drawing's effective duration).
     void (*logDrawingAction)(const char* operation, double duration) = [](const char*, double) {};
@@ -31,5 +31,5 @@ struct KQDrawingHooks {
     };
 };
 
-// The hooks of this process.
-KQDrawingHooks& drawingHooks();
+// The services of this process.
+DrawingServices& drawingServices();
