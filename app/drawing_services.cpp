@@ -1,5 +1,6 @@
 #include "app/drawing_services.h"
 
+#include "app/drawing_tool_use_log.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
@@ -75,4 +76,5 @@ void registerDrawingServices()
     drawing.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
     drawing.sendToOrganiser = sendToOrganiser;
     drawing.sendToSorter = sendToSorter;
+    drawing.writeToolUse = writeDrawingToolUse;
 }

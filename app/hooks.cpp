@@ -9,7 +9,6 @@
 #include "app/diagnostics_services.h"
 #include "app/documents_services.h"
 #include "app/drawing_services.h"
-#include "app/drawing_tool_use_log.h"
 #include "app/event_sending.h"
 #include "app/importer_services.h"
 #include "app/menus/document_commands.h"
@@ -123,6 +122,7 @@ void registerHooks()
     registerRemoteServices();
     registerMovieMakingServices();
     registerImporterServices();
+    registerSpreadsheetServices();
     registerCodeWindowServices();
     registerAnalysisServices();
     registerMovieWindowServices();
@@ -137,7 +137,6 @@ void registerHooks()
     keepCapturedWindowsOpen();
     registerMovieHooks();
     registerAnalysisHooks();
-    registerDrawingToolUseLog();
     registerCodeWindowKeys();
     GRABBER__Register_Window_Kind();
     registerOlderRecorderEntry();

@@ -6,12 +6,18 @@
 #include "platform/appkit/image.h"
 #include "platform/toolbox/files.h"
 
+#include <functional>
+
 class KQDrawing;
+struct KQDrawingToolUse;
 
 // Why a drawing did not reach a sorter cell.
 enum class KQSendToSorterResult { sent, noSorter, noFocusedCell };
 
 struct DrawingServices {
+    // Writes the analytics line of a drawing tool's use ("makeDrawing"); empty until set, when
+    // nothing is written.
+    std::function<void(const KQDrawingToolUse& use)> writeToolUse;
     // An analytics line of the source "drawingWindow" with the operation and the attribute
     // "duration" (the drawing's effective duration).
     void (*logDrawingAction)(const char* operation, double duration) = [](const char*, double) {};

@@ -57,7 +57,6 @@ void registerSpreadsheetServices()
 
 void registerTimelineDocumentHooks()
 {
-    registerSpreadsheetServices();
     registerTimelineWindowClosing();
     registerTimelineDocumentOpeners();
     KQTimelineWrapper::registerXMLWriter([](Time_Line__* timeline, CFStringRef exportSource) {

@@ -2,5 +2,5 @@
 
 // Fills SpreadsheetServices (spreadsheet/services.h): the package save panel.
 void registerSpreadsheetServices();
-// Registers what the timeline documents give the folders below them, the one above among it.
+// Registers what the timeline documents give the folders below them.
 void registerTimelineDocumentHooks();
