@@ -379,11 +379,6 @@ void registerCodeWindowKeys()
 {
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
-    setCodeWindowModeLookup([](NSWindow* window) -> std::optional<SInt32> {
-        if (windowType_FB(window) != CODE_WINDOW_2 || !KQCodeWindow2ControllerForWindow(window))
-            return std::nullopt;
-        return CW2__coding_mode_for_window(window);
-    });
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
     NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
 }

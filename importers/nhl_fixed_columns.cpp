@@ -6,7 +6,7 @@
 #include "importers/imported_items.h"
 #include "importers/nhl_report_rows.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -152,7 +152,7 @@ void tidyColumnTimelines(bool full)
             TIMELINE__window_calls().update_window(*timeline);
         }
     }
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kColumnStaggerStep);
 }
 

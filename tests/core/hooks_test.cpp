@@ -6,7 +6,7 @@
 // that the application sets; those of subsystems not built yet stay empty.
 #include "analysis/matrix/matrix_window.h"
 #include "app/quitting.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -144,20 +144,20 @@ TEST_F(Hooks, TheDefaultKindAnswersEveryMemberSafelyAndCountsItsRuns)
 
 TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
 {
-    const CoreHooks core;
+    const CoreServices core;
     const struct {
         const char* name;
         bool set;
     } cases[] = {
-        {"windowType_F", coreHooks().windowType_F != core.windowType_F},
-        {"windowType_F_of_NSWindow", coreHooks().windowType_F_of_NSWindow != core.windowType_F_of_NSWindow},
-        {"WINDOW_LIST_PRV__Remove_Window", coreHooks().WINDOW_LIST_PRV__Remove_Window != core.WINDOW_LIST_PRV__Remove_Window},
+        {"windowType_F", coreServices().windowType_F != core.windowType_F},
+        {"windowType_F_of_NSWindow", coreServices().windowType_F_of_NSWindow != core.windowType_F_of_NSWindow},
+        {"WINDOW_LIST_PRV__Remove_Window", coreServices().WINDOW_LIST_PRV__Remove_Window != core.WINDOW_LIST_PRV__Remove_Window},
         {"WINDOW_LIST_PRV__Remove_NSWindow",
-         coreHooks().WINDOW_LIST_PRV__Remove_NSWindow != core.WINDOW_LIST_PRV__Remove_NSWindow},
-        {"Msg", coreHooks().Msg != core.Msg},
-        {"Handle_Pending_Events", coreHooks().Handle_Pending_Events != core.Handle_Pending_Events},
+         coreServices().WINDOW_LIST_PRV__Remove_NSWindow != core.WINDOW_LIST_PRV__Remove_NSWindow},
+        {"Msg", coreServices().Msg != core.Msg},
+        {"Handle_Pending_Events", coreServices().Handle_Pending_Events != core.Handle_Pending_Events},
         {"Handle_Event__Get_and_Send_EVENT",
-         coreHooks().Handle_Event__Get_and_Send_EVENT != core.Handle_Event__Get_and_Send_EVENT},
+         coreServices().Handle_Event__Get_and_Send_EVENT != core.Handle_Event__Get_and_Send_EVENT},
         {"reviewUnsavedDocuments", static_cast<bool>(KQTermination_Steps().reviewUnsavedDocuments)},
         {"stopAllMovies", static_cast<bool>(KQTermination_Steps().stopAllMovies)},
         {"closeDocumentWindows", static_cast<bool>(KQTermination_Steps().closeDocumentWindows)},
@@ -169,7 +169,7 @@ TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
 
 TEST(HooksIntoTheApplication, DefaultsAnswerSafely)
 {
-    const CoreHooks core;
+    const CoreServices core;
     EXPECT_EQ(core.windowType_F(nullptr), 0);
     EXPECT_EQ(core.windowType_F_of_NSWindow(nullptr), 0);
     EXPECT_EQ(core.Handle_Event__Get_and_Send_EVENT(0.001), 0);

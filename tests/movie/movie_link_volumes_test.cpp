@@ -4,7 +4,7 @@
 #include "core/files/file_existence.h"
 #include "core/files/file_paths.h"
 #include "core/files/file_reference.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "movie/link_search_progress_window.h"
 #include "movie/movie_link_search.h"
@@ -79,13 +79,13 @@ protected:
         organiser_.c_File_Reference = std::make_unique<File_Reference__>();
         organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, cfText(urlOf(disk_ / "Org" / "Clips.GZmOrg")).get());
         touch(disk_ / "Org" / "Clips.GZmOrg");
-        previousHook_ = coreHooks().Handle_Event__Get_and_Send_EVENT;
-        coreHooks().Handle_Event__Get_and_Send_EVENT = watchProgress;
+        previousHook_ = coreServices().Handle_Event__Get_and_Send_EVENT;
+        coreServices().Handle_Event__Get_and_Send_EVENT = watchProgress;
     }
     void TearDown() override
     {
         if (previousHook_)
-            coreHooks().Handle_Event__Get_and_Send_EVENT = previousHook_;
+            coreServices().Handle_Event__Get_and_Send_EVENT = previousHook_;
         messages.clear();
         kept.clear();
         g_STOP_Scanning__for_movie_links = 0;

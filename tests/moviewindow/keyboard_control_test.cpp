@@ -1,5 +1,6 @@
 // Keys reaching the front movie through the program's key routing, the window situations in which
 // a key is a movie key, the stepping loops and the pause between steps.
+#include "moviewindow/services.h"
 #include "spreadsheet/spread_sheet.h"
 #include "app/event_sending.h"
 #include "core/window_types.h"
@@ -206,7 +207,7 @@ TEST_F(KeyboardControl, TabMovesTheMovieMarkerOnlyWhenNoTimelineTakesIt)
     display->full_Screen = true;
     auto timelineWindow = CFRef<NSWindow*>::retain(new NSWindow(300, 200));
     NSWindow* takesTab = nullptr;
-    KEYBOARD_CONTROL__Tab_Timeline() = [&takesTab] { return takesTab; };
+    movieWindowServices().tabTimeline = [&takesTab] { return takesTab; };
 
     takesTab = timelineWindow.get();
     EXPECT_EQ(KEYDOWN__Handle_Movie_control_from_keyboard(9, 48, 0), 0);
@@ -219,7 +220,7 @@ TEST_F(KeyboardControl, TabMovesTheMovieMarkerOnlyWhenNoTimelineTakesIt)
     EXPECT_EQ(KEYDOWN__Handle_Movie_control_from_keyboard(9, 48, 0), 1);
     EXPECT_EQ(display->tab_Target_Time, GetMovieDuration(movie->quickTimeMovie())) << "no chapters: to the end";
 
-    KEYBOARD_CONTROL__Tab_Timeline() = [] { return static_cast<NSWindow*>(nullptr); };
+    movieWindowServices().tabTimeline = [] { return static_cast<NSWindow*>(nullptr); };
     timelineWindow->close();
 }
 

@@ -1,5 +1,6 @@
 // The movie display window: creation, lookup and destruction, the zoom and layout of an attached
 // movie, the controller's conversions and marker places, and opening files into such windows.
+#include "moviewindow/services.h"
 #include "app/delegate_actions.h"
 #include "app/menus/edit_commands.h"
 #include "app/startup.h"
@@ -890,10 +891,10 @@ TEST_F(MovieDisplay, ClosingAnEditedMovieAsksWhetherToSaveIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edited " << c.edited << ", answer " << c.answer << ", saves " << c.saves);
         prompts.reset();
-        setMovieDisplaySaveAs(c.saves ? [](NSWindow*, WindowRef window) -> SInt32 {
+        movieWindowServices().saveMovieDisplayAs = c.saves ? [](NSWindow*, WindowRef window) -> SInt32 {
             Movie_Display_Object(window)->needs_Save = false;
             return 0;
-        } : [](NSWindow*, WindowRef) -> SInt32 { return 0; });
+        } : [](NSWindow*, WindowRef) -> SInt32 { return 0; };
         Movie_Display_Class__* display = displayOf(openMovie("clip.mov"));
         ASSERT_NE(display, nullptr);
         NSWindow* window = display->c_ns_Window_MD;
@@ -913,7 +914,7 @@ TEST_F(MovieDisplay, ClosingAnEditedMovieAsksWhetherToSaveIt)
         }
     }
     g_Done_so_QUIT = 0;
-    setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
+    movieWindowServices().saveMovieDisplayAs = Save_As_MOVIE_Dialog__v3__1107;
 }
 
 // The movie segment rows act on the front movie display window: Copy fills the scrap, Delete takes

@@ -1,6 +1,7 @@
 // The movie overlay window: one per movie window, lying over the movie view as it moves, its
 // close button and timeline controls in full screen only, its clicks, and the overlays of source
 // movie windows.
+#include "movie/services.h"
 #include "tests/movie/movie_windows_fixture.h"
 
 #include "movie/movie_view.h"
@@ -172,9 +173,9 @@ TEST_F(MovieOverlay, AClickMakesTheMovieWindowMainAndOptionShiftRearrangesTheAng
     ASSERT_TRUE(other->isMainWindow());
 
     int rearranged = 0;
-    MovieViewHooks& hooks = movieViewHooks();
-    const auto kept = hooks.moveTracksAround;
-    hooks.moveTracksAround = [&](NSView* view, const NSEvent* event) {
+    MovieServices& services = movieServices();
+    const auto kept = services.moveTracksAround;
+    services.moveTracksAround = [&](NSView* view, const NSEvent* event) {
         ++rearranged;
         EXPECT_EQ(view, display->qt_Movie_View);
         EXPECT_EQ(event->windowNumber(), display->c_ns_Window_MD->windowNumber());
@@ -188,7 +189,7 @@ TEST_F(MovieOverlay, AClickMakesTheMovieWindowMainAndOptionShiftRearrangesTheAng
     EXPECT_EQ(rearranged, 1);
     EXPECT_TRUE(display->c_ns_Window_MD->isMainWindow());
     EXPECT_TRUE(display->c_ns_Window_MD->isKeyWindow()) << "the movie window keeps the keys";
-    hooks.moveTracksAround = kept;
+    services.moveTracksAround = kept;
     other->close();
 }
 

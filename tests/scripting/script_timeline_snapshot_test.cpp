@@ -1,5 +1,6 @@
 // Scripts read snapshots of the open timeline windows: a run copies each timeline on the main
 // thread, and a button's script counts its instances on a worker.
+#include "model/capture/services.h"
 #include "scripting/script_manager.h"
 #include "scripting/script_timeline_snapshot.h"
 #include "model/capture/recorder_state.h"
@@ -274,8 +275,7 @@ TEST_F(ScriptSnapshots, TheStructuresEndFollowsTheRecorderUnlessTheTimelineFollo
 {
     static const Time_Line__* recorded = nullptr;
     recorded = &timeline;
-    CAPTURE__Set_Timeline_Recording_Time_Source(
-        [](const Time_Line__* line) { return line == recorded ? 42.5 : -1.0; });
+    modelServices().timelineRecordingTime = [](const Time_Line__* line) { return line == recorded ? 42.5 : -1.0; };
     const struct {
         SInt32 follows_share;
         bool recording;
@@ -288,7 +288,7 @@ TEST_F(ScriptSnapshots, TheStructuresEndFollowsTheRecorderUnlessTheTimelineFollo
         const auto structure = NSDictionary_WX::from_timeline_structure(&timeline, CFSTR("Game"));
         EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("end_time")), c.end);
     }
-    CAPTURE__Set_Timeline_Recording_Time_Source(nullptr);
+    modelServices().timelineRecordingTime = nullptr;
     timeline.follows_share_file = 0;
 }
 

@@ -7,7 +7,6 @@
 #include "moviemaking/making/list_from_timeline.h"
 #include "platform/appkit/services/notification_center.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/source_movie_store.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "moviewindow/source/source_movie_storing.h"
@@ -42,7 +41,6 @@
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
 #include "ui/windows/play_head_line_window.h"
-#include "ui/row_name_editing.h"
 #include "ui/windows/window_registry.h"
 
 namespace {
@@ -167,10 +165,6 @@ void setTimelineMemberCalls()
     TimelineWindowCalls& calls = TIMELINE__window_calls();
     calls.source_movie_class = [](const Time_Line__& timeline) { return Get_Source_Movie_Class(timeline); };
     calls.source_movie = [](const Time_Line__& timeline) { return Get_Source_QuickTime_Movie(timeline); };
-    TIMELINE__Store_Source_Movie() = [](Time_Line__& timeline) {
-        const Source_Movie_Class__* source = Get_Source_Movie_Class(timeline);
-        return source ? MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, true) : 0;
-    };
     calls.movie_times = [](Time_Line__& timeline, double& start, double& play, double& end) {
         return Get_Movie_Times(timeline, start, play, end);
     };
@@ -249,9 +243,6 @@ void registerTimelineHooks()
     registerTimelineMiniaturising();
     registerTimelineWindowMoving();
     registerLabelsMasterListEditor();
-    rowNamePanelOpener() = [](NSWindow* window, SInt32 row) {
-        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(window, window->windowRef_(), row);
-    };
     timeline::registerLabelUndo();
     timeline::registerTimelineEditUndo();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {

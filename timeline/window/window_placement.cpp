@@ -3,7 +3,7 @@
 #include "timeline/window/window_placement.h"
 
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/input_state.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -83,7 +83,7 @@ void placeContent(WindowRef window, const Rect& r)
 
 void receiveEvents(double seconds)
 {
-    coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+    coreServices().Handle_Event__Get_and_Send_EVENT(seconds);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/host_text.h"
 #include "core/input_state.h"
 #include "core/text/pen_text.h"
@@ -624,7 +624,7 @@ SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
             break;
         }
         platform::eventPump().dispatchNextEvent(0);
-        coreHooks().Idle_();
+        coreServices().Idle_();
         if (TAB_Key()) {
             g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = kPopupMenuTabReentry;
             hovered_item = 0;

@@ -1,6 +1,7 @@
 // The web publications of a matrix: the bytes of the HTML page, the phone page and the XML document
 // (links, colours, escaping of names and titles), the movies folder beside a page, and the share
 // menu's commands through their save panels, once and continuously.
+#include "analysis/matrix/services.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_menus.h"
 #include "analysis/matrix/matrix_updates.h"
@@ -444,7 +445,7 @@ TEST_F(MatrixWebCommands, ContinuousPublishingWaitsWhileCaptureIsBehindLive)
     interval_.setDouble(0.05);
     bool behind = true;
     int asked = 0;
-    MATRIX__capture_calls().capturing_and_behind = [&] {
+    analysisServices().captureBehindLive = [&] {
         ++asked;
         return behind;
     };
@@ -458,7 +459,7 @@ TEST_F(MatrixWebCommands, ContinuousPublishingWaitsWhileCaptureIsBehindLive)
     EXPECT_TRUE(m_.changed_since_export);
     behind = false;
     EXPECT_TRUE(testsupport::runUntil([&] { return contains(read(file), "<name>Later</name>"); }));
-    MATRIX__capture_calls().capturing_and_behind = [] { return false; };
+    analysisServices().captureBehindLive = [] { return false; };
 }
 
 TEST_F(MatrixWebCommands, FinishedExportsRepublishOnlyTheirOwnPage)

@@ -1,5 +1,5 @@
 // Styled text measured wrapped at a width and drawn centred, and pages fitted to their content.
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/print_settings.h"
 #include "core/text/text_layout.h"
 
@@ -101,10 +101,10 @@ TEST(PrintSettings, ContentIsScaledToFillThePageAndCentred)
     EXPECT_TRUE(CGRectEqualToRect(kq_maximallyFitContentOfSize(session, CGSizeMake(0, 10)), CGRectZero));
 
     static PMPrintSession given = nullptr;
-    const auto registered = coreHooks().Get_PageFormat_for_Printing;
-    coreHooks().Get_PageFormat_for_Printing = [](PMPrintSession s) -> SInt32 { given = s; return 0; };
+    const auto registered = coreServices().Get_PageFormat_for_Printing;
+    coreServices().Get_PageFormat_for_Printing = [](PMPrintSession s) -> SInt32 { given = s; return 0; };
     kq_setGlobalPrintPreferences(session);
-    coreHooks().Get_PageFormat_for_Printing = registered;
+    coreServices().Get_PageFormat_for_Printing = registered;
     EXPECT_EQ(given, session) << "the stored page setup is asked for";
     std::ignore = PMRelease(session);
 }

@@ -1,5 +1,6 @@
 // The export queue with a scripted processor, a launcher that starts nothing, scripted free space
 // and waits that the test fires by hand; the export list is a private one.
+#include "moviemaking/export/services.h"
 #include "moviemaking/export/export_queue.h"
 
 #include "moviemaking/export/export_list.h"
@@ -753,18 +754,18 @@ TEST_F(ExportQueueTest, AnExportOfAPackageGoesToItsRecorderElseIntoTheExportInfo
         fs::create_directories(package);
     std::ofstream(damaged / "export_information.plist") << "not a property list";
     std::vector<std::tuple<UInt32, std::string, std::string>> taken;
-    clipwright_controller_WX::setCaptureLiveExport([&](UInt32 id, const std::string& package, const std::string& target) {
+    movieMakingServices().captureLiveExport = [&](UInt32 id, const std::string& package, const std::string& target) {
         if (package != recorded.string())
             return false;
         taken.emplace_back(id, package, target);
         return true;
-    });
+    };
 
     EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(3, recorded.string(), "/x/Recorded-extra.WQpkg"));
     EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(4, idle.string(), "/x/First.WQpkg"));
     EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(5, idle.string(), "/x/Second.WQpkg"));
     EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(6, damaged.string(), "/x/Third.WQpkg"));
-    clipwright_controller_WX::setCaptureLiveExport(nullptr);
+    movieMakingServices().captureLiveExport = nullptr;
     EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(7, recorded.string(), "/x/Later.WQpkg"));
 
     using Listed = std::vector<std::pair<SInt64, std::string>>;
@@ -975,8 +976,9 @@ TEST_F(ExportQueueTest, FlatteningAPackageKeepsItsMovieWholeAfterAKillAtEverySte
 TEST_F(ExportQueueTest, APartExportedIntoAPackageIsRecordedForItsTimeline)
 {
     std::vector<std::pair<std::string, SInt32>> recorded;
-    clipwright_controller_WX::setCapturePartAdded(
-        [&](const std::string& package, SInt32 part) { recorded.emplace_back(package, part); });
+    movieMakingServices().capturePartAdded = [&](const std::string& package, SInt32 part) {
+        recorded.emplace_back(package, part);
+    };
     const struct {
         const char* name;
         bool flatten;
@@ -1002,7 +1004,7 @@ TEST_F(ExportQueueTest, APartExportedIntoAPackageIsRecordedForItsTimeline)
         using Recorded = std::vector<std::pair<std::string, SInt32>>;
         EXPECT_EQ(recorded, (c.recorded ? Recorded{{package.string(), 12}} : Recorded{}));
     }
-    clipwright_controller_WX::setCapturePartAdded(nullptr);
+    movieMakingServices().capturePartAdded = nullptr;
 }
 
 // The package's movie plays whole wherever making it a part under a reference movie stops.

@@ -5,7 +5,7 @@
 #include "tests/timeline/movie_timeline_fixture.h"
 
 #include "spreadsheet/spread_sheet.h"
-#include "movie/instance_edit_hooks.h"
+#include "movie/services.h"
 #include "movie/movie_handles.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "moviewindow/instance_edit/instance_edit_movie.h"

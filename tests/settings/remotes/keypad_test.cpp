@@ -3,7 +3,7 @@
 // recorded key press), and the line closes cleanly when its device goes.
 #include "movie/movie_windows_fixture.h"
 #include "app/early_event_filters.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
@@ -197,18 +197,18 @@ class KeypadActions : public MovieWindowsTest {
 protected:
     void SetUp() override
     {
-        coreHooks().Handle_Event__Get_and_Send_EVENT = pumpWithScript;
+        coreServices().Handle_Event__Get_and_Send_EVENT = pumpWithScript;
         sg_pumps = 0;
     }
     void TearDown() override
     {
-        coreHooks().Handle_Event__Get_and_Send_EVENT = saved_;
+        coreServices().Handle_Event__Get_and_Send_EVENT = saved_;
         sg_between_steps = nullptr;
         NSApplication::sharedApplication()->setSendEventHook({});
         PALISADE_XL__Clear_XL_EVENT_QUE();
         MovieWindowsTest::TearDown();
     }
-    decltype(CoreHooks::Handle_Event__Get_and_Send_EVENT) saved_ = coreHooks().Handle_Event__Get_and_Send_EVENT;
+    decltype(CoreServices::Handle_Event__Get_and_Send_EVENT) saved_ = coreServices().Handle_Event__Get_and_Send_EVENT;
 };
 
 // Keypad button 6 is "3x FF" by default: 0.05 s forwards per step, until the release arrives.

@@ -9,7 +9,7 @@
 #include "tests/timeline/blank_movie.h"
 #include "core/files/file_extensions.h"
 #include "core/files/file_paths.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
 #include "moviewindow/source/source_movie_window.h"
@@ -352,15 +352,15 @@ std::vector<bool> g_may_close;
 
 TEST_F(CompleteOpening, ClosingTheWindowWhileItOpensIsRefused)
 {
-    const auto pump = coreHooks().Handle_Event__Get_and_Send_EVENT;
+    const auto pump = coreServices().Handle_Event__Get_and_Send_EVENT;
     g_may_close.clear();
-    coreHooks().Handle_Event__Get_and_Send_EVENT = [](double) -> SInt32 {
+    coreServices().Handle_Event__Get_and_Send_EVENT = [](double) -> SInt32 {
         if (NSWindow* front = NSWindow::fromWindowRef(Front_Window_Of_Type(TIMELINE_WINDOW)))
             g_may_close.push_back(front->delegate() && front->delegate()->windowShouldClose(front));
         return 0;
     };
     Time_Line__* timeline = open(timelineFile("Match.TLcodes", true));
-    coreHooks().Handle_Event__Get_and_Send_EVENT = pump;
+    coreServices().Handle_Event__Get_and_Send_EVENT = pump;
     ASSERT_NE(timeline, nullptr);
     EXPECT_FALSE(g_may_close.empty());
     EXPECT_EQ(std::count(g_may_close.begin(), g_may_close.end(), true), 0);

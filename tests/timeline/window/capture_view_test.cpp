@@ -1,6 +1,7 @@
 // The view of a timeline that records: without movie while the older capture records it follows
 // the recorded length, and coding that grows the timeline asks for that at the next null event;
 // with the HD recorder's movie it closes in on the live end a step at a time.
+#include "model/capture/services.h"
 #include "tests/timeline/blank_movie.h"
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
@@ -83,7 +84,7 @@ protected:
     }
     ~HDCaptureView() override
     {
-        CAPTURE_HD__Set_Capture_Time_Source(nullptr);
+        modelServices().captureTime = nullptr;
         DisposeWindow(timeline->source_movie_window);
         timeline.reset();
         CFRelease(qtMovie_);
@@ -186,7 +187,7 @@ TEST_F(HDCaptureView, AViewScrolledBackStaysWhileTheRecordingGrows)
 {
     zoom_.setBool(true);
     longest_.setDouble(10);
-    CAPTURE_HD__Set_Capture_Time_Source([] { return 450.0; });
+    modelServices().captureTime = [] { return 450.0; };
     record(400, 100, 200);
     follow(5);
     EXPECT_EQ(view(), std::make_pair(100.0, 200.0));

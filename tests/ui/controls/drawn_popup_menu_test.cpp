@@ -5,7 +5,7 @@
 #include "ui/controls/drawn_popup_menu.h"
 
 #include "core/drawing_host.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
@@ -223,10 +223,10 @@ TEST_F(DrawnPopupMenu, APressMovedElevenPixelsChoosesOnReleaseAndAShortOneWaitsF
         menu->Show_Menu();
         static int idleTurns;
         idleTurns = 0;
-        const auto saved = coreHooks().Idle_;
-        coreHooks().Idle_ = [] { ++idleTurns; };
+        const auto saved = coreServices().Idle_;
+        coreServices().Idle_ = [] { ++idleTurns; };
         EXPECT_EQ(menu->Handle_Menu_Choice(), c.chosen) << c.what;
-        coreHooks().Idle_ = saved;
+        coreServices().Idle_ = saved;
         EXPECT_LT(pump.idle(), 10u) << c.what << ": the loop ended with the script";
         EXPECT_GT(idleTurns, 0) << c.what << ": the captures idle while the menu is open";
     }

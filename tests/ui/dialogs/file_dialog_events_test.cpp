@@ -1,6 +1,7 @@
 // The older file dialogs' event procedure: the custom area's size, the dialog state cleared at
 // start, when the disk space is drawn, the events kept for double clicks, the kinds 3 and 5, and a
 // real save panel that runs it with its custom area.
+#include "ui/services.h"
 #include "ui/dialogs/file_dialog_events.h"
 
 #include "core/input_state.h"
@@ -34,11 +35,11 @@ protected:
     {
         g_drawings.clear();
         g_kept.clear();
-        FILE_DIALOG__Register_Disk_Space_Drawing([](NavCBRec* callback, SInt32) -> SInt32 {
+        uiServices().drawDiskSpace = [](NavCBRec* callback, SInt32) -> SInt32 {
             g_drawings.push_back(g_last_vRefNum_and_size);
             return callback->context ? 0 : -1;
-        });
-        FILE_DIALOG__Register_Event_Keeper([](UInt16 what, UInt32, Point, UInt16) { g_kept.push_back(what); });
+        };
+        uiServices().keepDialogEvent = [](UInt16 what, UInt32, Point, UInt16) { g_kept.push_back(what); };
         g_special_Nav_Serv_dialog = kNavServOrdinaryDialog;
         g_Nav_Serv_do_once = 0;
         g_NavCBStarted = 0;
@@ -48,8 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        FILE_DIALOG__Register_Disk_Space_Drawing(nullptr);
-        FILE_DIALOG__Register_Event_Keeper(nullptr);
+        uiServices().drawDiskSpace = nullptr;
+        uiServices().keepDialogEvent = nullptr;
         g_special_Nav_Serv_dialog = kNavServOrdinaryDialog;
         g_extra_custom_rect_height_Nav_Serv = 0;
         g_format_menuName_Nav_Serv.clear();

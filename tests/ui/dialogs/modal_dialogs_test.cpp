@@ -1,6 +1,6 @@
 #include "ui/dialogs/modal_dialogs.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "tests/ui/fake_windows.h"
 #include "platform/appkit/application.h"
@@ -135,8 +135,8 @@ int idleTurns = 0;
 
 TEST_F(ModalDialogs, EveryEventAndEveryPassFirstGivesTheCapturesTheirIdleTime)
 {
-    const auto saved = coreHooks().Idle_;
-    coreHooks().Idle_ = [] { ++idleTurns; };
+    const auto saved = coreServices().Idle_;
+    coreServices().Idle_ = [] { ++idleTurns; };
     idleTurns = 0;
     DialogRef dialog = open(Point{0, 0});
     SInt16 item = 0;
@@ -149,7 +149,7 @@ TEST_F(ModalDialogs, EveryEventAndEveryPassFirstGivesTheCapturesTheirIdleTime)
     Modal_Dialog_RTC(&item, nullptr);
     EXPECT_GE(idleTurns, 6) << "one turn per pass, with or without a dialog";
     FinishUp_Dialog(dialog, nullptr, nullptr);
-    coreHooks().Idle_ = saved;
+    coreServices().Idle_ = saved;
 }
 
 // Answers the lead time dialog: types the text, presses Escape (which does not end it), then OK.

@@ -1,17 +1,23 @@
 // Calls from drawing documents and windows into the folders above them: analytics, the
 // application's page setup, the inspector, movie windows, movie organisers and sorters. The application sets them once at start-up
-// (registerDrawingHooks, app/drawing_hooks.cpp); until then they do nothing. Main thread only.
+// (registerDrawingServices, app/drawing_services.h); until then they do nothing. Main thread only.
 #pragma once
 
 #include "platform/appkit/image.h"
 #include "platform/toolbox/files.h"
 
+#include <functional>
+
 class KQDrawing;
+struct KQDrawingToolUse;
 
 // Why a drawing did not reach a sorter cell.
 enum class KQSendToSorterResult { sent, noSorter, noFocusedCell };
 
-struct KQDrawingHooks {
+struct DrawingServices {
+    // Writes the analytics line of a drawing tool's use ("makeDrawing"); empty until set, when
+    // nothing is written.
+    std::function<void(const KQDrawingToolUse& use)> writeToolUse;
     // An analytics line of the source "drawingWindow" with the operation and the attribute
     // "duration" (the drawing's effective duration).
     void (*logDrawingAction)(const char* operation, double duration) = [](const char*, double) {};
@@ -31,5 +37,5 @@ struct KQDrawingHooks {
     };
 };
 
-// The hooks of this process.
-KQDrawingHooks& drawingHooks();
+// The services of this process.
+DrawingServices& drawingServices();

@@ -1,9 +1,10 @@
-#include "app/drawing_hooks.h"
+#include "app/drawing_services.h"
 
+#include "app/drawing_tool_use_log.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
-#include "drawing/drawing_hooks.h"
+#include "drawing/services.h"
 #include "moviewindow/movie_display.h"
 #include "objects/info_panel_window.h"
 #include "objects/movie_organiser_wrapper.h"
@@ -66,13 +67,14 @@ KQSendToSorterResult sendToSorter(CGImageRef picture, KQDrawing* drawing)
 
 }  // namespace
 
-void registerDrawingHooks()
+void registerDrawingServices()
 {
-    KQDrawingHooks& hooks = drawingHooks();
-    hooks.logDrawingAction = logDrawingAction;
-    hooks.logWindowOpened = logWindowOpened;
-    hooks.openMadeMovie = openMadeMovie;
-    hooks.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
-    hooks.sendToOrganiser = sendToOrganiser;
-    hooks.sendToSorter = sendToSorter;
+    DrawingServices& drawing = drawingServices();
+    drawing.logDrawingAction = logDrawingAction;
+    drawing.logWindowOpened = logWindowOpened;
+    drawing.openMadeMovie = openMadeMovie;
+    drawing.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
+    drawing.sendToOrganiser = sendToOrganiser;
+    drawing.sendToSorter = sendToSorter;
+    drawing.writeToolUse = writeDrawingToolUse;
 }

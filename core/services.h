@@ -1,5 +1,5 @@
-// Calls from core into the folders above it. Each hook starts with a safe default and the folder
-// that implements it sets it once at start-up (registerHooks, app/hooks.h). Until then window
+// Calls from core into the folders above it. Each member starts with a safe default and is set once
+// at start-up by registerCoreServices (app/core_services.h). Until then window
 // types answer 0, registry removals do nothing (a closing window leaves the registry anyway),
 // posted events and messages are dropped, and event pumping only lets the run loop's sources run
 // for the time given. Main thread only.
@@ -12,7 +12,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
-struct CoreHooks {
+struct CoreServices {
     // The window registry (ui/windows/window_registry.h).
     SInt32 (*windowType_F)(WindowRef window) = [](WindowRef) -> SInt32 { return 0; };
     SInt32 (*windowType_F_of_NSWindow)(NSWindow* window) = [](NSWindow*) -> SInt32 { return 0; };
@@ -47,5 +47,5 @@ struct CoreHooks {
     static SInt32 runSourcesFor(double seconds);
 };
 
-// The hooks of this process.
-CoreHooks& coreHooks();
+// The services of this process.
+CoreServices& coreServices();
