@@ -154,17 +154,31 @@ private:
         absorbedLast_[survivor] = absorbedLast_[absorbed];
     }
 
+    // The survivors lie apart in memory, and what they absorbed apart from them: their content is
+    // asked for ahead, in the order it is read (each survivor, then its chain).
     void gather()
     {
-        std::vector<const instance_STRUCT*> absorbed;
+        std::vector<long> survivors;
+        std::vector<const instance_STRUCT*> read;
         for (std::size_t i = 0; i < records_.size(); ++i) {
             if (!alive_[i] || absorbedNext_[i] == kNone)
                 continue;
+            survivors.push_back(static_cast<long>(i));
+            for (long n = static_cast<long>(i); n != kNone; n = absorbedNext_[n])
+                read.push_back(records_[n]);
+        }
+        std::size_t at = 0;
+        const auto recordAhead = [&](std::size_t ahead) { return at + ahead < read.size() ? read[at + ahead] : nullptr; };
+        std::vector<const instance_STRUCT*> absorbed;
+        for (const long survivor : survivors) {
             absorbed.clear();
-            for (long n = absorbedNext_[i]; n != kNone; n = absorbedNext_[n])
-                absorbed.push_back(records_[n]);
-            timeline::appendVisibleLabels(absorbed, *records_[i], noDuplicateLabels_);
-            timeline::appendFreeTexts(absorbed, *records_[i]);
+            for (long n = survivor; n != kNone; n = absorbedNext_[n], ++at) {
+                timeline::prefetchContentAhead(recordAhead);
+                if (n != survivor)
+                    absorbed.push_back(records_[n]);
+            }
+            timeline::appendVisibleLabels(absorbed, *records_[survivor], noDuplicateLabels_);
+            timeline::appendFreeTexts(absorbed, *records_[survivor]);
         }
     }
 

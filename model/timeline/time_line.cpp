@@ -5,6 +5,7 @@
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "instance_copying.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
 #include "ui/preferences/preference_store.h"
@@ -97,6 +98,12 @@ void Time_Line__::Dispose_Rows()
     for (const auto& row : rows_)
         std::ranges::move(row->instances_, std::back_inserter(records));
     std::ranges::sort(records, {}, [](const auto& record) { return record.get(); });
+    // What each record owns lies apart from it: it is asked for ahead, as a long copy does.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        timeline::prefetchContentAhead(
+            [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
+        records[i].reset();
+    }
     records.clear();
     rows_.clear();
 }
