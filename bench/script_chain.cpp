@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -143,16 +144,19 @@ MutableCodingEffects_XB* effects(CWButton* button, bool press)
     return made;
 }
 
-// Runs events until done() holds; false after 20 s.
+// Runs events until done() holds, waiting for each as the program's event loop does (a time limit
+// to processEvents would drop the wait and spin); false after 20 s.
 template <typename Done>
 bool runEventsUntil(Done done)
 {
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    QTimer wake;   // so that the bound is seen while no event comes
+    wake.start(50);
     while (!done())
         if (std::chrono::steady_clock::now() > bound)
             return false;
         else
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return true;
 }
 
