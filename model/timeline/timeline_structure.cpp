@@ -79,41 +79,62 @@ CFRef<CFMutableArrayRef> structurePath(CFArrayRef path)
     return copy;
 }
 
-CFRef<CFMutableDictionaryRef> structureInstance(Time_Line__& timeline, SInt32 row, SInt32 slot, const instance_STRUCT& record)
+void readRow(Time_Line__& timeline, SInt32 row, TimelineRowReader& reader)
 {
-    auto dictionary = structureDictionary(4);
-    setStructureNumber(dictionary.get(), CFSTR("start_time"), kCFNumberDoubleType, record.start_time);
-    setStructureNumber(dictionary.get(), CFSTR("end_time"), kCFNumberDoubleType, record.end_time);
-    CFDictionarySetValue(dictionary.get(), CFSTR("unique_id"), structureId(record.unique_ID()).get());
-    auto labels = structureArray(0);
-    for (SInt32 k = 1; k <= static_cast<SInt32>(record.labels.size()); ++k) {
-        const xLabels_class__* label = timeline.Get_XLabel_class_Ptr_AbsPos(row, slot, k);
-        if (label && label->visible && label->c_LABELS_mut_array && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
-            CFArrayAppendValue(labels.get(), structurePath(label->c_LABELS_mut_array.get()).get());
-    }
-    CFDictionarySetValue(dictionary.get(), CFSTR("labels"), labels.get());
-    return dictionary;
-}
-
-CFRef<CFMutableDictionaryRef> structureRow(Time_Line__& timeline, SInt32 row)
-{
-    auto dictionary = structureDictionary(4);
-    CFDictionarySetValue(dictionary.get(), CFSTR("name"), structureText(timeline.Get_Row_Name_cfStr_Ptr(row)).get());
     Str255 id{};
     timeline.Get_Row_Unique_ID(row, id);
-    CFDictionarySetValue(dictionary.get(), CFSTR("unique_id"), structureId(id).get());
-    CFDictionarySetValue(dictionary.get(), CFSTR("color"), structureColour(timeline, row).get());
-    auto instances = structureArray(0);
+    CFStringRef name = timeline.Get_Row_Name_cfStr_Ptr(row);
+    reader.row(name ? name : CFSTR(""), structureId(id).get());
     for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
         const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
         if (!record || !record->is_visible())
             continue;
         if (record->unique_ID()[0] == 0)
             timeline.Set_Instance_Unique_ID_if_0(row, slot);
-        CFArrayAppendValue(instances.get(), structureInstance(timeline, row, slot, *record).get());
+        reader.instance(record->start_time, record->end_time, structureId(record->unique_ID()).get());
+        for (SInt32 k = 1; k <= static_cast<SInt32>(record->labels.size()); ++k) {
+            const xLabels_class__* label = timeline.Get_XLabel_class_Ptr_AbsPos(row, slot, k);
+            if (label && label->visible && label->c_LABELS_mut_array && CFArrayGetCount(label->c_LABELS_mut_array.get()) > 0)
+                reader.labelPath(label->c_LABELS_mut_array.get());
+        }
     }
-    CFDictionarySetValue(dictionary.get(), CFSTR("instances"), instances.get());
-    return dictionary;
+}
+
+// The row's structure dictionary, made as the row is read.
+class StructureOfRow final : public TimelineRowReader {
+public:
+    void row(CFStringRef name, CFStringRef uniqueId) override
+    {
+        CFDictionarySetValue(row_.get(), CFSTR("name"), structureText(name).get());
+        CFDictionarySetValue(row_.get(), CFSTR("unique_id"), uniqueId);
+        CFDictionarySetValue(row_.get(), CFSTR("instances"), instances_.get());
+    }
+    void instance(double start, double end, CFStringRef uniqueId) override
+    {
+        auto dictionary = structureDictionary(4);
+        setStructureNumber(dictionary.get(), CFSTR("start_time"), kCFNumberDoubleType, start);
+        setStructureNumber(dictionary.get(), CFSTR("end_time"), kCFNumberDoubleType, end);
+        CFDictionarySetValue(dictionary.get(), CFSTR("unique_id"), uniqueId);
+        labels_ = structureArray(0);
+        CFDictionarySetValue(dictionary.get(), CFSTR("labels"), labels_.get());
+        CFArrayAppendValue(instances_.get(), dictionary.get());
+    }
+    void labelPath(CFArrayRef path) override { CFArrayAppendValue(labels_.get(), structurePath(path).get()); }
+    CFRef<CFMutableDictionaryRef> made() { return std::move(row_); }
+
+private:
+    CFRef<CFMutableDictionaryRef> row_ = structureDictionary(4);
+    CFRef<CFMutableArrayRef> instances_ = structureArray(0);
+    CFRef<CFMutableArrayRef> labels_;
+};
+
+CFRef<CFMutableDictionaryRef> structureRow(Time_Line__& timeline, SInt32 row)
+{
+    StructureOfRow structure;
+    readRow(timeline, row, structure);
+    auto made = structure.made();
+    CFDictionarySetValue(made.get(), CFSTR("color"), structureColour(timeline, row).get());
+    return made;
 }
 
 bool onMainThread(const char* function, CFStringRef window_title)
@@ -201,6 +222,12 @@ CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_heading(Time_Line__
     setStructureNumber(structure.get(), CFSTR("unique_id"), kCFNumberSInt32Type, timeline->window_unique_number);
     setStructureNumber(structure.get(), CFSTR("end_time"), kCFNumberDoubleType, structureEnd(*timeline));
     return structure;
+}
+
+void readTimelineRow(Time_Line__& timeline, SInt32 row, TimelineRowReader& reader)
+{
+    if (row >= 1 && row <= timeline.Number_Code_Rows() && onMainThread("readTimelineRow", nullptr))
+        readRow(timeline, row, reader);
 }
 
 CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_row(Time_Line__* timeline, SInt32 row)

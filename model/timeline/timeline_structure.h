@@ -6,6 +6,7 @@
 // instances are left out. Main thread.
 #pragma once
 
+#include "platform/cf/array.h"
 #include "platform/cf/base.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
@@ -25,6 +26,21 @@ CFRef<CFStringRef> Timeline_Window_Name(CFStringRef window_title);
 // Visits the timeline of each timeline window, front to back, with the window's name, until the
 // visit answers false.
 void visitTimelineWindows(const std::function<bool(Time_Line__& timeline, CFStringRef name)>& visit);
+
+// What the structure of a row holds, handed out without making its dictionaries: the row's name
+// ("" for none) and id, then each instance left in (given an id when it had none) with each of its
+// visible label paths, whose items may be other than texts.
+class TimelineRowReader {
+public:
+    virtual ~TimelineRowReader() = default;
+    virtual void row(CFStringRef name, CFStringRef uniqueId) = 0;
+    virtual void instance(double start, double end, CFStringRef uniqueId) = 0;
+    virtual void labelPath(CFArrayRef path) = 0;   // of the last instance
+};
+
+// Reads one row (from 1) of the timeline as its structure holds it; nothing outside 1..row count
+// or off the main thread (logged).
+void readTimelineRow(Time_Line__& timeline, SInt32 row, TimelineRowReader& reader);
 
 // Class methods of the dictionary category NSDictionary(NSDictionary_WX).
 class NSDictionary_WX {

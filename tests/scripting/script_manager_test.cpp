@@ -3,6 +3,7 @@
 // request during a run gives exactly one more run later.
 #include "scripting/script_manager.h"
 #include "codewindow/code_button.h"
+#include "platform/appkit/services/key_value_observing.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/window.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,53 @@ TEST_F(ScriptRuns, AnEditedScriptIsParsedAgainAtTheNextRun)
     manager().execute_scripts();
     ASSERT_TRUE(waitForRuns(2));
     EXPECT_EQ(outputOf(shown), "5");
+}
+
+// Tells whether its record was ever seen without errors, from any thread.
+class ErrorsWatch : public NSKeyValueObserver {
+public:
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject* record, CFDictionaryRef, void*) override
+    {
+        ++changes;
+        if (static_cast<script_data_WX*>(record)->script_errors().empty())
+            seenWithout = true;
+    }
+    std::atomic<int> changes{0};
+    std::atomic<bool> seenWithout{false};
+};
+
+// A record's errors go from those of its last run to those of the new one in one change, so that
+// a button drawing them changes once a run; a record left blank loses its old errors.
+TEST_F(ScriptRuns, ErrorsChangeOnceARunFromTheLastRunsToTheNew)
+{
+    const struct {
+        const char* what;
+        CFStringRef after;   // the script at the second run
+        int changes;
+        bool seenWithout;
+        bool failsAfter;
+    } cases[] = {
+        {"failing again", CFSTR("SHOW(2 +"), 1, false, true},
+        {"mended", CFSTR("SHOW(2 + 2)"), 1, true, false},
+        {"left blank", CFSTR(""), 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script_data_WX* record = button(CFSTR("SHOW(1 +"))->p_scriptData();
+        manager().execute_scripts();
+        ASSERT_TRUE(waitForRuns(finished_ + 1));
+        ASSERT_FALSE(record->script_errors().empty());
+        record->setScript_code(c.after);
+        ErrorsWatch watch;
+        addObserver_forKeyPath_options_context(record, &watch, CFSTR("script_errors"), 0, nullptr);
+        manager().execute_scripts();
+        ASSERT_TRUE(waitForRuns(finished_ + 1));
+        removeObserver_forKeyPath(record, &watch, CFSTR("script_errors"));
+        EXPECT_EQ(watch.changes, c.changes);
+        EXPECT_EQ(watch.seenWithout, c.seenWithout);
+        EXPECT_EQ(record->script_errors().empty(), !c.failsAfter);
+        buttons_.clear();
+    }
 }
 
 TEST_F(ScriptRuns, ARunOfBlankScriptsStillEndsWithItsNotification)

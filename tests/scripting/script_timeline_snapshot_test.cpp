@@ -250,6 +250,34 @@ TEST_F(ScriptSnapshots, TheTimelineStructureHoldsRowsInstancesAndVisibleLabels)
                   timeline::dictionaryAt(rows, 0), CFSTR("instances")), 2), CFSTR("labels"))), 0);
 }
 
+// The snapshot of an open window, copied from its rows, is the one its structure gives: the same
+// rows, instances left in, ids and visible label paths.
+TEST_F(ScriptSnapshots, TheSnapshotOfAWindowIsThatOfItsStructure)
+{
+    timeline.Get_XLabel_class_Ptr_AbsPos(1, 1, 2)->visible = 0;
+    const auto rowsOf = [](const KQScriptTimeline& copy) {
+        std::string text;
+        for (const KQScriptRow& row : copy.rows) {
+            text += u8(row.name) + " " + u8(row.unique_id) + ":";
+            for (const KQScriptInstance& instance : row.instances) {
+                text += " " + u8(instance.unique_id) + "@" + std::to_string(instance.start_time) + "-" +
+                        std::to_string(instance.end_time);
+                for (const std::vector<std::u16string>& path : instance.labels)
+                    for (const std::u16string& item : path)
+                        text += "/" + u8(item);
+            }
+            text += "\n";
+        }
+        return text;
+    };
+    const auto snapshots = scriptTimelinesOfOpenWindows();
+    ASSERT_EQ(snapshots.size(), 1u);
+    const auto structure = NSDictionary_WX::from_timeline(nullptr);
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(rowsOf(*snapshots[0]), rowsOf(*scriptTimelineOfStructure(structure.get())));
+    EXPECT_EQ(snapshots[0]->rows[0].instances[0].labels.size(), 1u) << "the hidden label is left out";
+}
+
 TEST_F(ScriptSnapshots, TheStructureIsFoundByWindowNameOnTheMainThreadOnly)
 {
     EXPECT_TRUE(NSDictionary_WX::from_timeline(CFSTR("Game")));
