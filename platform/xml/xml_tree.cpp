@@ -15,21 +15,6 @@ void NodeDeleter::operator()(TreeNode* node) const
         delete node;
 }
 
-const std::string* TreeNode::attribute(std::string_view attributeName) const
-{
-    // Names of one length often differ in their first byte: it is looked at before the rest.
-    const auto found = std::find_if(attributes.begin(), attributes.end(), [&](const Attribute& each) {
-        return each.name.size() == attributeName.size() && (attributeName.empty() || each.name[0] == attributeName[0]) &&
-               each.name == attributeName;
-    });
-    return found == attributes.end() ? nullptr : &found->value;
-}
-
-const std::string* TreeNode::firstChildText() const
-{
-    return children.empty() ? nullptr : &children.front()->name;
-}
-
 const TreeNode* Tree::rootElement() const
 {
     for (const auto& child : document_.children)
@@ -45,13 +30,41 @@ bool onlyWhiteSpace(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
+// Items made into blocks of growing size, where they never move; the items of one request are
+// contiguous.
+template <typename Item>
+class BlockStore {
+public:
+    explicit BlockStore(std::vector<std::unique_ptr<Item[]>>& blocks) : blocks_(blocks) {}
+
+    // Room for count items, count above 0.
+    Item* take(std::size_t count)
+    {
+        if (blockSize_ - used_ < count) {
+            blockSize_ = std::max(std::min<std::size_t>(blockSize_ * 2, kLargestBlock), count);
+            blocks_.push_back(std::make_unique<Item[]>(blockSize_));
+            used_ = 0;
+        }
+        Item* const room = &blocks_.back()[used_];
+        used_ += count;
+        return room;
+    }
+
+private:
+    static constexpr std::size_t kLargestBlock = 1024;
+
+    std::vector<std::unique_ptr<Item[]>>& blocks_;
+    std::size_t blockSize_ = 8;
+    std::size_t used_ = 8;
+};
+
 // The nodes of the parser's events; past the node cap it stops the pass. The children of the open
 // elements wait in one list until their parent ends, which then takes them all at once.
 class Builder : public EventDelegate {
 public:
-    Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks, std::size_t& nodeCount,
-            const TreeLimits& limits)
-        : current_(&document), blocks_(blocks), nodeCount_(nodeCount), limits_(limits)
+    Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks,
+            std::vector<std::unique_ptr<Attribute[]>>& attributeBlocks, std::size_t& nodeCount, const TreeLimits& limits)
+        : current_(&document), nodes_(blocks), attributes_(attributeBlocks), nodeCount_(nodeCount), limits_(limits)
     {
     }
 
@@ -69,7 +82,11 @@ public:
         if (!flushText(parser))
             return;
         if (TreeNode* element = add(parser, NodeKind::element, std::string(name))) {
-            element->attributes = attributes;
+            if (!attributes.empty()) {
+                Attribute* const kept = attributes_.take(attributes.size());
+                std::copy(attributes.begin(), attributes.end(), kept);
+                element->attributes = {kept, attributes.size()};
+            }
             current_ = element;
             firstChildren_.push_back(waiting_.size());
         }
@@ -117,22 +134,12 @@ private:
             return nullptr;
         }
         ++nodeCount_;
-        TreeNode* node = makeNode();
+        TreeNode* node = nodes_.take(1);
         node->kind = kind;
         node->name = std::move(name);
         node->parent = current_;
         waiting_.emplace_back(node, NodeDeleter(false));
         return node;
-    }
-
-    TreeNode* makeNode()
-    {
-        if (usedInBlock_ == blockSize_) {
-            blockSize_ = std::min<std::size_t>(blockSize_ * 2, kLargestBlock);
-            blocks_.push_back(std::make_unique<TreeNode[]>(blockSize_));
-            usedInBlock_ = 0;
-        }
-        return &blocks_.back()[usedInBlock_++];
     }
 
     // The waiting nodes from the index on become the current node's children.
@@ -144,12 +151,9 @@ private:
         waiting_.resize(first);
     }
 
-    static constexpr std::size_t kLargestBlock = 1024;
-
     TreeNode* current_;
-    std::vector<std::unique_ptr<TreeNode[]>>& blocks_;
-    std::size_t blockSize_ = 8;
-    std::size_t usedInBlock_ = 8;
+    BlockStore<TreeNode> nodes_;
+    BlockStore<Attribute> attributes_;
     std::vector<NodePointer> waiting_;
     std::vector<std::size_t> firstChildren_;   // where each open element's children start in waiting_
     std::size_t& nodeCount_;
@@ -170,7 +174,7 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
     auto tree = std::unique_ptr<Tree>(new Tree);
     EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
                        DocumentType::externalSubsetPassedOver);
-    Builder builder(tree->document_, tree->blocks_, tree->nodeCount_, limits);
+    Builder builder(tree->document_, tree->blocks_, tree->attributeBlocks_, tree->nodeCount_, limits);
     parser.setDelegate(&builder);
     if (!parser.parse() || !builder.failure().empty()) {
         error = builder.failure().empty() ? parser.error() : builder.failure();

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,14 +50,23 @@ struct TreeNode {
     // Element: its name; text and comment: the text; processing instruction: target, blank, data;
     // document: empty. UTF-8.
     std::string name;
-    std::vector<Attribute> attributes;
+    // In a parsed tree, held by the tree.
+    std::span<const Attribute> attributes;
     std::vector<NodePointer> children;
     TreeNode* parent = nullptr;
 
     // The value of the first attribute of that name, or null.
-    const std::string* attribute(std::string_view attributeName) const;
+    const std::string* attribute(std::string_view attributeName) const
+    {
+        // Names of one length often differ in their first byte: it is looked at before the rest.
+        for (const Attribute& each : attributes)
+            if (each.name.size() == attributeName.size() &&
+                (attributeName.empty() || each.name[0] == attributeName[0]) && each.name == attributeName)
+                return &each.value;
+        return nullptr;
+    }
     // The name of the first child, or null without children.
-    const std::string* firstChildText() const;
+    const std::string* firstChildText() const { return children.empty() ? nullptr : &children.front()->name; }
 };
 
 struct TreeLimits {
@@ -79,8 +89,10 @@ public:
 
 private:
     TreeNode document_;
-    // The other nodes, made in document order into blocks of growing size.
+    // The other nodes, made in document order into blocks of growing size, and the attributes of
+    // the elements likewise.
     std::vector<std::unique_ptr<TreeNode[]>> blocks_;
+    std::vector<std::unique_ptr<Attribute[]>> attributeBlocks_;
     std::size_t nodeCount_ = 1;
 };
 
