@@ -4,7 +4,9 @@
 #include "platform/xml/xml_events.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 
 namespace platform::xml {
@@ -32,7 +34,7 @@ bool onlyWhiteSpace(std::string_view text)
 
 // Items made into blocks of growing size, where they never move; the items of one request are
 // contiguous.
-template <typename Item>
+template <typename Item, std::size_t kLargestBlock>
 class BlockStore {
 public:
     explicit BlockStore(std::vector<std::unique_ptr<Item[]>>& blocks) : blocks_(blocks) {}
@@ -41,8 +43,8 @@ public:
     Item* take(std::size_t count)
     {
         if (blockSize_ - used_ < count) {
-            blockSize_ = std::max(std::min<std::size_t>(blockSize_ * 2, kLargestBlock), count);
-            blocks_.push_back(std::make_unique<Item[]>(blockSize_));
+            blockSize_ = std::max(std::min(blockSize_ * 2, kLargestBlock), count);
+            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(blockSize_));
             used_ = 0;
         }
         Item* const room = &blocks_.back()[used_];
@@ -51,8 +53,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kLargestBlock = 1024;
-
     std::vector<std::unique_ptr<Item[]>>& blocks_;
     std::size_t blockSize_ = 8;
     std::size_t used_ = 8;
@@ -63,8 +63,10 @@ private:
 class Builder : public EventDelegate {
 public:
     Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks,
-            std::vector<std::unique_ptr<Attribute[]>>& attributeBlocks, std::size_t& nodeCount, const TreeLimits& limits)
-        : current_(&document), nodes_(blocks), attributes_(attributeBlocks), nodeCount_(nodeCount), limits_(limits)
+            std::vector<std::unique_ptr<TreeAttribute[]>>& attributeBlocks, std::vector<std::unique_ptr<char[]>>& textBlocks,
+            std::size_t& nodeCount, const TreeLimits& limits)
+        : current_(&document), nodes_(blocks), attributes_(attributeBlocks), text_(textBlocks), nodeCount_(nodeCount),
+          limits_(limits)
     {
     }
 
@@ -82,11 +84,8 @@ public:
         if (!flushText(parser))
             return;
         if (TreeNode* element = add(parser, NodeKind::element, std::string(name))) {
-            if (!attributes.empty()) {
-                Attribute* const kept = attributes_.take(attributes.size());
-                std::copy(attributes.begin(), attributes.end(), kept);
-                element->attributes = {kept, attributes.size()};
-            }
+            if (!attributes.empty())
+                element->attributes = kept(attributes);
             current_ = element;
             firstChildren_.push_back(waiting_.size());
         }
@@ -142,6 +141,39 @@ private:
         return node;
     }
 
+    std::span<const TreeAttribute> kept(const std::vector<Attribute>& attributes)
+    {
+        TreeAttribute* const made = attributes_.take(attributes.size());
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+            made[i] = {internedName(attributes[i].name, i), keptText(attributes[i].value)};
+        return {made, attributes.size()};
+    }
+
+    std::string_view keptText(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        char* const made = text_.take(text.size());
+        std::memcpy(made, text.data(), text.size());
+        return {made, text.size()};
+    }
+
+    // The tree's one copy of an attribute name; the name at the same place in the previous element
+    // is tried first, as elements of one kind follow each other.
+    std::string_view internedName(std::string_view name, std::size_t place)
+    {
+        if (place >= recentNames_.size())
+            recentNames_.resize(place + 1);
+        std::string_view& recent = recentNames_[place];
+        if (recent != name) {
+            auto found = names_.find(name);
+            if (found == names_.end())
+                found = names_.insert(keptText(name)).first;
+            recent = *found;
+        }
+        return recent;
+    }
+
     // The waiting nodes from the index on become the current node's children.
     void adoptChildren(std::size_t first)
     {
@@ -152,8 +184,11 @@ private:
     }
 
     TreeNode* current_;
-    BlockStore<TreeNode> nodes_;
-    BlockStore<Attribute> attributes_;
+    BlockStore<TreeNode, 1024> nodes_;
+    BlockStore<TreeAttribute, 4096> attributes_;
+    BlockStore<char, 64 * 1024> text_;
+    std::unordered_set<std::string_view> names_;
+    std::vector<std::string_view> recentNames_;   // by place in the previous element
     std::vector<NodePointer> waiting_;
     std::vector<std::size_t> firstChildren_;   // where each open element's children start in waiting_
     std::size_t& nodeCount_;
@@ -174,7 +209,7 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
     auto tree = std::unique_ptr<Tree>(new Tree);
     EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
                        DocumentType::externalSubsetPassedOver);
-    Builder builder(tree->document_, tree->blocks_, tree->attributeBlocks_, tree->nodeCount_, limits);
+    Builder builder(tree->document_, tree->blocks_, tree->attributeBlocks_, tree->textBlocks_, tree->nodeCount_, limits);
     parser.setDelegate(&builder);
     if (!parser.parse() || !builder.failure().empty()) {
         error = builder.failure().empty() ? parser.error() : builder.failure();
