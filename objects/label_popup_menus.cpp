@@ -9,7 +9,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "ui/controls/drawn_popup_menu.h"
 #include "core/logging.h"
-#include "ui/controls/menu_list_text.h"
+#include "core/text/menu_list_text.h"
 #include "ui/windows/window_registry.h"
 
 #include <string>

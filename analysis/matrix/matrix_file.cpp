@@ -13,7 +13,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/dialogs/alerts.h"
-#include "ui/application_version.h"
+#include "core/application_version.h"
 #include "ui/dialogs/file_failures.h"
 #include "ui/dialogs/messages.h"
 #include "ui/translation.h"

@@ -156,6 +156,7 @@
 #include "settings/tabbed_preferences_window.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/duplicate_labels_command.h"
 #include "timeline/window/intercut_command.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"

@@ -2,7 +2,7 @@
 // instances, shifting the selected or all instances, and trimming them to the movie.
 #include "time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "ui/undo_dispatcher.h"
+#include "core/undo_record.h"
 
 #include <algorithm>
 

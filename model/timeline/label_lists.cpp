@@ -6,9 +6,9 @@
 #include "labels.h"
 #include "time_line.h"
 #include "timeline_undo.h"
-#include "ui/controls/menu_list_text.h"
-#include "ui/text_shortening.h"
-#include "ui/undo_dispatcher.h"
+#include "core/text/menu_list_text.h"
+#include "core/text/text_shortening.h"
+#include "core/undo_record.h"
 
 #include <algorithm>
 #include <span>

@@ -29,7 +29,8 @@
 #include "organised_selection.h"
 #include "rows.h"
 #include "timeline_change.h"
-#include "ui/windows/window_object_type.h"
+#include "timeline_edit_problem.h"
+#include "core/window_object_type.h"
 
 #include <cstdint>
 #include <functional>
@@ -730,12 +731,13 @@ public:
 
     // Duplicates: the number of visible labels that would go if only the first visible label of
     // each path were kept; deleting keeps one label per path, the first visible one when there is
-    // one, and removes the others (hidden ones too). The command asks first; on Yes, as one undo
-    // step, it purges the hidden labels and deletes the duplicates: 0 when removed, -1 when
-    // nothing was done.
+    // one, and removes the others (hidden ones too). Over the selected instances that are not
+    // deleted: their number and that of their duplicates; deleting them as one undo step, after
+    // purging the hidden labels, then redrawing the window.
     SInt32 XLABELS__count_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
     SInt32 XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
-    SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
+    DuplicateLabelCount XLABELS__Count_duplicate_labels_in_selected_instances();
+    void XLABELS__Delete_duplicate_labels_from_selected_instances();
     // Deletes every hidden label of every instance.
     void Permanently_Delete_Invisible_XLabels_in_Window();
 
@@ -1181,8 +1183,8 @@ public:
     // tie) to the play-head and sorts and merges its row. After a start trim the play-head goes to
     // the instance's end; after an end trim the next instance of the row, when there is one, is
     // selected in its place and the play-head goes to its start (the view is lengthened to show
-    // either). Otherwise the message "Please select a single instance.". 0.
-    SInt32 Trim_single_selected_instance();
+    // either). notOneInstanceSelected without exactly one; otherwise none.
+    TimelineEditProblem Trim_single_selected_instance();
     // When t lies strictly inside the visible instance: the instance ends at t - 1e-6 s and a new
     // selected instance [t + 1e-6 s, old end] follows it, added undoably (undo times 36,000,000 s
     // and 36,000,001 s). 0, or -1 (nothing changed) otherwise. Undo and sorting are the caller's.
@@ -1275,10 +1277,9 @@ public:
     double Get_shortest_start_time_instance_selected_row(SInt32 selected_only) const;
     // Closes the gap between the time and the first instance starting after it and every gap after
     // it between the instances of all rows taken together (overlapping or touching instances count
-    // as one stretch); instances starting before the time stay. 0, also after the message "No
-    // instances." when there are none; 1 after "Could not find start instance." when nothing ends
-    // at or after the time.
-    SInt32 Remove_gaps_between_instances_after_time(double time);
+    // as one stretch); instances starting before the time stay. none; noInstances when there are
+    // none; noStartInstance when nothing ends at or after the time.
+    TimelineEditProblem Remove_gaps_between_instances_after_time(double time);
 
     // ---- Movie-making settings (settings.cpp) ----
 

@@ -15,7 +15,7 @@
 #include "timeline_rows_xml.h"
 #include "time_line.h"
 #include "window_timeline.h"
-#include "ui/application_version.h"
+#include "core/application_version.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -11,7 +11,7 @@
 #include "organiser_model.h"
 #include "platform/appkit/services/beep.h"
 #include "ui/dialogs/alerts.h"
-#include "ui/controls/menu_list_text.h"
+#include "core/text/menu_list_text.h"
 #include "ui/pasteboard_types.h"
 #include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"

@@ -41,6 +41,7 @@
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
+#include "ui/preferences/preference_store.h"
 #include "ui/windows/play_head_line_window.h"
 #include "ui/row_name_editing.h"
 #include "ui/windows/window_registry.h"
@@ -158,6 +159,9 @@ void setWindowCalls()
     calls.show_after_import = [](Time_Line__& timeline, bool opaque) { showAfterImport(timeline, opaque); };
     calls.window_closing = Close_Timeline_Window;
     calls.window_closed = Dispose_Timeline_Window;
+    calls.auto_saves_timeline_data = [] {
+        return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) != 0;
+    };
 }
 
 

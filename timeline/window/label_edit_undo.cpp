@@ -6,7 +6,7 @@
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/undo_flags.h"
+#include "core/undo_flags.h"
 #include "ui/windows/window_registry.h"
 
 namespace timeline {

@@ -31,7 +31,7 @@
 #include "ui/controls/ribbon_buttons.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/undo_flags.h"
+#include "core/undo_flags.h"
 #include "ui/windows/window_class_base.h"
 #include "ui/windows/window_registry.h"
 #include "ui/windows/window_titles.h"

@@ -12,6 +12,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/timeline_edit_messages.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/dialogs/alerts.h"
@@ -209,7 +210,7 @@ SInt32 Strip_Selected_Instance_Contents(WindowRef window)
 SInt32 Trim()
 {
     if (Time_Line__* timeline = frontTimelineOrItsMovie())
-        timeline->Trim_single_selected_instance();
+        Show_Timeline_Edit_Problem(timeline->Trim_single_selected_instance());
     return 0;
 }
 
