@@ -3,7 +3,7 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/text/styled_text.h"
 #include "spreadsheet/spread_sheet.h"

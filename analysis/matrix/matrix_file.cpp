@@ -11,7 +11,7 @@
 #include "platform/appkit/views/view.h"
 #include "platform/cf/plist.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 #include "core/application_version.h"
 #include "ui/dialogs/file_failures.h"

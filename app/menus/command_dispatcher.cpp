@@ -151,7 +151,7 @@
 #include "timeline/documents/package_share_copy.h"
 #include "timeline/documents/stacked_share.h"
 #include "model/timeline/labels.h"
-#include "model/timeline/timeline_data.h"
+#include "timeline/documents/timeline_data.h"
 #include "timeline/window/add_row_dialog.h"
 #include "settings/tabbed_preferences_window.h"
 #include "timeline/window/adding_rows.h"

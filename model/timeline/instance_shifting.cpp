@@ -96,7 +96,8 @@ SInt32 Time_Line__::Adjust_selected_Instance_times(double start_shift, double en
     Completely_Sort_out_All_instances_with_Rationalisation(0);
     if (moved > 0) {
         changed_since_save = 1;
-        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+        if (ns_window)
+            Note_Change(kTimelineChangeInstances);
     }
     return moved;
 }

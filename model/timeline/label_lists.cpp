@@ -196,7 +196,8 @@ SInt32 Time_Line__::Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStr
         return 0;
     }
     changed_since_save = 1;
-    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    if (ns_window)
+        Note_Change(kTimelineChangeInstances);
     return static_cast<SInt32>(count);
 }
 

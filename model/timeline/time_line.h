@@ -1435,29 +1435,8 @@ struct WindowObjectType<Time_Line__> : FullWindowType<TIMELINE_WINDOW> {};
 double& KQEnsureValueIsInAValidRange(double& value);
 long& KQEnsureValueIsInAValidRange(long& value);
 
-// Announces a change of any instance of the window's timeline (Time_Line__::Note_Change); nothing
-// for null or for a window without a timeline.
-void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
-
-// Appends the free text of one instance to another's (" " + CR between them), in the same or
-// another timeline; nothing unless both windows are timeline windows, both instances exist and
-// the source has a free text.
-// The destination instance's free text becomes a copy of the source's (null when the copy cannot
-// be made); nothing unless both windows are timeline windows, both instances exist and the source
-// has a free text. 0.
-SInt32 FREE_TEXT__Copy_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
-                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
-// The instance's free text becomes a copy of the text (null clears it); nothing for a window that
-// is not a timeline window or an instance that does not exist. 0.
-SInt32 FREE_TEXT__Add_To_Instance(WindowRef window, SInt32 row, SInt32 instance, CFStringRef text);
-void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
-                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
-
 // The reliability index of row_a of timeline a and row_b of timeline b (two codings of one movie):
 // the mean of the time both code over the time either codes and the time neither codes over the
 // time not both code, each 1 when the time under it is 0. b's instances are limited to b's movie.
-// -1 for a row out of range (or either window not a timeline window). Timeline a keeps its rows,
-// its changed mark and its notices.
+// -1 for a row out of range. Timeline a keeps its rows, its changed mark and its notices.
 double Calculate_reliability_index(Time_Line__& a, SInt32 row_a, const Time_Line__& b, SInt32 row_b);
-double Calculate_reliability_index_2_Time_Line_Windows(WindowRef window_a, SInt32 row_a, WindowRef window_b,
-                                                       SInt32 row_b);

@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "organiser_model.h"
 #include "platform/appkit/services/beep.h"
 #include "ui/dialogs/alerts.h"

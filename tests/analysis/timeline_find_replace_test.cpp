@@ -2,7 +2,7 @@
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "analysis/timeline_find_replace.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/instance_labels.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <optional>
 #include <string>

@@ -10,6 +10,7 @@
 #include "timeline/timeline_fixture.h"
 #include "core/application_version.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <cstring>
 #include <filesystem>

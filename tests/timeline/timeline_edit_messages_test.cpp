@@ -16,6 +16,7 @@ TEST(TimelineEditMessages, EachProblemShowsItsTextOnce)
         {TimelineEditProblem::noStartInstance, "Could not find start instance."},
         {TimelineEditProblem::notOneInstanceSelected, "Please select a single instance."},
         {TimelineEditProblem::missingDataNotInserted, "Could not correctly insert missing data."},
+        {TimelineEditProblem::rowUndoFailed, "Error with row undo."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,7 +1,7 @@
 #include "timeline/window/duplicate_labels_command.h"
 
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"

@@ -28,6 +28,7 @@
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_edit_messages.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_bar_drawing.h"
 #include "timeline/window/time_line_window.h"
@@ -159,6 +160,7 @@ void setWindowCalls()
     calls.show_after_import = [](Time_Line__& timeline, bool opaque) { showAfterImport(timeline, opaque); };
     calls.window_closing = Close_Timeline_Window;
     calls.window_closed = Dispose_Timeline_Window;
+    calls.tell_problem = Show_Timeline_Edit_Problem;
     calls.auto_saves_timeline_data = [] {
         return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) != 0;
     };

@@ -9,7 +9,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_undo.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/timeline_edit_messages.h"
@@ -23,6 +23,7 @@
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,5 +11,6 @@ void Show_Timeline_Edit_Problem(TimelineEditProblem problem)
     case TimelineEditProblem::noStartInstance: Msg(PSTR("Could not find start instance.")); return;
     case TimelineEditProblem::notOneInstanceSelected: Msg(PSTR("Please select a single instance.")); return;
     case TimelineEditProblem::missingDataNotInserted: MSG_trans(PSTR("Could not correctly insert missing data.")); return;
+    case TimelineEditProblem::rowUndoFailed: Msg(PSTR("Error with row undo.")); return;
     }
 }
