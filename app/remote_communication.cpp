@@ -6,7 +6,7 @@
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_entry.h"
 #include "codewindow/code_messages.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/movie_control.h"
 #include "movie/movie_info.h"
 #include "movie/user_data_text.h"

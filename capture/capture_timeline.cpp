@@ -59,7 +59,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window.h"

@@ -9,7 +9,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/controls/menu.h"

@@ -3,7 +3,7 @@
 #include "diagnostics/services.h"
 #include "diagnostics/system_info.h"
 
-#include "ui/application_version.h"
+#include "core/application_version.h"
 
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/services/call_stack.h"

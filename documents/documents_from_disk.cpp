@@ -38,7 +38,7 @@
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/stacked_share.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/toolbar_speed.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_drawing.h"

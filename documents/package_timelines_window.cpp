@@ -8,7 +8,7 @@
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/services/main_queue.h"

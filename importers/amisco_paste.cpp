@@ -14,7 +14,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/carbon_toolbar.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/services/main_queue.h"

@@ -10,7 +10,7 @@
 #include "movie/movie_info.h"
 #include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "movie/movie_board.h"
 #include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"
 

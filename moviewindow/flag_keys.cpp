@@ -16,7 +16,7 @@
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"

@@ -15,7 +15,7 @@
 #include "movie_display.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text/text_view.h"
-#include "model/timeline/movie_stepping.h"
+#include "movie/movie_stepping.h"
 #include "model/timeline/timeline_change.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_existence.h"

@@ -23,7 +23,7 @@
 #include "platform/appkit/services/document.h"
 #include "platform/appkit/controls/prompt.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <functional>

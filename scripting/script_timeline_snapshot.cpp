@@ -4,7 +4,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/timeline_structure.h"
+#include "scripting/timeline_structure.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"

@@ -18,7 +18,7 @@
 #include "spreadsheet/timeline_tab_strip.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "movie/movie_control.h"
 #include "platform/toolbox/events.h"

@@ -55,7 +55,7 @@
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"

@@ -7,8 +7,6 @@
 #include "platform/toolbox/events.h"
 #include "rows.h"
 #include "time_line.h"
-#include "ui/windows/window_registry.h"
-#include "window_timeline.h"
 #include "timeline_window_calls.h"
 
 #include <algorithm>
@@ -221,17 +219,3 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     return 0;
 }
 
-SInt32 DRAWING__Copy_Drawing_info_between_instance(WindowRef source_window, WindowRef destination_window,
-                                                   SInt32 source_row, SInt32 destination_row, SInt32 source_instance,
-                                                   SInt32 destination_instance)
-{
-    if (windowType_F(source_window) != TIMELINE_WINDOW || windowType_F(destination_window) != TIMELINE_WINDOW)
-        return 0;
-    const Time_Line__* from = Class_TiLi(source_window);
-    Time_Line__* to = Class_TiLi(destination_window);
-    const instance_STRUCT* source = from ? from->Get_instance_struct_Handle(source_row, source_instance) : nullptr;
-    instance_STRUCT* destination = to ? to->Get_instance_struct_Handle(destination_row, destination_instance) : nullptr;
-    if (source && destination)
-        timeline::copyDrawing(*source, *destination);
-    return 0;
-}

@@ -101,9 +101,3 @@ Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target
 // labels, drawing, free text and movie-part fields; the target row then takes the source row's colour. 0.
 SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
                                                          bool selected_only);
-
-// When both windows are timeline windows with their timelines and both instances exist, the
-// destination instance takes the source instance's drawing. 0.
-SInt32 DRAWING__Copy_Drawing_info_between_instance(WindowRef source_window, WindowRef destination_window,
-                                                   SInt32 source_row, SInt32 destination_row, SInt32 source_instance,
-                                                   SInt32 destination_instance);

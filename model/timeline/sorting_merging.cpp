@@ -16,7 +16,6 @@
 #include "instance_copying.h"
 #include "labels.h"
 #include "time_line.h"
-#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 
@@ -346,23 +345,6 @@ void Time_Line__::Completely_Sort_out_All_instances_with_Rationalisation(SInt32 
         if (!Is_Row_Sorted_Out(row))
             Sort_out_Row_with_Rationalisation(row, no_duplicate_labels);
     }
-}
-
-void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
-                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance)
-{
-    Time_Line__* from = nullptr;
-    Time_Line__* to = nullptr;
-    if (!from_window || !to_window)
-        return;
-    Get_Window_Object_Ptr(from_window, &from);
-    Get_Window_Object_Ptr(to_window, &to);
-    if (!from || !to)
-        return;
-    const instance_STRUCT* source = from->Get_instance_struct_Handle(from_row, from_instance);
-    instance_STRUCT* target = to->Get_instance_struct_Handle(to_row, to_instance);
-    if (source && target)
-        timeline::appendFreeText(*source, *target);
 }
 
 SInt32 Time_Line__::Does_an_instance_match_times(SInt32 row, double start, double end) const

@@ -8,7 +8,6 @@
 #include "instance_copying.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
-#include "ui/preferences/preference_store.h"
 #include "timeline_undo.h"
 #include "timeline_window_calls.h"
 
@@ -128,6 +127,5 @@ void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
         view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
     else if (view_change_count < kViewChangesBeforeMarking)
         return;
-    c_file_dirty_ON_CLOSE =
-        Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) ? 1 : 0;
+    c_file_dirty_ON_CLOSE = TIMELINE__window_calls().auto_saves_timeline_data() ? 1 : 0;
 }

@@ -21,7 +21,7 @@
 #include "movie/movie_control.h"
 #include "platform/appkit/services/main_queue.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"

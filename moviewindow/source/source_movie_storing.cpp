@@ -7,7 +7,7 @@
 #include "platform/media/reference_movie.h"
 #include "core/files/file_paths.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"
 

@@ -4,7 +4,7 @@
 #include "app/delegate_actions.h"
 #include "tests/timeline/blank_movie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"

@@ -8,7 +8,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/services/notification_center.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/window_registry.h"
 

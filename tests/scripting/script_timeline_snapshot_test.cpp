@@ -6,7 +6,7 @@
 #include "model/capture/recorder_state.h"
 #include "model/timeline/dictionary_values.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/timeline_structure.h"
+#include "scripting/timeline_structure.h"
 #include "ui/preferences/preference_store.h"
 #include "codewindow/code_button.h"
 #include "platform/appkit/services/notification_center.h"

@@ -2,7 +2,7 @@
 // the codes titled in the other columns, and one code counted across every open timeline with a
 // "Total" column.
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "spreadsheet/label_count_reports.h"
 #include "tests/analysis/spreadsheet_fixture.h"
 #include "timeline/window/timeline_window.h"

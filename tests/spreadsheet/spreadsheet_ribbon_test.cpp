@@ -5,7 +5,7 @@
 #include "support/drawn_menus.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/controls/ribbon_buttons.h"
 

@@ -4,6 +4,7 @@
 #include "core/text/translation.h"
 #include "platform/toolbox/events.h"
 #include "support/cf_text.h"
+#include "timeline/window/duplicate_labels_command.h"
 
 #include <functional>
 #include <optional>
@@ -242,17 +243,17 @@ TEST_F(LabelsTest, RemovingDuplicatesFromSelectedInstancesAsksFirst)
     record(2, 1).labels.back()->visible = 0;
 
     prompts.queueAnswer(0);
-    EXPECT_EQ(timeline.XLABELS__Remove_duplicate_labels_from_selected_instances(), -1);   // nothing selected
+    EXPECT_EQ(XLABELS__Remove_duplicate_labels_from_selected_instances(timeline), -1);   // nothing selected
     record(2, 1).selected = 1;
     prompts.queueAnswer(0);
-    EXPECT_EQ(timeline.XLABELS__Remove_duplicate_labels_from_selected_instances(), -1);   // no duplicates
+    EXPECT_EQ(XLABELS__Remove_duplicate_labels_from_selected_instances(timeline), -1);   // no duplicates
     record(1, 1).selected = 1;
     prompts.queueAnswer(1);
-    EXPECT_EQ(timeline.XLABELS__Remove_duplicate_labels_from_selected_instances(), -1);   // No
+    EXPECT_EQ(XLABELS__Remove_duplicate_labels_from_selected_instances(timeline), -1);   // No
     EXPECT_EQ(record(1, 1).labels.size(), 3u);
     EXPECT_EQ(record(2, 1).labels.size(), 2u) << "No keeps the hidden labels awaiting undo";
     prompts.queueAnswer(0);
-    EXPECT_EQ(timeline.XLABELS__Remove_duplicate_labels_from_selected_instances(), 0);    // Yes
+    EXPECT_EQ(XLABELS__Remove_duplicate_labels_from_selected_instances(timeline), 0);    // Yes
     EXPECT_EQ(labels(1, 1), (std::vector<std::string>{"A"}));
     EXPECT_EQ(record(2, 1).labels.size(), 1u) << "Yes purges them";
     timeline.UNDO_or_REDO__from_dictionary_Item(0);

@@ -10,7 +10,7 @@
 #include "timeline/documents/edit_list_requests.h"
 #include "timeline/documents/edit_list_tsv.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/timeline_fixture.h"
 #include "support/scoped_preference.h"
 #include "ui/windows/front_windows.h"

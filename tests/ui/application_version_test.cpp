@@ -1,7 +1,7 @@
 // The program's version as a number, from the bundle's short version string.
-#include "ui/application_version.h"
+#include "core/application_version.h"
 
-#include "translation_support.h"
+#include "tests/ui/translation_support.h"
 
 #include <gtest/gtest.h>
 

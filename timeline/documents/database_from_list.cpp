@@ -21,7 +21,7 @@
 #include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_backup.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"

@@ -30,11 +30,12 @@
 #include "timeline/documents/volume_checks.h"
 #include "timeline/window/services.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/windows/window_existence.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <filesystem>

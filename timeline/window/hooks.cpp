@@ -27,6 +27,7 @@
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_edit_messages.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_bar_drawing.h"
 #include "timeline/window/time_line_window.h"
@@ -40,6 +41,7 @@
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
+#include "ui/preferences/preference_store.h"
 #include "ui/windows/play_head_line_window.h"
 #include "ui/windows/window_registry.h"
 
@@ -156,6 +158,10 @@ void setWindowCalls()
     calls.show_after_import = [](Time_Line__& timeline, bool opaque) { showAfterImport(timeline, opaque); };
     calls.window_closing = Close_Timeline_Window;
     calls.window_closed = Dispose_Timeline_Window;
+    calls.tell_problem = Show_Timeline_Edit_Problem;
+    calls.auto_saves_timeline_data = [] {
+        return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) != 0;
+    };
 }
 
 

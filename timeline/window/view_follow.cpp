@@ -20,7 +20,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/instance_tabbing.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/tab_strip.h"

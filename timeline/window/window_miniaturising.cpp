@@ -4,7 +4,7 @@
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/services/notification_center.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"

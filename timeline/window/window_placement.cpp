@@ -13,7 +13,7 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window.h"

@@ -21,7 +21,7 @@
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/command_targets.h"
 #include "ui/windows/front_windows.h"

@@ -2,7 +2,7 @@
 
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/environment.h"

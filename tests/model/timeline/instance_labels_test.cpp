@@ -6,6 +6,7 @@
 #include "model/timeline/instance_labels.h"
 #include "ui/windows/window_registry.h"
 #include "support/cf_text.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <optional>
 #include <string>

@@ -103,12 +103,14 @@ TEST_F(IntercutScores, SharedStartsGiveUpAfterAThousandMoves)
 TEST_F(IntercutScores, FakeAfterFirstEventRefusals)
 {
     add(2, 20, 21);
-    EXPECT_EQ(Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(timeline, 0, 0, 2, 3, 0.1), -1);
-    EXPECT_EQ(Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(timeline, 1, 0, 2, 4, 0.1), -1);
+    TimelineEditProblem problem = TimelineEditProblem::missingDataNotInserted;
+    EXPECT_EQ(Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(timeline, 0, 0, 2, 3, 0.1, problem), -1);
+    EXPECT_EQ(problem, TimelineEditProblem::none);
+    EXPECT_EQ(Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(timeline, 1, 0, 2, 4, 0.1, problem), -1);
+    EXPECT_EQ(problem, TimelineEditProblem::none);
+    EXPECT_EQ(Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(timeline, 1, 20, 2, 3, 0.1, problem), -1);
+    EXPECT_EQ(problem, TimelineEditProblem::missingDataNotInserted);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
-    EXPECT_EQ(Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(timeline, 1, 20, 2, 3, 0.1), -1);
-    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
-    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not correctly insert missing data.");
     EXPECT_EQ(Count_FAKE_Instances(timeline), 0);
 }
 

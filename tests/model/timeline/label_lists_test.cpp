@@ -5,7 +5,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/timeline_undo.h"
-#include "ui/text_shortening.h"
+#include "core/text/text_shortening.h"
 
 #include <memory>
 #include <string>

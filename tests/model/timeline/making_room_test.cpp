@@ -3,7 +3,7 @@
 #include "codewindow/coding_engine.h"
 #include "support/scoped_preference.h"
 #include "model/timeline/making_room.h"
-#include "ui/undo_flags.h"
+#include "core/undo_flags.h"
 
 #include <limits>
 #include <ostream>

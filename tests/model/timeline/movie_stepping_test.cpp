@@ -4,7 +4,7 @@
 
 #include "movie/layer/half_frame_step.h"
 #include "platform/media/movie.h"
-#include "model/timeline/movie_stepping.h"
+#include "movie/movie_stepping.h"
 
 #include <cmath>
 #include <string>

@@ -1,5 +1,5 @@
 // The snapshot of a timeline's rows and instances as plain objects.
-#include "model/timeline/timeline_data.h"
+#include "timeline/documents/timeline_data.h"
 
 #include "tests/timeline/shown_timeline_fixture.h"
 

@@ -8,8 +8,9 @@
 #include "platform/cf/plist.h"
 #include "timeline/documents/opening.h"
 #include "timeline/timeline_fixture.h"
-#include "ui/application_version.h"
+#include "core/application_version.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <cstring>
 #include <filesystem>

@@ -11,7 +11,7 @@
 #include "tests/timeline/timeline_fixture.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "model/timeline/timeline_undo.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_registry.h"

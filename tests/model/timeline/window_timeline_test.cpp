@@ -1,4 +1,4 @@
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 #include "core/window_services.h"
 #include "moviewindow/source/source_movie_window.h"

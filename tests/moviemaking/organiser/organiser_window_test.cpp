@@ -27,7 +27,7 @@
 #include "tests/timeline/scripted_drag.h"
 #include "timeline/documents/new_database.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
 #include "ui/windows/front_windows.h"
 #include "ui/processes.h"

@@ -2,7 +2,7 @@
 // frames of a timeline's selected instances in order of their middles.
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "tests/movie/movie_windows_fixture.h"
 #include "moviemaking/outputs/frame_reports.h"
 #include "moviemaking/outputs/output_text.h"

@@ -6,7 +6,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/cf/cf.h"
 #include "timeline/window/timeline_window.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 
 #include <gtest/gtest.h>

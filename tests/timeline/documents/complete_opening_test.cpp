@@ -30,7 +30,7 @@
 #include "timeline/documents/timeline_file.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/windows/front_windows.h"

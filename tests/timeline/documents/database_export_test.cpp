@@ -19,7 +19,7 @@
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/documents/window_closing.h"
 #include "timeline/package_panel_fixture.h"
 #include "timeline/visible_times.h"

@@ -11,7 +11,7 @@
 #include "platform/appkit/services/screen_service.h"
 #include "platform/media/reference_movie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/documents/timeline_stacking.h"
 #include "timeline/documents/window_closing.h"

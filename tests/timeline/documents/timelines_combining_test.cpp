@@ -17,7 +17,7 @@
 #include "timeline/documents/timeline_file.h"
 #include "model/timeline/timeline_appender.h"
 #include "model/timeline/timeline_dictionary.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
 #include "timeline/window/timeline_toolbar.h"

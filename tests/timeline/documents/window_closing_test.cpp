@@ -10,7 +10,7 @@
 #include "support/environment.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/documents/window_closing.h"
 #include "ui/windows/front_window_closing.h"

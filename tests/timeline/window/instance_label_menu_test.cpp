@@ -7,7 +7,7 @@
 #include "platform/appkit/controls/menu.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/timeline_window.h"
 #include "platform/toolbox/events.h"

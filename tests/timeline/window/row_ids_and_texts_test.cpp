@@ -5,6 +5,7 @@
 #include "model/timeline/legacy_label_texts.h"
 #include "timeline/window/timeline_commands.h"
 #include "tests/timeline/timeline_fixture.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <string>

@@ -10,7 +10,7 @@
 #include "core/text/string_conversions.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_toolbar.h"

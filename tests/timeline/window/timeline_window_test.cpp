@@ -9,7 +9,7 @@
 #include "support/environment.h"
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/menu_list_text.h"
+#include "core/text/menu_list_text.h"
 
 #include <gtest/gtest.h>
 

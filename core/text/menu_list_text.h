@@ -1,7 +1,7 @@
 // The menu list text of a timeline or a movie organiser: the labels its instance menus offer, one
 // per line, lines ended by a carriage return or a vertical tab (a line feed ends one too); the
-// separators never belong to a label. Byte texts in the interface encoding. Any thread, but for
-// the drawn menu form (main thread).
+// separators never belong to a label. Byte texts in the interface encoding. Any thread; the drawn
+// menu form is Create_Menu_Items_from_Master_Labels_List_Text_String (ui/controls/drawn_popup_menu.h).
 #pragma once
 
 #include "platform/cf/types.h"
@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class POPUP_MENU_class__;
 
 // The lines of the text that are not empty, in order.
 std::vector<std::string> MENU_LIST__Lines(std::string_view text);
@@ -26,5 +24,3 @@ struct MENU_LIST__Item {
 // fewer and ends with "...".
 inline constexpr std::size_t kMenuListItemLongest = 250;
 std::vector<MENU_LIST__Item> Create_Menu_Items_from_Master_Labels_List_Text_String(std::string_view text);
-// The items of the text added to the drawn menu, each with the picture; a separator line gets none.
-void Create_Menu_Items_from_Master_Labels_List_Text_String(POPUP_MENU_class__& menu, std::string_view text, long picture);

@@ -3,8 +3,8 @@
 
 #include "core/input_state.h"
 #include "platform/media/qtmovie.h"
-#include "time_line.h"
-#include "window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "ui/windows/window_timeline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "time_line.h"
-#include "window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/windows/window_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/error_log.h"
 #include "core/window_services.h"
-#include "time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_order.h"
 #include "ui/windows/window_registry.h"

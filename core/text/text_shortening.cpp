@@ -1,4 +1,4 @@
-#include "ui/text_shortening.h"
+#include "core/text/text_shortening.h"
 
 #include "core/text/bytestrings.h"
 #include "platform/appkit/graphics.h"

@@ -1,4 +1,4 @@
-#include "ui/undo_flags.h"
+#include "core/undo_flags.h"
 
 namespace {
 

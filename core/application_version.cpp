@@ -1,4 +1,4 @@
-#include "ui/application_version.h"
+#include "core/application_version.h"
 
 #include "platform/appkit/bundle.h"
 

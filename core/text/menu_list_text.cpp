@@ -1,6 +1,4 @@
-#include "ui/controls/menu_list_text.h"
-
-#include "ui/controls/drawn_popup_menu.h"
+#include "core/text/menu_list_text.h"
 
 #include <algorithm>
 
@@ -52,11 +50,4 @@ std::vector<MENU_LIST__Item> Create_Menu_Items_from_Master_Labels_List_Text_Stri
         items.push_back({std::move(line), !separator});
     }
     return items;
-}
-
-void Create_Menu_Items_from_Master_Labels_List_Text_String(POPUP_MENU_class__& menu, std::string_view text, long picture)
-{
-    for (const MENU_LIST__Item& item : Create_Menu_Items_from_Master_Labels_List_Text_String(text))
-        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(item.title)).get(),
-                                 item.choosable ? picture : 0, 0);
 }

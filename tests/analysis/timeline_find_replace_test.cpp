@@ -1,8 +1,8 @@
 // Find and replace in a timeline window: the window check and what the analyst is told.
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_find_replace.h"
-#include "model/timeline/window_timeline.h"
+#include "analysis/timeline_find_replace.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "core/files/dictionary_files.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "time_line.h"
-#include "timeline_dictionary.h"
-#include "timeline_undo.h"
-#include "window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
+#include "model/timeline/timeline_undo.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 
 #include <functional>

@@ -4,15 +4,15 @@
 #include "core/text/id_text.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
-#include "instance.h"
-#include "labels.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
 #include "model/capture/recorder_state.h"
 #include "platform/cf/array.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/windows/window.h"
-#include "time_line.h"
-#include "window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "ui/windows/window_timeline.h"
 
 #include <algorithm>
 
