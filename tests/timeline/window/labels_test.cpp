@@ -1,5 +1,5 @@
 // Labels of instances: adding, group queries, duplicates and their removal command.
-#include "timeline_fixture.h"
+#include "tests/timeline/timeline_fixture.h"
 
 #include "core/text/translation.h"
 #include "platform/toolbox/events.h"
