@@ -1495,13 +1495,8 @@ private:
         for (const UInt64 ref : elements) {
             if (!isRef(ref))
                 return fail("reference out of range");
-            CFTypeRef element = object(ref, depth + 1);
-            if (!element)
+            if (!streamedElement(ref, depth + 1, *sink))
                 return nullptr;
-            const bool taken = sink->take(element);
-            CFRelease(element);
-            if (!taken)
-                return fail("an element its reader refuses");
         }
         CFTypeRef result = sink->finish();
         if (result && shared)
@@ -1510,6 +1505,78 @@ private:
         deepest_ = std::max(deepest_, deepestBefore);
         lastShared_ = shared;
         return result;
+    }
+
+    // The keys (of a dictionary) and the values of the container at the depth whose refs
+    // references are at the position, made into the buffers of that depth; valuesShared is cleared
+    // unless every value is shared. False (after fail, the buffers emptied) when one is not made.
+    bool readEntries(bool keyed, UInt64 position, UInt64 refs, CFIndex depth, bool& valuesShared)
+    {
+        auto& [refsOf, keys, values] = entriesAt_[static_cast<size_t>(depth)];
+        if (!readRefs(position, refs, refsOf))
+            return false;
+        const auto failed = [&](const char* problem) {
+            releaseAll(keys);
+            releaseAll(values);
+            if (problem)
+                fail(problem);
+            return false;
+        };
+        const UInt64 count = keyed ? refs / 2 : refs;
+        for (UInt64 i = 0; i < count; ++i) {
+            if (keyed) {
+                const UInt64 ref = refsOf[i];
+                if (!isRef(ref))
+                    return failed("reference out of range");
+                CFTypeRef key = object(ref, depth + 1);
+                if (!key || kindOf(key) != Kind::string) {
+                    if (key)
+                        CFRelease(key);
+                    return failed("dictionary key is not a string");
+                }
+                keys.push_back(key);
+            }
+            const UInt64 ref = refsOf[keyed ? count + i : i];
+            if (!isRef(ref))
+                return failed("reference out of range");
+            CFTypeRef value = keyed && isStreamed(keys.back(), depth) ? streamedArray(ref, depth + 1) : object(ref, depth + 1);
+            if (!value)
+                return failed(nullptr);
+            values.push_back(value);
+            valuesShared = valuesShared && lastShared_;
+        }
+        return true;
+    }
+
+    // The element of a streamed array handed to the sink: a dictionary that only the array names
+    // as its keys and values, with no dictionary made; anything else as object() makes it.
+    bool streamedElement(UInt64 number, CFIndex depth, platform::PropertyListArraySink& sink)
+    {
+        const UInt64 offset = isShared(number) ? 0 : offsetOf(number);
+        UInt64 position = 0, refs = 0;
+        if (offset < 8 || offset >= tableOffset_ || markerAt(offset) >> 4 != 0xD ||
+            !containerReferences(offset, &position, &refs)) {
+            CFTypeRef element = object(number, depth);
+            if (!element)
+                return false;
+            const bool taken = sink.take(element);
+            CFRelease(element);
+            return taken || refused();
+        }
+        bool valuesShared = true;
+        if (!spell(1, 0, depth) || !readEntries(true, position, refs, depth, valuesShared))
+            return false;
+        auto& [refsOf, keys, values] = entriesAt_[static_cast<size_t>(depth)];
+        const bool taken = sink.takeEntries(keys, values);
+        releaseAll(keys);
+        releaseAll(values);
+        return taken || refused();
+    }
+
+    bool refused()
+    {
+        fail("an element its reader refuses");
+        return false;
     }
 
     // The object of the number made anew; lastShared_ tells whether the reader's tables hold it.
@@ -1625,45 +1692,10 @@ private:
             UInt64 refs = 0;
             if (!containerReferences(offset, &position, &refs))
                 return fail("truncated container");
-            const UInt64 count = type == 0xD ? refs / 2 : refs;
-            auto& [refsOf, keys, values] = entriesAt_[static_cast<size_t>(depth)];
-            if (!readRefs(position, refs, refsOf))
-                return nullptr;
             bool valuesShared = true;
-            for (UInt64 i = 0; i < count; ++i) {
-                if (type == 0xD) {
-                    const UInt64 ref = refsOf[i];
-                    if (!isRef(ref)) {
-                        releaseAll(keys);
-                        releaseAll(values);
-                        return fail("reference out of range");
-                    }
-                    CFTypeRef key = object(ref, depth + 1);
-                    if (!key || kindOf(key) != Kind::string) {
-                        if (key)
-                            CFRelease(key);
-                        releaseAll(keys);
-                        releaseAll(values);
-                        return fail("dictionary key is not a string");
-                    }
-                    keys.push_back(key);
-                }
-                const UInt64 ref = refsOf[type == 0xD ? count + i : i];
-                if (!isRef(ref)) {
-                    releaseAll(keys);
-                    releaseAll(values);
-                    return fail("reference out of range");
-                }
-                CFTypeRef value = type == 0xD && isStreamed(keys.back(), depth) ? streamedArray(ref, depth + 1)
-                                                                                : object(ref, depth + 1);
-                if (!value) {
-                    releaseAll(keys);
-                    releaseAll(values);
-                    return nullptr;
-                }
-                values.push_back(value);
-                valuesShared = valuesShared && lastShared_;
-            }
+            if (!readEntries(type == 0xD, position, refs, depth, valuesShared))
+                return nullptr;
+            auto& [refsOf, keys, values] = entriesAt_[static_cast<size_t>(depth)];
             lastShared_ = false;
             result = type == 0xA ? arrayOf(values, valuesShared) : makeDictionary(keys, values, false);
             break;
