@@ -1239,12 +1239,18 @@ private:
     bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
     std::vector<UInt8> references_;
-    std::vector<UInt64> refs_;   // of the container being looked at, not made
     bool allShared_ = false;
     // The keys and values of the container being made at each depth, kept between containers so
     // that their buffers are allocated once.
+    // The references of a container as the file writes them, copied out of the window: a large
+    // container takes no more room than in the file.
+    struct References {
+        std::string bytes;
+        unsigned size = 1;
+        UInt64 operator[](UInt64 i) const { return bigEndian(reinterpret_cast<const UInt8*>(bytes.data()) + i * size, size); }
+    };
     struct Entries {
-        std::vector<UInt64> refs;
+        References refs;
         std::vector<const void*> keys;
         std::vector<const void*> values;
     };
@@ -1322,15 +1328,13 @@ private:
 
     // The count references at the position, as numbers not yet checked; false (after fail) when
     // they cannot be read.
-    bool readRefs(UInt64 position, UInt64 count, std::vector<UInt64>& refs)
+    bool readRefs(UInt64 position, UInt64 count, References& refs)
     {
-        refs.clear();
         const UInt8* bytes = bytesAt(position, count * refSize_);
         if (!bytes)
             return false;
-        refs.reserve(static_cast<size_t>(count));
-        for (UInt64 i = 0; i < count; ++i)
-            refs.push_back(bigEndian(bytes + i * refSize_, refSize_));
+        refs.bytes.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count * refSize_));
+        refs.size = refSize_;
         return true;
     }
 
@@ -1364,9 +1368,11 @@ private:
                 return;
             }
             budget -= refs;
-            if (!readRefs(position, refs, refs_))
+            const UInt8* bytes = bytesAt(position, refs * refSize_);
+            if (!bytes)
                 return;
-            for (const UInt64 ref : refs_) {
+            for (UInt64 i = 0; i < refs; ++i) {
+                const UInt64 ref = bigEndian(bytes + i * refSize_, refSize_);
                 if (isRef(ref) && references_[ref] < 2)
                     ++references_[ref];
             }
@@ -1399,12 +1405,14 @@ private:
         const UInt64 offset = offsetOf(number);
         UInt64 position = 0, refs = 0;
         if (offset < 8 || offset >= tableOffset_ || markerAt(offset) >> 4 != 0xA ||
-            !containerReferences(offset, &position, &refs) || refs == 0 || refs > kMaxSharedArrayRefs ||
-            !readRefs(position, refs, refs_))
-            return {};
-        if (!std::all_of(refs_.begin(), refs_.end(), [this](UInt64 ref) { return isRef(ref) && isShared(ref); }))
+            !containerReferences(offset, &position, &refs) || refs == 0 || refs > kMaxSharedArrayRefs)
             return {};
         const UInt8* bytes = bytesAt(position, refs * refSize_);
+        for (UInt64 i = 0; bytes && i < refs; ++i) {
+            const UInt64 ref = bigEndian(bytes + i * refSize_, refSize_);
+            if (!isRef(ref) || !isShared(ref))
+                return {};
+        }
         return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(refs * refSize_)) : std::string();
     }
 
@@ -1488,11 +1496,12 @@ private:
         const size_t objectsBefore = objects_;
         const size_t leafBytesBefore = leafBytes_;
         const CFIndex deepestBefore = std::exchange(deepest_, depth);
-        std::vector<UInt64>& elements = entriesAt_[static_cast<size_t>(depth)].refs;
+        References& elements = entriesAt_[static_cast<size_t>(depth)].refs;
         if (!spell(1, 0, depth) || !readRefs(position, refs, elements))
             return nullptr;
         const auto sink = streamed_->make();
-        for (const UInt64 ref : elements) {
+        for (UInt64 i = 0; i < refs; ++i) {
+            const UInt64 ref = elements[i];
             if (!isRef(ref))
                 return fail("reference out of range");
             if (!streamedElement(ref, depth + 1, *sink))
