@@ -45,7 +45,6 @@
 #include <functional>
 #include <memory_resource>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <sys/stat.h>
@@ -1854,15 +1853,15 @@ private:
     // by its table until the reading ends.
     SharedByBytes sharedTexts_{kMostSharedValues};
     SharedByBytes sharedArrays_{kMostSharedValues};
-    std::unordered_set<const void*> sharedElements_;   // the shared strings and arrays
+    // Whether the value last read is held by those tables, so shared by whatever reads it again.
+    bool lastShared_ = false;
     // The elements of the array being read at each depth, kept between arrays so that their
     // buffers are allocated once.
     std::vector<std::vector<const void*>> valuesAt_ = std::vector<std::vector<const void*>>(kPropertyListMaxDepth + 1);
 
-    bool isShareable(const std::vector<const void*>& values) const
+    bool isShareable(const std::vector<const void*>& values, bool valuesShared) const
     {
-        return !mutableContainers_ && !values.empty() && values.size() <= kLongestSharedArray &&
-               std::all_of(values.begin(), values.end(), [this](const void* v) { return sharedElements_.contains(v); });
+        return !mutableContainers_ && valuesShared && !values.empty() && values.size() <= kLongestSharedArray;
     }
 
     CFTypeRef fail(const char* problem)
@@ -2051,6 +2050,7 @@ private:
     // The value whose start tag is at the current position, at the given container depth.
     CFTypeRef value(CFIndex depth)
     {
+        lastShared_ = false;
         Tag tag;
         if (!readTag(tag))
             return nullptr;
@@ -2082,20 +2082,20 @@ private:
     CFTypeRef array(const Tag& tag, CFIndex depth)
     {
         std::vector<const void*>& values = valuesAt_[static_cast<size_t>(depth)];
+        bool valuesShared = true;
         if (!tag.empty && !elements(Name::array, depth, [&](CFTypeRef element) {
                 values.push_back(element);
+                valuesShared = valuesShared && lastShared_;
                 return true;
             })) {
             releaseAll(values);
             return nullptr;
         }
-        if (!isShareable(values))
+        if (!isShareable(values, valuesShared)) {
+            lastShared_ = false;
             return makeArray(values, mutableContainers_);
-        bool shared = false;
-        CFTypeRef made = sharedArrayOf(sharedArrays_, values, shared);
-        if (shared)
-            sharedElements_.insert(made);
-        return made;
+        }
+        return sharedArrayOf(sharedArrays_, values, lastShared_);
     }
 
     CFTypeRef dictionary(const Tag& tag, CFIndex depth)
@@ -2122,6 +2122,7 @@ private:
             releaseAll(values);
             return nullptr;
         }
+        lastShared_ = false;
         return makeDictionary(keys, values, mutableContainers_);
     }
 
@@ -2152,6 +2153,7 @@ private:
             if (!streamedElement(*sink, depth + 1))
                 return nullptr;
         }
+        lastShared_ = false;
         return sink->finish();
     }
 
@@ -2299,11 +2301,12 @@ private:
         if (mutableLeaf || buffer_.size() > kLongestSharedString)
             return newString(mutableLeaf);
         const size_t hash = SharedByBytes::hashOf(buffer_);
-        if (CFTypeRef known = sharedTexts_.find(buffer_, hash))
+        if (CFTypeRef known = sharedTexts_.find(buffer_, hash)) {
+            lastShared_ = true;
             return CFRetain(known);
+        }
         CFTypeRef made = newString(false);
-        if (made && sharedTexts_.add(buffer_, hash, made))
-            sharedElements_.insert(made);
+        lastShared_ = made && sharedTexts_.add(buffer_, hash, made);
         return made;
     }
 
