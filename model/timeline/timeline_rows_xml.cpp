@@ -2,6 +2,7 @@
 #include "timeline_rows_xml.h"
 
 #include "core/time.h"
+#include "instance_prefetch.h"
 #include "rows.h"
 #include "time_line.h"
 
@@ -113,12 +114,15 @@ bool writeRow(platform::PropertyListXMLOut& out, Time_Line__& timeline, SInt32 r
         out.key("row_name");
         out.string(record.name_cf.get());
     }
-    SInt32 visible = 0;
-    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot)
-        visible += record.instance(slot) && record.instance(slot)->is_visible() ? 1 : 0;
+    const SInt32 count = record.c_nu_instances();
+    SInt32 firstVisible = 1;
+    while (firstVisible <= count && !(record.instance(firstVisible) && record.instance(firstVisible)->is_visible()))
+        ++firstVisible;
+    const bool visible = firstVisible <= count;
     out.key("instances");
-    out.openArray(visible == 0);
-    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
+    out.openArray(!visible);
+    for (SInt32 slot = firstVisible; slot <= count; ++slot) {
+        timeline::prefetchAhead(record, slot, count);
         const instance_STRUCT* instance = record.instance(slot);
         if (!instance || !instance->is_visible())
             continue;
@@ -126,7 +130,7 @@ bool writeRow(platform::PropertyListXMLOut& out, Time_Line__& timeline, SInt32 r
         if (!writeInstance(out, *instance, extent))
             return false;
     }
-    if (visible > 0)
+    if (visible)
         out.close();
     if (record.unique_ID[0] == 0)
         Unique_ID_Time(record.unique_ID);
