@@ -11,7 +11,7 @@
 // mark reset just before) and what it grew by over the resident memory before it (grew_MiB).
 // BM_OpenBesideAnchors times the program's opening and the anchors alternately, round by round, in
 // one run: libplist's parse and (for XML) a pugixml DOM parse of the same file read from the page
-// cache; it reports the medians, their ratios (x_libplist, x_pugixml) and the memory the opening grew by
+// cache, walked into records of each instance's times, id and label texts; it reports the medians, their ratios (x_libplist, x_pugixml) and the memory the opening grew by
 // over the file's size (growth_x_file).
 #include "program_main.h"
 #include "side_by_side.h"
@@ -43,6 +43,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -337,6 +338,70 @@ std::string bytesOf(const std::string& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What the pugixml anchor makes of an instance entry: its times, id and label paths, the texts
+// copied out of the document as the program's records hold their own.
+struct AnchorInstance {
+    double start = 0;
+    double end = 0;
+    std::string id;
+    std::vector<std::vector<std::string>> labels;
+};
+
+// The value element after each <key> of the <dict>, by the key's text.
+template <typename Take>
+void forEachEntry(const pugi::xml_node& dict, Take take)
+{
+    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key"))
+        take(std::string_view(key.child_value()), key.next_sibling());
+}
+
+AnchorInstance anchorInstance(const pugi::xml_node& dict)
+{
+    AnchorInstance instance;
+    forEachEntry(dict, [&](std::string_view key, const pugi::xml_node& value) {
+        if (key == "start_time")
+            instance.start = value.text().as_double();
+        else if (key == "end_time")
+            instance.end = value.text().as_double();
+        else if (key == "unique_ID")
+            instance.id = value.child_value();
+        else if (key == "labels")
+            for (const pugi::xml_node& path : value.children("array")) {
+                auto& texts = instance.labels.emplace_back();
+                for (const pugi::xml_node& text : path.children("string"))
+                    texts.emplace_back(text.child_value());
+            }
+    });
+    return instance;
+}
+
+// The DOM walked as the program reads the file: each row's instance entries into records.
+std::vector<std::vector<AnchorInstance>> anchorRecords(const pugi::xml_document& document)
+{
+    std::vector<std::vector<AnchorInstance>> rows;
+    forEachEntry(document.child("plist").child("dict"), [&](std::string_view key, const pugi::xml_node& value) {
+        if (key != "rows")
+            return;
+        for (const pugi::xml_node& row : value.children("dict"))
+            forEachEntry(row, [&](std::string_view rowKey, const pugi::xml_node& instances) {
+                if (rowKey != "instances")
+                    return;
+                auto& records = rows.emplace_back();
+                for (const pugi::xml_node& entry : instances.children("dict"))
+                    records.push_back(anchorInstance(entry));
+            });
+    });
+    return rows;
+}
+
+std::size_t instancesIn(const std::vector<std::vector<AnchorInstance>>& rows)
+{
+    std::size_t count = 0;
+    for (const auto& row : rows)
+        count += row.size();
+    return count;
+}
+
 // The program's opening (read, parsed, built, freed) and the anchors, alternately.
 void openBesideAnchors(benchmark::State& state, const std::string& file, int instances, int rounds)
 {
@@ -377,6 +442,8 @@ void openBesideAnchors(benchmark::State& state, const std::string& file, int ins
                     pugi::xml_document document;
                     if (!document.load_buffer_inplace(bytes.data(), bytes.size()))
                         state.SkipWithError("parse failed");
+                    if (instancesIn(anchorRecords(document)) != static_cast<std::size_t>(instances))
+                        state.SkipWithError("anchor walk missed instances");
                 }));
             }
         }

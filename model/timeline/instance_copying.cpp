@@ -3,6 +3,7 @@
 
 #include "core/console.h"
 #include "core/window_types.h"
+#include "instance_prefetch.h"
 #include "labels.h"
 #include "platform/toolbox/events.h"
 #include "rows.h"

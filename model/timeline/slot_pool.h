@@ -36,6 +36,7 @@ public:
             return nullptr;
         Slot* slot = free_.back();
         free_.pop_back();
+        ordered_ = std::min(ordered_, free_.size());
         ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
         if (!free_.empty())
             prefetchForWriting(free_.back());
@@ -76,11 +77,19 @@ private:
         blocks_.push_back(std::move(block));
     }
 
-    // The lowest address on top. Each sort follows at least half as many slots given back as the
-    // stack holds, so its cost per slot stays small.
+    // The lowest address on top. The slots below ordered_ are still in order, so only those given
+    // since are sorted (reversed when given in address order, as a closing timeline gives them)
+    // and merged in. Each follows at least half as many slots given back as the stack holds, so
+    // its cost per slot stays small.
     void orderFreeSlots() noexcept
     {
-        std::ranges::sort(free_, std::greater<>{});
+        const auto given = free_.begin() + static_cast<std::ptrdiff_t>(ordered_);
+        if (std::is_sorted(given, free_.end()))
+            std::reverse(given, free_.end());
+        else
+            std::sort(given, free_.end(), std::greater<>{});
+        std::inplace_merge(free_.begin(), given, free_.end(), std::greater<>{});
+        ordered_ = free_.size();
         given_since_ordered_ = 0;
     }
 
@@ -100,6 +109,7 @@ private:
 
     std::mutex mutex_;
     std::vector<Slot*> free_;   // the top is taken next
+    std::size_t ordered_ = 0;   // how many slots from the bottom of the stack are in order
     std::size_t given_since_ordered_ = 0;
     std::vector<std::unique_ptr<Slot[]>> blocks_;
 };

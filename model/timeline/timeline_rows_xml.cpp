@@ -2,6 +2,7 @@
 #include "timeline_rows_xml.h"
 
 #include "core/time.h"
+#include "instance_prefetch.h"
 #include "rows.h"
 #include "time_line.h"
 
@@ -51,13 +52,15 @@ void writeID(platform::PropertyListXMLOut& out, ConstStr255Param id)
     CFRelease(text);
 }
 
-void writeLabels(platform::PropertyListXMLOut& out, const instance_STRUCT& instance)
+void writeLabels(platform::PropertyListXMLOut& out, const instance_STRUCT& instance, TimelineRowsXML::Extent& extent)
 {
     CFIndex entries = 0;
     forEachWrittenPath(instance, [&](CFArrayRef) { ++entries; });
     out.openArray(entries == 0);
     forEachWrittenPath(instance, [&](CFArrayRef path) {
         const CFIndex strings = stringsIn(path);
+        ++extent.labels;
+        extent.longestPath = std::max(extent.longestPath, strings);
         // The label paths of a timeline are shared: one of strings only is written as itself.
         if (strings > 0 && strings == CFArrayGetCount(path)) {
             out.sharedValue(path);
@@ -76,8 +79,9 @@ void writeLabels(platform::PropertyListXMLOut& out, const instance_STRUCT& insta
         out.close();
 }
 
-bool writeInstance(platform::PropertyListXMLOut& out, const instance_STRUCT& instance)
+bool writeInstance(platform::PropertyListXMLOut& out, const instance_STRUCT& instance, TimelineRowsXML::Extent& extent)
 {
+    ++extent.instances;
     out.openDictionary(false);
     out.key("start_time");
     out.real(instance.start_time);
@@ -95,30 +99,41 @@ bool writeInstance(platform::PropertyListXMLOut& out, const instance_STRUCT& ins
             return false;
     }
     out.key("labels");
-    writeLabels(out, instance);
+    writeLabels(out, instance, extent);
     out.close();
     return true;
 }
 
-bool writeRow(platform::PropertyListXMLOut& out, const Time_Line__& timeline, SInt32 row, const row_struct& record)
+// Gives the row's visible instances and then the row their ids where they have none, as the row
+// dictionaries do, as they are written.
+bool writeRow(platform::PropertyListXMLOut& out, Time_Line__& timeline, SInt32 row, row_struct& record,
+              TimelineRowsXML::Extent& extent)
 {
     out.openDictionary(false);
     if (record.name_cf) {
         out.key("row_name");
         out.string(record.name_cf.get());
     }
-    SInt32 visible = 0;
-    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot)
-        visible += record.instance(slot) && record.instance(slot)->is_visible() ? 1 : 0;
+    const SInt32 count = record.c_nu_instances();
+    SInt32 firstVisible = 1;
+    while (firstVisible <= count && !(record.instance(firstVisible) && record.instance(firstVisible)->is_visible()))
+        ++firstVisible;
+    const bool visible = firstVisible <= count;
     out.key("instances");
-    out.openArray(visible == 0);
-    for (SInt32 slot = 1; slot <= record.c_nu_instances(); ++slot) {
+    out.openArray(!visible);
+    for (SInt32 slot = firstVisible; slot <= count; ++slot) {
+        timeline::prefetchAhead(record, slot, count);
         const instance_STRUCT* instance = record.instance(slot);
-        if (instance && instance->is_visible() && !writeInstance(out, *instance))
+        if (!instance || !instance->is_visible())
+            continue;
+        timeline.Set_Instance_Unique_ID_if_0(row, slot);
+        if (!writeInstance(out, *instance, extent))
             return false;
     }
-    if (visible > 0)
+    if (visible)
         out.close();
+    if (record.unique_ID[0] == 0)
+        Unique_ID_Time(record.unique_ID);
     out.key("unique_ID");
     writeID(out, record.unique_ID);
     RGBColor colour{};
@@ -140,25 +155,8 @@ bool writeRow(platform::PropertyListXMLOut& out, const Time_Line__& timeline, SI
 
 TimelineRowsXML::TimelineRowsXML(Time_Line__& timeline) : timeline_(timeline)
 {
-    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
-        row_struct* record = timeline.Get_Handle_to_row_struct(row);
-        if (!record)
-            continue;
-        ++extent_.rows;
-        for (SInt32 slot = 1; slot <= record->c_nu_instances(); ++slot) {
-            const instance_STRUCT* instance = record->instance(slot);
-            if (!instance || !instance->is_visible())
-                continue;
-            timeline.Set_Instance_Unique_ID_if_0(row, slot);
-            ++extent_.instances;
-            forEachWrittenPath(*instance, [&](CFArrayRef path) {
-                ++extent_.labels;
-                extent_.longestPath = std::max(extent_.longestPath, stringsIn(path));
-            });
-        }
-        if (record->unique_ID[0] == 0)
-            Unique_ID_Time(record->unique_ID);
-    }
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
+        rows_ += timeline.Get_Handle_to_row_struct(row) ? 1 : 0;
 }
 
 const TimelineRowsXML* TimelineRowsXML::of(CFTypeRef value)
@@ -168,12 +166,13 @@ const TimelineRowsXML* TimelineRowsXML::of(CFTypeRef value)
 
 bool TimelineRowsXML::writeXML(platform::PropertyListXMLOut& out) const
 {
-    out.openArray(extent_.rows == 0);
+    written_ = Extent{.rows = rows_};
+    out.openArray(rows_ == 0);
     for (SInt32 row = 1; row <= timeline_.Get_Number_of_rows(); ++row) {
-        if (const row_struct* record = timeline_.Get_Handle_to_row_struct(row); record && !writeRow(out, timeline_, row, *record))
+        if (row_struct* record = timeline_.Get_Handle_to_row_struct(row); record && !writeRow(out, timeline_, row, *record, written_))
             return false;
     }
-    if (extent_.rows > 0)
+    if (rows_ > 0)
         out.close();
     return true;
 }

@@ -10,7 +10,7 @@ class Time_Line__;
 
 class TimelineRowsXML final : public platform::PropertyListXMLValue {
 public:
-    // What the rows hold, as the bounds of an opened file count it.
+    // What the written rows hold, as the bounds of an opened file count it.
     struct Extent {
         CFIndex rows = 0;
         CFIndex instances = 0;
@@ -18,22 +18,24 @@ public:
         CFIndex longestPath = 0;   // strings in the longest label entry
     };
 
-    // Gives the rows and their visible instances their ids where they have none, as the row
-    // dictionaries do, and counts what they hold. The timeline outlives the value and is not
-    // changed before it is written.
+    // The timeline outlives the value and its rows are not added or removed before it is written.
     explicit TimelineRowsXML(Time_Line__& timeline);
 
     // The value as the rows of a timeline, or null when it is something else.
     static const TimelineRowsXML* of(CFTypeRef value);
 
-    const Extent& extent() const { return extent_; }
+    // What the last write held, counted as it was written; all zero before the first.
+    const Extent& extent() const { return written_; }
+    // Gives the rows and their visible instances their ids where they have none, as the row
+    // dictionaries do, as they are written.
     bool writeXML(platform::PropertyListXMLOut& out) const override;
 
     CFTypeID typeID() const override;
     bool isEqual(const NSObject* other) const override { return other == this; }
-    CFHashCode hash() const override { return static_cast<CFHashCode>(extent_.instances); }
+    CFHashCode hash() const override { return static_cast<CFHashCode>(rows_); }
 
 private:
     Time_Line__& timeline_;
-    Extent extent_;
+    CFIndex rows_ = 0;
+    mutable Extent written_;
 };

@@ -45,7 +45,6 @@
 #include <functional>
 #include <memory_resource>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <sys/stat.h>
@@ -1046,12 +1045,105 @@ private:
     std::vector<Slot> slots_ = std::vector<Slot>(64);
 };
 
+// Both readers share the short texts that documents repeat (keys, label names) and the small
+// arrays of shared values (label paths, and the label lists of them): the first kMostSharedValues
+// distinct ones of each, texts of at most kLongestSharedString bytes, arrays of at most
+// kLongestSharedArray elements.
+constexpr size_t kLongestSharedString = 64;
+constexpr size_t kMostSharedValues = 4096;
+constexpr size_t kLongestSharedArray = 4;
+
+// An immutable array of the values (from 1 to kLongestSharedArray, their references taken over):
+// the one the table holds of the same elements, else a new one the table takes while it has room;
+// shared tells whether the table holds it.
+CFTypeRef sharedArrayOf(SharedByBytes& table, std::vector<const void*>& values, bool& shared)
+{
+    std::array<char, kLongestSharedArray * sizeof(void*)> elements;   // the values go with the array made
+    const size_t length = values.size() * sizeof(void*);
+    std::memcpy(elements.data(), values.data(), length);
+    const std::string_view key(elements.data(), length);
+    const size_t hash = SharedByBytes::hashOf(key);
+    if (CFTypeRef known = table.find(key, hash)) {
+        releaseAll(values);
+        shared = true;
+        return CFRetain(known);
+    }
+    CFTypeRef made = makeArray(values, false);
+    shared = table.add(key, hash, made);
+    return made;
+}
+
 // ---------------------------------------------------------------- binary reading
+
+// The bytes of a binary property list: all of them at once, or an open file read block by block
+// as the reader asks for them, so that the file is never held whole. Each view lent stays valid
+// until the next is asked for.
+class BinaryBytes {
+public:
+    explicit BinaryBytes(std::string_view whole) : whole_(reinterpret_cast<const UInt8*>(whole.data())), size_(whole.size()) {}
+    BinaryBytes(int descriptor, off_t start, size_t size) : descriptor_(descriptor), start_(start), size_(size) {}
+
+    // Another view of the same bytes, with a window of its own.
+    BinaryBytes again() const
+    {
+        return whole_ ? BinaryBytes({reinterpret_cast<const char*>(whole_), size_}) : BinaryBytes(descriptor_, start_, size_);
+    }
+
+    size_t size() const { return size_; }
+    // Why the file could not be read on; null while it could.
+    const char* failure() const { return failure_; }
+
+    // The count bytes at the position; null when they lie past the end or cannot be read.
+    const UInt8* at(UInt64 position, UInt64 count)
+    {
+        if (position > size_ || count > size_ - position)
+            return nullptr;
+        if (whole_)
+            return whole_ + position;
+        if (position < heldFrom_ || position + count > heldFrom_ + heldSize_)
+            fill(position, static_cast<size_t>(count));
+        return failure_ ? nullptr : held_.get() + (position - heldFrom_);
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(1) << 18;
+    static constexpr UInt64 kAlignment = 4096;
+
+    // Holds the block from the aligned start before the position, long enough for count bytes.
+    void fill(UInt64 position, size_t count)
+    {
+        heldFrom_ = position - position % kAlignment;
+        const size_t wanted = static_cast<size_t>(position - heldFrom_) + count;
+        heldSize_ = std::min(std::max(wanted, kBlock), static_cast<size_t>(size_ - heldFrom_));
+        if (heldSize_ > capacity_) {
+            capacity_ = heldSize_;
+            held_ = std::make_unique_for_overwrite<UInt8[]>(capacity_);
+        }
+        for (size_t done = 0; done < heldSize_ && !failure_;) {
+            const ssize_t got = ::pread(descriptor_, held_.get() + done, heldSize_ - done,
+                                        start_ + static_cast<off_t>(heldFrom_ + done));
+            if (got > 0)
+                done += static_cast<size_t>(got);
+            else if (got == 0 || errno != EINTR)
+                failure_ = "the file could not be read";
+        }
+    }
+
+    const UInt8* whole_ = nullptr;
+    int descriptor_ = -1;
+    off_t start_ = 0;   // where the property list starts in the file
+    size_t size_ = 0;
+    std::unique_ptr<UInt8[]> held_;
+    size_t capacity_ = 0;
+    UInt64 heldFrom_ = 0;
+    size_t heldSize_ = 0;
+    const char* failure_ = nullptr;
+};
 
 class BinaryReader {
 public:
-    BinaryReader(const UInt8* bytes, size_t size, const platform::PropertyListStreamedArrays* streamed)
-        : bytes_(bytes), size_(size), streamed_(streamed)
+    BinaryReader(BinaryBytes bytes, const platform::PropertyListStreamedArrays* streamed)
+        : bytes_(std::move(bytes)), offsets_(bytes_.again()), size_(bytes_.size()), streamed_(streamed)
     {
     }
 
@@ -1063,18 +1155,21 @@ public:
             CFRelease(entry.second.object);
         for (auto& entry : streamedMade_)
             CFRelease(entry.second.object);
-        for (auto& entry : arraysOfShared_)
-            CFRelease(entry.second);
     }
 
     // The immutable property list of the file, or null with the problem.
     CFTypeRef read(std::string& problem)
     {
-        if (size_ < 8 + 32 || std::memcmp(bytes_, "bplist00", 8) != 0) {
-            problem = "not a binary property list";
+        const UInt8* header = bytes_.at(0, 8);
+        if (size_ < 8 + 32 || !header || std::memcmp(header, "bplist00", 8) != 0) {
+            problem = bytes_.failure() ? bytes_.failure() : "not a binary property list";
             return nullptr;
         }
-        const UInt8* trailer = bytes_ + size_ - 32;
+        const UInt8* trailer = bytes_.at(size_ - 32, 32);
+        if (!trailer) {
+            problem = bytes_.failure();
+            return nullptr;
+        }
         offsetSize_ = trailer[6];
         refSize_ = trailer[7];
         objectCount_ = bigEndian(trailer + 8, 8);
@@ -1096,7 +1191,9 @@ public:
     }
 
 private:
-    const UInt8* bytes_;
+    // The objects, and the offset table, each read through a window of its own.
+    BinaryBytes bytes_;
+    BinaryBytes offsets_;
     size_t size_;
     const platform::PropertyListStreamedArrays* streamed_;
     unsigned offsetSize_ = 0;
@@ -1127,18 +1224,16 @@ private:
     static constexpr UInt64 kMaxSharedArrayRefs = 16;
     static constexpr size_t kMaxKnownArrays = size_t(1) << 16;
     std::pmr::unordered_map<std::string_view, Made> arrays_{&arena_};
-    // Small arrays whose elements are all objects the reader shares, by the elements' addresses
-    // (keys copied into the arena), the first made of each: an array of the same elements is equal
-    // to it and shares it (the label lists of instances, whose label paths are shared). Bounded.
-    std::pmr::unordered_map<std::string_view, CFTypeRef> arraysOfShared_{&arena_};
+    // Small arrays whose elements are all objects the reader shares, by the elements' addresses:
+    // an array of the same elements is equal to it and shares it (the label lists of instances,
+    // whose label paths are shared).
+    SharedByBytes arraysOfShared_{kMostSharedValues};
     // What the sinks finished with for the streamed arrays that more than one reference names.
     std::pmr::unordered_map<UInt64, Made> streamedMade_{&arena_};
     // Short strings by their bytes in the file (marker and length first, so that the encodings stay
     // apart), the first made of each: files may write a key or label name anew at each of its
-    // millions of places. Bounded.
-    static constexpr UInt64 kLongestSharedString = 64;
-    static constexpr size_t kMostSharedStrings = 4096;
-    SharedByBytes strings_{kMostSharedStrings};
+    // millions of places.
+    SharedByBytes strings_{kMostSharedValues};
     // Whether the object last answered is held by the reader's tables, so shared by whatever asks for it.
     bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
@@ -1146,7 +1241,15 @@ private:
     bool allShared_ = false;
     // The keys and values of the container being made at each depth, kept between containers so
     // that their buffers are allocated once.
+    // The references of a container as the file writes them, copied out of the window: a large
+    // container takes no more room than in the file.
+    struct References {
+        std::string bytes;
+        unsigned size = 1;
+        UInt64 operator[](UInt64 i) const { return bigEndian(reinterpret_cast<const UInt8*>(bytes.data()) + i * size, size); }
+    };
     struct Entries {
+        References refs;
         std::vector<const void*> keys;
         std::vector<const void*> values;
     };
@@ -1167,7 +1270,32 @@ private:
         return nullptr;
     }
 
-    UInt64 offsetOf(UInt64 number) const { return bigEndian(bytes_ + tableOffset_ + number * offsetSize_, offsetSize_); }
+    // The count bytes at the position; null (after fail) when they cannot be read.
+    const UInt8* bytesAt(UInt64 position, UInt64 count)
+    {
+        const UInt8* bytes = bytes_.at(position, count);
+        if (!bytes)
+            fail(bytes_.failure() ? bytes_.failure() : "truncated object");
+        return bytes;
+    }
+
+    // The offset of the object; 0, which no object has, when the table cannot be read.
+    UInt64 offsetOf(UInt64 number)
+    {
+        const UInt8* entry = offsets_.at(tableOffset_ + number * offsetSize_, offsetSize_);
+        if (!entry) {
+            fail(offsets_.failure() ? offsets_.failure() : "damaged offset table");
+            return 0;
+        }
+        return bigEndian(entry, offsetSize_);
+    }
+
+    // The marker byte of the object at the offset, which lies in the object area.
+    UInt8 markerAt(UInt64 offset)
+    {
+        const UInt8* marker = bytesAt(offset, 1);
+        return marker ? *marker : 0;
+    }
 
     // The bytes [position, position + count) lie inside the object area.
     bool available(UInt64 position, UInt64 count) const
@@ -1183,28 +1311,37 @@ private:
         }
         if (!available(position, 1))
             return false;
-        UInt8 marker = bytes_[position];
+        UInt8 marker = markerAt(position);
         if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3)
             return false;
         unsigned bytes = 1u << (marker & 0x0F);
-        if (!available(position + 1, bytes))
+        const UInt8* digits = available(position + 1, bytes) ? bytesAt(position + 1, bytes) : nullptr;
+        if (!digits)
             return false;
-        *count = bigEndian(bytes_ + position + 1, bytes);
+        *count = bigEndian(digits, bytes);
         position += 1 + bytes;
         return true;
     }
 
-    bool readRef(UInt64 position, UInt64* ref) const
+    bool isRef(UInt64 ref) const { return ref < objectCount_; }
+
+    // The count references at the position, as numbers not yet checked; false (after fail) when
+    // they cannot be read.
+    bool readRefs(UInt64 position, UInt64 count, References& refs)
     {
-        *ref = bigEndian(bytes_ + position, refSize_);
-        return *ref < objectCount_;
+        const UInt8* bytes = bytesAt(position, count * refSize_);
+        if (!bytes)
+            return false;
+        refs.bytes.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count * refSize_));
+        refs.size = refSize_;
+        return true;
     }
 
     // The position and number of the references of the container object at the offset; false for
     // any other object or one that does not fit the object area.
     bool containerReferences(UInt64 offset, UInt64* position, UInt64* refs)
     {
-        const UInt8 marker = bytes_[offset];
+        const UInt8 marker = markerAt(offset);
         const unsigned type = marker >> 4;
         UInt64 count = 0;
         *position = offset + 1;
@@ -1230,9 +1367,12 @@ private:
                 return;
             }
             budget -= refs;
+            const UInt8* bytes = bytesAt(position, refs * refSize_);
+            if (!bytes)
+                return;
             for (UInt64 i = 0; i < refs; ++i) {
-                UInt64 ref = 0;
-                if (readRef(position + i * refSize_, &ref) && references_[ref] < 2)
+                const UInt64 ref = bigEndian(bytes + i * refSize_, refSize_);
+                if (isRef(ref) && references_[ref] < 2)
                     ++references_[ref];
             }
         }
@@ -1259,19 +1399,28 @@ private:
 
     // The references of an array of a few elements, all shared, as bytes of the file: arrays of
     // the same references are equal. Empty for any other object.
-    std::string_view sharedArrayReferences(UInt64 number)
+    std::string sharedArrayReferences(UInt64 number)
     {
         const UInt64 offset = offsetOf(number);
         UInt64 position = 0, refs = 0;
-        if (offset < 8 || offset >= tableOffset_ || bytes_[offset] >> 4 != 0xA ||
+        if (offset < 8 || offset >= tableOffset_ || markerAt(offset) >> 4 != 0xA ||
             !containerReferences(offset, &position, &refs) || refs == 0 || refs > kMaxSharedArrayRefs)
             return {};
-        for (UInt64 i = 0; i < refs; ++i) {
-            UInt64 ref = 0;
-            if (!readRef(position + i * refSize_, &ref) || !isShared(ref))
+        const UInt8* bytes = bytesAt(position, refs * refSize_);
+        for (UInt64 i = 0; bytes && i < refs; ++i) {
+            const UInt64 ref = bigEndian(bytes + i * refSize_, refSize_);
+            if (!isRef(ref) || !isShared(ref))
                 return {};
         }
-        return {reinterpret_cast<const char*>(bytes_ + position), static_cast<size_t>(refs * refSize_)};
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(refs * refSize_)) : std::string();
+    }
+
+    // A copy of the bytes in the arena, for a key of a table that lives as long as the reader.
+    std::string_view arenaCopy(std::string_view bytes)
+    {
+        auto* copy = static_cast<char*>(arena_.allocate(bytes.size(), alignof(void*)));
+        std::memcpy(copy, bytes.data(), bytes.size());
+        return {copy, bytes.size()};
     }
 
     // A made object at another reference, counted again in the tree spelt out.
@@ -1288,23 +1437,9 @@ private:
     // values when they are all shared.
     CFTypeRef arrayOf(std::vector<const void*>& values, bool valuesShared)
     {
-        if (!valuesShared || values.empty() || values.size() > kMaxSharedArrayRefs)
+        if (!valuesShared || values.empty() || values.size() > kLongestSharedArray)
             return makeArray(values, false);
-        const std::string_view elements(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(void*));
-        if (const auto known = arraysOfShared_.find(elements); known != arraysOfShared_.end()) {
-            releaseAll(values);
-            CFRetain(known->second);
-            lastShared_ = true;
-            return known->second;
-        }
-        if (arraysOfShared_.size() >= kMaxKnownArrays)
-            return makeArray(values, false);
-        auto* key = static_cast<char*>(arena_.allocate(elements.size(), alignof(void*)));
-        std::memcpy(key, elements.data(), elements.size());
-        CFTypeRef array = makeArray(values, false);
-        arraysOfShared_.emplace(std::string_view(key, elements.size()), CFRetain(array));
-        lastShared_ = true;
-        return array;
+        return sharedArrayOf(arraysOfShared_, values, lastShared_);
     }
 
     // The object of the number, made at its first reference and shared at the others.
@@ -1313,7 +1448,7 @@ private:
         const bool shared = isShared(number);
         if (auto known = shared ? made_.find(number) : made_.end(); known != made_.end())
             return reuse(known->second, depth);
-        const std::string_view references = sharedArrayReferences(number);
+        const std::string references = sharedArrayReferences(number);
         if (auto known = references.empty() ? arrays_.end() : arrays_.find(references); known != arrays_.end())
             return reuse(known->second, depth);
         const size_t objectsBefore = objects_;
@@ -1330,7 +1465,7 @@ private:
         }
         if (result && !references.empty() && arrays_.size() < kMaxKnownArrays) {
             CFRetain(result);
-            arrays_.emplace(references, made);
+            arrays_.emplace(arenaCopy(references), made);
             kept = true;
         }
         lastShared_ = lastShared_ || kept;
@@ -1354,26 +1489,22 @@ private:
             return reuse(known->second, depth);
         const UInt64 offset = offsetOf(number);
         UInt64 position = 0, refs = 0;
-        if (offset < 8 || offset >= tableOffset_ || bytes_[offset] >> 4 != 0xA ||
+        if (offset < 8 || offset >= tableOffset_ || markerAt(offset) >> 4 != 0xA ||
             !containerReferences(offset, &position, &refs))
             return object(number, depth);
         const size_t objectsBefore = objects_;
         const size_t leafBytesBefore = leafBytes_;
         const CFIndex deepestBefore = std::exchange(deepest_, depth);
-        if (!spell(1, 0, depth))
+        References& elements = entriesAt_[static_cast<size_t>(depth)].refs;
+        if (!spell(1, 0, depth) || !readRefs(position, refs, elements))
             return nullptr;
         const auto sink = streamed_->make();
         for (UInt64 i = 0; i < refs; ++i) {
-            UInt64 ref = 0;
-            if (!readRef(position + i * refSize_, &ref))
+            const UInt64 ref = elements[i];
+            if (!isRef(ref))
                 return fail("reference out of range");
-            CFTypeRef element = object(ref, depth + 1);
-            if (!element)
+            if (!streamedElement(ref, depth + 1, *sink))
                 return nullptr;
-            const bool taken = sink->take(element);
-            CFRelease(element);
-            if (!taken)
-                return fail("an element its reader refuses");
         }
         CFTypeRef result = sink->finish();
         if (result && shared)
@@ -1384,6 +1515,78 @@ private:
         return result;
     }
 
+    // The keys (of a dictionary) and the values of the container at the depth whose refs
+    // references are at the position, made into the buffers of that depth; valuesShared is cleared
+    // unless every value is shared. False (after fail, the buffers emptied) when one is not made.
+    bool readEntries(bool keyed, UInt64 position, UInt64 refs, CFIndex depth, bool& valuesShared)
+    {
+        auto& [refsOf, keys, values] = entriesAt_[static_cast<size_t>(depth)];
+        if (!readRefs(position, refs, refsOf))
+            return false;
+        const auto failed = [&](const char* problem) {
+            releaseAll(keys);
+            releaseAll(values);
+            if (problem)
+                fail(problem);
+            return false;
+        };
+        const UInt64 count = keyed ? refs / 2 : refs;
+        for (UInt64 i = 0; i < count; ++i) {
+            if (keyed) {
+                const UInt64 ref = refsOf[i];
+                if (!isRef(ref))
+                    return failed("reference out of range");
+                CFTypeRef key = object(ref, depth + 1);
+                if (!key || kindOf(key) != Kind::string) {
+                    if (key)
+                        CFRelease(key);
+                    return failed("dictionary key is not a string");
+                }
+                keys.push_back(key);
+            }
+            const UInt64 ref = refsOf[keyed ? count + i : i];
+            if (!isRef(ref))
+                return failed("reference out of range");
+            CFTypeRef value = keyed && isStreamed(keys.back(), depth) ? streamedArray(ref, depth + 1) : object(ref, depth + 1);
+            if (!value)
+                return failed(nullptr);
+            values.push_back(value);
+            valuesShared = valuesShared && lastShared_;
+        }
+        return true;
+    }
+
+    // The element of a streamed array handed to the sink: a dictionary that only the array names
+    // as its keys and values, with no dictionary made; anything else as object() makes it.
+    bool streamedElement(UInt64 number, CFIndex depth, platform::PropertyListArraySink& sink)
+    {
+        const UInt64 offset = isShared(number) ? 0 : offsetOf(number);
+        UInt64 position = 0, refs = 0;
+        if (offset < 8 || offset >= tableOffset_ || markerAt(offset) >> 4 != 0xD ||
+            !containerReferences(offset, &position, &refs)) {
+            CFTypeRef element = object(number, depth);
+            if (!element)
+                return false;
+            const bool taken = sink.take(element);
+            CFRelease(element);
+            return taken || refused();
+        }
+        bool valuesShared = true;
+        if (!spell(1, 0, depth) || !readEntries(true, position, refs, depth, valuesShared))
+            return false;
+        auto& [refsOf, keys, values] = entriesAt_[static_cast<size_t>(depth)];
+        const bool taken = sink.takeEntries(keys, values);
+        releaseAll(keys);
+        releaseAll(values);
+        return taken || refused();
+    }
+
+    bool refused()
+    {
+        fail("an element its reader refuses");
+        return false;
+    }
+
     // The object of the number made anew; lastShared_ tells whether the reader's tables hold it.
     CFTypeRef make(UInt64 number, CFIndex depth)
     {
@@ -1391,7 +1594,7 @@ private:
         UInt64 offset = offsetOf(number);
         if (offset < 8 || offset >= tableOffset_)
             return fail("object offset out of range");
-        UInt8 marker = bytes_[offset];
+        UInt8 marker = markerAt(offset);
         unsigned type = marker >> 4, low = marker & 0x0F;
         UInt64 position = offset + 1;
         CFTypeRef result = nullptr;
@@ -1406,8 +1609,11 @@ private:
             unsigned bytes = 1u << low;
             if (!available(position, bytes))
                 return fail("truncated integer");
+            const UInt8* digits = bytesAt(position, bytes);
+            if (!digits)
+                return nullptr;
             if (bytes == 16) {
-                UInt64 high = bigEndian(bytes_ + position, 8), lowPart = bigEndian(bytes_ + position + 8, 8);
+                UInt64 high = bigEndian(digits, 8), lowPart = bigEndian(digits + 8, 8);
                 if (high == 0)
                     result = lowPart > static_cast<UInt64>(std::numeric_limits<SInt64>::max())
                                  ? makeReal(static_cast<double>(lowPart))
@@ -1417,7 +1623,7 @@ private:
                 else
                     return fail("integer out of range");
             } else {
-                result = makeInteger(static_cast<SInt64>(bigEndian(bytes_ + position, bytes)));
+                result = makeInteger(static_cast<SInt64>(bigEndian(digits, bytes)));
             }
             break;
         }
@@ -1425,9 +1631,10 @@ private:
             if (low != 2 && low != 3)
                 return fail("bad real size");
             unsigned bytes = 1u << low;
-            if (!available(position, bytes))
+            const UInt8* digits = available(position, bytes) ? bytesAt(position, bytes) : nullptr;
+            if (!digits)
                 return fail("truncated real");
-            UInt64 bits = bigEndian(bytes_ + position, bytes);
+            UInt64 bits = bigEndian(digits, bytes);
             if (bytes == 4) {
                 auto bits32 = static_cast<UInt32>(bits);
                 float value;
@@ -1441,9 +1648,10 @@ private:
             break;
         }
         case 0x3: {
-            if (marker != 0x33 || !available(position, 8))
+            const UInt8* digits = marker == 0x33 && available(position, 8) ? bytesAt(position, 8) : nullptr;
+            if (!digits)
                 return fail("bad date");
-            UInt64 bits = bigEndian(bytes_ + position, 8);
+            UInt64 bits = bigEndian(digits, 8);
             double value;
             std::memcpy(&value, &bits, sizeof value);
             result = CFDateCreate(nullptr, value);
@@ -1458,13 +1666,13 @@ private:
             UInt64 bytes = type == 0x6 ? count * 2 : count;
             if ((type == 0x6 && count > (UInt64(1) << 62)) || !available(position, bytes))
                 return fail("truncated data or string");
-            if (!spell(0, bytes, depth))
+            const UInt8* object = spell(0, bytes, depth) ? bytesAt(offset, position + bytes - offset) : nullptr;
+            if (!object)
                 return nullptr;
-            const UInt8* start = bytes_ + position;
+            const UInt8* start = object + (position - offset);
             if (type == 0x4)
                 return makeData(std::vector<UInt8>(start, start + bytes), false);
-            const std::string_view encoded(reinterpret_cast<const char*>(bytes_ + offset),
-                                           static_cast<size_t>(position + bytes - offset));
+            const std::string_view encoded(reinterpret_cast<const char*>(object), static_cast<size_t>(position + bytes - offset));
             const bool shareable = bytes <= kLongestSharedString;
             const size_t hash = shareable ? SharedByBytes::hashOf(encoded) : 0;
             if (CFTypeRef known = shareable ? strings_.find(encoded, hash) : nullptr) {
@@ -1481,9 +1689,10 @@ private:
         }
         case 0x8: {
             unsigned bytes = low + 1;
-            if (bytes > 8 || !available(position, bytes))
+            const UInt8* digits = bytes <= 8 && available(position, bytes) ? bytesAt(position, bytes) : nullptr;
+            if (!digits)
                 return fail("bad UID");
-            result = makeUIDDictionary(bigEndian(bytes_ + position, bytes), false);
+            result = makeUIDDictionary(bigEndian(digits, bytes), false);
             break;
         }
         case 0xA:
@@ -1491,43 +1700,10 @@ private:
             UInt64 refs = 0;
             if (!containerReferences(offset, &position, &refs))
                 return fail("truncated container");
-            const UInt64 count = type == 0xD ? refs / 2 : refs;
-            auto& [keys, values] = entriesAt_[static_cast<size_t>(depth)];
             bool valuesShared = true;
-            for (UInt64 i = 0; i < count; ++i) {
-                UInt64 ref;
-                if (type == 0xD) {
-                    if (!readRef(position + i * refSize_, &ref)) {
-                        releaseAll(keys);
-                        releaseAll(values);
-                        return fail("reference out of range");
-                    }
-                    CFTypeRef key = object(ref, depth + 1);
-                    if (!key || kindOf(key) != Kind::string) {
-                        if (key)
-                            CFRelease(key);
-                        releaseAll(keys);
-                        releaseAll(values);
-                        return fail("dictionary key is not a string");
-                    }
-                    keys.push_back(key);
-                }
-                UInt64 valuePosition = position + (type == 0xD ? (count + i) : i) * refSize_;
-                if (!readRef(valuePosition, &ref)) {
-                    releaseAll(keys);
-                    releaseAll(values);
-                    return fail("reference out of range");
-                }
-                CFTypeRef value = type == 0xD && isStreamed(keys.back(), depth) ? streamedArray(ref, depth + 1)
-                                                                                : object(ref, depth + 1);
-                if (!value) {
-                    releaseAll(keys);
-                    releaseAll(values);
-                    return nullptr;
-                }
-                values.push_back(value);
-                valuesShared = valuesShared && lastShared_;
-            }
+            if (!readEntries(type == 0xD, position, refs, depth, valuesShared))
+                return nullptr;
+            auto& [refsOf, keys, values] = entriesAt_[static_cast<size_t>(depth)];
             lastShared_ = false;
             result = type == 0xA ? arrayOf(values, valuesShared) : makeDictionary(keys, values, false);
             break;
@@ -1673,25 +1849,19 @@ private:
     std::string problem_;
     std::string buffer_;   // character data of the element being read
 
-    // Keys and the short texts that documents repeat (label names) are made once per reading and
-    // shared as immutable strings: the first kMostSharedStrings distinct texts of at most
-    // kLongestSharedString bytes, each held by the table until the reading ends.
-    static constexpr size_t kLongestSharedString = 64;
-    static constexpr size_t kMostSharedStrings = 4096;
-    SharedByBytes sharedTexts_{kMostSharedStrings};
-    // Immutable arrays of at most kLongestSharedArray shared strings or arrays (label paths, and the
-    // label lists of them) are shared the same way, found by their elements' addresses.
-    static constexpr size_t kLongestSharedArray = 4;
-    SharedByBytes sharedArrays_{kMostSharedStrings};
-    std::unordered_set<const void*> sharedElements_;   // the shared strings and arrays
+    // The shared texts, by their UTF-8 bytes, and arrays, by their elements' addresses, each held
+    // by its table until the reading ends.
+    SharedByBytes sharedTexts_{kMostSharedValues};
+    SharedByBytes sharedArrays_{kMostSharedValues};
+    // Whether the value last read is held by those tables, so shared by whatever reads it again.
+    bool lastShared_ = false;
     // The elements of the array being read at each depth, kept between arrays so that their
     // buffers are allocated once.
     std::vector<std::vector<const void*>> valuesAt_ = std::vector<std::vector<const void*>>(kPropertyListMaxDepth + 1);
 
-    bool isShareable(const std::vector<const void*>& values) const
+    bool isShareable(const std::vector<const void*>& values, bool valuesShared) const
     {
-        return !mutableContainers_ && !values.empty() && values.size() <= kLongestSharedArray &&
-               std::all_of(values.begin(), values.end(), [this](const void* v) { return sharedElements_.contains(v); });
+        return !mutableContainers_ && valuesShared && !values.empty() && values.size() <= kLongestSharedArray;
     }
 
     CFTypeRef fail(const char* problem)
@@ -1880,6 +2050,7 @@ private:
     // The value whose start tag is at the current position, at the given container depth.
     CFTypeRef value(CFIndex depth)
     {
+        lastShared_ = false;
         Tag tag;
         if (!readTag(tag))
             return nullptr;
@@ -1911,27 +2082,20 @@ private:
     CFTypeRef array(const Tag& tag, CFIndex depth)
     {
         std::vector<const void*>& values = valuesAt_[static_cast<size_t>(depth)];
+        bool valuesShared = true;
         if (!tag.empty && !elements(Name::array, depth, [&](CFTypeRef element) {
                 values.push_back(element);
+                valuesShared = valuesShared && lastShared_;
                 return true;
             })) {
             releaseAll(values);
             return nullptr;
         }
-        if (!isShareable(values))
+        if (!isShareable(values, valuesShared)) {
+            lastShared_ = false;
             return makeArray(values, mutableContainers_);
-        std::array<char, kLongestSharedArray * sizeof(void*)> elements;   // the values go with the array made
-        const size_t length = values.size() * sizeof(void*);
-        std::memcpy(elements.data(), values.data(), length);
-        const size_t hash = SharedByBytes::hashOf({elements.data(), length});
-        if (CFTypeRef known = sharedArrays_.find({elements.data(), length}, hash)) {
-            releaseAll(values);
-            return CFRetain(known);
         }
-        CFTypeRef made = makeArray(values, false);
-        if (sharedArrays_.add({elements.data(), length}, hash, made))
-            sharedElements_.insert(made);
-        return made;
+        return sharedArrayOf(sharedArrays_, values, lastShared_);
     }
 
     CFTypeRef dictionary(const Tag& tag, CFIndex depth)
@@ -1958,6 +2122,7 @@ private:
             releaseAll(values);
             return nullptr;
         }
+        lastShared_ = false;
         return makeDictionary(keys, values, mutableContainers_);
     }
 
@@ -1988,6 +2153,7 @@ private:
             if (!streamedElement(*sink, depth + 1))
                 return nullptr;
         }
+        lastShared_ = false;
         return sink->finish();
     }
 
@@ -2135,11 +2301,12 @@ private:
         if (mutableLeaf || buffer_.size() > kLongestSharedString)
             return newString(mutableLeaf);
         const size_t hash = SharedByBytes::hashOf(buffer_);
-        if (CFTypeRef known = sharedTexts_.find(buffer_, hash))
+        if (CFTypeRef known = sharedTexts_.find(buffer_, hash)) {
+            lastShared_ = true;
             return CFRetain(known);
+        }
         CFTypeRef made = newString(false);
-        if (made && sharedTexts_.add(buffer_, hash, made))
-            sharedElements_.insert(made);
+        lastShared_ = made && sharedTexts_.add(buffer_, hash, made);
         return made;
     }
 
@@ -2338,10 +2505,10 @@ bool isBinary(std::string_view bytes)
     return bytes.size() >= 8 && bytes.starts_with("bplist");
 }
 
-CFTypeRef readBinary(std::string_view bytes, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
+CFTypeRef readBinary(BinaryBytes bytes, CFOptionFlags options, const platform::PropertyListStreamedArrays* streamed,
                      std::string& problem)
 {
-    CFTypeRef result = BinaryReader(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), streamed).read(problem);
+    CFTypeRef result = BinaryReader(std::move(bytes), streamed).read(problem);
     if (result && options != kCFPropertyListImmutable) {
         CFTypeRef shared = result;
         result = deepCopy(shared, options, 0);
@@ -2396,7 +2563,7 @@ CFPropertyListRef readPropertyList(CFDataRef data, CFOptionFlags options, const 
     if (format)
         *format = isBinary(bytes) ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0;
     if (isBinary(bytes)) {
-        result = readBinary(bytes, options, streamed, problem);
+        result = readBinary(BinaryBytes(bytes), options, streamed, problem);
     } else if (const std::string_view text = xmlText(bytes, false, problem); !text.empty()) {
         XMLText whole(text);
         result = readXML(whole, options, streamed, problem);
@@ -2467,12 +2634,18 @@ CFPropertyListRef platform::createPropertyListStreaming(int descriptor, const Pr
         return nullptr;
     std::string problem;
     CFTypeRef result = nullptr;
-    if (isBinary(bytes)) {
+    // The binary form of a file is read where it stands, block by block as the reader asks.
+    const off_t read = ::lseek(descriptor, 0, SEEK_CUR);
+    const off_t start = read - static_cast<off_t>(bytes.size());
+    if (isBinary(bytes) && S_ISREG(status.st_mode) && read >= 0 && status.st_size >= read) {
+        result = readBinary(BinaryBytes(descriptor, start, static_cast<size_t>(status.st_size - start)), kCFPropertyListImmutable,
+                            &streamed, problem);
+    } else if (isBinary(bytes)) {
         bytes.reserve(static_cast<size_t>(std::max<off_t>(status.st_size, 0)) + 1);
         if (!readUpTo(descriptor, bytes, std::numeric_limits<size_t>::max(), maxBytes))
             problem = "the file could not be read";
         else if (readable(bytes.size(), error))
-            result = readBinary(bytes, kCFPropertyListImmutable, &streamed, problem);
+            result = readBinary(BinaryBytes(bytes), kCFPropertyListImmutable, &streamed, problem);
         else
             return nullptr;
     } else if (const std::string_view text = xmlText(bytes, true, problem); !text.empty()) {

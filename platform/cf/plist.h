@@ -80,8 +80,8 @@ struct PropertyListStreamedArrays {
 // An immutable property list read from XML or binary data as CFPropertyListCreateWithData reads
 // it, but for the streamed arrays, which hold what their sinks finished with.
 CFPropertyListRef createPropertyListStreaming(CFDataRef data, const PropertyListStreamedArrays& streamed, CFErrorRef* error);
-// The same read from the open file, from its current position: XML block by block, never held
-// whole; binary whole.
+// The same read from the open file, from its current position, block by block and never held
+// whole: XML in order, binary (of a regular file) where its objects stand, its offset table beside.
 CFPropertyListRef createPropertyListStreaming(int descriptor, const PropertyListStreamedArrays& streamed, CFErrorRef* error);
 
 // Where a PropertyListXMLValue writes itself: XML property list text exactly as the values it names

@@ -65,7 +65,8 @@ SInt32 KQGetCategoryWidth(CFDictionaryRef dictionary);
 namespace timeline {
 
 // Whether the dictionary's rows, instances and labels stay within the bounds above (so that a file
-// holding it is not refused for its size).
+// holding it is not refused for its size). Rows written straight from a timeline (a save's
+// dictionary) count what their last write held.
 bool Dictionary_Within_Bounds(CFDictionaryRef dictionary);
 
 // Points the timeline's file reference (and file_ref, file_spec) at the file and titles its window

@@ -356,8 +356,6 @@ namespace timeline {
 TimelineWrite Write_Timeline_Files(CFDictionaryRef dictionary, const std::vector<std::string>& targets,
                                    const std::function<void()>& beforeCommit)
 {
-    if (!Dictionary_Within_Bounds(dictionary))
-        return TimelineWrite::tooLarge;
     const auto largest = static_cast<std::size_t>(sLargestFile > 0 ? sLargestFile : platform::propertyListMaxBytes());
     std::deque<ReplacementFile> files;
     std::vector<ReplacementFile*> written;
@@ -372,7 +370,9 @@ TimelineWrite Write_Timeline_Files(CFDictionaryRef dictionary, const std::vector
         failed = !std::all_of(written.begin(), written.end(), [&](ReplacementFile* file) { return sWriter(*file, block); });
         return !failed;
     }, nullptr);
-    if (size > largest)
+    // Rows written straight from a timeline are counted as they are written: the bounds are
+    // known only now, before anything is put in place.
+    if (size > largest || !Dictionary_Within_Bounds(dictionary))
         return TimelineWrite::tooLarge;
     if (!complete)
         return failed ? TimelineWrite::failed : TimelineWrite::contentInvalid;

@@ -12,6 +12,7 @@
 #include <new>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,25 +38,34 @@ TEST(SlotPool, SlotsAreDistinctAlignedInAddressOrderAndReused)
         pool.give(slot);
 }
 
-// Records freed in any order, as a closed timeline frees them, are taken again in address order,
-// so that the records of the next timeline lie together again.
+// Records freed in any order (shuffled, in address order as a closing timeline frees them, or the
+// reverse) are taken again in address order together with the free slots already in order beneath
+// them, so that the records of the next timeline lie together again.
 TEST(SlotPool, SlotsGivenBackInAnyOrderAreTakenAgainInAddressOrder)
 {
-    timeline::SlotPool<Record> pool;
-    std::vector<void*> taken;
-    for (int i = 0; i < 3000; ++i)
-        taken.push_back(pool.take());
-    std::vector<void*> shuffled = taken;
-    std::ranges::shuffle(shuffled, std::mt19937(95));
-    for (void* slot : shuffled)
-        pool.give(slot);
-    std::vector<void*> again;
-    for (std::size_t i = 0; i < taken.size(); ++i)
-        again.push_back(pool.take());
-    EXPECT_TRUE(std::ranges::is_sorted(again));
-    EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), again.size());
-    for (void* slot : again)
-        pool.give(slot);
+    const std::pair<const char*, void (*)(std::vector<void*>&)> orders[] = {
+        {"shuffled", [](std::vector<void*>& slots) { std::ranges::shuffle(slots, std::mt19937(95)); }},
+        {"address order", [](std::vector<void*>&) {}},
+        {"reverse address order", [](std::vector<void*>& slots) { std::ranges::reverse(slots); }},
+    };
+    for (const auto& [name, order] : orders) {
+        SCOPED_TRACE(name);
+        timeline::SlotPool<Record> pool;
+        std::vector<void*> taken;
+        for (int i = 0; i < 3000; ++i)   // the last block's free slots stay beneath, in order
+            taken.push_back(pool.take());
+        std::vector<void*> given = taken;
+        order(given);
+        for (void* slot : given)
+            pool.give(slot);
+        std::vector<void*> again;
+        for (std::size_t i = 0; i < 3072; ++i)
+            again.push_back(pool.take());
+        EXPECT_TRUE(std::ranges::is_sorted(again));
+        EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), again.size());
+        for (void* slot : again)
+            pool.give(slot);
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -722,17 +722,17 @@ TEST(CFPropertyList, StreamedArraysGoElementByElementToTheirSinks)
 
 namespace {
 
-// The bytes in a new file of the test's own, open for reading from its start; closed and removed
-// with it.
+// The bytes in a new file of the test's own, open for reading from the position; closed and
+// removed with it.
 class FileOf {
 public:
-    explicit FileOf(const std::string& bytes)
+    explicit FileOf(const std::string& bytes, off_t position = 0)
     {
         char name[] = "/tmp/qm_plist_file_XXXXXX";
         descriptor_ = ::mkstemp(name);
         path_ = name;
         EXPECT_EQ(::write(descriptor_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        ::lseek(descriptor_, 0, SEEK_SET);
+        ::lseek(descriptor_, position, SEEK_SET);
     }
     ~FileOf()
     {
@@ -812,5 +812,43 @@ TEST(CFPropertyList, AFileReadsAsItsBytesWhereverItsBlocksEnd)
             EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
             CFRelease(error);
         }
+    }
+}
+
+// A binary file is read block by block where it stands into what its whole bytes read as: texts
+// longer than a block and objects cut by the blocks' ends included, from wherever the file's
+// position stands, with the arrays it streams read the same way.
+TEST(CFPropertyList, ABinaryFileReadsAsItsBytesFromWhereItStands)
+{
+    const std::string binary = textOf(write(read(bytesData(largeXML(3))).get(), kCFPropertyListBinaryFormat_v1_0));
+    ASSERT_GT(binary.size(), size_t(2) << 20);
+    const auto whole = read(bytesData(binary));
+    std::vector<CFIndex> live;
+    const platform::PropertyListStreamedArrays none{"absent", 0, [] { return std::unique_ptr<platform::PropertyListArraySink>(); }};
+    const platform::PropertyListStreamedArrays rows{"rows", 0, [&] { return std::make_unique<CountingSink>(live); }};
+    const std::string prefix = "not the property list";
+    for (const std::string& before : {std::string(), prefix}) {
+        SCOPED_TRACE(before.size());
+        const FileOf file(before + binary, static_cast<off_t>(before.size()));
+        const auto fromFile = adopt(platform::createPropertyListStreaming(file.descriptor(), none, nullptr));
+        ASSERT_TRUE(fromFile);
+        EXPECT_TRUE(CFEqual(fromFile.get(), whole.get()));
+
+        ASSERT_EQ(::lseek(file.descriptor(), static_cast<off_t>(before.size()), SEEK_SET), static_cast<off_t>(before.size()));
+        const auto streamed = adopt(static_cast<CFDictionaryRef>(platform::createPropertyListStreaming(file.descriptor(), rows, nullptr)));
+        ASSERT_TRUE(streamed);
+        const auto wholeRows = static_cast<CFArrayRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(whole.get()), CFSTR("rows")));
+        EXPECT_TRUE(CFEqual(CFDictionaryGetValue(streamed.get(), CFSTR("rows")), integer(CFArrayGetCount(wholeRows)).get()));
+    }
+
+    // Cut short anywhere, the file is refused as corrupt, as its bytes are.
+    for (size_t kept : {binary.size() / 3, binary.size() - 40}) {
+        SCOPED_TRACE(kept);
+        const FileOf file(binary.substr(0, kept));
+        CFErrorRef error = nullptr;
+        EXPECT_EQ(platform::createPropertyListStreaming(file.descriptor(), none, &error), nullptr);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
+        CFRelease(error);
     }
 }

@@ -304,14 +304,19 @@ TEST_F(SavingTest, TheFileIsByteForByteTheWholeDictionarysXML)
     EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
 }
 
+// What the rows hold is counted as they are written: beyond the bounds, the fresh file is dropped
+// before the backup is made or anything is put in place.
 TEST_F(SavingTest, ATimelineWithMoreRowsThanOpenIsNotSaved)
 {
     const fs::path file = folder / "Match.TLcodes";
     saveAs(file);
     const std::string saved = contentsOf(file);
+    fs::remove_all(backups());
     rows(kMaximumDictionaryTimelineRows + 1);
     EXPECT_EQ(save(), 0);
     EXPECT_TRUE(contentsOf(file) == saved);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Match.TLcodes"});
+    EXPECT_FALSE(fs::exists(backups()));
     EXPECT_EQ(timeline.changed_since_save, 1);
     EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
 }
