@@ -71,7 +71,7 @@ Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time
     // their addresses while the row grows.
     const SInt32 count = from_row->c_nu_instances();
     for (SInt32 i = 1; i <= count; ++i) {
-        prefetchContentAhead([&](SInt32 ahead) { return i + ahead <= count ? from_row->instance(i + ahead) : nullptr; });
+        prefetchAhead(*from_row, i, count);
         const instance_STRUCT& from = *from_row->instance(i);
         if (!from.is_visible() || (selected_only && !from.selected))
             continue;

@@ -30,49 +30,6 @@ struct Visible_Span {
     }
 };
 
-// Asks for the cache lines of size bytes from start. Inlined into its caller, as is
-// prefetchContentAhead: as functions of their own the compiler finds them free of effects and drops
-// their calls.
-[[gnu::always_inline]] inline void prefetchBytes(const void* start, std::size_t size)
-{
-    const auto* bytes = static_cast<const char*>(start);
-    for (std::size_t at = 0; at < size; at += 64)
-        __builtin_prefetch(bytes + at);
-}
-
-// A pass that copies the content of many records waits mostly on memory: the records, their label
-// lists, labels and texts lie apart. Each is asked for some records ahead of its use, every level
-// once the level above has come. recordAt(ahead) is the record the pass reads that many records
-// after the present one, null past the last.
-template <typename RecordAt>
-[[gnu::always_inline]] inline void prefetchContentAhead(RecordAt recordAt)
-{
-    constexpr int kRecordsAhead = 16;
-    constexpr int kListsAhead = 8;
-    constexpr int kLabelsAhead = 4;
-    constexpr int kTextsAhead = 2;
-    if (const instance_STRUCT* r = recordAt(kRecordsAhead)) {
-        // From the record's start to the end of what a copy reads from it.
-        const auto* end = reinterpret_cast<const char*>(&r->movie_part_file + 1);
-        prefetchBytes(r, static_cast<std::size_t>(end - reinterpret_cast<const char*>(r)));
-    }
-    if (const instance_STRUCT* r = recordAt(kListsAhead); r && !r->labels.empty())
-        prefetchBytes(r->labels.data(), r->labels.size() * sizeof(r->labels[0]));
-    if (const instance_STRUCT* r = recordAt(kLabelsAhead)) {
-        for (const auto& label : r->labels)
-            prefetchBytes(label.get(), sizeof(xLabels_class__));
-    }
-    if (const instance_STRUCT* r = recordAt(kTextsAhead)) {
-        // Their counts of owners grow with the copy.
-        for (const auto& label : r->labels) {
-            __builtin_prefetch(label->c_label_cfMut.get(), 1);
-            __builtin_prefetch(label->c_LABELS_mut_array.get(), 1);
-        }
-        if (r->free_text)
-            __builtin_prefetch(r->free_text.get(), 1);
-    }
-}
-
 // Appends the source's free text to the target's, " " and a carriage return between them, as a new
 // text; a target without a free text shares the source's.
 void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target);

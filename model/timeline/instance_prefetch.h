@@ -9,23 +9,8 @@
 
 namespace timeline {
 
-// A long walk over a row waits mostly on memory: the records, their label lists, labels and texts
-// lie apart. Each is asked for some instances ahead of its use, every level once the level above
-// has come.
-inline constexpr SInt32 kRecordsAhead = 16;
-inline constexpr SInt32 kListsAhead = 8;
-inline constexpr SInt32 kLabelsAhead = 4;
-inline constexpr SInt32 kTextsAhead = 2;
-
-// The bytes of a record from its start to the end of what a copy or a save reads from it.
-inline std::size_t leadingBytes(const instance_STRUCT& record)
-{
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(&record.movie_part_file + 1) -
-                                    reinterpret_cast<const char*>(&record));
-}
-
-// Both are inlined into the walk: as functions of their own the compiler finds them free of effects
-// and drops their calls.
+// Asks for the cache lines of size bytes from start. Inlined into its caller, as are the walks
+// below: as functions of their own the compiler finds them free of effects and drops their calls.
 [[gnu::always_inline]] inline void prefetchBytes(const void* start, std::size_t size)
 {
     const auto* bytes = static_cast<const char*>(start);
@@ -33,20 +18,29 @@ inline std::size_t leadingBytes(const instance_STRUCT& record)
         __builtin_prefetch(bytes + at);
 }
 
-// For the walk at slot i of count: the levels of the records ahead. The texts are asked for to be
-// written, as a copy counts their owners.
-[[gnu::always_inline]] inline void prefetchAhead(const row_struct& row, SInt32 i, SInt32 count)
+// A pass over many records waits mostly on memory: the records, their label lists, labels and texts
+// lie apart. Each is asked for some records ahead of its use, every level once the level above has
+// come. recordAt(ahead) is the record the pass reads that many records after the present one, null
+// past the last. The texts are asked for to be written: a copy counts their owners.
+template <typename RecordAt>
+[[gnu::always_inline]] inline void prefetchContentAhead(RecordAt recordAt)
 {
-    const auto at = [&](SInt32 ahead) { return i + ahead <= count ? row.instance(i + ahead) : nullptr; };
-    if (const instance_STRUCT* r = at(kRecordsAhead))
-        prefetchBytes(r, leadingBytes(*r));
-    if (const instance_STRUCT* r = at(kListsAhead); r && !r->labels.empty())
+    constexpr int kRecordsAhead = 16;
+    constexpr int kListsAhead = 8;
+    constexpr int kLabelsAhead = 4;
+    constexpr int kTextsAhead = 2;
+    if (const instance_STRUCT* r = recordAt(kRecordsAhead)) {
+        // From the record's start to the end of what a copy or a save reads from it.
+        const auto* end = reinterpret_cast<const char*>(&r->movie_part_file + 1);
+        prefetchBytes(r, static_cast<std::size_t>(end - reinterpret_cast<const char*>(r)));
+    }
+    if (const instance_STRUCT* r = recordAt(kListsAhead); r && !r->labels.empty())
         prefetchBytes(r->labels.data(), r->labels.size() * sizeof(r->labels[0]));
-    if (const instance_STRUCT* r = at(kLabelsAhead)) {
+    if (const instance_STRUCT* r = recordAt(kLabelsAhead)) {
         for (const auto& label : r->labels)
             prefetchBytes(label.get(), sizeof(xLabels_class__));
     }
-    if (const instance_STRUCT* r = at(kTextsAhead)) {
+    if (const instance_STRUCT* r = recordAt(kTextsAhead)) {
         for (const auto& label : r->labels) {
             __builtin_prefetch(label->c_label_cfMut.get(), 1);
             __builtin_prefetch(label->c_LABELS_mut_array.get(), 1);
@@ -54,6 +48,12 @@ inline std::size_t leadingBytes(const instance_STRUCT& record)
         if (r->free_text)
             __builtin_prefetch(r->free_text.get(), 1);
     }
+}
+
+// The same for a walk over a row's slots 1 to count, now at slot i.
+[[gnu::always_inline]] inline void prefetchAhead(const row_struct& row, SInt32 i, SInt32 count)
+{
+    prefetchContentAhead([&](SInt32 ahead) { return i + ahead <= count ? row.instance(i + ahead) : nullptr; });
 }
 
 }  // namespace timeline

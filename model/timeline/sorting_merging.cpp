@@ -14,6 +14,7 @@
 // of merges copies each label once; a merged-away instance keeps the labels and text it had.
 #include "core/error_log.h"
 #include "instance_copying.h"
+#include "instance_prefetch.h"
 #include "labels.h"
 #include "time_line.h"
 

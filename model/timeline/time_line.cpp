@@ -6,6 +6,7 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "instance_copying.h"
+#include "instance_prefetch.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
 #include "timeline_undo.h"
