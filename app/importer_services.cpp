@@ -2,6 +2,7 @@
 
 #include "app/delegate_actions.h"
 #include "importers/services.h"
+#include "platform/appkit/views/window.h"
 #include "timeline/documents/new_timeline.h"
 
 void registerImporterServices()
