@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -244,6 +248,8 @@ size_t InstanceRecordFilter_XB::compile(NSPredicate* predicate)
         for (size_t child : node.children)
             if (nodes_[child].kind == Kind::NumberGreater)
                 node.numberTests.push_back(nodes_[child].numberTest);
+        for (const NumberTest& test : node.numberTests)
+            node.bounds.add(test);
     } else if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate)) {
         bool elementWise = true;
         CFStringRef key = soleKeyPath(comparison->leftExpression(), &elementWise);
@@ -305,16 +311,21 @@ bool InstanceRecordFilter_XB::textResult(size_t index, const InstanceRecords_XB&
     return *known == 1;
 }
 
-inline bool InstanceRecordFilter_XB::numbersHold(const Node& node, const InstanceRecord_XB& record, bool any)
+void InstanceRecordFilter_XB::NumberBounds::add(const NumberTest& test)
 {
-    bool all = true;
+    double& bound = test.number == Number::Start ? start : test.number == Number::End ? end : duration;
+    bool& compared = test.number == Number::Start ? startCompared : test.number == Number::End ? endCompared : durationCompared;
+    const bool never = std::isnan(test.bound) || (compared && std::isnan(bound));
+    bound = never ? std::numeric_limits<double>::quiet_NaN() : compared ? std::max(bound, test.bound) : test.bound;
+    compared = true;
+}
+
+inline bool InstanceRecordFilter_XB::anyNumberHolds(const Node& node, const InstanceRecord_XB& record)
+{
     bool one = false;
-    for (const NumberTest& test : node.numberTests) {
-        const bool holds = test.holds(record);
-        all &= holds;
-        one |= holds;
-    }
-    return any ? one : all;
+    for (const NumberTest& test : node.numberTests)
+        one |= test.holds(record);
+    return one;
 }
 
 inline bool InstanceRecordFilter_XB::labelsHold(size_t index, const InstanceRecords_XB& records,
@@ -342,6 +353,15 @@ inline bool InstanceRecordFilter_XB::holds(size_t index, const InstanceRecords_X
                                                               : evaluate(index, records, record);
 }
 
+inline bool InstanceRecordFilter_XB::othersAllHold(const Node& node, const InstanceRecords_XB& records,
+                                                   const InstanceRecord_XB& record)
+{
+    for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
+        if (!holds(node.children[k], records, record))
+            return false;
+    return true;
+}
+
 bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& records, const InstanceRecord_XB& record)
 {
     const Node& node = nodes_[index];
@@ -349,14 +369,9 @@ bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& r
     case Kind::Not:
         return node.children.size() == 1 && !holds(node.children.front(), records, record);
     case Kind::All:
-        if (!numbersHold(node, record, false))
-            return false;
-        for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
-            if (!holds(node.children[k], records, record))
-                return false;
-        return true;
+        return node.bounds.hold(record) && othersAllHold(node, records, record);
     case Kind::Any:
-        if (!node.numberTests.empty() && numbersHold(node, record, true))
+        if (!node.numberTests.empty() && anyNumberHolds(node, record))
             return true;
         for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
             if (holds(node.children[k], records, record))
@@ -409,8 +424,32 @@ size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, siz
     const std::vector<InstanceRecord_XB>& list = records.records();
     if (!predicate_)
         return list.size();
-    useResultsOf(records);
+    if (!results_ || records.textsSerial() != textsSerial_)
+        useResultsOf(records);
+    if (const Node& root = nodes_[root_]; root.kind == Kind::All)
+        return nextMatchOfAll(root, records, first);
     while (first < list.size() && !evaluate(root_, records, list[first]))
         ++first;
     return first;
+}
+
+size_t InstanceRecordFilter_XB::nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first)
+{
+    constexpr size_t kBlock = 64;
+    const NumberBounds bounds = root.bounds;
+    const std::span<const InstanceRecord_XB> list(records.records());
+    for (; first < list.size(); first += kBlock) {
+        // The number comparisons sift a block of records without a branch, one bit for each; the
+        // records left are evaluated.
+        const std::span<const InstanceRecord_XB> block = list.subspan(first, std::min(kBlock, list.size() - first));
+        std::uint64_t candidates = 0;
+        for (size_t k = 0; k < block.size(); ++k)
+            candidates |= std::uint64_t{bounds.hold(block[k])} << k;
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const auto k = static_cast<size_t>(std::countr_zero(candidates));
+            if (othersAllHold(root, records, block[k]))
+                return first + k;
+        }
+    }
+    return list.size();
 }

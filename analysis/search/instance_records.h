@@ -135,10 +135,28 @@ private:
             return value > bound;
         }
     };
+    // The number comparisons of an All node as one bound per number compared: they all hold when
+    // each such number lies above its bound (never above a NaN bound).
+    struct NumberBounds {
+        double start = 0;
+        double end = 0;
+        double duration = 0;
+        bool startCompared = false;
+        bool endCompared = false;
+        bool durationCompared = false;
+        void add(const NumberTest& test);
+        // Compared without a branch: the results are hard to foresee.
+        bool hold(const InstanceRecord_XB& record) const
+        {
+            return (!startCompared || record.start > start) & (!endCompared || record.end > end) &
+                   (!durationCompared || record.end - record.start > duration);
+        }
+    };
     struct Node {
         Kind kind = Kind::Values;
         std::vector<size_t> children;   // the number comparisons first (All, Any)
         std::vector<NumberTest> numberTests;   // those number comparisons (All, Any)
+        NumberBounds bounds;                   // the same (All)
         NSPredicate* predicate = nullptr;   // the comparison (TextKey, Labels*, Values)
         CFStringRef key = nullptr;           // the key path it reads (TextKey, Labels*)
         bool groups = false;                 // label groups instead of names (Labels*)
@@ -157,9 +175,13 @@ private:
     // A child of a compound: label tests in place, others through evaluate.
     bool holds(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
     bool labelsHold(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
-    // Whether the number comparisons among the node's children hold: all of them or (any) one.
-    // Each is compared without a branch: they are cheap and their results hard to foresee.
-    static bool numbersHold(const Node& node, const InstanceRecord_XB& record, bool any);
+    // Whether one of the number comparisons among an Any node's children holds. Each is compared
+    // without a branch: they are cheap and their results hard to foresee.
+    static bool anyNumberHolds(const Node& node, const InstanceRecord_XB& record);
+    // nextMatch under an All root.
+    size_t nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first);
+    // Whether the children of an All node other than its number comparisons hold.
+    bool othersAllHold(const Node& node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
     bool textResult(size_t node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
 
     CFRef<NSPredicate*> predicate_;

@@ -175,12 +175,11 @@ std::shared_ptr<const InstanceRecords_XB> TimelineInstanceSearchableWindow_XB::f
     return nullptr;
 }
 
-TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_instanceForRecord(const InstanceRecord_XB& record) const
+TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::copyInstanceForRecord(const InstanceRecord_XB& record) const
 {
     if (!timeline_ || !timeline_->p_isAlive())
         return nullptr;
-    return core::cocoa::autoreleased(TimelineInstance_XB::initWithInstanceIndex_ofRow_ofTimeline(
-        record.instance, record.row, timeline_.get()));
+    return TimelineInstance_XB::initWithInstanceIndex_ofRow_ofTimeline(record.instance, record.row, timeline_.get());
 }
 
 // ---- MovieOrganiserInstanceSearchableWindow_XB
@@ -650,9 +649,8 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
             const bool matched = onlyFound || recordFilter_->matches(*records_, record);
             bool gone = false;
             onMain([&] {
-                NSAutoreleasePool pool;
                 auto* window = static_cast<TimelineInstanceSearchableWindow_XB*>(windows_.front().get());
-                nextInstance_ = CFRef<Instance_XB*>::retain(window->f_instanceForRecord(record));
+                nextInstance_ = CFRef<Instance_XB*>::adopt(window->copyInstanceForRecord(record));
                 gone = !nextInstance_;
                 if (gone) {
                     windows_.erase(windows_.begin());

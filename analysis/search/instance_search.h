@@ -59,8 +59,9 @@ public:
     // (analysis/search/timeline_records.h; their notes checked when the search reads notes), and in
     // first the index of the first one not walked yet; the walk moves past the row's records. Null at the end or when the timeline has gone.
     std::shared_ptr<const InstanceRecords_XB> f_nextRecords(size_t& first, bool readsNotes);
-    // The instance a record was read from (autoreleased); nil when the timeline has gone.
-    TimelineInstance_XB* f_instanceForRecord(const InstanceRecord_XB& record) const;
+    // The instance a record was read from (a new object the caller releases); nil when the
+    // timeline has gone.
+    TimelineInstance_XB* copyInstanceForRecord(const InstanceRecord_XB& record) const;
 
 private:
     CFRef<Timeline_XB*> timeline_;
