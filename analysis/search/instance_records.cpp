@@ -419,7 +419,7 @@ bool InstanceRecordFilter_XB::matches(const InstanceRecords_XB& records, const I
     return evaluate(root_, records, record);
 }
 
-size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, size_t first)
+size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, size_t first, Sifted& sifted)
 {
     const std::vector<InstanceRecord_XB>& list = records.records();
     if (!predicate_)
@@ -427,29 +427,65 @@ size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, siz
     if (!results_ || records.textsSerial() != textsSerial_)
         useResultsOf(records);
     if (const Node& root = nodes_[root_]; root.kind == Kind::All)
-        return nextMatchOfAll(root, records, first);
+        return nextMatchOfAll(root, records, first, sifted);
     while (first < list.size() && !evaluate(root_, records, list[first]))
         ++first;
     return first;
 }
 
-size_t InstanceRecordFilter_XB::nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first)
+InstanceRecordFilter_XB::KnownLabels InstanceRecordFilter_XB::knownLabels(const Node& node,
+                                                                        const InstanceRecords_XB& records) const
+{
+    for (size_t k = node.numberTests.size(); k < node.children.size(); ++k) {
+        const size_t child = node.children[k];
+        const Kind kind = nodes_[child].kind;
+        if (kind == Kind::LabelsAny || kind == Kind::LabelsAll)
+            return {nodes_[child].groups ? records.groups() : records.names(), (*results_)[child], kind == Kind::LabelsAny,
+                    true};
+    }
+    return {};
+}
+
+inline bool InstanceRecordFilter_XB::KnownLabels::fail(const InstanceRecord_XB& record) const
+{
+    if (!present)
+        return false;
+    bool one = false;
+    bool every = true;
+    for (UInt32 i = 0; i < record.labelCount; ++i) {
+        const UInt32 text = texts[record.firstLabel + i];
+        // A text not evaluated yet may hold.
+        const bool may = (text < results.size() ? results[text] : -1) != 0;
+        one |= may;
+        every &= may;
+    }
+    return !(any ? one : every);
+}
+
+size_t InstanceRecordFilter_XB::nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first,
+                                               Sifted& sifted)
 {
     constexpr size_t kBlock = 64;
-    const NumberBounds bounds = root.bounds;
     const std::span<const InstanceRecord_XB> list(records.records());
-    for (; first < list.size(); first += kBlock) {
-        // The number comparisons sift a block of records without a branch, one bit for each; the
-        // records left are evaluated.
-        const std::span<const InstanceRecord_XB> block = list.subspan(first, std::min(kBlock, list.size() - first));
-        std::uint64_t candidates = 0;
-        for (size_t k = 0; k < block.size(); ++k)
-            candidates |= std::uint64_t{bounds.hold(block[k])} << k;
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const auto k = static_cast<size_t>(std::countr_zero(candidates));
-            if (othersAllHold(root, records, block[k]))
-                return first + k;
+    while (first < list.size()) {
+        const size_t start = first - first % kBlock;
+        const std::span<const InstanceRecord_XB> block = list.subspan(start, std::min(kBlock, list.size() - start));
+        if (sifted.block != start) {
+            // The number comparisons sift the block without a branch, one bit for each record.
+            const NumberBounds bounds = root.bounds;
+            sifted = {start, 0};
+            for (size_t k = 0; k < block.size(); ++k)
+                sifted.candidates |= std::uint64_t{bounds.hold(block[k])} << k;
         }
+        // The records before first were evaluated already; those whose first labels condition is
+        // known to fail by the results of its texts are passed over.
+        const KnownLabels known = knownLabels(root, records);
+        for (std::uint64_t left = sifted.candidates & (~std::uint64_t{0} << (first - start)); left != 0; left &= left - 1) {
+            const auto k = static_cast<size_t>(std::countr_zero(left));
+            if (!known.fail(block[k]) && othersAllHold(root, records, block[k]))
+                return start + k;
+        }
+        first = start + block.size();
     }
     return list.size();
 }

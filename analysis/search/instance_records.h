@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,9 +117,15 @@ public:
     // Whether the record meets the predicate. Remembers results per text of each records object
     // asked about: one thread at a time.
     bool matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    // What nextMatch found of a block of records, kept by a walk between its calls on the same
+    // records (which do not change meanwhile) and made anew for others.
+    struct Sifted {
+        size_t block = SIZE_MAX;       // the index of its first record
+        std::uint64_t candidates = 0;  // one bit for each of its records left to evaluate
+    };
     // The index of the first of the records from first on that meets the predicate; their count
     // when none does. As matches.
-    size_t nextMatch(const InstanceRecords_XB& records, size_t first);
+    size_t nextMatch(const InstanceRecords_XB& records, size_t first, Sifted& sifted);
 
 private:
     enum class Kind : uint8_t { All, Any, Not, TextKey, LabelsAny, LabelsAll, NumberGreater, Values };
@@ -178,8 +185,19 @@ private:
     // Whether one of the number comparisons among an Any node's children holds. Each is compared
     // without a branch: they are cheap and their results hard to foresee.
     static bool anyNumberHolds(const Node& node, const InstanceRecord_XB& record);
+    // The texts of an All node's first labels condition and their results as known; without one,
+    // none fails.
+    struct KnownLabels {
+        std::span<const UInt32> texts;
+        std::span<const int8_t> results;
+        bool any = true;
+        bool present = false;
+        // Whether the condition fails by the results known of the record's label texts.
+        bool fail(const InstanceRecord_XB& record) const;
+    };
+    KnownLabels knownLabels(const Node& node, const InstanceRecords_XB& records) const;
     // nextMatch under an All root.
-    size_t nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first);
+    size_t nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first, Sifted& sifted);
     // Whether the children of an All node other than its number comparisons hold.
     bool othersAllHold(const Node& node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
     bool textResult(size_t node, const InstanceRecords_XB& records, UInt32 text, bool inArray);

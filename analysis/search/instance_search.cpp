@@ -543,6 +543,7 @@ void InstanceSearch_XB::f_rewind()
     nextValues_ = {};
     records_ = {};
     nextRecord_ = 0;
+    sifted_ = {};
 }
 
 std::unique_ptr<InstanceSearchableWindow_XB> InstanceSearch_XB::f_searchableWindowForWindowRef(WindowRef window) const
@@ -604,6 +605,7 @@ bool InstanceSearch_XB::f_takeNextBatch()
     nextIsMatch_ = false;
     records_.reset();
     nextRecord_ = 0;
+    sifted_ = {};
     if (!listed_) {
         listed_ = true;
         f_saveAllWindowsToSearch();
@@ -643,7 +645,7 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
     while (!(onlyFound && p_cancelled())) {
         const size_t count = records_ ? records_->records().size() : 0;
         while (nextRecord_ < count) {
-            if (onlyFound && (nextRecord_ = recordFilter_->nextMatch(*records_, nextRecord_)) == count)
+            if (onlyFound && (nextRecord_ = recordFilter_->nextMatch(*records_, nextRecord_, sifted_)) == count)
                 break;
             const InstanceRecord_XB& record = records_->records()[nextRecord_++];
             const bool matched = onlyFound || recordFilter_->matches(*records_, record);
@@ -656,6 +658,7 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
                     windows_.erase(windows_.begin());
                     records_.reset();
                     nextRecord_ = 0;
+                    sifted_ = {};
                 }
             });
             if (gone)

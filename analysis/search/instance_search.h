@@ -207,6 +207,7 @@ private:
     CFRef<CFDictionaryRef> nextValues_;
     std::shared_ptr<const InstanceRecords_XB> records_;   // of the front window
     size_t nextRecord_ = 0;
+    InstanceRecordFilter_XB::Sifted sifted_;   // of records_
     std::unique_ptr<InstanceRecordFilter_XB> recordFilter_;
     bool nextIsMatch_ = false;   // the next instance came from a window of matches
     std::shared_ptr<XBOnDiskTimelineSeacher> m_folderScanningThread;
