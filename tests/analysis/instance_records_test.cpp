@@ -185,7 +185,7 @@ TEST_F(InstanceRecords, OneFilterOverEachRowsOwnRecordsFindsWhatThePredicateFind
 TEST_F(InstanceRecords, AWalkOverManyRecordsUnderAnAndFindsWhatThePredicateFinds)
 {
     for (int n = 0; n < 150; ++n)
-        add(1, 10 + n, 10 + n + n % 4, {{n % 3 ? "Left" : "Long pass", "Pass"}}, nullptr);
+        add(1, 10 + 5 * n, 11 + 5 * n + n % 4, {{n % 3 ? "Left" : "Long pass", "Pass"}}, nullptr);
     auto later = compare(keyPath(CFSTR("p_startTime")).get(), number(40).get(), NSDirectPredicateModifier,
                          NSGreaterThanPredicateOperatorType);
     auto longer = compare(keyPath(CFSTR("p_duration")).get(), number(1.5).get(), NSDirectPredicateModifier,
