@@ -67,6 +67,30 @@ protected:
             instance->setP_instanceNote(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(note)).get());
     }
 
+    // The indexes of the records whose live instances meet the predicate.
+    std::vector<size_t> liveMatches(NSPredicate* predicate, const InstanceRecords_XB& records) const
+    {
+        std::vector<size_t> found;
+        for (size_t k = 0; k < records.records().size(); ++k) {
+            const InstanceRecord_XB& record = records.records()[k];
+            auto* instance = older_->f_rowAtIndex(record.row)->f_instanceAtIndex(record.instance);
+            auto values = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
+            if (predicate->evaluateWithObject(values.get()))
+                found.push_back(k);
+        }
+        return found;
+    }
+    // The indexes the filter walks to, match after match, as the search does.
+    static std::vector<size_t> walk(InstanceRecordFilter_XB& filter, const InstanceRecords_XB& records)
+    {
+        std::vector<size_t> found;
+        InstanceRecordFilter_XB::Sifted sifted;
+        for (size_t k = filter.nextMatch(records, 0, sifted); k < records.records().size();
+             k = filter.nextMatch(records, k + 1, sifted))
+            found.push_back(k);
+        return found;
+    }
+
     NSAutoreleasePool pool_;
     Timeline_XB* older_;
 };
@@ -162,21 +186,9 @@ TEST_F(InstanceRecords, OneFilterOverEachRowsOwnRecordsFindsWhatThePredicateFind
         auto predicate = compare(names.get(), text.get(), NSAnyPredicateModifier, NSEqualToPredicateOperatorType);
         InstanceRecordFilter_XB filter(predicate.get());
         for (int search = 0; search < 2; ++search)
-            for (const InstanceRecords_XB& records : rows) {
-                std::vector<size_t> expected, found;
-                for (size_t k = 0; k < records.records().size(); ++k) {
-                    const InstanceRecord_XB& record = records.records()[k];
-                    auto* instance = older_->f_rowAtIndex(record.row)->f_instanceAtIndex(record.instance);
-                    auto values = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
-                    if (predicate->evaluateWithObject(values.get()))
-                        expected.push_back(k);
-                }
-                InstanceRecordFilter_XB::Sifted sifted;
-                for (size_t k = filter.nextMatch(records, 0, sifted); k < records.records().size();
-                     k = filter.nextMatch(records, k + 1, sifted))
-                    found.push_back(k);
-                EXPECT_EQ(found, expected) << "row " << records.records().front().row;
-            }
+            for (const InstanceRecords_XB& records : rows)
+                EXPECT_EQ(walk(filter, records), liveMatches(predicate.get(), records))
+                    << "row " << records.records().front().row;
     }
 }
 
@@ -196,19 +208,9 @@ TEST_F(InstanceRecords, AWalkOverManyRecordsUnderAnAndFindsWhatThePredicateFinds
     InstanceRecords_XB records;
     records.appendRow(*timeline_, 1, 0);
     ASSERT_GT(records.records().size(), 128u);
-    std::vector<size_t> expected, found;
-    for (size_t k = 0; k < records.records().size(); ++k) {
-        const InstanceRecord_XB& record = records.records()[k];
-        auto* instance = older_->f_rowAtIndex(record.row)->f_instanceAtIndex(record.instance);
-        auto values = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
-        if (predicate->evaluateWithObject(values.get()))
-            expected.push_back(k);
-    }
+    const std::vector<size_t> expected = liveMatches(predicate.get(), records);
     InstanceRecordFilter_XB filter(predicate.get());
-    InstanceRecordFilter_XB::Sifted sifted;
-    for (size_t k = filter.nextMatch(records, 0, sifted); k < records.records().size(); k = filter.nextMatch(records, k + 1, sifted))
-        found.push_back(k);
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(walk(filter, records), expected);
     EXPECT_FALSE(expected.empty());
 }
 
