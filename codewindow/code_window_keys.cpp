@@ -3,6 +3,7 @@
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/coding_engine.h"
+#include "codewindow/full_screen_coding.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
@@ -385,6 +386,7 @@ void registerCodeWindowKeys()
         return CW2__coding_mode_for_window(window);
     });
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
+    registerFullScreenCoding();
     NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
 }
 

@@ -35,5 +35,6 @@ SInt32 Handle_Key_Down_for_CODE_INPUT_Window();
 SInt32 Create_Code_Note_Entry_Window();
 
 // Registers the window kind of the code windows (ui/windows/window_kind.h): Edit > Undo with a code window
-// key goes to its button area; and hands the players the front code window's coding mode.
+// key goes to its button area; hands the players the front code window's coding mode; and ends
+// full-screen coding with its presentation.
 void registerCodeWindowKeys();

@@ -1,8 +1,5 @@
 #include "flag_keys.h"
 
-#include "analysis/matrix/matrix_updates.h"
-#include "scripting/script_manager.h"
-#include "spreadsheet/spread_sheet.h"
 #include "core/input_state.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
@@ -120,15 +117,6 @@ CFRef<KQFlaggable*> flaggableIn(WindowRef source, const std::string& instanceId)
     }
 }
 
-void runScriptsAndRecount()
-{
-    CFTypeRef manual = Quillmatch_Preferences::preferenceObjectForPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute"));
-    const bool manually = manual && CFGetTypeID(manual) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(manual));
-    if (!manually)
-        script_controller_WX::sharedManager().execute_scripts();
-    MATRIX__quickly_update_all_windows();
-}
-
 }  // namespace
 
 CFRef<KQFlag*> KQFlagForKey(CFArrayRef entries, UInt32 keyCode, UInt32 modifiers)
@@ -227,6 +215,5 @@ SInt32 INSTANCE_FLAGGING__Process_keys_if_necessary(WindowRef window, SInt32, SI
     if (!flaggable)
         return 0;
     KQApplyFlag(flag.get(), flaggable.get(), noticeWindow);
-    runScriptsAndRecount();
     return 0;
 }

@@ -60,7 +60,7 @@ protected:
     }
     Quick_Popup_Movie_class__* openRow(SInt32 row, SInt32 reuse = 0)
     {
-        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(*sheet_, 2, row, reuse), 0);
+        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(sheet_->window_ref, 2, row, reuse), 0);
         Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
         if (popup)
             popup->Stop_Movie_this();
@@ -106,7 +106,7 @@ TEST_F(InstanceEditOpening, SheetCellsThatCannotOpenAnswerMinusOne)
         {"no such cell", 2, 9}, {"not a movie reference", 1, 1}, {"no movie path", 2, 4}, {"missing movie file", 2, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(*sheet_, c.column, c.row, 0), -1);
+        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(sheet_->window_ref, c.column, c.row, 0), -1);
         EXPECT_EQ(Front_Quick_Popup_Object(), nullptr);
     }
 }
