@@ -95,6 +95,37 @@ TEST_F(InstanceEditOpening, SheetRowOpensAtItsCellTimesAndRemembersTheCell)
     EXPECT_EQ(CFStringToUTF8(popup->analytics_Source_Type.get()), "sorter");
 }
 
+// A trim finds its cell again by the cell's unique id wherever the row went; with the cell gone it
+// writes nowhere.
+TEST_F(InstanceEditOpening, ATrimReachesItsCellWhereverItsRowMoved)
+{
+    Quick_Popup_Movie_class__* popup = openRow(3);
+    ASSERT_NE(popup, nullptr);
+    sheet_->Move_Row_to(3, 1);
+    sheet_->c_Dirty = 0;
+    testsupport::ScopedFakeClock clock;
+    popup->Adjust_Start_End_Active_Movie_Segment(4);
+    ASSERT_GT(popup->end_Seconds, 35);
+    const SPREADSHEET_CELL_class__& moved = *sheet_->Get_CELL_Ptr(2, 1);
+    EXPECT_EQ(moved.c_Unique_ID, popup->movie_Cell_ID);
+    EXPECT_DOUBLE_EQ(moved.details().c_Movie_Start, 30);
+    EXPECT_DOUBLE_EQ(moved.details().c_Movie_End, popup->end_Seconds);
+    EXPECT_EQ(popup->row_Number, 1);
+    EXPECT_EQ(sheet_->c_Dirty, 1);
+
+    ASSERT_EQ(sheet_->Delete_Row_PERMANENTLY(1), 0);
+    sheet_->c_Dirty = 0;
+    clock.advance(1);
+    popup->Adjust_Start_End_Active_Movie_Segment(4);
+    EXPECT_EQ(popup->row_Number, 1) << "no cell found, no row taken";
+    for (SInt32 row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(2, row);
+        EXPECT_DOUBLE_EQ(cell.details().c_Movie_End - cell.details().c_Movie_Start, 5);
+    }
+    EXPECT_EQ(sheet_->c_Dirty, 0);
+}
+
 TEST_F(InstanceEditOpening, SheetCellsThatCannotOpenAnswerMinusOne)
 {
     sheet_->Get_CELL_Ptr(2, 4)->editDetails().c_Movie_Path.clear();
