@@ -8,7 +8,7 @@
 #include "platform/appkit/views/panel.h"
 #include "platform/appkit/views/view.h"
 #include "platform/appkit/views/window_frame_autosave.h"
-#include "model/timeline/timeline_find_replace.h"
+#include "analysis/timeline_find_replace.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_registry.h"

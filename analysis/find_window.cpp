@@ -32,7 +32,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/controls/background_view.h"
 #include "ui/controls/colour_picker.h"
 #include "ui/controls/file_path_popup.h"

@@ -17,7 +17,6 @@
 #include "spreadsheet/sheet_script_access.h"
 #include "spreadsheet/sheet_script_results.h"
 #include "analysis/window_kinds.h"
-#include "codewindow/matrix_hooks.h"
 #include "core/window_types.h"
 #include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
@@ -53,19 +52,10 @@ void registerMenuMovieMakers()
     });
 }
 
-// The code windows open matrices and have them recount after label coding.
-void registerCodeWindowMatrices()
-{
-    CodeWindowMatrixHooks& hooks = codeWindowMatrixHooks();
-    hooks.create = [](WindowRef codeWindow) { MATRIX__create2(codeWindow); };
-    hooks.updateAll = MATRIX__quickly_update_all_windows;
-}
-
 }  // namespace
 
 void registerAnalysisHooks()
 {
-    registerCodeWindowMatrices();
     registerMenuMovieMakers();
     MATRIX__observe_timeline_changes();
     MATRIX__observe_export_list();

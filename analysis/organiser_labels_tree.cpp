@@ -6,7 +6,7 @@
 #include "moviemaking/organiser/organiser_model.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
 

@@ -11,7 +11,7 @@
 #include "platform/appkit/views/window.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/dialogs/progress_simple.h"
 #include "ui/windows/window_registry.h"

@@ -11,7 +11,7 @@
 #include "platform/appkit/views/view.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "objects/label_popup_menus.h"
 #include "ui/controls/drawn_popup_menu.h"
 #include "ui/windows/front_windows.h"

@@ -14,7 +14,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/controls/ribbon_buttons.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "app/event_pumping.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/overlay_text_window.h"
 #include "platform/appkit/application.h"

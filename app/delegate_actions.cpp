@@ -48,7 +48,7 @@
 #include "importers/sportsdata/sportvu_import2_window.h"
 #include "importers/sportsdata/sportvu_import_window.h"
 #include "drawing/drawing_toolbar.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "remote/companion_link.h"
 #include "timeline/documents/window_closing.h"
 #include "ui/dialogs/command_not_available.h"

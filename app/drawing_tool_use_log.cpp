@@ -31,7 +31,9 @@ std::string frontDrawingHostFunction()
     return {};
 }
 
-void writeToolUse(const KQDrawingToolUse& use)
+}  // namespace
+
+void writeDrawingToolUse(const KQDrawingToolUse& use)
 {
     KQAnalyticsAttributes attributes;
     attributes.addKey_description("toolName", use.toolName);
@@ -52,7 +54,3 @@ void writeToolUse(const KQDrawingToolUse& use)
     }
     KQAnalyticsReporter::logInfoWithOp_func("makeDrawing", function, &attributes);
 }
-
-}  // namespace
-
-void registerDrawingToolUseLog() { KQSetDrawingToolUseWriter(writeToolUse); }

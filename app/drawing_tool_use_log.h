@@ -1,6 +1,8 @@
 // The analytics line "makeDrawing" of each use of a drawing tool, named by the front movie display
-// or timeline window (or "drawingWindow"), written for the drawing layer. Registered at start-up.
+// or timeline window (or "drawingWindow"), written for the drawing layer (drawingServices()).
 // Main thread only.
 #pragma once
 
-void registerDrawingToolUseLog();
+struct KQDrawingToolUse;
+
+void writeDrawingToolUse(const KQDrawingToolUse& use);

@@ -15,7 +15,7 @@
 #include "moviewindow/movie_overlay_window.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviemaking/organiser/instance_text_window.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/views/window.h"

@@ -6,7 +6,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "documents/live_xml_import.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/local_navigation.h"
 #include "platform/appkit/controls/menu.h"
 #include "platform/appkit/controls/prompt.h"

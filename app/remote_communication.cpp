@@ -6,7 +6,7 @@
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_entry.h"
 #include "codewindow/code_messages.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/movie_control.h"
 #include "movie/movie_info.h"
 #include "movie/user_data_text.h"
@@ -17,6 +17,7 @@
 #include "remote/inbound_server.h"
 #include "remote/movie_mirroring.h"
 #include "remote/saved_connections.h"
+#include "remote/services.h"
 #include "remote/udp_transport.h"
 #include "settings/communication_window.h"
 
@@ -67,6 +68,14 @@ std::optional<COMM__front_movie> frontMovie()
 
 }  // namespace
 
+void registerRemoteServices()
+{
+    RemoteServices& remote = remoteServices();
+    remote.timelineOfWindowId = timelineOfWindowId;
+    remote.frontMovie = frontMovie;
+    remote.timerTick = COMM__refresh_window;
+}
+
 void registerRemoteCommunication()
 {
     COMM__inbound_actions actions;
@@ -85,8 +94,6 @@ void registerRemoteCommunication()
     });
     COMM__setLogDisplay(COMM__show_log);
     COMM__setStartDateRecorder(RECORDER__set_date);
-    COMM__setTimelineOfWindowId(timelineOfWindowId);
-    COMM__setFrontMovieReader(frontMovie);
     KQTermination_Steps().shutDownRemoteCommunication = COMM__quit;
     registerCompanionLink();
 }

@@ -5,6 +5,9 @@
 
 // Registers the above; called once while the hooks are registered.
 void registerRemoteCommunication();
+// Fills RemoteServices (remote/services.h) from the windows' timelines and movies and the
+// communication window.
+void registerRemoteServices();
 // Installs the transport and applies the Communication preferences, now and whenever they change;
 // starts the companion link at once when debugging it.
 void COMM__startCommunication();

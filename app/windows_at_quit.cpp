@@ -18,7 +18,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/windows/window_registry.h"
 

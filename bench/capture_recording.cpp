@@ -15,7 +15,7 @@
 #include "platform/appkit/services/main_queue.h"
 #include "platform/media/capture/capture_movie_output.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/window_change_observer.h"
 
 #include "program_main.h"

@@ -16,7 +16,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"

@@ -7,7 +7,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 
 #include <string>

@@ -153,6 +153,7 @@ void BM_PresentFullScreenToFirstFrame(benchmark::State& state)
         return;
     }
     registerMovieHooks();
+    registerMovieServices();
     std::vector<double> times;
     std::vector<double> requests;
     for (auto _ : state) {

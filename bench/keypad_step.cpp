@@ -5,7 +5,7 @@
 // writes the same two bytes and reads them back from the same line. Both report the median and the
 // slowest key in µs (median_us, max_us; goal: the keypad's median at most 5,000 µs). The pauses
 // between steps run on a clock that does not wait.
-#include "core/hooks.h"
+#include "core/services.h"
 #include "movie/movie_control.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/registration.h"
@@ -108,11 +108,12 @@ void BM_KeypadKeyToFrontMovieStep(benchmark::State& state)
         return;
     }
     registerMovieHooks();
+    registerMovieServices();
     platform::FakeClock clock;
     platform::setClock(&clock);
     NoWaitPump pump(clock);
-    const auto savedPump = coreHooks().Handle_Event__Get_and_Send_EVENT;
-    coreHooks().Handle_Event__Get_and_Send_EVENT = releaseBetweenSteps;
+    const auto savedPump = coreServices().Handle_Event__Get_and_Send_EVENT;
+    coreServices().Handle_Event__Get_and_Send_EVENT = releaseBetweenSteps;
 
     Movie movie = nullptr;
     std::ignore = NewMovieFromPath(movieFile().string(), &movie);
@@ -145,7 +146,7 @@ void BM_KeypadKeyToFrontMovieStep(benchmark::State& state)
 
     PALISADE_XL__Close_connection();
     window->close();
-    coreHooks().Handle_Event__Get_and_Send_EVENT = savedPump;
+    coreServices().Handle_Event__Get_and_Send_EVENT = savedPump;
     platform::setClock(nullptr);
     std::filesystem::remove(movieFile());
 }

@@ -1,5 +1,6 @@
 // The main of a benchmark program that runs the program's own windows: offscreen, with empty
-// settings folders of its own, the shared application made and the program's hooks registered.
+// settings folders of its own, the program's resources (those of the source tree unless
+// QUILL_RESOURCES names others), the shared application made and the program's hooks registered.
 #pragma once
 
 #include "app/hooks.h"
@@ -14,6 +15,9 @@
 inline int runBenchmarksInProgram(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without them the scripts have no grammar and the text no shipped font.
+    if (!qEnvironmentVariableIsSet("QUILL_RESOURCES"))
+        qputenv("QUILL_RESOURCES", QUILL_RESOURCES_DIR);
     QTemporaryDir folders;
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"}) {
         QDir(folders.path()).mkpath(name);

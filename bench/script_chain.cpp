@@ -3,11 +3,12 @@
 // the first counts the instances, each next one shows the last one's result plus one. Measured
 // from the press until the run the press started has ended on the main thread with every result
 // on its button and the window, large enough for every button, has drawn them, the program held to
-// 4 processors; the window has painted once before the first press. The reference is a bare loop
-// of the same chain: 200 blocks on 4 std::thread workers, each waiting for the one before it (the
-// first counting the same records), their results written on the calling thread and drawn as the
-// window draws its buttons: each button's picture made anew at twice the resolution (filled,
-// outlined, its name and result as text) and put in the window's picture.
+// 4 processors; the window has painted, and the scripts have run, once before the first press.
+// The reference is a bare loop of the same chain: 200 blocks on 4 std::thread workers, each
+// waiting for the one before it (the first counting the same records), their results written on
+// the calling thread and drawn as the window draws its buttons: each button's picture made anew
+// at twice the resolution (filled, outlined, its name and result as text) and put in the window's
+// picture.
 #include "scripting/script_manager.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -143,16 +145,19 @@ MutableCodingEffects_XB* effects(CWButton* button, bool press)
     return made;
 }
 
-// Runs events until done() holds; false after 20 s.
+// Runs events until done() holds, waiting for each as the program's event loop does (a time limit
+// to processEvents would drop the wait and spin); false after 20 s.
 template <typename Done>
 bool runEventsUntil(Done done)
 {
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    QTimer wake;   // so that the bound is seen while no event comes
+    wake.start(50);
     while (!done())
         if (std::chrono::steady_clock::now() > bound)
             return false;
         else
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return true;
 }
 
@@ -170,35 +175,47 @@ void BM_ChainOfScriptsAfterOneCodePress(benchmark::State& state)
     script_controller_WX& scripts = script_controller_WX::sharedManager();
     const auto token = NSNotificationCenter::defaultCenter()->addObserver(
         scriptDidFinishNoticeName(), &scripts, [&](const NSNotification&) { ++finished; });
-    int n = 0;
-    for (auto _ : state) {
-        NSAutoreleasePool pool;
-        const int before = finished;
-        // Pressed and released in the gap after the n-th instance of "Row 5".
+    // Pressed and released in the gap after the n-th instance of "Row 5".
+    const auto pressAndRelease = [&](int n) {
         for (const bool down : {true, false}) {
             timeline->view_start = 2.0 * n + 1.2 + (down ? 0 : 0.5);
             target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(window.coded(), down), nullptr,
                                                                              GetCurrentEventTime(), nullptr);
         }
-        const bool ended = runEventsUntil([&] { return finished > before && window.drawn(); });
-        state.PauseTiming();
-        // The run the release asked for, 2 s later, ends before the next press.
-        const bool settled = ended && runEventsUntil([&] {
-            return !scripts.is_executing() && !scripts.hasPendingRequest();
-        });
+    };
+    // The run the release asked for, 2 s later, ends before the next press; the last button shows
+    // the chain's end.
+    const auto settledRight = [&] {
+        if (!runEventsUntil([&] { return !scripts.is_executing() && !scripts.hasPendingRequest(); }))
+            return false;
         SInt32 instances = 0;
         for (SInt32 row = 1; row <= kRows; ++row)
             instances += timeline->Get_Number_Of_Instances_In_row_Abs(row);
         const std::string expected = std::to_string(instances + kChain - 1);
-        const bool right = window.last()->p_output() && CFStringToUTF8(window.last()->p_output()) == expected;
+        return window.last()->p_output() && CFStringToUTF8(window.last()->p_output()) == expected;
+    };
+    // The scripts have run once before the first press: each text is parsed once, as in the
+    // program, not at every press.
+    pressAndRelease(0);
+    if (!settledRight())
+        state.SkipWithError("the first run did not end with every result on its button");
+    finished = 0;
+    int n = 1;
+    for (auto _ : state) {
+        NSAutoreleasePool pool;
+        const int before = finished;
+        pressAndRelease(n);
+        const bool ended = runEventsUntil([&] { return finished > before && window.drawn(); });
+        state.PauseTiming();
+        const bool right = ended && settledRight();
         state.ResumeTiming();
-        if (!settled || !right) {
+        if (!right) {
             state.SkipWithError("the chain did not end with every result on its button");
             break;
         }
         ++n;
     }
-    state.counters["runs per press"] = n ? static_cast<double>(finished) / n : 0;
+    state.counters["runs per press"] = n > 1 ? static_cast<double>(finished) / (n - 1) : 0;
     NSNotificationCenter::defaultCenter()->removeObserver(token);
     delete timeline;
 }

@@ -1,6 +1,7 @@
 // The timeline model at the size of a long season's timeline: 50 rows and up to 100,000
 // instances with 3 labels each, built as a file reader builds them (change notices held back),
-// then sorted and merged row by row, counted, searched by unique id and closed. Each runs at
+// then sorted and merged row by row, counted, searched by unique id (beside a bare loop that reads the
+// same records in the same order) and closed. Each runs at
 // 12,500, 25,000, 50,000 and 100,000 instances; s_per_instance is the time per instance at each
 // size, and the series printed at the end gives each size's CPU time over the smallest one's:
 // linear work grows about x8 from 12,500 to 100,000 instances. Each size runs three times and the
@@ -129,21 +130,34 @@ void BM_Count(benchmark::State& state)
 }
 BENCHMARK(BM_Count)->Apply(sizes);
 
+// Each instance's id and record, in row order: the order the search takes them in.
+struct IdsInRowOrder {
+    std::vector<std::basic_string<unsigned char>> ids;
+    std::vector<const instance_STRUCT*> records;
+};
+
+IdsInRowOrder idsInRowOrder(const Time_Line__& timeline)
+{
+    IdsInRowOrder found;
+    for (SInt32 row = 1; row <= kRows; ++row) {
+        for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            Str255 id;
+            timeline.Get_Instance_Unique_ID(row, n, id);
+            found.ids.emplace_back(id, id + id[0] + 1);
+            found.records.push_back(timeline.Get_instance_struct_Handle(row, n));
+        }
+    }
+    return found;
+}
+
 // Every instance found once by its id.
 void BM_FindEveryInstanceByUniqueID(benchmark::State& state)
 {
     auto timeline = build(static_cast<int>(state.range(0)));
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
-    std::vector<std::basic_string<unsigned char>> ids;
-    for (SInt32 row = 1; row <= kRows; ++row) {
-        for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
-            Str255 id;
-            timeline->Get_Instance_Unique_ID(row, n, id);
-            ids.emplace_back(id, id + id[0] + 1);
-        }
-    }
+    const IdsInRowOrder all = idsInRowOrder(*timeline);
     for (auto _ : state) {
-        for (const auto& id : ids) {
+        for (const auto& id : all.ids) {
             SInt32 row = 0;
             SInt32 instance = 0;
             timeline->Find_Instance_with_Unique_ID(id.data(), row, instance);
@@ -153,6 +167,24 @@ void BM_FindEveryInstanceByUniqueID(benchmark::State& state)
     perInstance(state);
 }
 BENCHMARK(BM_FindEveryInstanceByUniqueID)->Apply(sizes);
+
+// The search's bare loop: each id and the record holding it read in the same order, the record
+// reached through its address instead of through the index. It grows as the records leave the
+// caches, as the search does.
+void BM_FindEveryInstanceByUniqueID_Bare(benchmark::State& state)
+{
+    auto timeline = build(static_cast<int>(state.range(0)));
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
+    const IdsInRowOrder all = idsInRowOrder(*timeline);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < all.ids.size(); ++i) {
+            benchmark::DoNotOptimize(all.ids[i][all.ids[i][0]]);
+            benchmark::DoNotOptimize(all.records[i]->is_visible());
+        }
+    }
+    perInstance(state);
+}
+BENCHMARK(BM_FindEveryInstanceByUniqueID_Bare)->Apply(sizes);
 
 void BM_Close(benchmark::State& state)
 {
@@ -167,8 +199,9 @@ void BM_Close(benchmark::State& state)
 }
 BENCHMARK(BM_Close)->Apply(sizes);
 
-// The console report, then each benchmark's series: CPU seconds per instance at each size and the
-// growth over the smallest size (the fastest of repeated runs of a size counts).
+// The console report, then each benchmark's series: CPU seconds per instance at each size, the
+// growth over the smallest size and, for a benchmark with a bare loop (its name and "_Bare"), the
+// time over the bare loop's at that size (the fastest of repeated runs of a size counts).
 class SeriesReporter : public benchmark::ConsoleReporter {
 public:
     // In colour only on a terminal.
@@ -194,13 +227,16 @@ public:
         out << "\nGrowth with the number of instances (CPU time; x: time over the smallest size's)\n";
         for (const auto& [name, series] : series_) {
             const auto& [smallest, base] = *series.begin();
+            const auto bare = series_.find(name + "_Bare");
             out << name << '\n';
             for (const auto& [n, seconds] : series) {
-                char line[128];
-                std::snprintf(line, sizeof line, "  %8lld instances  %.3e s_per_instance  x%5.2f for x%g instances\n",
-                              static_cast<long long>(n), seconds / static_cast<double>(n), seconds / base,
-                              static_cast<double>(n) / static_cast<double>(smallest));
-                out << line;
+                char line[160];
+                int used = std::snprintf(line, sizeof line, "  %8lld instances  %.3e s_per_instance  x%5.2f for x%g instances",
+                                         static_cast<long long>(n), seconds / static_cast<double>(n), seconds / base,
+                                         static_cast<double>(n) / static_cast<double>(smallest));
+                if (bare != series_.end() && bare->second.contains(n))
+                    std::snprintf(line + used, sizeof line - used, "  x%.1f its bare loop", seconds / bare->second.at(n));
+                out << line << '\n';
             }
         }
         out.flush();

@@ -11,7 +11,7 @@
 #include "platform/toolbox/files.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "capture/capture_timeline.h"
 #include "core/time.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/views/window.h"
 #include "timeline/window/timeline_window.h"

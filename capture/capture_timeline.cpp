@@ -1,5 +1,6 @@
 #include "capture/capture_timeline.h"
 
+#include "capture/services.h"
 #include "capture/capture_part_appender.h"
 
 #include "capture/capture_date.h"
@@ -58,7 +59,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window.h"
@@ -992,7 +993,7 @@ SInt32 CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906()
         else if (g_CAPTURING_HD)
             CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
     } else if (!g_CAPTURING) {
-        recorderEntryHooks().openGrabberAndRecord();
+        captureServices().openGrabberAndRecord();
     }
     clickInProgress = 0;
     return 0;

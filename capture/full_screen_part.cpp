@@ -13,7 +13,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "capture/recorder_entry.h"
 
+#include "capture/services.h"
 #include "capture/capture_package.h"
 #include "capture/recorder_window_controller.h"
 #include "core/files/dictionary_files.h"
@@ -8,7 +9,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 
 namespace {
@@ -32,12 +33,6 @@ bool recordsInto(const KQRecorderWindowController& recorder, const Time_Line__* 
 
 }  // namespace
 
-RecorderEntryHooks& recorderEntryHooks()
-{
-    static RecorderEntryHooks hooks;
-    return hooks;
-}
-
 NSWindow* RECORDER__window()
 {
     KQRecorderWindowController* recorder = visibleRecorder();
@@ -55,9 +50,9 @@ void RECORDER__new_window_or_bring_to_front()
     if (type == 2)
         Open_Capture_Window();
     else if (type == 0)
-        recorderEntryHooks().openGrabber();
+        captureServices().openGrabber();
     else
-        recorderEntryHooks().openOlderRecorder();
+        captureServices().openOlderRecorder();
 }
 
 void RECORDER__new_window_and_start_capture()
@@ -116,11 +111,11 @@ void RECORDER__pause_or_resume_capture()
 
 double RECORDER__capture_time()
 {
-    if (const std::optional<double> older = recorderEntryHooks().olderRecorderTime())
+    if (const std::optional<double> older = captureServices().olderRecorderTime())
         return *older;
     if (KQRecorderWindowController* recorder = KQRecorderWindowController::current())
         return recorder->movieDuration();
-    return recorderEntryHooks().ipRecordedDuration().value_or(-1.0);
+    return captureServices().ipRecordedDuration().value_or(-1.0);
 }
 
 bool RECORDER__timeline_is_capturing(const Time_Line__* timeline)
@@ -143,7 +138,7 @@ bool RECORDER__capturing_and_behind()
 
 bool RECORDER__updateIgnoringMinimumTime(bool ignoreMinimum)
 {
-    if (!recorderEntryHooks().updateOlderRecorder(ignoreMinimum))
+    if (!captureServices().updateOlderRecorder(ignoreMinimum))
         return false;
     if (KQRecorderWindowController* recorder = visibleRecorder(); recorder && recorder->recorderManager())
         recorder->recorderManager()->updateAtMinimumDuration();
@@ -176,7 +171,7 @@ bool RECORDER__set_date(const std::string& informationFile, double secondsSince1
 bool RECORDER__scalePreview(SInt32 size)
 {
     const WindowRef front = FrontNonFloatingWindow();
-    if (recorderEntryHooks().scaleOlderRecorderPreview(front, size))
+    if (captureServices().scaleOlderRecorderPreview(front, size))
         return true;
     KQRecorderWindowController* newer = KQRecorderWindowController::current();
     if (!newer || !newer->window() || newer->window()->windowRef_() != front)

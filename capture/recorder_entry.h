@@ -61,27 +61,3 @@ bool RECORDER__set_date(const std::string& informationFile, double secondsSince1
 // 1, 1/4, 1/2 or 2 times (5 to 8). False, doing nothing, when no recorder is in front.
 bool RECORDER__scalePreview(SInt32 size);
 
-// What the older capture windows and the IP recorder answer the entry. Their folders set their
-// members at start-up; until then none of those windows is open.
-struct RecorderEntryHooks {
-    // Opens the grabber window (it starts nothing).
-    void (*openGrabber)() = [] {};
-    // Opens the grabber window (when it can), then starts the recording of the front grabber window.
-    void (*openGrabberAndRecord)() = [] {};
-    // A quick capture under the name, the other computers told to record first: in the grabber
-    // window, or in a recorder window when those are in use.
-    void (*quickCapture)(CFStringRef name) = [](CFStringRef) {};
-    // Opens the older recorder window.
-    void (*openOlderRecorder)() = [] {};
-    // The movie time of the first older recorder whose window shows or is minimised; none without one.
-    std::optional<double> (*olderRecorderTime)() = [] { return std::optional<double>(); };
-    // Updates the shown older recorder's movie when it records, unpaused, and may update (or
-    // ignoreMinimum); false, doing nothing, while its camera is busy.
-    bool (*updateOlderRecorder)(bool ignoreMinimum) = [](bool) { return true; };
-    // For the shown older recorder when it is the front window: takes the proportion code 1 to 8
-    // and answers true; false for any other front window.
-    bool (*scaleOlderRecorderPreview)(WindowRef front, SInt32 size) = [](WindowRef, SInt32) { return false; };
-    // The duration recorded by the current IP recording window; none without one.
-    std::optional<double> (*ipRecordedDuration)() = [] { return std::optional<double>(); };
-};
-RecorderEntryHooks& recorderEntryHooks();

@@ -1,5 +1,6 @@
 #include "capture/recorder_window_controller.h"
 
+#include "model/capture/services.h"
 #include "capture/capture_close_question.h"
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
@@ -215,7 +216,7 @@ void KQRecorderWindowController::windowDidLoad()
     KQWindowController::windowDidLoad();
     g_current = this;
     serial_ = ++g_windowsOpened;
-    CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
+    modelServices().captureTime = RECORDER__capture_time;
     closingToken_ = NSNotificationCenter::defaultCenter()->addObserver(
         NSWindowWillCloseNotification, static_cast<const void*>(window()), [this](const NSNotification&) { windowWillClose(); });
     manager_ = &ZBRecorderManager::defaultManager();

@@ -1,5 +1,6 @@
 #include "capture/recording_scheduler.h"
 
+#include "capture/services.h"
 #include "capture/capture_timers.h"
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
@@ -68,7 +69,7 @@ std::string CAPTURE_HD__iCAL__Movie_Name(const std::string& title)
 void CAPTURE_HD__iCAL__QuickStart_Capture(const std::string& title)
 {
     const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(CAPTURE_HD__iCAL__Movie_Name(title)));
-    recorderEntryHooks().quickCapture(name.get());
+    captureServices().quickCapture(name.get());
 }
 
 void CAPTURE_HD__Stop_Captures()

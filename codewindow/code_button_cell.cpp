@@ -235,6 +235,8 @@ struct CodeButtonCell_XB::Private {
     }
 
     bool hasScriptErrors() const { return !button.p_scriptData()->script_errors().empty(); }
+    bool showsCaution() const { return button.p_showOutput() && hasScriptErrors(); }
+    ScriptLook scriptLook() const { return {!button.p_scriptData()->script_code().empty(), showsCaution()}; }
 
     std::array<TextLine, 3> allTextLines() const
     {
@@ -267,7 +269,7 @@ struct CodeButtonCell_XB::Private {
                 hotkey.text = CFRef<CFStringRef>::retain(shown);
             }
         }
-        if (button.p_showOutput() && hasScriptErrors()) {
+        if (showsCaution()) {
             lines[2].image = NSImage::imageNamed(CFSTR("NSCaution"));
             lines[2].imageSize = NSMakeSize(kCautionSide, kCautionSide);
         } else if (button.p_showOutput()) {
@@ -767,7 +769,7 @@ void CodeButtonCell_XB::prv_redrawCachedImageWithScale(double scale)
     cachedImage = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
     CGContextRelease(bitmap);
     cachedImageScale = scale;
-    cachedImageHasScript = !button->p_scriptData()->script_code().empty();
+    cachedImageScript = drawing.scriptLook();
     if (button->p_backgroundCGImage() && cachedImage) {
         cachedImagePixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(cachedImage.get()));
         cachedImageMask = CFRef<CGImageRef>::adopt(createMaskFromAlphaOfImage(cachedImage.get(), cachedImagePixels.get()));
@@ -937,7 +939,7 @@ void CodeButtonCell_XB::redrawAfterScriptChange()
     // Without a rendered image the button is not drawn yet, or already waits for its redraw: the
     // steps of a run mark no paint for it, and it is drawn once, as it stands then.
     const CWButton* button = codeButton();
-    if (!cachedImage || !button || cachedImageHasScript == !button->p_scriptData()->script_code().empty())
+    if (!cachedImage || !button || cachedImageScript == Private{*this, *button}.scriptLook())
         return;
     dropCachedImage();
     redraw();

@@ -124,8 +124,8 @@ private:
     void activate(double time, bool shortFlash, double playbackSpeedFactor);
     void dropCachedImage();
     void redraw() const;
-    // After a change of the script record: redraws unless the cached image already shows whether
-    // the button has a script (main thread).
+    // After a change of the script record: redraws unless the cached image already shows what the
+    // drawing shows of it (main thread).
     void redrawAfterScriptChange();
     // The same for a change made on a worker: cells changed meanwhile are redrawn together by one
     // block on the main queue.
@@ -143,7 +143,14 @@ private:
     mutable std::optional<NSRect> cachedLocalDrawingRect;   // dropped with the cached image
     NSRect cachedImageAlignmentRect{};
     double cachedImageScale = 0;
-    bool cachedImageHasScript = false;   // whether cachedImage was drawn for a button with a script
+    // What of the script record cachedImage shows: whether the button has a script (its
+    // indicator), and whether the script's caution stands in place of the output.
+    struct ScriptLook {
+        bool hasScript = false;
+        bool caution = false;
+        bool operator==(const ScriptLook&) const = default;
+    };
+    ScriptLook cachedImageScript;
     bool highlightedForLink = false;
     bool forceShowHotkey = false;
     bool isHidden = false;

@@ -12,7 +12,7 @@
 #include "platform/media/movie.h"
 #include "platform/saving/replacement_package.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 
 #include <cerrno>

@@ -3,7 +3,6 @@
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/coding_engine.h"
-#include "codewindow/full_screen_coding.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
@@ -380,13 +379,7 @@ void registerCodeWindowKeys()
 {
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
-    setCodeWindowModeLookup([](NSWindow* window) -> std::optional<SInt32> {
-        if (windowType_FB(window) != CODE_WINDOW_2 || !KQCodeWindow2ControllerForWindow(window))
-            return std::nullopt;
-        return CW2__coding_mode_for_window(window);
-    });
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
-    registerFullScreenCoding();
     NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
 }
 

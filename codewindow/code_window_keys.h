@@ -35,6 +35,5 @@ SInt32 Handle_Key_Down_for_CODE_INPUT_Window();
 SInt32 Create_Code_Note_Entry_Window();
 
 // Registers the window kind of the code windows (ui/windows/window_kind.h): Edit > Undo with a code window
-// key goes to its button area; hands the players the front code window's coding mode; and ends
-// full-screen coding with its presentation.
+// key goes to its button area; and hands the players the front code window's coding mode.
 void registerCodeWindowKeys();

@@ -9,7 +9,7 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/coding_target.h"
 #include "codewindow/mass_rename.h"
-#include "codewindow/matrix_hooks.h"
+#include "codewindow/legacy/services.h"
 #include "core/cocoa_support.h"
 #include "core/text/translation.h"
 #include "objects/info_panel_window.h"
@@ -308,7 +308,7 @@ void CodeWindowController_XB::prv_showMatrix(NSObject* sender)
         core::cocoa::assertionFailed("[sender isKindOfClass:[CodeWindowMatrixToolbarItem_XB class]]");
         return;
     }
-    codeWindowMatrixHooks().create(item->p_useCodeWindowInsteadOfTimeline() ? window()->windowRef_() : nullptr);
+    codeWindowServices().createMatrix(item->p_useCodeWindowInsteadOfTimeline() ? window()->windowRef_() : nullptr);
 }
 
 void CodeWindowController_XB::prv_executeScripts(NSObject*)

@@ -5,15 +5,13 @@
 #include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/window_types.h"
-#include "movie/full_screen_notices.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "movie/source_movie.h"
-#include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_registry.h"
@@ -140,11 +138,3 @@ SInt32 FULL_SCREEN_CODING__Stop()
     return 0;
 }
 
-void registerFullScreenCoding()
-{
-    static const bool observing [[maybe_unused]] = [] {
-        NSNotificationCenter::defaultCenter()->addObserver(KQMovieDidExitFullScreenNotification, nullptr,
-                                                           [](const NSNotification&) { FULL_SCREEN_CODING__Stop(); });
-        return true;
-    }();
-}

@@ -14,10 +14,9 @@ extern double g_FULL_SCREEN_CODING__ON;
 // source movie window, or while capturing it only says why. 0.
 SInt32 FULL_SCREEN_CODING__Start();
 // Ends full-screen coding (nothing when it is off): the view narrows around the play-head, the code
-// windows go back to their normal level and into edit mode. It runs as a presentation ends (on its
-// exit notice, movie/full_screen_notices.h) once registerFullScreenCoding ran. 0.
+// windows go back to their normal level and into edit mode. The movie windows call it as a
+// full-screen movie closes (moviewindow/services.h). 0.
 SInt32 FULL_SCREEN_CODING__Stop();
-void registerFullScreenCoding();
 
 // The view (start, end) after coding: the view before it, moved as little as keeps the play-head
 // inside it at the same width.

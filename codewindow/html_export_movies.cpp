@@ -16,7 +16,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "core/logging.h"
 #include "ui/notification_capturer.h"
 

@@ -1,6 +1,6 @@
 #include "codewindow/label_coding_targets.h"
 
-#include "codewindow/matrix_hooks.h"
+#include "codewindow/legacy/services.h"
 #include "scripting/script_manager.h"
 #include "objects/older_timeline.h"
 #include "platform/cf/array.h"
@@ -62,7 +62,7 @@ CodingEffects_XB* LabelCodingTarget_XB::f_processEffects_inGraph_atEventTime_aft
     prv_processActivatedLabelButtons(effects->p_activatedLabelButtons());
     if (afterTheFactButtons)
         afterTheFactButtons->reset();
-    codeWindowMatrixHooks().updateAll();
+    codeWindowServices().updateAllMatrices();
     CodingEffects_XB* kept = CodingEffects_XB::initWithActivatedCodeButtons_deactivatedButtons_activatedLabelButtons_activatedActionButtons_immediatelyDeactivatedButtons(
         {}, actionButtons(effects->p_deactivatedButtons()), effects->p_activatedLabelButtons(),
         effects->p_activatedActionButtons(), {});

@@ -1,7 +1,7 @@
 // The drawing compatibility layer between QuickDraw coordinates and the bottom-left system.
 #include "core/drawing_host.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/services/screen_service.h"
@@ -74,7 +74,7 @@ SInt32 ClipRect_(const Rect& r)
     GrafPtr port = nullptr;
     GetPort(&port);
     const WindowRef window = GetWindowFromPort(port);
-    if (window && coreHooks().windowType_F(window) == TIMELINE_WINDOW)
+    if (window && coreServices().windowType_F(window) == TIMELINE_WINDOW)
         return 0;
     ClipRect(&r);
     return 0;

@@ -1,13 +1,13 @@
 #include "core/print_settings.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 
 #include <algorithm>
 
 void kq_setGlobalPrintPreferences(PMPrintSession session)
 {
     if (session)
-        coreHooks().Get_PageFormat_for_Printing(session);
+        coreServices().Get_PageFormat_for_Printing(session);
 }
 
 CGRect kq_maximallyFitContentOfSize(PMPrintSession session, CGSize content, double* scale)

@@ -6,7 +6,7 @@
 #include "platform/appkit/printing.h"
 
 // Gives the session the page format of the application's stored page setup, as the printing
-// subsystem registers it (coreHooks); the session keeps its own when there is none.
+// subsystem registers it (coreServices()); the session keeps its own when there is none.
 void kq_setGlobalPrintPreferences(PMPrintSession session);
 
 // Where content of the size lies in a page context of the session (origin at the paper's lower

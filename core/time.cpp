@@ -4,7 +4,7 @@
 #include "core/text/bytestring_editing.h"
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/numbers_text.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/event_pump.h"
@@ -131,14 +131,14 @@ SInt32 mDelay(SInt32)
 
 SInt32 Wait()
 {
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     waitForUser(10 * kTick);
     return 0;
 }
 
 SInt32 Wait_for_Event()
 {
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     waitForUser(kTick);
     return 0;
 }
@@ -151,11 +151,11 @@ SInt32 Wait(double seconds)
     auto timeUp = [&] { return ticks() - start >= limit; };
     UInt32 buttons = pump.mouseButtons();
     while (!buttons && !timeUp()) {
-        coreHooks().Handle_Event__Get_and_Send_EVENT(kTick);
+        coreServices().Handle_Event__Get_and_Send_EVENT(kTick);
         buttons = pump.mouseButtons();
     }
     while (buttons && !timeUp()) {
-        coreHooks().Handle_Event__Get_and_Send_EVENT(kTick);
+        coreServices().Handle_Event__Get_and_Send_EVENT(kTick);
         buttons = pump.mouseButtons();
     }
     return static_cast<SInt32>(buttons);

@@ -3,7 +3,7 @@
 
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/string_conversions.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -435,8 +435,8 @@ SInt32 WINDOW__Close(NSWindow*& nswindow)
         window->close();
     const bool gone = !NSWindow::isLive(window);
     if (gone || (wasVisible && !window->isVisible())) {
-        coreHooks().WINDOW_LIST_PRV__Remove_NSWindow(window);
-        coreHooks().WINDOW_LIST_PRV__Remove_Window(ref);
+        coreServices().WINDOW_LIST_PRV__Remove_NSWindow(window);
+        coreServices().WINDOW_LIST_PRV__Remove_Window(ref);
         nswindow = nullptr;
     }
     return 0;
@@ -494,7 +494,7 @@ SInt32 WINDOW_LIST__setAutodisplay(SInt32)
 SInt32 KQWINDOWDoesFullScreenCodeWindowExist()
 {
     for (NSWindow* window : NSWindow::windows()) {
-        if (coreHooks().windowType_F_of_NSWindow(window) == FULL_SCREEN_CODE_WINDOW)
+        if (coreServices().windowType_F_of_NSWindow(window) == FULL_SCREEN_CODE_WINDOW)
             return 1;
     }
     return 0;

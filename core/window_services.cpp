@@ -1,7 +1,7 @@
 // Window existence, host lookups and disposal over the layer's live windows and the registry.
 #include "core/window_services.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "platform/appkit/controls/carbon_toolbar.h"
 
@@ -26,7 +26,7 @@ SInt32 closeByOwnHandling(WindowRef window)
     std::ignore = close_Window_Event(window);
     if (IsValidWindowPtr(window))
         return 0;
-    coreHooks().WINDOW_LIST_PRV__Remove_Window(window);
+    coreServices().WINDOW_LIST_PRV__Remove_Window(window);
     return 1;
 }
 
@@ -43,9 +43,9 @@ std::map<SInt32, WINDOW__Type_Closer>& typeClosers()
 
 WINDOW__Type_Closer closerOf(NSWindow* window)
 {
-    SInt32 type = coreHooks().windowType_F_of_NSWindow(window);
+    SInt32 type = coreServices().windowType_F_of_NSWindow(window);
     if (type == 0)
-        type = coreHooks().windowType_F(window->windowRef_());
+        type = coreServices().windowType_F(window->windowRef_());
     const auto found = typeClosers().find(type);
     return found == typeClosers().end() ? nullptr : found->second;
 }
@@ -54,8 +54,8 @@ void closeAndDispose(NSWindow* window)
 {
     if (WINDOW__Type_Closer closer = closerOf(window); closer && closer(window->windowRef_()) != -1)
         return;
-    coreHooks().WINDOW_LIST_PRV__Remove_NSWindow(window);
-    coreHooks().WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
+    coreServices().WINDOW_LIST_PRV__Remove_NSWindow(window);
+    coreServices().WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
     DisposeWindow(window->windowRef_());
 }
 
@@ -98,7 +98,7 @@ SInt32 WINDOW__Close_Dispose_Window(WindowRef window)
     if (!live)
         return -1;
     closeAndDispose(live);
-    coreHooks().WINDOW__After_Close(true);
+    coreServices().WINDOW__After_Close(true);
     return 0;
 }
 
@@ -107,7 +107,7 @@ SInt32 WINDOW__Close_Dispose_Window(NSWindow* window)
     if (!NSWindow::isLive(window))
         return -1;
     closeAndDispose(window);
-    coreHooks().WINDOW__After_Close(false);
+    coreServices().WINDOW__After_Close(false);
     return 0;
 }
 

@@ -33,7 +33,7 @@ Boolean NSWindow__description_contains(NSWindow* window, CFStringRef text);
 // Closes the window, removes its registration and disposes of it: 0, or -1 when it no longer exists.
 // A window of a type with a closer (below) is closed by that closer instead, which may keep it.
 // Afterwards the start window may show itself; the reference form first selects the front visible
-// window again and evaluates the window hilites (CoreHooks::WINDOW__After_Close).
+// window again and evaluates the window hilites (CoreServices::WINDOW__After_Close).
 SInt32 WINDOW__Close_Dispose_Window(WindowRef window);
 SInt32 WINDOW__Close_Dispose_Window(NSWindow* window);
 // The close of one registered window type with its save checks, set at start-up by the folder that

@@ -2,14 +2,14 @@
 
 #include "core/console.h"
 #include "core/drawing_host.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/input_loops.h"
 #include "core/input_state.h"
 #include "core/numeric.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/controls/menu.h"
@@ -68,7 +68,7 @@ void Leak_memory()
         // Leaked on purpose: the growth is watched with outside tools.
         new char[kLeakBlockBytes]();
         platform::eventPump().sleep(kTick);
-        coreHooks().Handle_Event__Get_and_Send_EVENT(0);
+        coreServices().Handle_Event__Get_and_Send_EVENT(0);
     }
 }
 
@@ -138,7 +138,7 @@ void KQTestCreatingAnNSImageFromAnNSWindow()
     }
     Flush_Window_Port(window->windowRef_());
     for (int i = 0; i < 10; ++i)
-        coreHooks().Handle_Event__Get_and_Send_EVENT(0.0001);
+        coreServices().Handle_Event__Get_and_Send_EVENT(0.0001);
     if (!NSWindow::isLive(window))
         return;
     CGImageRef image = CGWindowListCreateImage(window);

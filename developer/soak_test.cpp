@@ -5,7 +5,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/movie_control.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "platform/toolbox/memory_figures.h"

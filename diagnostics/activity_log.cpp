@@ -5,7 +5,7 @@
 
 #include "core/files/file_paths.h"
 #include "core/files/well_known_folders.h"
-#include "ui/application_version.h"
+#include "core/application_version.h"
 
 #include "platform/appkit/bundle.h"
 #include "platform/cf/data.h"

@@ -1,8 +1,9 @@
 #include "diagnostics/analytics_reporter.h"
 
+#include "diagnostics/services.h"
 #include "diagnostics/system_info.h"
 
-#include "ui/application_version.h"
+#include "core/application_version.h"
 
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/services/call_stack.h"
@@ -48,10 +49,6 @@ std::string localFileStamp()
     return text;
 }
 
-KQAnalyticsReporter::SourceTypeLookup g_sourceTypeLookup = [] { return std::string(); };
-KQAnalyticsReporter::CaptureRunningLookup g_captureRunningLookup = [] { return false; };
-KQAnalyticsReporter::KeyEventLookup g_codeButtonHotkeyLookup = [](const NSEvent*) { return false; };
-KQAnalyticsReporter::KeyHolderLookup g_preferenceKeyHolderLookup = [](const NSEvent*) { return std::string(); };
 
 // Window types whose opening says whether a capture runs.
 constexpr std::array<const char*, 5> kCaptureAwareWindowTypes = {"instanceMoviePlayer", "sorter", "organizer",
@@ -269,7 +266,7 @@ void KQAnalyticsReporter::logWindowOpened(const std::string& windowType, const s
     if (!source.empty())
         pairs.addKey_description("sourceType", source);
     if (std::ranges::find(kCaptureAwareWindowTypes, windowType) != kCaptureAwareWindowTypes.end())
-        pairs.addKey_description("IsCapturing", std::string(g_captureRunningLookup() ? "1" : "0"));
+        pairs.addKey_description("IsCapturing", std::string(diagnosticsServices().captureRunning() ? "1" : "0"));
     logInfoWithOp_func("mainApp", "openWindow", &pairs);
 }
 
@@ -283,10 +280,10 @@ void KQAnalyticsReporter::logWindowOpened_stackTraceExceptions(const std::string
 void KQAnalyticsReporter::logFenwyRemoteTagButtonClicked(const NSEvent* event)
 {
     std::string assignment = "None";
-    if (g_codeButtonHotkeyLookup(event)) {
+    if (diagnosticsServices().codeButtonTakesKey(event)) {
         assignment = "Coding";
     } else {
-        const std::string holder = g_preferenceKeyHolderLookup(event);
+        const std::string holder = diagnosticsServices().preferenceHoldingKey(event);
         if (holder.find("Flag") != std::string::npos)
             assignment = "Flagging";
         else if (holder == "Previous" || holder == "Next")
@@ -302,28 +299,8 @@ void KQAnalyticsReporter::logMenuItemAccess(const std::string& item, bool withIn
     KQAnalyticsAttributes attributes;
     attributes.addKey_description("MenuAccess", item);
     if (withInstanceEditMovieSourceType) {
-        if (const std::string source = g_sourceTypeLookup(); !source.empty())
+        if (const std::string source = diagnosticsServices().instanceEditMovieSourceType(); !source.empty())
             attributes.addKey_description("sourceType", source);
     }
     logInfoWithOp_func("mainApp", "menuAccessed", &attributes);
-}
-
-void KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup(SourceTypeLookup lookup)
-{
-    g_sourceTypeLookup = lookup;
-}
-
-void KQAnalyticsReporter::setCaptureRunningLookup(CaptureRunningLookup lookup)
-{
-    g_captureRunningLookup = lookup;
-}
-
-void KQAnalyticsReporter::setCodeButtonHotkeyLookup(KeyEventLookup lookup)
-{
-    g_codeButtonHotkeyLookup = lookup;
-}
-
-void KQAnalyticsReporter::setPreferenceKeyHolderLookup(KeyHolderLookup lookup)
-{
-    g_preferenceKeyHolderLookup = lookup;
 }

@@ -62,18 +62,6 @@ public:
     // "Flagging" or "Switching Angles" when a preference holds it, else "None".
     static void logFenwyRemoteTagButtonClicked(const NSEvent* event);
 
-    // What the windows and preferences above this folder answer, set by them at start-up; until
-    // then: no source type, no capture, no code button, no preference holding a key. Main thread.
-    using SourceTypeLookup = std::string (*)();
-    static void setInstanceEditMovieSourceTypeLookup(SourceTypeLookup lookup);
-    using CaptureRunningLookup = bool (*)();
-    static void setCaptureRunningLookup(CaptureRunningLookup lookup);
-    using KeyEventLookup = bool (*)(const NSEvent* event);
-    static void setCodeButtonHotkeyLookup(KeyEventLookup lookup);
-    // The description of the preference that holds the event's key and modifiers, empty when free.
-    using KeyHolderLookup = std::string (*)(const NSEvent* event);
-    static void setPreferenceKeyHolderLookup(KeyHolderLookup lookup);
-
     // "Language": the user's first preferred language; "Region": the English name of the
     // country of the user's locale, when it names one.
     static const std::map<std::string, std::string>& languageAndRegion();

@@ -12,7 +12,7 @@
 #include "core/files/file_existence.h"
 #include "core/files/file_extensions.h"
 #include "core/files/file_paths.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/input_state.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
@@ -38,7 +38,7 @@
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/stacked_share.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/toolbar_speed.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_drawing.h"
@@ -360,7 +360,7 @@ SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param 
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (answer.confirmed && !answer.path.empty())
         openChosen(answer.path, fss, dontOpen);
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "importers/xml_import_settings.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "objects/folder_mirror.h"
 #include "platform/appkit/services/local_navigation.h"
 #include "platform/appkit/services/notification_center.h"
@@ -23,6 +23,7 @@
 #include "ui/preferences/preference_store.h"
 #include "ui/translation.h"
 #include "ui/windows/window_order.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <array>

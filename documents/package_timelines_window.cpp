@@ -1,5 +1,6 @@
 #include "documents/package_timelines_window.h"
 
+#include "documents/services.h"
 #include "core/text/cf_strings.h"
 #include "core/files/file_paths.h"
 #include "core/text/translation.h"
@@ -7,7 +8,7 @@
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/services/main_queue.h"
@@ -231,12 +232,6 @@ void openTimelineItemNSView::finishUp()
 
 // ---- Controller ----
 
-PackageWindowStartWindowCalls& KQOpenTimelinesInPackage_StartWindowCalls()
-{
-    static PackageWindowStartWindowCalls calls;
-    return calls;
-}
-
 KQOpenTimelinesInPackageWindowController* KQOpenTimelinesInPackageWindowController::create_KQOpenTimelinesInPackageWindowController(
     CFURLRef package)
 {
@@ -246,8 +241,8 @@ KQOpenTimelinesInPackageWindowController* KQOpenTimelinesInPackageWindowControll
     later(0.01, controller, [](KQOpenTimelinesInPackageWindowController* c) {
         WINDOW__SelectWindow(c->window(), nullptr);
         c->add_Item_views();
-        KQOpenTimelinesInPackage_StartWindowCalls().closeStartWindow();
-        after(1.0, [] { KQOpenTimelinesInPackage_StartWindowCalls().closeStartWindow(); });
+        documentsServices().closeStartWindow();
+        after(1.0, [] { documentsServices().closeStartWindow(); });
     });
     return controller;
 }
@@ -425,5 +420,5 @@ void KQOpenTimelinesInPackageWindowController::finishUp()
     auto& live = liveControllers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     dispatch_async_main([this] { release(); });
-    after(0.5, [] { KQOpenTimelinesInPackage_StartWindowCalls().showStartWindowIfNecessary(); });
+    after(0.5, [] { documentsServices().showStartWindowIfNecessary(); });
 }

@@ -117,10 +117,3 @@ private:
     openTimelinesContentView* openTimelinesContentView_ = nullptr;
 };
 
-// What the window asks of the start window, which lies above this folder: close it, and let it
-// open itself when no document window is open. Set once at start-up.
-struct PackageWindowStartWindowCalls {
-    std::function<void()> closeStartWindow = [] {};
-    std::function<void()> showStartWindowIfNecessary = [] {};
-};
-PackageWindowStartWindowCalls& KQOpenTimelinesInPackage_StartWindowCalls();

@@ -5,7 +5,7 @@
 #include "core/main_thread.h"
 #include "core/print_settings.h"
 #include "core/text/translation.h"
-#include "drawing/drawing_hooks.h"
+#include "drawing/services.h"
 #include "drawing/drawing_toolbar.h"
 #include "drawing/drawing_window.h"
 #include "movie/movie_control.h"
@@ -142,7 +142,7 @@ void KQDrawingDocument::makeWindowControllers()
 {
     const auto controller = CFRef<KQDrawingWindowController*>::adopt(new KQDrawingWindowController);
     addWindowController(controller.get());
-    drawingHooks().logWindowOpened("drawingWindow", nullptr);
+    drawingServices().logWindowOpened("drawingWindow", nullptr);
 }
 
 void KQDrawingDocument::showWindows()

@@ -1,7 +1,0 @@
-#include "drawing/drawing_hooks.h"
-
-KQDrawingHooks& drawingHooks()
-{
-    static KQDrawingHooks hooks;
-    return hooks;
-}

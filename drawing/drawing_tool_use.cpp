@@ -1,19 +1,9 @@
 #include "drawing/drawing_tool_use.h"
 
-namespace {
-
-KQDrawingToolUseWriter& writer()
-{
-    static KQDrawingToolUseWriter installed;
-    return installed;
-}
-
-}  // namespace
-
-void KQSetDrawingToolUseWriter(KQDrawingToolUseWriter replacement) { writer() = std::move(replacement); }
+#include "drawing/services.h"
 
 void KQLogDrawingToolUse(const KQDrawingToolUse& use)
 {
-    if (writer())
-        writer()(use);
+    if (const auto& write = drawingServices().writeToolUse)
+        write(use);
 }

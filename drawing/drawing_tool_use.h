@@ -1,6 +1,6 @@
 // The analytics line of each use of a drawing tool ("makeDrawing"): the drawing layer describes
-// the use, and the writer registered by the program (which knows the windows and the analytics
-// log) writes it. Main thread only.
+// the use, and the program's writer (which knows the windows and the analytics log) writes it.
+// Main thread only.
 #pragma once
 
 #include <array>
@@ -20,7 +20,5 @@ struct KQDrawingToolUse {
     bool inDrawingWindow = false;
 };
 
-using KQDrawingToolUseWriter = std::function<void(const KQDrawingToolUse& use)>;
-// Replaces the writer; none writes nothing.
-void KQSetDrawingToolUseWriter(KQDrawingToolUseWriter writer);
+// Writes the use through drawingServices().writeToolUse; nothing without one.
 void KQLogDrawingToolUse(const KQDrawingToolUse& use);

@@ -2,7 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "core/text/translation.h"
-#include "drawing/drawing_hooks.h"
+#include "drawing/services.h"
 #include "drawing/drawing_view.h"
 #include "drawing/properties_host.h"
 #include "drawing/sketchwork/angle_tool.h"
@@ -312,7 +312,7 @@ void KQDrawingToolbarWindowController::setVisible(bool visible)
         return;
     if (visible) {
         window()->orderFront();
-        drawingHooks().logWindowOpened("drawingToolbar", nullptr);
+        drawingServices().logWindowOpened("drawingToolbar", nullptr);
     } else {
         window()->orderOut();
         toolkit_->setCurrentTool(nullptr);
@@ -394,7 +394,7 @@ NSButton* KQDrawingToolbarWindowController::buttonNamed(const std::string& name)
     return nullptr;
 }
 
-void KQDrawingToolbarWindowController::showInspector() { drawingHooks().showInspector(); }
+void KQDrawingToolbarWindowController::showInspector() { drawingServices().showInspector(); }
 
 void KQDrawingToolbarWindowController::mouseEntered(const NSEvent*) { setCloseButtonHovered(true); }
 

@@ -5,7 +5,7 @@
 #include "core/main_thread.h"
 #include "core/text/translation.h"
 #include "drawing/drawing_document.h"
-#include "drawing/drawing_hooks.h"
+#include "drawing/services.h"
 #include "drawing/properties_host.h"
 #include "drawing/drawing_settings_sheet.h"
 #include "drawing/drawing_toolbar.h"
@@ -306,7 +306,7 @@ bool KQDrawingWindowController::tryToPerform_with(CFStringRef action, NSObject* 
         if (commitTextEditing()) {
             NSWindow_makeFirstResponder(window(), view_.get());
             window()->makeKeyAndOrderFront();
-            drawingHooks().showInspector();
+            drawingServices().showInspector();
         }
     } else if (isAction(action, CFSTR("showSettings:"))) {
         if (commitTextEditing())
@@ -351,9 +351,9 @@ void KQDrawingWindowController::sendToOrganiser()
     KQDrawing* drawing = view_->drawing();
     if (!drawing)
         return;
-    drawingHooks().logDrawingAction("sendToOrganizer", drawing->effectiveDuration());
+    drawingServices().logDrawingAction("sendToOrganizer", drawing->effectiveDuration());
     const auto picture = CFRef<CGImageRef>::adopt(view_->newImageOfDrawing());
-    drawingHooks().sendToOrganiser(picture.get(), drawing);
+    drawingServices().sendToOrganiser(picture.get(), drawing);
 }
 
 void KQDrawingWindowController::sendToSorter()
@@ -362,9 +362,9 @@ void KQDrawingWindowController::sendToSorter()
     if (!drawing)
         return;
     const auto picture = CFRef<CGImageRef>::adopt(view_->newImageOfDrawing());
-    const KQSendToSorterResult result = drawingHooks().sendToSorter(picture.get(), drawing);
+    const KQSendToSorterResult result = drawingServices().sendToSorter(picture.get(), drawing);
     if (result == KQSendToSorterResult::sent) {
-        drawingHooks().logDrawingAction("sendToSorter", drawing->effectiveDuration());
+        drawingServices().logDrawingAction("sendToSorter", drawing->effectiveDuration());
         return;
     }
     const CFStringRef message = result == KQSendToSorterResult::noSorter ? CFSTR("Please create a sorter window.")
@@ -388,7 +388,7 @@ void KQDrawingWindowController::makeMovie()
         presentError(KQTranslate(CFSTR("Drawing has zero duration"), CFSTR("drawing window 'make movie' error")));
         return;
     }
-    drawingHooks().logDrawingAction("makeMovie", duration);
+    drawingServices().logDrawingAction("makeMovie", duration);
     if (progress_) {
         core::cocoa::assertionFailed("_progressWindowController == nil");
         return;
@@ -452,7 +452,7 @@ void KQDrawingWindowController::movieMakerThreadDidFinish(KQDrawingMovieMakerThr
     if (CFURLRef movie = thread->movieURL()) {
         FSRef file{};
         if (kq_fillFSRef(movie, &file))
-            drawingHooks().openMadeMovie(&file);
+            drawingServices().openMadeMovie(&file);
     } else if (CFErrorRef error = thread->error()) {
         const bool cancelled =
             CFEqual(CFErrorGetDomain(error), kCFErrorDomainCocoa) && CFErrorGetCode(error) == kNSUserCancelledError;

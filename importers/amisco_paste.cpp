@@ -7,14 +7,14 @@
 #include "importers/import_window_parts.h"
 #include "importers/nhl_report_rows.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/carbon_toolbar.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/services/main_queue.h"
@@ -419,7 +419,7 @@ SInt32 IMPORT___AMISCO_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_
     for (SInt32 n = 1; n <= kAmiscoTidied; ++n)
         if (WindowRef window = Get_Nth_Window_of_Type(n, TIMELINE_WINDOW))
             generic_IMPORT_class::Tidy_up_Timeline_after_import(window);
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kAmiscoStagger);
     KQAnalyticsReporter::logInfoWithOp_func("import", "Paste_Amisco_Data");
     return 0;

@@ -11,7 +11,7 @@
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/cursor.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_existence.h"

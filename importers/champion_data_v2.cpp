@@ -10,7 +10,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/row_copies.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/cursor.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_existence.h"

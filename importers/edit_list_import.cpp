@@ -11,7 +11,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/player/file_chooser.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/encoding.h"

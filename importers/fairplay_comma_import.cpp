@@ -7,7 +7,7 @@
 #include "importers/import_failures.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
-#include "importers/link_movie_request.h"
+#include "importers/services.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "platform/appkit/color.h"
@@ -390,7 +390,7 @@ void Fairplay_Rugby::create_timelines()
             TIMELINE__window_calls().update_window(*model);
         }
         if (options.linkMovies())
-            IMPORT__Ask_To_Link_Movie()(timeline->window());
+            importerServices().askToLinkMovie(timeline->window());
     }
 }
 

@@ -9,7 +9,7 @@
 #include "importers/import_failures.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
-#include "importers/link_movie_request.h"
+#include "importers/services.h"
 #include "importers/plist_importer.h"
 #include "importers/provider_files.h"
 #include "model/timeline/rows.h"
@@ -387,7 +387,7 @@ bool KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
     for (ImportTimeline* timeline : timeline_windows_array) {
         timeline->show();
         if (askToLinkMovies && timeline->timeline())
-            IMPORT__Ask_To_Link_Movie()(timeline->window());
+            importerServices().askToLinkMovie(timeline->window());
     }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Fairplay_Rugby_Data");
     return true;

@@ -11,7 +11,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/cursor.h"

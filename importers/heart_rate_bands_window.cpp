@@ -5,7 +5,7 @@
 #include "importers/import_timeline.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/cf/array.h"
 
 #include <algorithm>

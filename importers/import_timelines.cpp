@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/port_accessors.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/windows/window_layouts.h"

@@ -8,7 +8,7 @@
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/progress_simple.h"
 #include "ui/windows/window_order.h"
 #include "ui/windows/window_registry.h"

@@ -8,7 +8,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/text_utils.h"
 #include "ui/windows/front_windows.h"

@@ -13,7 +13,7 @@
 #include "importers/nba_web_import.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/controls/prompt.h"
 #include "ui/dialogs/alerts.h"
@@ -209,7 +209,7 @@ void c_NBA_ENTERTAINMENT::Show_xml(SInt32 depth, const TreeNode& node)
             c_Handle_CLIP_XML_Element();
         } else if (child->kind == NodeKind::element && child->name == "App_Data" && child->attributes.size() >= 3) {
             readAppData(*child);
-            if (nbaEnt_beginsWith(child->attributes[2].value, "Free Throw"))
+            if (child->attributes[2].value.starts_with("Free Throw"))
                 return;
         }
         Show_xml(depth + 1, *child);
@@ -219,9 +219,9 @@ void c_NBA_ENTERTAINMENT::Show_xml(SInt32 depth, const TreeNode& node)
 // The data name is the attribute beside "MOD" among the first three, found by position.
 void c_NBA_ENTERTAINMENT::readAppData(const TreeNode& element)
 {
-    const std::string& a = element.attributes[0].value;
-    const std::string& b = element.attributes[1].value;
-    const std::string& c = element.attributes[2].value;
+    const std::string a(element.attributes[0].value);
+    const std::string b(element.attributes[1].value);
+    const std::string c(element.attributes[2].value);
     if (a == "MOD")
         handleNamedValue(b, c);
     else if (b == "MOD")

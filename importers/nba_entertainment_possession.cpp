@@ -10,7 +10,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/bundle.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"

@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_layouts.h"

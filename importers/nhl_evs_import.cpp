@@ -11,7 +11,7 @@
 #include "importers/provider_files.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/controls/prompt.h"

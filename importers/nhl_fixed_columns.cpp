@@ -6,13 +6,13 @@
 #include "importers/imported_items.h"
 #include "importers/nhl_report_rows.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/cf/string.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/windows/screen_updates.h"
@@ -152,7 +152,7 @@ void tidyColumnTimelines(bool full)
             TIMELINE__window_calls().update_window(*timeline);
         }
     }
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kColumnStaggerStep);
 }
 

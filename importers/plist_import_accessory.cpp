@@ -4,7 +4,7 @@
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <algorithm>

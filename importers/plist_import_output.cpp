@@ -8,7 +8,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/windows/window.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -121,7 +122,7 @@ void PListImporter::addEventOfCode(const XmlNode& node, const ImportCode& code)
 
 std::optional<ImportEventRecord> PListImporter::recordFor(const XmlNode& node, const ImportCode& code)
 {
-    const std::optional<std::vector<std::string>> codeStrings = codeStringsFor(node, code);
+    std::optional<std::vector<std::string>> codeStrings = codeStringsFor(node, code);
     if (codeStrings && std::any_of(codeStrings->begin(), codeStrings->end(),
                                    [&](const std::string& text) { return contains(c_plist.ignoreKeys, text); }))
         return std::nullopt;
@@ -142,7 +143,7 @@ std::optional<ImportEventRecord> PListImporter::recordFor(const XmlNode& node, c
         return ImportEventRecord{};
     if (code.possessionType)
         possessionRowNames.insert(codeStrings->front());
-    record.codeStrings = *codeStrings;
+    record.codeStrings = std::move(*codeStrings);
     record.empty = false;
     c_periods.insert(std::to_string(record.period));
     return record;

@@ -9,10 +9,10 @@
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
 #include "importers/text_fields.h"
-#include "model/timeline/source_movie_store.h"
+#include "model/capture/services.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/controls/prompt.h"
@@ -116,7 +116,7 @@ void polar_Import::set_Timecode()
                                     static_cast<SInt32>((whole / 60) % 60), static_cast<double>(whole % 60), 0, 1);
     c_Timecode = TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
     c_timeline_Pointer->changed_since_save = 1;
-    TIMELINE__Store_Source_Movie()(*c_timeline_Pointer);
+    modelServices().storeSourceMovie(*c_timeline_Pointer);
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/player/file_chooser.h"
 #include "platform/appkit/cursor.h"
 #include "platform/cf/clock.h"

@@ -8,7 +8,7 @@
 #include "core/text/translation.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/bundle.h"
 #include "ui/dialogs/messages.h"

@@ -1,5 +1,6 @@
 #include "importers/synergy_import_window.h"
 
+#include "importers/services.h"
 #include "importers/import_failures.h"
 
 #include "core/cocoa_extensions.h"
@@ -30,7 +31,6 @@ constexpr CGFloat kSynergyTopHeight = 150;
 constexpr CGFloat kSynergyBottomHeight = 80;
 
 KQSynergyImportWindowController* synergyOpenController = nullptr;
-KQSynergyImportWindowController::PackageOpener synergyPackageOpener;
 
 CFRef<CFStringRef> synergyText(const std::string& text)
 {
@@ -48,11 +48,6 @@ CFRef<CFErrorRef> packageError(const std::string& message)
 }
 
 }  // namespace
-
-void KQSynergyImportWindowController::setPackageOpener(PackageOpener opener)
-{
-    synergyPackageOpener = std::move(opener);
-}
 
 KQSynergyImportWindowController* KQSynergyImportWindowController::presentWindow()
 {
@@ -259,8 +254,8 @@ bool KQSynergyImportWindowController::createPackage(const std::string& xml, cons
         IMPORT__Present_Error(packageError("The timeline XML could not be written.").get());
         return false;
     }
-    if (synergyPackageOpener)
-        synergyPackageOpener(package, xmlPath);
+    if (const auto& open = importerServices().openPackageImportingXML)
+        open(package, xmlPath);
     return true;
 }
 

@@ -13,11 +13,6 @@
 
 class KQSynergyImportWindowController : public KQWindowController, public NSWindowDelegate {
 public:
-    // Opens the package and imports the XML file into its timeline, deleting the file; set by the
-    // application at start-up.
-    using PackageOpener = std::function<void(const std::string& package, const std::string& xml)>;
-    static void setPackageOpener(PackageOpener opener);
-
     // Brings the open window to the front, or makes and shows one.
     static KQSynergyImportWindowController* presentWindow();
     static KQSynergyImportWindowController* openController();

@@ -41,19 +41,19 @@ XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> 
 {
 }
 
-const std::string* XmlNodeQueries::lookup(std::string_view identifier, const XmlNode& node) const
+std::optional<std::string_view> XmlNodeQueries::lookup(std::string_view identifier, const XmlNode& node) const
 {
-    if (const std::string* value = node.attribute(identifier))
+    if (const std::optional<std::string_view> value = node.attribute(identifier))
         return value;
     const std::string* firstChild = node.firstChildText();
     if (!firstChild)
-        return nullptr;
+        return std::nullopt;
     const bool valueNamesIt = std::any_of(node.attributes.begin(), node.attributes.end(),
                                           [&](const auto& attribute) { return attribute.value == identifier; });
     const std::string* name = xmlNodeName(node);
     if (valueNamesIt || (name && *name == identifier))
-        return firstChild;
-    return nullptr;
+        return *firstChild;
+    return std::nullopt;
 }
 
 XmlNodeQueries::NodeValue XmlNodeQueries::valueAt(const std::string& identifier, const XmlNode& node) const
@@ -72,7 +72,7 @@ bool XmlNodeQueries::NodeValue::operator==(std::string_view other) const
 
 std::string XmlNodeQueries::NodeValue::value() const
 {
-    return prefixed ? prefix + *text : *text;
+    return prefixed ? prefix + std::string(*text) : std::string(*text);
 }
 
 std::optional<std::string> XmlNodeQueries::valueInNode(const std::string& identifier, const XmlNode& node) const

@@ -46,12 +46,12 @@ private:
     struct NodeValue {
         bool prefixed = false;
         char prefix = 0;
-        const std::string* text = nullptr;
-        explicit operator bool() const { return text != nullptr; }
+        std::optional<std::string_view> text;
+        explicit operator bool() const { return text.has_value(); }
         bool operator==(std::string_view other) const;
         std::string value() const;
     };
-    const std::string* lookup(std::string_view identifier, const XmlNode& node) const;
+    std::optional<std::string_view> lookup(std::string_view identifier, const XmlNode& node) const;
     NodeValue valueAt(const std::string& identifier, const XmlNode& node) const;
     NodeValue firstValue(const std::string& identifier, const XmlNode* tree, int depth) const;
     void collectValues(const std::vector<std::pair<std::string, std::string>>& identifiers, const XmlNode& node,

@@ -11,9 +11,10 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_order.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <map>

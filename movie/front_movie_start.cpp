@@ -2,7 +2,7 @@
 #include "movie/front_movie_start.h"
 
 #include "core/drawing_host.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
@@ -10,7 +10,7 @@
 #include "movie/movie_info.h"
 #include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <cmath>
@@ -178,7 +178,7 @@ SInt32 Play_Front_Movie_single_frame_forwards_or_backwards(SInt32 direction)
     double clock = Secs();
     QTMovie_play::kqSetRateOrPlay(qtMovie, static_cast<float>(direction));
     for (;;) {
-        coreHooks().Handle_Event__Get_and_Send_EVENT(kEventWait);
+        coreServices().Handle_Event__Get_and_Send_EVENT(kEventWait);
         if (!NSWindow::fromWindowRef(window))
             break;
         const SInt32 down = Get_Key_Down_Now();

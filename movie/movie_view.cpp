@@ -2,6 +2,7 @@
 // dropped movie files.
 #include "movie/movie_view.h"
 
+#include "movie/services.h"
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -92,12 +93,6 @@ MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType
     if (!window || found == lookups().end() || windowType_F(window) != windowType)
         return nullptr;
     return found->second(window);
-}
-
-MovieViewHooks& movieViewHooks()
-{
-    static MovieViewHooks hooks;
-    return hooks;
 }
 
 void KQMovieDrawCurrentMovieTimeInMovie(NSWindow* window)
@@ -272,22 +267,22 @@ void QTMovieView__MD_AM_Y::mouseDown(const NSEvent* event)
 
 void QTMovieView__MD_AM_Y::scrollWheel(const NSEvent* event)
 {
-    if (const MovieViewHooks& hooks = movieViewHooks(); hooks.scrollWheel)
-        hooks.scrollWheel(this, event);
+    if (const MovieServices& services = movieServices(); services.scrollWheel)
+        services.scrollWheel(this, event);
 }
 
 void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
 {
-    const MovieViewHooks& hooks = movieViewHooks();
+    const MovieServices& services = movieServices();
     const NSEventModifierFlags flags = event->modifierFlags();
     NSWindow* host = window();
     if (only(flags, NSEventModifierFlagControl, NSEventModifierFlagOption | NSEventModifierFlagShift)) {
-        if (hooks.trackArrangementMenu)
-            hooks.trackArrangementMenu(this, event);
+        if (services.trackArrangementMenu)
+            services.trackArrangementMenu(this, event);
         return;
     }
     if (only(flags, NSEventModifierFlagShift | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagCommand) &&
-        hooks.moveTracksAround && hooks.moveTracksAround(this, event))
+        services.moveTracksAround && services.moveTracksAround(this, event))
         return;
     if (!host)
         return;
@@ -298,11 +293,11 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
     }
     if (event->clickCount() >= 2
         && only(flags, NSEventModifierFlagCommand | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagShift)
-        && hooks.zoomAngle && hooks.zoomAngle(this, event))
+        && services.zoomAngle && services.zoomAngle(this, event))
         return;
     if (event->clickCount() >= 2
         && only(flags, NSEventModifierFlagCommand | NSEventModifierFlagOption | NSEventModifierFlagControl, NSEventModifierFlagShift)
-        && hooks.presentAngle && hooks.presentAngle(this, event))
+        && services.presentAngle && services.presentAngle(this, event))
         return;
     if (event->clickCount() <= 1) {
         playedBeforeClick_ = movie() && movie()->rate() != 0;
@@ -311,7 +306,7 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
         KQSetMovieWasStartedManually(nullptr, false);
         return;
     }
-    const double rate = hooks.speedControlValue ? hooks.speedControlValue() : 1.0;
+    const double rate = services.speedControlValue ? services.speedControlValue() : 1.0;
     CFRef<QTMovie*> movie = CFRef<QTMovie*>::retain(this->movie());
     if (!movie)
         return;
@@ -331,8 +326,8 @@ void QTMovieView__MD_AM_Y::rightMouseDown(const NSEvent* event)
     if (MovieViewOverlay* overlay = movieViewOverlay(this); overlay && overlay->overlayMouseDown(event))
         return;
     if (only(event->modifierFlags(), NSEventModifierFlagCommand, NSEventModifierFlagOption | NSEventModifierFlagShift) &&
-        movieViewHooks().trackArrangementMenu)
-        movieViewHooks().trackArrangementMenu(this, event);
+        movieServices().trackArrangementMenu)
+        movieServices().trackArrangementMenu(this, event);
 }
 
 void QTMovieView__MD_AM_Y::mouseDragged(const NSEvent* event)
@@ -391,8 +386,8 @@ void QTMovieView__MD_AM_Y::drawRect(NSRect)
     drawNoPictureNote(*this);
     if (MovieViewWindowObject* object = movieViewWindowObject(window(), INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
         object->hideControllerAndUpdateWindow();
-    if (const MovieViewHooks& hooks = movieViewHooks(); hooks.drawOverPicture)
-        hooks.drawOverPicture(this, movieBounds());
+    if (const MovieServices& services = movieServices(); services.drawOverPicture)
+        services.drawOverPicture(this, movieBounds());
     if (MovieViewOverlay* overlay = movieViewOverlay(this))
         overlay->drawOverPicture(movieBounds());
 }

@@ -5,7 +5,7 @@
 // takes movie files dropped on a movie display window.
 //
 // The view finds the object of its window through MovieViewWindowObject lookups registered per
-// window type; what other Parts of the movie player provide comes through MovieViewHooks. An empty
+// window type; what other Parts of the movie player provide comes through MovieServices. An empty
 // lookup or hook skips its step. Main thread only.
 #pragma once
 
@@ -55,25 +55,6 @@ public:
 using MovieViewWindowObjectLookup = std::function<MovieViewWindowObject*(NSWindow* window)>;
 void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup);
 MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType);
-
-// Services of the movie player that the view calls and that others provide.
-struct MovieViewHooks {
-    // The toolbar's speed control (default 1).
-    std::function<double()> speedControlValue;
-    // The track-arrangement menu for the click.
-    std::function<void(NSView* view, const NSEvent* event)> trackArrangementMenu;
-    // Lets the user move the angles of a multi-angle movie; true when it handled the click.
-    std::function<bool(NSView* view, const NSEvent* event)> moveTracksAround;
-    // Zooms into the angle under a Command-Option double click, or back out; true when handled.
-    std::function<bool(NSView* view, const NSEvent* event)> zoomAngle;
-    // Presents the angle under a Command-Option-Control double click alone; true when handled.
-    std::function<bool(NSView* view, const NSEvent* event)> presentAngle;
-    // Plays, stops or changes the rate of the movie for a wheel event.
-    std::function<void(NSView* view, const NSEvent* event)> scrollWheel;
-    // Draws over the picture (the movie bounds of the view) into the current context.
-    std::function<void(NSView* view, NSRect picture)> drawOverPicture;
-};
-MovieViewHooks& movieViewHooks();
 
 class QTMovieView__MD_AM_Y : public KQMovieView {
 public:

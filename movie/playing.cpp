@@ -5,7 +5,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_display_state.h"
@@ -14,7 +14,7 @@
 #include "movie/movie_board.h"
 #include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"
 
@@ -393,7 +393,7 @@ void KQSynchronizeFullScreenMovieWithInstanceMovieTime(NSWindow* window)
             if (!target || !target->qt_Movie_MD)
                 break;
             target->qt_Movie_MD->setCurrentTime(time);
-            coreHooks().Handle_Event__Get_and_Send_EVENT(kSynchroniseEventWait);
+            coreServices().Handle_Event__Get_and_Send_EVENT(kSynchroniseEventWait);
             if (!NSWindow::isLive(fullScreen) || !NSWindow::isLive(window))
                 break;
         }

@@ -1,5 +1,6 @@
 #include "angle_drag.h"
 
+#include "movie/services.h"
 #include "core/text/translation.h"
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
@@ -81,7 +82,7 @@ SInt32 Drag_Tracks_Around_in_Source_Movie__(WindowRef window, Point from, Point 
 
 void registerAngleDrag()
 {
-    movieViewHooks().moveTracksAround = [](NSView* view, const NSEvent* event) {
+    movieServices().moveTracksAround = [](NSView* view, const NSEvent* event) {
         NSWindow* host = view ? view->window() : nullptr;
         if (!host || !MOVIE_RESIZE__QTMovie_of_Arranged_Window(host->windowRef_()))
             return false;

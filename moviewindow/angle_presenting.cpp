@@ -1,5 +1,6 @@
 #include "angle_presenting.h"
 
+#include "movie/services.h"
 #include "core/flags.h"
 #include "movie/angles.h"
 #include "movie/movie_view.h"
@@ -54,7 +55,7 @@ SInt32 Create_Single_Video_Track_Movie_by_Clicking_in_one_of_the_splied_tracks__
 
 void registerAnglePresenting()
 {
-    movieViewHooks().presentAngle = [](NSView* view, const NSEvent* event) {
+    movieServices().presentAngle = [](NSView* view, const NSEvent* event) {
         NSWindow* host = view ? view->window() : nullptr;
         if (!host)
             return false;

@@ -1,6 +1,7 @@
 #include "angle_zoom.h"
 
-#include "core/hooks.h"
+#include "movie/services.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
@@ -190,7 +191,7 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
     if (wasPlaying)
         StartMovie(movie);
     if (keepUserData) {
-        coreHooks().Handle_Event__Get_and_Send_EVENT(kSettleSeconds);
+        coreServices().Handle_Event__Get_and_Send_EVENT(kSettleSeconds);
         SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(window);
     }
     return 0;
@@ -247,7 +248,7 @@ Point MOVIE_VIEW__Movie_Point_under(NSView* view, NSPoint windowPoint)
 
 void registerAngleZoom()
 {
-    movieViewHooks().zoomAngle = [](NSView* view, const NSEvent* event) {
+    movieServices().zoomAngle = [](NSView* view, const NSEvent* event) {
         NSWindow* host = view ? view->window() : nullptr;
         if (!host)
             return false;

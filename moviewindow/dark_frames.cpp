@@ -8,7 +8,7 @@
 #include "movie/track_offsets.h"
 #include "platform/appkit/event_pump.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
 #include "ui/port_accessors.h"

@@ -7,13 +7,14 @@
 #include "moviemaking/organiser/organiser_model.h"
 #include "movie/user_data_text.h"
 #include "movie_display.h"
+#include "moviewindow/services.h"
 #include "window_unique_ids.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"
@@ -215,5 +216,6 @@ SInt32 INSTANCE_FLAGGING__Process_keys_if_necessary(WindowRef window, SInt32, SI
     if (!flaggable)
         return 0;
     KQApplyFlag(flag.get(), flaggable.get(), noticeWindow);
+    movieWindowServices().flagApplied();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/intercut_scores.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviemaking/making/picture_frames.h"
 #include "platform/appkit/views/window.h"
 #include "platform/media/movie_editing.h"

@@ -1,8 +1,9 @@
 // Keyboard movie control: the window-situation test, the key handler and the arrow loops.
 #include "keyboard_control.h"
 
+#include "moviewindow/services.h"
 #include "model/capture/legacy_capture_state.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
@@ -14,7 +15,7 @@
 #include "movie_display.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text/text_view.h"
-#include "model/timeline/movie_stepping.h"
+#include "movie/movie_stepping.h"
 #include "model/timeline/timeline_change.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_existence.h"
@@ -114,8 +115,8 @@ WindowRef frontMovieWindow()
 
 void dispatchTwoEvents()
 {
-    coreHooks().Handle_Event__Get_and_Send_EVENT(kEventWait);
-    coreHooks().Handle_Event__Get_and_Send_EVENT(kEventWait);
+    coreServices().Handle_Event__Get_and_Send_EVENT(kEventWait);
+    coreServices().Handle_Event__Get_and_Send_EVENT(kEventWait);
 }
 
 // One frame of the front movie in the direction, then the pause that the modifiers ask for.
@@ -180,12 +181,6 @@ SInt32 steppingLoop(bool forward, UInt8 keepGoing)
 
 }  // namespace
 
-std::function<NSWindow*()>& KEYBOARD_CONTROL__Tab_Timeline()
-{
-    static std::function<NSWindow*()> lookup = [] { return static_cast<NSWindow*>(nullptr); };
-    return lookup;
-}
-
 SInt32 Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(SInt8 key, WindowRef windowRef)
 {
     NSWindow* window = NSWindow::fromWindowRef(windowRef);
@@ -246,7 +241,7 @@ SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16, UInt32)
             SetMovieTimeValue(movie, GetMovieDuration(movie));
         break;
     case kTab:
-        if (control || KEYBOARD_CONTROL__Tab_Timeline()())
+        if (control || movieWindowServices().tabTimeline())
             break;
         if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
             display->Tab_To_Next_Marker_Time_In_Movie_Display_Window(Shift_Key_Real_Time());
@@ -324,7 +319,7 @@ SInt32 ARROW_KEYS__Do_Up_Arrow_for_front_Movie()
         GetMovieActiveSegment_(movie, &start, &duration);
         SetMovieTimeValue(movie, start);
     }
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     MOVIE__Start_Movie_with_restart(qtMovie, movie);
     sg_last_up_arrow_exit = Secs();
     return 1;

@@ -13,18 +13,13 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
-#include <functional>
-
-// The timeline window that takes Tab instead of the movie while a movie plays full screen, or
-// null; set at start-up (until then none does).
-std::function<NSWindow*()>& KEYBOARD_CONTROL__Tab_Timeline();
 
 // 1 when the key controls the movie in the situation of the window (the window the key is
 // addressed to), else 0.
 SInt32 Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(SInt8 key, WindowRef window);
 // Carries out a movie key on the movie for keyboard control; 1 when the key was consumed. The key
 // code and modifiers are not read. Tab (without Control) tabs a movie display window to its next
-// marker, unless a timeline takes the Tab (KEYBOARD_CONTROL__Tab_Timeline).
+// marker, unless a timeline takes the Tab (movieWindowServices().tabTimeline).
 SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16 keyCode, UInt32 modifiers);
 // 1 when the movie was started, 0 when the press was ignored (a single press on a playing movie).
 SInt32 ARROW_KEYS__Do_Up_Arrow_for_front_Movie();

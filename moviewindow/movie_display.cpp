@@ -2,6 +2,7 @@
 // its small members.
 #include "movie_display.h"
 
+#include "moviewindow/services.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
 #include "core/flags.h"
@@ -238,6 +239,7 @@ Movie_Display_Class__::~Movie_Display_Class__()
     setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
     if (full_Screen) {
+        movieWindowServices().endFullScreenCoding();
         KQFullScreenDisplayDidFinish();
         KQPostMovieDidExitFullScreen();
         KQFullScreenMovieFinished();
@@ -258,18 +260,7 @@ void Movie_Display_Class__::windowWillClose(NSWindow* window)
 
 namespace {
 
-MovieDisplaySaveAs& movieDisplaySaveAs()
-{
-    static MovieDisplaySaveAs saveAs = nullptr;
-    return saveAs;
-}
-
 }  // namespace
-
-void setMovieDisplaySaveAs(MovieDisplaySaveAs saveAs)
-{
-    movieDisplaySaveAs() = saveAs;
-}
 
 bool Movie_Display_Class__::mayCloseAfterSaveQuestion()
 {
@@ -279,8 +270,8 @@ bool Movie_Display_Class__::mayCloseAfterSaveQuestion()
     const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(title ? title.get() : CFSTR(""));
     if (answer == kSaveChangesNo)
         return true;
-    if (answer == kSaveChangesYes && movieDisplaySaveAs() && movieDisplaySaveAs()(c_ns_Window_MD, window_Ref_MD) == 0 &&
-        !needs_Save)
+    const auto saveAs = movieWindowServices().saveMovieDisplayAs;
+    if (answer == kSaveChangesYes && saveAs && saveAs(c_ns_Window_MD, window_Ref_MD) == 0 && !needs_Save)
         return true;
     g_Done_so_QUIT = 0;
     g_Cancel_Button_clicked = 1;

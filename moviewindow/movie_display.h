@@ -22,7 +22,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 #include <memory>
 
@@ -221,10 +221,6 @@ private:
 template <>
 struct WindowObjectType<Movie_Display_Class__> : BaseWindowType<MOVIE_DISPLAY_WINDOW, true> {};
 
-// Save As of a movie display window, set by the documents layer: it clears needs_Save once the
-// movie is written. Null until set.
-using MovieDisplaySaveAs = SInt32 (*)(NSWindow* window, WindowRef windowRef);
-void setMovieDisplaySaveAs(MovieDisplaySaveAs saveAs);
 
 // Registers, for the code below the windows, the lookup of a window's state and the makers of
 // movie display windows (MOVIE__Create_new_Movie_Display_Class_Window, MOVIE_DISPLAY__Open_Movie_File,

@@ -1,6 +1,7 @@
 // The movie overlay window and its controller.
 #include "movie_overlay_window.h"
 
+#include "movie/services.h"
 #include "core/cocoa_support.h"
 #include "drawing/drawing_overlay.h"
 #include "movie/movie_view.h"
@@ -64,11 +65,11 @@ void KQMovieOverlayWindow::sendEvent(const NSEvent* event)
     auto* controller = dynamic_cast<KQMovieOverlayWindowController*>(NSWindowController::controllerOfWindow(this));
     if (event && controller && event->type() == NSEventTypeLeftMouseDown) {
         QTMovieView__MD_AM_Y* movieView = controller->movieView();
-        const MovieViewHooks& hooks = movieViewHooks();
-        if ((event->modifierFlags() & kRearrangeFlags) == kRearrangeFlags && hooks.moveTracksAround && movieView &&
+        const MovieServices& services = movieServices();
+        if ((event->modifierFlags() & kRearrangeFlags) == kRearrangeFlags && services.moveTracksAround && movieView &&
             movieView->window()) {
             const NSPoint inHost = movieView->convertPoint_toView(event->locationInWindow(), nullptr);
-            if (hooks.moveTracksAround(movieView, movedTo(event, inHost, movieView->window())))
+            if (services.moveTracksAround(movieView, movedTo(event, inHost, movieView->window())))
                 return;
         }
         controller->windowReceivedMouseDown();

@@ -2,7 +2,7 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
@@ -60,7 +60,7 @@ private:
 void handleEvents(SInt32 rounds)
 {
     for (SInt32 k = 0; k < rounds; ++k)
-        coreHooks().Handle_Pending_Events();
+        coreServices().Handle_Pending_Events();
 }
 
 // Rotation counts by window number: they live as long as their window.

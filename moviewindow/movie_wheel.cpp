@@ -1,5 +1,6 @@
 #include "movie_wheel.h"
 
+#include "movie/services.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "core/text/translation.h"
@@ -196,7 +197,7 @@ bool MOVIE_WHEEL__Has_Speed_Box(WindowRef window)
 
 void registerMovieWheel()
 {
-    movieViewHooks().scrollWheel = [](NSView* view, const NSEvent* event) {
+    movieServices().scrollWheel = [](NSView* view, const NSEvent* event) {
         NSWindow* host = view ? view->window() : nullptr;
         if (!host)
             return;

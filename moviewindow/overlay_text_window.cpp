@@ -1,5 +1,6 @@
 #include "overlay_text_window.h"
 
+#include "movie/services.h"
 #include "movie/movie_info.h"
 #include "movie/movie_view.h"
 #include "movie/overlay_text.h"
@@ -127,5 +128,5 @@ SInt32 OVERLAY_TEXT__Draw_on_ALL_Movies()
 
 void registerOverlayText()
 {
-    movieViewHooks().drawOverPicture = drawChapterOverPicture;
+    movieServices().drawOverPicture = drawChapterOverPicture;
 }

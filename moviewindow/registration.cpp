@@ -1,6 +1,5 @@
 #include "registration.h"
 
-#include "diagnostics/analytics_reporter.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
 #include "spreadsheet/output_printing.h"
@@ -26,21 +25,22 @@ void registerMovieHooks()
     registerMovieDisplayWindows();
     registerOrganiserWindows();
     registerInstanceEditMovieUndo();
-    registerInstanceEditOpeners();
     registerMovieSegmentUndo();
+    registerMovieDisplayActionFilter();
+    registerOutputWindowPrinting();
+    registerTextWindowClosing();
+    SPREADSHEET__Set_Placement_Movie_Sizer(MOVIE_RESIZE__Size_Movie_for_Sheet_Placement);
+}
+
+void registerMovieServices()
+{
+    registerInstanceEditOpeners();
     registerTrackArrangementMenu();
     registerAngleZoom();
     registerAngleDrag();
     registerAnglePresenting();
     registerMovieWheel();
+    // Over the plain wheel: a stacked movie's frame takes the wheel first.
     registerStackedTrackOffsets();
-    registerMovieDisplayActionFilter();
     registerOverlayText();
-    registerOutputWindowPrinting();
-    registerTextWindowClosing();
-    SPREADSHEET__Set_Placement_Movie_Sizer(MOVIE_RESIZE__Size_Movie_for_Sheet_Placement);
-    KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup([] {
-        const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
-        return front && front->analytics_Source_Type ? CFStringToUTF8(front->analytics_Source_Type.get()) : std::string();
-    });
 }

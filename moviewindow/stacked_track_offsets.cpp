@@ -1,5 +1,6 @@
 #include "stacked_track_offsets.h"
 
+#include "movie/services.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "movie/media_info.h"
@@ -235,9 +236,9 @@ SInt32 Handle_Scroll_Wheel_in_Stacked_Movie_frame(NSView* view, const NSEvent* e
 
 void registerStackedTrackOffsets()
 {
-    auto& hooks = movieViewHooks();
-    auto plain = hooks.scrollWheel;
-    hooks.scrollWheel = [plain](NSView* view, const NSEvent* event) {
+    auto& services = movieServices();
+    auto plain = services.scrollWheel;
+    services.scrollWheel = [plain](NSView* view, const NSEvent* event) {
         if (event->deltaY() != 0 && Handle_Scroll_Wheel_in_Stacked_Movie_frame(view, event))
             return;
         if (plain)

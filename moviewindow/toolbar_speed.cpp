@@ -8,7 +8,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/controls/floating_toolbar.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_registry.h"

@@ -1,5 +1,6 @@
 #include "track_arrangement.h"
 
+#include "movie/services.h"
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
 #include "moviemaking/organiser/organiser_popup.h"
@@ -143,7 +144,7 @@ SInt32 NSMenu__Handle_right_command_Click_in_QTMovieView(NSView* view, const NSE
 
 void registerTrackArrangementMenu()
 {
-    movieViewHooks().trackArrangementMenu = [](NSView* view, const NSEvent* event) {
+    movieServices().trackArrangementMenu = [](NSView* view, const NSEvent* event) {
         NSMenu__Handle_right_command_Click_in_QTMovieView(view, event);
     };
 }

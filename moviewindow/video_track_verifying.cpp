@@ -5,7 +5,7 @@
 #include "movie/overlapping_tracks.h"
 #include "movie_window_sizes.h"
 #include "moviewindow/source/source_movie_storing.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"
 

@@ -9,7 +9,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/best_screen.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/play_head_line_window.h"

@@ -2,7 +2,7 @@
 
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"

@@ -23,7 +23,7 @@
 #include "platform/appkit/services/document.h"
 #include "platform/appkit/controls/prompt.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <functional>
@@ -147,8 +147,10 @@ void exportWindowAsZipToFenwy(const FenwyWindowExport& exported)
     FenwyExporter::createQuillmatchZipFileForWindow(fileNameFor(exported), xml, movie, exported.source, sessionId);
 }
 
-std::optional<CFRef<CFStringRef>> clipsTimelineXML(const PREP_ITEM__Super_Class__& list, long timeScale, CFStringRef source,
-                                                   bool includeInstanceNotes)
+}  // namespace
+
+std::optional<CFRef<CFStringRef>> FENWY__Clips_Timeline_XML(const PREP_ITEM__Super_Class__& list, long timeScale, CFStringRef source,
+                                                           bool includeInstanceNotes)
 {
     KQTimelineWrapper* made = KQTimelineWrapper::createNewTimeline();
     if (!made)
@@ -160,18 +162,6 @@ std::optional<CFRef<CFStringRef>> clipsTimelineXML(const PREP_ITEM__Super_Class_
     timeline->changed_since_save = 0;
     WINDOW__Close_Dispose_Window(timeline->window_ref);
     return xml;
-}
-
-}  // namespace
-
-void registerFenwyWindowExports()
-{
-    FenwyHooks& hooks = fenwyHooks();
-    hooks.clipsTimelineXML = clipsTimelineXML;
-    hooks.exportSorter = [](SPREAD_SHEET_class__& sheet) { KQSpreadsheetWrapper::wrap(&sheet)->exportSorterAsZipToFenwy(); };
-    hooks.exportOrganiser = [](WindowRef window) {
-        KQMovieOrganiserWrapper::wrapWindowRef(window)->exportOrganiserAsZipToFenwy();
-    };
 }
 
 void KQSpreadsheetWrapper::exportSorterAsZipToFenwy()

@@ -15,7 +15,7 @@
 #include "platform/cf/url.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "core/logging.h"
 #include "ui/windows/window_registry.h"
 

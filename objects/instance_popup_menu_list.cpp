@@ -4,7 +4,7 @@
 #include "moviemaking/organiser/organiser_model.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "core/logging.h"
 #include "ui/windows/window_registry.h"
 

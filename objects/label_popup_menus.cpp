@@ -3,13 +3,13 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/text/styled_text.h"
 #include "spreadsheet/spread_sheet.h"
 #include "ui/controls/drawn_popup_menu.h"
 #include "core/logging.h"
-#include "ui/controls/menu_list_text.h"
+#include "core/text/menu_list_text.h"
 #include "ui/windows/window_registry.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "objects/instance_label.h"
 #include "objects/timeline_wrappers.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/window_types.h"
 #include "objects/self_disposing_notice.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_existence.h"
 #include "ui/windows/window_registry.h"
 

@@ -14,7 +14,7 @@
 #include "platform/appkit/services/timer.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "core/logging.h"
 

@@ -14,9 +14,10 @@
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "model/timeline/timeline_undo.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "model/timeline/timeline_xml.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "remote/communication_control.h"
 
+#include "remote/services.h"
 #include "platform/appkit/services/timer.h"
 #include "remote/inbound_server.h"
 #include "remote/legacy_server.h"
@@ -15,7 +16,6 @@ constexpr int kMinimumStoredPassword = 6;
 
 struct Ticks {
     int count = 0;
-    std::function<void()> observer;
 };
 
 Ticks& ticks()
@@ -26,8 +26,8 @@ Ticks& ticks()
 
 void tick()
 {
-    if (ticks().observer)
-        ticks().observer();
+    if (const auto& observer = remoteServices().timerTick)
+        observer();
     if (++ticks().count >= g_COMM_update_sending_time) {
         ticks().count = 0;
         COMM__client_connections().check_connections();
@@ -93,11 +93,6 @@ void COMM__run_timer()
     if (resyncTimer() || flag(CFSTR("disable_outbound")))
         return;
     resyncTimer() = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(1, true, [](NSTimer*) { tick(); }));
-}
-
-void COMM__setTimerTickObserver(std::function<void()> observer)
-{
-    ticks().observer = std::move(observer);
 }
 
 void COMM__quit_timer()

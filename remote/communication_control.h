@@ -12,12 +12,11 @@ int COMM__handle_preferences();
 // Seconds between two checks of the outbound connections: 60, and 4 while the communication
 // window is open.
 extern int g_COMM_update_sending_time;
-// The refresh timer: ticks every second, tells the tick observer (the communication window) and
+// The refresh timer: ticks every second, tells remoteServices().timerTick (the communication window) and
 // checks the connections again every g_COMM_update_sending_time ticks. Not run while
 // "disable_outbound" is set.
 void COMM__run_timer();
 void COMM__quit_timer();
 bool COMM__timer_is_running();
-void COMM__setTimerTickObserver(std::function<void()> observer);
 // At quit: discovery ended, timer off, server stopped.
 void COMM__quit();

@@ -1,5 +1,6 @@
 #include "remote/movie_mirroring.h"
 
+#include "remote/services.h"
 #include "core/time.h"
 #include "core/xml_elements.h"
 #include "model/timeline/time_line.h"
@@ -17,16 +18,10 @@ namespace {
 
 constexpr double kMirrorDeletedTime = 36000000;
 
-struct MirrorHooks {
-    std::function<Time_Line__*(const std::string&)> timelineOfWindowId;
-    std::function<std::optional<COMM__front_movie>()> frontMovie;
-    std::function<void(std::uint8_t, const MyTime*)> sink;
-};
-
-MirrorHooks& mirrorHooks()
+std::function<void(std::uint8_t, const MyTime*)>& mirrorSink()
 {
-    static MirrorHooks hooks;
-    return hooks;
+    static std::function<void(std::uint8_t, const MyTime*)> sink;
+    return sink;
 }
 
 // What the last passes left behind.
@@ -51,8 +46,8 @@ bool mirrorFlag(CFStringRef key)
 
 void sendMirrored(std::uint8_t command, const MyTime* time = nullptr)
 {
-    if (mirrorHooks().sink) {
-        mirrorHooks().sink(command, time);
+    if (mirrorSink()) {
+        mirrorSink()(command, time);
         return;
     }
     COMM__connections& connections = COMM__client_connections();
@@ -155,7 +150,8 @@ std::optional<COMM__interval_list> create_array_grouped_start_end_times(const CO
         return std::nullopt;
     COMM__interval_list intervals;
     const std::optional<std::string> windowId = firstElementOf(*information, CFSTR("WINDOW_UNIQUE_ID"));
-    Time_Line__* timeline = windowId && mirrorHooks().timelineOfWindowId ? mirrorHooks().timelineOfWindowId(*windowId) : nullptr;
+    const auto& timelineOfWindowId = remoteServices().timelineOfWindowId;
+    Time_Line__* timeline = windowId && timelineOfWindowId ? timelineOfWindowId(*windowId) : nullptr;
     if (!timeline)
         return intervals;
     for (const std::string& id : mirroredClipIds(*information)) {
@@ -212,19 +208,9 @@ std::vector<std::uint8_t> COMM__speed_commands(int n, int p)
     return p >= n + 1 && p <= -4 && p >= -15 ? repeated({}, kVantrelRew, p - n) : repeated({kVantrelPlayRev}, kVantrelRew, -4 - n);
 }
 
-void COMM__setTimelineOfWindowId(std::function<Time_Line__*(const std::string&)> lookup)
-{
-    mirrorHooks().timelineOfWindowId = std::move(lookup);
-}
-
-void COMM__setFrontMovieReader(std::function<std::optional<COMM__front_movie>()> reader)
-{
-    mirrorHooks().frontMovie = std::move(reader);
-}
-
 void COMM__setMirrorSink(std::function<void(std::uint8_t, const MyTime*)> sink)
 {
-    mirrorHooks().sink = std::move(sink);
+    mirrorSink() = std::move(sink);
 }
 
 void COMM__mirror_front_movie(const std::optional<COMM__front_movie>& front, double now)
@@ -260,7 +246,8 @@ void COMM__mirror_front_movie(const std::optional<COMM__front_movie>& front, dou
 
 int COMM__Get_Front_Movie_Info()
 {
-    if (mirrorHooks().frontMovie && mirrorFlag(CFSTR("use_amx")))
-        COMM__mirror_front_movie(mirrorHooks().frontMovie(), Secs());
+    const auto& frontMovie = remoteServices().frontMovie;
+    if (frontMovie && mirrorFlag(CFSTR("use_amx")))
+        COMM__mirror_front_movie(frontMovie(), Secs());
     return 0;
 }

@@ -38,10 +38,6 @@ double COMM__recording_time(const std::optional<COMM__interval_list>& intervals,
 // The speed commands that take the control system from step `previous` to step `next`.
 std::vector<std::uint8_t> COMM__speed_commands(int next, int previous);
 
-// The timeline of the window with that unique id, registered by the program; null when none.
-void COMM__setTimelineOfWindowId(std::function<Time_Line__*(const std::string& windowUniqueId)> lookup);
-// Reads the front movie; none when no movie window is in front. Registered by the program.
-void COMM__setFrontMovieReader(std::function<std::optional<COMM__front_movie>()> reader);
 // Where the mirroring's packets go: a command and, for go-to-time, the moment. By default the
 // control-system senders of the outbound connections.
 void COMM__setMirrorSink(std::function<void(std::uint8_t command, const MyTime* time)> sink);

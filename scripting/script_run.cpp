@@ -136,7 +136,10 @@ void script_data_threads_WX::set_values_and_copy()
         std::lock_guard lock(guard_);
         script_doneFlag_ = false;
     }
-    setScript_errors({});
+    // A record that runs keeps the errors of its last run until its execution replaces them, so
+    // that what shows them changes once a run.
+    if (script_code().empty())
+        setScript_errors({});
     script_error_thread_.reset();
     script_result_thread_.reset();
     result_number_thread_.reset();

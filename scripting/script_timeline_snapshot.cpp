@@ -4,7 +4,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/timeline_structure.h"
+#include "scripting/timeline_structure.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
@@ -57,6 +57,26 @@ KQScriptRow snapshotRow(CFDictionaryRef structure)
                 copy.instances.push_back(snapshotInstance(instance));
     return copy;
 }
+
+// The snapshot of a row, made as the row is read.
+class SnapshotOfRow final : public TimelineRowReader {
+public:
+    void row(CFStringRef name, CFStringRef uniqueId) override
+    {
+        copy.name = name->characters();
+        copy.unique_id = snapshotText(uniqueId);
+    }
+    void instance(double start, double end, CFStringRef uniqueId) override
+    {
+        KQScriptInstance& made = copy.instances.emplace_back();
+        made.unique_id = snapshotText(uniqueId);
+        made.start_time = start;
+        made.end_time = end;
+    }
+    void labelPath(CFArrayRef path) override { copy.instances.back().labels.push_back(snapshotPath(path)); }
+
+    KQScriptRow copy;
+};
 
 // The snapshot's title, number, end and markers, without rows.
 KQScriptTimeline snapshotHeading(CFDictionaryRef structure)
@@ -143,8 +163,9 @@ private:
                 continue;
             }
             changed = true;
-            const auto structure = NSDictionary_WX::from_timeline_row(&timeline, row);
-            fresh[place] = structure ? snapshotRow(structure.get()) : KQScriptRow{};
+            SnapshotOfRow snapshot;
+            readTimelineRow(timeline, row, snapshot);
+            fresh[place] = std::move(snapshot.copy);
             // Copying gives instances and the row their ids: the revision after it is the one kept.
             rows[place] = KeptRow{live, live->revision(), rowIdBytes(*live), false};
         }

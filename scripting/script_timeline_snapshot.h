@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-// The snapshot of a timeline structure dictionary (model/timeline/timeline_structure.h): its title,
+// The snapshot of a timeline structure dictionary (scripting/timeline_structure.h): its title,
 // number, markers, end and rows with their names, ids and instances. Any thread.
 std::shared_ptr<const KQScriptTimeline> scriptTimelineOfStructure(CFDictionaryRef structure);
 

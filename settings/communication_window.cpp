@@ -518,7 +518,6 @@ void CommunicationWindow::windowWillClose(NSWindow*)
 {
     COMM__saveConnections();
     g_COMM_update_sending_time = kClosedCheckSeconds;
-    COMM__setTimerTickObserver(nullptr);
     sending_->setDataSource(nullptr);
     receiving_->setDataSource(nullptr);
     sending_->setDelegate(nullptr);
@@ -546,7 +545,6 @@ SInt32 COMM__Communication_window()
     sOpen = controller;
     KQAnalyticsReporter::logWindowOpened("communicationWindow");
     g_COMM_update_sending_time = kOpenCheckSeconds;
-    COMM__setTimerTickObserver([] { COMM__refresh_window(); });
     controller->choose(0);
     COMM__client_connections().check_connections();
     WINDOW_LIST_PRV__Add_Window(controller->window(), kCommunicationWindowType, controller, kCommunicationWindowType);

@@ -9,7 +9,7 @@
 #include "movie/movie_link_search.h"
 #include "movie/prep_items.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"

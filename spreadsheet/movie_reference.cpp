@@ -6,7 +6,7 @@
 #include "movie/movie_handles.h"
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "spreadsheet/timeline_tab_strip.h"
 #include "ui/windows/front_windows.h"
 

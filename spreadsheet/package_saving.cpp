@@ -1,5 +1,6 @@
 #include "package_saving.h"
 
+#include "spreadsheet/services.h"
 #include "package_gaps.h"
 #include "package_index.h"
 #include "package_scripts.h"
@@ -256,12 +257,6 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
     return 0;
 }
 
-std::function<std::string(CFStringRef proposedName)>& SPREADSHEET__Package_Save_Panel()
-{
-    static std::function<std::string(CFStringRef)> panel;
-    return panel;
-}
-
 SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
 {
     if (g_save_running)
@@ -276,7 +271,7 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
         if (sheet.window_ref)
             std::ignore = CopyWindowTitleAsCFString(sheet.window_ref, &title);
         const auto proposed = CFRef<CFStringRef>::adopt(title);
-        const auto& panel = SPREADSHEET__Package_Save_Panel();
+        const auto& panel = spreadsheetServices().packageSavePanel;
         target = panel ? panel(proposed.get()) : std::string();
         if (target.empty()) {
             g_save_running = false;

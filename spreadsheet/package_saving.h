@@ -41,10 +41,7 @@ inline constexpr const char* kCocoaDataName = "cocoa-data";
 SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package);
 // Sets the largest package file that is written and read (tests make it small); 0 restores 256 MB.
 void SPREADSHEET__Set_Largest_Package_File(std::size_t bytes);
-// The save panel that names a sheet's package, given the proposed name: the chosen package's path,
-// empty when cancelled. The documents layer sets it at start-up; unset, every save is cancelled.
-std::function<std::string(CFStringRef proposedName)>& SPREADSHEET__Package_Save_Panel();
-// Save (ask 0: the panel only when the sheet has no package yet, or when the user does not let a
+// Save (ask 0: the package save panel (spreadsheetServices()) only when the sheet has no package yet, or when the user does not let a
 // sheet opened in part replace its package) and Save as (ask 1): 0;
 // kSaveCancelled; kSaveAlreadyRunning; or the write's code (the sheet then stays changed).
 SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask);

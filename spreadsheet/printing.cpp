@@ -4,7 +4,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
 #include "core/console.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "platform/appkit/application.h"
 #include "platform/toolbox/memory.h"
 #include "ui/dialogs/messages.h"
@@ -207,5 +207,5 @@ void DoMenu_Do_Print()
         return;
     Display_Print_Dialog_and_PRINT();
     NSApplication::sharedApplication()->activateIgnoringOtherApps(true);
-    coreHooks().Do_program_switch_IN_and_common();
+    coreServices().Do_program_switch_IN_and_common();
 }

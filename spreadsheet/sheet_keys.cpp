@@ -6,10 +6,10 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/instance_edit_hooks.h"
+#include "movie/services.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 
 #include <algorithm>
@@ -176,7 +176,7 @@ SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt
             if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0) {
                 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, referenceColumn, referenceRow, false, 1);
                 if (editMovieOpen)
-                    instanceEditHooks().openSheetCell(window_ref, referenceColumn, referenceRow, 1);
+                    movieServices().openSheetCell(window_ref, referenceColumn, referenceRow, 1);
             }
         }
     }
@@ -189,7 +189,7 @@ SInt32 SPREAD_SHEET_class__::Step_Instance_Edit_movie_to_next_Row(bool backwards
 {
     SInt32 column = 0;
     std::string shownID;
-    if (!instanceEditHooks().shownSheetCell(window_ref, column, shownID) || c_nu_Rows < 1)
+    if (!movieServices().shownSheetCell(window_ref, column, shownID) || c_nu_Rows < 1)
         return 0;
     SInt32 foundColumn = 0, shownRow = 0;
     UNIQUE_ID__get_cell_with_unique_ID(shownID, foundColumn, shownRow);
@@ -200,7 +200,7 @@ SInt32 SPREAD_SHEET_class__::Step_Instance_Edit_movie_to_next_Row(bool backwards
     const bool hadFocus = c_Focused_Text && focusedColumn > 0;
     Deselect_All_Cells();
     Select_Row(row, false);
-    instanceEditHooks().openSheetCell(window_ref, column, row, 1);
+    movieServices().openSheetCell(window_ref, column, row, 1);
     if (!IsValidWindowPtr(window_ref))
         return 0;
     Scroll_Cell_into_View_if_Necessary(std::max<SInt32>(focusedColumn, 1), row);

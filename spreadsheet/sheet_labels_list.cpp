@@ -6,7 +6,7 @@
 #include "core/text/styled_text_objects.h"
 #include "core/input_state.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/controls/menu.h"
 #include "platform/appkit/responder.h"

@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/controls/drawn_popup_menu.h"
 #include "ui/windows/front_windows.h"
 #include "ui/translation.h"

@@ -10,7 +10,7 @@
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_registry.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// Sets the core hooks that ui implements.
-void registerUiHooks();

@@ -8,7 +8,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 #include <memory>
 #include <vector>

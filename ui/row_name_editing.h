@@ -1,15 +1,8 @@
 // Opening the row name and colour panel from windows below the timeline windows (the panel lives
-// with them, timeline/window/row_name_panel.h, and sets its opener at start-up). Main thread only.
+// with them, timeline/window/row_name_panel.h, reached through uiServices()). Main thread only.
 #pragma once
 
 #include "platform/cf/types.h"
-
-#include <functional>
-
-class NSWindow;
-
-// Opens the panel for a row (from 1) of the window; does nothing until the panel sets it.
-std::function<void(NSWindow* window, SInt32 row)>& rowNamePanelOpener();
 
 // Opens the panel for a row (from 1) of the front movie organiser; nothing for row 0 or without one.
 void Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(SInt32 row);

@@ -13,7 +13,7 @@
 #include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/pasteboard_types.h"
 #include "ui/windows/window_registry.h"
 

@@ -11,7 +11,7 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "platform/appkit/graphics.h"

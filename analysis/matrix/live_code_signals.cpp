@@ -10,7 +10,7 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/services/timer.h"

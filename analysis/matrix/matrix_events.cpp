@@ -14,7 +14,7 @@
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_kind.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/developer_log.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>

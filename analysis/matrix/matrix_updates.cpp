@@ -8,7 +8,7 @@
 #include "core/main_thread.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/services/main_queue.h"
@@ -18,8 +18,8 @@
 #include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/timeline_structure.h"
-#include "model/timeline/window_timeline.h"
+#include "scripting/timeline_structure.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/windows/window_registry.h"
@@ -127,7 +127,7 @@ SInt32 MATRIX__Redraw_all_Matrices_if_necessary()
     Disable_Screen_Updates(kHeldUpdates);
     for (WindowRef window : MATRIX__windows())
         MATRIX__update_quick(window);
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     Enable_Screen_Updates(-1);
     return 0;
 }

@@ -14,12 +14,8 @@ CFURLRef MATRIX__create_movies_folder_url(CFURLRef page_url);
 // last U+25B6, else the last white space, else after line_length), each escaped, joined by "<br>".
 CFStringRef MATRIX__create_phone_title(CFStringRef name, CFIndex line_length);
 
-// What publishing asks of capture, set by the program at start-up: whether capture is behind live
-// (continuous publications wait until it catches up).
-struct MatrixCaptureCalls {
-    std::function<bool()> capturing_and_behind = [] { return false; };
-};
-MatrixCaptureCalls& MATRIX__capture_calls();
+// Whether capture is behind live (analysisServices().captureBehindLive): continuous publications
+// wait until it catches up.
 bool MATRIX__capture_is_behind_live();
 // Ends the publications whose movies the export list shows over: every matrix waiting on a finished,
 // failed or cancelled export hears of it (installed once at start-up).

@@ -1,10 +1,11 @@
 // The share menu's publications: once, or again whenever the matrix changes.
 #include "analysis/matrix/matrix_updates.h"
+#include "analysis/matrix/services.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_web.h"
 #include "analysis/matrix/plist_values.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/main_thread.h"
 #include "platform/appkit/services/main_queue.h"
 #include "core/text/translation.h"
@@ -128,7 +129,7 @@ bool publishOnce(MATRIX__View& m, Kind kind)
     }
     const bool publishing = m.web_publishing;
     if (!publishing)
-        coreHooks().Handle_Pending_Events();
+        coreServices().Handle_Pending_Events();
     m.web_publishing = true;
     if (kind != kHtml)
         m.web_instance_count = 0;
@@ -171,7 +172,7 @@ bool publishContinuously(MATRIX__View& m, Kind kind)
             return false;
     }
     if (!m.web_publishing)
-        coreHooks().Handle_Pending_Events();
+        coreServices().Handle_Pending_Events();
     KQMatrixPublishChoice choice;
     CFRef<CFURLRef> page = askForPage(m, kind, true, choice);
     if (!page)
@@ -287,13 +288,7 @@ void MATRIX__View::start_export_if_path(CFStringRef path)
         save_web();
 }
 
-MatrixCaptureCalls& MATRIX__capture_calls()
-{
-    static MatrixCaptureCalls calls;
-    return calls;
-}
-
-bool MATRIX__capture_is_behind_live() { return MATRIX__capture_calls().capturing_and_behind(); }
+bool MATRIX__capture_is_behind_live() { return analysisServices().captureBehindLive(); }
 
 void MATRIX__observe_export_list()
 {

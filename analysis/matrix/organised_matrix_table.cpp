@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/playing.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "platform/appkit/views/window.h"

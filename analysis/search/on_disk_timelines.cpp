@@ -9,7 +9,7 @@
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "objects/instance_label.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/color.h"

@@ -1,7 +1,7 @@
 #include "analysis/search/search_results_view.h"
 
 #include "core/cocoa_support.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/translation.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/views/window.h"
@@ -395,13 +395,13 @@ void SearchResultsViewController_XB::outlineViewSelectionDidChange(NSOutlineView
         setP_searchResultIsSelected(result, isResultSelected(result));
         if (!single || result != selected.front())
             continue;
-        coreHooks().Handle_Pending_Events();
+        coreServices().Handle_Pending_Events();
         Disable_Screen_Updates(50);
         g_Disable_DisableScreenUpdates = 50;
         f_focusSearchResult(result);
         if (NSWindow* window = outline->window())
             window->makeKeyAndOrderFront();
-        coreHooks().Handle_Pending_Events();
+        coreServices().Handle_Pending_Events();
         g_Disable_DisableScreenUpdates = 0;
         Enable_Screen_Updates(-1);
     }

@@ -5,7 +5,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 WindowRef IPCapture_Prepare_Timeline(const std::string& package)
 {

@@ -46,11 +46,3 @@ void IP_CAPTURE__Open_Window_from_Menu()
     }
     sessions.startSession();
 }
-
-void registerIPRecorderEntry()
-{
-    recorderEntryHooks().ipRecordedDuration = [] {
-        KQIPRecorderWindowController* ip = KQIPSessionManager::sharedManager().currentIPRecordingWindowController();
-        return ip ? std::optional<double>(ip->recordedDuration()) : std::nullopt;
-    };
-}

@@ -26,7 +26,3 @@ private:
 // The menu command "IP Capture...": opens the window unless a visible one exists (then it comes
 // to the front).
 void IP_CAPTURE__Open_Window_from_Menu();
-
-// Gives the recorder entry (capture/recorder_entry.h) the duration of the IP recording. Once, at
-// start-up.
-void registerIPRecorderEntry();

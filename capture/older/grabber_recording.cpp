@@ -15,7 +15,7 @@
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/files/file_extensions.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/numbers_text.h"
 #include "core/files/volume_space.h"
 #include "core/time.h"
@@ -55,7 +55,7 @@
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
@@ -107,7 +107,7 @@ bool g_recordingRuns = false;
 
 void pumpEvents(double seconds)
 {
-    coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+    coreServices().Handle_Event__Get_and_Send_EVENT(seconds);
 }
 
 void idle(int times)
@@ -352,7 +352,7 @@ struct GrabberRecording {
         UInt32 lastDisplay = 0;
         for (;;) {
             pumpEvents(kEventWait);
-            coreHooks().Handle_Event_during_capturing();
+            coreServices().Handle_Event_during_capturing();
             if (!IsValidWindowPtr(window.window_ref))
                 return StopReason::user;
             Pulse_Button_v4(window.window_ref, kGrabberButtonCapture);

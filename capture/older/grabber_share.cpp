@@ -4,7 +4,7 @@
 #include "capture/timeline_share_writer.h"
 #include "core/window_services.h"
 #include "platform/cf/url.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 #include <cstdio>
 #include <filesystem>

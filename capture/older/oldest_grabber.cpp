@@ -1,9 +1,10 @@
 #include "capture/older/oldest_grabber.h"
 
+#include "capture/services.h"
 #include "capture/older/grabber_parts.h"
 #include "capture/older/oldest_capture_window.h"
 #include "model/capture/legacy_capture_state.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/translated_message.h"
 #include "core/window_types.h"
 #include "platform/appkit/services/beep.h"
@@ -41,7 +42,6 @@ constexpr SInt32 kOldNTSC = 0x4E545343;   // 'NTSC'
 constexpr SInt32 kOldSECAM = 0x5343414D;  // 'SCAM'
 
 double g_lastGrabberIdle = -1;
-SInt32 g_oldStandard = kOldPAL;   // until the application hands over its own
 
 void tellOldGrabber(CFStringRef english)
 {
@@ -187,7 +187,7 @@ OSErr do_SGIdle(ConstStr255Param)
     if (result != noErr)
         NSBeep();
     if (!g_break_out_of_capturing) {
-        coreHooks().Handle_Event__Get_and_Send_EVENT(0);
+        coreServices().Handle_Event__Get_and_Send_EVENT(0);
         if (result != noErr)
             ++g_Idle_error;
     }
@@ -202,7 +202,7 @@ OSErr do_SGIdle(long count)
         const OSErr result = SGIdle_sparingly(theSequenceGrabber);
         if (result != noErr)
             NSBeep();
-        coreHooks().Handle_Event__Get_and_Send_EVENT(0);
+        coreServices().Handle_Event__Get_and_Send_EVENT(0);
         if (result != noErr) {
             ++g_Idle_error;
             return result;
@@ -278,12 +278,6 @@ void Save_Video_Settings()
 
 // ---- Video standard and card ----
 
-GrabberVideoStandard& GRABBER__Video_Standard()
-{
-    static GrabberVideoStandard standard{[] { return g_oldStandard; }, [](SInt32 value) { g_oldStandard = value; }};
-    return standard;
-}
-
 void Check_Video_Component_and_Preferences_PAL_NTSC_Settings(long keepStandard)
 {
     if (!g_VideoChannel || !oldestCaptureWindowOpen())
@@ -295,11 +289,11 @@ void Check_Video_Component_and_Preferences_PAL_NTSC_Settings(long keepStandard)
     }
     if (keepStandard)
         return;
-    GrabberVideoStandard& standard = GRABBER__Video_Standard();
+    const CaptureServices& capture = captureServices();
     for (const auto& [flag, code] : {std::pair{digiInSignalPAL, kOldPAL}, std::pair{digiInSignalNTSC, kOldNTSC},
                                      std::pair{digiInSignalSECAM, kOldSECAM}}) {
-        if ((flags & flag) && standard.get() != code)
-            standard.set(code);
+        if ((flags & flag) && capture.videoStandard() != code)
+            capture.setVideoStandard(code);
     }
 }
 

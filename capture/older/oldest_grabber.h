@@ -55,13 +55,6 @@ void Get_Card_Sound_Description_From_Disk();
 // Saves the video channel's settings with its compressor type; only with grabber, video channel
 // and an open oldest capture window.
 void Save_Video_Settings();
-// The application's video standard ('PAL ', 'NTSC', 'SCAM'); the application sets both calls at
-// start-up (reading and changing it; a change is saved with the standard preferences).
-struct GrabberVideoStandard {
-    SInt32 (*get)() = nullptr;
-    void (*set)(SInt32 standard) = nullptr;
-};
-GrabberVideoStandard& GRABBER__Video_Standard();
 // Reads the digitizer's flags and, unless keepStandard is non-zero, makes the preferred video
 // standard follow them.
 void Check_Video_Component_and_Preferences_PAL_NTSC_Settings(long keepStandard);

@@ -3,7 +3,6 @@
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_grabber.h"
 #include "capture/older/recorder_wx.h"
-#include "capture/recorder_entry.h"
 #include "moviemaking/outputs/output_producers.h"
 #include "platform/media/capture/sequence_grabber.h"
 
@@ -25,7 +24,9 @@ VideoCaptureDeviceFacts olderVideoCaptureDevice()
     return device;
 }
 
-std::optional<double> olderRecorderTime()
+}  // namespace
+
+std::optional<double> OLDER_RECORDER__Time()
 {
     for (Recorder_WX* older : Recorder_WX::recorders()) {
         NSWindow* window = older->isWindowLoaded() ? older->window() : nullptr;
@@ -35,7 +36,7 @@ std::optional<double> olderRecorderTime()
     return std::nullopt;
 }
 
-bool updateOlderRecorder(bool ignoreMinimum)
+bool OLDER_RECORDER__Update(bool ignoreMinimum)
 {
     if (Recorder_WX* older = Recorder_WX::shownRecorder()) {
         if (older->camera_processing_time() > kBusyCameraSeconds)
@@ -46,7 +47,7 @@ bool updateOlderRecorder(bool ignoreMinimum)
     return true;
 }
 
-bool scaleOlderRecorderPreview(WindowRef front, SInt32 size)
+bool OLDER_RECORDER__Scale_Preview(WindowRef front, SInt32 size)
 {
     Recorder_WX* older = Recorder_WX::shownRecorder();
     if (!older || !older->window() || older->window()->windowRef_() != front)
@@ -56,21 +57,7 @@ bool scaleOlderRecorderPreview(WindowRef front, SInt32 size)
     return true;
 }
 
-}  // namespace
-
 void registerOlderRecorderEntry()
 {
     registerVideoCaptureDeviceReader(olderVideoCaptureDevice);
-    RecorderEntryHooks& hooks = recorderEntryHooks();
-    hooks.openGrabber = [] { Create_new_Capture_Class_Window_or_Start_Capture__VX2(0); };
-    hooks.openGrabberAndRecord = [] {
-        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
-        if (Capture_VX2_class__* grabber = GRABBER__Front_Window())
-            grabber->Start_Recording();
-    };
-    hooks.quickCapture = [](CFStringRef name) { CAPTURE__Quick_start(1, name); };
-    hooks.openOlderRecorder = Open_Older_Recorder_Window;
-    hooks.olderRecorderTime = olderRecorderTime;
-    hooks.updateOlderRecorder = updateOlderRecorder;
-    hooks.scaleOlderRecorderPreview = scaleOlderRecorderPreview;
 }

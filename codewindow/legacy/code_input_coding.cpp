@@ -18,7 +18,7 @@
 #include "platform/cf/array.h"
 #include "model/timeline/coding_step.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/interface_helpers.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/undo_dispatcher.h"

@@ -8,7 +8,7 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/window.h"

@@ -8,7 +8,7 @@
 #include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_drawing.h"
 

@@ -1,5 +1,7 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 
+#include "codewindow/legacy/services.h"
+
 #include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
@@ -72,8 +74,8 @@ void act(Code_Input_class__& window, const CodeInputRibbonButton& button, UInt32
         if (g_CAPTURING)
             break;
         MOVIE__Stop_All_Movies();
-        if (CODE_INPUT__Capture_Button_Action())
-            CODE_INPUT__Capture_Button_Action()();
+        if (const auto& action = codeWindowServices().captureButtonAction)
+            action();
         break;
     case kRibbonCode: CODING_MODE__Start_CODE_Mode_ALL(0); break;
     case kRibbonEdit: CODING_MODE__Start_EDIT_Mode_ALL(); break;
@@ -95,12 +97,6 @@ void act(Code_Input_class__& window, const CodeInputRibbonButton& button, UInt32
 }
 
 }  // namespace
-
-std::function<void()>& CODE_INPUT__Capture_Button_Action()
-{
-    static std::function<void()> action;
-    return action;
-}
 
 SInt16 CODE_INPUT__Ribbon_Title_Width(CFStringRef title)
 {

@@ -5,7 +5,6 @@
 #include "codewindow/legacy/code_input.h"
 #include "platform/appkit/graphics.h"
 
-#include <functional>
 
 inline constexpr SInt32 kRibbonCapture = 1;
 inline constexpr SInt32 kRibbonCode = 2;
@@ -21,10 +20,6 @@ inline constexpr SInt32 kRibbonLinks = 21;
 
 inline constexpr double kCodeInputMinimumAlpha = 0.2;
 inline constexpr CGTextStyle kCodeInputRibbonTitleStyle{.fontSize = 10};
-
-// What a click on "Capture" does when no grabber recording runs, after every movie stopped: the
-// capture side's handling of the code windows' capture button, set at start-up (app/hooks.cpp).
-std::function<void()>& CODE_INPUT__Capture_Button_Action();
 
 // The width of a ribbon button's translated title; the buttons are spaced by the wider of it and
 // their picture.

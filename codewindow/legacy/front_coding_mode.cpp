@@ -2,22 +2,8 @@
 
 #include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/services.h"
 #include "core/flags.h"
-
-namespace {
-
-CodeWindowModeLookup& codeWindowModeLookup()
-{
-    static CodeWindowModeLookup lookup = [](NSWindow*) -> std::optional<SInt32> { return std::nullopt; };
-    return lookup;
-}
-
-}  // namespace
-
-void setCodeWindowModeLookup(CodeWindowModeLookup lookup)
-{
-    codeWindowModeLookup() = lookup;
-}
 
 SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window()
 {
@@ -26,7 +12,7 @@ SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window()
             continue;
         if (const Code_Input_class__* legacy = Code_Input_Object(window->windowRef_()))
             return legacy->c_coding_mode;
-        if (const std::optional<SInt32> mode = codeWindowModeLookup()(window))
+        if (const std::optional<SInt32> mode = codeWindowServices().codeWindowMode(window))
             return *mode;
     }
     return 0;

@@ -10,13 +10,9 @@
 inline constexpr SInt32 kCodingModeCapture = 4;
 
 // The coding mode, in the legacy numbering (code 1, label 2, edit 3, capture 4, report 5), of the
-// first visible code window in window order; 0 when there is none. Main thread.
+// first visible code window in window order (a newer one through
+// codeWindowServices().codeWindowMode); 0 when there is none. Main thread.
 SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window();
 // True while the HD recorder records, the older capture window does not, and the front code
 // window is in capture coding.
 bool KQIsCapturingAndInCaptureMode();
-
-// The coding mode of a window when it is a live code window of the newer kind, else none. The code
-// windows set it once at start-up (registerCodeWindowKeys); until then only legacy windows count.
-using CodeWindowModeLookup = std::optional<SInt32> (*)(NSWindow* window);
-void setCodeWindowModeLookup(CodeWindowModeLookup lookup);

@@ -5,9 +5,10 @@
 #include "model/timeline/label_paths.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/files/file_existence.h"
 #include "core/files/file_extensions.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "platform/cf/clock.h"
@@ -97,9 +97,9 @@ long long sLastMovieNameHundredths = 0;
 SInt32 tellNameTooLong()
 {
     if (TRANSLATE_v2__Is_Language_MULTIBYTE()) {
-        coreHooks().Msg(PSTR("Please use a shorter name."), nullptr);
+        coreServices().Msg(PSTR("Please use a shorter name."), nullptr);
     } else {
-        coreHooks().Msg(PSTR("Please use a name less than **1** characters."), PSTR("25"));
+        coreServices().Msg(PSTR("Please use a name less than **1** characters."), PSTR("25"));
     }
     return 1;
 }
@@ -207,10 +207,10 @@ SInt32 FILE__file_name_contains_illegal_character(CFStringRef name, SInt32 quiet
         if (quiet)
             return 1;
         if (illegal == u'\r' || illegal == u'\n' || illegal == u'\t') {
-            coreHooks().Msg(PSTR("The file name contains an illegal character."), nullptr);
+            coreServices().Msg(PSTR("The file name contains an illegal character."), nullptr);
         } else {
             const Str255 character{1, static_cast<unsigned char>(illegal)};
-            coreHooks().Msg(PSTR("The file name contains the illegal character    **1**"), character);
+            coreServices().Msg(PSTR("The file name contains the illegal character    **1**"), character);
         }
         return 1;
     }

@@ -12,7 +12,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"
 

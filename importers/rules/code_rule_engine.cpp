@@ -40,8 +40,8 @@ std::optional<std::string> attributeValue(const RuleNode& node, const std::strin
 {
     if (!hasAttributes(node))
         return std::nullopt;
-    const std::string* value = node.attribute(name);
-    return value ? std::optional(*value) : std::nullopt;
+    const std::optional<std::string_view> value = node.attribute(name);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 std::optional<std::string> prefixedValue(const RuleNode& node, const std::optional<std::string>& written)
@@ -80,7 +80,7 @@ bool attributesMatch(const CodeRule& rule, const RuleNode& node)
         return true;
     std::size_t matches = 0;
     for (const RuleXMLAttribute& wanted : *rule.xmlAttributes)
-        for (const platform::xml::Attribute& attribute : node.attributes)
+        for (const platform::xml::TreeAttribute& attribute : node.attributes)
             matches += wanted.title && wanted.value && attribute.name == *wanted.title && attribute.value == *wanted.value;
     return matches == rule.xmlAttributes->size();
 }
@@ -139,8 +139,8 @@ void Import_Subclass::endWaitingItems(const RuleNode& node)
 {
     if (!hasAttributes(node))
         return;
-    for (const platform::xml::Attribute& attribute : node.attributes) {
-        const auto waiting = c_attribute_end_array.find(attribute.value);
+    for (const platform::xml::TreeAttribute& attribute : node.attributes) {
+        const auto waiting = c_attribute_end_array.find(std::string(attribute.value));
         if (waiting == c_attribute_end_array.end())
             continue;
         for (const std::size_t index : waiting->second) {
@@ -255,9 +255,9 @@ bool Import_Subclass::applyCodeRule(const CodeRule& rule, const RuleNode& node, 
     if (rule.codeNamePrefixAttribute && hasAttributes(node)) {
         const PrefixedName wanted(*rule.codeNamePrefixAttribute);
         std::string lookedUp = wanted.name;
-        for (const platform::xml::Attribute& attribute : node.attributes)
+        for (const platform::xml::TreeAttribute& attribute : node.attributes)
             if (attribute.name == lookedUp)
-                lookedUp = *(prefix = wanted.prefix + attribute.value);
+                lookedUp = *(prefix = wanted.prefix + std::string(attribute.value));
     }
     if (const auto named = prefixedValue(node, rule.codeNameAttribute))
         code = *named;
@@ -279,9 +279,9 @@ bool Import_Subclass::applyCodeRule(const CodeRule& rule, const RuleNode& node, 
         item.codeSuffix = rule.codeSuffix;
         if (rule.endAttributeValueTag && hasCode && hasAttributes(node)) {
             item.lagTimeToAdd = lag;
-            for (const platform::xml::Attribute& attribute : node.attributes)
+            for (const platform::xml::TreeAttribute& attribute : node.attributes)
                 if (attribute.name == *rule.endAttributeValueTag)
-                    c_attribute_end_array[attribute.value].push_back(import_items_array.size());
+                    c_attribute_end_array[std::string(attribute.value)].push_back(import_items_array.size());
         }
         import_items_array.push_back(std::move(item));
     }

@@ -27,9 +27,10 @@ CFRef<CFStringRef> ruleText(const std::string& text)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
-const std::string* attributeOf(const RuleNode& node, const std::string& name)
+std::optional<std::string> attributeOf(const RuleNode& node, const std::string& name)
 {
-    return node.kind == platform::xml::NodeKind::element && !name.empty() ? node.attribute(name) : nullptr;
+    const auto value = node.kind == platform::xml::NodeKind::element && !name.empty() ? node.attribute(name) : std::nullopt;
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 // The position (from 1) of the window among the timeline windows, front to back; 0 when gone.
@@ -161,15 +162,15 @@ int Import_Subclass::recurse_XML_Tree(const RuleNode* node)
     for (std::size_t i = 0; i < count; ++i) {
         const RuleNode& child = *node->children[i];
         const long previousTime = c_last_event_time;
-        const std::string* period = attributeOf(*node, c_period_identifier);
-        const std::string* time = attributeOf(*node, c_event_time_tag);
+        const std::optional<std::string> period = attributeOf(*node, c_period_identifier);
+        const std::optional<std::string> time = attributeOf(*node, c_event_time_tag);
         long absolute = -1;
         if (time)
             setTimeFrom(*time, absolute);
         if (period) {
             changePeriod(std::atol(period->c_str()), absolute, previousTime);
         } else {
-            bool timeFound = time != nullptr;
+            bool timeFound = time.has_value();
             for (const auto& grandchild : child.children) {
                 const std::string* text = grandchild->firstChildText();
                 if (!timeFound && grandchild->name == c_event_time_tag && text) {

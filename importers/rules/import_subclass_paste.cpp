@@ -11,7 +11,7 @@
 #include "importers/text_fields.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/windows/window_layouts.h"
 #include "ui/windows/window_order.h"

@@ -55,8 +55,8 @@ int Import_Subclass::is_xml_tree_a_rename_tree_type(const RuleNode& node)
             continue;
         std::optional<std::string> key;
         if (node.kind == platform::xml::NodeKind::element)
-            if (const std::string* value = node.attribute(*rule.replaceTag))
-                key = *value;
+            if (const std::optional<std::string_view> value = node.attribute(*rule.replaceTag))
+                key = std::string(*value);
         std::map<std::string, std::string> parts;
         std::optional<std::string> replacement;
         const std::vector<std::string> withTags = rule.withTags.value_or(std::vector<std::string>{});
@@ -66,9 +66,9 @@ int Import_Subclass::is_xml_tree_a_rename_tree_type(const RuleNode& node)
             const std::string* text = child->firstChildText();
             if (child->name == *rule.replaceTag && !(key = usableText(*child)))
                 return 1;
-            for (const platform::xml::Attribute& attribute : child->attributes)
+            for (const platform::xml::TreeAttribute& attribute : child->attributes)
                 if (text && std::ranges::find(withTags, attribute.value) != withTags.end())
-                    parts[attribute.value] = *text;
+                    parts[std::string(attribute.value)] = *text;
             if (text && std::ranges::find(withTags, child->name) != withTags.end())
                 parts[child->name] = *text;
             if (rule.withTag && child->name == *rule.withTag && !(replacement = usableText(*child)))

@@ -10,7 +10,7 @@
 #include "importers/sportsdata/model_timeline_writer.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/net/udp.h"
 #include "ui/windows/window_placement.h"

@@ -8,7 +8,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/timeline_xml.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/appkit/services/document.h"
 #include "platform/appkit/services/main_queue.h"

@@ -10,7 +10,7 @@
 #include "importers/plist_importer.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/cf/number.h"

@@ -2,7 +2,7 @@
 
 #include "core/flags.h"
 #include "time_line.h"
-#include "ui/undo_dispatcher.h"
+#include "core/undo_record.h"
 
 #include <algorithm>
 

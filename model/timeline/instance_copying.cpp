@@ -7,8 +7,6 @@
 #include "platform/toolbox/events.h"
 #include "rows.h"
 #include "time_line.h"
-#include "ui/windows/window_registry.h"
-#include "window_timeline.h"
 #include "timeline_window_calls.h"
 
 #include <algorithm>
@@ -59,55 +57,6 @@ void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
     target.last_movie_part = source.last_movie_part;
 }
 
-namespace {
-
-// A long copy waits mostly on memory: the records, their label lists, labels and texts lie apart.
-// Each is asked for some instances ahead of its use, every level once the level above has come.
-constexpr SInt32 kRecordsAhead = 16;
-constexpr SInt32 kListsAhead = 8;
-constexpr SInt32 kLabelsAhead = 4;
-constexpr SInt32 kTextsAhead = 2;
-
-// The bytes of a record from its start to the end of what a copy reads from it.
-std::size_t copiedBytes(const instance_STRUCT& record)
-{
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(&record.movie_part_file + 1) -
-                                    reinterpret_cast<const char*>(&record));
-}
-
-// Both are inlined into the copy: as functions of their own the compiler finds them free of effects
-// and drops their calls.
-[[gnu::always_inline]] inline void prefetchBytes(const void* start, std::size_t size)
-{
-    const auto* bytes = static_cast<const char*>(start);
-    for (std::size_t at = 0; at < size; at += 64)
-        __builtin_prefetch(bytes + at);
-}
-
-[[gnu::always_inline]] inline void prefetchAhead(const row_struct& row, SInt32 i, SInt32 count)
-{
-    const auto at = [&](SInt32 ahead) { return i + ahead <= count ? row.instance(i + ahead) : nullptr; };
-    if (const instance_STRUCT* r = at(kRecordsAhead))
-        prefetchBytes(r, copiedBytes(*r));
-    if (const instance_STRUCT* r = at(kListsAhead); r && !r->labels.empty())
-        prefetchBytes(r->labels.data(), r->labels.size() * sizeof(r->labels[0]));
-    if (const instance_STRUCT* r = at(kLabelsAhead)) {
-        for (const auto& label : r->labels)
-            prefetchBytes(label.get(), sizeof(xLabels_class__));
-    }
-    if (const instance_STRUCT* r = at(kTextsAhead)) {
-        // Their counts of owners grow with the copy.
-        for (const auto& label : r->labels) {
-            __builtin_prefetch(label->c_label_cfMut.get(), 1);
-            __builtin_prefetch(label->c_LABELS_mut_array.get(), 1);
-        }
-        if (r->free_text)
-            __builtin_prefetch(r->free_text.get(), 1);
-    }
-}
-
-}  // namespace
-
 Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
                               SInt32 destination_row, double offset, SInt32 selected_only)
 {
@@ -121,7 +70,7 @@ Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time
     // their addresses while the row grows.
     const SInt32 count = from_row->c_nu_instances();
     for (SInt32 i = 1; i <= count; ++i) {
-        prefetchAhead(*from_row, i, count);
+        prefetchContentAhead([&](SInt32 ahead) { return i + ahead <= count ? from_row->instance(i + ahead) : nullptr; });
         const instance_STRUCT& from = *from_row->instance(i);
         if (!from.is_visible() || (selected_only && !from.selected))
             continue;
@@ -270,17 +219,3 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     return 0;
 }
 
-SInt32 DRAWING__Copy_Drawing_info_between_instance(WindowRef source_window, WindowRef destination_window,
-                                                   SInt32 source_row, SInt32 destination_row, SInt32 source_instance,
-                                                   SInt32 destination_instance)
-{
-    if (windowType_F(source_window) != TIMELINE_WINDOW || windowType_F(destination_window) != TIMELINE_WINDOW)
-        return 0;
-    const Time_Line__* from = Class_TiLi(source_window);
-    Time_Line__* to = Class_TiLi(destination_window);
-    const instance_STRUCT* source = from ? from->Get_instance_struct_Handle(source_row, source_instance) : nullptr;
-    instance_STRUCT* destination = to ? to->Get_instance_struct_Handle(destination_row, destination_instance) : nullptr;
-    if (source && destination)
-        timeline::copyDrawing(*source, *destination);
-    return 0;
-}

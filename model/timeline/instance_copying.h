@@ -5,6 +5,7 @@
 #include "platform/toolbox/windows/window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <span>
 
@@ -28,6 +29,49 @@ struct Visible_Span {
             add(Visible_Span{record.start_time, record.end_time});
     }
 };
+
+// Asks for the cache lines of size bytes from start. Inlined into its caller, as is
+// prefetchContentAhead: as functions of their own the compiler finds them free of effects and drops
+// their calls.
+[[gnu::always_inline]] inline void prefetchBytes(const void* start, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+// A pass that copies the content of many records waits mostly on memory: the records, their label
+// lists, labels and texts lie apart. Each is asked for some records ahead of its use, every level
+// once the level above has come. recordAt(ahead) is the record the pass reads that many records
+// after the present one, null past the last.
+template <typename RecordAt>
+[[gnu::always_inline]] inline void prefetchContentAhead(RecordAt recordAt)
+{
+    constexpr int kRecordsAhead = 16;
+    constexpr int kListsAhead = 8;
+    constexpr int kLabelsAhead = 4;
+    constexpr int kTextsAhead = 2;
+    if (const instance_STRUCT* r = recordAt(kRecordsAhead)) {
+        // From the record's start to the end of what a copy reads from it.
+        const auto* end = reinterpret_cast<const char*>(&r->movie_part_file + 1);
+        prefetchBytes(r, static_cast<std::size_t>(end - reinterpret_cast<const char*>(r)));
+    }
+    if (const instance_STRUCT* r = recordAt(kListsAhead); r && !r->labels.empty())
+        prefetchBytes(r->labels.data(), r->labels.size() * sizeof(r->labels[0]));
+    if (const instance_STRUCT* r = recordAt(kLabelsAhead)) {
+        for (const auto& label : r->labels)
+            prefetchBytes(label.get(), sizeof(xLabels_class__));
+    }
+    if (const instance_STRUCT* r = recordAt(kTextsAhead)) {
+        // Their counts of owners grow with the copy.
+        for (const auto& label : r->labels) {
+            __builtin_prefetch(label->c_label_cfMut.get(), 1);
+            __builtin_prefetch(label->c_LABELS_mut_array.get(), 1);
+        }
+        if (r->free_text)
+            __builtin_prefetch(r->free_text.get(), 1);
+    }
+}
 
 // Appends the source's free text to the target's, " " and a carriage return between them, as a new
 // text; a target without a free text shares the source's.
@@ -57,9 +101,3 @@ Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target
 // labels, drawing, free text and movie-part fields; the target row then takes the source row's colour. 0.
 SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
                                                          bool selected_only);
-
-// When both windows are timeline windows with their timelines and both instances exist, the
-// destination instance takes the source instance's drawing. 0.
-SInt32 DRAWING__Copy_Drawing_info_between_instance(WindowRef source_window, WindowRef destination_window,
-                                                   SInt32 source_row, SInt32 destination_row, SInt32 source_instance,
-                                                   SInt32 destination_instance);

@@ -2,7 +2,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "time_line.h"
-#include "ui/undo_dispatcher.h"
+#include "core/undo_record.h"
 
 #include <vector>
 

@@ -12,8 +12,6 @@
 #include "labels.h"
 #include "time_line.h"
 #include "timeline_change.h"
-#include "window_timeline.h"
-#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <span>
@@ -152,14 +150,6 @@ xLabels_class__* Time_Line__::Get_XLabel_class_Ptr_AbsPos(SInt32 row, SInt32 ins
         return nullptr;
     }
     return record->labels[position - 1].get();
-}
-
-instance_STRUCT* Get_instance_struct_Handle_(WindowRef window, SInt32 row, SInt32 instance)
-{
-    if (!NSWindow::fromWindowRef(window))
-        return nullptr;
-    const Time_Line__* timeline = timelineOfWindow(window);
-    return timeline ? timeline->Get_instance_struct_Handle(row, instance) : nullptr;
 }
 
 SInt32 Time_Line__::Get_Total_Number_of_Xlabels_In_Instance(SInt32 row, SInt32 instance) const
@@ -471,24 +461,6 @@ SInt32 Time_Line__::Copy_XLabel_Values_from_label1_to_label2_AbsPos(SInt32 row1,
     return XLABEL__Copy_SPECIFIC_values_from_label_to_label(source, target);
 }
 
-SInt32 Copy_XLabel_Values_from_label1_to_label2_AbsPos(WindowRef window1, SInt32 row1, SInt32 instance1,
-                                                       SInt32 position1, WindowRef window2, SInt32 row2,
-                                                       SInt32 instance2, SInt32 position2)
-{
-    if (windowType_F(window1) != TIMELINE_WINDOW || windowType_F(window2) != TIMELINE_WINDOW) {
-        Bug(CFSTR("Copy_XLabel_Values_from_label1_to_label2_AbsPos: not a timeline window"));
-        return -1;
-    }
-    const Time_Line__* first = Class_TiLi(window1);
-    const Time_Line__* second = Class_TiLi(window2);
-    const xLabels_class__* source = first ? first->Get_XLabel_class_Ptr_AbsPos(row1, instance1, position1) : nullptr;
-    xLabels_class__* target = second ? second->Get_XLabel_class_Ptr_AbsPos(row2, instance2, position2) : nullptr;
-    if (!source || !target)
-        return -1;
-    second->Get_instance_struct_Handle(row2, instance2)->changed();
-    return XLABEL__Copy_SPECIFIC_values_from_label_to_label(source, target);
-}
-
 // ---- Adding ----
 
 SInt32 Time_Line__::Add_XLabel__DEP(SInt32 row, SInt32 instance, ConstStr255Param text, SInt32 type,
@@ -566,40 +538,6 @@ SInt32 Time_Line__::Append_XLabels_from_Instance_to_Instance_cf(SInt32 source_ro
     if (label_mode_state == kCodingModeLabels && !is_importing_xml)
         markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(target_row, target_instance);
     TIMELINE__window_calls().update_linked_label_windows(*this, target_row, target_instance);
-    return 0;
-}
-
-SInt32 XLABEL__Append_labels_from_Instance_to_Instance_global(WindowRef source_window, SInt32 source_row,
-                                                              SInt32 source_instance, WindowRef target_window,
-                                                              SInt32 target_row, SInt32 target_instance)
-{
-    if (!source_window || !target_window)
-        return -1;
-    if (windowType_F(source_window) != TIMELINE_WINDOW || windowType_F(target_window) != TIMELINE_WINDOW) {
-        Bug(CFSTR("XLABEL__Append_labels_from_Instance_to_Instance_global: not a timeline window"));
-        return -1;
-    }
-    const Time_Line__* source = Class_TiLi(source_window);
-    Time_Line__* target = Class_TiLi(target_window);
-    if (!source || !target)
-        return 0;
-    const SInt32 count = source->Get_Number_of_Visible_XLabels_of_Type(source_row, source_instance, 0);
-    for (SInt32 rank = 1; rank <= count; ++rank) {
-        SInt32 type = 0;
-        SInt32 position = 0;
-        source->Get_real_position_for_Nth_Visible_XLabel_of_type_in_instance(source_row, source_instance, rank, 0, type,
-                                                                             position);
-        const xLabels_class__* label = source->Get_XLabel_class_Ptr_AbsPos(source_row, source_instance, position);
-        if (!label)
-            continue;
-        const SInt32 added = target->XLABEL__Add_CF_Array(target_row, target_instance, label->c_label_cfMut.get(),
-                                                          kTextLabel, 0, 1, label->c_LABELS_mut_array.get());
-        if (added > 0) {
-            XLABEL__Copy_SPECIFIC_values_from_label_to_label(
-                label, target->Get_XLabel_class_Ptr_AbsPos(target_row, target_instance, added));
-            target->Get_instance_struct_Handle(target_row, target_instance)->changed();
-        }
-    }
     return 0;
 }
 

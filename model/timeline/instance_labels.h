@@ -30,21 +30,3 @@ public:
     x2Labels_class& operator=(const x2Labels_class&) = delete;
 };
 
-// The instance record of a timeline window that still exists, as Time_Line__::Get_instance_struct_Handle;
-// null for any other window.
-instance_STRUCT* Get_instance_struct_Handle_(WindowRef window, SInt32 row, SInt32 instance);
-
-// Copies the values of one label onto another (XLABEL__Copy_SPECIFIC_values_from_label_to_label)
-// across two timeline windows. 0; -1 when a window is no timeline window (logged) or a label is
-// missing.
-SInt32 Copy_XLabel_Values_from_label1_to_label2_AbsPos(WindowRef window1, SInt32 row1, SInt32 instance1,
-                                                       SInt32 position1, WindowRef window2, SInt32 row2,
-                                                       SInt32 instance2, SInt32 position2);
-
-// Adds every visible label of the source instance, in visible order, to the target instance
-// (text, type 1, code 0, path) and copies the source label's values onto the new one, undo state
-// included. No duplicate test. -1 for a null window and, logged, for a window of another type;
-// 0 otherwise (also when a window has no timeline).
-SInt32 XLABEL__Append_labels_from_Instance_to_Instance_global(WindowRef source_window, SInt32 source_row,
-                                                              SInt32 source_instance, WindowRef target_window,
-                                                              SInt32 target_row, SInt32 target_instance);

@@ -2,7 +2,7 @@
 // instances, shifting the selected or all instances, and trimming them to the movie.
 #include "time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "ui/undo_dispatcher.h"
+#include "core/undo_record.h"
 
 #include <algorithm>
 
@@ -96,7 +96,8 @@ SInt32 Time_Line__::Adjust_selected_Instance_times(double start_shift, double en
     Completely_Sort_out_All_instances_with_Rationalisation(0);
     if (moved > 0) {
         changed_since_save = 1;
-        NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+        if (ns_window)
+            Note_Change(kTimelineChangeInstances);
     }
     return moved;
 }

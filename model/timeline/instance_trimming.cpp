@@ -2,8 +2,7 @@
 #include "core/error_log.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "time_line.h"
-#include "ui/dialogs/messages.h"
-#include "ui/undo_dispatcher.h"
+#include "core/undo_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,17 +48,15 @@ void movePlayHeadShowing(Time_Line__& timeline, double t)
 
 }  // namespace
 
-SInt32 Time_Line__::Trim_single_selected_instance()
+TimelineEditProblem Time_Line__::Trim_single_selected_instance()
 {
-    if (Get_Number_Of_Selected_Instances() != 1) {
-        Msg(PSTR("Please select a single instance."));
-        return 0;
-    }
+    if (Get_Number_Of_Selected_Instances() != 1)
+        return TimelineEditProblem::notOneInstanceSelected;
     SInt32 row = 0, instance = 0;
     INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
     const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
     if (!record)
-        return 0;
+        return TimelineEditProblem::none;
     const double t = playHead(*this);
     double start = record->start_time;
     double end = record->end_time;
@@ -85,7 +82,7 @@ SInt32 Time_Line__::Trim_single_selected_instance()
     }
     Note_Change(kTimelineChangeInstances, row);
     TIMELINE__window_calls().draw_rows(*this);
-    return 0;
+    return TimelineEditProblem::none;
 }
 
 SInt32 Time_Line__::Split_Instance_at_time(SInt32 row, SInt32 instance, double t)

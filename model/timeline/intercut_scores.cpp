@@ -4,7 +4,6 @@
 
 #include "time_line.h"
 
-#include "ui/translation.h"
 
 #include <algorithm>
 #include <limits>
@@ -77,8 +76,10 @@ bool insertOneMissingScore(Time_Line__& timeline)
         const double start = startOf(timeline, kScoreRow, scores[j]);
         const double next = j + 1 < scores.size() ? startOf(timeline, kScoreRow, scores[j + 1]) : kNoLaterStart;
         if (eventsBetween(timeline, start, next) > 1) {
+            // The events counted lie in the rows searched: a later start is always found.
+            TimelineEditProblem problem;
             Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(
-                timeline, kScoreRow, start, kScoreRow + 1, timeline.Number_Code_Rows(), kFakeScoreDuration);
+                timeline, kScoreRow, start, kScoreRow + 1, timeline.Number_Code_Rows(), kFakeScoreDuration, problem);
             timeline.Sort_Row_Instances_by_start_time(kScoreRow);
             return true;
         }
@@ -148,8 +149,10 @@ SInt32 Insert_FAKE_Instances_for_missing_Scores_Into_Timeline(Time_Line__& timel
 
 SInt32 Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(Time_Line__& timeline, SInt32 row,
                                                                              double time, SInt32 first, SInt32 last,
-                                                                             double duration)
+                                                                             double duration,
+                                                                             TimelineEditProblem& problem)
 {
+    problem = TimelineEditProblem::none;
     if (!rowInRange(timeline, row) || !rowInRange(timeline, first) || !rowInRange(timeline, last))
         return -1;
     double earliest = kNoLaterStart;
@@ -158,7 +161,7 @@ SInt32 Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(Ti
             if (const double start = startOf(timeline, r, slot); time < start && start < earliest)
                 earliest = start;
     if (earliest == kNoLaterStart) {
-        MSG_trans(PSTR("Could not correctly insert missing data."));
+        problem = TimelineEditProblem::missingDataNotInserted;
         return -1;
     }
     const double start = earliest + kFakeAfterEvent;

@@ -4,6 +4,7 @@
 // Main thread.
 #pragma once
 
+#include "model/timeline/timeline_edit_problem.h"
 #include "platform/cf/types.h"
 
 class Time_Line__;
@@ -16,10 +17,11 @@ SInt32 Make_sure_no_instances_have_the_same_start_time(Time_Line__& timeline);
 SInt32 Insert_FAKE_Instances_for_missing_Scores_Into_Timeline(Time_Line__& timeline);
 // Adds a FAKE instance of the duration to the row 1e-8 s after the earliest visible start g in
 // rows first to last with time < g < 360000055 s. 0; -1 for rows out of range, or when no such
-// start exists (told to the user).
+// start exists (problem missingDataNotInserted, for the analyst; otherwise none).
 SInt32 Insert_Fake_Instance_in_Row_just_after_first_Instances_in_rows_between(Time_Line__& timeline, SInt32 row,
                                                                              double time, SInt32 first, SInt32 last,
-                                                                             double duration);
+                                                                             double duration,
+                                                                             TimelineEditProblem& problem);
 // Deletes every FAKE instance and sorts the rows that lost one. 0.
 SInt32 Remove_FAKE_Instances(Time_Line__& timeline);
 // The instance's FAKE flag; 0 for a missing instance.

@@ -7,7 +7,6 @@
 #include "platform/appkit/views/window.h"
 #include "instance.h"
 #include "time_line.h"
-#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <string>
@@ -300,15 +299,6 @@ SInt32 Time_Line__::Permanently_Delete_Empty_XLabels_in_Window()
 {
     forEachRecord(*this, [this](SInt32 row, SInt32 n, instance_STRUCT&) { Delete_All_Empty_XLabels(row, n); });
     return 0;
-}
-
-void KQRemoveEmptyLabelsFromAllTimelines()
-{
-    for (NSWindow* window : NSWindow::windows()) {
-        Time_Line__* timeline = nullptr;
-        if (windowType_F(window) == TIMELINE_WINDOW && Get_Window_Object_Ptr(window, &timeline) && timeline)
-            timeline->Permanently_Delete_Empty_XLabels_in_Window();
-    }
 }
 
 // ---- Order ----

@@ -30,6 +30,3 @@ void restoreRememberedLabelPositions(xLabels_list& labels);
 void sortLabelsByText(xLabels_list& labels);
 
 }  // namespace timeline
-
-// Deletes the empty labels of every timeline window, front to back.
-void KQRemoveEmptyLabelsFromAllTimelines();

@@ -6,9 +6,9 @@
 #include "labels.h"
 #include "time_line.h"
 #include "timeline_undo.h"
-#include "ui/controls/menu_list_text.h"
-#include "ui/text_shortening.h"
-#include "ui/undo_dispatcher.h"
+#include "core/text/menu_list_text.h"
+#include "core/text/text_shortening.h"
+#include "core/undo_record.h"
 
 #include <algorithm>
 #include <span>
@@ -196,7 +196,8 @@ SInt32 Time_Line__::Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStr
         return 0;
     }
     changed_since_save = 1;
-    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    if (ns_window)
+        Note_Change(kTimelineChangeInstances);
     return static_cast<SInt32>(count);
 }
 

@@ -23,7 +23,7 @@ void Strip_Chars_from_Start_of_Label_String(std::string& text);
 
 class Time_Line__;
 
-// The menu list text (ui/controls/menu_list_text.h): the label, its carriage returns removed, becomes a new
+// The menu list text (core/text/menu_list_text.h): the label, its carriage returns removed, becomes a new
 // last line unless a line equals it already (a text not ending in CR gets one first). -1 for a
 // label that is empty without its carriage returns, else 0.
 SInt32 Add_string_to_Menu_list_text_if_unique(std::string& list, std::string label);

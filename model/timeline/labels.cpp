@@ -13,12 +13,8 @@
 #include "slot_pool.h"
 #include "time_line.h"
 #include "timeline_change.h"
-#include "window_timeline.h"
-#include "ui/windows/front_windows.h"
-#include "ui/dialogs/messages.h"
-#include "ui/translation.h"
-#include "ui/undo_dispatcher.h"
-#include "ui/windows/window_registry.h"
+#include "core/text/translation.h"
+#include "core/undo_record.h"
 
 #include <algorithm>
 #include <array>
@@ -200,19 +196,6 @@ bool pathHasTag(CFArrayRef path, CFStringRef tag)
 bool isSelectedAndLive(const instance_STRUCT& record)
 {
     return record.selected && !record.is_deleted();
-}
-
-MutableText numberText(SInt32 n)
-{
-    const Text text = Text::adopt(CFStringCreateWithUTF8(std::to_string(n)));
-    return MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text));
-}
-
-void setInsert(CFMutableStringRef& slot, MutableText value)
-{
-    if (slot)
-        CFRelease(slot);
-    slot = value.release();
 }
 
 }  // namespace
@@ -651,44 +634,23 @@ void Time_Line__::Permanently_Delete_Invisible_XLabels_in_Window()
     }
 }
 
-SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
+DuplicateLabelCount Time_Line__::XLABELS__Count_duplicate_labels_in_selected_instances()
 {
-    SInt32 selectedCount = 0;
-    SInt32 duplicates = 0;
+    DuplicateLabelCount count;
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
         for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
             instance_STRUCT* record = Get_instance_struct_Handle(row, n);
             if (record && isSelectedAndLive(*record)) {
-                ++selectedCount;
-                duplicates += countDuplicates(*record);
+                ++count.instances;
+                count.duplicates += countDuplicates(*record);
             }
         }
     }
+    return count;
+}
 
-    g_MSG_position_centre_in_this_Window = window_ref;
-    SInt32 answer = 2;
-    if (selectedCount == 0) {
-        MSG_trans(PSTR("Please select an instance."));
-    } else {
-        CFStringRef title = nullptr;
-        if (window_ref)
-            std::ignore = CopyWindowTitleAsCFString(window_ref, &title);
-        const Text windowTitle = Text::adopt(title);
-        setInsert(g_Msg_REPLACE_2_cfMut, MutableText::adopt(
-                                             CFStringCreateMutableCopy(kCFAllocatorDefault, 0, title ? title : CFSTR(""))));
-        if (duplicates == 0) {
-            MSG_trans(PSTR("There are no duplicated labels in the selected instances in '**2**'."));
-        } else {
-            setInsert(g_Msg_REPLACE_1_cfMut, numberText(duplicates));
-            setInsert(g_Msg_REPLACE_3_cfMut, numberText(selectedCount));
-            answer = MSG_YES_NO_trans(
-                PSTR("Do you wish to delete **1** duplicate labels in **3** selected instances in window '**2**'?"));
-        }
-    }
-    g_MSG_position_centre_in_this_Window = nullptr;
-    if (answer != 1)
-        return -1;
-
+void Time_Line__::XLABELS__Delete_duplicate_labels_from_selected_instances()
+{
     Prepare_Undo(kUndoTimelineEdit, window_ref);
     UNDO__Remember_Whole_Timeline(1);
     Permanently_Delete_Invisible_XLabels_in_Window();
@@ -700,21 +662,6 @@ SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
         }
     }
     TIMELINE__window_calls().update_window(*this);
-    return 0;
-}
-
-SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances()
-{
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
-    SInt32 row = 0;
-    SInt32 instance = 0;
-    if (timeline)
-        timeline->INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
-    if (instance > 0)
-        return timeline->XLABELS__Remove_duplicate_labels_from_selected_instances();
-    MSG_trans(PSTR("Please select an instance."));
-    return -1;
 }
 
 // ---- New instances ----

@@ -228,7 +228,9 @@ SInt32 firstVisibleLabel(const xLabels_list& labels, SInt32* absolute, Test pass
 
 }  // namespace timeline
 
-// The menu command "Remove duplicate labels from selected instances", on the first timeline window
-// of the window list. "Please select an instance." when it has no selected instance.
-SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
+// The selected instances of a timeline and the duplicated labels among them.
+struct DuplicateLabelCount {
+    SInt32 instances = 0;
+    SInt32 duplicates = 0;
+};
 

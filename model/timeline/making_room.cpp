@@ -5,7 +5,7 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "time_line.h"
-#include "ui/undo_flags.h"
+#include "core/undo_flags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,11 @@
-// The notice that a timeline's instances changed, and the counting queries that say, for the
-// whole program, which instances count: the visible ones. The queries that take "the first
-// (visible count) slots" of a row rely on the row being sorted, where the visible instances
-// come first.
+// The counting queries that say, for the whole program, which instances count: the visible ones.
+// The queries that take "the first (visible count) slots" of a row rely on the row being sorted,
+// where the visible instances come first.
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/views/window.h"
 #include "time_line.h"
-#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,13 +54,6 @@ bool selectedNotDeleted(const instance_STRUCT& record)
 }
 
 }  // namespace
-
-void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window)
-{
-    Time_Line__* timeline = nullptr;
-    if (window && Get_Window_Object_Ptr(window, &timeline) && timeline)
-        timeline->Note_Change(kTimelineChangeInstances);
-}
 
 void Time_Line__::Set_Time_Line_Window_last_Modificiation_Time()
 {

@@ -1,7 +1,6 @@
 // Padding the selected instances before a movie is made from them and restoring them after, the
 // minimum gap between instances, and closing the gaps after a time.
 #include "time_line.h"
-#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +158,7 @@ double Time_Line__::Get_shortest_start_time_instance_selected_row(SInt32 selecte
     return earliest;
 }
 
-SInt32 Time_Line__::Remove_gaps_between_instances_after_time(double time)
+TimelineEditProblem Time_Line__::Remove_gaps_between_instances_after_time(double time)
 {
     std::vector<Stretch> times;
     for (const auto& row : rows_) {
@@ -170,13 +169,11 @@ SInt32 Time_Line__::Remove_gaps_between_instances_after_time(double time)
     }
     const std::vector<Stretch> stretches = coveredStretches(std::move(times));
     if (stretches.empty()) {
-        Msg(PSTR("No instances."));
-        return 0;
+        return TimelineEditProblem::noInstances;
     }
     const auto first = std::ranges::find_if(stretches, [time](const Stretch& s) { return s.second >= time; });
     if (first == stretches.end()) {
-        Msg(PSTR("Could not find start instance."));
-        return 1;
+        return TimelineEditProblem::noStartInstance;
     }
     // Instances starting after gaps[n].first move left by the lengths of gaps 0..n.
     std::vector<Stretch> gaps;
@@ -201,5 +198,5 @@ SInt32 Time_Line__::Remove_gaps_between_instances_after_time(double time)
             record.changed();
         }
     }
-    return 0;
+    return TimelineEditProblem::none;
 }

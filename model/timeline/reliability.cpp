@@ -1,7 +1,6 @@
 // The reliability index of two codings of one movie: the mean of their agreement on coded time and
 // on uncoded time, worked out in rows added to the first timeline for the time of the computation.
 #include "time_line.h"
-#include "window_timeline.h"
 
 #include <array>
 
@@ -72,10 +71,3 @@ double Calculate_reliability_index(Time_Line__& a, SInt32 row_a, const Time_Line
     return index;
 }
 
-double Calculate_reliability_index_2_Time_Line_Windows(WindowRef window_a, SInt32 row_a, WindowRef window_b,
-                                                       SInt32 row_b)
-{
-    Time_Line__* a = timelineOfWindow(window_a);
-    const Time_Line__* b = timelineOfWindow(window_b);
-    return a && b ? Calculate_reliability_index(*a, row_a, *b, row_b) : -1;
-}

@@ -8,7 +8,7 @@
 #include "core/row_colours.h"
 #include "core/text/string_conversions.h"
 #include "time_line.h"
-#include "ui/translation.h"
+#include "core/text/translation.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,6 @@
 #include "instance_copying.h"
 #include "labels.h"
 #include "time_line.h"
-#include "ui/windows/window_registry.h"
 
 #include <algorithm>
 
@@ -154,17 +153,31 @@ private:
         absorbedLast_[survivor] = absorbedLast_[absorbed];
     }
 
+    // The survivors lie apart in memory, and what they absorbed apart from them: their content is
+    // asked for ahead, in the order it is read (each survivor, then its chain).
     void gather()
     {
-        std::vector<const instance_STRUCT*> absorbed;
+        std::vector<long> survivors;
+        std::vector<const instance_STRUCT*> read;
         for (std::size_t i = 0; i < records_.size(); ++i) {
             if (!alive_[i] || absorbedNext_[i] == kNone)
                 continue;
+            survivors.push_back(static_cast<long>(i));
+            for (long n = static_cast<long>(i); n != kNone; n = absorbedNext_[n])
+                read.push_back(records_[n]);
+        }
+        std::size_t at = 0;
+        const auto recordAhead = [&](std::size_t ahead) { return at + ahead < read.size() ? read[at + ahead] : nullptr; };
+        std::vector<const instance_STRUCT*> absorbed;
+        for (const long survivor : survivors) {
             absorbed.clear();
-            for (long n = absorbedNext_[i]; n != kNone; n = absorbedNext_[n])
-                absorbed.push_back(records_[n]);
-            timeline::appendVisibleLabels(absorbed, *records_[i], noDuplicateLabels_);
-            timeline::appendFreeTexts(absorbed, *records_[i]);
+            for (long n = survivor; n != kNone; n = absorbedNext_[n], ++at) {
+                timeline::prefetchContentAhead(recordAhead);
+                if (n != survivor)
+                    absorbed.push_back(records_[n]);
+            }
+            timeline::appendVisibleLabels(absorbed, *records_[survivor], noDuplicateLabels_);
+            timeline::appendFreeTexts(absorbed, *records_[survivor]);
         }
     }
 
@@ -332,23 +345,6 @@ void Time_Line__::Completely_Sort_out_All_instances_with_Rationalisation(SInt32 
         if (!Is_Row_Sorted_Out(row))
             Sort_out_Row_with_Rationalisation(row, no_duplicate_labels);
     }
-}
-
-void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
-                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance)
-{
-    Time_Line__* from = nullptr;
-    Time_Line__* to = nullptr;
-    if (!from_window || !to_window)
-        return;
-    Get_Window_Object_Ptr(from_window, &from);
-    Get_Window_Object_Ptr(to_window, &to);
-    if (!from || !to)
-        return;
-    const instance_STRUCT* source = from->Get_instance_struct_Handle(from_row, from_instance);
-    instance_STRUCT* target = to->Get_instance_struct_Handle(to_row, to_instance);
-    if (source && target)
-        timeline::appendFreeText(*source, *target);
 }
 
 SInt32 Time_Line__::Does_an_instance_match_times(SInt32 row, double start, double end) const

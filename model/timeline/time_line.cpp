@@ -5,9 +5,9 @@
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "instance_copying.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
-#include "ui/preferences/preference_store.h"
 #include "timeline_undo.h"
 #include "timeline_window_calls.h"
 
@@ -97,6 +97,12 @@ void Time_Line__::Dispose_Rows()
     for (const auto& row : rows_)
         std::ranges::move(row->instances_, std::back_inserter(records));
     std::ranges::sort(records, {}, [](const auto& record) { return record.get(); });
+    // What each record owns lies apart from it: it is asked for ahead, as a long copy does.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        timeline::prefetchContentAhead(
+            [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
+        records[i].reset();
+    }
     records.clear();
     rows_.clear();
 }
@@ -121,6 +127,5 @@ void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
         view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
     else if (view_change_count < kViewChangesBeforeMarking)
         return;
-    c_file_dirty_ON_CLOSE =
-        Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) ? 1 : 0;
+    c_file_dirty_ON_CLOSE = TIMELINE__window_calls().auto_saves_timeline_data() ? 1 : 0;
 }

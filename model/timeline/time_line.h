@@ -29,7 +29,8 @@
 #include "organised_selection.h"
 #include "rows.h"
 #include "timeline_change.h"
-#include "ui/windows/window_object_type.h"
+#include "timeline_edit_problem.h"
+#include "core/window_object_type.h"
 
 #include <cstdint>
 #include <functional>
@@ -730,12 +731,13 @@ public:
 
     // Duplicates: the number of visible labels that would go if only the first visible label of
     // each path were kept; deleting keeps one label per path, the first visible one when there is
-    // one, and removes the others (hidden ones too). The command asks first; on Yes, as one undo
-    // step, it purges the hidden labels and deletes the duplicates: 0 when removed, -1 when
-    // nothing was done.
+    // one, and removes the others (hidden ones too). Over the selected instances that are not
+    // deleted: their number and that of their duplicates; deleting them as one undo step, after
+    // purging the hidden labels, then redrawing the window.
     SInt32 XLABELS__count_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
     SInt32 XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
-    SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
+    DuplicateLabelCount XLABELS__Count_duplicate_labels_in_selected_instances();
+    void XLABELS__Delete_duplicate_labels_from_selected_instances();
     // Deletes every hidden label of every instance.
     void Permanently_Delete_Invisible_XLabels_in_Window();
 
@@ -1181,8 +1183,8 @@ public:
     // tie) to the play-head and sorts and merges its row. After a start trim the play-head goes to
     // the instance's end; after an end trim the next instance of the row, when there is one, is
     // selected in its place and the play-head goes to its start (the view is lengthened to show
-    // either). Otherwise the message "Please select a single instance.". 0.
-    SInt32 Trim_single_selected_instance();
+    // either). notOneInstanceSelected without exactly one; otherwise none.
+    TimelineEditProblem Trim_single_selected_instance();
     // When t lies strictly inside the visible instance: the instance ends at t - 1e-6 s and a new
     // selected instance [t + 1e-6 s, old end] follows it, added undoably (undo times 36,000,000 s
     // and 36,000,001 s). 0, or -1 (nothing changed) otherwise. Undo and sorting are the caller's.
@@ -1275,10 +1277,9 @@ public:
     double Get_shortest_start_time_instance_selected_row(SInt32 selected_only) const;
     // Closes the gap between the time and the first instance starting after it and every gap after
     // it between the instances of all rows taken together (overlapping or touching instances count
-    // as one stretch); instances starting before the time stay. 0, also after the message "No
-    // instances." when there are none; 1 after "Could not find start instance." when nothing ends
-    // at or after the time.
-    SInt32 Remove_gaps_between_instances_after_time(double time);
+    // as one stretch); instances starting before the time stay. none; noInstances when there are
+    // none; noStartInstance when nothing ends at or after the time.
+    TimelineEditProblem Remove_gaps_between_instances_after_time(double time);
 
     // ---- Movie-making settings (settings.cpp) ----
 
@@ -1434,29 +1435,8 @@ struct WindowObjectType<Time_Line__> : FullWindowType<TIMELINE_WINDOW> {};
 double& KQEnsureValueIsInAValidRange(double& value);
 long& KQEnsureValueIsInAValidRange(long& value);
 
-// Announces a change of any instance of the window's timeline (Time_Line__::Note_Change); nothing
-// for null or for a window without a timeline.
-void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
-
-// Appends the free text of one instance to another's (" " + CR between them), in the same or
-// another timeline; nothing unless both windows are timeline windows, both instances exist and
-// the source has a free text.
-// The destination instance's free text becomes a copy of the source's (null when the copy cannot
-// be made); nothing unless both windows are timeline windows, both instances exist and the source
-// has a free text. 0.
-SInt32 FREE_TEXT__Copy_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
-                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
-// The instance's free text becomes a copy of the text (null clears it); nothing for a window that
-// is not a timeline window or an instance that does not exist. 0.
-SInt32 FREE_TEXT__Add_To_Instance(WindowRef window, SInt32 row, SInt32 instance, CFStringRef text);
-void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
-                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
-
 // The reliability index of row_a of timeline a and row_b of timeline b (two codings of one movie):
 // the mean of the time both code over the time either codes and the time neither codes over the
 // time not both code, each 1 when the time under it is 0. b's instances are limited to b's movie.
-// -1 for a row out of range (or either window not a timeline window). Timeline a keeps its rows,
-// its changed mark and its notices.
+// -1 for a row out of range. Timeline a keeps its rows, its changed mark and its notices.
 double Calculate_reliability_index(Time_Line__& a, SInt32 row_a, const Time_Line__& b, SInt32 row_b);
-double Calculate_reliability_index_2_Time_Line_Windows(WindowRef window_a, SInt32 row_a, WindowRef window_b,
-                                                       SInt32 row_b);

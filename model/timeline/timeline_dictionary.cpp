@@ -14,8 +14,7 @@
 #include "streamed_instances.h"
 #include "timeline_rows_xml.h"
 #include "time_line.h"
-#include "window_timeline.h"
-#include "ui/application_version.h"
+#include "core/application_version.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -86,11 +85,6 @@ TimelineWindowStateOf& windowStateSource()
 TimelineWindowState windowStateOf(const Time_Line__& timeline)
 {
     return windowStateSource() ? windowStateSource()(timeline) : TimelineWindowState{};
-}
-
-Time_Line__* timelineWindowObject(NSWindow* window, WindowRef windowRef)
-{
-    return core::isMainThread() ? timelineOfWindow(window, windowRef) : nullptr;
 }
 
 // The label entries of an instance: the paths of its visible labels, in order.
@@ -346,12 +340,6 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_time
     return controls.release();
 }
 
-CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(NSWindow* window,
-                                                                                    WindowRef windowRef)
-{
-    return TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timelineWindowObject(window, windowRef));
-}
-
 namespace {
 
 // "rows" of the whole timeline; with a cache, a row's instances as built before while still true.
@@ -459,16 +447,6 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Ti
                                                                         TimelineDictionaryRowCache& cache)
 {
     return wholeTimeline(timeline, RowsForm{&cache, false});
-}
-
-CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef)
-{
-    return TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timelineWindowObject(window, windowRef));
-}
-
-CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row)
-{
-    return TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(timelineWindowObject(window, nullptr), row);
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row)

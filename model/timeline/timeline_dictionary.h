@@ -59,12 +59,10 @@ private:
     LabelPathPool labels_;
 };
 
-// The whole-timeline dictionary of a timeline window (type 6); null off the main thread or for a
-// window that is not a timeline window. The timeline forms serve timelines without a window. The
-// one with a cache is for undo only: its rows hold their instances as compact copies instead of
+// The whole-timeline dictionary of a timeline; the forms that take a window are in
+// ui/windows/window_timeline_edits.h. The one with a cache is for undo only: its rows hold their instances as compact copies instead of
 // arrays, shared with the dictionaries built before for unchanged rows, and only the timeline
 // reads them back.
-CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline,
                                                                         TimelineDictionaryRowCache& cache);
@@ -80,13 +78,10 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SIn
 // The controls dictionary: control states, the instance-notes line count (negative as 0), the
 // four strip markers, the time offset and display flags, the merge mode. Null off the main thread
 // or without a timeline.
-CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(NSWindow* window,
-                                                                                    WindowRef windowRef);
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(const Time_Line__* timeline);
 
 // "rows" holding the one row, and "undo_row" its number; null for a row outside 1..row count or
-// without a timeline (the timeline form serves timelines without a window).
-CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row);
+// without a timeline.
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row);
 
 // The "color" entry of a row dictionary; null for a row outside 1..row count or a null timeline.

@@ -10,7 +10,6 @@
 #include "platform/cf/number.h"
 #include "time_line.h"
 #include "timeline_dictionary.h"
-#include "ui/dialogs/messages.h"
 
 #include <algorithm>
 
@@ -406,7 +405,7 @@ SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dict
     const SInt32 row = dictionary ? undoRowOf(dictionary) : 0;
     const CFArrayRef rows = rowsOf(dictionary);
     if (row < 1 || row > Number_Code_Rows() || CFArrayGetCount(rows) != 1) {
-        Msg(PSTR("Error with row undo."));
+        TIMELINE__window_calls().tell_problem(TimelineEditProblem::rowUndoFailed);
         return -1;
     }
     Move_Row_To_Undo_Area(row);

@@ -4,6 +4,7 @@
 // a timeline without window. Main thread.
 #pragma once
 
+#include "model/timeline/timeline_edit_problem.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
@@ -56,6 +57,12 @@ struct TimelineWindowCalls {
     // (closing) and after (closed, when the window itself goes).
     std::function<void(Time_Line__&)> window_closing = [](Time_Line__&) {};
     std::function<void(Time_Line__&)> window_closed = [](Time_Line__&) {};
+    // Whether the analyst's preferences save a timeline's data when it closes ("auto_save_timeline_data"
+    // of the "Timeline" pane); off without the window.
+    std::function<bool()> auto_saves_timeline_data = [] { return false; };
+    // Tells the analyst of a problem met inside an edit (Show_Timeline_Edit_Problem); nothing
+    // without the window.
+    std::function<void(TimelineEditProblem)> tell_problem = [](TimelineEditProblem) {};
     // ---- The members of Time_Line__ that the window answers (time_line.h tells what each does) ----
     // Each default is the behaviour of a timeline without window; an empty one is left to the member.
 

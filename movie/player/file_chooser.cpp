@@ -2,7 +2,7 @@
 #include "movie/player/file_chooser.h"
 
 #include "core/files/file_paths.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/input_state.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/controls/prompt.h"
@@ -28,7 +28,7 @@ SInt32 NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(FSSpec* fss, FSRef* ref
         if (fss && FSRef_to_FFSpec(&chosen, fss) != noErr)
             Zero_FSSpec(fss);
     }
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     return 0;
 }
 

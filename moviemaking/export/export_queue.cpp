@@ -1,5 +1,6 @@
 #include "export_queue.h"
 
+#include "moviemaking/export/services.h"
 #include "export_information.h"
 
 #include "core/text/bytestrings.h"
@@ -464,33 +465,13 @@ void clipwright_controller_WX::end_export_with_export_id(UInt32 exportId)
 
 namespace {
 
-clipwright_controller_WX::CaptureLiveExport& captureLiveExport()
-{
-    static clipwright_controller_WX::CaptureLiveExport take;
-    return take;
-}
-
-}  // namespace
-
-void clipwright_controller_WX::setCaptureLiveExport(CaptureLiveExport take)
-{
-    captureLiveExport() = std::move(take);
-}
-
-namespace {
-
-clipwright_controller_WX::CapturePartAdded& capturePartAdded()
-{
-    static clipwright_controller_WX::CapturePartAdded record;
-    return record;
-}
-
 // A part exported into a package that is not flattened ("<package>/<movie folder>/<name with its
 // number>") is the last part added to the package's timeline.
 void recordExportedPart(const ExportJob& job)
 {
     const auto options = job.options_path ? readExportOptionsFile(*job.options_path) : std::nullopt;
-    if (!options || !options->flatten_export || *options->flatten_export || !job.export_path || !capturePartAdded())
+    const auto& capturePartAdded = movieMakingServices().capturePartAdded;
+    if (!options || !options->flatten_export || *options->flatten_export || !job.export_path || !capturePartAdded)
         return;
     const std::filesystem::path exported(*job.export_path);
     const std::filesystem::path package = exported.parent_path().parent_path();
@@ -499,19 +480,15 @@ void recordExportedPart(const ExportJob& job)
     std::error_code error;
     if (first == std::string::npos || last - first > 8 || !std::filesystem::exists(package, error))
         return;
-    capturePartAdded()(package.string(), std::stoi(name.substr(first, last - first + 1)));
+    capturePartAdded(package.string(), std::stoi(name.substr(first, last - first + 1)));
 }
 
 }  // namespace
 
-void clipwright_controller_WX::setCapturePartAdded(CapturePartAdded record)
-{
-    capturePartAdded() = std::move(record);
-}
-
 bool clipwright_controller_WX::add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target)
 {
-    return captureLiveExport() && captureLiveExport()(exportId, package, target);
+    const auto& captureLiveExport = movieMakingServices().captureLiveExport;
+    return captureLiveExport && captureLiveExport(exportId, package, target);
 }
 
 bool clipwright_controller_WX::add_export_of_package(UInt32 exportId, const std::string& package, const std::string& target)

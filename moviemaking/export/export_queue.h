@@ -107,15 +107,8 @@ public:
     // has no "cpu" line.
     static std::optional<CpuTicks> parseCpuTicks(const std::string& statText);
 
-    // A live export of a package being captured: the capture layer registers at start the way to
-    // the recorder that records into a package, which takes the export and queues the package's
-    // parts into the target as they complete.
-    using CaptureLiveExport = std::function<bool(UInt32 exportId, const std::string& package, const std::string& target)>;
-    static void setCaptureLiveExport(CaptureLiveExport take);
-    // The capture layer records, at start, the last movie part added to a package's timeline.
-    using CapturePartAdded = std::function<void(const std::string& package, SInt32 part)>;
-    static void setCapturePartAdded(CapturePartAdded record);
-    // False when no recorder records into the package (or none is registered).
+    // A live export of a package being captured (movieMakingServices().captureLiveExport): false
+    // when no recorder records into the package (or none is registered).
     static bool add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target);
     // Lists a new export of a package into a target package: a recorder that records into the
     // package takes it with the parts it has finished; otherwise the export is appended to the

@@ -1,5 +1,6 @@
 #include "moviemaking/export/fenwy_exporter.h"
 
+#include "moviemaking/export/services.h"
 #include "core/text/cf_strings.h"
 #include "core/text/translation.h"
 #include "core/window_services.h"
@@ -406,7 +407,7 @@ void FenwyExporter::saveCausewayXmlToMovieDisplayClassForWindow(WindowRef window
     if (!display || !display->q_Movie_MD)
         return;
     const std::optional<CFRef<CFStringRef>> xml =
-        fenwyHooks().clipsTimelineXML(list, GetMovieTimeScale(display->q_Movie_MD), source, includeInstanceNotes);
+        movieMakingServices().clipsTimelineXML(list, GetMovieTimeScale(display->q_Movie_MD), source, includeInstanceNotes);
     if (!xml)
         return;
     const std::string text = *xml ? CFStringToUTF8(xml->get()) : std::string();
@@ -416,8 +417,3 @@ void FenwyExporter::saveCausewayXmlToMovieDisplayClassForWindow(WindowRef window
     display->fenwy_Export_Source_Window = sourceWindow;
 }
 
-FenwyHooks& fenwyHooks()
-{
-    static FenwyHooks hooks;
-    return hooks;
-}

@@ -15,27 +15,6 @@ class PREP_ITEM__Super_Class__;
 class QTMovie;
 class SPREAD_SHEET_class__;
 
-// Calls into the object wrappers (objects/), which lie above the export. The object wrappers set
-// the hooks once at start-up (registerFenwyWindowExports); until then no clips give XML and the
-// sorters' and organisers' export buttons do nothing. Main thread only.
-struct FenwyHooks {
-    // The timeline XML, for the source, of the list's clips laid into a new hidden timeline with
-    // the time scale, which is closed again (the XML may be null); none when no timeline could be
-    // made.
-    std::optional<CFRef<CFStringRef>> (*clipsTimelineXML)(const PREP_ITEM__Super_Class__& list, long timeScale,
-                                                          CFStringRef source, bool includeInstanceNotes) =
-        [](const PREP_ITEM__Super_Class__&, long, CFStringRef, bool) -> std::optional<CFRef<CFStringRef>> {
-        return std::nullopt;
-    };
-    // The export of the sorter, or of the movie organiser of the window, with the movie made from
-    // its rows.
-    void (*exportSorter)(SPREAD_SHEET_class__& sheet) = [](SPREAD_SHEET_class__&) {};
-    void (*exportOrganiser)(WindowRef window) = [](WindowRef) {};
-};
-
-// The hooks of this process.
-FenwyHooks& fenwyHooks();
-
 class FenwyExporter {
 public:
     // Every character that cannot stand in a file name (< > : " / \ | ? * ‘ ’ “ ” `) becomes "-".
@@ -53,7 +32,7 @@ public:
                                                  CFStringRef source, const std::string& exportSessionId);
 
     // Keeps with the movie display window (null: the front one) the timeline XML of the made
-    // movie's clips for the source (fenwyHooks().clipsTimelineXML), a new export session id and
+    // movie's clips for the source (movieMakingServices().clipsTimelineXML), a new export session id and
     // the window the clips came from. Nothing without such a window, its movie or the timeline.
     static void saveCausewayXmlToMovieDisplayClassForWindow(WindowRef window, const PREP_ITEM__Super_Class__& list,
                                                             CFStringRef source, WindowRef sourceWindow,

@@ -4,7 +4,7 @@
 #include "export_queue.h"
 #include "qtmovie_export.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "platform/appkit/services/distributed_notification_center.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/dictionary.h"
@@ -211,7 +211,7 @@ bool Matrix_export_controller_WX::make_movies(bool wait)
                 movie.terminated = movie.terminated || !fs::is_regular_file(movie.url, error);
                 break;
             }
-            coreHooks().Handle_Event__Get_and_Send_EVENT(kWaitSeconds);
+            coreServices().Handle_Event__Get_and_Send_EVENT(kWaitSeconds);
         }
         if (movie.terminated)
             made = false;

@@ -10,7 +10,7 @@
 #include "movie/user_data_text.h"
 #include "platform/media/movie_editing.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_registry.h"
 

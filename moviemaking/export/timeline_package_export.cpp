@@ -26,7 +26,7 @@
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"

@@ -1,7 +1,0 @@
-#include "database_hooks.h"
-
-DatabaseHooks& databaseHooks()
-{
-    static DatabaseHooks hooks;
-    return hooks;
-}

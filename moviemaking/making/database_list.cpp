@@ -16,7 +16,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/dialogs/ns_progress_window.h"
 

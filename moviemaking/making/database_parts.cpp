@@ -19,7 +19,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/ns_progress_window.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/windows/window_existence.h"

@@ -18,7 +18,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_registry.h"
 

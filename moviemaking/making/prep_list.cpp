@@ -6,7 +6,7 @@
 #include "core/window_types.h"
 #include "movie/track_offsets.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_registry.h"
 

@@ -12,7 +12,7 @@
 #include "platform/toolbox/events.h"
 #include "ui/windows/front_windows.h"
 #include "ui/controls/instance_popup_menu.h"
-#include "ui/controls/menu_list_text.h"
+#include "ui/controls/drawn_popup_menu.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>

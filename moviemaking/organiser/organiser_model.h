@@ -20,7 +20,7 @@
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/labels.h"
 #include "ui/list_organiser.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
 // Movies made from an organiser: which rows and clips go into the preparation list, in which
 // order and with what, and the hand-over to the movie maker.
 #include "core/console.h"
+#include "moviemaking/export/services.h"
 #include "core/error_log.h"
 #include "core/files/file_existence.h"
 #include "core/files/file_paths.h"
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
 #include "moviemaking/export/fenwy_exporter.h"
-#include "moviemaking/making/database_hooks.h"
 #include "moviemaking/making/database_list.h"
 #include "organiser_window.h"
 #include "movie/movie_control.h"
@@ -295,7 +295,7 @@ SInt32 Movie_Organiser_Window__::Export_to_Database_from_Movie_Organizer_v2__100
     if (const SInt32 missing = Check_All_Movie_Files_for_Selected_Instances_are_on_Disk())
         return missing;
     FSRef target{};
-    if (databaseHooks().chooseTarget(&target) != 0)
+    if (movieMakingServices().chooseDatabaseTarget(&target) != 0)
         return -2;
     if (PREP_ITEM__DB__Close_Data_Base_if_already_open_and_saved(&target) != 0)
         return -1;
@@ -303,7 +303,7 @@ SInt32 Movie_Organiser_Window__::Export_to_Database_from_Movie_Organizer_v2__100
     list.c_source_window_WPtr_of_instances_if_used = c_window;
     list.c_for_database_export = 1;
     PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, 1, 100);
-    databaseHooks().exportList(list, &target);
+    movieMakingServices().exportListToDatabase(list, &target);
     platform::eventPump().processPendingEvents();
     return 0;
 }

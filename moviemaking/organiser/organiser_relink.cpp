@@ -15,7 +15,7 @@
 #include "movie/movie_link_search.h"
 #include "movie/movie_link_volumes.h"
 #include "movie/prep_items.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/prompt.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"

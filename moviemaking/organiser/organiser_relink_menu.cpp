@@ -8,7 +8,7 @@
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/activity_log.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/prep_items.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/cf/url.h"

@@ -1,5 +1,6 @@
 // The organiser window: its creation, geometry, ribbon, clicks and keys.
 #include "organiser_window.h"
+#include "moviemaking/export/services.h"
 #include "ui/windows/window_class_base.h"
 
 #include "core/console.h"
@@ -15,7 +16,7 @@
 #include "movie/movie_display_state.h"
 #include "movie/movie_link_search.h"
 #include "movie/player/file_chooser.h"
-#include "movie/instance_edit_hooks.h"
+#include "movie/services.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "instance_sequencer.h"
@@ -506,7 +507,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         return;
     switch (button) {
     case MOVIE_ORGANISER_BUTTON_MAKE_MOVIE: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0); break;
-    case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_MOVIE: instanceEditHooks().openFront(); break;
+    case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_MOVIE: movieServices().openFront(); break;
     case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_NOTE: Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(window); break;
     case MOVIE_ORGANISER_BUTTON_NEW_ROW: afterRowAdded(Add_Row_Item()); break;
     case MOVIE_ORGANISER_BUTTON_NEW_PICTURE: {
@@ -516,7 +517,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         afterRowAdded(row);
         break;
     }
-    case MOVIE_ORGANISER_BUTTON_FENWY: fenwyHooks().exportOrganiser(window); break;
+    case MOVIE_ORGANISER_BUTTON_FENWY: movieMakingServices().exportOrganiser(window); break;
     case MOVIE_ORGANISER_BUTTON_NEW_AUDIO: {
         const SInt32 row = Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__AUDIO);
         Set_Row_Height(row, 30);
@@ -800,7 +801,7 @@ void Movie_Organiser_Window__::Do_key_down__TAB(UInt32 modifiers)
     Draw_Content_();
     FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(c_window);
     if (Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
-        instanceEditHooks().openOrganiserClip(*this, b, d);
+        movieServices().openOrganiserClip(*this, b, d);
 }
 
 void Movie_Organiser_Window__::Get_Next_Instance(SInt32 row, SInt32 clip, SInt32& rowOut, SInt32& clipOut,

@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/movie_control.h"
 #include "movie/movie_frame_pictures.h"
 #include "moviemaking/outputs/output_text.h"

@@ -6,7 +6,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviemaking/outputs/output_window.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"

@@ -2,7 +2,7 @@
 
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/cf/string.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"

@@ -10,7 +10,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/controls/ribbon_buttons.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 #include <memory>
 #include <vector>

@@ -29,7 +29,7 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/carbon_host_window.h"
 #include "ui/windows/window_mouse.h"
 #include "ui/windows/front_windows.h"

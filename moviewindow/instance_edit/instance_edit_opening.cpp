@@ -6,20 +6,20 @@
 #include "core/files/file_existence.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "core/xml_elements.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
-#include "movie/instance_edit_hooks.h"
+#include "movie/services.h"
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/services/main_queue.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"
@@ -163,7 +163,7 @@ SInt32 Open_Sheet_Instance_Edit_movie(WindowRef sheet, SInt32 column, SInt32 row
     object->sorter_Cell_ID = cell.sorterId;
     object->analytics_Source_Type = CFRef<CFStringRef>::retain(CFSTR("sorter"));
     object->c_ns_Window_QP->makeKeyAndOrderFront();
-    coreHooks().Handle_Event__Get_and_Send_EVENT(0.1);
+    coreServices().Handle_Event__Get_and_Send_EVENT(0.1);
     return 0;
 }
 
@@ -192,7 +192,7 @@ SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SI
     }
     FSRef_to_FFSpec(&file, &item->c_movie_FSSpec);
     running = true;
-    coreHooks().Handle_Pending_Events();
+    coreServices().Handle_Pending_Events();
     Disable_Screen_Updates(kScreenUpdateCount);
     const Point openAt = Instance_Edit_Open_At_Point();
     KQEditInstanceWindowsHideAndPatriallyCloseDownAll();
@@ -281,11 +281,11 @@ SInt32 Quick_Popup_Movie_class__::KEY_DOWN_MOVIE_CONTROL__Edit_Instance_Movie___
 
 void registerInstanceEditOpeners()
 {
-    InstanceEditHooks& hooks = instanceEditHooks();
-    hooks.openFront = QUICK_MOVIE__Create_Instance_Edit_movie;
-    hooks.openSheetCell = Open_Sheet_Instance_Edit_movie;
-    hooks.openOrganiserClip = Open_Organiser_Instance_Edit_movie;
-    hooks.shownSheetCell = [](WindowRef sheet, SInt32& column, std::string& movieCellID) {
+    MovieServices& services = movieServices();
+    services.openFront = QUICK_MOVIE__Create_Instance_Edit_movie;
+    services.openSheetCell = Open_Sheet_Instance_Edit_movie;
+    services.openOrganiserClip = Open_Organiser_Instance_Edit_movie;
+    services.shownSheetCell = [](WindowRef sheet, SInt32& column, std::string& movieCellID) {
         const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
         if (!front || !sheet || front->linked_Sheet_Window_Ref != sheet)
             return false;

@@ -13,7 +13,7 @@
 #include "platform/appkit/services/document_controller.h"
 #include "platform/media/still_frame.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/windows/window_kind.h"

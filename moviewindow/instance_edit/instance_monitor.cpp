@@ -18,7 +18,7 @@
 #include "platform/cf/data.h"
 #include "platform/media/still_frame.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/controls/floating_toolbar.h"
 #include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"

@@ -4,7 +4,7 @@
 #include "movie/movie_info.h"
 #include "moviewindow/movie_display.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 SInt32 Source_Movie_Class__::ScrollLeftOrRightIfZoomedInOnTimelineWhenPlayingFullScreen(NSWindow* fullScreen,
                                                                                       SInt32 redraw, SInt32 screens,

@@ -1,12 +1,13 @@
 #include "source_movie_storing.h"
 
+#include "moviewindow/services.h"
 #include "source_movie_window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/file_timecode.h"
 #include "platform/media/reference_movie.h"
 #include "core/files/file_paths.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"
 
@@ -16,14 +17,8 @@ void Auto_Save_Timelines_With_Movie()
     const CFStringRef kAutoSaveKey = CFSTR("auto_save_timeline_data");
     const Boolean previous = Quillmatch_Preferences::bool_forPane_withKey(kTimelinePane, kAutoSaveKey);
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(kTimelinePane, kAutoSaveKey, true);
-    SOURCE_MOVIE__Auto_Save_Timelines()();
+    movieWindowServices().autoSaveTimelines();
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(kTimelinePane, kAutoSaveKey, previous);
-}
-
-std::function<void()>& SOURCE_MOVIE__Auto_Save_Timelines()
-{
-    static auto* autoSave = new std::function<void()>([] {});
-    return *autoSave;
 }
 
 std::string Package_Local_Path(CFStringRef urlString)

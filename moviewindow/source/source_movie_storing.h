@@ -6,13 +6,9 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"
 
-#include <functional>
 #include <string>
 
-// Auto-saves the timeline windows at once; set at start-up by the timeline documents, nothing until
-// then.
-std::function<void()>& SOURCE_MOVIE__Auto_Save_Timelines();
-// Auto-saves the timeline windows through the hook above, with the "auto_save_timeline_data"
+// Auto-saves the timeline windows (movieWindowServices().autoSaveTimelines), with the "auto_save_timeline_data"
 // preference on for that moment only.
 void Auto_Save_Timelines_With_Movie();
 // The POSIX path a file URL string names; empty for none.

@@ -13,7 +13,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/services/pasteboard.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/carbon_host_window.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"

@@ -10,7 +10,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 #include <cstdint>
 #include <memory>

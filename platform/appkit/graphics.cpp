@@ -540,6 +540,33 @@ struct LaidOutText {
     QRectF ink;
 };
 
+// The glyph runs of a text on one line in the font, its baseline starting at the origin; no
+// advance.
+LaidOutText lineOfGlyphs(const QString& text, const QFont& font, QPointF origin)
+{
+    LaidOutText laid;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QPointF shift = origin - QPointF(0, line.isValid() ? line.ascent() : 0);
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QRawFont raw = run.rawFont();
+        QRectF ink;
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            positions[i] += shift;
+            ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        run.setPositions(positions);
+        run.setBoundingRect(ink);
+        laid.ink |= ink;
+        laid.runs.push_back(run);
+    }
+    return laid;
+}
+
 // Texts by their characters, found by a view of them without a copy.
 struct CharactersHash {
     using is_transparent = void;
@@ -590,26 +617,7 @@ const LaidOutText& laidOut(StyledFont& styled, CFStringRef characters)
     if (styled.texts.size() >= kKeptTexts)
         styled.texts.clear();
     const QString text = platform::toQString(characters);
-    LaidOutText laid;
-    QTextLayout layout(text, styled.font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const qreal ascent = line.isValid() ? line.ascent() : 0;
-    for (QGlyphRun run : layout.glyphRuns()) {
-        QList<QPointF> positions = run.positions();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QRawFont font = run.rawFont();
-        QRectF ink;
-        for (qsizetype i = 0; i < positions.size(); ++i) {
-            positions[i].ry() -= ascent;
-            ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
-        }
-        run.setPositions(positions);
-        run.setBoundingRect(ink);
-        laid.ink |= ink;
-        laid.runs.push_back(run);
-    }
+    LaidOutText laid = lineOfGlyphs(text, styled.font, QPointF(0, 0));
     laid.advance = styled.metrics.horizontalAdvance(text);
     return styled.texts.emplace(std::u16string(key), std::move(laid)).first->second;
 }
@@ -1660,15 +1668,22 @@ CGSize CGAttributedTextMeasure(CFStringRef text, CFDictionaryRef attributes, CGF
 
 namespace {
 
-// A text laid out in lines to a box's width, centred in it: the outlines of its glyphs and the
-// rectangles of its lines, from the box's top left, y down.
+// A text laid out in lines to a box's width, centred in it, from the box's top left, y down: the
+// glyph runs of its lines and the rectangle they ink, each line's text and baseline start (for
+// outlines), and the rectangles of its lines.
 struct LaidOutBox {
-    QPainterPath glyphs;
+    struct Line {
+        QString text;
+        QPointF origin;
+    };
+    QList<QGlyphRun> runs;
+    QRectF ink;
+    std::vector<Line> lines;
     QPainterPath backgrounds;
 };
 
 // Each thread keeps the last 4,096 texts it laid out, by font, width and text: a code button draws
-// its texts again at every redraw, mostly unchanged. The paths are shared, not copied.
+// its texts again at every redraw, mostly unchanged. The runs and paths are shared, not copied.
 LaidOutBox laidOutInBox(const QFont& font, const QString& text, CGFloat width)
 {
     constexpr int kKeptTexts = 4096;
@@ -1678,6 +1693,8 @@ LaidOutBox laidOutInBox(const QFont& font, const QString& text, CGFloat width)
         return *known;
     const AttributedLayout laid = layOut(text, font, width);
     const qreal boxWidth = std::max<CGFloat>(width, 0);
+    // Glyph positions are whole 1/64 pixels, the origin cut toward zero.
+    const auto snapped = [](qreal value) { return std::trunc(value * 64) / 64; };
     auto* made = new LaidOutBox;
     for (int i = 0; i < laid.layout->lineCount(); ++i) {
         const QTextLine line = laid.layout->lineAt(i);
@@ -1685,11 +1702,24 @@ LaidOutBox laidOutInBox(const QFont& font, const QString& text, CGFloat width)
         QString part = text.mid(line.textStart(), line.textLength());
         while (part.endsWith(QLatin1Char('\n')) || part.endsWith(QChar::LineSeparator))
             part.chop(1);
-        platform::addTextLine(made->glyphs, QPointF(x, line.y() + line.ascent()), font, part);
+        const QPointF origin(snapped(x), snapped(line.y() + line.ascent()));
+        const LaidOutText glyphs = lineOfGlyphs(part, font, origin);
+        made->runs.append(glyphs.runs);
+        made->ink |= glyphs.ink;
+        made->lines.push_back({part, QPointF(x, line.y() + line.ascent())});
         made->backgrounds.addRect(QRectF(x, line.y(), line.naturalTextWidth(), line.height()));
     }
     kept.insert(key, made);
     return *kept.object(key);
+}
+
+// The outlines of the glyphs of a laid out text, as QPainterPath::addText gives them.
+QPainterPath outlinesOf(const LaidOutBox& laid, const QFont& font)
+{
+    QPainterPath glyphs;
+    for (const LaidOutBox::Line& line : laid.lines)
+        platform::addTextLine(glyphs, line.origin, font, line.text);
+    return glyphs;
 }
 
 }  // namespace
@@ -1706,22 +1736,27 @@ void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, C
     const QPointF topRight = toTarget.map(QPointF(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height));
     const qreal scale = std::hypot(topRight.x() - topLeft.x(), topRight.y() - topLeft.y()) /
                         std::max<CGFloat>(rect.size.width, 1e-9);
-    const auto [glyphs, backgrounds] = laidOutInBox(style.font, string, rect.size.width);
+    const LaidOutBox laid = laidOutInBox(style.font, string, rect.size.width);
     const QTransform placement = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(topLeft.x(), topLeft.y());
     const qreal strokeWidth = std::abs(style.strokePercent) / 100 * style.font.pixelSize();
-    const QPainterPath placed = placement.map(glyphs);
-    const QRectF bounds = placed.boundingRect().united(placement.map(backgrounds).boundingRect())
+    const QRectF bounds = placement.mapRect(laid.ink | laid.backgrounds.boundingRect())
                               .adjusted(-strokeWidth, -strokeWidth, strokeWidth, strokeWidth);
     draw(context, bounds, [&](QPainter& painter) {
         if (style.background)
-            painter.fillPath(placement.map(backgrounds), *style.background);
-        if (style.strokePercent <= 0)
-            painter.fillPath(placed, style.foreground);
+            painter.fillPath(placement.map(laid.backgrounds), *style.background);
+        if (style.strokePercent <= 0) {
+            painter.setPen(style.foreground);
+            const QTransform before = painter.transform();
+            painter.setTransform(placement, true);
+            for (const QGlyphRun& run : laid.runs)
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            painter.setTransform(before);
+        }
         if (style.strokePercent != 0) {
             QPainterPathStroker stroker;
             stroker.setWidth(strokeWidth * scale);
             stroker.setJoinStyle(Qt::BevelJoin);
-            painter.fillPath(stroker.createStroke(placed), style.stroke);
+            painter.fillPath(stroker.createStroke(placement.map(outlinesOf(laid, style.font))), style.stroke);
         }
     }, Space::target, Bounds::loose);
 }

@@ -4,7 +4,9 @@
 #include "platform/xml/xml_events.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 
 namespace platform::xml {
@@ -13,21 +15,6 @@ void NodeDeleter::operator()(TreeNode* node) const
 {
     if (ownsNode)
         delete node;
-}
-
-const std::string* TreeNode::attribute(std::string_view attributeName) const
-{
-    // Names of one length often differ in their first byte: it is looked at before the rest.
-    const auto found = std::find_if(attributes.begin(), attributes.end(), [&](const Attribute& each) {
-        return each.name.size() == attributeName.size() && (attributeName.empty() || each.name[0] == attributeName[0]) &&
-               each.name == attributeName;
-    });
-    return found == attributes.end() ? nullptr : &found->value;
-}
-
-const std::string* TreeNode::firstChildText() const
-{
-    return children.empty() ? nullptr : &children.front()->name;
 }
 
 const TreeNode* Tree::rootElement() const
@@ -45,13 +32,41 @@ bool onlyWhiteSpace(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
+// Items made into blocks of growing size, where they never move; the items of one request are
+// contiguous.
+template <typename Item, std::size_t kLargestBlock>
+class BlockStore {
+public:
+    explicit BlockStore(std::vector<std::unique_ptr<Item[]>>& blocks) : blocks_(blocks) {}
+
+    // Room for count items, count above 0.
+    Item* take(std::size_t count)
+    {
+        if (blockSize_ - used_ < count) {
+            blockSize_ = std::max(std::min(blockSize_ * 2, kLargestBlock), count);
+            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(blockSize_));
+            used_ = 0;
+        }
+        Item* const room = &blocks_.back()[used_];
+        used_ += count;
+        return room;
+    }
+
+private:
+    std::vector<std::unique_ptr<Item[]>>& blocks_;
+    std::size_t blockSize_ = 8;
+    std::size_t used_ = 8;
+};
+
 // The nodes of the parser's events; past the node cap it stops the pass. The children of the open
 // elements wait in one list until their parent ends, which then takes them all at once.
 class Builder : public EventDelegate {
 public:
-    Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks, std::size_t& nodeCount,
-            const TreeLimits& limits)
-        : current_(&document), blocks_(blocks), nodeCount_(nodeCount), limits_(limits)
+    Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks,
+            std::vector<std::unique_ptr<TreeAttribute[]>>& attributeBlocks, std::vector<std::unique_ptr<char[]>>& textBlocks,
+            std::size_t& nodeCount, const TreeLimits& limits)
+        : current_(&document), nodes_(blocks), attributes_(attributeBlocks), text_(textBlocks), nodeCount_(nodeCount),
+          limits_(limits)
     {
     }
 
@@ -69,7 +84,8 @@ public:
         if (!flushText(parser))
             return;
         if (TreeNode* element = add(parser, NodeKind::element, std::string(name))) {
-            element->attributes = attributes;
+            if (!attributes.empty())
+                element->attributes = kept(attributes);
             current_ = element;
             firstChildren_.push_back(waiting_.size());
         }
@@ -117,7 +133,7 @@ private:
             return nullptr;
         }
         ++nodeCount_;
-        TreeNode* node = makeNode();
+        TreeNode* node = nodes_.take(1);
         node->kind = kind;
         node->name = std::move(name);
         node->parent = current_;
@@ -125,14 +141,37 @@ private:
         return node;
     }
 
-    TreeNode* makeNode()
+    std::span<const TreeAttribute> kept(const std::vector<Attribute>& attributes)
     {
-        if (usedInBlock_ == blockSize_) {
-            blockSize_ = std::min<std::size_t>(blockSize_ * 2, kLargestBlock);
-            blocks_.push_back(std::make_unique<TreeNode[]>(blockSize_));
-            usedInBlock_ = 0;
+        TreeAttribute* const made = attributes_.take(attributes.size());
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+            made[i] = {internedName(attributes[i].name, i), keptText(attributes[i].value)};
+        return {made, attributes.size()};
+    }
+
+    std::string_view keptText(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        char* const made = text_.take(text.size());
+        std::memcpy(made, text.data(), text.size());
+        return {made, text.size()};
+    }
+
+    // The tree's one copy of an attribute name; the name at the same place in the previous element
+    // is tried first, as elements of one kind follow each other.
+    std::string_view internedName(std::string_view name, std::size_t place)
+    {
+        if (place >= recentNames_.size())
+            recentNames_.resize(place + 1);
+        std::string_view& recent = recentNames_[place];
+        if (recent != name) {
+            auto found = names_.find(name);
+            if (found == names_.end())
+                found = names_.insert(keptText(name)).first;
+            recent = *found;
         }
-        return &blocks_.back()[usedInBlock_++];
+        return recent;
     }
 
     // The waiting nodes from the index on become the current node's children.
@@ -144,12 +183,12 @@ private:
         waiting_.resize(first);
     }
 
-    static constexpr std::size_t kLargestBlock = 1024;
-
     TreeNode* current_;
-    std::vector<std::unique_ptr<TreeNode[]>>& blocks_;
-    std::size_t blockSize_ = 8;
-    std::size_t usedInBlock_ = 8;
+    BlockStore<TreeNode, 1024> nodes_;
+    BlockStore<TreeAttribute, 4096> attributes_;
+    BlockStore<char, 64 * 1024> text_;
+    std::unordered_set<std::string_view> names_;
+    std::vector<std::string_view> recentNames_;   // by place in the previous element
     std::vector<NodePointer> waiting_;
     std::vector<std::size_t> firstChildren_;   // where each open element's children start in waiting_
     std::size_t& nodeCount_;
@@ -170,7 +209,7 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
     auto tree = std::unique_ptr<Tree>(new Tree);
     EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
                        DocumentType::externalSubsetPassedOver);
-    Builder builder(tree->document_, tree->blocks_, tree->nodeCount_, limits);
+    Builder builder(tree->document_, tree->blocks_, tree->attributeBlocks_, tree->textBlocks_, tree->nodeCount_, limits);
     parser.setDelegate(&builder);
     if (!parser.parse() || !builder.failure().empty()) {
         error = builder.failure().empty() ? parser.error() : builder.failure();

@@ -6,7 +6,8 @@
 // - adjacent text, CDATA sections and references form one text node;
 // - text made only of white space is dropped; other text is kept as written (not trimmed);
 // - comments and processing instructions are nodes and count as children;
-// - attributes keep their document order.
+// - attributes keep their document order; their names and values are views into the tree's text,
+//   which holds each attribute name once.
 // Outside input is hostile: a document type declaration with an internal subset is refused (so no
 // entity is declared); one that only names an external subset is passed over, never read; an entity
 // reference other than the predefined ones is refused; and the input size, nesting depth, node count
@@ -17,6 +18,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,12 @@ enum class NodeKind { document, element, text, comment, processingInstruction };
 struct Attribute {
     std::string name;
     std::string value;
+};
+
+// An attribute of a parsed element.
+struct TreeAttribute {
+    std::string_view name;
+    std::string_view value;
 };
 
 struct TreeNode;
@@ -49,14 +58,23 @@ struct TreeNode {
     // Element: its name; text and comment: the text; processing instruction: target, blank, data;
     // document: empty. UTF-8.
     std::string name;
-    std::vector<Attribute> attributes;
+    // In a parsed tree, held by the tree.
+    std::span<const TreeAttribute> attributes;
     std::vector<NodePointer> children;
     TreeNode* parent = nullptr;
 
-    // The value of the first attribute of that name, or null.
-    const std::string* attribute(std::string_view attributeName) const;
+    // The value of the first attribute of that name, or none.
+    std::optional<std::string_view> attribute(std::string_view attributeName) const
+    {
+        // Names of one length often differ in their first byte: it is looked at before the rest.
+        for (const TreeAttribute& each : attributes)
+            if (each.name.size() == attributeName.size() &&
+                (attributeName.empty() || each.name[0] == attributeName[0]) && each.name == attributeName)
+                return each.value;
+        return std::nullopt;
+    }
     // The name of the first child, or null without children.
-    const std::string* firstChildText() const;
+    const std::string* firstChildText() const { return children.empty() ? nullptr : &children.front()->name; }
 };
 
 struct TreeLimits {
@@ -79,8 +97,11 @@ public:
 
 private:
     TreeNode document_;
-    // The other nodes, made in document order into blocks of growing size.
+    // The other nodes, made in document order into blocks of growing size; the attributes of the
+    // elements and their text likewise.
     std::vector<std::unique_ptr<TreeNode[]>> blocks_;
+    std::vector<std::unique_ptr<TreeAttribute[]>> attributeBlocks_;
+    std::vector<std::unique_ptr<char[]>> textBlocks_;
     std::size_t nodeCount_ = 1;
 };
 

@@ -7,16 +7,14 @@
 #include "platform/appkit/first_responder.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "support/cf_text.h"
 
 #include <string>
 #include <vector>
 
-namespace replacetest {
+using testsupport::cfText;
 
-CFRef<CFStringRef> text(const char* utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
+namespace replacetest {
 
 std::string utf8(CFStringRef string)
 {
@@ -50,8 +48,8 @@ std::string dialogTitle(Floating_Dialog_Class_SEARCH_AND_REPLACE__* dialog)
 
 void type(Floating_Dialog_Class_SEARCH_AND_REPLACE__* dialog, const char* find, const char* replacement)
 {
-    dialog->find_text->setStringValue(text(find).get());
-    dialog->replacement_text->setStringValue(text(replacement).get());
+    dialog->find_text->setStringValue(cfText(find).get());
+    dialog->replacement_text->setStringValue(cfText(replacement).get());
 }
 
 class FindReplaceDialog : public ShownTimelineTest {
@@ -60,9 +58,9 @@ protected:
     {
         testsupport::scriptedPrompts().reset();
         std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match"));
-        timeline_->Set_Row_Name_cf(1, text("Home").get(), 1);
+        timeline_->Set_Row_Name_cf(1, cfText("Home").get(), 1);
         timeline_->Add_Instance(1, 0, 10, 0, 0);
-        timeline_->XLABEL__Add_CF_Array(1, 1, text("Home team").get(), 1, 0, 0, nullptr);
+        timeline_->XLABEL__Add_CF_Array(1, 1, cfText("Home team").get(), 1, 0, 0, nullptr);
         dialog_ = openDialog();
     }
     ~FindReplaceDialog() override

@@ -6,7 +6,7 @@
 #include "platform/appkit/views/window.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -12,18 +12,16 @@
 #include "ui/controls/drawn_popup_menu.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/preferences/preferences_folder.h"
+#include "support/cf_text.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-namespace searchwindow {
+using testsupport::cfText;
 
-CFRef<CFStringRef> text(const char* utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
+namespace searchwindow {
 
 std::string utf8(CFStringRef string)
 {
@@ -89,7 +87,7 @@ TEST_F(SearchWindow, ChangingTheRowCountKeepsTheRowsThatStay)
     ASSERT_EQ(window->rows.size(), 5u);
     const char* typed[] = {"goal", "shot", "corner", "", "save"};
     for (std::size_t i = 0; i < 5; ++i)
-        window->rows[i]->setStringValue(text(typed[i]).get());
+        window->rows[i]->setStringValue(cfText(typed[i]).get());
     window->operators[2]->selectItemAtIndex(1);   // OR
     window->operators[2]->performClick();
     window->operators[3]->selectItemAtIndex(2);   // NOT
@@ -149,8 +147,8 @@ TEST_F(SearchWindow, SavesAndReopensWithItsRowsAndPlace)
 {
     Search_Window__* window = openWindow();
     ASSERT_NE(window, nullptr);
-    window->rows[0]->setStringValue(text("goal\tkeeper").get());
-    window->rows[1]->setStringValue(text("Gr\u00fcn").get());
+    window->rows[0]->setStringValue(cfText("goal\tkeeper").get());
+    window->rows[1]->setStringValue(cfText("Gr\u00fcn").get());
     window->operators[1]->selectItemAtIndex(2);
     window->operators[1]->performClick();
     MoveWindow(window->NSWindowController::window()->windowRef_(), 140, 160, false);
@@ -224,7 +222,7 @@ protected:
 TEST_F(SearchWindowOverTimeline, FindsInTheFrontTimelineAndOffersItsRowNames)
 {
     std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match"));
-    timeline_->Set_Row_Name_cf(1, text("Attack").get(), 1);
+    timeline_->Set_Row_Name_cf(1, cfText("Attack").get(), 1);
     timeline_->Add_Instance(1, 0, 10, 0, 0);
     timeline_->Add_Instance(2, 0, 10, 0, 0);
     ASSERT_EQ(Create_new_SEARCH_Class_Window(), 1);

@@ -6,7 +6,7 @@
 #include "app/application_event_handlers.h"
 #include "app/event_pumping.h"
 #include "app/program_switch.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/machine_queries.h"
 #include "ui/cursors.h"
 #include "moviewindow/movie_display.h"
@@ -106,7 +106,7 @@ TEST(ProgramSwitch, TheSwitchWorkRunsWhenAskedAndNotOnActivation)
     EXPECT_EQ(g_application_switch_in, 0) << "activation alone switches nothing";
 
     g_CurrentProcessorSpeed = 2000;
-    coreHooks().Do_program_switch_IN_and_common();
+    coreServices().Do_program_switch_IN_and_common();
     EXPECT_EQ(g_application_switch_in, 1);
     EXPECT_EQ(g_just_switched_in, 1);
     EXPECT_EQ(g_CurrentProcessorSpeed, 0) << "measured again";

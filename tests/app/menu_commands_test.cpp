@@ -23,7 +23,7 @@
 #include "ui/translation_support.h"
 #include "ui/windows/window_order.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/controls/floating_toolbar.h"
 #include "ui/windows/window_registry.h"

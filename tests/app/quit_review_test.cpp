@@ -14,7 +14,7 @@
 #include "platform/appkit/views/window_controller.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/window_registry.h"
 

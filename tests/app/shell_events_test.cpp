@@ -14,7 +14,7 @@
 #include "support/scoped_preference.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "movie/organiser_services.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"

@@ -17,7 +17,7 @@
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>

@@ -30,7 +30,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/documents/window_closing.h"
 #include "support/environment.h"

@@ -25,7 +25,7 @@
 #include "support/scoped_preference.h"
 #include "timeline/documents/package_placing.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/documents/window_closing.h"
 

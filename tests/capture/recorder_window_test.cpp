@@ -13,8 +13,8 @@
 #include "capture/recording_scheduler.h"
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
-#include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_window.h"
+#include "codewindow/legacy/services.h"
 #include "core/files/dictionary_files.h"
 #include "core/flags.h"
 #include "moviemaking/export/export_list.h"
@@ -30,7 +30,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/services/user_defaults.h"
@@ -416,15 +416,16 @@ TEST_F(RecorderWindowTest, TheCodeWindowsCaptureButtonOpensTheRecorderThenCodesA
     Code_Input_class__* codes = Create_New_Code_Input_Window(true);
     ASSERT_NE(codes, nullptr);
     codes->c_coding_mode = kCodingModeCode;
-    ASSERT_TRUE(CODE_INPUT__Capture_Button_Action());
+    const auto& captureButton = codeWindowServices().captureButtonAction;
+    ASSERT_TRUE(captureButton);
 
-    CODE_INPUT__Capture_Button_Action()();
+    captureButton();
     EXPECT_NE(KQRecorderWindowController::current(), nullptr);
     EXPECT_EQ(codes->c_coding_mode, kCodingModeCode);
-    CODE_INPUT__Capture_Button_Action()();
+    captureButton();
     EXPECT_EQ(codes->c_coding_mode, kCodingModeCode) << "no recording: nothing to code against";
     g_CAPTURING_HD = 1;
-    CODE_INPUT__Capture_Button_Action()();
+    captureButton();
     g_CAPTURING_HD = 0;
     EXPECT_EQ(codes->c_coding_mode, kCodingModeCapture);
     NSWindow::fromWindowRef(codes->c_window)->close();

@@ -219,31 +219,43 @@ TEST_F(CodeButtonCellTest, ScriptsAddedOnAWorkerShowOnEveryButtonOnceTheMainThre
 }
 
 // A change of the script record asks for a paint only for a drawn button whose picture it
-// changes: the steps of a script run do not repaint buttons not drawn yet or already waiting.
+// changes: the steps of a script run do not repaint buttons not drawn yet or already waiting, and a
+// script that starts or stops failing shows or drops its caution where the output shows.
 TEST_F(CodeButtonCellTest, ScriptRecordChangesAskForAPaintOnlyWhenTheDrawingShowsThem)
 {
+    enum Change { noErrors, anError, aScript };
     const struct {
         const char* what;
         bool drawn;
-        bool addsScript;
+        bool showOutput;
+        bool failedBefore;
+        Change change;
         bool paints;
     } cases[] = {
-        {"errors of a drawn button", true, false, false},
-        {"a script added to a drawn button", true, true, true},
-        {"errors of a button not drawn", false, false, false},
-        {"a script added to a button not drawn", false, true, false},
+        {"errors of a drawn button", true, true, false, noErrors, false},
+        {"a script added to a drawn button", true, true, false, aScript, true},
+        {"errors of a button not drawn", false, true, false, noErrors, false},
+        {"a script added to a button not drawn", false, true, false, aScript, false},
+        {"a first error of a drawn button", true, true, false, anError, true},
+        {"the errors of a drawn failing button gone", true, true, true, noErrors, true},
+        {"a drawn failing button failing again", true, true, true, anError, false},
+        {"a first error of a drawn button without output", true, false, false, anError, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto button = plainButton();
+        button->setP_showOutput(c.showOutput);
+        if (c.failedBefore)
+            button->p_scriptData()->setScript_errors({KQScriptError{}});
         auto cell = cellFor(button.get());
         if (c.drawn)
             Drawn{cell.get()};
         view.setNeedsDisplay(false);
-        if (c.addsScript)
+        if (c.change == aScript)
             button->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
         else
-            button->p_scriptData()->setScript_errors({});
+            button->p_scriptData()->setScript_errors(c.change == anError ? std::vector{KQScriptError{}}
+                                                                         : std::vector<KQScriptError>{});
         EXPECT_EQ(view.needsDisplay(), c.paints);
     }
 }

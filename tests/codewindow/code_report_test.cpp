@@ -7,12 +7,15 @@
 #include "support/environment.h"
 #include "support/kill_at_steps.h"
 #include "timeline/window/timeline_view.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+using testsupport::cfText;
 
 namespace code_report_test {
 
@@ -22,11 +25,6 @@ std::string contents(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-CFRef<CFStringRef> text(const char* utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
 }
 
 TEST(CodeReportPage, ColoursAreHexTextWithTheTextColourThatContrasts)
@@ -55,7 +53,7 @@ TEST(CodeReportPage, MovieNamesKeepLettersOfAnyScriptAndTakeANumberWhenTaken)
         {"free-kick_A", "free-kick_A"},
     };
     for (const auto& c : cases) {
-        const std::string name = KQCodeReportUniqueMovieName(text(c.row).get(), taken);
+        const std::string name = KQCodeReportUniqueMovieName(cfText(c.row).get(), taken);
         EXPECT_EQ(c.name, name) << c.row;
         taken[name];
     }
@@ -118,7 +116,7 @@ protected:
     TimelineCodeReport() : MovieTimelineTest("code_report")
     {
         const std::string card = std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4";
-        card_ = CFRef<QTMovie*>::adopt(QTMOVIE__Open_Movie_from_Disk(text(card.c_str()).get(), false, false, false));
+        card_ = CFRef<QTMovie*>::adopt(QTMOVIE__Open_Movie_from_Disk(cfText(card.c_str()).get(), false, false, false));
         timeline.Get_Source_Movie_Class()->qt_movie = card_;
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
         rows(3);
@@ -153,7 +151,7 @@ TEST_F(TimelineCodeReport, EveryRowWithInstancesGetsAMovieAndTheSelectionNarrows
     EXPECT_TRUE(fs::is_regular_file(report / "movies" / "code_001_0.mov"));
     EXPECT_TRUE(fs::is_regular_file(report / "movies" / "code_002_0.mov"));
     EXPECT_FALSE(fs::exists(report / "movies" / "code_003_0.mov"));   // a row without instances
-    const auto moviePath = text((report / "movies" / "code_001_0.mov").c_str());
+    const auto moviePath = cfText((report / "movies" / "code_001_0.mov").c_str());
     const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, moviePath.get(), kCFURLPOSIXPathStyle, false));
     QTMovie* written = QTMovie::movieWithURL(movieURL.get());
     ASSERT_NE(nullptr, written);

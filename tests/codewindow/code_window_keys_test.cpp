@@ -3,6 +3,7 @@
 // window key takes the last coding step back. Clicks on a code button (and, in a legacy code
 // window, hotkeys) while a question is up during a recording are made when it is gone, at the time
 // they happened.
+#include "model/capture/services.h"
 #include "app/event_sending.h"
 #include "model/capture/recorder_state.h"
 #include "codewindow/code_area_control.h"
@@ -141,12 +142,12 @@ struct Recording {
     {
         registerCodeWindowKeys();
         g_CAPTURING_HD = 1;
-        CAPTURE_HD__Set_Capture_Time_Source([] { return platform::clock().uptimeSeconds() - 1000; });
+        modelServices().captureTime = [] { return platform::clock().uptimeSeconds() - 1000; };
     }
     ~Recording()
     {
         g_CAPTURING_HD = 0;
-        CAPTURE_HD__Set_Capture_Time_Source(nullptr);
+        modelServices().captureTime = nullptr;
         NSApplication::sharedApplication()->setModalPanelInputTaker({});
     }
 };

@@ -16,6 +16,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/two_colour_png.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,11 @@
 
 #include <unistd.h>
 
+using testsupport::cfText;
+
 namespace legacy_conversion_test {
 
 namespace fs = std::filesystem;
-
-CFRef<CFStringRef> text(const char* utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
 
 const CWButton* buttonAt(CFArrayRef buttons, CFIndex i)
 {
@@ -51,7 +49,7 @@ public:
     explicit LegacyWindow(std::initializer_list<const char*> names)
     {
         for (const char* name : names)
-            model.button(model.Add_New_Code_Object())->setPrimaryName(text(name).get());
+            model.button(model.Add_New_Code_Object())->setPrimaryName(cfText(name).get());
     }
     Click_Object_class__& operator[](SInt32 number) { return *model.button(number); }
     static void link(Connected_Button_List& list, SInt32 number) { list.push_back({number}); }
@@ -300,7 +298,7 @@ protected:
 TEST_F(LegacyConversionDocument, OpeningALegacyFileAsADocumentConvertsItWithoutAFileOrUndoAndLeavesTheFile)
 {
     const std::string before = fileBytes();
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path_.c_str()).get(), kCFURLPOSIXPathStyle, false));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(path_.c_str()).get(), kCFURLPOSIXPathStyle, false));
     auto* document = static_cast<CodeWindowDocument_XB*>(
         NSDocumentController::sharedDocumentController()->openDocumentWithContentsOfURL(url.get(), false));
     ASSERT_NE(nullptr, document);

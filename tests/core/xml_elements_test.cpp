@@ -3,11 +3,14 @@
 #include "core/text/words_lines.h"
 
 #include "platform/cf/base.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using testsupport::cfText;
 
 namespace {
 
@@ -43,11 +46,6 @@ TEST(XmlElements, TheFirstElementOfTheTagGivesItsText)
     EXPECT_EQ(XML__Get_data(CFSTR("a"), nullptr), nullptr);
 }
 
-CFRef<CFStringRef> cf(const char* text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-}
-
 TEST(XmlElements, NumbersOfElementsAreTruncatedAndMissingOnesReportedAsZero)
 {
     const struct {
@@ -64,7 +62,7 @@ TEST(XmlElements, NumbersOfElementsAreTruncatedAndMissingOnesReportedAsZero)
         {"<m>3</m>", -1, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto xml = cf(c.xml);
+        const auto xml = cfText(c.xml);
         double real = 99;
         SInt32 whole = 99;
         SInt64 wide = 99;
@@ -92,7 +90,7 @@ TEST(XmlElements, RectanglesByteStringsAndMutableCopies)
     XML__get_pStr(CFSTR("t"), CFSTR("<t>caf\u00e9</t>"), text);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "caf\x8e");   // system encoding
     const std::string longText = "<t>" + std::string(256, 'x') + "</t>";
-    XML__get_pStr(CFSTR("t"), cf(longText.c_str()).get(), text);
+    XML__get_pStr(CFSTR("t"), cfText(longText.c_str()).get(), text);
     EXPECT_EQ(text[0], 0);
 
     const auto copy = CFRef<CFMutableStringRef>::adopt(XML__Get_Mutable(CFSTR("t"), CFSTR("<t>ab</t>")));
@@ -114,7 +112,7 @@ TEST(XmlElements, EveryElementOfATagIsAppendedPairedByOrder)
     };
     for (const auto& c : cases) {
         CFMutableArrayRef array = nullptr;
-        EXPECT_EQ(XML__get_Array_of_Elements__y703(cf(c.xml).get(), array, CFSTR("a")), 0);
+        EXPECT_EQ(XML__get_Array_of_Elements__y703(cfText(c.xml).get(), array, CFSTR("a")), 0);
         std::vector<std::string> texts;
         for (CFIndex i = 0; array && i < CFArrayGetCount(array); ++i)
             texts.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(array, i))));

@@ -1,17 +1,15 @@
 // The spreadsheet test window: a 20 by 20 grid of fields placed column by column; Save and
 // Duplicate bring every text back to its own cell in a second window.
 #include "developer/spreadsheet_test_window.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace {
+using testsupport::cfText;
 
-CFRef<CFStringRef> text(const std::string& utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
+namespace {
 
 std::string valueOf(const Test_field_WX* field)
 {
@@ -61,7 +59,7 @@ TEST_F(SpreadsheetTestWindow, SaveThenDuplicateRefillsEveryCellInPlace)
 
     std::vector<Test_field_WX*> fields = TESTWX__Fields(first);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->setStringValue(text("cell " + std::to_string(i)).get());
+        fields[i]->setStringValue(cfText("cell " + std::to_string(i)).get());
     EXPECT_EQ(mg_TestWX_EventHandler(record, kTestWXCommandSave), 0);
     EXPECT_EQ(mg_TestWX_EventHandler(record, kTestWXCommandDuplicate), 0);
     ASSERT_EQ(NSWindow::windows().size(), windows + 1);
@@ -79,7 +77,7 @@ TEST_F(SpreadsheetTestWindow, AShortStorageFillsTheFirstCellsInCreationOrder)
 {
     record->storage = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
     for (const char* value : {"c", "b", "a"})   // filled from the end
-        CFArrayAppendValue(record->storage, text(value).get());
+        CFArrayAppendValue(record->storage, cfText(value).get());
     const std::vector<Test_field_WX*> fields = TESTWX__Fields(TESTWX__window(record));
     ASSERT_EQ(fields.size(), 400u);
     EXPECT_EQ(valueOf(fields[0]), "a");
@@ -91,11 +89,11 @@ TEST_F(SpreadsheetTestWindow, AShortStorageFillsTheFirstCellsInCreationOrder)
 TEST_F(SpreadsheetTestWindow, AFieldGrowsDownToItsTextButNeverBelowTen)
 {
     Test_field_WX field(NSMakeRect(2, 2, 100, 21));
-    field.setStringValue(text("one\ntwo\nthree\nfour").get());
+    field.setStringValue(cfText("one\ntwo\nthree\nfour").get());
     field.textDidChange();
     EXPECT_GT(field.frame().size.height, 21);
     EXPECT_EQ(field.frame().origin.y, 2);
-    field.setStringValue(text("").get());
+    field.setStringValue(cfText("").get());
     field.textDidChange();
     EXPECT_GE(field.frame().size.height, 10);
 }

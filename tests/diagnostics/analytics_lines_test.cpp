@@ -1,6 +1,7 @@
 // Analytics lines as they reach the run's log file: one line per event whatever its texts hold,
 // whole lines from many threads at once, a name taken by an earlier run left alone, the machine's
 // pairs on every line, and the window, stack and tag-button events.
+#include "diagnostics/services.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/developer_log_lines.h"
 
@@ -225,7 +226,7 @@ TEST(AnalyticsLines, ALogFileNameTakenByAnEarlierRunIsNotOverwritten)
 TEST(AnalyticsEvents, WindowOpeningsSayTheirSourceAndWhetherACaptureRuns)
 {
     static bool capturing = false;
-    KQAnalyticsReporter::setCaptureRunningLookup([] { return capturing; });
+    diagnosticsServices().captureRunning = [] { return capturing; };
     struct Case {
         const char* type;
         const char* source;
@@ -258,7 +259,7 @@ TEST(AnalyticsEvents, WindowOpeningsSayTheirSourceAndWhetherACaptureRuns)
         else
             EXPECT_FALSE(pairs.contains("IsCapturing")) << c.type;
     }
-    KQAnalyticsReporter::setCaptureRunningLookup([] { return false; });
+    diagnosticsServices().captureRunning = [] { return false; };
 }
 
 TEST(AnalyticsEvents, StackFiltersFindTheCallersName)
@@ -282,8 +283,8 @@ TEST(AnalyticsEvents, TheTagButtonSaysWhatTheKeyIsAssignedTo)
 {
     static bool codeButton = false;
     static std::string holder;
-    KQAnalyticsReporter::setCodeButtonHotkeyLookup([](const NSEvent*) { return codeButton; });
-    KQAnalyticsReporter::setPreferenceKeyHolderLookup([](const NSEvent*) { return holder; });
+    diagnosticsServices().codeButtonTakesKey = [](const NSEvent*) { return codeButton; };
+    diagnosticsServices().preferenceHoldingKey = [](const NSEvent*) { return holder; };
     const struct {
         bool codeButton;
         const char* holder;
@@ -303,8 +304,8 @@ TEST(AnalyticsEvents, TheTagButtonSaysWhatTheKeyIsAssignedTo)
         EXPECT_NE(lines[0].find("Op=FenwyRemote,Func=handleTagEvent,"), std::string::npos) << lines[0];
         EXPECT_EQ(pairsOf(lines[0]).at("TAG"), c.tag) << c.holder;
     }
-    KQAnalyticsReporter::setCodeButtonHotkeyLookup([](const NSEvent*) { return false; });
-    KQAnalyticsReporter::setPreferenceKeyHolderLookup([](const NSEvent*) { return std::string(); });
+    diagnosticsServices().codeButtonTakesKey = [](const NSEvent*) { return false; };
+    diagnosticsServices().preferenceHoldingKey = [](const NSEvent*) { return std::string(); };
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "timeline/documents/timeline_file.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_registry.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,15 @@
 #include <unistd.h>
 #include <vector>
 
+using testsupport::cfText;
+
 namespace fs = std::filesystem;
 
 namespace {
 
-CFRef<CFStringRef> text(const std::string& utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
-
 CFRef<CFURLRef> url(const fs::path& path)
 {
-    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path.string()).get(), kCFURLPOSIXPathStyle, false));
+    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(path.string()).get(), kCFURLPOSIXPathStyle, false));
 }
 
 CFRef<CFDataRef> data(const std::string& bytes)
@@ -68,11 +66,11 @@ public:
         for (int n = 0; n < 200; ++n) {
             const SInt32 slot = timeline_.Add_Instance(2, n * 3.25, n * 3.25 + 2.5, 0, 0);
             const auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-            CFArrayAppendValue(path.get(), text(n % 2 ? "Won & kept" : "Lost <net>").get());
-            CFArrayAppendValue(path.get(), text("Player " + std::to_string(n % 7)).get());
+            CFArrayAppendValue(path.get(), cfText(n % 2 ? "Won & kept" : "Lost <net>").get());
+            CFArrayAppendValue(path.get(), cfText("Player " + std::to_string(n % 7)).get());
             timeline_.XLABEL__Add_CF_Array(2, slot, nullptr, 1, 14, 1, path.get(), false);
             timeline_.Get_instance_struct_Handle(2, slot)->free_text =
-                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text("rally " + std::to_string(n)).get()));
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText("rally " + std::to_string(n)).get()));
         }
         window_->setTitle(CFSTR("Match"));
         timeline_.ns_window = window_;
@@ -104,7 +102,7 @@ private:
 bool opensAsTimeline(const fs::path& path)
 {
     FSRef file{};
-    return FILE__Copy_NSString_to_FSRef(text(path.string()).get(), &file) == 0 && timeline::Open_Timeline_File(&file) != nullptr;
+    return FILE__Copy_NSString_to_FSRef(cfText(path.string()).get(), &file) == 0 && timeline::Open_Timeline_File(&file) != nullptr;
 }
 
 // Whether the sheet package opens in a window (closed again).
@@ -180,7 +178,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
         return FS_Close_File(file) == noErr;
     };
     const auto saveSheet = [&](int version, const char* folder) {
-        sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
+        sheet->Set_Cell_To_CFString(2, 1, cfText("version " + std::to_string(version)).get());
         return SPREADSHEET__Write_Package(*sheet, (folder_ / folder / "Match.MCtxt").string()) == 0;
     };
     const std::vector<Kind> kinds = {
@@ -204,12 +202,12 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
          }},
         {"matrix", place("matrix", "Match.GZmatx"),
          [&](int version) {
-             matrix.set_Title(text("half " + std::to_string(version)).get());
+             matrix.set_Title(cfText("half " + std::to_string(version)).get());
              return matrix.save(url(folder_ / "matrix" / "Match.GZmatx").get());
          }},
         {"text window", place("text window", "Notes.GZtxt"),
          [&](int version) {
-             notes->textView()->setString(text("notes " + std::to_string(version)).get());
+             notes->textView()->setString(cfText("notes " + std::to_string(version)).get());
              return notes->Save_Content((folder_ / "text window" / "Notes.GZtxt").string()) == 0;
          }},
         {"organiser", place("organiser", "Clips.MOrg"),
@@ -230,13 +228,13 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
          [&](int version) {
              const fs::path share = folder_ / "capture share" / "share";
              fs::create_directories(share);
-             return TIMELINE_SHARE__save_string_in_folder(share.string(), text("rows " + std::to_string(version)).get());
+             return TIMELINE_SHARE__save_string_in_folder(share.string(), cfText("rows " + std::to_string(version)).get());
          }},
         {"settings", place("settings", "settings.plist"),
          [&](int version) {
              const auto settings = CFRef<CFMutableDictionaryRef>::adopt(
                  CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-             CFDictionarySetValue(settings.get(), CFSTR("version"), text(std::to_string(version)).get());
+             CFDictionarySetValue(settings.get(), CFSTR("version"), cfText(std::to_string(version)).get());
              return platform::writeSettingsFile((folder_ / "settings" / "settings.plist").string(), settings.get());
          }},
         {"code matrix organiser", place("code matrix organiser", "Plan"), saveCodeOrganiser, {},

@@ -1,8 +1,8 @@
 // Drawing windows: the window and the drawing keep one size, the toolbar and its commands, the
 // palette key combination.
 #include "drawing/drawing_window.h"
-#include "app/drawing_hooks.h"
-#include "drawing/drawing_hooks.h"
+#include "app/drawing_services.h"
+#include "drawing/services.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/spreadsheet_grid_wrappers.h"
@@ -157,8 +157,8 @@ TEST_F(DrawingWindows, TheDurationFieldShowsAndSetsTheDrawingsLengthAndAnEmptyOn
 
 TEST_F(DrawingWindows, OrganizerAppendsADrawingRowWithThePictureAndACopyOfTheDrawing)
 {
-    const KQDrawingHooks saved = drawingHooks();
-    registerDrawingHooks();
+    const DrawingServices saved = drawingServices();
+    registerDrawingServices();
     KQDrawingWindowController* controller = open(CGSizeMake(320, 240));
     controller->drawingView()->drawing()->setDuration(4);
     NSToolbarItem* organizer = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.organiser"));
@@ -176,13 +176,13 @@ TEST_F(DrawingWindows, OrganizerAppendsADrawingRowWithThePictureAndACopyOfTheDra
     EXPECT_NE(row->drawing(), controller->drawingView()->drawing());
     EXPECT_EQ(row->drawing()->duration(), 4);
     NSWindow::fromWindowRef(shown->windowRef())->close();
-    drawingHooks() = saved;
+    drawingServices() = saved;
 }
 
 TEST_F(DrawingWindows, SorterMakesTheFocusedCellAnImageCellOrSaysWhatIsMissing)
 {
-    const KQDrawingHooks saved = drawingHooks();
-    registerDrawingHooks();
+    const DrawingServices saved = drawingServices();
+    registerDrawingServices();
     KQDrawingWindowController* controller = open(CGSizeMake(320, 240));
     controller->drawingView()->drawing()->setDuration(3);
     NSToolbarItem* sorterItem = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.sorter"));
@@ -212,7 +212,7 @@ TEST_F(DrawingWindows, SorterMakesTheFocusedCellAnImageCellOrSaysWhatIsMissing)
     EXPECT_EQ(cell->cellContentDrawing()->duration(), 3);
     EXPECT_EQ(sorter->numberOfRowsWithColumnsOfType_dataType(kColumnPicture, kCellPictureRun), 1);
     NSWindow::fromWindowRef(sorter->windowRef())->close();
-    drawingHooks() = saved;
+    drawingServices() = saved;
 }
 
 TEST_F(DrawingWindows, CancellingAMovieEndsItsSheetWithoutAMessage)

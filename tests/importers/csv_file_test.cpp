@@ -1,11 +1,14 @@
 // CSV tables: separators, quoting and line breaks on reading; quoting on writing.
 #include "importers/csv_file.h"
 #include "platform/cf/cf.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using testsupport::cfText;
 
 namespace {
 
@@ -21,11 +24,6 @@ Rows rowsOf(CFArrayRef rows)
             line.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(row, j))));
     }
     return out;
-}
-
-CFRef<CFStringRef> text(const std::string& utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
 }
 
 TEST(CSVFile, ReadsRowsOfValues)
@@ -46,7 +44,7 @@ TEST(CSVFile, ReadsRowsOfValues)
     };
     for (const auto& c : cases) {
         auto csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
-        EXPECT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(text(c.text), false)) << c.name;
+        EXPECT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(cfText(c.text), false)) << c.name;
         EXPECT_EQ(csv->f_rowCount(), static_cast<CFIndex>(c.rows.size())) << c.name;
         EXPECT_EQ(rowsOf(csv->p_rows()), c.rows) << c.name;
         EXPECT_EQ(csv->f_rowCount(), static_cast<CFIndex>(c.rows.size())) << c.name;
@@ -61,7 +59,7 @@ TEST(CSVFile, ValuesUnderHeadingsAreReadFromTheTextAsFromTheRows)
     const char* file = "name,team,note\nAnna,Red,\"a, \"\"b\"\"\"\n\nBen,Blue\r\nCai,\"Gr\neen\",x";
     const auto read = [&] {
         auto csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
-        EXPECT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(text(file), true));
+        EXPECT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(cfText(file), true));
         return csv;
     };
     const auto fromText = read();
@@ -90,12 +88,12 @@ TEST(CSVFile, ValuesUnderHeadingsAreReadFromTheTextAsFromTheRows)
 TEST(CSVFile, HeadingsAndValuesUnderThem)
 {
     auto csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
-    ASSERT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(text("name,team,name\nAnna,Red"), true));
+    ASSERT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(cfText("name,team,name\nAnna,Red"), true));
     EXPECT_EQ(rowsOf(csv->p_rows()), (Rows{{"Anna", "Red"}}));
     EXPECT_TRUE(CFEqual(csv->f_valueUnderHeading_atRow(CFSTR("name"), 0), CFSTR("Anna")));
     EXPECT_EQ(csv->f_valueUnderHeading_atRow(CFSTR("missing"), 0), nullptr);
 
-    ASSERT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(text("only"), true));
+    ASSERT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(cfText("only"), true));
     EXPECT_EQ(CFArrayGetCount(csv->p_headings()), 1);
     EXPECT_EQ(CFArrayGetCount(csv->p_rows()), 0);
 }
@@ -103,7 +101,7 @@ TEST(CSVFile, HeadingsAndValuesUnderThem)
 TEST(CSVFile, WritesEveryValueQuoted)
 {
     auto csv = CFRef<CSVFile_XB*>::adopt(CSVFile_XB::init());
-    ASSERT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(text("a,b\n1,2"), true));
+    ASSERT_TRUE(csv->f_loadFromStringRepresentation_hasHeadings(cfText("a,b\n1,2"), true));
     EXPECT_EQ(CFStringToUTF8(csv->f_stringRepresentation()), "\"a\",\"b\"\n\"1\",\"2\"");
 
     const void* values[] = {CFSTR("x\ny"), CFSTR("say \"hi\"")};

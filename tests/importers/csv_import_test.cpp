@@ -3,7 +3,7 @@
 #include "importers/import_timeline.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/toolbox/windows/window.h"

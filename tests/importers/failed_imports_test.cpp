@@ -6,7 +6,7 @@
 #include "importers/nba_web_window.h"
 #include "importers/nhl_report_import.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/views/window.h"

@@ -1,7 +1,7 @@
 #include "importers/fairplay_comma_import.h"
 
 #include "import_timelines_fixture.h"
-#include "importers/link_movie_request.h"
+#include "importers/services.h"
 #include "support/environment.h"
 #include "ui/preferences/preference_store.h"
 
@@ -160,10 +160,10 @@ TEST_F(FairplayCommaImport, EachTimelineIsOfferedAMovieWhenAsked)
     setSwitch("Fairplay_Rugby__Use_2_timelines", true);
     setSwitch("Fairplay_Rugby__Link_movies_after_import", true);
     std::vector<WindowRef> asked;
-    const auto previous = IMPORT__Ask_To_Link_Movie();
-    IMPORT__Ask_To_Link_Movie() = [&](WindowRef window) { asked.push_back(window); };
+    const auto previous = importerServices().askToLinkMovie;
+    importerServices().askToLinkMovie = [&](WindowRef window) { asked.push_back(window); };
     importFixture();
-    IMPORT__Ask_To_Link_Movie() = previous;
+    importerServices().askToLinkMovie = previous;
     const auto timelines = made();
     ASSERT_EQ(timelines.size(), 2u);
     EXPECT_EQ(asked, (std::vector<WindowRef>{timelines[0]->window_ref, timelines[1]->window_ref}));

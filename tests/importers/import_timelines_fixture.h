@@ -6,7 +6,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/cf/string.h"
 #include "timeline/window/timeline_window.h"

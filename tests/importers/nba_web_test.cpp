@@ -10,11 +10,14 @@
 
 #include "platform/appkit/services/pasteboard.h"
 #include "core/text/translation.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+using testsupport::cfText;
 
 namespace {
 
@@ -23,8 +26,6 @@ constexpr OSType fourCharCode(const char (&code)[5])
     return (OSType(UInt8(code[0])) << 24) | (OSType(UInt8(code[1])) << 16) | (OSType(UInt8(code[2])) << 8) |
            OSType(UInt8(code[3]));
 }
-
-CFRef<CFStringRef> cfText(const std::string& utf8) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8)); }
 
 std::string nbaCleaned(const std::string& pasted)
 {

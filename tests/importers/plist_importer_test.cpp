@@ -7,7 +7,7 @@
 #include "importers/plist_import_accessory.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "support/environment.h"
 #include "support/kill_at_steps.h"

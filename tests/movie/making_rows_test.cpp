@@ -2,7 +2,7 @@
 // made movie's length and markers, and the temporary row left behind.
 #include "making_timeline_fixture.h"
 
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "moviewindow/movie_display.h"
@@ -51,12 +51,12 @@ protected:
     }
     ~MakingRowsTest() override
     {
-        coreHooks() = savedCoreHooks_;
+        coreServices() = savedCoreServices_;
         std::filesystem::remove_all(folder_ / "Instance F");
     }
 
     const ScopedPreference stillSeconds_{CFSTR("Movies"), CFSTR("duration_of_text_movies_for_instances")};
-    const CoreHooks savedCoreHooks_ = coreHooks();
+    const CoreServices savedCoreServices_ = coreServices();
 
     // Deletes every remembered window position and movie height.
     static void forgetRememberedWindows()
@@ -203,7 +203,7 @@ TEST_F(MakingRowsTest, TheMovieWithTextShowsItsWindowOnlyOnceItHasItsStills)
     stillSeconds_.setDouble(1.0);
     static bool shownWhileBuilding;
     shownWhileBuilding = false;
-    coreHooks().Handle_Pending_Events = []() -> SInt32 {
+    coreServices().Handle_Pending_Events = []() -> SInt32 {
         for (NSWindow* window : NSWindow::windows())
             if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && window->isVisible())
                 shownWhileBuilding = true;
@@ -219,7 +219,7 @@ TEST_F(MakingRowsTest, TheMovieWithTextShowsItsWindowOnlyOnceItHasItsStills)
 TEST_F(MakingRowsTest, CancellingTheTextLeavesNoWindow)
 {
     stillSeconds_.setDouble(1.0);
-    coreHooks().Handle_Pending_Events = []() -> SInt32 {
+    coreServices().Handle_Pending_Events = []() -> SInt32 {
         if (g_progress_cl_create_text_movie)
             g_progress_cl_create_text_movie->controller()->cancelButton()->performClick();
         return 0;

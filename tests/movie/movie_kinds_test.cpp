@@ -19,6 +19,7 @@
 #include "platform/media/video_frame.h"
 #include "scripted_pump.h"
 #include "window_points.h"
+#include "movie/movie_info.h"
 
 #include <QWidget>
 

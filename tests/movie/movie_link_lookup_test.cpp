@@ -13,6 +13,7 @@
 #include "platform/appkit/views/view.h"
 #include "support/environment.h"
 #include "ui/windows/front_windows.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,21 @@
 #include <fstream>
 #include <string>
 
+using testsupport::cfText;
+
 namespace fs = std::filesystem;
 
 namespace {
 
-CFRef<CFStringRef> text(const std::string& utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
-
 std::string urlOf(const fs::path& path)
 {
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path.string()).get(), kCFURLPOSIXPathStyle, false));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(path.string()).get(), kCFURLPOSIXPathStyle, false));
     return CFStringToUTF8(CFURLGetString(url.get()));
 }
 
 CFRef<CFMutableStringRef> mutableText(const std::string& utf8)
 {
-    return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text(utf8).get()));
+    return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText(utf8).get()));
 }
 
 void touch(const fs::path& path)
@@ -68,8 +66,8 @@ protected:
         sg_count_files_scanned = 0;
         sg_matching_URL_found_cfMut = {};
         FSRef ref{};
-        EXPECT_EQ(FILE__Copy_NSString_to_FSRef(text(folder.string()).get(), &ref), 0);
-        FILE__Recursively_Search_All_files_in_directory(&ref, kMovieLinkSearchDepth, text(searchText).get());
+        EXPECT_EQ(FILE__Copy_NSString_to_FSRef(cfText(folder.string()).get(), &ref), 0);
+        FILE__Recursively_Search_All_files_in_directory(&ref, kMovieLinkSearchDepth, cfText(searchText).get());
         EXPECT_EQ(s_recursion_level, 0);
         if (!sg_matching_URL_found_cfMut)
             return {};
@@ -137,7 +135,7 @@ TEST_F(MovieLinkLookup, TheNameSearchOffersMoviesOfExactlyThatNameBelowTheTimeli
     touch(folder_ / "T" / "x" / "game.mov");
     FSRef timelineRef{};
     FSSpec timeline{};
-    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(text((folder_ / "T" / "Match.TLcodes").string()).get(), &timelineRef), 0);
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(cfText((folder_ / "T" / "Match.TLcodes").string()).get(), &timelineRef), 0);
     ASSERT_EQ(FSGetCatalogInfo(&timelineRef, kFSCatInfoNone, nullptr, nullptr, &timeline, nullptr), noErr);
     const unsigned char name[] = "\x08Game.mov";
     platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
@@ -172,7 +170,7 @@ protected:
             organiser_.Get_Instance(1, clip)->c_instance_movie__URL_path_cf = mutableText(urlOf(movie));
         }
         organiser_.c_File_Reference = std::make_unique<File_Reference__>();
-        organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, text(urlOf(folder_ / "New" / "Clips.GZmOrg")).get());
+        organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, cfText(urlOf(folder_ / "New" / "Clips.GZmOrg")).get());
         organiser_.c_last_file_directory_cf = mutableText(urlOf(folder_ / "Old" / "Clips.GZmOrg"));
         organiser_.c_needs_saving = 0;
     }

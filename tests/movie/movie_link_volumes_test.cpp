@@ -4,13 +4,14 @@
 #include "core/files/file_existence.h"
 #include "core/files/file_paths.h"
 #include "core/files/file_reference.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "movie/link_search_progress_window.h"
 #include "movie/movie_link_search.h"
 #include "movie/prep_items.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "ui/windows/front_windows.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,15 @@
 #include <string>
 #include <vector>
 
+using testsupport::cfText;
+
 namespace fs = std::filesystem;
 
 namespace {
 
-CFRef<CFStringRef> text(const std::string& utf8)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
-}
-
 std::string urlOf(const fs::path& path)
 {
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path.string()).get(), kCFURLPOSIXPathStyle, false));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(path.string()).get(), kCFURLPOSIXPathStyle, false));
     return CFStringToUTF8(CFURLGetString(url.get()));
 }
 
@@ -79,15 +77,15 @@ protected:
             organiser_.Get_Row(1)->Add_Instance();
         linkClips();
         organiser_.c_File_Reference = std::make_unique<File_Reference__>();
-        organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, text(urlOf(disk_ / "Org" / "Clips.GZmOrg")).get());
+        organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, cfText(urlOf(disk_ / "Org" / "Clips.GZmOrg")).get());
         touch(disk_ / "Org" / "Clips.GZmOrg");
-        previousHook_ = coreHooks().Handle_Event__Get_and_Send_EVENT;
-        coreHooks().Handle_Event__Get_and_Send_EVENT = watchProgress;
+        previousHook_ = coreServices().Handle_Event__Get_and_Send_EVENT;
+        coreServices().Handle_Event__Get_and_Send_EVENT = watchProgress;
     }
     void TearDown() override
     {
         if (previousHook_)
-            coreHooks().Handle_Event__Get_and_Send_EVENT = previousHook_;
+            coreServices().Handle_Event__Get_and_Send_EVENT = previousHook_;
         messages.clear();
         kept.clear();
         g_STOP_Scanning__for_movie_links = 0;
@@ -103,7 +101,7 @@ protected:
         for (SInt32 clip = 1; clip <= 3; ++clip) {
             const fs::path movie = clip == 2 ? folder_ / "elsewhere" / "Other.mov" : oldMovie_;
             organiser_.Get_Instance(1, clip)->c_instance_movie__URL_path_cf =
-                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text(urlOf(movie)).get()));
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText(urlOf(movie)).get()));
         }
         organiser_.c_needs_saving = 0;
     }

@@ -1,5 +1,6 @@
 // The movie view of the movie windows: what its movie's notifications, clicks, drags, the wheel and
 // drops do to the window's object, and how the layer-based base keeps its movie's delegate role.
+#include "movie/services.h"
 #include "movie/movie_view.h"
 
 #include "core/window_types.h"
@@ -19,6 +20,19 @@
 #include <vector>
 
 namespace {
+
+// The movie view's calls as before start-up; the instance edit calls stay.
+void clearMovieViewServices()
+{
+    MovieServices& services = movieServices();
+    services.speedControlValue = nullptr;
+    services.trackArrangementMenu = nullptr;
+    services.moveTracksAround = nullptr;
+    services.zoomAngle = nullptr;
+    services.presentAngle = nullptr;
+    services.scrollWheel = nullptr;
+    services.drawOverPicture = nullptr;
+}
 
 // The object of a movie display or instance edit movie window, recording what the view asks.
 struct RecordingObject : MovieViewWindowObject {
@@ -83,7 +97,7 @@ protected:
                 const auto found = objects_.find(window);
                 return found == objects_.end() ? nullptr : found->second;
             });
-        movieViewHooks() = MovieViewHooks{};
+        clearMovieViewServices();
     }
     void TearDown() override
     {
@@ -92,7 +106,7 @@ protected:
                 window->close();
         setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, nullptr);
         setMovieViewWindowObjectLookup(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, nullptr);
-        movieViewHooks() = MovieViewHooks{};
+        clearMovieViewServices();
     }
 
     NSWindow* openWindow(SInt32 type, RecordingObject* object)
@@ -126,7 +140,7 @@ protected:
 
 TEST_F(MovieViewTest, SingleClickPausesDoubleClickAtTheEndPlaysFromTheStartAtTheToolbarSpeed)
 {
-    movieViewHooks().speedControlValue = [] { return 2.0; };
+    movieServices().speedControlValue = [] { return 2.0; };
     movie_.get()->play();
     EXPECT_TRUE(display_.wasPlaying);
     send(NSEventTypeLeftMouseDown, kPicture);
@@ -157,7 +171,7 @@ TEST_F(MovieViewTest, ClickInTheControllerBarReachesTheController)
 TEST_F(MovieViewTest, MenuClicksDragsAndTheWheel)
 {
     int menus = 0;
-    movieViewHooks().trackArrangementMenu = [&](NSView*, const NSEvent*) { ++menus; };
+    movieServices().trackArrangementMenu = [&](NSView*, const NSEvent*) { ++menus; };
     struct Case {
         NSEventType type;
         NSEventModifierFlags flags;
@@ -326,6 +340,7 @@ TEST(MovieDisplayMovieView, OpenedMovieDisplayWindowShowsItsMovieInTheMovieView)
     const std::filesystem::path folder = pattern;
     ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder / "clip.mov").string(), {64, 48, 25, 10}));
     registerMovieHooks();
+    registerMovieServices();
     NSWindow* window = nullptr;
     WindowRef ref = nullptr;
     ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);

@@ -8,6 +8,7 @@
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/appkit/views/view.h"
 #include "support/scoped_preference.h"
+#include "support/cf_text.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,12 +19,9 @@
 #include <cmath>
 #include <string>
 
-namespace {
+using testsupport::cfText;
 
-CFRef<CFStringRef> cfText(const char* text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-}
+namespace {
 
 TEST(DigitDisplay, StrokesStayInsideTheirCell)
 {

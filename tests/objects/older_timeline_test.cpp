@@ -5,6 +5,7 @@
 #include "platform/cf/plist.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/timeline_dictionary.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <unistd.h>
 
+using testsupport::cfText;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,11 +25,6 @@ namespace {
 std::string text(CFStringRef string)
 {
     return string ? CFStringToUTF8(string) : std::string("(nil)");
-}
-
-CFRef<CFStringRef> cfText(const std::string& value)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, value.c_str(), kCFStringEncodingUTF8));
 }
 
 template <typename T>

@@ -6,7 +6,7 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/services/screen_service.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/window_registry.h"
 

@@ -8,7 +8,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/timeline_undo.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_view.h"
 
 #include <gtest/gtest.h>

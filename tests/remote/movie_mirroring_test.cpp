@@ -1,5 +1,6 @@
 // Mirroring the front movie to the control system: speed steps, the recording time of a movie cut
 // from timeline clips, and the packets that a pass sends for rate changes, jumps and steady play.
+#include "remote/services.h"
 #include "model/timeline/time_line.h"
 #include "remote/control_packets.h"
 #include "remote/movie_mirroring.h"
@@ -44,7 +45,7 @@ protected:
         timeline_.Add_Instance(1, 50, 60, 0, 0);
         timeline_.Set_Instance_Unique_ID(1, 1, PSTR("early"));
         timeline_.Set_Instance_Unique_ID(1, 2, PSTR("late"));
-        COMM__setTimelineOfWindowId([this](const std::string& id) { return id == "TL1" ? &timeline_ : nullptr; });
+        remoteServices().timelineOfWindowId = [this](const std::string& id) { return id == "TL1" ? &timeline_ : nullptr; };
         COMM__setMirrorSink([this](std::uint8_t command, const MyTime* time) {
             std::string line = std::to_string(command);
             if (time)
@@ -56,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        COMM__setTimelineOfWindowId(nullptr);
+        remoteServices().timelineOfWindowId = nullptr;
         COMM__setMirrorSink(nullptr);
         COMM__mirror_front_movie(std::nullopt, 0);
     }

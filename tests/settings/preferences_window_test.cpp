@@ -21,6 +21,7 @@
 #include "ui/preferences/preference_store.h"
 
 #include "support/environment.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,12 @@
 #include <memory>
 #include <string>
 
+using testsupport::cfText;
+
 namespace {
 
 namespace fs = std::filesystem;
 using Prefs = Quillmatch_Preferences;
-
-CFRef<CFStringRef> cf(const std::string& text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-}
 
 std::string text(CFStringRef value)
 {
@@ -48,12 +46,12 @@ std::string text(CFStringRef value)
 
 CFTypeRef stored(const char* pane, const char* key)
 {
-    return Prefs::sharedQuillmatch_Preferences()->objectForPane_withKey(cf(pane).get(), cf(key).get());
+    return Prefs::sharedQuillmatch_Preferences()->objectForPane_withKey(cfText(pane).get(), cfText(key).get());
 }
 
 bool storedBool(const char* pane, const char* key)
 {
-    return Prefs::bool_forPane_withKey(cf(pane).get(), cf(key).get());
+    return Prefs::bool_forPane_withKey(cfText(pane).get(), cfText(key).get());
 }
 
 class PreferencesWindow : public testing::Test {
@@ -80,7 +78,7 @@ protected:
     preferences_WX* openOn(const char* title)
     {
         preferences_WX* window = preferences_WX::sharedManager();
-        window->view_controller_with_name(cf(title).get());
+        window->view_controller_with_name(cfText(title).get());
         EXPECT_TRUE(window->window()->isVisible());
         return window;
     }
@@ -477,7 +475,7 @@ TEST_F(PreferencesWindow, FolderPopUpOffersTheCapturePackage)
 
     // Binding again to another key drops the first binding.
     xml.bind_to_preference_pane_with_key(CFSTR("Web"), CFSTR("system_sites_folder"));
-    xml.setFolder_path(cf(chosen.string()).get());
+    xml.setFolder_path(cfText(chosen.string()).get());
     EXPECT_EQ(text(Prefs::string_forPane_withKey(CFSTR("Web"), CFSTR("system_sites_folder"))), chosen.string());
     EXPECT_TRUE(isCapturePackageMarker(Prefs::string_forPane_withKey(CFSTR("Edit_list"), CFSTR("Directory_for_timeline_share_xml_edit_list"))));
 

@@ -5,6 +5,7 @@
 #include "support/environment.h"
 #include "support/timeline_changes.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <functional>
 #include <limits>

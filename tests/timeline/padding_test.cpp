@@ -120,17 +120,18 @@ TEST_F(Padding, ClosingGapsAfterATimeTakesAllRowsTogether)
         const char* name;
         std::vector<PaddedTimes> rows;
         double time;
-        SInt32 result;
+        TimelineEditProblem result;
         std::vector<PaddedTimes> after;
     };
     const std::vector<Case> cases = {
-        Case{"gaps after the time", {PaddedTimes{{0, 4}, {6, 8}, {10, 12}}}, 5, 0, {PaddedTimes{{0, 4}, {5, 7}, {7, 9}}}},
-        Case{"rows taken together", {PaddedTimes{{6, 9}}, PaddedTimes{{8, 10}, {12, 13}}}, 5, 0,
+        Case{"gaps after the time", {PaddedTimes{{0, 4}, {6, 8}, {10, 12}}}, 5, TimelineEditProblem::none, {PaddedTimes{{0, 4}, {5, 7}, {7, 9}}}},
+        Case{"rows taken together", {PaddedTimes{{6, 9}}, PaddedTimes{{8, 10}, {12, 13}}}, 5, TimelineEditProblem::none,
              {PaddedTimes{{5, 8}}, PaddedTimes{{7, 9}, {9, 10}}}},
-        Case{"a stretch holding the time stays", {PaddedTimes{{3, 6}}, PaddedTimes{{5, 8}, {9, 10}}}, 4, 0,
+        Case{"a stretch holding the time stays", {PaddedTimes{{3, 6}}, PaddedTimes{{5, 8}, {9, 10}}}, 4, TimelineEditProblem::none,
              {PaddedTimes{{3, 6}}, PaddedTimes{{5, 8}, {8, 9}}}},
-        Case{"touching instances stay touching", {PaddedTimes{{6, 8}}, PaddedTimes{{8, 9}}}, 5, 0, {PaddedTimes{{5, 7}}, PaddedTimes{{7, 8}}}},
-        Case{"nothing ends after the time", {PaddedTimes{{0, 4}}}, 5, 1, {PaddedTimes{{0, 4}}}},
+        Case{"touching instances stay touching", {PaddedTimes{{6, 8}}, PaddedTimes{{8, 9}}}, 5, TimelineEditProblem::none, {PaddedTimes{{5, 7}}, PaddedTimes{{7, 8}}}},
+        Case{"nothing ends after the time", {PaddedTimes{{0, 4}}}, 5, TimelineEditProblem::noStartInstance,
+             {PaddedTimes{{0, 4}}}},
     };
     for (const Case& c : cases) {
         timeline.Dispose_Rows();
@@ -138,8 +139,6 @@ TEST_F(Padding, ClosingGapsAfterATimeTakesAllRowsTogether)
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             for (const auto& [start, end] : c.rows[r])
                 add(static_cast<SInt32>(r + 1), start, end);
-        if (c.result)
-            testsupport::scriptedPrompts().queueAnswer(0);
         EXPECT_EQ(timeline.Remove_gaps_between_instances_after_time(c.time), c.result) << c.name;
         ASSERT_EQ(timeline.Number_Code_Rows(), static_cast<SInt32>(c.rows.size())) << c.name;
         for (std::size_t r = 0; r < c.rows.size(); ++r)
@@ -150,9 +149,7 @@ TEST_F(Padding, ClosingGapsAfterATimeTakesAllRowsTogether)
 TEST_F(Padding, ClosingGapsWithoutInstancesSaysSo)
 {
     rows(2);
-    testsupport::scriptedPrompts().queueAnswer(0);
-    EXPECT_EQ(timeline.Remove_gaps_between_instances_after_time(5), 0);
-    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
-    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "No instances.");
+    EXPECT_EQ(timeline.Remove_gaps_between_instances_after_time(5), TimelineEditProblem::noInstances);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
     EXPECT_EQ(timeline.Number_Code_Rows(), 2);
 }

@@ -10,7 +10,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/window_registry.h"

@@ -10,15 +10,18 @@
 #include "timeline/documents/edit_list_requests.h"
 #include "timeline/documents/edit_list_tsv.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/timeline_fixture.h"
 #include "support/scoped_preference.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_registry.h"
+#include "support/cf_text.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
+using testsupport::cfText;
 
 namespace {
 
@@ -34,11 +37,6 @@ std::string exact(double value)
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
-}
-
-CFRef<CFStringRef> cf(const std::string& text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
 // Every visible instance of a timeline as text, in start order: row, times, labels, free text.
@@ -70,8 +68,8 @@ protected:
     void fill()
     {
         rows(2);
-        timeline.Set_Row_Name_cf(1, cf("Attack & <Defence>").get(), 1);
-        timeline.Set_Row_Name_cf(2, cf("Shots </code>").get(), 1);
+        timeline.Set_Row_Name_cf(1, cfText("Attack & <Defence>").get(), 1);
+        timeline.Set_Row_Name_cf(2, cfText("Shots </code>").get(), 1);
         timeline.Set_Row_Colour_v2(2, RGBColor{65535, 1000, 0});
         const SInt32 a = add(2, 10.5, 12.25);
         label(2, a, {"Goal", "Outcome", "Match"});
@@ -81,7 +79,7 @@ protected:
         const SInt32 b = add(1, 10.5, 11);
         label(1, b, {"Press & win"});
         record(1, b).free_text =
-            CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cf("line one\rline two").get()));
+            CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText("line one\rline two").get()));
         timeline.Remove_Instance(1, add(1, 40, 50));
     }
 
@@ -144,7 +142,7 @@ TEST_F(EditListTest, ImportingAgainReplacesItsOwnInstancesAndOnlyLabelsOthers)
     ASSERT_TRUE(Write_XML_Edit_List_File(timeline, path.string()));
     Time_Line__ target;
     target.Add_Row();
-    target.Set_Row_Name_cf(1, cf("Attack & <Defence>").get(), 1);
+    target.Set_Row_Name_cf(1, cfText("Attack & <Defence>").get(), 1);
     target.Add_Instance(1, 10.5, 10.9, 0, 0);   // coded by hand at a listed start
     SInt32 instances = 0, rows = 0;
     for (int pass = 0; pass < 2; ++pass)
@@ -244,7 +242,7 @@ TEST_F(EditListTest, CaptureDatesReadInBothFormsAndNoOther)
              {"2024-03-01 12:00:30.2 +0000", 0},
              {"2024-03-01 12:00:30.25", 0},
              {"yesterday", 0}})
-        EXPECT_DOUBLE_EQ(Capture_Date_Seconds_since_1970(cf(text).get()), seconds) << text;
+        EXPECT_DOUBLE_EQ(Capture_Date_Seconds_since_1970(cfText(text).get()), seconds) << text;
 }
 
 // Times in every decimal form read exactly; anything else refuses the list.
@@ -277,7 +275,7 @@ TEST_F(EditListTest, ASessionBeforeTheMovieCaptureMovesTimesEarlierWhenTheUserAg
 {
     const fs::path movieFile = folder.path() / "captured.mov";
     const CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(Make_Blank_Movie(movieFile, 600 * 600));
-    USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), 0x43415032, cf("2024-03-01 12:00:30.00 +0000").get());
+    USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), 0x43415032, cfText("2024-03-01 12:00:30.00 +0000").get());
     NSWindow* host = nullptr;
     ASSERT_EQ(Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host), 0);
     timeline.Get_Source_Movie_Class()->qt_movie = movie;
@@ -329,7 +327,7 @@ TEST_F(EditListTest, ImportShiftMovesNewInstancesAndDroppingLeavesOutThoseBelowZ
         SCOPED_TRACE(c.drop);
         Time_Line__ target;
         target.Add_Row();
-        target.Set_Row_Name_cf(1, cf("Row").get(), 1);
+        target.Set_Row_Name_cf(1, cfText("Row").get(), 1);
         target.Add_Instance(1, -8, -6.5, 0, 0);   // already there at a listed start, below zero
         target.xml_import_time_shift = -20;
         target.drop_instances_below_zero = c.drop;
@@ -342,10 +340,10 @@ TEST_F(EditListTest, ImportShiftMovesNewInstancesAndDroppingLeavesOutThoseBelowZ
 TEST_F(EditListTest, TabSeparatedListBreaksEveryHundredLabels)
 {
     rows(2);
-    timeline.Set_Row_Name_cf(1, cf("Kicks").get(), 1);
+    timeline.Set_Row_Name_cf(1, cfText("Kicks").get(), 1);
     const SInt32 many = add(2, 3725.5, 3726);
     for (int i = 0; i < 250; ++i)
-        timeline.XLABEL__Add_CF_Array(2, many, cf("L").get(), 1, 14, 0, nullptr, false);
+        timeline.XLABEL__Add_CF_Array(2, many, cfText("L").get(), 1, 14, 0, nullptr, false);
     add(1, -2.5, 1);
     const std::string text = EDIT_LIST__Edit_List_Bytes(timeline);
     const std::string header = "start time\tend time\tcategory\tNth instance\t# descriptors\tdescriptors...\t\r";
@@ -430,12 +428,12 @@ TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
     fill();
     const fs::path package = folder.path() / "Match.WQpkg";
     fs::create_directories(package);
-    const auto parent = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cf(package.string()).get(), kCFURLPOSIXPathStyle, true));
+    const auto parent = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(package.string()).get(), kCFURLPOSIXPathStyle, true));
     timeline.timeline_file.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parent.get()));
     const std::string id = "1234567890123";
     timeline.unique_ID[0] = static_cast<UInt8>(id.size());
     std::copy(id.begin(), id.end(), timeline.unique_ID + 1);
-    window->setTitle(cf("Match").get());
+    window->setTitle(cfText("Match").get());
     ScopedPreference xml{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_xml_edit_list"), true};
     ScopedPreference tab{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_excel_edit_list"), false};
     ScopedPreference beside{CFSTR("Edit_list"), CFSTR("Save_beside_package_after_capture_xml"), false};
@@ -456,9 +454,9 @@ TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
          package / "XML edit list.xml"},
         {"unforced within 5 s", [] {}, request, {}},
         {"unforced after 5 s", [&] { clock.advance(5.0); }, request, package / "XML edit list.xml"},
-        {"a folder that does not exist", [&] { directory.setString(cf((folder.path() / "gone").string()).get()); }, forced,
+        {"a folder that does not exist", [&] { directory.setString(cfText((folder.path() / "gone").string()).get()); }, forced,
          package / "XML edit list.xml"},
-        {"an existing folder", [&] { directory.setString(cf(folder.path().string()).get()); }, forced,
+        {"an existing folder", [&] { directory.setString(cfText(folder.path().string()).get()); }, forced,
          folder.path() / "XML edit list.xml"},
         {"beside the package without the preference", [&] { directory.setString(CFSTR("Capture Package")); }, besideForced,
          package / "XML edit list.xml"},
@@ -476,7 +474,7 @@ TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
             for (const char* file : {"XML edit list.xml", "List.xml", "Match.xml", "Capture Edit List.xls"})
                 fs::remove(place / file);
         c.set();
-        EXPECT_EQ(XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capture__907(cf(c.message).get()), 0);
+        EXPECT_EQ(XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capture__907(cfText(c.message).get()), 0);
         std::vector<fs::path> found;
         for (const fs::path& place : {package, folder.path()})
             for (const auto& entry : fs::directory_iterator(place))

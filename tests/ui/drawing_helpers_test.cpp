@@ -3,6 +3,7 @@
 // shapes of images.
 #include "core/host_windows.h"
 #include "ui/drawing_helpers.h"
+#include "support/rgba_image.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using testsupport::imageOfPixels;
 
 namespace {
 
@@ -116,12 +119,6 @@ TEST(PrintedText, IsDrawnFromTheBaselinePointAndEndsWhereItsAdvanceDoes)
     EXPECT_TRUE(inked[195]);
     EXPECT_FALSE(std::any_of(inked.begin() + static_cast<long>(end.x) + 2, inked.begin() + 190, [](bool b) { return b; }))
         << "nothing drawn past the end point";
-}
-
-CGImageRef imageOfPixels(std::size_t width, std::size_t height, const std::vector<UInt8>& rgba)
-{
-    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, rgba.data(), static_cast<CFIndex>(rgba.size())));
-    return platform::newImageWithPremultipliedRGBA(width, height, data.get());
 }
 
 // Which pixels of a row of four the shape holds, as "#" and ".".

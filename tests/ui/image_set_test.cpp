@@ -2,10 +2,13 @@
 
 #include "platform/cf/data.h"
 #include "ui/icon_registry.h"
+#include "support/rgba_image.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using testsupport::imageOfPixels;
 
 namespace {
 
@@ -17,12 +20,6 @@ protected:
             GUI__read_resource_images();
     }
 };
-
-CGImageRef imageOfPixels(std::size_t width, std::size_t height, const std::vector<UInt8>& rgba)
-{
-    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, rgba.data(), static_cast<CFIndex>(rgba.size())));
-    return platform::newImageWithPremultipliedRGBA(width, height, data.get());
-}
 
 }  // namespace
 

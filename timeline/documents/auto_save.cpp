@@ -5,7 +5,7 @@
 #include "platform/appkit/views/window.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"

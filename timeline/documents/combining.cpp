@@ -22,7 +22,7 @@
 #include "model/timeline/instance_copying.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_appender.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
@@ -31,6 +31,7 @@
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_existence.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <optional>

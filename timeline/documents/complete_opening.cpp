@@ -9,7 +9,7 @@
 #include "core/files/file_existence.h"
 #include "core/files/file_paths.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "moviemaking/export/export_information.h"
 #include "moviemaking/export/export_queue.h"
@@ -29,8 +29,8 @@
 #include "timeline/documents/timeline_file.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
@@ -75,7 +75,7 @@ NSWindow* movieWindowOf(const Time_Line__& timeline)
 
 void receiveEvents(double seconds)
 {
-    coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+    coreServices().Handle_Event__Get_and_Send_EVENT(seconds);
 }
 
 // The timeline window, its play-head line and its movie window.

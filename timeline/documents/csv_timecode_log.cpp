@@ -13,7 +13,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
 

@@ -35,7 +35,7 @@
 #include "timeline/documents/timeline_duplicate.h"
 #include "timeline/documents/volume_checks.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"

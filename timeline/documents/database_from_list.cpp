@@ -1,13 +1,13 @@
 // The database export of a preparation list, and the movie organiser's database button.
 #include "timeline/documents/database_from_list.h"
 
+#include "moviemaking/export/services.h"
 #include "core/files/capture_package.h"
 #include "core/files/file_existence.h"
 #include "core/files/file_extensions.h"
 #include "core/files/file_paths.h"
 #include "core/files/package_movie.h"
 #include "core/text/translation.h"
-#include "moviemaking/making/database_hooks.h"
 #include "moviemaking/making/database_list.h"
 #include "moviemaking/making/database_parts.h"
 #include "movie/media_info.h"
@@ -21,7 +21,7 @@
 #include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_backup.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"
@@ -188,11 +188,4 @@ SInt32 DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__
                                                          insertTime + g_instance_padding_time_for_export_to_database,
                                                          MOVIE__Get_Ideal_movie_ratio(box));
     return result;
-}
-
-void registerDatabaseListExport()
-{
-    DatabaseHooks& hooks = databaseHooks();
-    hooks.chooseTarget = DATABASE__User_Get_Timeline_FSRef_to_export_to;
-    hooks.exportList = DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003;
 }

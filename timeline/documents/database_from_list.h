@@ -27,6 +27,3 @@ SInt32 KQDataBaseDisplayUserMessageToProceed(const PREP_ITEM__Super_Class__& lis
 // timeline has no movie.
 SInt32 PREP_ITEM__DB_Tidy_Up_Timeline_after_database_export(WindowRef window, const FSRef* timelineFile,
                                                             double currentTime, double ratio);
-
-// Lets the spreadsheets choose a database and export their lists (moviemaking/making/database_hooks.h).
-void registerDatabaseListExport();

@@ -20,7 +20,7 @@
 #include "timeline/documents/save_panels.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/cursors.h"
 #include "ui/dialogs/messages.h"

@@ -9,7 +9,7 @@
 #include "platform/cf/string.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 
 #include <cstdio>

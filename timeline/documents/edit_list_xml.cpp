@@ -13,6 +13,7 @@
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"
 #include "ui/translation.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <charconv>

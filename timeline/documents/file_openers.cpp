@@ -7,7 +7,7 @@
 #include "timeline/documents/timeline_file.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/screen_updates.h"
 

@@ -7,7 +7,7 @@
 #include "platform/cf/string.h"
 #include "timeline/documents/package_folders.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_registry.h"
 

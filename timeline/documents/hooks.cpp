@@ -2,8 +2,7 @@
 
 #include "core/files/file_reference.h"
 #include "core/files/file_support.h"
-#include "importers/link_movie_request.h"
-#include "spreadsheet/package_saving.h"
+#include "spreadsheet/services.h"
 #include "timeline/documents/save_panels.h"
 #include "moviewindow/source/source_movie_storing.h"
 #include "objects/timeline_wrappers.h"
@@ -40,22 +39,9 @@ bool importTimelineXMLText(Time_Line__& timeline, std::string_view xml, bool mer
 
 }  // namespace
 
-void registerTimelineDocumentHooks()
+void registerSpreadsheetServices()
 {
-    registerTimelineWindowClosing();
-    registerTimelineDocumentOpeners();
-    registerDatabaseListExport();
-    KQTimelineWrapper::registerXMLWriter([](Time_Line__* timeline, CFStringRef exportSource) {
-        return KQTimelineToXML(timeline, exportSource);
-    });
-    registerTimelineXMLReader(importTimelineXMLText);
-    SOURCE_MOVIE__Auto_Save_Timelines() = [] { Do_Time_Line_Windows_Auto_Save(1); };
-    IMPORT__Ask_To_Link_Movie() = [](WindowRef window) {
-        long skipPackage = 0;
-        SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(NSWindow::fromWindowRef(window),
-                                                                                 skipPackage, true);
-    };
-    SPREADSHEET__Package_Save_Panel() = [](CFStringRef proposedName) {
+    spreadsheetServices().packageSavePanel = [](CFStringRef proposedName) {
         Str255 name{};
         if (proposedName)
             CFStringGetPascalString(proposedName, name, sizeof name, kCFStringEncodingUTF8);
@@ -67,6 +53,16 @@ void registerTimelineDocumentHooks()
                                                                    : nullptr);
         return url ? core::files::utf8Path(url.get()).value_or(std::string()) : std::string();
     };
+}
+
+void registerTimelineDocumentHooks()
+{
+    registerTimelineWindowClosing();
+    registerTimelineDocumentOpeners();
+    KQTimelineWrapper::registerXMLWriter([](Time_Line__* timeline, CFStringRef exportSource) {
+        return KQTimelineToXML(timeline, exportSource);
+    });
+    registerTimelineXMLReader(importTimelineXMLText);
     TimelineWindowCalls& calls = TIMELINE__window_calls();
     calls.duplicate_selection = [](Time_Line__& timeline) { return createADuplicateTimelineFromSelectedInstances(timeline); };
     calls.export_to_database = [](Time_Line__& timeline) { return DATABASE_Export_To(timeline); };

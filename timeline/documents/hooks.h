@@ -1,4 +1,6 @@
 #pragma once
 
-// Sets the hooks that the timeline documents implement for the windows below them.
+// Fills SpreadsheetServices (spreadsheet/services.h): the package save panel.
+void registerSpreadsheetServices();
+// Registers what the timeline documents give the folders below them.
 void registerTimelineDocumentHooks();

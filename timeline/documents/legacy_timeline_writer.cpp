@@ -17,7 +17,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"

@@ -10,7 +10,7 @@
 #include "platform/appkit/views/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_placement.h"

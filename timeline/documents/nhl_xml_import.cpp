@@ -9,7 +9,7 @@
 #include "importers/provider_files.h"
 #include "importers/xml_import_settings.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/timer.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/documents/edit_list_commands.h"

@@ -28,7 +28,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/time_transform.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/dialogs/file_failures.h"

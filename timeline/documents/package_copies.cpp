@@ -26,7 +26,7 @@
 #include "timeline/documents/saving.h"
 #include "timeline/documents/volume_checks.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/dialogs/messages.h"

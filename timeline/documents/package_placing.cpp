@@ -20,7 +20,7 @@
 #include "timeline/documents/saving.h"
 #include "timeline/documents/volume_checks.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/window_groups.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"

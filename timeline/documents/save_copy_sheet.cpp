@@ -9,7 +9,7 @@
 #include "platform/appkit/views/view.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
 #include "ui/windows/front_windows.h"

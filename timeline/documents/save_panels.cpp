@@ -6,7 +6,7 @@
 #include "core/text/translation.h"
 #include "moviemaking/organiser/organiser_file.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "platform/appkit/cursor.h"
 
 #include <filesystem>

@@ -13,6 +13,7 @@
 #include "model/timeline/time_line.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <cstdio>

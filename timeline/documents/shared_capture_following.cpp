@@ -26,11 +26,12 @@
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/source_movie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/dialogs/file_failures.h"
 #include "ui/windows/window_existence.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <cmath>
 #include <filesystem>

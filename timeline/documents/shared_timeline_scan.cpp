@@ -7,7 +7,7 @@
 #include "platform/cf/url.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "ui/windows/window_registry.h"
 

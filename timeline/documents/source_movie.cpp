@@ -16,7 +16,7 @@
 #include "platform/cf/encoding.h"
 #include "platform/cf/url.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/translation.h"
 #include "ui/windows/window_registry.h"

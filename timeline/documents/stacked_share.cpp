@@ -28,12 +28,14 @@
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/volume_checks.h"
+#include "timeline/window/services.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/windows/window_existence.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -166,12 +168,6 @@ std::string PACKAGE__Get_First_Timeline_Share_file_in_Directory(const std::strin
             found = entry->path().string();
     }
     return found;
-}
-
-std::function<bool()>& TIMELINE_SHARE_STACKED__User_Busy_Test()
-{
-    static auto* test = new std::function<bool()>([] { return false; });
-    return *test;
 }
 
 // ---- One package ----
@@ -365,7 +361,7 @@ void Timeline_Share_Stacked__CLASS__MAIN__Y::setup_timer_to_get_data_from_each_p
 
 SInt32 Timeline_Share_Stacked__CLASS__MAIN__Y::Timer__GET_data_from_next_movie_PACKAGE()
 {
-    if (TIMELINE_SHARE_STACKED__User_Busy_Test()())
+    if (timelineServices().userBusy())
         return 0;
     const double now = CFAbsoluteTimeGetCurrent();
     if (now < return_if_less_than || dont_recurse_timer)

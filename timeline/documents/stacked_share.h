@@ -15,7 +15,6 @@
 #include "platform/toolbox/windows/window.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,9 +30,6 @@ inline constexpr const char* kStackedShareListFileName = "stack_timeline_shares_
 // The share file of a package folder: of its entries whose names end with ".TLshare", the last in
 // listing order; empty when there is none or the folder cannot be listed.
 std::string PACKAGE__Get_First_Timeline_Share_file_in_Directory(const std::string& folder);
-
-// Whether the user is busy with the windows (the poll then yields a tick); the application sets it.
-std::function<bool()>& TIMELINE_SHARE_STACKED__User_Busy_Test();
 
 // One source package of a stacked share.
 class Timeline_Share_Stacked__CLASS__single_PACKAGE_part_Y {

@@ -12,7 +12,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_appender.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/documents/window_closing.h"
@@ -20,6 +20,7 @@
 #include "ui/dialogs/messages.h"
 #include "ui/dialogs/progress_simple.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <optional>

@@ -12,7 +12,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"

@@ -26,7 +26,7 @@
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/documents/timeline_copying.h"

@@ -16,7 +16,7 @@
 #include "timeline/documents/save_copy_sheet.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"

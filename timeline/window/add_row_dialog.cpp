@@ -8,7 +8,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/row_name_menus.h"
 #include "timeline/window/rows_on_screen.h"

@@ -6,7 +6,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/content_mouse.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/row_name_panel.h"

@@ -4,7 +4,7 @@
 
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 // Shows every timeline window with its source movie window when it has one. 0.
 SInt32 Show_All_Timelines();

@@ -13,7 +13,7 @@
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/cf/clock.h"
 #include "platform/media/movie.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"

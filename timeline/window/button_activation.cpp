@@ -5,7 +5,7 @@
 #include "platform/appkit/controls/toolbar.h"
 #include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window_state.h"
 

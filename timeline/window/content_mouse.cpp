@@ -4,7 +4,7 @@
 #include "timeline/window/content_mouse.h"
 
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 
 #include "model/capture/legacy_capture_state.h"
 #include "core/input_state.h"

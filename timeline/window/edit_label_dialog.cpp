@@ -11,7 +11,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/dialogs/modal_panel.h"

@@ -7,7 +7,6 @@
 #include "moviemaking/making/list_from_timeline.h"
 #include "platform/appkit/services/notification_center.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/source_movie_store.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "moviewindow/source/source_movie_storing.h"
@@ -28,6 +27,7 @@
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_edit_messages.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_bar_drawing.h"
 #include "timeline/window/time_line_window.h"
@@ -41,8 +41,8 @@
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
+#include "ui/preferences/preference_store.h"
 #include "ui/windows/play_head_line_window.h"
-#include "ui/row_name_editing.h"
 #include "ui/windows/window_registry.h"
 
 namespace {
@@ -158,6 +158,10 @@ void setWindowCalls()
     calls.show_after_import = [](Time_Line__& timeline, bool opaque) { showAfterImport(timeline, opaque); };
     calls.window_closing = Close_Timeline_Window;
     calls.window_closed = Dispose_Timeline_Window;
+    calls.tell_problem = Show_Timeline_Edit_Problem;
+    calls.auto_saves_timeline_data = [] {
+        return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) != 0;
+    };
 }
 
 
@@ -167,10 +171,6 @@ void setTimelineMemberCalls()
     TimelineWindowCalls& calls = TIMELINE__window_calls();
     calls.source_movie_class = [](const Time_Line__& timeline) { return Get_Source_Movie_Class(timeline); };
     calls.source_movie = [](const Time_Line__& timeline) { return Get_Source_QuickTime_Movie(timeline); };
-    TIMELINE__Store_Source_Movie() = [](Time_Line__& timeline) {
-        const Source_Movie_Class__* source = Get_Source_Movie_Class(timeline);
-        return source ? MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, true) : 0;
-    };
     calls.movie_times = [](Time_Line__& timeline, double& start, double& play, double& end) {
         return Get_Movie_Times(timeline, start, play, end);
     };
@@ -249,9 +249,6 @@ void registerTimelineHooks()
     registerTimelineMiniaturising();
     registerTimelineWindowMoving();
     registerLabelsMasterListEditor();
-    rowNamePanelOpener() = [](NSWindow* window, SInt32 row) {
-        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(window, window->windowRef_(), row);
-    };
     timeline::registerLabelUndo();
     timeline::registerTimelineEditUndo();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {

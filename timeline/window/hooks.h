@@ -1,4 +1,4 @@
 #pragma once
 
-// Sets the core hooks that the timeline implements.
+// Registers what the timeline windows give the folders below them.
 void registerTimelineHooks();

@@ -9,7 +9,7 @@
 #include "platform/appkit/views/view.h"
 #include "platform/appkit/views/window_frame_autosave.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/controls/default_button.h"
 #include "ui/windows/front_windows.h"

@@ -10,7 +10,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/instance_drawing.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/windows/window_mouse.h"

@@ -16,7 +16,7 @@
 #include "platform/appkit/services/timer.h"
 #include "model/timeline/label_paths.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/rows_on_screen.h"
@@ -28,6 +28,7 @@
 #include "ui/windows/screen_updates.h"
 #include "ui/controls/instance_popup_menu.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <map>

@@ -12,7 +12,7 @@
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"

@@ -3,7 +3,7 @@
 #include "core/window_types.h"
 #include "model/timeline/intercut_scores.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/intercut_movie.h"
 #include "timeline/window/rows_on_screen.h"
 #include "ui/cursors.h"

@@ -2,11 +2,11 @@
 
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/undo_flags.h"
+#include "core/undo_flags.h"
 #include "ui/windows/window_registry.h"
 
 namespace timeline {

@@ -5,7 +5,7 @@
 // linked timeline); 19 an untitled label added through a label edit window, undone by that
 // window itself. Recording 5 to 8 first ends the timeline's pending label undo and deletes its
 // hidden labels; 7 and 8 then remember the label positions of the instance named by the first
-// two undo values (ui/undo_flags.h). Main thread only.
+// two undo values (core/undo_flags.h). Main thread only.
 #pragma once
 
 #include "model/timeline/label_undo_kinds.h"

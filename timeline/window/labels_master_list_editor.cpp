@@ -10,7 +10,7 @@
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_text_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/windows/front_windows.h"

@@ -2,7 +2,7 @@
 
 #include "movie/timecode.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"

@@ -3,7 +3,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/controls/prompt.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 
 #include <string>

@@ -16,7 +16,7 @@
 #include "platform/appkit/views/view.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/content_mouse.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/time_line_window.h"

@@ -11,7 +11,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"

@@ -10,7 +10,7 @@
 #include "platform/media/movie_timecode.h"
 #include "moviewindow/source/source_movie_storing.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/attached_movie.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"

@@ -5,7 +5,7 @@
 #include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_window.h"
 

@@ -9,9 +9,10 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_undo.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/timeline_edit_messages.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/dialogs/alerts.h"
@@ -22,6 +23,7 @@
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline_edits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -209,7 +211,7 @@ SInt32 Strip_Selected_Instance_Contents(WindowRef window)
 SInt32 Trim()
 {
     if (Time_Line__* timeline = frontTimelineOrItsMovie())
-        timeline->Trim_single_selected_instance();
+        Show_Timeline_Edit_Problem(timeline->Trim_single_selected_instance());
     return 0;
 }
 

@@ -13,7 +13,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/best_screen.h"

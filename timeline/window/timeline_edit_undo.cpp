@@ -2,7 +2,7 @@
 
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_undo.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 
 namespace timeline {

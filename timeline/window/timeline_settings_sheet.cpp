@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
 #include "ui/controls/default_button.h"

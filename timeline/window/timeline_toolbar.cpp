@@ -31,7 +31,7 @@
 #include "platform/appkit/views/view.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_bar_zoom.h"

@@ -9,7 +9,7 @@
 #include "core/event_count.h"
 #include "core/files/file_support.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/window_types.h"
 #include "movie/movie_controller_additions.h"
 #include "moviewindow/source/source_movie_window.h"
@@ -20,7 +20,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/instance_tabbing.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/tab_strip.h"
@@ -306,7 +306,7 @@ void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__
     CAPTURE_HD__Signal_Part_Update(1);
     std::fprintf(stderr, "Updating available movie\n");
     while (timeline.Get_Source_QuickTime_Movie() && movieSeconds() < needed && platform::clock().uptimeSeconds() - started < timeout)
-        coreHooks().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
+        coreServices().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
 }
 
 OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(Time_Line__& timeline, double needed)

@@ -5,7 +5,7 @@
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/row_name_column.h"

@@ -7,7 +7,7 @@
 #include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_window.h"

@@ -4,10 +4,11 @@
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/services/notification_center.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/services.h"
 #include "moviewindow/window_groups.h"
 #include "ui/windows/play_head_line_window.h"
 #include "ui/preferences/preference_store.h"
@@ -54,12 +55,6 @@ void Host_Window_Did_Miniaturize(NSWindow* window)
     }
 }
 
-std::function<bool(const Time_Line__* timeline)>& TIMELINE__Capture_Records_Into_Test()
-{
-    static auto* test = new std::function<bool(const Time_Line__*)>([](const Time_Line__*) { return false; });
-    return *test;
-}
-
 void Host_Window_Did_Deminiaturize(NSWindow* window)
 {
     Time_Line__* timeline = timelineOfHost(window);
@@ -69,7 +64,7 @@ void Host_Window_Did_Deminiaturize(NSWindow* window)
     NSWindow* movie = liveMovieWindow(*timeline);
     const bool shownWhileCapturing =
         Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture"));
-    if (movie && (shownWhileCapturing || !TIMELINE__Capture_Records_Into_Test()(timeline))) {
+    if (movie && (shownWhileCapturing || !timelineServices().captureRecordsInto(timeline))) {
         movie->orderFront();
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, 1, 0);
     }

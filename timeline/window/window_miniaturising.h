@@ -7,13 +7,7 @@
 
 #include "platform/appkit/views/window.h"
 
-#include <functional>
-
-class Time_Line__;
-
 void Host_Window_Did_Miniaturize(NSWindow* window);
 void Host_Window_Did_Deminiaturize(NSWindow* window);
-// Whether a capture records into the timeline; the application sets it (false until then).
-std::function<bool(const Time_Line__* timeline)>& TIMELINE__Capture_Records_Into_Test();
 // Runs the two on every window minimised or brought back. Once, at start-up.
 void registerTimelineMiniaturising();

@@ -7,7 +7,7 @@
 #include "platform/appkit/services/timer.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"

@@ -3,7 +3,7 @@
 #include "timeline/window/window_placement.h"
 
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/input_state.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -13,7 +13,7 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window.h"
@@ -83,7 +83,7 @@ void placeContent(WindowRef window, const Rect& r)
 
 void receiveEvents(double seconds)
 {
-    coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+    coreServices().Handle_Event__Get_and_Send_EVENT(seconds);
 }
 
 }  // namespace

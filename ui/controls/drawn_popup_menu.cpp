@@ -3,8 +3,9 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "core/text/host_text.h"
+#include "core/text/menu_list_text.h"
 #include "core/input_state.h"
 #include "core/text/pen_text.h"
 #include "core/pen_utilities.h"
@@ -624,7 +625,7 @@ SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
             break;
         }
         platform::eventPump().dispatchNextEvent(0);
-        coreHooks().Idle_();
+        coreServices().Idle_();
         if (TAB_Key()) {
             g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = kPopupMenuTabReentry;
             hovered_item = 0;
@@ -698,4 +699,11 @@ SInt32 Drawn_Popup_Choice(const std::vector<Drawn_Popup_Item>& items, SInt32 ini
     const SInt32 chosen = menu.Handle_Menu_Choice();
     g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = 0;
     return chosen;
+}
+
+void Create_Menu_Items_from_Master_Labels_List_Text_String(POPUP_MENU_class__& menu, std::string_view text, long picture)
+{
+    for (const MENU_LIST__Item& item : Create_Menu_Items_from_Master_Labels_List_Text_String(text))
+        menu.Add_Menu_Item_Class(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(item.title)).get(),
+                                 item.choosable ? picture : 0, 0);
 }

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class NSWindow;
@@ -168,3 +169,7 @@ struct Drawn_Popup_Item {
 inline constexpr long kPopupTickPicture = 3005;
 SInt32 Drawn_Popup_Choice(const std::vector<Drawn_Popup_Item>& items, SInt32 initialItem = 1,
                           SInt32 horizontalOffset = 10, SInt32 textSize = 12);
+
+// The items of a menu list text (core/text/menu_list_text.h) added to the drawn menu, each with the
+// picture; a separator line gets none.
+void Create_Menu_Items_from_Master_Labels_List_Text_String(POPUP_MENU_class__& menu, std::string_view text, long picture);

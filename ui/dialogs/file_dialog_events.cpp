@@ -1,5 +1,6 @@
 #include "ui/dialogs/file_dialog_events.h"
 
+#include "ui/services.h"
 #include "core/input_state.h"
 
 SInt32 g_special_Nav_Serv_dialog = kNavServOrdinaryDialog;
@@ -25,19 +26,17 @@ constexpr SInt16 kCustomAreaWidth = 200;
 constexpr SInt32 kOpenButtonUpdates = 10;
 constexpr SInt16 kButtonGap = 20;
 
-FILE_DIALOG__Disk_Space_Drawing sg_disk_space_drawing = nullptr;
-FILE_DIALOG__Event_Keeper sg_event_keeper = nullptr;
 
 void drawDiskSpace(NavCBRec* callback)
 {
-    if (sg_disk_space_drawing)
-        sg_disk_space_drawing(callback, 1);
+    if (const auto draw = uiServices().drawDiskSpace)
+        draw(callback, 1);
 }
 
 void keepEvent(const NavCBRec& callback)
 {
-    if (sg_event_keeper)
-        sg_event_keeper(callback.what, callback.when, callback.where, callback.modifiers);
+    if (const auto keep = uiServices().keepDialogEvent)
+        keep(callback.what, callback.when, callback.where, callback.modifiers);
 }
 
 void customise(NavCBRec& callback)
@@ -70,16 +69,6 @@ void start(NavCBRec& callback)
 }
 
 }  // namespace
-
-void FILE_DIALOG__Register_Disk_Space_Drawing(FILE_DIALOG__Disk_Space_Drawing drawing)
-{
-    sg_disk_space_drawing = drawing;
-}
-
-void FILE_DIALOG__Register_Event_Keeper(FILE_DIALOG__Event_Keeper keeper)
-{
-    sg_event_keeper = keeper;
-}
 
 void my_Nav_Serv_Generic_EventProc(SInt32 message, NavCBRec* callback, void*)
 {

@@ -83,14 +83,7 @@ struct NavCBRec {
 // The procedure. The user data is not used.
 void my_Nav_Serv_Generic_EventProc(SInt32 message, NavCBRec* callback, void* userData);
 
-// The drawing of the disk space into the custom area (timeline documents); -1 when the dialog has
-// no window, else 0. Until one is registered nothing is drawn.
-using FILE_DIALOG__Disk_Space_Drawing = SInt32 (*)(NavCBRec* callback, SInt32 force);
-void FILE_DIALOG__Register_Disk_Space_Drawing(FILE_DIALOG__Disk_Space_Drawing drawing);
-// Where mouse-ups and updates of a dialog go as the program's current event (the application's
-// event layer); until one is registered they go nowhere.
-using FILE_DIALOG__Event_Keeper = void (*)(UInt16 what, UInt32 when, Point where, UInt16 modifiers);
-void FILE_DIALOG__Register_Event_Keeper(FILE_DIALOG__Event_Keeper keeper);
+// The procedure draws the disk space and keeps the dialog's events through uiServices().
 
 // The panel callback that runs the procedure; formatName names the chosen format from the values
 // of the accessory view (null: the chosen item's own title).

@@ -1,5 +1,6 @@
 #include "ui/windows/carbon_window_translation.h"
 
+#include "ui/services.h"
 #include "core/text/translation.h"
 #include "platform/appkit/text/font_metrics.h"
 
@@ -71,15 +72,9 @@ CFStringRef translate_cfStringRef(HIViewRef, CFStringRef text)
     return CFStringCreateCopy(kCFAllocatorDefault, translated);
 }
 
-CarbonWindowTranslationHooks& carbonWindowTranslationHooks()
-{
-    static CarbonWindowTranslationHooks hooks;
-    return hooks;
-}
-
 void GUI__translate_HIViewRef(HIViewRef view)
 {
-    carbonWindowTranslationHooks().translate_and_resize_HIViewRef(view);
+    uiServices().translateAndResizeView(view);
 }
 
 void GUI__translate(WindowRef window)

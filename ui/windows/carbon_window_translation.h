@@ -14,20 +14,10 @@
 // not used.
 CFStringRef translate_cfStringRef(HIViewRef control, CFStringRef text);
 
-// Calls into the settings layer, which lies above the interface kit and sets them once at start-up
-// (registerSettingsHooks). Until then no view tree is walked.
-struct CarbonWindowTranslationHooks {
-    // The walk over a view tree: translate_and_resize_HIViewRef (settings/control_layout.h).
-    OSStatus (*translate_and_resize_HIViewRef)(HIViewRef view) = [](HIViewRef) -> OSStatus { return noErr; };
-};
-
-// The hooks of this process.
-CarbonWindowTranslationHooks& carbonWindowTranslationHooks();
-
 // Translates the view, everything below it and its following siblings: a view with a text has its
 // text translated (never its title), one without its title; popup items are translated too. A text
 // that cannot be set is reported and ends the walk at that level; the enclosing level goes on with
-// its next sibling. The walk is the settings layer's, through the hooks.
+// its next sibling. The walk is the settings layer's, through uiServices().
 void GUI__translate_HIViewRef(HIViewRef view);
 // The walk from the window's root view, then the window title (set again when unchanged). A null
 // window reports "Cannot translate NULL window"; a title that cannot be read or set reports

@@ -12,7 +12,7 @@
 #include "platform/cf/base.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 #include <functional>
 #include <string>

@@ -17,7 +17,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/controls/old_style_buttons.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 class BUTTONv4_Class;
 class PortDrawing;

@@ -1,5 +1,6 @@
 // The ribbon background, active-window highlighting, message windows and redisplay of all windows.
 #include "ui/windows/window_drawing.h"
+#include "ui/services.h"
 #include "platform/toolbox/windows/controls.h"
 
 #include "core/resource_pictures.h"
@@ -67,17 +68,6 @@ bool drawsItself(NSWindow* host)
 
 SInt32 EVENT_HANDLER__doing_update_window_event_handler = 0;
 
-namespace {
-
-EVENT_HANDLER__Capture_Update sg_capture_update = nullptr;
-
-}  // namespace
-
-void EVENT_HANDLER__Register_Capture_Update(EVENT_HANDLER__Capture_Update update)
-{
-    sg_capture_update = update;
-}
-
 SInt32 WINDOW__Draw_Content(WindowRef window)
 {
     NSWindow* host = NSWindow::fromWindowRef(window);
@@ -123,7 +113,8 @@ void EVENT_HANDLER_INSTALL__Update_Window(WindowRef)
                 auto* window = const_cast<NSWindow*>(static_cast<const NSWindow*>(notice.object()));
                 if (!window || windowType_FB(window) == 0)
                     return;
-                if (!sg_capture_update || !sg_capture_update(window->windowRef_()))
+                const auto captureUpdate = uiServices().updateWindowDuringCapture;
+                if (!captureUpdate || !captureUpdate(window->windowRef_()))
                     Handle_Grow_Window(window->windowRef_());
             });
         return true;

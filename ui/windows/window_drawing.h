@@ -78,7 +78,3 @@ SInt32 EVENT_HANDLER__Update_Window(WindowRef window);
 // Handle_Grow_Window (ui/windows/window_zoom.h); the window registry calls it for every window it adds,
 // the first call installs it for all.
 void EVENT_HANDLER_INSTALL__Update_Window(WindowRef window);
-// The redrawing of a window while a capture records: true when it drew the window (the capture
-// runs), false to leave the update to the ordinary handling. Until one is registered none is.
-using EVENT_HANDLER__Capture_Update = bool (*)(WindowRef window);
-void EVENT_HANDLER__Register_Capture_Update(EVENT_HANDLER__Capture_Update update);

@@ -20,7 +20,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-#include "ui/windows/window_object_type.h"
+#include "core/window_object_type.h"
 
 
 struct window_Identification_Struct {

@@ -10,12 +10,12 @@
 #include "platform/cf/number.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -27,19 +27,43 @@ const CFStringRef NSKeyValueChangeNotificationIsPriorKey = CFSTR("notificationIs
 namespace {
 
 struct Observation : std::enable_shared_from_this<Observation> {
+    Observation(NSKeyValueObserver* observer, NSObject* root, CFStringRef keyPath, NSKeyValueObservingOptions options,
+                void* context)
+        : observer(observer), root(root),
+          keyPath(CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath))), options(options),
+          context(context)
+    {
+        if (keyPath->characters().find(u'.') == std::u16string::npos)
+            return;
+        std::vector<std::u16string> keys = platform::kvc::splitKeyPath(keyPath);
+        const std::size_t after = keys.size() - 1;
+        longPath = std::make_unique<LongPath>(LongPath{std::move(keys), std::vector<PathNode>(after)});
+    }
+
+    std::size_t length() const { return longPath ? longPath->keys.size() : 1; }
+    const std::u16string& key(std::size_t depth) const
+    {
+        return longPath ? longPath->keys[depth] : keyPath->characters();
+    }
+
     NSKeyValueObserver* observer;
     NSObject* root;
     CFRef<CFStringRef> keyPath;
-    std::vector<std::u16string> keys;
     NSKeyValueObservingOptions options;
     void* context;
-    // path[i].node carries the watch of keys[i] (null past a break); the nodes after the root are
-    // held, retained while on the path.
     struct PathNode {
         const NSObject* node = nullptr;
         CFRef<CFTypeRef> held;
     };
-    std::vector<PathNode> path;
+    // A path of several keys: its keys and the nodes after the root, nodes[i - 1].node carrying
+    // the watch of key(i) (null past a break), held (retained) while on the path. The root carries
+    // the watch of key(0). None for a path of one key, which is its key path itself: such an
+    // observation is one small allocation.
+    struct LongPath {
+        std::vector<std::u16string> keys;
+        std::vector<PathNode> nodes;
+    };
+    std::unique_ptr<LongPath> longPath;
     bool removed = false;
     // The observer's other observations, in the order they were made.
     Observation* previousOfObserver = nullptr;
@@ -47,19 +71,31 @@ struct Observation : std::enable_shared_from_this<Observation> {
 };
 using ObservationPtr = std::shared_ptr<Observation>;
 
+// The object carrying the watch of key(depth).
+const NSObject* nodeAt(const Observation& o, std::size_t depth)
+{
+    return depth == 0 ? o.root : o.longPath->nodes[depth - 1].node;
+}
+
 struct Watch {
     ObservationPtr observation;
     std::size_t depth;
-    std::uint64_t serial = 0;   // the order watches were made in
-    const std::u16string& key() const { return observation->keys[depth]; }
+    const std::u16string& key() const { return observation->key(depth); }
 };
-// An object's watches by key, each key's in the order they were made. An object has few keys
-// watched, which are found in a list without a table of their own.
-using WatchesByKey = std::vector<std::pair<std::u16string, std::vector<Watch>>>;
 
-WatchesByKey::iterator findKey(WatchesByKey& watches, std::u16string_view key)
+// The object as one of key-value coding, or null. A cross-cast that fails walks the object's
+// whole class tree, so the last class found not to be one is remembered: objects of one class
+// tend to be observed in a run.
+NSKeyValueCoding* keyValueCodingOf(NSObject* object)
 {
-    return std::find_if(watches.begin(), watches.end(), [&](const auto& entry) { return entry.first == key; });
+    thread_local const std::type_info* lastOther = nullptr;
+    const std::type_info* objectClass = &typeid(*object);
+    if (objectClass == lastOther)
+        return nullptr;
+    auto* coding = dynamic_cast<NSKeyValueCoding*>(object);
+    if (!coding)
+        lastOther = objectClass;
+    return coding;
 }
 
 // The change of the object's key has begun on this thread and not finished.
@@ -161,6 +197,7 @@ public:
     void add(const ObservationPtr& observation)
     {
         FirstObserved firstObserved;
+        Leftovers leftovers;
         {
             const std::lock_guard lock(mutex_);
             ObserverList& list = byObserver_[observation->observer];
@@ -168,20 +205,20 @@ public:
             (list.last ? list.last->nextOfObserver : list.first) = observation.get();
             list.last = observation.get();
             link(observation, 0, firstObserved.keys());
+            leftovers = takeLeftovers();
         }
-        announceFirstObserved(firstObserved.keys());
-        tidyUp();
+        if (announceFirstObserved(firstObserved.keys()))
+            tidyUp();
     }
 
     void remove(NSObject* root, NSKeyValueObserver* observer, CFStringRef keyPath, const void* context, bool anyContext)
     {
         ObservationPtr found;
+        Leftovers leftovers;
         {
-            // Each observation watches the first key of its path at its root, in the order the
-            // observations were made.
+            // Each observation watches the first key of its path at its root.
             const std::lock_guard lock(mutex_);
-            const std::u16string_view path = keyPath->characters();
-            if (const std::vector<Watch>* watches = watchesOf(root, path.substr(0, path.find(u'.')))) {
+            if (const std::vector<Watch>* watches = watchesOn(root)) {
                 const auto match = std::find_if(watches->rbegin(), watches->rend(), [&](const Watch& w) {
                     const Observation& o = *w.observation;
                     return w.depth == 0 && o.observer == observer && CFEqual(o.keyPath.get(), keyPath) &&
@@ -192,16 +229,17 @@ public:
             }
             if (found)
                 drop(found);
+            leftovers = takeLeftovers();
         }
         if (!found)
             platform::developerLog(platform::LogLevel::Warning, "appkit/key_value_observing",
                                    "cannot remove an observer of \"%s\": it is not registered",
                                    CFStringToUTF8(keyPath).c_str());
-        tidyUp();
     }
 
     void removeObserver(NSKeyValueObserver* observer)
     {
+        Leftovers leftovers;
         {
             const std::lock_guard lock(mutex_);
             const auto mine = byObserver_.find(observer);
@@ -212,8 +250,8 @@ public:
                 for (const ObservationPtr& o : ending)
                     drop(o);
             }
+            leftovers = takeLeftovers();
         }
-        tidyUp();
     }
 
     void objectFreed(const NSObject* object)
@@ -223,11 +261,7 @@ public:
             const std::lock_guard lock(mutex_);
             const auto found = watches_.find(object);
             if (found != watches_.end()) {
-                std::vector<Watch> watches;
-                for (const auto& [key, list] : found->second)
-                    watches.insert(watches.end(), list.begin(), list.end());
-                std::sort(watches.begin(), watches.end(),
-                          [](const Watch& a, const Watch& b) { return a.serial < b.serial; });
+                const std::vector<Watch> watches = found->second;
                 for (const Watch& watch : watches) {
                     Observation& o = *watch.observation;
                     if (o.removed)
@@ -237,8 +271,9 @@ public:
                         drop(watch.observation);
                     } else {
                         unlink(o, watch.depth);
-                        o.path[watch.depth].node = nullptr;
-                        o.path[watch.depth].held.release();   // its memory is going: never released here
+                        Observation::PathNode& freed = o.longPath->nodes[watch.depth - 1];
+                        freed.node = nullptr;
+                        freed.held.release();   // its memory is going: never released here
                     }
                 }
                 watches_.erase(object);
@@ -265,9 +300,10 @@ public:
         PendingChange pending{object, key, 1, {}};
         {
             const std::lock_guard lock(mutex_);
-            if (const std::vector<Watch>* watches = watchesOf(object, key))
+            if (const std::vector<Watch>* watches = watchesOn(object))
                 for (const Watch& watch : *watches)
-                    pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
+                    if (watch.key() == key)
+                        pending.watches.emplace_back(watch, CFRef<CFTypeRef>());
         }
         for (auto& [watch, old] : pending.watches) {
             const Observation& o = *watch.observation;
@@ -303,7 +339,7 @@ public:
             const std::lock_guard lock(mutex_);
             for (const auto& [watch, old] : pending.watches) {
                 Observation& o = *watch.observation;
-                if (!o.removed && o.path[watch.depth].node == object)
+                if (!o.removed && nodeAt(o, watch.depth) == object)
                     relinkBelow(watch.observation, watch.depth, firstObserved.keys());
             }
         }
@@ -346,53 +382,49 @@ public:
     }
 
 private:
-    // Watches keys[from…] along the path, starting at path[from] (path[0] is the root).
+    // Watches the keys from depth from on along the path, starting at the node at that depth.
     void link(const ObservationPtr& observation, std::size_t from, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
-        if (from == 0) {
-            o.path.resize(o.keys.size());
-            for (Observation::PathNode& node : o.path)
-                node.node = nullptr;
-            o.path[0].node = o.root;
-        }
-        for (std::size_t i = from; i < o.keys.size(); ++i) {
+        for (std::size_t i = from; i < o.length(); ++i) {
             if (i > from)
-                setNode(o, i, platform::kvc::lookUp(o.path[i - 1].node, o.keys[i - 1]));
-            const NSObject* node = o.path[i].node;
+                setNode(o, i, platform::kvc::lookUp(nodeAt(o, i - 1), o.key(i - 1)));
+            const NSObject* node = nodeAt(o, i);
             if (!node)
                 return;
             addWatch(node, Watch{observation, i}, firstObserved);
         }
     }
 
-    // Puts the value of the key before it at path[i] (retained); the former node is released
-    // once the registry is unlocked.
+    // Puts the value of the key before it as the node at depth i > 0 (retained); the former node
+    // is released once the registry is unlocked.
     void setNode(Observation& o, std::size_t i, std::optional<CFRef<CFTypeRef>> value)
     {
         CFRef<CFTypeRef> next = value ? std::move(*value) : CFRef<CFTypeRef>();
-        o.path[i].node = static_cast<const NSObject*>(next.get());
-        releasing_.push_back(std::move(o.path[i].held));
-        o.path[i].held = std::move(next);
+        Observation::PathNode& node = o.longPath->nodes[i - 1];
+        node.node = static_cast<const NSObject*>(next.get());
+        releasing_.push_back(std::move(node.held));
+        node.held = std::move(next);
     }
 
-    // The value of keys[depth] changed: the path below it follows the new value.
+    // The value of key(depth) changed: the path below it follows the new value.
     void relinkBelow(const ObservationPtr& observation, std::size_t depth, std::vector<ObjectKey>& firstObserved)
     {
         Observation& o = *observation;
         const std::size_t below = depth + 1;
-        if (below >= o.keys.size())
+        if (below >= o.length())
             return;
         unlink(o, below);
-        setNode(o, below, platform::kvc::lookUp(o.path[depth].node, o.keys[depth]));
+        setNode(o, below, platform::kvc::lookUp(nodeAt(o, depth), o.key(depth)));
         link(observation, below, firstObserved);
     }
 
-    // Ends the watches of keys[from…]; path[from] stays, the nodes after it are forgotten.
+    // Ends the watches of the keys from depth from on; the node at from stays, the nodes after it
+    // are forgotten.
     void unlink(Observation& o, std::size_t from)
     {
-        for (std::size_t i = from; i < o.path.size(); ++i) {
-            if (const NSObject* node = o.path[i].node)
+        for (std::size_t i = from; i < o.length(); ++i) {
+            if (const NSObject* node = nodeAt(o, i))
                 removeWatch(node, &o, i);
             if (i > from)
                 setNode(o, i, std::nullopt);
@@ -415,58 +447,46 @@ private:
             byObserver_.erase(mine);
     }
 
-    const std::vector<Watch>* watchesOf(const NSObject* object, std::u16string_view key)
+    const std::vector<Watch>* watchesOn(const NSObject* object) const
     {
-        const auto ofObject = watches_.find(object);
-        if (ofObject == watches_.end())
-            return nullptr;
-        const auto ofKey = findKey(ofObject->second, key);
-        return ofKey == ofObject->second.end() ? nullptr : &ofKey->second;
+        const auto found = watches_.find(object);
+        return found == watches_.end() ? nullptr : &found->second;
     }
 
     void addWatch(const NSObject* node, Watch watch, std::vector<ObjectKey>& firstObserved)
     {
         node->markWatched();
         const std::u16string& key = watch.key();
-        WatchesByKey& ofNode = watches_[node];
-        auto ofKey = findKey(ofNode, key);
-        if (ofKey == ofNode.end()) {
-            ofKey = ofNode.emplace(ofNode.end(), key, std::vector<Watch>());
+        std::vector<Watch>& onNode = watches_[node];
+        if (std::none_of(onNode.begin(), onNode.end(), [&](const Watch& w) { return w.key() == key; }))
             firstObserved.emplace_back(node, key);
-        }
-        watch.serial = nextSerial_++;
-        ofKey->second.push_back(std::move(watch));
+        onNode.push_back(std::move(watch));
     }
 
     // A key that loses a watch may be left to its forwarder alone: tidyUp looks at it.
     void removeWatch(const NSObject* node, const Observation* o, std::size_t depth)
     {
-        const auto ofObject = watches_.find(node);
-        if (ofObject == watches_.end())
+        const auto onNode = watches_.find(node);
+        if (onNode == watches_.end())
             return;
-        const std::u16string& key = o->keys[depth];
-        const auto ofKey = findKey(ofObject->second, key);
-        if (ofKey == ofObject->second.end())
-            return;
-        auto& list = ofKey->second;
-        const auto end = std::remove_if(list.begin(), list.end(),
+        auto& list = onNode->second;
+        const auto found = std::find_if(list.begin(), list.end(),
                                         [&](const Watch& w) { return w.observation.get() == o && w.depth == depth; });
-        if (end == list.end())
+        if (found == list.end())
             return;
-        list.erase(end, list.end());
+        list.erase(found);
+        const std::u16string& key = o->key(depth);
         if (!forwarders_.empty() && forwarders_.count(ObjectKey{node, key}))
             unwatchedCandidates_.emplace_back(node, key);
         if (list.empty())
-            ofObject->second.erase(ofKey);
-        if (ofObject->second.empty())
-            watches_.erase(ofObject);
+            watches_.erase(onNode);
     }
 
     bool isWatched(const ObjectKey& objectKey)
     {
-        const std::vector<Watch>* watches = watchesOf(objectKey.first, objectKey.second);
+        const std::vector<Watch>* watches = watchesOn(objectKey.first);
         return watches && std::any_of(watches->begin(), watches->end(), [&](const Watch& w) {
-                   return w.observation->observer != forwarderOf(objectKey);
+                   return w.key() == objectKey.second && w.observation->observer != forwarderOf(objectKey);
                });
     }
 
@@ -476,13 +496,15 @@ private:
         return found == forwarders_.end() ? nullptr : found->second.get();
     }
 
-    // Tells the objects of their newly observed keys and starts the dependency forwarders.
-    void announceFirstObserved(const std::vector<ObjectKey>& firstObserved)
+    // Tells the objects of their newly observed keys and starts the dependency forwarders; true
+    // when it started any, which leaves keys for tidyUp to look at.
+    bool announceFirstObserved(const std::vector<ObjectKey>& firstObserved)
     {
+        bool started = false;
         for (const auto& [object, key] : firstObserved) {
             auto* node = const_cast<NSObject*>(object);
             // Only objects of key-value coding are told, and only they declare dependent keys.
-            auto* coding = dynamic_cast<NSKeyValueCoding*>(node);
+            auto* coding = keyValueCodingOf(node);
             if (!coding)
                 continue;
             const auto keyString = CFRef<CFStringRef>::adopt(
@@ -503,37 +525,48 @@ private:
                 unwatchedCandidates_.emplace_back(object, key);
             }
             forwarder->start(paths);
+            started = true;
         }
+        return started;
     }
 
-    // Ends the forwarders of keys that nobody observes any more (only keys that lost a watch are
-    // looked at) and releases the nodes left behind.
-    void tidyUp()
-    {
-        std::vector<std::unique_ptr<DependencyForwarder>> ending;
+    // The forwarders to end and the nodes to release once the registry is unlocked, as the
+    // leftovers go (the forwarders first: each ends its own observations).
+    struct Leftovers {
         std::vector<CFRef<CFTypeRef>> released;
-        {
-            const std::lock_guard lock(mutex_);
-            released = std::move(releasing_);
-            releasing_.clear();
-            ending = std::move(retired_);
-            retired_.clear();
-            const std::vector<ObjectKey> candidates = std::move(unwatchedCandidates_);
-            unwatchedCandidates_.clear();
-            for (const ObjectKey& candidate : candidates) {
-                const auto found = forwarders_.find(candidate);
-                if (found != forwarders_.end() && !isWatched(candidate)) {
-                    ending.push_back(std::move(found->second));
-                    forwarders_.erase(found);
-                }
+        std::vector<std::unique_ptr<DependencyForwarder>> ending;
+    };
+
+    // With the registry locked: the forwarders of keys that nobody observes any more (only keys
+    // that lost a watch are looked at) and the nodes left behind.
+    Leftovers takeLeftovers()
+    {
+        Leftovers leftovers;
+        leftovers.released.swap(releasing_);
+        leftovers.ending.swap(retired_);
+        std::vector<ObjectKey> candidates;
+        candidates.swap(unwatchedCandidates_);
+        for (const ObjectKey& candidate : candidates) {
+            const auto found = forwarders_.find(candidate);
+            if (found != forwarders_.end() && !isWatched(candidate)) {
+                leftovers.ending.push_back(std::move(found->second));
+                forwarders_.erase(found);
             }
         }
-        ending.clear();   // each ends its own observations
+        return leftovers;
+    }
+
+    void tidyUp()
+    {
+        Leftovers leftovers;
+        const std::lock_guard lock(mutex_);
+        leftovers = takeLeftovers();
     }
 
     static CFRef<CFTypeRef> valueOf(const Observation& o)
     {
-        auto value = platform::kvc::lookUpPath(o.root, o.keys);
+        auto value = o.longPath ? platform::kvc::lookUpPath(o.root, o.longPath->keys)
+                                : platform::kvc::lookUp(o.root, o.key(0));
         return value ? *value : CFRef<CFTypeRef>();
     }
 
@@ -565,8 +598,8 @@ private:
         Observation* last = nullptr;
     };
     std::unordered_map<NSKeyValueObserver*, ObserverList> byObserver_;
-    std::unordered_map<const NSObject*, WatchesByKey> watches_;
-    std::uint64_t nextSerial_ = 0;
+    // Each object's watches, of all its keys, in the order they were made: an object has few.
+    std::unordered_map<const NSObject*, std::vector<Watch>> watches_;
     std::map<ObjectKey, std::unique_ptr<DependencyForwarder>> forwarders_;   // an object's lie together
     std::vector<ObjectKey> unwatchedCandidates_;   // keys with a forwarder that lost a watch
     std::vector<std::unique_ptr<DependencyForwarder>> retired_;
@@ -595,13 +628,7 @@ void addObserver_forKeyPath_options_context(NSObject* self, NSKeyValueObserver* 
         return;
     }
     installFreedHook();
-    auto observation = std::make_shared<Observation>();
-    observation->observer = observer;
-    observation->root = self;
-    observation->keyPath = CFRef<CFStringRef>::adopt(CFStringCreateCopy(kCFAllocatorDefault, keyPath));
-    observation->keys = platform::kvc::splitKeyPath(keyPath);
-    observation->options = options;
-    observation->context = context;
+    const auto observation = std::make_shared<Observation>(observer, self, keyPath, options, context);
     Registry::shared().add(observation);
     if (options & NSKeyValueObservingOptionInitial)
         Registry::shared().tellInitial(observation);

@@ -30,7 +30,7 @@
 #include "support/timeline_documents.h"
 #include "timeline/documents/new_timeline.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/window_timeline.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/window_order.h"
 #include "ui/preferences/preferences_folder.h"
 

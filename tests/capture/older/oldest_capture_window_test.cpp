@@ -2,6 +2,7 @@
 // channel settings saved and restored (also from a damaged or stale file), the throttled idler,
 // and the window on the test camera (one window, its ribbon, live preview and place) and without
 // a camera (the no-video sign).
+#include "capture/services.h"
 #include "capture/older/oldest_capture_window.h"
 
 #include "capture/capture_window_position.h"
@@ -286,14 +287,14 @@ TEST_F(OldestCaptureWindow, SavedSettingsComeBackAndAStaleOrDamagedFileLeavesThe
     EXPECT_FALSE(previewView(*Capture_Class::front())->isHidden());
 
     // The preferred video standard follows the source's lines unless told to keep it.
-    const SInt32 standard = GRABBER__Video_Standard().get();
+    const SInt32 standard = captureServices().videoStandard();
     for (const auto& [lines, keep, expected] : {std::tuple{576, 0L, 0x50414C20}, std::tuple{480, 0L, 0x4E545343},
                                                 std::tuple{288, 1L, 0x4E545343}, std::tuple{360, 0L, 0x4E545343}}) {
         g_VideoChannel->sourceBounds = {0, 0, static_cast<SInt16>(lines), 720};
         Check_Video_Component_and_Preferences_PAL_NTSC_Settings(keep);
-        EXPECT_EQ(GRABBER__Video_Standard().get(), expected) << lines;
+        EXPECT_EQ(captureServices().videoStandard(), expected) << lines;
     }
-    GRABBER__Video_Standard().set(standard);
+    captureServices().setVideoStandard(standard);
 }
 
 TEST_F(OldestCaptureWindow, WithoutACameraTheWindowStaysWithTheNoVideoSign)

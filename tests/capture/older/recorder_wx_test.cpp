@@ -39,6 +39,7 @@
 #include "platform/appkit/views/panel.h"
 #include "ui/controls/floating_toolbar.h"
 #include "ui/windows/window_registry.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,8 @@
 #include <sstream>
 #include <thread>
 
+using testsupport::cfText;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,11 +72,6 @@ std::vector<std::string> lines(const fs::path& file)
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
-}
-
-CFRef<CFStringRef> cfText(const std::string& text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
 // The test camera paced by the clock, as a real camera delivers: unpaced, it floods the sample

@@ -3,7 +3,7 @@
 #include "movie/player/file_chooser.h"
 
 #include "core/files/file_paths.h"
-#include "core/hooks.h"
+#include "core/services.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +24,12 @@ int pendingEventRuns = 0;
 // Counts the chooser's handling of pending events while it lives.
 class PendingEventCount {
 public:
-    PendingEventCount() : saved_(coreHooks().Handle_Pending_Events)
+    PendingEventCount() : saved_(coreServices().Handle_Pending_Events)
     {
         pendingEventRuns = 0;
-        coreHooks().Handle_Pending_Events = []() -> SInt32 { return ++pendingEventRuns, 0; };
+        coreServices().Handle_Pending_Events = []() -> SInt32 { return ++pendingEventRuns, 0; };
     }
-    ~PendingEventCount() { coreHooks().Handle_Pending_Events = saved_; }
+    ~PendingEventCount() { coreServices().Handle_Pending_Events = saved_; }
 
 private:
     SInt32 (*saved_)();

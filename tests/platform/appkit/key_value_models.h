@@ -103,4 +103,13 @@ public:
 // A value as short text: numbers as integers, strings as they are, "null" for the null object.
 std::string text(CFTypeRef value);
 
+// A button of the given width and title, owned.
+inline CFRef<Button*> makeButton(double width, CFStringRef title = CFSTR("OK"))
+{
+    auto button = CFRef<Button*>::adopt(new Button);
+    button->setWidth(width);
+    button->setTitle(title);
+    return button;
+}
+
 }  // namespace kvotest

@@ -3,6 +3,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+using testsupport::cfText;
 
-CFRef<CFStringRef> cf(const char* value)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value));
-}
+namespace {
 
 CFRef<NSPredicate*> compare(CFTypeRef right, NSPredicateOperatorType type, NSComparisonPredicateOptions options = 0,
                             NSComparisonPredicateModifier modifier = NSDirectPredicateModifier)
@@ -80,7 +78,7 @@ TEST(Predicates, StringOperatorsFollowTheirOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " / " + c.text);
-        EXPECT_EQ(compare(cf(c.pattern).get(), c.type, c.options)->evaluateWithObject(values(cf(c.text).get()).get()), c.matches);
+        EXPECT_EQ(compare(cfText(c.pattern).get(), c.type, c.options)->evaluateWithObject(values(cfText(c.text).get()).get()), c.matches);
     }
     // A missing or non-string value never matches a string operator.
     EXPECT_FALSE(compare(CFSTR(""), NSContainsPredicateOperatorType)->evaluateWithObject(values(nullptr).get()));
@@ -199,13 +197,13 @@ TEST(Predicates, ACountOfASubqueryMatchesPartsOnTheSameElement)
     const auto pair = [](const char* name, const char* group) {
         auto element = CFRef<CFMutableDictionaryRef>::adopt(
             CFDictionaryCreateMutable(nullptr, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-        CFDictionarySetValue(element.get(), CFSTR("name"), cf(name).get());
-        CFDictionarySetValue(element.get(), CFSTR("group"), cf(group).get());
+        CFDictionarySetValue(element.get(), CFSTR("name"), cfText(name).get());
+        CFDictionarySetValue(element.get(), CFSTR("group"), cfText(group).get());
         return element;
     };
     const auto part = [](const char* keyPath, const char* text) {
-        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(cf(keyPath).get()));
-        auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(cf(text).get()));
+        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(cfText(keyPath).get()));
+        auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(cfText(text).get()));
         return CFRef<NSPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(
             left.get(), right.get(), NSDirectPredicateModifier, NSEqualToPredicateOperatorType, 0));
     };
@@ -240,7 +238,7 @@ TEST(Predicates, ACountOfASubqueryMatchesPartsOnTheSameElement)
         NSAutoreleasePool pool;
         EXPECT_EQ(predicate->evaluateWithObject(values(array.get()).get()), c.matches) << c.labels.size();
     }
-    EXPECT_FALSE(predicate->evaluateWithObject(values(cf("not an array").get()).get()));
+    EXPECT_FALSE(predicate->evaluateWithObject(values(cfText("not an array").get()).get()));
 
     const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(predicate.get(), nullptr));
     NSObject* back = NSKeyedUnarchiver::unarchivedObjectOfClasses(NSPredicate::archiveClasses(), data.get(), nullptr);

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
+
+namespace fs = std::filesystem;
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "platform/media/qttime.h"
+#include "support/cf_text.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using testsupport::cfText;
 
-CFRef<CFStringRef> text(const char* utf8) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8)); }
+namespace {
 
 bool same(QTTime a, QTTime b) { return a.timeValue == b.timeValue && a.timeScale == b.timeScale && a.flags == b.flags; }
 
@@ -31,7 +32,7 @@ TEST(QTTimeText, OtherTextsGiveTheZeroTime)
 {
     for (const char* other : {"", "600", "600/0", "600/-1", "a/600", "600/600/", "600/600/0", " 600/600", "600/600x", "+1/2",
                               "1:00:00.00/600"})
-        EXPECT_TRUE(same(QTTimeFromString(text(other)), QTZeroTime)) << other;
+        EXPECT_TRUE(same(QTTimeFromString(cfText(other)), QTZeroTime)) << other;
     EXPECT_TRUE(same(QTTimeFromString(nullptr), QTZeroTime));
 }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 using platform::xml::NodeKind;
 using platform::xml::Tree;
@@ -43,7 +46,7 @@ TEST(XmlTree, KeepsTheDecidedShapeOfADocument)
     EXPECT_EQ(game->attributes[0].name, "id");
     EXPECT_EQ(game->attributes[2].value, "Riverton");
     EXPECT_EQ(*game->attribute("type"), "goal");
-    EXPECT_EQ(game->attribute("none"), nullptr);
+    EXPECT_EQ(game->attribute("none"), std::nullopt);
 
     // The comment is a child; white space between elements is not.
     EXPECT_EQ(childNames(*game), " kick-off |Player|Note|Event|Spaced");
@@ -61,6 +64,27 @@ TEST(XmlTree, KeepsTheDecidedShapeOfADocument)
     EXPECT_EQ(event.children[1]->firstChildText(), nullptr);
     EXPECT_EQ(event.children[1]->parent, &event);
     EXPECT_EQ(*game->children[4]->firstChildText(), "  keep me  ");
+}
+
+// The attributes are the tree's own, whatever names stood at their places in the elements before.
+TEST(XmlTree, KeepsEachElementsAttributesAfterTheBytesAreGone)
+{
+    std::string error;
+    std::unique_ptr<Tree> tree;
+    {
+        std::string bytes = "<r><a x='1' y='2'/><b y='3' x='4' z=''/><a x='5' y='6'/><c xx='7'/></r>";
+        tree = Tree::parse(bytes, error);
+        bytes.assign(bytes.size(), '#');
+    }
+    ASSERT_TRUE(tree) << error;
+    std::string seen;
+    for (const auto& element : tree->rootElement()->children) {
+        seen += element->name + ":";
+        for (const auto& [name, value] : element->attributes)
+            seen += std::string(name) + "=" + std::string(value) + ",";
+    }
+    EXPECT_EQ(seen, "a:x=1,y=2,b:y=3,x=4,z=,a:x=5,y=6,c:xx=7,");
+    EXPECT_EQ(tree->rootElement()->children[1]->attribute("z"), std::string_view());
 }
 
 TEST(XmlTree, RefusesHostileAndMalformedInput)

@@ -1,0 +1,7 @@
+#include "analysis/matrix/services.h"
+
+AnalysisServices& analysisServices()
+{
+    static AnalysisServices services;
+    return services;
+}

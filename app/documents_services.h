@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills DocumentsServices (documents/services.h) from the start window.
+void registerDocumentsServices();

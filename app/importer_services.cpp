@@ -1,0 +1,18 @@
+#include "app/importer_services.h"
+
+#include "app/delegate_actions.h"
+#include "importers/services.h"
+#include "timeline/documents/new_timeline.h"
+
+void registerImporterServices()
+{
+    ImporterServices& importers = importerServices();
+    importers.askToLinkMovie = [](WindowRef window) {
+        long skipPackage = 0;
+        SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(NSWindow::fromWindowRef(window),
+                                                                                 skipPackage, true);
+    };
+    importers.openPackageImportingXML = [](const std::string& package, const std::string& xml) {
+        KQApplicationDelegateActions::shared()->openGZPkg_importQuillmatchXML(package, xml);
+    };
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Fills ModelServices (model/capture/services.h) from the timeline windows' source movies and the
+// recorders.
+void registerModelServices();

@@ -1,0 +1,22 @@
+#include "app/timeline_services.h"
+
+#include "app/event_sending.h"
+#include "capture/recorder_entry.h"
+#include "core/time.h"
+#include "core/window_types.h"
+#include "platform/appkit/views/window.h"
+#include "timeline/window/services.h"
+#include "ui/windows/window_registry.h"
+
+void registerTimelineServices()
+{
+    TimelineServices& timeline = timelineServices();
+    timeline.captureRecordsInto = [](const Time_Line__* recorded) { return RECORDER__timeline_is_capturing(recorded); };
+    // The user moves the mouse over a timeline, right-clicks or scrolls.
+    timeline.userBusy = [] {
+        const double now = Secs();
+        NSWindow* moved = NSWindow::windowWithWindowNumber(EVENT__g_last_NSWindow_mouse_moved);
+        return (now - EVENT__g_last_time_mouse_moved < 0.5 && moved && windowType_FB(moved) == TIMELINE_WINDOW) ||
+               now - EVENT__g_last_time_RIGHT_mouse_down < 1 || now - EVENT__g_last_time_mouse_scrolled < 2;
+    };
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills TimelineServices (timeline/services.h) from the captures and the application's events.
+void registerTimelineServices();

@@ -1,0 +1,7 @@
+#include "capture/services.h"
+
+CaptureServices& captureServices()
+{
+    static CaptureServices services;
+    return services;
+}

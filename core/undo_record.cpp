@@ -1,0 +1,50 @@
+#include "core/undo_record.h"
+
+#include "core/window_services.h"
+
+#include <unordered_map>
+
+SInt32 g_last_undo_action = 0;
+WindowRef g_last_undo_Window = nullptr;
+
+namespace {
+
+std::unordered_map<SInt32, Undo_Kind_Handlers>& kindHandlers()
+{
+    static std::unordered_map<SInt32, Undo_Kind_Handlers> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void UNDO__Set_Kind_Handlers(SInt32 kind, Undo_Kind_Handlers handlers)
+{
+    kindHandlers()[kind] = handlers;
+}
+
+Undo_Kind_Handlers UNDO__Kind_Handlers(SInt32 kind)
+{
+    const auto found = kindHandlers().find(kind);
+    return found == kindHandlers().end() ? Undo_Kind_Handlers{} : found->second;
+}
+
+void Prepare_Undo(SInt32 kind, WindowRef window)
+{
+    g_last_undo_action = kind;
+    g_last_undo_Window = window;
+    if (const auto prepare = UNDO__Kind_Handlers(kind).prepare)
+        prepare(window);
+}
+
+SInt32 Can_anything_be_undone()
+{
+    if (g_last_undo_action == 0)
+        return 0;
+    return !g_last_undo_Window || Window_Exists(g_last_undo_Window) ? 1 : 0;
+}
+
+void Zero_flag_for_Undo()
+{
+    g_last_undo_action = 0;
+    g_last_undo_Window = nullptr;
+}

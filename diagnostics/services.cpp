@@ -1,0 +1,7 @@
+#include "diagnostics/services.h"
+
+DiagnosticsServices& diagnosticsServices()
+{
+    static DiagnosticsServices services;
+    return services;
+}

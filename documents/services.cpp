@@ -1,0 +1,7 @@
+#include "documents/services.h"
+
+DocumentsServices& documentsServices()
+{
+    static DocumentsServices services;
+    return services;
+}

@@ -1,0 +1,7 @@
+#include "drawing/services.h"
+
+DrawingServices& drawingServices()
+{
+    static DrawingServices services;
+    return services;
+}

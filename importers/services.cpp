@@ -1,0 +1,7 @@
+#include "importers/services.h"
+
+ImporterServices& importerServices()
+{
+    static ImporterServices services;
+    return services;
+}

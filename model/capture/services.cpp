@@ -1,0 +1,7 @@
+#include "model/capture/services.h"
+
+ModelServices& modelServices()
+{
+    static auto* services = new ModelServices;
+    return *services;
+}

@@ -1,0 +1,13 @@
+// What stopped a timeline edit in a way the analyst is told about. The model answers it, or tells
+// it through TimelineWindowCalls::tell_problem where it stops deep inside an edit; the window layer
+// shows its message (Show_Timeline_Edit_Problem, timeline/window/timeline_edit_messages.h).
+#pragma once
+
+enum class TimelineEditProblem {
+    none,
+    noInstances,                // "No instances."
+    noStartInstance,            // "Could not find start instance."
+    notOneInstanceSelected,     // "Please select a single instance."
+    missingDataNotInserted,     // "Could not correctly insert missing data."
+    rowUndoFailed,              // "Error with row undo."
+};

@@ -1,0 +1,7 @@
+#include "movie/services.h"
+
+MovieServices& movieServices()
+{
+    static MovieServices services;
+    return services;
+}

@@ -1,0 +1,52 @@
+// Calls from the movies of the windows and the folders below the movie windows into the movie
+// windows (moviewindow/), which lie above them. registerMovieServices (moviewindow/registration.h)
+// sets them once at start-up. Until then the view's own handling stands (the empty calls are
+// skipped, the speed control answers 1), nothing opens and no window shows a sheet cell. Main
+// thread only.
+#pragma once
+
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/event.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
+
+#include <functional>
+#include <string>
+
+class Movie_Organiser_Class__;
+
+struct MovieServices {
+    // ---- The movie view (movie/movie_view.h) ----
+    // The toolbar's speed control (default 1).
+    std::function<double()> speedControlValue;
+    // The track-arrangement menu for the click.
+    std::function<void(NSView* view, const NSEvent* event)> trackArrangementMenu;
+    // Lets the user move the angles of a multi-angle movie; true when it handled the click.
+    std::function<bool(NSView* view, const NSEvent* event)> moveTracksAround;
+    // Zooms into the angle under a Command-Option double click, or back out; true when handled.
+    std::function<bool(NSView* view, const NSEvent* event)> zoomAngle;
+    // Presents the angle under a Command-Option-Control double click alone; true when handled.
+    std::function<bool(NSView* view, const NSEvent* event)> presentAngle;
+    // Plays, stops or changes the rate of the movie for a wheel event.
+    std::function<void(NSView* view, const NSEvent* event)> scrollWheel;
+    // Draws over the picture (the movie bounds of the view) into the current context.
+    std::function<void(NSView* view, NSRect picture)> drawOverPicture;
+
+    // ---- The instance edit movie window (moviewindow/instance_edit/instance_edit_movie.h) ----
+    // "Instance edit": the selection of the front timeline, organiser or spreadsheet.
+    void (*openFront)() = [] {};
+    // The movie reference cell of the sheet, without reopening the row shown in front when reuse is
+    // set: 0, -1, or the error of the movie file lookup.
+    SInt32 (*openSheetCell)(WindowRef sheet, SInt32 column, SInt32 row, SInt32 reuse) =
+        [](WindowRef, SInt32, SInt32, SInt32) -> SInt32 { return -1; };
+    // The clip of the organiser: 0 or -1.
+    SInt32 (*openOrganiserClip)(Movie_Organiser_Class__& organiser, SInt32 row, SInt32 clip) =
+        [](Movie_Organiser_Class__&, SInt32, SInt32) -> SInt32 { return -1; };
+    // The column and movie cell ID of the front instance edit movie when it shows a cell of the sheet
+    // window; false otherwise.
+    bool (*shownSheetCell)(WindowRef sheet, SInt32& column, std::string& movieCellID) =
+        [](WindowRef, SInt32&, std::string&) { return false; };
+};
+
+// The services of this process.
+MovieServices& movieServices();

@@ -1,0 +1,7 @@
+#include "moviemaking/export/services.h"
+
+MovieMakingServices& movieMakingServices()
+{
+    static MovieMakingServices services;
+    return services;
+}

@@ -1,0 +1,7 @@
+#include "remote/services.h"
+
+RemoteServices& remoteServices()
+{
+    static RemoteServices services;
+    return services;
+}

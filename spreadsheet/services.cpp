@@ -1,0 +1,7 @@
+#include "spreadsheet/services.h"
+
+SpreadsheetServices& spreadsheetServices()
+{
+    static SpreadsheetServices services;
+    return services;
+}

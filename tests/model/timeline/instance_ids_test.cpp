@@ -1,0 +1,112 @@
+// Instance ids: the timeline's index of them and ids of every length on the records.
+#include "tests/timeline/timeline_fixture.h"
+
+#include "model/timeline/instance_id_index.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <new>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> pascalID(const std::string& text)
+{
+    std::vector<unsigned char> id{static_cast<unsigned char>(text.size())};
+    id.insert(id.end(), text.begin(), text.end());
+    return id;
+}
+
+std::string textOf(ConstStr255Param id)
+{
+    return {reinterpret_cast<const char*>(id + 1), id[0]};
+}
+
+// Records come and go under few ids, many sharing one, in a table that keeps filling and emptying,
+// so that entries wrap around its end and every removal moves others back: after each step every
+// id must still lead to exactly the records that hold it.
+TEST(InstanceIdIndex, EveryIdLeadsToExactlyItsRecordsThroughAddsAndRemovals)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 12; ++i)
+        texts.push_back(std::to_string(i * 7919) + (i % 3 == 0 ? std::string(40, 'x') : ""));
+    std::vector<std::unique_ptr<instance_STRUCT>> records;
+    for (int i = 0; i < 80; ++i) {
+        records.emplace_back(new (std::nothrow) instance_STRUCT);
+        ASSERT_TRUE(records.back());
+    }
+    std::mt19937 random(95);
+    std::uniform_int_distribution<std::size_t> pickRecord(0, records.size() - 1);
+    std::uniform_int_distribution<std::size_t> pickText(0, texts.size() - 1);
+    timeline::InstanceIdIndex index;
+    std::map<const instance_STRUCT*, std::string> held;   // the records in the index and their ids
+    for (int step = 0; step < 3000; ++step) {
+        instance_STRUCT& record = *records[pickRecord(random)];
+        if (held.contains(&record)) {
+            index.erase(record);
+            held.erase(&record);
+        } else {
+            const std::string& text = texts[pickText(random)];
+            Time_Line__::storeInstanceIDUnindexed(record, pascalID(text).data());
+            index.insert(record);
+            held[&record] = text;
+        }
+        ASSERT_EQ(index.size(), held.size()) << "step " << step;
+        for (const std::string& text : texts) {
+            std::set<const instance_STRUCT*> found;
+            index.forEach(text, [&found](const instance_STRUCT& r) { EXPECT_TRUE(found.insert(&r).second); });
+            std::set<const instance_STRUCT*> expected;
+            for (const auto& [r, id] : held) {
+                if (id == text)
+                    expected.insert(r);
+            }
+            ASSERT_EQ(found, expected) << "step " << step << " id " << text;
+        }
+    }
+    // A record not in the index is removed as nothing.
+    instance_STRUCT& outside = *records.front();
+    if (held.contains(&outside)) {
+        index.erase(outside);
+        held.erase(&outside);
+    }
+    index.erase(outside);
+    EXPECT_EQ(index.size(), held.size());
+    index.clear();
+    EXPECT_EQ(index.size(), 0u);
+    index.forEach(texts.front(), [](const instance_STRUCT&) { ADD_FAILURE() << "found after clear"; });
+}
+
+// Ids of each length read back byte for byte and are found; an id replaced by one of another
+// length is found no more.
+TEST_F(TimelineTest, IdsOfEveryLengthReadBackAndAreFound)
+{
+    rows(2);
+    add(2, 1, 2);
+    add(2, 3, 4);
+    std::string previous;
+    for (const std::size_t length : {1u, 15u, 16u, 22u, 23u, 24u, 25u, 100u, 255u, 20u, 254u, 1u}) {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<char>('0' + (i * 7 + length) % 75);
+        ASSERT_EQ(timeline.Set_Instance_Unique_ID(2, 2, pascalID(text).data()), 0);
+        Str255 out;
+        timeline.Get_Instance_Unique_ID(2, 2, out);
+        EXPECT_EQ(textOf(out), text);
+        SInt32 row = 0;
+        SInt32 instance = 0;
+        timeline.Find_Instance_with_Unique_ID(pascalID(text).data(), row, instance);
+        EXPECT_EQ(std::make_pair(row, instance), std::make_pair(2, 2));
+        if (!previous.empty() && previous != text) {
+            timeline.Find_Instance_with_Unique_ID(pascalID(previous).data(), row, instance);
+            EXPECT_EQ(row, 0);
+        }
+        previous = text;
+    }
+}
+
+}  // namespace

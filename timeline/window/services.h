@@ -1,0 +1,20 @@
+// Calls from the timeline windows and documents into the folders above them. Each member starts
+// with a safe default and is set once at start-up by registerTimelineServices
+// (app/timeline_services.h). Main thread only.
+#pragma once
+
+#include <functional>
+
+class Time_Line__;
+
+struct TimelineServices {
+    // Whether a capture records into the timeline (a timeline window brought back from minimising
+    // then keeps its movie window hidden); false until set.
+    std::function<bool(const Time_Line__* timeline)> captureRecordsInto = [](const Time_Line__*) { return false; };
+    // Whether the user is busy with the windows (a stacked share's poll then yields a tick); false
+    // until set.
+    std::function<bool()> userBusy = [] { return false; };
+};
+
+// The services of this process.
+TimelineServices& timelineServices();

@@ -1,0 +1,7 @@
+#include "ui/services.h"
+
+UiServices& uiServices()
+{
+    static auto* services = new UiServices;
+    return *services;
+}
