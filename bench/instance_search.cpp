@@ -3,20 +3,24 @@
 // three conditions: a label name, a start time and a length. Each iteration is a whole search as
 // the find window runs it: the records kept with the timeline checked against each row (made by the
 // first search), the predicate evaluated, an object made for each match; and the same search after
-// one instance of one row has moved, so that its record is made again. The reference is a
-// bare loop doing the same three tests on plain records of the same instances.
+// one instance of one row has moved, so that its record is made again. The reference is a bare
+// loop doing the same three tests on the same records (the program's, row by row, the label's text
+// found once per row as the program evaluates each text once) and listing the same matches, an
+// instance object for each; the two are timed in turn, after a warm-up, and compared by their
+// medians.
 #include "analysis/search/instance_records.h"
 #include "analysis/search/instance_search.h"
 #include "model/timeline/instance.h"
 #include "platform/cf/number.h"
 #include "platform/cf/predicate.h"
 
+#include "beside_bare.h"
 #include "front_timeline.h"
 #include "program_main.h"
 
 #include <benchmark/benchmark.h>
 
-
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,11 +33,15 @@ constexpr double kAfter = 50'000;
 constexpr double kLongerThan = 3;
 const std::string kLabel = "Label 7";
 
-struct Record {
-    double start;
-    double end;
-    std::vector<std::string> names;
-};
+// The matches as both searches list them: an instance object for each, as the find window keeps.
+using Matches = std::vector<CFRef<TimelineInstance_XB*>>;
+
+bool sameInstances(const Matches& a, const Matches& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x->p_rowIndex() == y->p_rowIndex() && x->p_instanceIndex() == y->p_instanceIndex();
+    });
+}
 
 int firstLabel(SInt32 row, SInt32 n) { return (n * 7 + row) % kLabels; }
 double startOf(SInt32 row, SInt32 n) { return n * 10.0 + row * 0.5; }
@@ -68,18 +76,6 @@ Time_Line__* makeTimeline()
     return timeline;
 }
 
-std::vector<Record> plainRecords()
-{
-    std::vector<Record> records;
-    for (SInt32 row = 1; row <= kRows; ++row)
-        for (SInt32 n = 0; n < kPerRow; ++n) {
-            const int first = firstLabel(row, n);
-            records.push_back({startOf(row, n), startOf(row, n) + lengthOf(n),
-                               {"Label " + std::to_string(first), "Label " + std::to_string((first + 13) % kLabels)}});
-        }
-    return records;
-}
-
 CFRef<NSPredicate*> comparison(CFStringRef keyPath, CFTypeRef value, NSComparisonPredicateModifier modifier,
                                NSPredicateOperatorType type)
 {
@@ -104,24 +100,9 @@ CFRef<NSPredicate*> threeConditions()
         NSCompoundPredicate::initWithType_subpredicates(NSAndPredicateType, {label.get(), start.get(), length.get()}));
 }
 
-long bareCount(const std::vector<Record>& records)
+// A search of the front timeline under the three conditions, with the options off.
+CFRef<InstanceSearch_XB*> threeConditionSearch()
 {
-    long count = 0;
-    for (const Record& record : records) {
-        bool carries = false;
-        for (const std::string& name : record.names)
-            carries = carries || name == kLabel;
-        count += carries && record.start > kAfter && record.end - record.start > kLongerThan;
-    }
-    return count;
-}
-
-// With edited, the first instance of the middle row moves a second back or forth (untimed) before each
-// search.
-void BM_InstanceSearchThreeConditions(benchmark::State& state)
-{
-    const bool edited = state.range(0) != 0;
-    Time_Line__* timeline = makeTimeline();
     auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
     search->setP_searchSource(InstanceSearchSourceFrontTimeline);
     search->setP_ignoreCase(false);
@@ -129,27 +110,93 @@ void BM_InstanceSearchThreeConditions(benchmark::State& state)
     search->setP_trimWhitespace(false);
     search->setP_useWildcards(false);
     search->setP_filter(threeConditions().get());
-    const long expected = bareCount(plainRecords());
+    return search;
+}
+
+// The program's search, its matches listed.
+void programSearch(InstanceSearch_XB& search, Matches& found)
+{
+    NSAutoreleasePool pool;
+    found.clear();
+    search.f_rewind();
+    while (NSObject* object = search.f_nextFoundObject())
+        found.push_back(CFRef<TimelineInstance_XB*>::retain(static_cast<TimelineInstance_XB*>(object)));
+}
+
+// The records of every row, made as the program makes them.
+std::vector<InstanceRecords_XB> rowRecords(Time_Line__& timeline)
+{
+    std::vector<InstanceRecords_XB> rows(static_cast<std::size_t>(kRows));
+    for (UInt32 row = 0; row < rows.size(); ++row)
+        rows[row].appendRow(timeline, row, 0);
+    return rows;
+}
+
+// The number of the text in the records; kInstanceRecordNoText when they lack it.
+UInt32 numberOfText(const InstanceRecords_XB& records, CFStringRef text)
+{
+    for (UInt32 number = 0; number < records.textCount(); ++number)
+        if (CFEqual(records.text(number), text))
+            return number;
+    return kInstanceRecordNoText;
+}
+
+// The three tests on each record, the matches listed.
+void bareSearch(const std::vector<InstanceRecords_XB>& rows, CFStringRef label, Timeline_XB* timeline, Matches& found)
+{
+    found.clear();
+    for (const InstanceRecords_XB& records : rows) {
+        const UInt32 sought = numberOfText(records, label);
+        const std::vector<UInt32>& names = records.names();
+        for (const InstanceRecord_XB& record : records.records()) {
+            bool carries = false;
+            for (UInt32 i = 0; i < record.labelCount; ++i)
+                carries |= names[record.firstLabel + i] == sought;
+            if (carries && record.start > kAfter && record.end - record.start > kLongerThan)
+                found.push_back(CFRef<TimelineInstance_XB*>::adopt(
+                    TimelineInstance_XB::initWithInstanceIndex_ofRow_ofTimeline(record.instance, record.row, timeline)));
+        }
+    }
+}
+
+// The first instance of the middle row moved a second forth, the next time back.
+void moveAnInstance(Time_Line__& timeline, SInt32& moves)
+{
+    const double shift = moves++ % 2 ? -1 : 1;
+    const instance_STRUCT* moved = timeline.Get_instance_struct_Handle(kRows / 2, 1);
+    timeline.Set_Instance_Times(kRows / 2, 1, moved->start_time + shift, moved->end_time + shift, 0);
+}
+
+// The matches of the bare loop, as each benchmark checks its search against them.
+Matches bareMatches(Time_Line__& timeline)
+{
+    Matches found;
+    bareSearch(rowRecords(timeline), cf(kLabel).get(), Timeline_XB::f_timelineAtFront(), found);
+    return found;
+}
+
+// With edited, the first instance of the middle row moves (untimed) before each search.
+void BM_InstanceSearchThreeConditions(benchmark::State& state)
+{
+    const bool edited = state.range(0) != 0;
+    Time_Line__* timeline = makeTimeline();
+    const auto search = threeConditionSearch();
+    const Matches expected = bareMatches(*timeline);
+    Matches found;
     SInt32 moves = 0;
     for (auto _ : state) {
-        NSAutoreleasePool pool;
         if (edited) {
             state.PauseTiming();
-            const double shift = moves++ % 2 ? -1 : 1;
-            const instance_STRUCT* moved = timeline->Get_instance_struct_Handle(kRows / 2, 1);
-            timeline->Set_Instance_Times(kRows / 2, 1, moved->start_time + shift, moved->end_time + shift, 0);
+            moveAnInstance(*timeline, moves);
             state.ResumeTiming();
         }
-        long found = 0;
-        search->f_rewind();
-        while (search->f_nextFoundObject())
-            ++found;
-        if (found != expected) {
-            state.SkipWithError("the search did not match every instance the bare loop does");
+        programSearch(*search, found);
+        if (!sameInstances(found, expected)) {
+            state.SkipWithError("the search did not list the instances the bare loop does");
             break;
         }
     }
-    state.counters["found"] = static_cast<double>(expected);
+    state.counters["found"] = static_cast<double>(expected.size());
     delete timeline;
 }
 BENCHMARK(BM_InstanceSearchThreeConditions)->ArgName("edited")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -162,14 +209,9 @@ void BM_RecordFilterThreeConditions(benchmark::State& state)
     InstanceRecords_XB records;
     for (UInt32 row = 0; row < static_cast<UInt32>(kRows); ++row)
         records.appendRow(*timeline, row, 0);
-    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
-    search->setP_ignoreCase(false);
-    search->setP_ignoreWhitespace(false);
-    search->setP_trimWhitespace(false);
-    search->setP_useWildcards(false);
-    search->setP_filter(threeConditions().get());
+    const auto search = threeConditionSearch();
     InstanceRecordFilter_XB filter(search->p_realFilter());
-    const long expected = bareCount(plainRecords());
+    const auto expected = static_cast<long>(bareMatches(*timeline).size());
     for (auto _ : state) {
         long found = 0;
         for (const InstanceRecord_XB& record : records.records())
@@ -183,13 +225,41 @@ void BM_RecordFilterThreeConditions(benchmark::State& state)
 }
 BENCHMARK(BM_RecordFilterThreeConditions)->Unit(benchmark::kMillisecond);
 
-void BM_BareLoopThreeConditions(benchmark::State& state)
+// The search and the bare loop timed in turn, after ten warm-up runs of each. With edited, each
+// side moves the instance before its search, so that the move weighs on both.
+void BM_InstanceSearchBesideBareLoop(benchmark::State& state)
 {
-    const std::vector<Record> records = plainRecords();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareCount(records));
+    constexpr int kWarmUps = 10;
+    constexpr int kRounds = 101;
+    const bool edited = state.range(0) != 0;
+    Time_Line__* timeline = makeTimeline();
+    const auto search = threeConditionSearch();
+    const std::vector<InstanceRecords_XB> rows = rowRecords(*timeline);
+    const auto label = cf(kLabel);
+    const auto front = CFRef<Timeline_XB*>::retain(Timeline_XB::f_timelineAtFront());
+    Matches program, bare;
+    SInt32 moves = 0;
+    const auto programSide = [&] {
+        if (edited)
+            moveAnInstance(*timeline, moves);
+        programSearch(*search, program);
+    };
+    const auto bareSide = [&] {
+        if (edited)
+            moveAnInstance(*timeline, moves);
+        bareSearch(rows, label.get(), front.get(), bare);
+    };
+    for (int i = 0; i < kWarmUps; ++i) {
+        programSide();
+        bareSide();
+    }
+    if (!sameInstances(program, bare))
+        state.SkipWithError("the search did not list the instances the bare loop does");
+    reportBesideBare(state, programSide, bareSide, kRounds);
+    state.counters["found"] = static_cast<double>(bare.size());
+    delete timeline;
 }
-BENCHMARK(BM_BareLoopThreeConditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstanceSearchBesideBareLoop)->ArgName("edited")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

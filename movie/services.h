@@ -14,7 +14,6 @@
 #include <string>
 
 class Movie_Organiser_Class__;
-class SPREAD_SHEET_class__;
 
 struct MovieServices {
     // ---- The movie view (movie/movie_view.h) ----
@@ -38,8 +37,8 @@ struct MovieServices {
     void (*openFront)() = [] {};
     // The movie reference cell of the sheet, without reopening the row shown in front when reuse is
     // set: 0, -1, or the error of the movie file lookup.
-    SInt32 (*openSheetCell)(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, SInt32 reuse) =
-        [](SPREAD_SHEET_class__&, SInt32, SInt32, SInt32) -> SInt32 { return -1; };
+    SInt32 (*openSheetCell)(WindowRef sheet, SInt32 column, SInt32 row, SInt32 reuse) =
+        [](WindowRef, SInt32, SInt32, SInt32) -> SInt32 { return -1; };
     // The clip of the organiser: 0 or -1.
     SInt32 (*openOrganiserClip)(Movie_Organiser_Class__& organiser, SInt32 row, SInt32 clip) =
         [](Movie_Organiser_Class__&, SInt32, SInt32) -> SInt32 { return -1; };

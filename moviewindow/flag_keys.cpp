@@ -1,8 +1,5 @@
 #include "flag_keys.h"
 
-#include "analysis/matrix/matrix_updates.h"
-#include "scripting/script_manager.h"
-#include "spreadsheet/spread_sheet.h"
 #include "core/input_state.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
@@ -10,6 +7,7 @@
 #include "moviemaking/organiser/organiser_model.h"
 #include "movie/user_data_text.h"
 #include "movie_display.h"
+#include "moviewindow/services.h"
 #include "window_unique_ids.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/views/window.h"
@@ -120,15 +118,6 @@ CFRef<KQFlaggable*> flaggableIn(WindowRef source, const std::string& instanceId)
     }
 }
 
-void runScriptsAndRecount()
-{
-    CFTypeRef manual = Quillmatch_Preferences::preferenceObjectForPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute"));
-    const bool manually = manual && CFGetTypeID(manual) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(manual));
-    if (!manually)
-        script_controller_WX::sharedManager().execute_scripts();
-    MATRIX__quickly_update_all_windows();
-}
-
 }  // namespace
 
 CFRef<KQFlag*> KQFlagForKey(CFArrayRef entries, UInt32 keyCode, UInt32 modifiers)
@@ -227,6 +216,6 @@ SInt32 INSTANCE_FLAGGING__Process_keys_if_necessary(WindowRef window, SInt32, SI
     if (!flaggable)
         return 0;
     KQApplyFlag(flag.get(), flaggable.get(), noticeWindow);
-    runScriptsAndRecount();
+    movieWindowServices().flagApplied();
     return 0;
 }

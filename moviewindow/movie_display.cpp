@@ -15,7 +15,6 @@
 #include "movie_cascade.h"
 #include "movie_overlay_window.h"
 #include "moviewindow/fullscreen/full_screen.h"
-#include "moviewindow/fullscreen/full_screen_coding.h"
 #include "moviewindow/fullscreen/full_screen_display.h"
 #include "moviewindow/fullscreen/full_screen_handover.h"
 #include "movie_opening.h"
@@ -240,7 +239,7 @@ Movie_Display_Class__::~Movie_Display_Class__()
     setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
     if (full_Screen) {
-        FULL_SCREEN_CODING__Stop();
+        movieWindowServices().endFullScreenCoding();
         KQFullScreenDisplayDidFinish();
         KQPostMovieDidExitFullScreen();
         KQFullScreenMovieFinished();

@@ -1,5 +1,5 @@
-// Calls from the movie windows into the folders above them: the timeline windows and documents and
-// the document router. Each member starts with a safe default and is set once at start-up by
+// Calls from the movie windows into the folders above them: the timeline windows and documents, the
+// document router, the code windows, the scripts and the matrices. Each member starts with a safe default and is set once at start-up by
 // registerMovieWindowServices (app/moviewindow_services.h). Main thread only.
 #pragma once
 
@@ -18,6 +18,11 @@ struct MovieWindowServices {
     // Save As of a movie display window: it clears needs_Save once the movie is written. Null until
     // set.
     SInt32 (*saveMovieDisplayAs)(NSWindow* window, WindowRef windowRef) = nullptr;
+    // Ends full-screen coding as the full-screen movie closes; nothing until set.
+    std::function<void()> endFullScreenCoding = [] {};
+    // After a flag key flagged an instance: runs the scripts (unless they run only when asked) and
+    // recounts the matrices; nothing until set.
+    std::function<void()> flagApplied = [] {};
 };
 
 // The services of this process.

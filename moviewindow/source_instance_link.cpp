@@ -14,8 +14,8 @@
 #include "platform/appkit/services/timer.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
-#include "spreadsheet/spread_sheet.h"
 #include "ui/windows/front_windows.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 #include "moviewindow/window_unique_ids.h"
 
@@ -40,8 +40,8 @@ std::optional<std::string> firstElement(CFStringRef text, CFStringRef tag)
     return CFStringToUTF8(element.get());
 }
 
-// The spreadsheet that the movie was made from, named in its "U_IN" text.
-SPREAD_SHEET_class__* sourceSpreadsheet(Movie movie)
+// The spreadsheet window that the movie was made from, named in its "U_IN" text.
+WindowRef sourceSpreadsheet(Movie movie)
 {
     CFStringRef information = nullptr;
     USER_DATA_TEXT__Get_Movie_Text_cf(movie, kInstanceInformationKey, &information);
@@ -55,7 +55,7 @@ SPREAD_SHEET_class__* sourceSpreadsheet(Movie movie)
     pascal[0] = static_cast<unsigned char>(std::min(id->size(), kLongestWindowId));
     std::copy_n(id->begin(), pascal[0], pascal + 1);
     const WindowRef window = UNIQUE_ID__Get_Window_from_ID(pascal);
-    return windowType_F(window) == SPREAD_SHEET_WINDOW ? SPREAD_SHEET_class__::of(window) : nullptr;
+    return windowType_F(window) == SPREAD_SHEET_WINDOW ? window : nullptr;
 }
 
 // The unique id of the source instance whose stretch is on screen.
@@ -74,22 +74,6 @@ std::optional<std::string> sourceInstanceOnScreen(Movie movie)
     if (error != noErr)
         return std::nullopt;
     return id;
-}
-
-// Selects the row whose movie reference holds the instance, when it is not the row found last.
-void selectRowOfInstance(SPREAD_SHEET_class__& sheet, const std::string& instanceId)
-{
-    const SInt32 before = sheet.c_Reference_Lookup_Row;
-    SInt32 column = 0;
-    SInt32 row = 0;
-    sheet.UNIQUE_ID__Get_movie_reference_cell_with_unique_ID(instanceId, column, row);
-    if (row == before)
-        return;
-    sheet.Deselect_All_Cells();
-    sheet.Select_Row(row, false);
-    sheet.Scroll_Cell_into_View_if_Necessary(std::max<SInt32>(column, 1), row);
-    sheet.Draw_Content_();
-    sheet.Draw_Scroll_Bars();
 }
 
 }  // namespace
@@ -121,11 +105,11 @@ SInt32 Movie_Display_Cocoa_Class::Timer___genericLinkToSourceInstancesAndCheckMo
     display.restartFullScreenMovieIfItWasPreviouslyPlayingAndThereIsSomeMovieToPlay();
     if (Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW) != display.window_Ref_MD)
         return 0;
-    SPREAD_SHEET_class__* sheet = sourceSpreadsheet(movie);
+    const WindowRef sheet = sourceSpreadsheet(movie);
     if (!sheet)
         return 0;
     if (const std::optional<std::string> instance = sourceInstanceOnScreen(movie))
-        selectRowOfInstance(*sheet, *instance);
+        WINDOW__Kind(SPREAD_SHEET_WINDOW).selectRowOfInstance(sheet, *instance);
     return 0;
 }
 

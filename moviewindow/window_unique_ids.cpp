@@ -4,7 +4,7 @@
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "spreadsheet/spread_sheet.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
@@ -29,7 +29,8 @@ bool sameIdIgnoringCase(std::string_view a, std::string_view b)
 
 std::string_view idOfWindow(WindowRef ref)
 {
-    switch (windowType_F(ref)) {
+    const SInt32 type = windowType_F(ref);
+    switch (type) {
     case TIMELINE_WINDOW:
         if (const Time_Line__* timeline = Class_TiLi(ref))
             return idText(timeline->unique_ID);
@@ -38,12 +39,8 @@ std::string_view idOfWindow(WindowRef ref)
         if (const Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(ref))
             return idText(organiser->c_window_unique_ID);
         break;
-    case SPREAD_SHEET_WINDOW:
-        if (const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(ref))
-            return sheet->c_Unique_ID;
-        break;
     default:
-        break;
+        return WINDOW__Kind(type).uniqueId(ref);
     }
     return {};
 }

@@ -176,7 +176,7 @@ SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt
             if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0) {
                 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, referenceColumn, referenceRow, false, 1);
                 if (editMovieOpen)
-                    movieServices().openSheetCell(*this, referenceColumn, referenceRow, 1);
+                    movieServices().openSheetCell(window_ref, referenceColumn, referenceRow, 1);
             }
         }
     }
@@ -200,7 +200,7 @@ SInt32 SPREAD_SHEET_class__::Step_Instance_Edit_movie_to_next_Row(bool backwards
     const bool hadFocus = c_Focused_Text && focusedColumn > 0;
     Deselect_All_Cells();
     Select_Row(row, false);
-    movieServices().openSheetCell(*this, column, row, 1);
+    movieServices().openSheetCell(window_ref, column, row, 1);
     if (!IsValidWindowPtr(window_ref))
         return 0;
     Scroll_Cell_into_View_if_Necessary(std::max<SInt32>(focusedColumn, 1), row);

@@ -531,7 +531,7 @@ void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, U
         // An open instance edit movie follows the row clicked.
         SInt32 referenceColumn = 0, referenceRow = 0;
         if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0)
-            movieServices().openSheetCell(*this, referenceColumn, referenceRow, 0);
+            movieServices().openSheetCell(window_ref, referenceColumn, referenceRow, 0);
         if (!IsValidWindowPtr(window))
             return;
     }

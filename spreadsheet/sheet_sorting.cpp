@@ -7,8 +7,12 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
+#include <span>
 #include <utility>
 
 namespace {
@@ -56,49 +60,168 @@ long long mergeSortCountingExchanges(Order& order, Above above)
     return exchanges;
 }
 
-// Passes of neighbour exchanges over order: a pair is exchanged when the lower row belongs above the
-// upper one, unless `skipped` says the pair is passed over. The passes end when one exchanges
-// nothing, or at `cap` exchanges (after the pass in progress when finish_pass).
-template <class Above, class Skipped>
-void exchangeNeighbours(Order& order, Above above, Skipped skipped, long cap, bool finish_pass)
+// A row's place in the exchange passes: its rank in the sorted order (equal keys share one) above
+// its index. Places compare as their ranks do, since the passes never exchange rows of equal rank,
+// which so keep the order of their indices.
+using Place = std::uint64_t;
+constexpr Place kAboveEveryPlace = std::numeric_limits<Place>::max();
+constexpr std::size_t kPassesAtOnce = 8;
+
+std::size_t rankOf(Place place) { return static_cast<std::size_t>(place >> 32); }
+
+// Passes whole passes of neighbour exchanges over places, in one sweep: each pass carries the
+// highest place it has met, one step behind the pass before it, whose lower place it takes as its
+// next one. The passes thus run side by side.
+template <std::size_t Passes>
+void passesAtOnce(std::span<Place> places)
 {
-    long exchanges = 0;
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (std::size_t r = 0; r + 1 < order.size(); ++r) {
-            if (skipped(order[r], order[r + 1]) || !above(order[r + 1], order[r]))
-                continue;
-            std::swap(order[r], order[r + 1]);
-            exchanged = true;
-            if (++exchanges >= cap && !finish_pass)
-                return;
+    std::array<Place, Passes> carried{};   // 0: no place lies below
+    const auto step = [&carried](Place place) {
+        for (Place& higher : carried) {
+            const Place lower = std::min(place, higher);
+            higher = std::max(place, higher);
+            place = lower;
         }
-        if (exchanges >= cap)
+        return place;
+    };
+    // The last pass settles the place Passes before the one the first pass reads.
+    const std::size_t n = places.size();
+    for (std::size_t i = 0; i < std::min(n, Passes); ++i)
+        step(places[i]);
+    for (std::size_t i = Passes; i < n; ++i)
+        places[i - Passes] = step(places[i]);
+    for (std::size_t i = n; i < n + Passes; ++i) {
+        const Place settled = step(kAboveEveryPlace);
+        if (i >= Passes)
+            places[i - Passes] = settled;
+    }
+}
+
+void wholePasses(std::span<Place> places, std::size_t passes)
+{
+    for (; passes >= kPassesAtOnce; passes -= kPassesAtOnce)
+        passesAtOnce<kPassesAtOnce>(places);
+    for (; passes > 0; --passes)
+        passesAtOnce<1>(places);
+}
+
+// The runs of rows that are not fixed, as spans of places.
+std::vector<std::span<Place>> movableRuns(std::vector<Place>& places, const std::vector<bool>& fixed)
+{
+    std::vector<std::span<Place>> runs;
+    for (std::size_t begin = 0; begin < places.size();) {
+        std::size_t end = begin;
+        while (end < places.size() && (fixed.empty() || !fixed[end]))
+            ++end;
+        if (end - begin > 1)
+            runs.emplace_back(places.data() + begin, end - begin);
+        begin = end + 1;
+    }
+    return runs;
+}
+
+// Counts of the ranks met, by rank (a Fenwick tree).
+class RankCounts {
+public:
+    explicit RankCounts(std::size_t ranks) : tree_(ranks + 1) {}
+    void add(std::size_t rank, long count)
+    {
+        for (++rank; rank < tree_.size(); rank += rank & (0 - rank))
+            tree_[rank] += count;
+    }
+    long atMost(std::size_t rank) const
+    {
+        long count = 0;
+        for (++rank; rank > 0; rank -= rank & (0 - rank))
+            count += tree_[rank];
+        return count;
+    }
+
+private:
+    std::vector<long> tree_;
+};
+
+// The exchanges each pass makes (the first pass first) until the runs are in order. A pass moves
+// every place that has higher places before it in its run one step up, so pass j exchanges once
+// for each place with at least j of them.
+std::vector<long> exchangesByPass(std::size_t ranks, const std::vector<std::span<Place>>& runs)
+{
+    std::vector<long> with_higher_before;   // places by their count of higher places before
+    RankCounts met(ranks);
+    for (const std::span<Place> run : runs) {
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            const auto higher = static_cast<std::size_t>(static_cast<long>(k) - met.atMost(rankOf(run[k])));
+            if (higher >= with_higher_before.size())
+                with_higher_before.resize(higher + 1);
+            ++with_higher_before[higher];
+            met.add(rankOf(run[k]), 1);
+        }
+        for (const Place place : run)
+            met.add(rankOf(place), -1);
+    }
+    std::vector<long> by_pass(with_higher_before.empty() ? 0 : with_higher_before.size() - 1);
+    for (std::size_t j = by_pass.size(); j > 0; --j)
+        by_pass[j - 1] = with_higher_before[j] + (j < by_pass.size() ? by_pass[j] : 0);
+    return by_pass;
+}
+
+// One pass of neighbour exchanges, pairs with a fixed row passed over; it ends at `cap` exchanges
+// unless finish_pass.
+void onePass(std::vector<Place>& places, const std::vector<bool>& fixed, long exchanges, long cap, bool finish_pass)
+{
+    for (std::size_t r = 0; r + 1 < places.size(); ++r) {
+        if ((!fixed.empty() && (fixed[r] || fixed[r + 1])) || !(places[r + 1] < places[r]))
+            continue;
+        std::swap(places[r], places[r + 1]);
+        if (++exchanges >= cap && !finish_pass)
             return;
     }
 }
 
-// The order of n rows (indices from 0) that the exchange passes reach. Without skipped pairs and
-// within the cap a stable sort gives that same order at n log n. Otherwise the passes run, on the
-// rows' ranks in that sorted order (equal keys share a rank), so that each comparison is cheap.
-template <class Above, class Skipped>
-Order sortedOrder(std::size_t n, Above above, Skipped skipped, bool any_skipped, long cap, bool finish_pass)
+// Passes of neighbour exchanges over places: a pair is exchanged when the lower row belongs above
+// the upper one, unless either row is fixed. The passes end when one exchanges nothing, or at
+// `cap` exchanges (after the pass in progress when finish_pass). The passes that end below the cap
+// run whole over each run of rows that are not fixed; the one that reaches it runs pair by pair.
+void exchangeNeighbours(std::vector<Place>& places, const std::vector<bool>& fixed, long cap, bool finish_pass)
 {
-    Order order(n);
-    std::iota(order.begin(), order.end(), 0);
-    Order merged = order;
-    if (mergeSortCountingExchanges(merged, above) <= cap && !any_skipped)
+    const std::vector<std::span<Place>> runs = movableRuns(places, fixed);
+    const std::vector<long> by_pass = exchangesByPass(places.size(), runs);
+    std::size_t whole = 0;
+    long exchanges = 0;
+    while (whole < by_pass.size() && exchanges + by_pass[whole] < cap)
+        exchanges += by_pass[whole++];
+    for (const std::span<Place> run : runs)
+        wholePasses(run, whole);
+    if (whole < by_pass.size())
+        onePass(places, fixed, exchanges, cap, finish_pass);
+}
+
+// The order of n rows (indices from 0) that the exchange passes reach; `fixed` rows (none when
+// empty) keep their places. Without fixed rows and within the cap a stable sort gives that same
+// order at n log n. Otherwise the passes run, on the rows' ranks in that sorted order, so that each
+// comparison is cheap.
+template <class Above>
+Order sortedOrder(std::size_t n, Above above, const std::vector<bool>& fixed, long cap, bool finish_pass)
+{
+    Order merged(n);
+    std::iota(merged.begin(), merged.end(), 0);
+    const bool any_fixed = std::find(fixed.begin(), fixed.end(), true) != fixed.end();
+    if (mergeSortCountingExchanges(merged, above) <= cap && !any_fixed)
         return merged;
-    std::vector<std::size_t> rank(n);
+    std::vector<Place> rank(n);
     for (std::size_t i = 1; i < n; ++i)
         rank[merged[i]] = rank[merged[i - 1]] + (above(merged[i - 1], merged[i]) ? 1 : 0);
-    exchangeNeighbours(order, [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; }, skipped, cap,
-                       finish_pass);
+    std::vector<Place> places(n);
+    for (std::size_t i = 0; i < n; ++i)
+        places[i] = rank[i] << 32 | i;
+    exchangeNeighbours(places, fixed, cap, finish_pass);
+    Order order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::size_t>(places[i] & 0xFFFF'FFFF);
     return order;
 }
 
 struct TextKey {
-    CFStringRef text = nullptr;
     CFStringCompareKey order;   // the text folded once for the sort's comparisons
     bool has_object = false;
     bool empty = true;
@@ -127,20 +250,26 @@ bool clampRange(const SPREAD_SHEET_class__& sheet, SInt32& first, SInt32& last)
     return last > first;
 }
 
-// The keys of the rows, each text made ready for comparisons under the options.
+// The keys of the rows, each text made ready for comparisons under the options. The texts are
+// found first, in a loop of loads that do not wait for one another, as earlier sorts leave the
+// cells and their text objects scattered in memory.
 std::vector<TextKey> textKeys(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 first, SInt32 last, CFOptionFlags options)
 {
-    std::vector<TextKey> keys;
-    keys.reserve(static_cast<std::size_t>(last - first + 1));
-    for (SInt32 row = first; row <= last; ++row) {
-        const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row);
-        TextKey key;
-        key.has_object = cell && cell->c_Text;
-        key.text = sheet.Get_Cell_as_cfString_CACHED_ptr(column, row);
-        key.empty = !key.text || CFStringGetLength(key.text) == 0;
-        if (!key.empty)
-            key.order = CFStringCompareKeyOf(key.text, options);
-        keys.push_back(std::move(key));
+    constexpr std::size_t kTextsAhead = 4;
+    std::vector<TextKey> keys(static_cast<std::size_t>(last - first + 1));
+    std::vector<std::u16string_view> texts(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, first + static_cast<SInt32>(i));
+        const TXNObject object = cell ? cell->c_Text : nullptr;
+        keys[i].has_object = object;
+        texts[i] = TXNText(object);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + kTextsAhead < texts.size())
+            __builtin_prefetch(texts[i + kTextsAhead].data());
+        keys[i].empty = texts[i].empty();
+        if (!keys[i].empty)
+            keys[i].order = CFStringCompareKeyOf(texts[i], options);
     }
     return keys;
 }
@@ -175,11 +304,11 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_alphabetically(SInt32 column, 
         const CFComparisonResult order = CFStringCompareKeys(upper.order, lower.order);
         return descending ? order == kCFCompareGreaterThan : order == kCFCompareLessThan;
     };
-    const auto skipped = [&keys](std::size_t upper, std::size_t lower) {
-        return !keys[upper].has_object || !keys[lower].has_object;
-    };
-    const bool any_skipped = std::any_of(keys.begin(), keys.end(), [](const TextKey& key) { return !key.has_object; });
-    applyRowOrder(*this, first, sortedOrder(keys.size(), above, skipped, any_skipped, kTextExchangeCap, false));
+    // Rows without a text object are passed over by the exchanges.
+    std::vector<bool> fixed(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        fixed[i] = !keys[i].has_object;
+    applyRowOrder(*this, first, sortedOrder(keys.size(), above, fixed, kTextExchangeCap, false));
     return 0;
 }
 
@@ -232,8 +361,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_matching_cell_count_Flag(SInt32 col
     const auto above = [&counts, descending](std::size_t a, std::size_t b) {
         return descending ? counts[a] > counts[b] : counts[a] < counts[b];
     };
-    const auto never = [](std::size_t, std::size_t) { return false; };
-    applyRowOrder(*this, first, sortedOrder(counts.size(), above, never, false, kTextExchangeCap, false));
+    applyRowOrder(*this, first, sortedOrder(counts.size(), above, {}, kTextExchangeCap, false));
     return 0;
 }
 
@@ -257,8 +385,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_movie_time(SInt32 column)
     const auto above = [&keys](std::size_t a, std::size_t b) {
         return keys[a].reference && (!keys[b].reference || keys[a].start < keys[b].start);
     };
-    const auto never = [](std::size_t, std::size_t) { return false; };
-    applyRowOrder(*this, first, sortedOrder(keys.size(), above, never, false, kMovieTimeExchangeCap, true));
+    applyRowOrder(*this, first, sortedOrder(keys.size(), above, {}, kMovieTimeExchangeCap, true));
     return 0;
 }
 

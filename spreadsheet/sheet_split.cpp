@@ -49,7 +49,7 @@ SInt32 SPREAD_SHEET_class__::splitInstanceAtMovieTime(SInt32 row, SInt32 column,
     c_Last_Change = Secs();
     {
         const Instance_Edit_Auto_Play_Off quiet;
-        movieServices().openSheetCell(*this, column, row + 1, 1);
+        movieServices().openSheetCell(window_ref, column, row + 1, 1);
     }
     if (const SInt32 picture = Get_First_Column_of_Type(kColumnPicture))
         Set_Focus(picture, row + 1);

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -244,6 +248,8 @@ size_t InstanceRecordFilter_XB::compile(NSPredicate* predicate)
         for (size_t child : node.children)
             if (nodes_[child].kind == Kind::NumberGreater)
                 node.numberTests.push_back(nodes_[child].numberTest);
+        for (const NumberTest& test : node.numberTests)
+            node.bounds.add(test);
     } else if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate)) {
         bool elementWise = true;
         CFStringRef key = soleKeyPath(comparison->leftExpression(), &elementWise);
@@ -305,16 +311,21 @@ bool InstanceRecordFilter_XB::textResult(size_t index, const InstanceRecords_XB&
     return *known == 1;
 }
 
-inline bool InstanceRecordFilter_XB::numbersHold(const Node& node, const InstanceRecord_XB& record, bool any)
+void InstanceRecordFilter_XB::NumberBounds::add(const NumberTest& test)
 {
-    bool all = true;
+    double& bound = test.number == Number::Start ? start : test.number == Number::End ? end : duration;
+    bool& compared = test.number == Number::Start ? startCompared : test.number == Number::End ? endCompared : durationCompared;
+    const bool never = std::isnan(test.bound) || (compared && std::isnan(bound));
+    bound = never ? std::numeric_limits<double>::quiet_NaN() : compared ? std::max(bound, test.bound) : test.bound;
+    compared = true;
+}
+
+inline bool InstanceRecordFilter_XB::anyNumberHolds(const Node& node, const InstanceRecord_XB& record)
+{
     bool one = false;
-    for (const NumberTest& test : node.numberTests) {
-        const bool holds = test.holds(record);
-        all &= holds;
-        one |= holds;
-    }
-    return any ? one : all;
+    for (const NumberTest& test : node.numberTests)
+        one |= test.holds(record);
+    return one;
 }
 
 inline bool InstanceRecordFilter_XB::labelsHold(size_t index, const InstanceRecords_XB& records,
@@ -342,6 +353,15 @@ inline bool InstanceRecordFilter_XB::holds(size_t index, const InstanceRecords_X
                                                               : evaluate(index, records, record);
 }
 
+inline bool InstanceRecordFilter_XB::othersAllHold(const Node& node, const InstanceRecords_XB& records,
+                                                   const InstanceRecord_XB& record)
+{
+    for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
+        if (!holds(node.children[k], records, record))
+            return false;
+    return true;
+}
+
 bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& records, const InstanceRecord_XB& record)
 {
     const Node& node = nodes_[index];
@@ -349,14 +369,9 @@ bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& r
     case Kind::Not:
         return node.children.size() == 1 && !holds(node.children.front(), records, record);
     case Kind::All:
-        if (!numbersHold(node, record, false))
-            return false;
-        for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
-            if (!holds(node.children[k], records, record))
-                return false;
-        return true;
+        return node.bounds.hold(record) && othersAllHold(node, records, record);
     case Kind::Any:
-        if (!node.numberTests.empty() && numbersHold(node, record, true))
+        if (!node.numberTests.empty() && anyNumberHolds(node, record))
             return true;
         for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
             if (holds(node.children[k], records, record))
@@ -404,13 +419,73 @@ bool InstanceRecordFilter_XB::matches(const InstanceRecords_XB& records, const I
     return evaluate(root_, records, record);
 }
 
-size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, size_t first)
+size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, size_t first, Sifted& sifted)
 {
     const std::vector<InstanceRecord_XB>& list = records.records();
     if (!predicate_)
         return list.size();
-    useResultsOf(records);
+    if (!results_ || records.textsSerial() != textsSerial_)
+        useResultsOf(records);
+    if (const Node& root = nodes_[root_]; root.kind == Kind::All)
+        return nextMatchOfAll(root, records, first, sifted);
     while (first < list.size() && !evaluate(root_, records, list[first]))
         ++first;
     return first;
+}
+
+InstanceRecordFilter_XB::KnownLabels InstanceRecordFilter_XB::knownLabels(const Node& node,
+                                                                        const InstanceRecords_XB& records) const
+{
+    for (size_t k = node.numberTests.size(); k < node.children.size(); ++k) {
+        const size_t child = node.children[k];
+        const Kind kind = nodes_[child].kind;
+        if (kind == Kind::LabelsAny || kind == Kind::LabelsAll)
+            return {nodes_[child].groups ? records.groups() : records.names(), (*results_)[child], kind == Kind::LabelsAny,
+                    true};
+    }
+    return {};
+}
+
+inline bool InstanceRecordFilter_XB::KnownLabels::fail(const InstanceRecord_XB& record) const
+{
+    if (!present)
+        return false;
+    bool one = false;
+    bool every = true;
+    for (UInt32 i = 0; i < record.labelCount; ++i) {
+        const UInt32 text = texts[record.firstLabel + i];
+        // A text not evaluated yet may hold.
+        const bool may = (text < results.size() ? results[text] : -1) != 0;
+        one |= may;
+        every &= may;
+    }
+    return !(any ? one : every);
+}
+
+size_t InstanceRecordFilter_XB::nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first,
+                                               Sifted& sifted)
+{
+    constexpr size_t kBlock = 64;
+    const std::span<const InstanceRecord_XB> list(records.records());
+    while (first < list.size()) {
+        const size_t start = first - first % kBlock;
+        const std::span<const InstanceRecord_XB> block = list.subspan(start, std::min(kBlock, list.size() - start));
+        if (sifted.block != start) {
+            // The number comparisons sift the block without a branch, one bit for each record.
+            const NumberBounds bounds = root.bounds;
+            sifted = {start, 0};
+            for (size_t k = 0; k < block.size(); ++k)
+                sifted.candidates |= std::uint64_t{bounds.hold(block[k])} << k;
+        }
+        // The records before first were evaluated already; those whose first labels condition is
+        // known to fail by the results of its texts are passed over.
+        const KnownLabels known = knownLabels(root, records);
+        for (std::uint64_t left = sifted.candidates & (~std::uint64_t{0} << (first - start)); left != 0; left &= left - 1) {
+            const auto k = static_cast<size_t>(std::countr_zero(left));
+            if (!known.fail(block[k]) && othersAllHold(root, records, block[k]))
+                return start + k;
+        }
+        first = start + block.size();
+    }
+    return list.size();
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,9 +117,15 @@ public:
     // Whether the record meets the predicate. Remembers results per text of each records object
     // asked about: one thread at a time.
     bool matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    // What nextMatch found of a block of records, kept by a walk between its calls on the same
+    // records (which do not change meanwhile) and made anew for others.
+    struct Sifted {
+        size_t block = SIZE_MAX;       // the index of its first record
+        std::uint64_t candidates = 0;  // one bit for each of its records left to evaluate
+    };
     // The index of the first of the records from first on that meets the predicate; their count
     // when none does. As matches.
-    size_t nextMatch(const InstanceRecords_XB& records, size_t first);
+    size_t nextMatch(const InstanceRecords_XB& records, size_t first, Sifted& sifted);
 
 private:
     enum class Kind : uint8_t { All, Any, Not, TextKey, LabelsAny, LabelsAll, NumberGreater, Values };
@@ -135,10 +142,28 @@ private:
             return value > bound;
         }
     };
+    // The number comparisons of an All node as one bound per number compared: they all hold when
+    // each such number lies above its bound (never above a NaN bound).
+    struct NumberBounds {
+        double start = 0;
+        double end = 0;
+        double duration = 0;
+        bool startCompared = false;
+        bool endCompared = false;
+        bool durationCompared = false;
+        void add(const NumberTest& test);
+        // Compared without a branch: the results are hard to foresee.
+        bool hold(const InstanceRecord_XB& record) const
+        {
+            return (!startCompared || record.start > start) & (!endCompared || record.end > end) &
+                   (!durationCompared || record.end - record.start > duration);
+        }
+    };
     struct Node {
         Kind kind = Kind::Values;
         std::vector<size_t> children;   // the number comparisons first (All, Any)
         std::vector<NumberTest> numberTests;   // those number comparisons (All, Any)
+        NumberBounds bounds;                   // the same (All)
         NSPredicate* predicate = nullptr;   // the comparison (TextKey, Labels*, Values)
         CFStringRef key = nullptr;           // the key path it reads (TextKey, Labels*)
         bool groups = false;                 // label groups instead of names (Labels*)
@@ -157,9 +182,24 @@ private:
     // A child of a compound: label tests in place, others through evaluate.
     bool holds(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
     bool labelsHold(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
-    // Whether the number comparisons among the node's children hold: all of them or (any) one.
-    // Each is compared without a branch: they are cheap and their results hard to foresee.
-    static bool numbersHold(const Node& node, const InstanceRecord_XB& record, bool any);
+    // Whether one of the number comparisons among an Any node's children holds. Each is compared
+    // without a branch: they are cheap and their results hard to foresee.
+    static bool anyNumberHolds(const Node& node, const InstanceRecord_XB& record);
+    // The texts of an All node's first labels condition and their results as known; without one,
+    // none fails.
+    struct KnownLabels {
+        std::span<const UInt32> texts;
+        std::span<const int8_t> results;
+        bool any = true;
+        bool present = false;
+        // Whether the condition fails by the results known of the record's label texts.
+        bool fail(const InstanceRecord_XB& record) const;
+    };
+    KnownLabels knownLabels(const Node& node, const InstanceRecords_XB& records) const;
+    // nextMatch under an All root.
+    size_t nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first, Sifted& sifted);
+    // Whether the children of an All node other than its number comparisons hold.
+    bool othersAllHold(const Node& node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
     bool textResult(size_t node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
 
     CFRef<NSPredicate*> predicate_;

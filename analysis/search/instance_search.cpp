@@ -175,12 +175,11 @@ std::shared_ptr<const InstanceRecords_XB> TimelineInstanceSearchableWindow_XB::f
     return nullptr;
 }
 
-TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_instanceForRecord(const InstanceRecord_XB& record) const
+TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::copyInstanceForRecord(const InstanceRecord_XB& record) const
 {
     if (!timeline_ || !timeline_->p_isAlive())
         return nullptr;
-    return core::cocoa::autoreleased(TimelineInstance_XB::initWithInstanceIndex_ofRow_ofTimeline(
-        record.instance, record.row, timeline_.get()));
+    return TimelineInstance_XB::initWithInstanceIndex_ofRow_ofTimeline(record.instance, record.row, timeline_.get());
 }
 
 // ---- MovieOrganiserInstanceSearchableWindow_XB
@@ -544,6 +543,7 @@ void InstanceSearch_XB::f_rewind()
     nextValues_ = {};
     records_ = {};
     nextRecord_ = 0;
+    sifted_ = {};
 }
 
 std::unique_ptr<InstanceSearchableWindow_XB> InstanceSearch_XB::f_searchableWindowForWindowRef(WindowRef window) const
@@ -605,6 +605,7 @@ bool InstanceSearch_XB::f_takeNextBatch()
     nextIsMatch_ = false;
     records_.reset();
     nextRecord_ = 0;
+    sifted_ = {};
     if (!listed_) {
         listed_ = true;
         f_saveAllWindowsToSearch();
@@ -644,20 +645,20 @@ NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
     while (!(onlyFound && p_cancelled())) {
         const size_t count = records_ ? records_->records().size() : 0;
         while (nextRecord_ < count) {
-            if (onlyFound && (nextRecord_ = recordFilter_->nextMatch(*records_, nextRecord_)) == count)
+            if (onlyFound && (nextRecord_ = recordFilter_->nextMatch(*records_, nextRecord_, sifted_)) == count)
                 break;
             const InstanceRecord_XB& record = records_->records()[nextRecord_++];
             const bool matched = onlyFound || recordFilter_->matches(*records_, record);
             bool gone = false;
             onMain([&] {
-                NSAutoreleasePool pool;
                 auto* window = static_cast<TimelineInstanceSearchableWindow_XB*>(windows_.front().get());
-                nextInstance_ = CFRef<Instance_XB*>::retain(window->f_instanceForRecord(record));
+                nextInstance_ = CFRef<Instance_XB*>::adopt(window->copyInstanceForRecord(record));
                 gone = !nextInstance_;
                 if (gone) {
                     windows_.erase(windows_.begin());
                     records_.reset();
                     nextRecord_ = 0;
+                    sifted_ = {};
                 }
             });
             if (gone)

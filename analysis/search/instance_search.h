@@ -59,8 +59,9 @@ public:
     // (analysis/search/timeline_records.h; their notes checked when the search reads notes), and in
     // first the index of the first one not walked yet; the walk moves past the row's records. Null at the end or when the timeline has gone.
     std::shared_ptr<const InstanceRecords_XB> f_nextRecords(size_t& first, bool readsNotes);
-    // The instance a record was read from (autoreleased); nil when the timeline has gone.
-    TimelineInstance_XB* f_instanceForRecord(const InstanceRecord_XB& record) const;
+    // The instance a record was read from (a new object the caller releases); nil when the
+    // timeline has gone.
+    TimelineInstance_XB* copyInstanceForRecord(const InstanceRecord_XB& record) const;
 
 private:
     CFRef<Timeline_XB*> timeline_;
@@ -206,6 +207,7 @@ private:
     CFRef<CFDictionaryRef> nextValues_;
     std::shared_ptr<const InstanceRecords_XB> records_;   // of the front window
     size_t nextRecord_ = 0;
+    InstanceRecordFilter_XB::Sifted sifted_;   // of records_
     std::unique_ptr<InstanceRecordFilter_XB> recordFilter_;
     bool nextIsMatch_ = false;   // the next instance came from a window of matches
     std::shared_ptr<XBOnDiskTimelineSeacher> m_folderScanningThread;

@@ -174,9 +174,16 @@ std::optional<std::vector<size_t>> TimelineRecords_XB::changedRecords(const Row&
     const auto slots = static_cast<size_t>(model->c_nu_instances());
     if (kept.size() != count || slots < count)
         return std::nullopt;
+    // The instances lie apart in memory: each is fetched a few slots ahead.
+    constexpr size_t kAhead = 8;
     std::vector<size_t> changed;
     size_t visible = 0;
     for (size_t k = 0; k < slots; ++k) {
+        if (k + kAhead < slots) {
+            const instance_STRUCT* ahead = model->instance(static_cast<SInt32>(k + kAhead + 1));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->free_text);
+        }
         const instance_STRUCT* instance = model->instance(static_cast<SInt32>(k + 1));
         visible += instance->is_visible() ? 1 : 0;
         if (k >= count)

@@ -117,7 +117,7 @@
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_edit/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
-#include "moviewindow/fullscreen/full_screen_coding.h"
+#include "codewindow/full_screen_coding.h"
 #include "moviewindow/fullscreen/full_screen_display.h"
 #include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "moviewindow/instance_edit/instance_movie_export.h"

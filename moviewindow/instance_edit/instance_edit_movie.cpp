@@ -2,7 +2,6 @@
 
 #include "core/rectangles.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "spreadsheet/spread_sheet.h"
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
@@ -704,15 +703,7 @@ void Quick_Popup_Movie_class__::setPlayHeadToProportionThroughMovie(double propo
 
 void Quick_Popup_Movie_class__::Update_linked_SPREADSHEET___remembered_strip_marker_times()
 {
-    SPREAD_SHEET_class__* sheet = linked_Sheet_Window ? SPREAD_SHEET_class__::of(linked_Sheet_Window) : nullptr;
-    if (!sheet)
-        return;
-    sheet->c_Dirty = 1;
-    sheet->c_Last_Change = Secs();
-    platform::developerLog(platform::LogLevel::Note, "movie/instance_edit", "strip markers remembered in row %d, column %d",
-                           static_cast<int>(linked_Cell_Row), static_cast<int>(linked_Cell_Column));
-    if (SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(linked_Cell_Column, linked_Cell_Row))
-        cell->editDetails().c_Remembered_Strip_Marker_Times = std::make_unique<std::array<double, 6>>(strip_Marker_Times);
+    WINDOW__Kind(SPREAD_SHEET_WINDOW).rememberStripMarkers(linked_Sheet_Window, linked_Cell_Column, linked_Cell_Row, strip_Marker_Times);
 }
 
 double Quick_Popup_Movie_class__::nextFrameEdge(const StretchButtonSearch& search) const
@@ -855,31 +846,8 @@ void Quick_Popup_Movie_class__::writeBackToSource()
 
 void Quick_Popup_Movie_class__::writeBackToSheet()
 {
-    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(source_Window_Ref);
-    if (!sheet)
-        return;
-    SInt32 column = 0, row = 0;
-    if (!sorter_Cell_ID.empty())
-        sheet->Get_cell_with_ID_Linked_sorter(sorter_Cell_ID, column, row);
-    if (!row && !movie_Cell_ID.empty())
-        sheet->UNIQUE_ID__get_cell_with_unique_ID(movie_Cell_ID, column, row);
-    SPREADSHEET_CELL_class__* cell = row ? sheet->Get_CELL_Ptr(column, row) : nullptr;
-    if (!cell) {
-        Bug(CFSTR("Instance edit movie: its cell is no longer in the sheet"));
-        return;
-    }
-    sheet->Scroll_Cell_into_View_if_Necessary(column, row);
-    if (!cell->c_Movie_Reference) {
-        Bug(CFSTR("Instance edit movie: its cell is not a movie reference"));
-        return;
-    }
-    column_Number = column;
-    row_Number = row;
-    cell->editDetails().c_Movie_Start = start_Seconds;
-    cell->editDetails().c_Movie_End = end_Seconds;
-    sheet->c_Dirty = 1;
-    sheet->c_Last_Change = Secs();
-    sheet->Draw_Content_();
+    const MovieReferenceCell trimmed{start_Seconds, end_Seconds, movie_Cell_ID, sorter_Cell_ID, {}};
+    WINDOW__Kind(SPREAD_SHEET_WINDOW).trimMovieReference(source_Window_Ref, trimmed, column_Number, row_Number);
 }
 
 void Quick_Popup_Movie_class__::writeBackToOrganiser()

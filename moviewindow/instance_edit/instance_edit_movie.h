@@ -27,7 +27,6 @@ class CGContext;
 class KQDrawingDocument;
 class KQMovieControllerOverlayNSWindow;
 class Movie_Organiser_Class__;
-class SPREAD_SHEET_class__;
 class MovieViewWindowObject;
 class NSTimer;
 class NSView;
@@ -103,9 +102,6 @@ public:
     // the movie (the stretch's start was reached) opens the previous row of the spreadsheet, later,
     // at its end and without playing. 0.
     SInt32 KEY_DOWN_MOVIE_CONTROL__Edit_Instance_Movie___Step_Back_SpreadSheet_Row_if_necessary(long direction);
-    // first_Cell_ID becomes the unique ID of the row's first cell of the spreadsheet window (given
-    // one when it has none); empty without a sheet or cell.
-    void remember_unique_ID_of_first_cell_in_spreadsheet_row(WindowRef sheetWindow, SInt32 row);
 
     // Tab steps the marker pair (forwards; backwards when direction < 0 or Shift is held): with
     // Control marker 2 alone by a tenth of the pair's span, else the pair by its span (a tenth
@@ -254,10 +250,10 @@ void QUICK_MOVIE__Create_Instance_Edit_movie();
 // Opens the instance edit movie of an instance of the timeline. 0, or -1 when nothing was opened
 // (the message "A source movie is not linked to this Timeline window." without a source movie).
 SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt32 instance);
-// Opens the movie reference cell (column, row) of the sheet; with reuse, a row already shown in the
+// Opens the movie reference cell (column, row) of the sheet window; with reuse, a row already shown in the
 // front instance edit movie stays as it is. 0, -1 (a missing cell, not a movie reference, no
 // movie path), or the error of the movie file lookup.
-SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, SInt32 reuse);
+SInt32 Open_Sheet_Instance_Edit_movie(WindowRef sheet, SInt32 column, SInt32 row, SInt32 reuse);
 // Opens a clip of the organiser. 0, or -1 for a missing row or clip or a clip without movie file.
 SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SInt32 row, SInt32 clip);
 // Opens a spreadsheet row from an event string ("<EVENT>" with SPREADSHEET_WPTR, PLAY,

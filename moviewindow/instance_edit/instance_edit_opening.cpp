@@ -3,8 +3,6 @@
 // previous spreadsheet row.
 #include "instance_edit_movie.h"
 
-#include "spreadsheet/movie_reference.h"
-#include "spreadsheet/spread_sheet.h"
 #include "core/files/file_existence.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
@@ -26,6 +24,7 @@
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/screen_updates.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
@@ -63,20 +62,6 @@ void postEventString(const std::string& text)
     dispatch_async_main([data] { QUICK_MOVIE__Create_from_cfString_Data(data.get()); });
 }
 
-// The movie reference that "Instance edit" takes from a sheet: the focused reference, else the
-// first of the first selected row, else the first of the row of the text being edited.
-bool sheetReference(const SPREAD_SHEET_class__& sheet, SInt32& column, SInt32& row)
-{
-    Get_first_selected_Movie_Reference_Cell(sheet, column, row);
-    if (!column || !row)
-        Get_First_Movie_Reference_from_first_selected_row(sheet, column, row);
-    if (!column && !row && sheet.c_Focused_Text && sheet.c_Focused_Row > 0) {
-        row = sheet.c_Focused_Row;
-        column = Get_Column_of_First_MOVIE_Reference_cell_In_Row(sheet, row);
-    }
-    return column > 0 && row > 0;
-}
-
 // Runs the opener of the window; false when the window is not one that opens instance edit movies.
 bool openFromWindow(NSWindow* window)
 {
@@ -111,16 +96,13 @@ bool openFromWindow(NSWindow* window)
         return true;
     }
     case SPREAD_SHEET_WINDOW: {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(ref);
         SInt32 column = 0, row = 0;
-        if (!sheet)
-            return true;
-        if (!sheetReference(*sheet, column, row)) {
+        if (!WINDOW__Kind(SPREAD_SHEET_WINDOW).instanceEditReference(ref, column, row)) {
             Msg(PSTR("Please select a movie reference."));
             return true;
         }
         logOpening("sorter");
-        Open_Sheet_Instance_Edit_movie(*sheet, column, row, 0);
+        Open_Sheet_Instance_Edit_movie(ref, column, row, 0);
         return true;
     }
     default: return false;
@@ -139,40 +121,33 @@ void QUICK_MOVIE__Create_Instance_Edit_movie()
         popup->c_ns_Window_QP->makeKeyAndOrderFront();
 }
 
-SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, SInt32 reuse)
+SInt32 Open_Sheet_Instance_Edit_movie(WindowRef sheet, SInt32 column, SInt32 row, SInt32 reuse)
 {
     static bool running = false;
     MOVIE__Stop_All_Movies();
     if (running)
         return 0;
-    const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row);
-    if (!cell) {
-        Bug(CFSTR("Instance edit movie: no such cell"));
+    WindowKind& kind = WINDOW__Kind(SPREAD_SHEET_WINDOW);
+    MovieReferenceCell cell;
+    if (!kind.movieReferenceCell(sheet, column, row, cell))
         return -1;
-    }
-    if (!cell->c_Movie_Reference || cell->details().c_Movie_Path.empty()) {
-        Bug(CFSTR("Instance edit movie: the cell is not a movie reference with a path"));
-        return -1;
-    }
     if (reuse) {
         const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
-        if (front && front->row_Number == row && front->linked_Sheet_Window_Ref == sheet.window_ref)
+        if (front && front->row_Number == row && front->linked_Sheet_Window_Ref == sheet)
             return 0;
     }
-    const double start = cell->details().c_Movie_Start;
-    const double end = cell->details().c_Movie_End;
     running = true;
     Disable_Screen_Updates(kScreenUpdateCount);
     const Point openAt = Instance_Edit_Open_At_Point();
     KQEditInstanceWindowsHideAndPatriallyCloseDownAll();
     FSRef file{};
-    if (const SInt32 error = sheet.FILE__Get_Movie_FSRef_for_playback_object_710(column, row, &file); error != 0) {
+    if (const SInt32 error = kind.movieFileOfCell(sheet, column, row, file); error != 0) {
         Bug(CFSTR("Instance edit movie: the movie file of the cell was not found"));
         Enable_Screen_Updates(kScreenUpdateCount);
         running = false;
         return error;
     }
-    auto* object = new Quick_Popup_Movie_class__(file, start, end, nullptr, sheet.window_ref, openAt);
+    auto* object = new Quick_Popup_Movie_class__(file, cell.start, cell.end, nullptr, sheet, openAt);
     running = false;
     Enable_Screen_Updates(kScreenUpdateCount);
     if (!object->window_Ref_QP) {
@@ -181,12 +156,11 @@ SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column
     }
     object->column_Number = column;
     object->row_Number = row;
-    object->linked_Sheet_Window_Ref = sheet.window_ref;
-    object->linked_Sheet_Window = sheet.window_ref;
-    object->remember_unique_ID_of_first_cell_in_spreadsheet_row(sheet.window_ref, row);
-    SPREADSHEET_CELL_class__* shown = sheet.Get_CELL_Ptr(column, row);
-    object->movie_Cell_ID = shown->Unique_ID();
-    object->sorter_Cell_ID = shown->details().c_Linked_Sorter_ID;
+    object->linked_Sheet_Window_Ref = sheet;
+    object->linked_Sheet_Window = sheet;
+    object->first_Cell_ID = cell.firstCellId;
+    object->movie_Cell_ID = cell.cellId;
+    object->sorter_Cell_ID = cell.sorterId;
     object->analytics_Source_Type = CFRef<CFStringRef>::retain(CFSTR("sorter"));
     object->c_ns_Window_QP->makeKeyAndOrderFront();
     coreServices().Handle_Event__Get_and_Send_EVENT(0.1);
@@ -259,17 +233,12 @@ SInt32 QUICK_MOVIE__Create_from_cfString_Data(CFStringRef data)
     const auto row = static_cast<SInt32>(eventNumber(event.get(), CFSTR("ROW")));
     running = true;
     Disable_Screen_Updates(kScreenUpdateCount);
-    if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window)) {
+    if (windowType_F(window) == SPREAD_SHEET_WINDOW && WINDOW__Kind(SPREAD_SHEET_WINDOW).selectRow(window, row)) {
         const Boolean autoPlay = Quillmatch_Preferences::bool_forPane_withKey(kMoviesPreferencePane, kAutoPlayCreatedKey);
         if (!play)
             Quillmatch_Preferences::setBool_forPane_withKey_withBool(kMoviesPreferencePane, kAutoPlayCreatedKey, false);
-        sheet->Deselect_All_Cells();
-        sheet->Select_Row(row, false);
-        sheet->Scroll_Cell_into_View_if_Necessary(0, row);
-        sheet->Draw_Content_();
-        sheet->Draw_Scroll_Bars();
         EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = toEnd;
-        Open_Sheet_Instance_Edit_movie(*sheet, column, row, 1);
+        Open_Sheet_Instance_Edit_movie(window, column, row, 1);
         EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = false;
         Quillmatch_Preferences::setBool_forPane_withKey_withBool(kMoviesPreferencePane, kAutoPlayCreatedKey, autoPlay);
     }
@@ -308,14 +277,6 @@ SInt32 Quick_Popup_Movie_class__::KEY_DOWN_MOVIE_CONTROL__Edit_Instance_Movie___
                     element("PLAY", 0) + element("MOVIE_TO_END", 1) + element("COLUMN", column_Number) +
                     element("ROW", row_Number - 1) + "</EVENT>");
     return 0;
-}
-
-void Quick_Popup_Movie_class__::remember_unique_ID_of_first_cell_in_spreadsheet_row(WindowRef sheetWindow, SInt32 row)
-{
-    first_Cell_ID.clear();
-    const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sheetWindow);
-    if (SPREADSHEET_CELL_class__* cell = sheet ? sheet->Get_CELL_Ptr(1, row) : nullptr)
-        first_Cell_ID = cell->Unique_ID();
 }
 
 void registerInstanceEditOpeners()

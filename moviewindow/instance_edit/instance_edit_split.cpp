@@ -3,7 +3,6 @@
 // The source is found again by its unique ID, never kept as a pointer.
 #include "instance_edit_movie.h"
 
-#include "spreadsheet/spread_sheet.h"
 #include "core/text/bytestrings.h"
 #include "core/window_types.h"
 #include "drawing/drawing_document.h"
@@ -17,6 +16,7 @@
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/screen_updates.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 namespace {
@@ -55,14 +55,8 @@ void splitTimelineInstance(const Quick_Popup_Movie_class__& popup, double t)
 
 void splitSheetRow(const Quick_Popup_Movie_class__& popup, double t)
 {
-    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(popup.source_Window_Ref);
-    if (!sheet)
-        return;
-    SInt32 column = popup.column_Number, row = popup.row_Number;
-    if (!popup.movie_Cell_ID.empty())
-        sheet->UNIQUE_ID__get_cell_with_unique_ID(popup.movie_Cell_ID, column, row);
-    if (row)
-        sheet->splitInstanceAtMovieTime(row, column, t);
+    WINDOW__Kind(SPREAD_SHEET_WINDOW).splitAtMovieTime(popup.source_Window_Ref, popup.column_Number, popup.row_Number,
+                                                       popup.movie_Cell_ID, t);
 }
 
 // The organiser clip of the window, found by its unique ID; false when it is gone.

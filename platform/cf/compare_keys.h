@@ -6,6 +6,7 @@
 #include "platform/cf/string.h"
 
 #include <string>
+#include <string_view>
 
 struct CFStringCompareKey {
     std::u16string folded;   // the characters as the options compare them
@@ -14,5 +15,7 @@ struct CFStringCompareKey {
 };
 
 CFStringCompareKey CFStringCompareKeyOf(CFStringRef text, CFOptionFlags options);
+// The key of a text's characters, as of a string holding them.
+CFStringCompareKey CFStringCompareKeyOf(std::u16string_view characters, CFOptionFlags options);
 // Both keys made under the same options.
 CFComparisonResult CFStringCompareKeys(const CFStringCompareKey& a, const CFStringCompareKey& b);

@@ -789,9 +789,13 @@ CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFOptionFlags o
 
 CFStringCompareKey CFStringCompareKeyOf(CFStringRef text, CFOptionFlags options)
 {
-    const std::u16string& characters = chars(text);
-    return {options & kFolding ? foldForOptions(characters, options) : characters,
-            options & kCFCompareLocalized ? characters : std::u16string(), options};
+    return CFStringCompareKeyOf(std::u16string_view(chars(text)), options);
+}
+
+CFStringCompareKey CFStringCompareKeyOf(std::u16string_view characters, CFOptionFlags options)
+{
+    return {options & kFolding ? foldForOptions(characters, options) : std::u16string(characters),
+            options & kCFCompareLocalized ? std::u16string(characters) : std::u16string(), options};
 }
 
 CFComparisonResult CFStringCompareKeys(const CFStringCompareKey& a, const CFStringCompareKey& b)

@@ -200,6 +200,62 @@ TEST_F(SheetSort, SortsMatchLiteralPassesOnRandomSheets)
     }
 }
 
+// Rows without a text object keep their places: the exchanges pass over every pair with one, on
+// small random sheets and on the way to the cap in two long runs.
+TEST_F(SheetSort, RowsWithoutATextObjectKeepTheirPlaces)
+{
+    // The rows' order after sorting texts of which those `without` lose their text object, against
+    // the literal passes with `above` (true when a row's text belongs above another's).
+    const auto check = [this](const Texts& texts, const std::vector<bool>& without, const auto& above,
+                              const std::string& what) {
+        SPREAD_SHEET_class__& sheet = sheetOf(texts);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (!without[i])
+                continue;
+            SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(1, static_cast<SInt32>(i + 1));
+            TXNDeleteObject_(cell->c_Text);
+            cell->c_Text = nullptr;
+        }
+        std::vector<std::size_t> expected(texts.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        literalPasses(expected, [&](std::size_t a, std::size_t b) { return !without[a] && !without[b] && above(a, b); },
+                      10'000'000, false);
+        sheet.Bubble_sort_all_rows_alphabetically(1, 0, 0, 0);
+        Texts rows;
+        for (std::size_t i : expected)
+            rows.push_back(std::to_string(i + 1));
+        EXPECT_EQ(column(sheet, 2), rows) << what;
+    };
+    std::mt19937 random(99);
+    const char* words[] = {"a", "A", "b", "item 2", "item 10", "", "z", "9"};
+    for (int round = 0; round < 20; ++round) {
+        Texts texts;
+        std::vector<bool> without;
+        for (std::size_t i = 0, n = 2 + random() % 13; i < n; ++i) {
+            texts.push_back(words[random() % std::size(words)]);
+            without.push_back(random() % 4 == 0);
+        }
+        std::vector<CFRef<CFStringRef>> keys;
+        for (const std::string& t : texts)
+            keys.push_back(text(t.c_str()));
+        const auto empty = [&](std::size_t i) { return without[i] || texts[i].empty(); };
+        check(texts, without, [&](std::size_t a, std::size_t b) {
+            return !empty(a) && (empty(b) || CFStringCompare(keys[a].get(), keys[b].get(),
+                                                             kCFCompareCaseInsensitive | kCFCompareNumerically) ==
+                                                 kCFCompareLessThan);
+        }, "round " + std::to_string(round));
+    }
+    // Two reversed runs of 3,200 rows about a row without one: 10,236,800 exchanges needed.
+    const std::size_t n = 6'401;
+    Texts texts;
+    std::vector<bool> without;
+    for (std::size_t i = 0; i < n; ++i) {
+        texts.push_back("item " + std::to_string(n - i));
+        without.push_back(i == n / 2);
+    }
+    check(texts, without, [](std::size_t a, std::size_t b) { return a > b; }, "capped");
+}
+
 // Past a million exchanges the movie-time sort stops after the pass it is in.
 TEST_F(SheetSort, TheMovieTimeSortStopsAtItsExchangeBound)
 {

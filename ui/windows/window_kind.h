@@ -12,11 +12,25 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 
+struct FSRef;
 class NSScroller;
 class NSWindow;
 class POPUP_MENU_class__;
+
+// A movie reference cell of a window (a sheet's) as an instance edit movie opened from it keeps it:
+// its stretch of the movie and the unique ids that find the cell again.
+struct MovieReferenceCell {
+    double start = 0;
+    double end = 0;
+    std::string cellId;        // the cell's own
+    std::string sorterId;      // the sorter cell it is linked to
+    std::string firstCellId;   // the first cell's of its row
+};
 
 class WindowKind {
 public:
@@ -75,6 +89,28 @@ public:
     virtual void scheduleAccessibility(NSWindow* window) {}
     virtual void setUpCustomButtons(WindowRef window) {}
     virtual void setUpScrollingControls(WindowRef window) {}
+    // An instance edit movie opened from a movie reference cell of one of its windows (a sheet's):
+    // the reference "Instance edit" takes from the window (false: none);
+    virtual bool instanceEditReference(WindowRef window, SInt32& column, SInt32& row) { return false; }
+    // the cell, false (and said in the developer log) when it is no movie reference with a movie;
+    virtual bool movieReferenceCell(WindowRef window, SInt32 column, SInt32 row, MovieReferenceCell& cell) { return false; }
+    // the cell's movie file: 0 or the error of its lookup;
+    virtual SInt32 movieFileOfCell(WindowRef window, SInt32 column, SInt32 row, FSRef& file) { return -1; }
+    // the movie's trimmed stretch written back into the cell found again by its ids, with where the
+    // cell is now; false when it is gone;
+    virtual bool trimMovieReference(WindowRef window, const MovieReferenceCell& trimmed, SInt32& column, SInt32& row) { return false; }
+    // the strip marker times the movie remembers in the cell;
+    virtual void rememberStripMarkers(WindowRef window, SInt32 column, SInt32 row, const std::array<double, 6>& times) {}
+    // the cell's row split at a movie time (the cell found again by its id first);
+    virtual void splitAtMovieTime(WindowRef window, SInt32 column, SInt32 row, const std::string& cellId, double seconds) {}
+    // the row alone selected and scrolled into view; false when the window is none of its windows.
+    virtual bool selectRow(WindowRef window, SInt32 row) { return false; }
+    // A movie made from the rows of one of its windows shows an instance: the row whose movie
+    // reference holds it is selected and shown, unless it is the row found last.
+    virtual void selectRowOfInstance(WindowRef window, const std::string& instanceId) {}
+    // The unique id of one of its windows; empty without one.
+    virtual std::string_view uniqueId(WindowRef window) { return {}; }
+
     // A scroller of one of its windows sent its action; nothing by default.
     virtual void scrollerAction(WindowRef window, NSScroller* scroller) {}
     // Whether the drawing of one of its windows waits now (a timeline moving its scrollers).

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,30 @@ protected:
             instance->setP_instanceNote(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(note)).get());
     }
 
+    // The indexes of the records whose live instances meet the predicate.
+    std::vector<size_t> liveMatches(NSPredicate* predicate, const InstanceRecords_XB& records) const
+    {
+        std::vector<size_t> found;
+        for (size_t k = 0; k < records.records().size(); ++k) {
+            const InstanceRecord_XB& record = records.records()[k];
+            auto* instance = older_->f_rowAtIndex(record.row)->f_instanceAtIndex(record.instance);
+            auto values = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
+            if (predicate->evaluateWithObject(values.get()))
+                found.push_back(k);
+        }
+        return found;
+    }
+    // The indexes the filter walks to, match after match, as the search does.
+    static std::vector<size_t> walk(InstanceRecordFilter_XB& filter, const InstanceRecords_XB& records)
+    {
+        std::vector<size_t> found;
+        InstanceRecordFilter_XB::Sifted sifted;
+        for (size_t k = filter.nextMatch(records, 0, sifted); k < records.records().size();
+             k = filter.nextMatch(records, k + 1, sifted))
+            found.push_back(k);
+        return found;
+    }
+
     NSAutoreleasePool pool_;
     Timeline_XB* older_;
 };
@@ -82,6 +107,7 @@ TEST_F(InstanceRecords, TheFilterAgreesWithThePredicateOnTheLiveValues)
     auto code = keyPath(CFSTR("p_code"));
     auto note = keyPath(CFSTR("p_instanceNote"));
     auto start = keyPath(CFSTR("p_startTime"));
+    auto end = keyPath(CFSTR("p_endTime"));
     auto duration = keyPath(CFSTR("p_duration"));
     auto trimmed = function(CFSTR("f_trimWhitespaceForSearch"), names.get());
     auto count = function(CFSTR("count:"), names.get());
@@ -109,6 +135,17 @@ TEST_F(InstanceRecords, TheFilterAgreesWithThePredicateOnTheLiveValues)
         {"duration equal", compare(duration.get(), number(1).get(), NSDirectPredicateModifier,
                                    NSEqualToPredicateOperatorType)},
         {"and", compound(NSAndPredicateType, {longPass.get(), later.get()})},
+        {"and of numbers of each kind, one twice",
+         compound(NSAndPredicateType,
+                  {later.get(),
+                   compare(start.get(), number(5.5).get(), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType).get(),
+                   compare(end.get(), number(7).get(), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType).get(),
+                   compare(duration.get(), number(1).get(), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType).get()})},
+        {"and with a bound that is not a number",
+         compound(NSAndPredicateType,
+                  {compare(start.get(), number(std::numeric_limits<double>::quiet_NaN()).get(), NSDirectPredicateModifier,
+                           NSGreaterThanPredicateOperatorType).get(),
+                   longPass.get()})},
         {"or", compound(NSOrPredicateType, {pass.get(), later.get()})},
         {"not", compound(NSNotPredicateType, {longPass.get()})},
         {"true", CFRef<NSPredicate*>::adopt(NSPredicate::predicateWithValue(true))},
@@ -149,21 +186,32 @@ TEST_F(InstanceRecords, OneFilterOverEachRowsOwnRecordsFindsWhatThePredicateFind
         auto predicate = compare(names.get(), text.get(), NSAnyPredicateModifier, NSEqualToPredicateOperatorType);
         InstanceRecordFilter_XB filter(predicate.get());
         for (int search = 0; search < 2; ++search)
-            for (const InstanceRecords_XB& records : rows) {
-                std::vector<size_t> expected, found;
-                for (size_t k = 0; k < records.records().size(); ++k) {
-                    const InstanceRecord_XB& record = records.records()[k];
-                    auto* instance = older_->f_rowAtIndex(record.row)->f_instanceAtIndex(record.instance);
-                    auto values = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
-                    if (predicate->evaluateWithObject(values.get()))
-                        expected.push_back(k);
-                }
-                for (size_t k = filter.nextMatch(records, 0); k < records.records().size();
-                     k = filter.nextMatch(records, k + 1))
-                    found.push_back(k);
-                EXPECT_EQ(found, expected) << "row " << records.records().front().row;
-            }
+            for (const InstanceRecords_XB& records : rows)
+                EXPECT_EQ(walk(filter, records), liveMatches(predicate.get(), records))
+                    << "row " << records.records().front().row;
     }
+}
+
+// Under an AND the records are sifted by their numbers a block at a time: a walk over several
+// blocks, carrying what it sifted from call to call, finds what the predicate finds.
+TEST_F(InstanceRecords, AWalkOverManyRecordsUnderAnAndFindsWhatThePredicateFinds)
+{
+    for (int n = 0; n < 150; ++n)
+        add(1, 10 + 5 * n, 11 + 5 * n + n % 4, {{n % 3 ? "Left" : "Long pass", "Pass"}}, nullptr);
+    auto later = compare(keyPath(CFSTR("p_startTime")).get(), number(40).get(), NSDirectPredicateModifier,
+                         NSGreaterThanPredicateOperatorType);
+    auto longer = compare(keyPath(CFSTR("p_duration")).get(), number(1.5).get(), NSDirectPredicateModifier,
+                          NSGreaterThanPredicateOperatorType);
+    auto left = compare(keyPath(CFSTR("p_allLabels.name")).get(), CFSTR("Left"), NSAnyPredicateModifier,
+                        NSEqualToPredicateOperatorType);
+    auto predicate = compound(NSAndPredicateType, {left.get(), later.get(), longer.get()});
+    InstanceRecords_XB records;
+    records.appendRow(*timeline_, 1, 0);
+    ASSERT_GT(records.records().size(), 128u);
+    const std::vector<size_t> expected = liveMatches(predicate.get(), records);
+    InstanceRecordFilter_XB filter(predicate.get());
+    EXPECT_EQ(walk(filter, records), expected);
+    EXPECT_FALSE(expected.empty());
 }
 
 // A row is copied from the instance asked for; instances added after a copy are copied by the

@@ -1,4 +1,4 @@
-#include "moviewindow/fullscreen/full_screen_coding.h"
+#include "codewindow/full_screen_coding.h"
 
 #include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input.h"

@@ -60,7 +60,7 @@ protected:
     }
     Quick_Popup_Movie_class__* openRow(SInt32 row, SInt32 reuse = 0)
     {
-        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(*sheet_, 2, row, reuse), 0);
+        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(sheet_->window_ref, 2, row, reuse), 0);
         Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
         if (popup)
             popup->Stop_Movie_this();
@@ -95,6 +95,37 @@ TEST_F(InstanceEditOpening, SheetRowOpensAtItsCellTimesAndRemembersTheCell)
     EXPECT_EQ(CFStringToUTF8(popup->analytics_Source_Type.get()), "sorter");
 }
 
+// A trim finds its cell again by the cell's unique id wherever the row went; with the cell gone it
+// writes nowhere.
+TEST_F(InstanceEditOpening, ATrimReachesItsCellWhereverItsRowMoved)
+{
+    Quick_Popup_Movie_class__* popup = openRow(3);
+    ASSERT_NE(popup, nullptr);
+    sheet_->Move_Row_to(3, 1);
+    sheet_->c_Dirty = 0;
+    testsupport::ScopedFakeClock clock;
+    popup->Adjust_Start_End_Active_Movie_Segment(4);
+    ASSERT_GT(popup->end_Seconds, 35);
+    const SPREADSHEET_CELL_class__& moved = *sheet_->Get_CELL_Ptr(2, 1);
+    EXPECT_EQ(moved.c_Unique_ID, popup->movie_Cell_ID);
+    EXPECT_DOUBLE_EQ(moved.details().c_Movie_Start, 30);
+    EXPECT_DOUBLE_EQ(moved.details().c_Movie_End, popup->end_Seconds);
+    EXPECT_EQ(popup->row_Number, 1);
+    EXPECT_EQ(sheet_->c_Dirty, 1);
+
+    ASSERT_EQ(sheet_->Delete_Row_PERMANENTLY(1), 0);
+    sheet_->c_Dirty = 0;
+    clock.advance(1);
+    popup->Adjust_Start_End_Active_Movie_Segment(4);
+    EXPECT_EQ(popup->row_Number, 1) << "no cell found, no row taken";
+    for (SInt32 row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(2, row);
+        EXPECT_DOUBLE_EQ(cell.details().c_Movie_End - cell.details().c_Movie_Start, 5);
+    }
+    EXPECT_EQ(sheet_->c_Dirty, 0);
+}
+
 TEST_F(InstanceEditOpening, SheetCellsThatCannotOpenAnswerMinusOne)
 {
     sheet_->Get_CELL_Ptr(2, 4)->editDetails().c_Movie_Path.clear();
@@ -106,7 +137,7 @@ TEST_F(InstanceEditOpening, SheetCellsThatCannotOpenAnswerMinusOne)
         {"no such cell", 2, 9}, {"not a movie reference", 1, 1}, {"no movie path", 2, 4}, {"missing movie file", 2, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(*sheet_, c.column, c.row, 0), -1);
+        EXPECT_EQ(Open_Sheet_Instance_Edit_movie(sheet_->window_ref, c.column, c.row, 0), -1);
         EXPECT_EQ(Front_Quick_Popup_Object(), nullptr);
     }
 }

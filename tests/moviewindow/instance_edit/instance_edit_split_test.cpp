@@ -192,7 +192,7 @@ TEST_F(InstanceEditSplit, SheetRowSplitsAtTheMovieTimeAndUndoJoinsItAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid, 2, 3, 0), 0);
+        ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid.window_ref, 2, 3, 0), 0);
         split_test::at(front(), c.time);
         split_test::edit(CFSTR("Split instance edit"));
         EXPECT_EQ(sheetTimes(), c.after);
@@ -220,7 +220,7 @@ TEST_F(InstanceEditSplit, ControlZTypedInTheSheetUndoesItsSplit)
 {
     constexpr UInt16 kZKeyCode = 6;
     SPREAD_SHEET_class__& grid = sheet();
-    ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid, 2, 3, 0), 0);
+    ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid.window_ref, 2, 3, 0), 0);
     split_test::at(front(), 32);
     split_test::edit(CFSTR("Split instance edit"));
     ASSERT_EQ(grid.c_nu_Rows, 4);
@@ -329,7 +329,7 @@ TEST_F(InstanceEditSplit, TrimsReachTheSheetRowOrOrganiserClipAndUndoFindsItByIt
         SCOPED_TRACE(c.item);
         const auto item = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.item));
 
-        ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid, 2, 3, 0), 0);
+        ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid.window_ref, 2, 3, 0), 0);
         split_test::seek(front(), c.sheetTime);
         split_test::edit(item.get());
         EXPECT_EQ(sheetTimes(), (Times{{10, 15}, {20, 25}, c.sheetRow}));

@@ -14,8 +14,8 @@ extern double g_FULL_SCREEN_CODING__ON;
 // source movie window, or while capturing it only says why. 0.
 SInt32 FULL_SCREEN_CODING__Start();
 // Ends full-screen coding (nothing when it is off): the view narrows around the play-head, the code
-// windows go back to their normal level and into edit mode. The presentation calls it as it ends.
-// 0.
+// windows go back to their normal level and into edit mode. The movie windows call it as a
+// full-screen movie closes (moviewindow/services.h). 0.
 SInt32 FULL_SCREEN_CODING__Stop();
 
 // The view (start, end) after coding: the view before it, moved as little as keeps the play-head

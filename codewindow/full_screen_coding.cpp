@@ -137,3 +137,4 @@ SInt32 FULL_SCREEN_CODING__Stop()
     KQCodeWindow2PutAllCodeWindowsIntoMode(CodeWindowModeEdit_XB);
     return 0;
 }
+
