@@ -13,9 +13,7 @@ namespace {
 
 void runScriptsAndRecount()
 {
-    CFTypeRef manual = Quillmatch_Preferences::preferenceObjectForPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute"));
-    const bool manually = manual && CFGetTypeID(manual) == CFBooleanGetTypeID() && CFBooleanGetValue(static_cast<CFBooleanRef>(manual));
-    if (!manually)
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute")))
         script_controller_WX::sharedManager().execute_scripts();
     MATRIX__quickly_update_all_windows();
 }
