@@ -41,10 +41,12 @@ void Open_Manual()
         Msg(PSTR("The manual is not installed."));
         return;
     }
-    if (platform::openWithDefaultApplication(path))
-        return;
-    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get());
-    Msg(PSTR("The manual could not be opened: the desktop has no program for it. It is the file \"**1**\"."));
+    const auto tellNotOpened = [path] {
+        Set_Message_Insert(g_Msg_REPLACE_1_cfMut, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get());
+        Msg(PSTR("The manual could not be opened: the desktop has no program for it. It is the file \"**1**\"."));
+    };
+    if (!platform::openWithDefaultApplication(path, tellNotOpened))
+        tellNotOpened();
 }
 
 void openSupportWebsite()

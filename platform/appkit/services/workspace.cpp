@@ -2,6 +2,7 @@
 
 #include "platform/appkit/image_qt.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -47,9 +48,28 @@ bool selectFileInFileViewer(const std::string& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
 }
 
-bool openWithDefaultApplication(const std::string& path)
+bool openWithDefaultApplication(const std::string& path, std::function<void()> whenNotOpened)
 {
-    return !path.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    if (path.empty())
+        return false;
+    // Owned by the application: its end kills the opener only, never the application it started.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded)});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, whenNotOpened = std::move(whenNotOpened)](int code, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) && whenNotOpened)
+                             QMetaObject::invokeMethod(QCoreApplication::instance(), whenNotOpened, Qt::QueuedConnection);
+                     });
+    opener->start();
+    if (opener->waitForStarted())
+        return true;
+    delete opener;
+    return false;
 }
 
 bool openFileWithApplication(const std::string& path, const std::string& applicationPath, std::string* error)

@@ -5,6 +5,7 @@
 #include "platform/appkit/services/process.h"
 #include "platform/cf/base.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@ namespace platform {
 // no viewer could be asked.
 bool selectFileInFileViewer(const std::string& path);
 
-// Opens the file with the desktop's default application for its type; false when none could be
-// asked.
-bool openWithDefaultApplication(const std::string& path);
+// Opens the file with the desktop's default application for its type, through the desktop's opener
+// (xdg-open); false when the opener could not be started. An opener that starts and then finds no
+// application for the file (or fails to start it) calls whenNotOpened later, on the main thread.
+// The opener is not waited for: an application it keeps in the foreground goes on after we quit.
+bool openWithDefaultApplication(const std::string& path, std::function<void()> whenNotOpened = {});
 // Opens a web address (http or https only) in the desktop's web browser; false for any other
 // address and when no browser could be asked.
 bool openWebAddress(const std::string& address);
