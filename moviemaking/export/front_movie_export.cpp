@@ -28,8 +28,11 @@
 #include "platform/cf/clock.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
+#include "platform/saving/replacement_package.h"
+#include "ui/dialogs/file_failures.h"
 #include "ui/windows/window_registry.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -83,22 +86,23 @@ void logFastExport(const std::string& path, const KQExportFastViewController& vi
 }
 
 // The package's reference movie over the exported movie, its user data reset, its time scale 600
-// and the working movie's proportions, and the timeline file.
-void completePackage(const std::string& package, const std::string& exported, WindowRef timelineWindow, QTMovie* working)
+// and the working movie's proportions, and the timeline file, all named after the package, in the
+// package's fresh folder; why they could not be written, or null.
+CFRef<CFStringRef> completePackage(const fs::path& fresh, const std::string& stem, const std::string& exported,
+                                   WindowRef timelineWindow, QTMovie* working)
 {
-    const std::string stem = fs::path(package).stem().string();
     Movie opened = nullptr;
-    if (NewMovieFromPath(exported, &opened) != noErr || !opened) {
-        std::fprintf(stderr, "exportMovie: exportedMovie %s\n", exported.c_str());
-        return;
-    }
+    if (const OSErr read = NewMovieFromPath(exported, &opened); read != noErr || !opened)
+        return File_OSErr_Reason(read != noErr ? read : static_cast<OSErr>(ioErr));
     const auto movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, exported));
     KQExportMovie::resetUserData(movie.get());
     SetMovieTimeScale(opened, kFinishedTimeScale);
     KQExportMovie::transferMovieProportionsFromSourceMovie_destinationMovie(working, movie.get());
-    if (platform::media::WriteReferenceMovie(opened, (fs::path(package) / (stem + ".mov")).string()) != noErr)
-        std::fprintf(stderr, "exportMovie unable to save ref\n");
-    KQExportMovie::createTimelineFile((fs::path(package) / (stem + ".TLcodes")).string(), timelineWindow);
+    if (const OSErr written = platform::media::WriteReferenceMovie(opened, (fresh / (stem + ".mov")).string()); written != noErr)
+        return File_OSErr_Reason(written);
+    if (!KQExportMovie::createTimelineFile((fresh / (stem + ".TLcodes")).string(), timelineWindow))
+        return File_Error_Reason(errno ? errno : EIO);
+    return {};
 }
 
 // Runs the panel until it is cancelled or answered with a valid data rate; the chosen path or empty.
@@ -125,6 +129,39 @@ std::string askForFile(KQExportFastViewController& view)
         request.proposedName = fs::path(answer.path).filename().string();
         request.directory = fs::path(answer.path).parent_path().string();
     }
+}
+
+// Exports the movie into a timeline package built in a fresh folder beside the chosen path, which
+// takes the place of what was there only once the package is whole; every failure is told.
+void exportPackage(std::shared_ptr<KQExportSession> session, const std::string& path, WindowRef timelineWindow,
+                   CFRef<QTMovie*> working, std::shared_ptr<KQExportFastViewController> view, double started)
+{
+    auto fresh = std::make_shared<platform::saving::ReplacementPackage>(path);
+    std::error_code error;
+    const std::string folder = fresh->valid() ? KQExportMovie::createTimelinePackage(fresh->path(), error) : std::string();
+    if (folder.empty()) {
+        Tell_File_Not_Saved(path, File_Error_Reason(error ? error.value() : errno).get());
+        return;
+    }
+    const std::string stem = fs::path(path).stem().string();
+    const std::string movieName = fs::path(folder).lexically_relative(fresh->path()) / (stem + ".mov");
+    KQExportMovie::exportSession_exportURL_withCompletionHandler(
+        session, (fs::path(fresh->path()) / movieName).string(),
+        [fresh, path, stem, movieName, timelineWindow, working, view, started](bool success) {
+            if (!success)
+                return;   // the export list tells why
+            const std::string exported = (fs::path(fresh->path()) / movieName).string();
+            if (const auto reason = completePackage(fresh->path(), stem, exported, timelineWindow, working.get())) {
+                Tell_File_Not_Saved(path, reason.get());
+                return;
+            }
+            if (!fresh->commit()) {
+                Tell_File_Not_Saved(path, File_Error_Reason(errno).get());
+                return;
+            }
+            logFastExport((fs::path(path) / movieName).string(), *view, started);
+        },
+        (fs::path(path) / movieName).string());
 }
 
 }  // namespace
@@ -167,23 +204,11 @@ void KQExportMovie::exportMovieFast_window(QTMovie* movie, NSWindow* window)
         return;
     view.storeCustomDataRateIntoUserDefault();
     const double started = platform::clock().uptimeSeconds();
-    std::error_code error;
-    fs::remove_all(path, error);
     const auto held = CFRef<QTMovie*>::retain(movie);
     std::shared_ptr<KQExportSession> session = view.selectedExportSession(movie);
     const auto viewCopy = std::make_shared<KQExportFastViewController>(view);
     if (view.moviePackage() && timelineMovie) {
-        const std::string folder = createTimelinePackage(path);
-        const std::string exported = (fs::path(folder) / (fs::path(path).stem().string() + ".mov")).string();
-        WindowRef timelineWindow = timelineWindowFromMovieWindow(window);
-        exportSession_exportURL_withCompletionHandler(
-            session, folder.empty() ? std::string() : exported,
-            [held, viewCopy, path, exported, timelineWindow, started](bool success) {
-                if (!success)
-                    return;
-                completePackage(path, exported, timelineWindow, held.get());
-                logFastExport(exported, *viewCopy, started);
-            });
+        exportPackage(session, path, timelineWindowFromMovieWindow(window), held, viewCopy, started);
         return;
     }
     if (session) {
@@ -201,7 +226,8 @@ void KQExportMovie::exportMovieFast_window(QTMovie* movie, NSWindow* window)
 
 void KQExportMovie::exportSession_exportURL_withCompletionHandler(std::shared_ptr<KQExportSession> session,
                                                                   const std::string& path,
-                                                                  std::function<void(bool)> handler)
+                                                                  std::function<void(bool)> handler,
+                                                                  const std::string& shownPath)
 {
     if (!session) {
         KQAssertionFailed("KQAssertNeverExecuted was executed", __FILE__, __LINE__, __func__);
@@ -211,7 +237,7 @@ void KQExportMovie::exportSession_exportURL_withCompletionHandler(std::shared_pt
     auto list = std::make_shared<KQExportSessionList>(session);
     list->completionHandler = std::move(handler);
     const UInt32 id = KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
-        list, fs::path(path).stem().string(), path, true);
+        list, fs::path(path).stem().string(), shownPath.empty() ? path : shownPath, true);
     EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
 }
 
@@ -235,16 +261,11 @@ NSWindow* KQExportMovie::frontMovieOrTimeline(QTMovie** movie)
     return nullptr;
 }
 
-std::string KQExportMovie::createTimelinePackage(const std::string& package)
+std::string KQExportMovie::createTimelinePackage(const std::string& package, std::error_code& error)
 {
     const fs::path folder = fs::path(package) / CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
-    std::error_code error;
     fs::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "createTimelinePackage %s\n", error.message().c_str());
-        return {};
-    }
-    return folder.string();
+    return error ? std::string() : folder.string();
 }
 
 bool KQExportMovie::createTimelineFile(const std::string& path, WindowRef timelineWindow)

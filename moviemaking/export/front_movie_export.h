@@ -2,9 +2,10 @@
 // the save panel (fast_export_view.h); an export session writes the movie as a row of the export
 // list. For a timeline's source movie the result can be a timeline package: the movie in the
 // package's movie folder, a reference movie to it (its tracks' user data cleared and the video
-// tracks numbered again, time scale 600, the source's proportions) and the timeline file beside.
-// Overlay text the window shows and the drawings of the movie's chapters can be burnt in. Main
-// thread.
+// tracks numbered again, time scale 600, the source's proportions) and the timeline file beside,
+// built beside the chosen path and put in its place once whole. What was at the path stays until
+// the new file or package replaces it; every failure is told. Overlay text the window shows and
+// the drawings of the movie's chapters can be burnt in. Main thread.
 #pragma once
 
 #include "export_session.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 class NSWindow;
 class QTMovie;
@@ -21,15 +23,17 @@ struct KQExportMovie {
     // "Convert movie fast...": the front movie window's movie, or the "No movie found" alert.
     static void exportFrontMovieFast();
     static void exportMovieFast_window(QTMovie* movie, NSWindow* window);
-    // Runs the session alone as a new row of the export list; a null session is reported and
-    // the handler is never called.
+    // Runs the session alone as a new row of the export list, writing to path; the row names
+    // shownPath when given (where the file will be once the export is complete), else path. A null
+    // session is reported and the handler is never called.
     static void exportSession_exportURL_withCompletionHandler(std::shared_ptr<KQExportSession> session,
                                                               const std::string& path,
-                                                              std::function<void(bool)> handler);
+                                                              std::function<void(bool)> handler,
+                                                              const std::string& shownPath = {});
     // The front visible movie display, instance edit movie or timeline window, and its movie.
     static NSWindow* frontMovieOrTimeline(QTMovie** movie);
-    // Makes the package's movie folder (and its parents); its path, or empty (logged).
-    static std::string createTimelinePackage(const std::string& package);
+    // Makes the package's movie folder (and its parents); its path, or empty with the error.
+    static std::string createTimelinePackage(const std::string& package, std::error_code& error);
     // Writes the whole timeline of the window to the path, atomically; false without a timeline.
     static bool createTimelineFile(const std::string& path, WindowRef timelineWindow);
     // The timeline window of a source movie window; null for other windows.
