@@ -106,9 +106,9 @@ std::string frontTimelineFolder()
     if (!front || windowType_FB(front) != TIMELINE_WINDOW)
         return {};
     const Time_Line__* timeline = timelineOfWindow(front);
-    if (!timeline || !timeline->timeline_file.url_path_cf || !timeline->timeline_file.url_parent_PATH_cf)
+    if (!timeline || !timeline->timeline_file().url_path_cf || !timeline->timeline_file().url_parent_PATH_cf)
         return {};
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline->timeline_file.url_parent_PATH_cf, nullptr));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline->timeline_file().url_parent_PATH_cf, nullptr));
     const auto path = CFRef<CFStringRef>::adopt(url ? CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle) : nullptr);
     return path ? CFStringToUTF8(path.get()) : std::string();
 }

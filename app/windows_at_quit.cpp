@@ -87,7 +87,7 @@ CFURLRef FILE__get_NSURL_for_WINDOW(NSWindow* window)
     switch (windowType_F(ref)) {
     case TIMELINE_WINDOW: {
         const Time_Line__* timeline = timelineOfWindow(window);
-        return timeline ? urlOfURLString(timeline->timeline_file.url_path_cf) : nullptr;
+        return timeline ? urlOfURLString(timeline->timeline_file().url_path_cf) : nullptr;
     }
     case MOVIE_ORGANISER_WINDOW: {
         const auto* organiser = static_cast<const Movie_Organiser_Class__*>(Object_Ptr(ref, MOVIE_ORGANISER_WINDOW));

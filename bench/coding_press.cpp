@@ -87,8 +87,8 @@ void codeInTheNextGap(Time_Line__* timeline, SInt32 n, SInt32 perRow, Press pres
     const double start = 2.0 * (n % perRow) + 1.02 + 0.01 * (n / perRow % 90);
     for (const bool down : {true, false}) {
         const double at = down ? start : start + 0.005;
-        timeline->view_start = at;
-        timeline->view_end = at + kViewSpan;
+        timeline->set_view_start(at);
+        timeline->set_view_end(at + kViewSpan);
         press(down);
         TIMELINE_WINDOW__redraw_changed_rows();
     }
@@ -150,8 +150,8 @@ BENCHMARK(BM_LegacyCodePressAndRelease)->Arg(2'000)->Arg(20'000)->Unit(benchmark
 void BM_StepPart(benchmark::State& state, void (*part)(Time_Line__* timeline))
 {
     Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
-    timeline->view_start = 1000;
-    timeline->view_end = 1000 + kViewSpan;
+    timeline->set_view_start(1000);
+    timeline->set_view_end(1000 + kViewSpan);
     for (auto _ : state)
         part(timeline);
     delete timeline;
@@ -185,8 +185,8 @@ struct Record {
 RowStrip codedRowStrip(SInt32 perRow)
 {
     Time_Line__* timeline = makeTimeline(perRow);
-    timeline->view_start = 0;
-    timeline->view_end = kViewSpan;
+    timeline->set_view_start(0);
+    timeline->set_view_end(kViewSpan);
     const RowStrip strip = rowStripOf(*timeline, 25, kWidth);
     delete timeline;
     return strip;

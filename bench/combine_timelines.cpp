@@ -39,7 +39,7 @@ const std::vector<std::unique_ptr<Time_Line__>>& sources()
         std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
         for (int t = 0; t < kTimelines; ++t) {
             auto timeline = std::make_unique<Time_Line__>();
-            timeline->suppress_change_notices = 1;
+            timeline->set_suppress_change_notices(1);
             for (SInt32 row = 1; row <= kRows; ++row) {
                 const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Row " + std::to_string(row + t % 3)));
                 timeline->Get_or_Add_row_with_Name_cf(name.get());
@@ -67,7 +67,7 @@ void BM_CombineTimelines(benchmark::State& state)
 {
     for (auto _ : state) {
         auto combined = std::make_unique<Time_Line__>();
-        combined->suppress_change_notices = 1;
+        combined->set_suppress_change_notices(1);
         Timeline_Appender appender(*combined);
         for (const auto& source : sources())
             appender.append(*source);

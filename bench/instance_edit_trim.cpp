@@ -70,19 +70,21 @@ Time_Line__* timelineOfInstances()
         return nullptr;
     Time_Line__* timeline = shownTimelineWithRows(kRows);
     NSWindow* host = nullptr;
-    Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
+    WindowRef movieWindow = nullptr;
+    Create_new_Source_Movie_Class_Window(movieWindow, host);
+    timeline->set_source_movie_window(movieWindow);
     timeline->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::adopt(movie);
-    timeline->Get_Source_Movie_Class()->timeline_window = timeline->window_ref;
+    timeline->Get_Source_Movie_Class()->timeline_window = timeline->window_ref();
     Initialise_Code_Instance_Attached_Movie_Times(*timeline);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> length(2, 8);
-    timeline->suppress_change_notices = 1;
+    timeline->set_suppress_change_notices(1);
     for (int i = 0; i < kInstances; ++i) {
         const double start = (i / kRows) * kSecondsPerInstanceInARow;
         timeline->Add_Instance(i % kRows + 1, start, start + length(random), 0, 0);
     }
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
-    timeline->suppress_change_notices = 0;
+    timeline->set_suppress_change_notices(0);
     return timeline;
 }
 
@@ -128,7 +130,7 @@ void BM_TrimAndUndoInTheInstanceEditMovie(benchmark::State& state)
     state.counters["refused"] = static_cast<double>(refused);
     reportTimes(state, std::move(times));
     popup->c_ns_Window_QP->close();
-    NSWindow::fromWindowRef(timeline->window_ref)->close();
+    NSWindow::fromWindowRef(timeline->window_ref())->close();
     QApplication::processEvents();
 }
 BENCHMARK(BM_TrimAndUndoInTheInstanceEditMovie)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -146,9 +148,9 @@ std::pair<RowStrip, double> stripOfRow(SInt32 row)
     if (!timeline)
         return {};
     Rect port{};
-    GetWindowPortBounds(timeline->window_ref, &port);
-    const std::pair<RowStrip, double> strip{rowStripOf(*timeline, row, port.right - port.left), timeline->view_start};
-    NSWindow::fromWindowRef(timeline->window_ref)->close();
+    GetWindowPortBounds(timeline->window_ref(), &port);
+    const std::pair<RowStrip, double> strip{rowStripOf(*timeline, row, port.right - port.left), timeline->view_start()};
+    NSWindow::fromWindowRef(timeline->window_ref())->close();
     QApplication::processEvents();
     return strip;
 }

@@ -59,9 +59,9 @@ struct Fixture {
     {
         window = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(window, 6, &timeline, 6);
-        timeline.ns_window = window;
-        timeline.window_ref = window->windowRef_();
-        timeline.suppress_change_notices = 1;
+        timeline.set_ns_window(window);
+        timeline.set_window_ref(window->windowRef_());
+        timeline.set_suppress_change_notices(1);
         timeline.AddNRows(kRows);
         for (SInt32 r = 1; r <= kRows; ++r) {
             timeline.Set_Row_Name_cf(r, text("Row " + std::to_string(r)).get(), 1);
@@ -76,8 +76,8 @@ struct Fixture {
                 row.push_back(r - 1);
             }
         }
-        timeline.suppress_change_notices = 0;
-        matrix_window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+        timeline.set_suppress_change_notices(0);
+        matrix_window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     }
 };
 
@@ -93,19 +93,19 @@ void BM_LiveCodeMatrixAfterOneCodedInstance(benchmark::State& state)
     const SInt32 r = 7;
     for (auto _ : state) {
         state.PauseTiming();
-        f.timeline.suppress_change_notices = 1;
+        f.timeline.set_suppress_change_notices(1);
         const SInt32 n = f.timeline.Add_Instance(r, kPerRow * 10.0 + 1, kPerRow * 10.0 + 4, 0, 0);
         addLabel(*f.timeline.Get_instance_struct_Handle(r, n), 3);
         f.timeline.Get_Handle_to_row_struct(r)->changed();
-        f.timeline.suppress_change_notices = 0;
+        f.timeline.set_suppress_change_notices(0);
         state.ResumeTiming();
         SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
         Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
         state.PauseTiming();
-        f.timeline.suppress_change_notices = 1;
+        f.timeline.set_suppress_change_notices(1);
         f.timeline.Remove_Instance(r, n);
         f.timeline.DeleteFromMemoryOutOfRangeInstancesFromTheEndOfEachRow(0);
-        f.timeline.suppress_change_notices = 0;
+        f.timeline.set_suppress_change_notices(0);
         SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
         Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
         state.ResumeTiming();

@@ -56,7 +56,7 @@ struct Fixture {
         std::vector<CFRef<CFMutableArrayRef>> paths;
         for (int k = 0; k < kLabels; ++k)
             paths.push_back(labelPath(k));
-        timeline.suppress_change_notices = 1;
+        timeline.set_suppress_change_notices(1);
         timeline.AddNRows(kRows);
         for (SInt32 r = 1; r <= kRows; ++r) {
             row_starts.push_back(row.size());

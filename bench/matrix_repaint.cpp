@@ -65,7 +65,7 @@ struct Fixture {
         NSAutoreleasePool pool;
         reset_all_globals_to_defaults();
         std::mt19937 random(11);
-        timeline.suppress_change_notices = 1;
+        timeline.set_suppress_change_notices(1);
         timeline.AddNRows(kRows);
         auto owned = std::make_unique<MATRIX__View>();
         for (SInt32 r = 1; r <= kRows; ++r) {

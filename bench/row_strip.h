@@ -34,7 +34,7 @@ inline RowStrip rowStripOf(const Time_Line__& timeline, SInt32 row, int width)
     const double perSecond = (second.left - first.left) / (to - from);
     RGBColor colour{};
     timeline.Get_Row_Colour_v2(row, colour);
-    return {first.top, first.bottom - first.top, first.left - (from - timeline.view_start) * perSecond, perSecond, width,
+    return {first.top, first.bottom - first.top, first.left - (from - timeline.view_start()) * perSecond, perSecond, width,
             QColor::fromRgb(colour.red >> 8, colour.green >> 8, colour.blue >> 8).lighter(130)};
 }
 

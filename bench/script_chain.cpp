@@ -79,7 +79,7 @@ private:
 Time_Line__* makeTimeline()
 {
     Time_Line__* timeline = shownTimelineWithRows(kRows);
-    timeline->c_FAKE_Source_Movie_DURATION_secs = 2.0 * kPerRow + 10;
+    timeline->set_c_FAKE_Source_Movie_DURATION_secs(2.0 * kPerRow + 10);
     timeline->Begin_Change();
     for (SInt32 row = 1; row <= kRows; ++row)
         for (SInt32 n = 0; n < kPerRow; ++n)
@@ -178,7 +178,7 @@ void BM_ChainOfScriptsAfterOneCodePress(benchmark::State& state)
     // Pressed and released in the gap after the n-th instance of "Row 5".
     const auto pressAndRelease = [&](int n) {
         for (const bool down : {true, false}) {
-            timeline->view_start = 2.0 * n + 1.2 + (down ? 0 : 0.5);
+            timeline->set_view_start(2.0 * n + 1.2 + (down ? 0 : 0.5));
             target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(window.coded(), down), nullptr,
                                                                              GetCurrentEventTime(), nullptr);
         }

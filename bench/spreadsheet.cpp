@@ -431,9 +431,9 @@ struct TimelineFixture {
         closeOpenSheet();
         window = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(window, 6, &timeline, 6);
-        timeline.ns_window = window;
-        timeline.window_ref = window->windowRef_();
-        timeline.suppress_change_notices = 1;
+        timeline.set_ns_window(window);
+        timeline.set_window_ref(window->windowRef_());
+        timeline.set_suppress_change_notices(1);
         timeline.AddNRows(kTimelineRows);
         std::mt19937 random(3);
         for (SInt32 r = 1; r <= kTimelineRows; ++r) {
@@ -458,7 +458,7 @@ struct TimelineFixture {
 WindowRef fillSorter(TimelineFixture& f)
 {
     SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-        f.timeline.window_ref, 0, false);
+        f.timeline.window_ref(), 0, false);
     return SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
 }
 

@@ -32,8 +32,8 @@ struct Fixture {
         const double duration = kInstances / kRows * kSecondsPerInstanceInARow;
         std::uniform_real_distribution<double> start(0, duration);
         std::uniform_real_distribution<double> length(2, 15);
-        timeline->suppress_change_notices = 1;
-        timeline->movie_duration = duration + 20;
+        timeline->set_suppress_change_notices(1);
+        timeline->set_movie_duration(duration + 20);
         timeline->AddNRows(kRows);
         for (int i = 0; i < kInstances; ++i) {
             const double s = start(random);
@@ -91,7 +91,7 @@ BENCHMARK(BM_BareNudgeLoop)->Unit(benchmark::kMillisecond);
 void BM_ShiftInstancesRightOfATime(benchmark::State& state)
 {
     Time_Line__& timeline = *fixture().timeline;
-    const double middle = timeline.movie_duration / 2;
+    const double middle = timeline.movie_duration() / 2;
     double sign = 1;
     for (auto _ : state) {
         timeline.INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
@@ -103,7 +103,7 @@ BENCHMARK(BM_ShiftInstancesRightOfATime)->Unit(benchmark::kMillisecond);
 
 void BM_BareShiftLoop(benchmark::State& state)
 {
-    const double middle = fixture().timeline->movie_duration / 2;
+    const double middle = fixture().timeline->movie_duration() / 2;
     double sign = 1;
     for (auto _ : state) {
         for (const auto& row : fixture().rows) {
@@ -166,7 +166,7 @@ BENCHMARK(BM_PadAndRestoreEveryInstance)->Unit(benchmark::kMillisecond);
 
 void BM_BarePadAndRestoreLoop(benchmark::State& state)
 {
-    const double duration = fixture().timeline->movie_duration;
+    const double duration = fixture().timeline->movie_duration();
     for (auto _ : state) {
         SInt32 count = 0;
         for (const auto& row : fixture().rows) {

@@ -38,7 +38,7 @@ Time_Line__* makeTimeline(SInt32 perRow)
 {
     auto* timeline = new Time_Line__;
     const Rect bounds{40, 0, 40 + kHeight, kWidth};
-    timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
+    timeline->set_window_ref(WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled));
     timeline->AddNRows(kRows);
     for (SInt32 row = 1; row <= kRows; ++row) {
         timeline->Set_Row_Colour_Number(row, row % 20 + 1);
@@ -53,8 +53,8 @@ Time_Line__* makeTimeline(SInt32 perRow)
             CFRelease(path[0]);
         }
     }
-    timeline->view_start = kViewStart;
-    timeline->view_end = kViewEnd;
+    timeline->set_view_start(kViewStart);
+    timeline->set_view_end(kViewEnd);
     return timeline;
 }
 
@@ -78,7 +78,7 @@ BENCHMARK(BM_TimelineWindowPaint)->Apply(sizes)->Unit(benchmark::kMillisecond);
 Time_Line__* makeMovielessTimeline(SInt32 perRow)
 {
     Time_Line__* timeline = makeTimeline(perRow);
-    timeline->c_FAKE_Source_Movie_DURATION_secs = 4.0 * perRow;
+    timeline->set_c_FAKE_Source_Movie_DURATION_secs(4.0 * perRow);
     return timeline;
 }
 
@@ -126,7 +126,7 @@ BENCHMARK(BM_ScrollPage)->Arg(2'000)->Unit(benchmark::kMillisecond);
 void BM_PlayHeadMove(benchmark::State& state)
 {
     Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
-    timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
+    timeline->set_ns_window(NSWindow::fromWindowRef(timeline->window_ref()));
     PLAY_HEAD__Create_LINE_Window(*timeline);
     SInt32 x = 200;
     for (auto _ : state) {

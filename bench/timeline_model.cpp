@@ -76,7 +76,7 @@ std::unique_ptr<Time_Line__> build(int n)
 
     NSAutoreleasePool pool;
     auto timeline = std::make_unique<Time_Line__>();
-    timeline->suppress_change_notices = 1;
+    timeline->set_suppress_change_notices(1);
     timeline->AddNRows(kRows);
     for (int i = 0; i < n; ++i) {
         const SInt32 row = i % kRows + 1;

@@ -82,7 +82,7 @@ std::string writeTimelineFile(Form form, int instances, const std::string& name)
         std::uniform_real_distribution<double> length(2, 15);
         std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
         Time_Line__ made;
-        made.suppress_change_notices = 1;
+        made.set_suppress_change_notices(1);
         made.AddNRows(kRows);
         for (int i = 0; i < instances; ++i) {
             const SInt32 row = i % kRows + 1;

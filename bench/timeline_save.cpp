@@ -59,7 +59,7 @@ Time_Line__& timeline()
         std::uniform_real_distribution<double> length(2, 15);
         std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
         auto* made = new Time_Line__;   // lives for the whole run
-        made->suppress_change_notices = 1;
+        made->set_suppress_change_notices(1);
         made->AddNRows(kRows);
         for (int i = 0; i < kInstances; ++i) {
             const SInt32 row = i % kRows + 1;

@@ -71,7 +71,7 @@ SInt32 CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(WindowRef timelineW
     if (!source || !source->qt_movie)
         return -1;
     const std::optional<std::string> file =
-        core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&timeline->file_ref)));
+        core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&timeline->file_ref())));
     if (!file || file->empty())
         return -1;
     const std::filesystem::path package = std::filesystem::path(*file).parent_path();

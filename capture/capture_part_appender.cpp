@@ -49,9 +49,9 @@ KQCaptureHD5* KQCaptureHD5::get_KQCaptureHD5_for_timeline(WindowRef window)
     Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return nullptr;
-    if (!timeline->capture_part_appender)
-        timeline->capture_part_appender = std::make_shared<KQCaptureHD5>(window);
-    return static_cast<KQCaptureHD5*>(timeline->capture_part_appender.get());
+    if (!timeline->capture_part_appender())
+        timeline->set_capture_part_appender(std::make_shared<KQCaptureHD5>(window));
+    return static_cast<KQCaptureHD5*>(timeline->capture_part_appender().get());
 }
 
 void KQCaptureHD5::capture_has_terminated(WindowRef window)
@@ -73,7 +73,7 @@ SInt32 KQCaptureHD5::add_movie_part_for_timeline(WindowRef window, CFURLRef url,
 double KQCaptureHD5::getTimelineMovieDuration(WindowRef window)
 {
     const Time_Line__* timeline = timelineOfWindow(window);
-    const auto* appender = timeline ? static_cast<const KQCaptureHD5*>(timeline->capture_part_appender.get()) : nullptr;
+    const auto* appender = timeline ? static_cast<const KQCaptureHD5*>(timeline->capture_part_appender().get()) : nullptr;
     return appender ? appender->getTimelineMovieDuration() : 0;
 }
 
@@ -170,7 +170,7 @@ SInt32 KQCaptureHD5::APPEND_this_movie_file_TO_TIMELINE(KQCaptureHD5MoviePart& r
             timelineMovie->insertSegmentOfMovie_timeRange_atTime(movie, QTTimeRange{QTTime{0, length.timeScale, 0}, length},
                                                                  timelineMovie->duration());
             const QTTime duration = timelineMovie->duration();
-            timeline->movie_duration = duration.timeScale > 0 ? double(duration.timeValue) / duration.timeScale : 0;
+            timeline->set_movie_duration(duration.timeScale > 0 ? double(duration.timeValue) / duration.timeScale : 0);
             Update_window(*timeline);
         }
     }

@@ -150,10 +150,10 @@ WindowRef openTimelineWindow(const fs::path& file)
 {
     WindowRef found = nullptr;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        const std::optional<std::string> path = pathOfURLText(timeline.timeline_file.url_path_cf);
+        const std::optional<std::string> path = pathOfURLText(timeline.timeline_file().url_path_cf);
         std::error_code failure;
         if (!found && path && fs::equivalent(*path, file, failure))
-            found = timeline.window_ref;
+            found = timeline.window_ref();
     });
     return found;
 }
@@ -223,8 +223,8 @@ void setTimelineShown(Time_Line__& timeline, bool shown)
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     if (source && source->window_ref)
         apply(source->window_ref);
-    if (timeline.window_ref)
-        apply(timeline.window_ref);
+    if (timeline.window_ref())
+        apply(timeline.window_ref());
 }
 
 // The code windows and capture windows that are shown: the windows the analyst works in while a
@@ -245,13 +245,13 @@ std::vector<WindowRef> codingAndCaptureWindows()
 void keepCodingWindowsUncovered(Time_Line__& timeline)
 {
     std::vector<WindowRef> kept = codingAndCaptureWindows();
-    if (kept.empty() || !timeline.window_ref || !IsWindowVisible(timeline.window_ref))
+    if (kept.empty() || !timeline.window_ref() || !IsWindowVisible(timeline.window_ref()))
         return;
-    WINDOW__Move_Clear_Of_Windows(timeline.window_ref, kept, true);
-    WINDOW__Order_Behind_Windows(timeline.window_ref, kept);
+    WINDOW__Move_Clear_Of_Windows(timeline.window_ref(), kept, true);
+    WINDOW__Order_Behind_Windows(timeline.window_ref(), kept);
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     if (source && source->window_ref && IsWindowVisible(source->window_ref)) {
-        kept.push_back(timeline.window_ref);
+        kept.push_back(timeline.window_ref());
         WINDOW__Move_Clear_Of_Windows(source->window_ref, kept, false);
     }
 }
@@ -381,8 +381,8 @@ bool appendPart(CaptureTarget& target, Time_Line__& timeline, QTMovie& movie, co
         // The timeline opened before its movie had a size: it takes the place a linked movie gives.
         Zoom_Window_out(timeline);
     }
-    KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref, range, part);
-    timeline.movie_duration = secondsOf(movie.duration());
+    KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref(), range, part);
+    timeline.set_movie_duration(secondsOf(movie.duration()));
     MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(timeline, first ? 1 : 0);
     if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))
         movie.play();
@@ -406,7 +406,7 @@ void setPartType(CFStringRef urlText, OSType type)
 // the newest part and the one listed before it an ordinary movie file.
 void listSharedPart(Time_Line__& timeline, const CaptureTarget::Part& added)
 {
-    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
+    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING().get();
     if (!list)
         return;
     if (CFArrayGetCount(list) >= 2)
@@ -508,10 +508,9 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
         return nullptr;
     Time_Line__& timeline = *timelineOf(window);
     setTimelineShown(timeline, false);
-    timeline.capture_reference_movie_seconds = 0;
-    if (!timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING)
-        timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING =
-            CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    timeline.set_capture_reference_movie_seconds(0);
+    if (!timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING())
+        timeline.set_c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)));
     startCapture(window, path, 0);
     if (Front_CODE_INPUT_window_is_in_MODE(kCodingModeEdit) || Front_CODE_INPUT_window_is_in_MODE(kCodingModeCapture))
         CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
@@ -542,7 +541,7 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     if (!timeline || !sourceMovieOf(*timeline))
         return nullptr;
     TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(*timeline);
-    startCapture(window, path, timeline->movie_parts_in_timeline_count);
+    startCapture(window, path, timeline->movie_parts_in_timeline_count());
     g_target->firstPart = false;
     g_target->appending = true;
     CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
@@ -569,7 +568,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
     if (partURL && (!g_target || g_target->window != timelineWindow)) {
         // The capture of this timeline has completed: its appender takes the parts that still arrive.
         const Time_Line__* completed = timelineOf(timelineWindow);
-        if (completed && completed->capture_part_appender)
+        if (completed && completed->capture_part_appender())
             KQCaptureHD5::add_movie_part_for_timeline(timelineWindow, partURL, cutOfPrevious);
         return 1;
     }
@@ -615,7 +614,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         }
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
-        timeline->movie_parts_in_timeline_count = number;
+        timeline->set_movie_parts_in_timeline_count(number);
         listSharedPart(*timeline, added);
         g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef = timelineWindow;
     }
@@ -624,7 +623,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         return 1;
     if (last > 0) {
         if (duration)
-            *duration = timeline->movie_duration;
+            *duration = timeline->movie_duration();
         saveProgress(timelineWindow, *movie);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
         Update_window(*timeline);
@@ -645,7 +644,7 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
         for (SInt32 slot = 1; record && slot <= record->c_nu_instances(); ++slot) {
             instance_STRUCT* instance = record->instance(slot);
             if (instance && instance->end_time == kCaptureOpenEndedTime) {
-                instance->end_time = timeline.movie_duration;
+                instance->end_time = timeline.movie_duration();
                 ++changed;
             }
         }
@@ -661,7 +660,7 @@ SInt32 CAPTURE_HD__Save_Timeline_on_completion(WindowRef timelineWindow)
     if (!timeline)
         return -1;
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
-    const File_Reference__& movieFile = timeline->c_file_ref__linked_Movie;
+    const File_Reference__& movieFile = timeline->c_file_ref__linked_Movie();
     const std::optional<std::string> folder = pathOfURLText(movieFile.url_parent_PATH_cf);
     const std::optional<std::string> movie = pathOfURLText(movieFile.url_path_cf);
     if (!folder || !movie)
@@ -681,7 +680,7 @@ namespace {
 // ordinary movie file.
 void markListedPartsFinished(Time_Line__& timeline)
 {
-    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
+    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING().get();
     for (CFIndex index = 0; list && index < CFArrayGetCount(list); index += 2) {
         const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(list, index));
         const std::optional<std::string> path = pathOfURLText(text);
@@ -743,7 +742,7 @@ void applyAudioDelay(Time_Line__& timeline, QTMovie& movie)
     if (!g_target || g_target->appending || !capturePreference(CFSTR("allow_audio_delay")) || delay == 0)
         return;
     set_offset_for_audio_tracks(movie.quickTimeMovie(), delay);
-    timeline.movie_duration = secondsOf(movie.duration());
+    timeline.set_movie_duration(secondsOf(movie.duration()));
 }
 
 // The movie and its window take the capture's picture size (when known).
@@ -763,7 +762,7 @@ void settleCompletedMovie(Time_Line__& timeline, QTMovie& movie)
     double start = 0, play = 0, end = 0;
     timeline.Get_Movie_Times(start, play, end);
     SetMovieTimeScale(movie.quickTimeMovie(), kDefaultMovieTimeScale);
-    timeline.movie_duration = secondsOf(movie.duration());
+    timeline.set_movie_duration(secondsOf(movie.duration()));
     double atEnd = end, last = end, first = start;
     timeline.Set_Movie_Times(first, atEnd, last, 0);
     timeline.Set_Movie_Times(start, play, end, 0);
@@ -808,7 +807,7 @@ void takeInWholeRecording(WindowRef timelineWindow, const FSRef* package)
             *timeline, package);
         updateLinkedInstanceEditMovieDuration(*timeline);
         MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 1);
-        TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, timeline->movie_parts_in_timeline_count);
+        TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, timeline->movie_parts_in_timeline_count());
     }
     g_target->withoutTimelineUpdates = false;
     if (QTMovie* movie = timeline ? sourceMovieOf(*timeline) : nullptr)
@@ -883,10 +882,10 @@ SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture()
 {
     Time_Line__* timeline = g_target ? timelineOf(g_target->window) : nullptr;
     Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
-    if (!source || !source->window_ref || !timeline->window_ref)
+    if (!source || !source->window_ref || !timeline->window_ref())
         return 0;
-    NSWindow* host = NSWindow::fromWindowRef(timeline->window_ref);
-    const bool timelineShown = IsWindowVisible(timeline->window_ref);
+    NSWindow* host = NSWindow::fromWindowRef(timeline->window_ref());
+    const bool timelineShown = IsWindowVisible(timeline->window_ref());
     const bool movieWanted = !g_target->withoutTimelineUpdates &&
                              capturePreference(CFSTR("show_timeline_movie_during_capture")) &&
                              capturePreference(CFSTR("show_TIMELINE_during_capture"));

@@ -216,7 +216,7 @@ void applyCaptureFrameProportions(Source_Movie_Class__& source, const std::strin
 SInt32 CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
     Time_Line__& timeline, const FSRef* package)
 {
-    if (!timeline.window_ref || !package || !KQIfCapturingWithoutATimeline(NSWindow::fromWindowRef(timeline.window_ref)))
+    if (!timeline.window_ref() || !package || !KQIfCapturingWithoutATimeline(NSWindow::fromWindowRef(timeline.window_ref())))
         return 0;
     const CFURLRef packageURL = FILE__Copy_FSRef_to_NSURL(package);
     const std::optional<std::string> packagePath = packageURL ? core::files::utf8Path(packageURL) : std::nullopt;
@@ -233,8 +233,8 @@ SInt32 CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from__
     const QTTime whole = built.movie->duration();
     movie.insertSegmentOfMovie_timeRange_atTime(built.movie.get(), QTMakeTimeRange(QTMakeTime(0, whole.timeScale), whole),
                                                 movie.duration());
-    timeline.movie_duration = MOVIE__Get_seconds_from_QTTime(movie.duration());
-    timeline.movie_parts_in_timeline_count = built.partsAdded;
+    timeline.set_movie_duration(MOVIE__Get_seconds_from_QTTime(movie.duration()));
+    timeline.set_movie_parts_in_timeline_count(built.partsAdded);
     applyCaptureFrameProportions(*source, *packagePath);
     return 0;
 }

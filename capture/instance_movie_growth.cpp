@@ -22,7 +22,7 @@ std::vector<Quick_Popup_Movie_class__*> linkedEditMovies(const Time_Line__& time
     std::vector<Quick_Popup_Movie_class__*> linked;
     for (NSWindow* window : NSWindow::orderedWindows()) {
         Quick_Popup_Movie_class__* edit = Quick_Popup_Object(window->windowRef_());
-        if (edit && edit->qt_Movie_QP && timeline.window_ref && edit->source_Window_Ref == timeline.window_ref)
+        if (edit && edit->qt_Movie_QP && timeline.window_ref() && edit->source_Window_Ref == timeline.window_ref())
             linked.push_back(edit);
     }
     return linked;

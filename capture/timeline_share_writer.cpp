@@ -179,15 +179,15 @@ CFRef<CFDataRef> shareBytes(CFStringRef text)
 CFRef<CFStringRef> TIMELINE_SHARE__Create_share_text(const Time_Line__& timeline)
 {
     const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
-    CFArrayRef parts = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
+    CFArrayRef parts = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING().get();
     if (!source || !source->qt_movie || !parts || CFArrayGetCount(parts) < 2)
         return {};
     auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
     appendText(text.get(), "<HEADER>Timeline exchange file</HEADER>\r<version>5</version>\r");
     appendMovie(text.get(), source->qt_movie->quickTimeMovie());
-    const CFIndex listed = std::min<CFIndex>(CFArrayGetCount(parts) / 2, std::max<SInt32>(0, timeline.movie_parts_in_timeline_count));
+    const CFIndex listed = std::min<CFIndex>(CFArrayGetCount(parts) / 2, std::max<SInt32>(0, timeline.movie_parts_in_timeline_count()));
     appendText(text.get(), "<MOVIES>\r");
-    appendElement(text.get(), "nu_movie_parts", std::to_string(timeline.movie_parts_in_timeline_count));
+    appendElement(text.get(), "nu_movie_parts", std::to_string(timeline.movie_parts_in_timeline_count()));
     appendText(text.get(), "\r");
     for (CFIndex part = 0; part < listed; ++part) {
         CFStringRef cut = listedString(parts, 2 * part + 1);
@@ -211,9 +211,9 @@ void TIMELINE_SHARE__Append_Timeline_and_End(CFMutableStringRef text, const Time
 
 bool TIMELINE_SHARE__save_string(const Time_Line__& timeline, CFStringRef text)
 {
-    std::optional<std::string> folder = parentFolderOf(timeline.c_file_ref__linked_Movie.url_parent_PATH_cf);
+    std::optional<std::string> folder = parentFolderOf(timeline.c_file_ref__linked_Movie().url_parent_PATH_cf);
     if (!folder)
-        folder = parentFolderOf(timeline.timeline_file.url_parent_PATH_cf);
+        folder = parentFolderOf(timeline.timeline_file().url_parent_PATH_cf);
     return folder && TIMELINE_SHARE__save_string_in_folder(*folder, text);
 }
 

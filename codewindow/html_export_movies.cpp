@@ -44,7 +44,7 @@ Time_Line__* openTimeline(long long uniqueId)
 {
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
         if (windowType_F(window) == TIMELINE_WINDOW)
-            if (Time_Line__* timeline = Class_TiLi(window); timeline && timeline->window_unique_number == uniqueId)
+            if (Time_Line__* timeline = Class_TiLi(window); timeline && timeline->window_unique_number() == uniqueId)
                 return timeline;
     return nullptr;
 }

@@ -118,9 +118,9 @@ void DEBUG__Redraw_front_Timeline()
     for (Time_Line__* timeline = Front_Timeline(); timeline && !Escape_Key(); timeline = Front_Timeline()) {
         Rect ribbon{};
         Get_Code_Wind_Ribbon_Rect(*timeline, ribbon);
-        RIBBON__Draw_Ribbon_Background(timeline->ns_window, timeline->window_ref, ribbon, 0);
-        BUTTONV4___Paint_Ribbon_Picture(timeline->window_ref);
-        Flush_Window_Port(timeline->window_ref);
+        RIBBON__Draw_Ribbon_Background(timeline->ns_window(), timeline->window_ref(), ribbon, 0);
+        BUTTONV4___Paint_Ribbon_Picture(timeline->window_ref());
+        Flush_Window_Port(timeline->window_ref());
         if (EVENT__Loop_Pass_Ends(0, kLoopEscapeKey, false))
             break;
     }

@@ -146,7 +146,7 @@ void KQTestInstanceEditDuringCapture::tabToNextInstance()
     Draw_TimeLine_CodeWindow_Area(*timeline, 0);
     if (chosen) {
         Close_all_instance_Movies();
-        NSWindow* window = timeline->ns_window;
+        NSWindow* window = timeline->ns_window();
         later(kMovieDelay, [window] {
             if (!NSWindow::isLive(window))
                 return;

@@ -113,7 +113,7 @@ CFStringRef documentOf(NSWindow* window)
     switch (windowType_FB(window)) {
     case TIMELINE_WINDOW:
         if (const Time_Line__* timeline = timelineOfWindow(window))
-            return timeline->timeline_file.url_path_cf;
+            return timeline->timeline_file().url_path_cf;
         return nullptr;
     case MOVIE_ORGANISER_WINDOW:
         if (const auto* organiser = static_cast<const Movie_Organiser_Class__*>(Object_Ptr(window, MOVIE_ORGANISER_WINDOW));

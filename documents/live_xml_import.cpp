@@ -105,7 +105,7 @@ bool importQuietly(Time_Line__& timeline, const fs::path& file, SInt32& instance
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
     const SInt32 imported = KQImportXML(list, timeline, url ? CFURLGetString(url.get()) : nullptr, 0,
                                         XML_IMPORT__merge_instances__Get_FLAG(), instances, rows);
-    timeline.time_transform_selector = 0;
+    timeline.set_time_transform_selector(0);
     return imported == 1;
 }
 
@@ -114,7 +114,7 @@ WindowRef frontTimelineWindow() { return Get_Nth_Window_of_Type(1, TIMELINE_WIND
 // What the timeline shows after files came in.
 void showImportedInstances(Time_Line__& timeline)
 {
-    timeline.drop_instances_below_zero = false;
+    timeline.set_drop_instances_below_zero(false);
     timeline.LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List();
     timeline.Completely_Sort_out_All_instances_with_Rationalisation(1);
     timeline.DeleteFromMemoryOutOfRangeInstancesFromTheEndOfEachRow(kFreeImportedInstances);
@@ -127,10 +127,10 @@ void showImportedInstances(Time_Line__& timeline)
     }
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     Update_Menu_list_To_Include_All_XLabels(timeline);
-    timeline.changed_since_save = 1;
+    timeline.set_changed_since_save(1);
     Update_window(timeline);
     SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(kLiveImportSignal);
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window());
 }
 
 // Background mode: the folder mirror copies changed files and each copied file is imported.
@@ -255,8 +255,7 @@ SInt32 XML_IMPORT__Import_Files__from_local_Directory_into_TL()
     Time_Line__* timeline = timelineOfWindow(window);
     if (timeline) {
         timeline->Mark_existing_instances();
-        timeline->drop_instances_below_zero =
-            !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("use_timeline_below_zero"));
+        timeline->set_drop_instances_below_zero(!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("use_timeline_below_zero")));
     }
     SInt32 instancesAdded = 0;
     SInt32 rowsChanged = 0;
@@ -276,7 +275,7 @@ SInt32 XML_IMPORT__Import_Files__from_local_Directory_into_TL()
     if (instancesAdded) {
         showImportedInstances(*timeline);
     } else if (rowsChanged) {
-        timeline->changed_since_save = 1;
+        timeline->set_changed_since_save(1);
         Update_window(*timeline);
     }
     return 0;

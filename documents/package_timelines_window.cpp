@@ -323,8 +323,8 @@ void KQOpenTimelinesInPackageWindowController::store_url(CFURLRef url)
     }
     source_Package_url_ = {};
     const Time_Line__* front = Front_Timeline();
-    if (front && front->timeline_file.url_path_cf)
-        source_Package_url_ = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, front->timeline_file.url_path_cf, nullptr));
+    if (front && front->timeline_file().url_path_cf)
+        source_Package_url_ = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, front->timeline_file().url_path_cf, nullptr));
 }
 
 void KQOpenTimelinesInPackageWindowController::add_Item_views()

@@ -55,15 +55,17 @@ void readId(const IdHolder& holder, StringPtr id)
     if (holder.sheet)
         toBytes(holder.sheet->c_Unique_ID, id);
     else
-        Copy_(id, holder.organiser ? holder.organiser->c_window_unique_ID : holder.timeline->unique_ID);
+        Copy_(id, holder.organiser ? holder.organiser->c_window_unique_ID : holder.timeline->unique_ID());
 }
 
 void writeId(const IdHolder& holder, ConstStr255Param id)
 {
     if (holder.sheet)
         holder.sheet->c_Unique_ID.assign(reinterpret_cast<const char*>(id + 1), id[0]);
+    else if (holder.organiser)
+        Copy_(holder.organiser->c_window_unique_ID, id);
     else
-        Copy_(holder.organiser ? holder.organiser->c_window_unique_ID : holder.timeline->unique_ID, id);
+        holder.timeline->set_unique_ID(id);
 }
 
 bool holdsId(WindowRef window, ConstStr255Param id)
@@ -83,7 +85,7 @@ WindowRef UNIQUE_ID__Get_Window_from_ID(ConstStr255Param id, NSWindow*& nswindow
         return nullptr;
     WindowRef window = firstOfWindowList([id](WindowRef w) { return holdsId(w, id); });
     if (Time_Line__* timeline = window ? holderOf(window).timeline : nullptr)
-        nswindow = timeline->ns_window;
+        nswindow = timeline->ns_window();
     return window;
 }
 

@@ -350,7 +350,7 @@ void KQImport::tidy_up_timelines_when_complete()
         Tidy_up_Timeline_after_import_TL(timeline->window(), true);
         model->Sort_TiLi_Rows_by_Color();
         model->Sort_TiLi_Rows_by_tempFlagRowIsAClub();
-        model->changed_since_save = 1;
+        model->set_changed_since_save(1);
     }
 }
 

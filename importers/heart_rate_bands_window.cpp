@@ -68,7 +68,7 @@ Timeline_row_transformation* Timeline_row_transformation::transform_Row_in_Timel
 }
 
 Timeline_row_transformation::Timeline_row_transformation(ConstStr255Param rowID, Time_Line__& timeline)
-    : timelineWindow_(timeline.window_ref)
+    : timelineWindow_(timeline.window_ref())
 {
     std::copy(rowID, rowID + rowID[0] + 1, timeline_Row_To_Change_ID);
     get_Minimum_And_Maximum_Values();
@@ -167,7 +167,7 @@ bool Timeline_row_transformation::OK_Button()
     }
     if (!keep_Source_Row)
         model->Move_Row_To_Undo_Area(model->Get_Row_with_Unique_ID(timeline_Row_To_Change_ID));
-    model->changed_since_save = 1;
+    model->set_changed_since_save(1);
     TIMELINE__window_calls().update_window(*model);
     TIMELINE__window_calls().resize_play_head_line(*model);
     close();

@@ -141,7 +141,7 @@ void ImportTimeline::show()
 void ImportTimeline::destroy()
 {
     if (Time_Line__* model = timeline()) {
-        model->changed_since_save = 0;
+        model->set_changed_since_save(0);
         delete model;
     }
     window_ = nullptr;

@@ -215,7 +215,7 @@ public:
         for (auto& [window, target] : reached_) {
             if (timelineOfWindow(window) != target.timeline)
                 continue;
-            target.timeline->is_importing_xml = target.was_importing;
+            target.timeline->set_is_importing_xml(target.was_importing);
             target.timeline->End_Change();
         }
     }
@@ -292,8 +292,8 @@ private:
         target = ReachedTimeline{};
         target.timeline = timeline;
         target.label_batch = std::make_unique<timeline::LabelBatch>(timeline->Label_Batch(1, 14));
-        target.was_importing = timeline->is_importing_xml;
-        timeline->is_importing_xml = 1;
+        target.was_importing = timeline->is_importing_xml();
+        timeline->set_is_importing_xml(1);
         timeline->Begin_Change();
         return &target;
     }

@@ -85,7 +85,7 @@ SInt32 IMPORT__Add_Label_Lines_to_selected_instances(Time_Line__& timeline, std:
             label[0] = static_cast<unsigned char>(std::min(text.size(), kLabelFieldLimit));
             std::copy_n(text.data(), label[0], label + 1);
             timeline.Add_XLabel__DEP(row, instance, label, 1, 1);
-            timeline.changed_since_save = 1;
+            timeline.set_changed_since_save(1);
             ++added;
         }
         return true;

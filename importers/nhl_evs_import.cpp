@@ -767,7 +767,7 @@ SInt32 IMPORT___NHL_EVS_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT
                     timeline->Move_Row_to_last_row(row);
     }
     TIMELINE__window_calls().draw_rows(*timeline);
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     return 0;
 }
 

@@ -33,8 +33,8 @@ void PListImporterAccessoryViewController::populateTimelineMenu()
     windows_ = {nullptr};
     std::vector<WindowRef> visible;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        if (timeline.window_ref && IsWindowVisible(timeline.window_ref))
-            visible.push_back(timeline.window_ref);
+        if (timeline.window_ref() && IsWindowVisible(timeline.window_ref()))
+            visible.push_back(timeline.window_ref());
     });
     if (visible.empty())
         return;

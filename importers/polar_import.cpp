@@ -115,7 +115,7 @@ void polar_Import::set_Timecode()
     TIMECODE__Add_TimeCode_to_Movie(movie, settings, static_cast<SInt32>(whole / 3600),
                                     static_cast<SInt32>((whole / 60) % 60), static_cast<double>(whole % 60), 0, 1);
     c_Timecode = TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
-    c_timeline_Pointer->changed_since_save = 1;
+    c_timeline_Pointer->set_changed_since_save(1);
     modelServices().storeSourceMovie(*c_timeline_Pointer);
 }
 
@@ -204,7 +204,7 @@ void polar_Import::start_Import()
     Time_Line__* timeline = importer.get_Front_Or_Create_Timeline();
     if (!timeline)
         return;
-    const WindowRef window = timeline->window_ref;
+    const WindowRef window = timeline->window_ref();
     const SInt32 row = importer.importLines(*timeline);
     if (row <= 0)
         return;

@@ -82,7 +82,7 @@ bool IMPORT__Discard_If_Empty(WindowRef window, const std::string& path, CFStrin
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     if (!timeline || timeline->count_number_of_instances_in_timeline() > 0)
         return false;
-    timeline->changed_since_save = 0;
+    timeline->set_changed_since_save(0);
     delete timeline;
     NSCursor::arrowCursor()->set();
     IMPORT__Tell_No_Data_In_File(path, kind);

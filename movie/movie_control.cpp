@@ -196,9 +196,9 @@ MovieWindowMovies MOVIE__Movies_of_Window(WindowRef window)
         return found;
     case TIMELINE_WINDOW: {
         auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
-        if (!timeline || !Source_Movie_of_Window(timeline->source_movie_window))
+        if (!timeline || !Source_Movie_of_Window(timeline->source_movie_window()))
             return found;
-        return MOVIE__Movies_of_Window(timeline->source_movie_window);
+        return MOVIE__Movies_of_Window(timeline->source_movie_window());
     }
     case MOVIE_DISPLAY_WINDOW:
         return movieDisplayMovies(window);

@@ -54,7 +54,7 @@ void QTMovie_KQMovieControllerAdditions::setKq_movieLoop(QTMovie* self, bool fla
         if (type == TIMELINE_WINDOW) {
             auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
             if (timeline && MOVIE__Movies_of_Window(window->windowRef_()).qtMovie == self)
-                timeline->changed_since_save = 1;
+                timeline->set_changed_since_save(1);
         } else if (type == SOURCE_MOVIE_WINDOW) {
             Source_Movie* source = Source_Movie_of_Window(window->windowRef_());
             if (source && source->qt_movie.get() == self) {
@@ -193,10 +193,10 @@ Time_Line__* firstTimelineWhoseMovie(const std::function<bool(Time_Line__&, cons
 QTTime lessTimelineOffset(QTMovie* self, QTTime t)
 {
     const Time_Line__* timeline = QTMovie_KQMovieControllerAdditions::kq_timelineOrFullScreen(self);
-    if (!timeline || timeline->movie_time_seconds_offset == 0)
+    if (!timeline || timeline->movie_time_seconds_offset() == 0)
         return t;
     const long scale = t.timeScale > 1 ? t.timeScale : 1;
-    t.timeValue -= std::llround(timeline->movie_time_seconds_offset * static_cast<double>(scale));
+    t.timeValue -= std::llround(timeline->movie_time_seconds_offset() * static_cast<double>(scale));
     return t;
 }
 
@@ -236,9 +236,9 @@ Time_Line__* QTMovie_KQMovieControllerAdditions::kq_instancesTimeline(QTMovie* s
     if (!self)
         return nullptr;
     return firstTimelineWhoseMovie([self](Time_Line__& timeline, const MovieWindowMovies& movies) {
-        if (timeline.is_closing)
+        if (timeline.is_closing())
             return false;
-        return movies.qtMovie == self || (timeline.follows_share_file && movies.movie == self->quickTimeMovie());
+        return movies.qtMovie == self || (timeline.follows_share_file() && movies.movie == self->quickTimeMovie());
     });
 }
 

@@ -367,7 +367,7 @@ void KQSetMovieWasStartedManually(NSWindow* window, bool flag)
         ref = MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(movie, qtMovie);
     }
     if (Time_Line__* timeline = timelineOfWindow(ref, TimelineReach::partners))
-        timeline->c_movie_started_manually = flag ? 1 : 0;
+        timeline->set_c_movie_started_manually(flag ? 1 : 0);
 }
 
 double KQFrontFullScreenMovieTime()

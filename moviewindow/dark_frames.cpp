@@ -102,7 +102,7 @@ SInt32 Find_Next_Dark_Frames()
     if (!TRACK__get_First_Video_Track(movie, 0))
         return -1;
     StopMovie(movie);
-    const WindowRef window = timeline->window_ref;
+    const WindowRef window = timeline->window_ref();
     const TimeScale scale = GetMovieTimeScale(movie);
     takeWaitingKeys();
     double lastProgress = Secs();

@@ -52,10 +52,10 @@ Pair pairOf(NSWindow* window)
         timelineRef = source->timeline_window;
     }
     Time_Line__* timeline = timelineRef ? Class_TiLi(timelineRef) : nullptr;
-    NSWindow* movie = timeline ? NSWindow::fromWindowRef(timeline->source_movie_window) : nullptr;
-    if (!timeline || !movie || !NSWindow::isLive(timeline->ns_window) || windowType_F(movie) != SOURCE_MOVIE_WINDOW)
+    NSWindow* movie = timeline ? NSWindow::fromWindowRef(timeline->source_movie_window()) : nullptr;
+    if (!timeline || !movie || !NSWindow::isLive(timeline->ns_window()) || windowType_F(movie) != SOURCE_MOVIE_WINDOW)
         return pair;
-    return {timeline, timeline->ns_window, movie};
+    return {timeline, timeline->ns_window(), movie};
 }
 
 // The play-head line window is the one child that names the timeline window as its parent.
@@ -182,8 +182,8 @@ SInt32 WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_fo
 {
     if ((GetCurrentKeyModifiers() & shiftKey) || !PREFERENCE__Group_timeline_and_movie_windows()) {
         WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(window);
-        if (Time_Line__* timeline = Class_TiLi(window); timeline && timeline->ns_window)
-            timeline->ns_window->orderFront();
+        if (Time_Line__* timeline = Class_TiLi(window); timeline && timeline->ns_window())
+            timeline->ns_window()->orderFront();
     } else {
         WINDOW_GROUP__Group_Timeline_and_Source_Window(window);
     }
@@ -253,7 +253,7 @@ SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window)
 
 SInt32 Move_Attached_or_Time_Line_behind_Each_other(Time_Line__& timeline)
 {
-    const Pair pair = pairOf(timeline.ns_window);
+    const Pair pair = pairOf(timeline.ns_window());
     if (!pair.timeline || !NSWindow::isLive(pair.movieWindow))
         return 0;
     const std::vector<NSWindow*> order = NSWindow::orderedWindows();

@@ -33,7 +33,7 @@ std::string_view idOfWindow(WindowRef ref)
     switch (type) {
     case TIMELINE_WINDOW:
         if (const Time_Line__* timeline = Class_TiLi(ref))
-            return idText(timeline->unique_ID);
+            return idText(timeline->unique_ID());
         break;
     case MOVIE_ORGANISER_WINDOW:
         if (const Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(ref))

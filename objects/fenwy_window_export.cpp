@@ -156,11 +156,11 @@ std::optional<CFRef<CFStringRef>> FENWY__Clips_Timeline_XML(const PREP_ITEM__Sup
     if (!made)
         return std::nullopt;
     Time_Line__* timeline = made->timeline();
-    list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline->window_ref, 0, 0, timeScale,
+    list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline->window_ref(), 0, 0, timeScale,
                                                                         includeInstanceNotes);
     auto xml = CFRef<CFStringRef>::adopt(made->timelineXMLWithExportSource(source).release());
-    timeline->changed_since_save = 0;
-    WINDOW__Close_Dispose_Window(timeline->window_ref);
+    timeline->set_changed_since_save(0);
+    WINDOW__Close_Dispose_Window(timeline->window_ref());
     return xml;
 }
 

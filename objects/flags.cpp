@@ -168,7 +168,7 @@ Time_Line__* KQFlaggableTimelineInstance::find(SInt32& row, SInt32& instance) co
 
 void KQFlaggableTimelineInstance::dirty(Time_Line__* timeline, SInt32 row) const
 {
-    timeline->c_file_dirty_ON_CLOSE = 1;
+    timeline->set_c_file_dirty_ON_CLOSE(1);
     timeline->Note_Change(kTimelineChangeInstances, row);
 }
 
@@ -207,7 +207,7 @@ void KQFlaggableTimelineInstance::addFlag(const KQFlag* flag)
     const CFRef<CFArrayRef> path = onePath(flag->labelString().get());
     auto mutablePath = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(kCFAllocatorDefault, 0, path.get()));
     timeline->XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 1, mutablePath.get());
-    const WindowRef tree = timeline->labels_tree_window;
+    const WindowRef tree = timeline->labels_tree_window();
     if (tree && NSWindow::fromWindowRef(tree) &&
         XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(tree, path.get(), 1) == 0) {
         XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree, path.get(), 0);
@@ -577,9 +577,9 @@ void takeSourceMovie(KQInstanceData* data, const KQFlaggable* flaggable)
     const Time_Line__* timeline = dynamic_cast<const KQFlaggableTimelineInstance*>(flaggable) && source
                                       ? Class_TiLi(source->windowRef_())
                                       : nullptr;
-    if (timeline && timeline->linked_movie_path)
+    if (timeline && timeline->linked_movie_path())
         data->setMovieURL(
-            CFRef<CFURLRef>::adopt(CFURLCreateWithString(kCFAllocatorDefault, timeline->linked_movie_path.get(), nullptr)).get());
+            CFRef<CFURLRef>::adopt(CFURLCreateWithString(kCFAllocatorDefault, timeline->linked_movie_path().get(), nullptr)).get());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ const std::string* menuListTextOf(WindowRef window)
     switch (windowType_F(window)) {
     case TIMELINE_WINDOW:
         if (const Time_Line__* timeline = timelineOfWindow(window))
-            return &timeline->menu_list_text;
+            return &timeline->menu_list_text();
         break;
     case MOVIE_ORGANISER_WINDOW:
         if (const Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(window))

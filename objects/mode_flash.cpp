@@ -46,7 +46,7 @@ NSWindow* sourceMovieWindowOfCodedTimeline()
     NSWindow* timelineWindow = frontTimelineWindow();
     if (!timelineWindow || !timelineWindow->isVisible())
         return nullptr;
-    return visible(Class_TiLi(timelineWindow->windowRef_())->source_movie_window);
+    return visible(Class_TiLi(timelineWindow->windowRef_())->source_movie_window());
 }
 
 struct Flash {

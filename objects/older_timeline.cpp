@@ -64,7 +64,7 @@ Timeline_XB* firstOpenTimelineForPath(CFStringRef path, const std::function<bool
 // ---- Creation ----
 
 Timeline_XB::Timeline_XB(Time_Line__* timeline, bool fullyOpen)
-    : timeline_(timeline), fullyOpen_(fullyOpen), window_(CarbonWindow_XB::initWithWindowRef_f(timeline->window_ref))
+    : timeline_(timeline), fullyOpen_(fullyOpen), window_(CarbonWindow_XB::initWithWindowRef_f(timeline->window_ref()))
 {
     window_->setP_delegate(this);
 }
@@ -243,14 +243,14 @@ NSString* Timeline_XB::p_uniqueId() const
     Time_Line__* timeline = p_underlyingTimeline();
     if (!timeline)
         return nullptr;
-    Unique_ID_if_0(timeline->unique_ID);
-    return kq_stringFromPString(timeline->unique_ID);
+    timeline->stamp_unique_ID_if_unset();
+    return kq_stringFromPString(timeline->unique_ID());
 }
 
 NSString* Timeline_XB::p_filePath() const
 {
     Time_Line__* timeline = p_underlyingTimeline();
-    CFStringRef urlString = timeline ? timeline->timeline_file.url_path_cf : nullptr;
+    CFStringRef urlString = timeline ? timeline->timeline_file().url_path_cf : nullptr;
     auto url = CFRef<CFURLRef>::adopt(urlString ? CFURLCreateWithString(kCFAllocatorDefault, urlString, nullptr) : nullptr);
     if (!url)
         return nullptr;
@@ -271,7 +271,7 @@ CFURLRef Timeline_XB::p_packageURL() const
 CFURLRef Timeline_XB::p_movieURL() const
 {
     Time_Line__* timeline = p_underlyingTimeline();
-    CFStringRef urlString = timeline ? timeline->c_file_ref__linked_Movie.url_path_cf : nullptr;
+    CFStringRef urlString = timeline ? timeline->c_file_ref__linked_Movie().url_path_cf : nullptr;
     return urlString ? autoreleased(CFURLCreateWithString(kCFAllocatorDefault, urlString, nullptr)) : nullptr;
 }
 
@@ -323,7 +323,7 @@ bool Timeline_XB::p_isPlaying() const
 bool Timeline_XB::p_hasMovieAttached() const
 {
     Time_Line__* timeline = p_underlyingTimeline();
-    const Source_Movie* source = timeline ? Source_Movie_of_Window(timeline->source_movie_window) : nullptr;
+    const Source_Movie* source = timeline ? Source_Movie_of_Window(timeline->source_movie_window()) : nullptr;
     return source && Window_Exists(source->ns_window);
 }
 
@@ -412,7 +412,7 @@ void Timeline_XB::f_destroy()
     if (timeline) {
         // A timeline opened only for this object closes without a save question.
         if (!fullyOpen_)
-            timeline->changed_since_save = 0;
+            timeline->set_changed_since_save(0);
         delete timeline;
     }
     timeline_ = nullptr;
@@ -466,14 +466,14 @@ void Timeline_XB::f_openFully()
     timeline_ = full;
     window_->setP_delegate(nullptr);
     window_->release();
-    window_ = CarbonWindow_XB::initWithWindowRef_f(full->window_ref);
+    window_ = CarbonWindow_XB::initWithWindowRef_f(full->window_ref());
     fullyOpen_ = true;
 }
 
 void Timeline_XB::f_dirtyTimelineModel()
 {
     if (Time_Line__* timeline = p_underlyingTimeline())
-        timeline->changed_since_save = 1;
+        timeline->set_changed_since_save(1);
 }
 
 void Timeline_XB::f_dirtyRowInWindow(UInt32)

@@ -171,7 +171,7 @@ NSColor* TimelineRow_XB::p_colour() const
     Time_Line__* timeline = checkedTimeline();
     if (!timeline)
         return nullptr;
-    RGBColor colour = timeline->default_row_colour;
+    RGBColor colour = timeline->default_row_colour();
     timeline->Get_Row_Colour_v2(number(row_), colour);
     return kq_colorFromRGBColor(colour);
 }
@@ -457,7 +457,7 @@ PersistentTimelineInstance_XB::PersistentTimelineInstance_XB(Timeline_XB* timeli
       instanceLastSeen_(instance),
       timeline_(CFRef<Timeline_XB*>::retain(timeline))
 {
-    const SInt64 timelineNumber = timeline->p_underlyingTimeline()->window_unique_number;
+    const SInt64 timelineNumber = timeline->p_underlyingTimeline()->window_unique_number();
     closeObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
         KQTimelineWillCloseNotification, nullptr, [this, timelineNumber](const NSNotification& notification) {
             const auto* closing = notification.userInfo()

@@ -37,7 +37,7 @@ CFURLRef createFileURL(const std::string& path)
 // The folder that holds the timeline's file; null for a timeline without one.
 CFRef<CFStringRef> packageFolder(const Time_Line__& timeline)
 {
-    CFStringRef text = timeline.timeline_file.url_path_cf;
+    CFStringRef text = timeline.timeline_file().url_path_cf;
     const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(kCFAllocatorDefault, text, nullptr) : nullptr);
     const std::string path = pathOfURL(url.get());
     if (path.empty())

@@ -232,15 +232,15 @@ KQInstanceData* KQTimelineInstanceWrapper::instanceData() const
     data->setTranscription(transcription());
     data->setUniqueId(uniqueId());
     data->setLabels(labels());
-    RGBColor colour = timeline_->default_row_colour;
+    RGBColor colour = timeline_->default_row_colour();
     timeline_->Get_Row_Colour_v2(rowNum_, colour);
-    const RGBColor& plain = timeline_->default_row_colour;
+    const RGBColor& plain = timeline_->default_row_colour();
     if (colour.red != plain.red || colour.green != plain.green || colour.blue != plain.blue)
         data->setCodeColor(kq_colorFromRGBColor(colour));
-    if (timeline_->unique_ID[0] == 0)
-        Unique_ID_Time(timeline_->unique_ID);
-    data->setSourceWindowId(kq_stringFromPString(timeline_->unique_ID));
-    if (CFStringRef url = timeline_->timeline_file.url_path_cf)
+    if (timeline_->unique_ID()[0] == 0)
+        timeline_->stamp_new_unique_ID();
+    data->setSourceWindowId(kq_stringFromPString(timeline_->unique_ID()));
+    if (CFStringRef url = timeline_->timeline_file().url_path_cf)
         data->setMovieURL(CFRef<CFURLRef>::adopt(CFURLCreateWithString(kCFAllocatorDefault, url, nullptr)).get());
     return data;
 }

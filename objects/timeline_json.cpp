@@ -470,9 +470,9 @@ bool KQTimelineWrapper::writeJsonRowsMember(TimelineJSONPieceWriter& out) const
     TimelineTexts* texts = nullptr;
     if (timeline_ && window()) {
         std::map<SInt32, TimelineTexts>& all = keptTexts();
-        texts = &all[timeline_->window_unique_number];
+        texts = &all[timeline_->window_unique_number()];
         if (all.size() > kCachedTimelines)
-            all.erase(all.begin()->first == timeline_->window_unique_number ? std::next(all.begin()) : all.begin());
+            all.erase(all.begin()->first == timeline_->window_unique_number() ? std::next(all.begin()) : all.begin());
         ++texts->document;
         texts->written = 0;
     }

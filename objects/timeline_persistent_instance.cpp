@@ -27,7 +27,7 @@ KQTimelinePersistentInstance* KQTimelinePersistentInstance::initWithTimelineInst
         assertionFailed("instance");
         return nullptr;
     }
-    NSWindow* window = NSWindow::fromWindowRef(instance->timeline()->window_ref);
+    NSWindow* window = NSWindow::fromWindowRef(instance->timeline()->window_ref());
     return new KQTimelinePersistentInstance(instance->uniqueId(), window ? window->windowNumber() : 0);
 }
 
@@ -44,7 +44,7 @@ KQTimelineInstanceWrapper* KQTimelinePersistentInstance::getInstance() const
     if (!window || windowType_F(window->windowRef_()) != TIMELINE_WINDOW)
         return nullptr;
     auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window->windowRef_(), TIMELINE_WINDOW));
-    if (!timeline || timeline->is_closing)
+    if (!timeline || timeline->is_closing())
         return nullptr;
     KQTimelineInstanceWrapper* found = nullptr;
     KQTimelineWrapper::wrap(timeline)->eachInstance([&](KQTimelineInstanceWrapper* instance, bool& stop) {

@@ -127,13 +127,13 @@ NSArray* KQTimelineWrapper::allTimelines()
 
 NSWindow* KQTimelineWrapper::window() const
 {
-    return timeline_->ns_window;
+    return timeline_->ns_window();
 }
 
 NSString* KQTimelineWrapper::title() const
 {
     CFStringRef title = nullptr;
-    std::ignore = CopyWindowTitleAsCFString(timeline_->window_ref, &title);
+    std::ignore = CopyWindowTitleAsCFString(timeline_->window_ref(), &title);
     std::u16string text = title ? title->characters() : std::u16string();
     if (title)
         CFRelease(title);
@@ -213,7 +213,7 @@ bool KQTimelineWrapper::isPlaying() const
 
 QTMovie* KQTimelineWrapper::movie() const
 {
-    const Source_Movie* source = Source_Movie_of_Window(timeline_->source_movie_window);
+    const Source_Movie* source = Source_Movie_of_Window(timeline_->source_movie_window());
     return source ? source->qt_movie.get() : nullptr;
 }
 
@@ -239,7 +239,7 @@ void KQTimelineWrapper::pause()
 
 NSDictionary* KQTimelineWrapper::timelineDictionary() const
 {
-    return autoreleased(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline_->ns_window, timeline_->window_ref));
+    return autoreleased(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline_->ns_window(), timeline_->window_ref()));
 }
 
 void KQTimelineWrapper::rememberUndo()
@@ -259,28 +259,28 @@ CFRef<CFMutableStringRef> KQTimelineWrapper::timelineXMLWithExportSource(CFStrin
 
 void KQTimelineWrapper::presentTimelineWithTitle(CFStringRef title)
 {
-    WindowRef window = timeline_->window_ref;
-    if (WINDOW__IsWindowVisible(timeline_->ns_window, window))
+    WindowRef window = timeline_->window_ref();
+    if (WINDOW__IsWindowVisible(timeline_->ns_window(), window))
         return;
     std::ignore = SetWindowTitleWithCFString(window, title);
     const auto screens = platform::screens().screens();
     const CGFloat width = screens.empty() ? 0 : std::trunc(screens.front().visibleFrame.size.width / 2);
-    WINDOW__SizeWindow(timeline_->ns_window, window, static_cast<SInt16>(width), kPresentedTimelineHeight, true);
-    WINDOW__ShowWindow(timeline_->ns_window, window);
+    WINDOW__SizeWindow(timeline_->ns_window(), window, static_cast<SInt16>(width), kPresentedTimelineHeight, true);
+    WINDOW__ShowWindow(timeline_->ns_window(), window);
 }
 
 void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
 {
-    timeline_->c_loading = 1;
+    timeline_->set_c_loading(1);
     if (isNew)
         timeline_->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     double start = 0;
     double play = 0;
-    double end = timeline_->c_FAKE_Source_Movie_DURATION_secs;
+    double end = timeline_->c_FAKE_Source_Movie_DURATION_secs();
     timeline_->Set_Movie_Times(start, play, end, 0);
     TIMELINE__window_calls().update_window(*timeline_);
     TIMELINE__window_calls().resize_play_head_line(*timeline_);
-    if (NSWindow* window = timeline_->ns_window) {
+    if (NSWindow* window = timeline_->ns_window()) {
         const auto screens = platform::screens().screens();
         if (isNew && !screens.empty()) {
             const NSRect visible = screens.front().visibleFrame;
@@ -290,7 +290,7 @@ void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
         }
         window->makeKeyAndOrderFront();
     }
-    timeline_->c_loading = 0;
+    timeline_->set_c_loading(0);
     timeline_->Note_Change(kTimelineChangeRows);
     postTimelineListChange();
 }

@@ -123,9 +123,9 @@ public:
             if (!heading)
                 return true;
             Kept kept;
-            if (const auto found = kept_.find(&timeline); found != kept_.end() && found->second.number == timeline.window_unique_number)
+            if (const auto found = kept_.find(&timeline); found != kept_.end() && found->second.number == timeline.window_unique_number())
                 kept = std::move(found->second);
-            kept.number = timeline.window_unique_number;
+            kept.number = timeline.window_unique_number();
             snapshots.push_back(view(timeline, snapshotHeading(heading.get()), kept));
             seen[&timeline] = std::move(kept);
             return true;

@@ -50,7 +50,7 @@ CFRef<CFStringRef> structureId(ConstStr255Param id)
 
 double structureEnd(const Time_Line__& timeline)
 {
-    if (!timeline.follows_share_file) {
+    if (!timeline.follows_share_file()) {
         const double recording = CAPTURE__Timeline_Recording_Time(&timeline);
         if (recording >= 0)
             return recording;
@@ -215,11 +215,11 @@ CFRef<CFMutableDictionaryRef> NSDictionary_WX::from_timeline_heading(Time_Line__
     auto structure = structureDictionary(6);
     CFDictionarySetValue(structure.get(), CFSTR("title"), window_title ? window_title : CFSTR(""));
     // Markers may be placed in either order; the scripts' span between them runs from the earlier.
-    const double a = timeline->c_instance_marker_a_secs;
-    const double b = timeline->c_instance_marker_b_secs;
+    const double a = timeline->c_instance_marker_a_secs();
+    const double b = timeline->c_instance_marker_b_secs();
     setStructureNumber(structure.get(), CFSTR("marker1"), kCFNumberDoubleType, std::min(a, b));
     setStructureNumber(structure.get(), CFSTR("marker2"), kCFNumberDoubleType, std::max(a, b));
-    setStructureNumber(structure.get(), CFSTR("unique_id"), kCFNumberSInt32Type, timeline->window_unique_number);
+    setStructureNumber(structure.get(), CFSTR("unique_id"), kCFNumberSInt32Type, timeline->window_unique_number());
     setStructureNumber(structure.get(), CFSTR("end_time"), kCFNumberDoubleType, structureEnd(*timeline));
     return structure;
 }

@@ -86,7 +86,7 @@ WindowRef LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_
                     LABELS_TREE__Add_Missing_Label_Paths(list, clip->Xlabels_index_MvOg, false, true);
         }
     } else {
-        timeline->labels_tree_window = list;
+        timeline->set_labels_tree_window(list);
         for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
             for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
                 const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
@@ -167,10 +167,9 @@ SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFA
 
 SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List(Time_Line__& timeline)
 {
-    if (!timeline.labels_tree_window)
-        timeline.labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(timeline.window_ref);
-    if (!timeline.labels_tree_window) {
+    if (!timeline.labels_tree_window())
+        timeline.set_labels_tree_window(LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(timeline.window_ref()));
+    if (!timeline.labels_tree_window()) {
         Bug(CFSTR("LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List: no labels tree"));
         return -1;
     }
@@ -184,11 +183,11 @@ SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List(Time_Line
         for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
             const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
             if (record && !record->existing_mark)
-                added += LABELS_TREE__Add_Missing_Label_Paths(timeline.labels_tree_window, record->labels, false);
+                added += LABELS_TREE__Add_Missing_Label_Paths(timeline.labels_tree_window(), record->labels, false);
         }
     }
     if (added > 0)
-        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline.labels_tree_window);
+        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline.labels_tree_window());
     return 0;
 }
 
@@ -203,14 +202,13 @@ SInt32 LABELS_TREE__MASTER_LIST___U_P_D_A_T_E___for_this_Xlabel_abs__903(WindowR
     const MutablePath path = MutablePath::adopt(copy);
     if (CFArrayGetCount(path.get()) == 0)
         return -1;
-    if (!timeline->labels_tree_window)
-        timeline->labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window);
-    if (!timeline->labels_tree_window)
+    if (!timeline->labels_tree_window())
+        timeline->set_labels_tree_window(LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window));
+    if (!timeline->labels_tree_window())
         return -1;
-    if (XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(timeline->labels_tree_window, path.get(), 1) == 0) {
-        XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(timeline->labels_tree_window, path.get(), 0);
-        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline->labels_tree_window);
+    if (XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(timeline->labels_tree_window(), path.get(), 1) == 0) {
+        XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(timeline->labels_tree_window(), path.get(), 0);
+        LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(timeline->labels_tree_window());
     }
     return 0;
 }
@@ -222,9 +220,14 @@ SInt32 LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(WindowRef window)
     Movie_Organiser_Class__* organiser = type == MOVIE_ORGANISER_WINDOW ? Movie_Organiser_of_Window(window) : nullptr;
     if (!timeline && !organiser)
         return 0;
-    WindowRef& linked = timeline ? timeline->labels_tree_window : organiser->c_linked_popup_MASTER_MENU_LIST_WPtr;
-    if (!SPREAD_SHEET_class__::of(linked))
+    WindowRef linked = timeline ? timeline->labels_tree_window() : organiser->c_linked_popup_MASTER_MENU_LIST_WPtr;
+    if (!SPREAD_SHEET_class__::of(linked)) {
         linked = LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window);
+        if (timeline)
+            timeline->set_labels_tree_window(linked);
+        else
+            organiser->c_linked_popup_MASTER_MENU_LIST_WPtr = linked;
+    }
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(linked);
     if (!sheet)
         return 0;
@@ -243,7 +246,7 @@ WindowRef LABELS_TREE__MASTER_LIST___Is_this_attached_to_an_existing_window(Wind
         return nullptr;
     for (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW); timeline;
          timeline = Get_Next_Window_Of_Type(timeline, TIMELINE_WINDOW)) {
-        if (const Time_Line__* owner = Class_TiLi(timeline); owner && owner->labels_tree_window == window)
+        if (const Time_Line__* owner = Class_TiLi(timeline); owner && owner->labels_tree_window() == window)
             return timeline;
     }
     return nullptr;

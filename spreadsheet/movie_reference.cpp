@@ -92,9 +92,9 @@ std::string SPREADSHEET__Unique_ID_for_Timeline_Window(WindowRef window)
     Time_Line__* timeline = window && windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
     if (!timeline)
         return {};
-    if (timeline->unique_ID[0] == 0)
-        Unique_ID_Time(timeline->unique_ID);
-    return idOf(timeline->unique_ID);
+    if (timeline->unique_ID()[0] == 0)
+        timeline->stamp_new_unique_ID();
+    return idOf(timeline->unique_ID());
 }
 
 WindowRef SPREADSHEET__Timeline_Window_from_ID(const std::string& id)
@@ -104,7 +104,7 @@ WindowRef SPREADSHEET__Timeline_Window_from_ID(const std::string& id)
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
         if (windowType_F(window) != TIMELINE_WINDOW)
             continue;
-        if (Time_Line__* timeline = Class_TiLi(window); timeline && idOf(timeline->unique_ID) == id)
+        if (Time_Line__* timeline = Class_TiLi(window); timeline && idOf(timeline->unique_ID()) == id)
             return window;
     }
     return nullptr;
@@ -167,8 +167,8 @@ SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet)
         SPREADSHEET__Message("Could not find a Timeline window.");
         return 0;
     }
-    const double a = timeline->c_instance_marker_a_secs;
-    const double b = timeline->c_instance_marker_b_secs;
+    const double a = timeline->c_instance_marker_a_secs();
+    const double b = timeline->c_instance_marker_b_secs();
     Insert_Movie_reference(sheet, column, sheet.c_Focused_Row, window, std::min(a, b), std::max(a, b));
     return 0;
 }
@@ -243,8 +243,10 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
     Time_Line__* timeline = Class_TiLi(window);
     if (!timeline)
         return -2;
-    timeline->c_instance_marker_a_secs = timeline->c_loop_marker_a_secs = cell->details().c_Movie_Start + 0.005;
-    timeline->c_instance_marker_b_secs = timeline->c_loop_marker_b_secs = cell->details().c_Movie_End - 0.005;
+    timeline->set_c_loop_marker_a_secs(cell->details().c_Movie_Start + 0.005);
+    timeline->set_c_instance_marker_a_secs(timeline->c_loop_marker_a_secs());
+    timeline->set_c_loop_marker_b_secs(cell->details().c_Movie_End - 0.005);
+    timeline->set_c_instance_marker_b_secs(timeline->c_loop_marker_b_secs());
     TIMELINE__tab_strip_calls().show_red_markers(*timeline);
     timeline->Deselect_all_instances(0);
     if (cell->details().c_Linked_Instance_ID.size() > 5 && cell->details().c_Linked_Instance_ID.size() < 256) {

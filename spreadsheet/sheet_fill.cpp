@@ -293,7 +293,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         addTitledColumn(*sheet, kColumnPicture, translated("Picture").get(), 0);
 
     const auto noteTitle = translated(transcription ? "Transcription" : "Instance note");
-    const double duration = timeline->movie_duration;
+    const double duration = timeline->movie_duration();
     const auto copied = [duration](const instance_STRUCT* instance) {
         return instance && !(instance->start_time >= kDeletedStart) && instance->selected &&
                !(duration != 0 && duration <= instance->start_time);
@@ -316,7 +316,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
             const auto name = CFRef<CFStringRef>::adopt(name_column ? timeline->Get_Row_Name_cfStr(j) : nullptr);
             RGBColor colour{65000, 65000, 65000};
             timeline->Get_Row_Colour_v2(j, colour);
-            const RGBColor& plain = timeline->default_row_colour;
+            const RGBColor& plain = timeline->default_row_colour();
             const bool coloured = colour.red != plain.red || colour.green != plain.green || colour.blue != plain.blue;
             for (SInt32 k = 1; k <= count; ++k) {
                 const instance_STRUCT* instance = timeline->Get_instance_struct_Handle(j, k);

@@ -191,7 +191,7 @@ SInt32 SPREAD_SHEET_class__::Dirty_linked_windows_if_menu_list()
     if (c_Variation != KQSpreadsheetType_LabelsList)
         return 0;
     if (Time_Line__* timeline = Class_TiLi(LABELS_TREE__MASTER_LIST___Is_this_attached_to_an_existing_window(window_ref)))
-        timeline->changed_since_save = 1;
+        timeline->set_changed_since_save(1);
     return 0;
 }
 

@@ -226,8 +226,8 @@ SInt32 SPREAD_SHEET_class__::Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 r
         const std::string english = cell->c_Movie_Reference ? "Update time reference link for" : "Insert time reference for";
         menu.add(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(CFStringToUTF8(translated(english).get()) + quoted)),
                  [this, column, row, timeline_window, timeline] {
-                     const double a = timeline->c_instance_marker_a_secs;
-                     const double b = timeline->c_instance_marker_b_secs;
+                     const double a = timeline->c_instance_marker_a_secs();
+                     const double b = timeline->c_instance_marker_b_secs();
                      const SPREADSHEET_CELL_class__* target = Get_CELL_Ptr(column, row);
                      if (!target->c_Movie_Reference && !target->cell_Is_Empty()) {
                          SPREADSHEET__Message("Time references can only be inserted into empty cells.");

@@ -333,13 +333,15 @@ SInt32 SPREAD_SHEET_class__::Adjust_Right_Red_Marker_to_fit_loop_time()
     const SInt32 loop = std::min(c_Time_Gap, kLongestLoop);
     if (!timeline || loop <= 0)
         return 0;
-    double& left = timeline->c_instance_marker_a_secs;
-    double& right = timeline->c_instance_marker_b_secs;
+    double left = timeline->c_instance_marker_a_secs();
+    double right = timeline->c_instance_marker_b_secs();
     if (right < left)
         std::swap(left, right);
     right = left + loop;
     if (Movie movie = timeline->Get_Source_QuickTime_Movie(); movie && GetMovieTimeScale(movie) > 0)
         right = std::min(right, static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie));
+    timeline->set_c_instance_marker_a_secs(left);
+    timeline->set_c_instance_marker_b_secs(right);
     TIMELINE__tab_strip_calls().draw(*timeline);
     return 0;
 }

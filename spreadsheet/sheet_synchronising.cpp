@@ -90,7 +90,7 @@ SInt32 SPREAD_SHEET_class__::SYNCHRONIZE__all_Timeline_instances_with_Movie_Refe
         timeline->Begin_Change();
         timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
         timeline->Deselect_all_instances(0);
-        Prepare_Undo(kUndoTimelineEdit, timeline->window_ref);
+        Prepare_Undo(kUndoTimelineEdit, timeline->window_ref());
         timeline->UNDO__Remember_Whole_Timeline(1);
     }
     SYNCHRONIZE__Update_linked_Instances_with_new_data();
@@ -165,7 +165,7 @@ void SPREAD_SHEET_class__::Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt
             Str255 id{};
             timeline->Get_Instance_Unique_ID(timeline_row, instance, id);
             cell.editDetails().c_Linked_Instance_ID = stringOf(id);
-            timeline->changed_since_save = 1;
+            timeline->set_changed_since_save(1);
             c_Dirty = 1;
         }
     }
@@ -197,16 +197,16 @@ void SPREAD_SHEET_class__::Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt
             cell.c_Error_Flag = 1;
         SYNCHRONIZE__Add_Labels_in_Spreadsheet_row_to_Timeline_instance_y706(row, *timeline, found_row, instance, 1);
         SYNCHRONIZE__Add_FREE_TEXT_in_Spreadsheet_row_to_Timeline_instance_y706(row, *timeline, found_row, instance);
-        timeline->changed_since_save = 1;
+        timeline->set_changed_since_save(1);
         return;
     }
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     c_Dirty = 1;
     SInt32 limited = 0;
     std::string id;
     SInt32 new_row = 0;
     SInt32 added = 0;
-    SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_into_available_space(timeline->window_ref, row, start, end,
+    SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_into_available_space(timeline->window_ref(), row, start, end,
                                                                          limited, id, new_row, added);
     cell.editDetails().c_Linked_Instance_ID = id;
     if (limited)
@@ -246,7 +246,7 @@ SInt32 SPREAD_SHEET_class__::SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_in
     Str255 unique{};
     timeline->Get_Instance_Unique_ID(timeline_row, instance, unique);
     id = stringOf(unique);
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     return 0;
 }
 

@@ -71,7 +71,7 @@ SInt32 Live_Code_Matrix_class__::allocateColumnsFromTimeline(Time_Line__& timeli
     timeline.Create_Structure_list_of_UNIQUE_instance_labels();
     columns.clear();
     ++columns_generation_;
-    for (const timeline::UniqueLabel& label : timeline.unique_labels)
+    for (const timeline::UniqueLabel& label : timeline.unique_labels())
         columns.push_back(lcmLabelColumn(label.name));
     Sort_Columns_Alphabetically();
     return Reallocate_ROW_MEMORY_if_Required();
@@ -325,9 +325,9 @@ SInt32 Live_Code_Matrix_class__::distinctLabelCount(const Time_Line__& timeline)
 
 double Live_Code_Matrix_class__::Timeline_Duration(const Time_Line__& timeline)
 {
-    if (timeline.movie_duration > 0)
-        return timeline.movie_duration;
-    double latest = timeline.c_FAKE_Source_Movie_DURATION_secs;
+    if (timeline.movie_duration() > 0)
+        return timeline.movie_duration();
+    double latest = timeline.c_FAKE_Source_Movie_DURATION_secs();
     for (SInt32 t = 1; t <= timeline.Get_Number_of_rows(); ++t)
         latest = std::max(latest, digest(timeline, t).latest_end);
     return latest;

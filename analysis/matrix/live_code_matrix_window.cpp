@@ -816,8 +816,10 @@ void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Move_marker(SInt32 mar
     if (modifiers & optionKey)
         Select_All_Instances_in_TL_between_time_restriction_Markers(0);
     const double duration = Timeline_Duration(*linked);
-    linked->strip_marker_red_1 = linked->strip_marker_black_1 = std::min(marker_start, marker_end) * duration;
-    linked->strip_marker_red_2 = linked->strip_marker_black_2 = std::max(marker_start, marker_end) * duration;
+    linked->set_strip_marker_black_1(std::min(marker_start, marker_end) * duration);
+    linked->set_strip_marker_red_1(linked->strip_marker_black_1());
+    linked->set_strip_marker_black_2(std::max(marker_start, marker_end) * duration);
+    linked->set_strip_marker_red_2(linked->strip_marker_black_2());
     TIMELINE__window_calls().update_window(*linked);
 }
 

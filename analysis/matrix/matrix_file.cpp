@@ -343,10 +343,10 @@ void linkToTimelineWindow(CFMutableDictionaryRef dict, WindowRef timeline_window
     Time_Line__* timeline = timeline_window ? Class_TiLi(timeline_window) : nullptr;
     if (!timeline)
         return;
-    if (timeline->unique_ID[0] == 0)
-        Unique_ID_Time(timeline->unique_ID);
+    if (timeline->unique_ID()[0] == 0)
+        timeline->stamp_new_unique_ID();
     CFDictionarySetValue(dict, key("timeline"),
-                         CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pascalToUTF8(timeline->unique_ID))).get());
+                         CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pascalToUTF8(timeline->unique_ID()))).get());
     const double duration = timeline->Get_Source_Movie_or_Fake_Duration_secs();
     setDouble(dict, "end_movie_time", duration);
     setDouble(dict, "end_selected_time", duration);

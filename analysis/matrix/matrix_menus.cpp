@@ -289,8 +289,8 @@ CFRef<NSMenu*> MATRIX__View::create_timeline_menu()
         CFStringRef title = nullptr;
         WINDOW__Copy_Window_Title(nullptr, w, &title);
         auto owned = CFRef<CFStringRef>::adopt(title);
-        NSMenuItem* item = addItem(menu.get(), owned.get(), timeline->window_unique_number, kTimelineAction, id());
-        if (!marked && timeline->window_unique_number == timeline_number) {
+        NSMenuItem* item = addItem(menu.get(), owned.get(), timeline->window_unique_number(), kTimelineAction, id());
+        if (!marked && timeline->window_unique_number() == timeline_number) {
             item->setState(NSOnState);
             marked = true;
         }
@@ -481,9 +481,9 @@ void MATRIX__View::choose_timeline(SInt32 number)
         selection_changed = true;
         select.clear();
     }
-    Unique_ID_if_0(chosen->unique_ID);
-    std::memcpy(timeline_id, chosen->unique_ID, sizeof timeline_id);
-    timeline_number = chosen->window_unique_number;
+    chosen->stamp_unique_ID_if_unset();
+    std::memcpy(timeline_id, chosen->unique_ID(), sizeof timeline_id);
+    timeline_number = chosen->window_unique_number();
     start_selected_time = 0;
     end_selected_time = -1;
     switch (replace_values) {

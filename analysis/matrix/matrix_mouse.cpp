@@ -468,13 +468,15 @@ void MATRIX__View::time_drag(NSPoint p, NSEventModifierFlags flags)
         return;
     const double mark = rangeMark(t, movie_end);
     if (state.chosen == 1) {
-        timeline->c_instance_marker_a_secs = timeline->c_loop_marker_a_secs = mark;
-        timeline->c_instance_marker_b_secs = std::max(timeline->c_instance_marker_b_secs, mark);
-        timeline->c_loop_marker_b_secs = std::max(timeline->c_loop_marker_b_secs, mark);
+        timeline->set_c_loop_marker_a_secs(mark);
+        timeline->set_c_instance_marker_a_secs(timeline->c_loop_marker_a_secs());
+        timeline->set_c_instance_marker_b_secs(std::max(timeline->c_instance_marker_b_secs(), mark));
+        timeline->set_c_loop_marker_b_secs(std::max(timeline->c_loop_marker_b_secs(), mark));
     } else {
-        timeline->c_instance_marker_b_secs = timeline->c_loop_marker_b_secs = mark;
-        timeline->c_instance_marker_a_secs = std::min(timeline->c_instance_marker_a_secs, mark);
-        timeline->c_loop_marker_a_secs = std::min(timeline->c_loop_marker_a_secs, mark);
+        timeline->set_c_loop_marker_b_secs(mark);
+        timeline->set_c_instance_marker_b_secs(timeline->c_loop_marker_b_secs());
+        timeline->set_c_instance_marker_a_secs(std::min(timeline->c_instance_marker_a_secs(), mark));
+        timeline->set_c_loop_marker_a_secs(std::min(timeline->c_loop_marker_a_secs(), mark));
     }
     const double range_start = std::max(0.0, start_selected_time);
     const double range_end = end_selected_time < 0 ? movie_end : end_selected_time;

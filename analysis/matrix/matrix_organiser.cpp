@@ -176,7 +176,7 @@ Code_Matrix_Organiser_V3_class__::~Code_Matrix_Organiser_V3_class__()
 {
     Delete_Data_V3();
     if (linked_timeline)
-        linked_timeline->linked_organiser_rows.reset();
+        linked_timeline->set_linked_organiser_rows(nullptr);
     std::erase(organisers(), this);
     matrixLog("Delete Code_Matrix_Organiser_V3_class__");
 }
@@ -186,7 +186,7 @@ const std::vector<Code_Matrix_Organiser_V3_class__*>& Code_Matrix_Organiser_V3_c
 void Code_Matrix_Organiser_V3_class__::Link_Timeline(Time_Line__* timeline)
 {
     if (linked_timeline)
-        linked_timeline->linked_organiser_rows.reset();
+        linked_timeline->set_linked_organiser_rows(nullptr);
     linked_timeline = timeline;
     Rows_Changed();
 }
@@ -194,7 +194,7 @@ void Code_Matrix_Organiser_V3_class__::Link_Timeline(Time_Line__* timeline)
 void Code_Matrix_Organiser_V3_class__::Rows_Changed()
 {
     if (linked_timeline)
-        linked_timeline->linked_organiser_rows = std::make_shared<const timeline::OrganisedRows>(Organised_Rows());
+        linked_timeline->set_linked_organiser_rows(std::make_shared<const timeline::OrganisedRows>(Organised_Rows()));
     if (on_change)
         on_change();
 }

@@ -68,21 +68,21 @@ CFRef<CFTypeRef> pathTail(CFArrayRef path, CFIndex from)
 Time_Line__* MATRIX__View::get_Timeline()
 {
     if (timeline_number > 0) {
-        if (Time_Line__* t = findTimeline([this](const Time_Line__& t) { return t.window_unique_number == timeline_number; }))
+        if (Time_Line__* t = findTimeline([this](const Time_Line__& t) { return t.window_unique_number() == timeline_number; }))
             return t;
     }
     if (timeline_id[0] == 0)
         return nullptr;
-    Time_Line__* t = findTimeline([this](const Time_Line__& t) { return samePascal(t.unique_ID, timeline_id); });
+    Time_Line__* t = findTimeline([this](const Time_Line__& t) { return samePascal(t.unique_ID(), timeline_id); });
     if (t)
-        timeline_number = t->window_unique_number;
+        timeline_number = t->window_unique_number();
     return t;
 }
 
 WindowRef MATRIX__View::get_Timeline_window()
 {
     Time_Line__* timeline = get_Timeline();
-    return timeline ? timeline->window_ref : nullptr;
+    return timeline ? timeline->window_ref() : nullptr;
 }
 
 bool MATRIX__View::uses_timeline(Time_Line__* timeline)
@@ -90,10 +90,10 @@ bool MATRIX__View::uses_timeline(Time_Line__* timeline)
     if (!timeline)
         return false;
     if (timeline_number > 0)
-        return timeline_number == timeline->window_unique_number;
-    if (!samePascal(timeline->unique_ID, timeline_id))
+        return timeline_number == timeline->window_unique_number();
+    if (!samePascal(timeline->unique_ID(), timeline_id))
         return false;
-    timeline_number = timeline->window_unique_number;
+    timeline_number = timeline->window_unique_number();
     return true;
 }
 
@@ -120,7 +120,7 @@ void MATRIX__View::make_timeline_row_from_selected_cells()
         timeline->Sort_Row_Instances_by_start_time(row);
         timeline->Rationalise_Redundant_Overlapping_Instances(row, 0);
     }
-    if (timeline->window_ref) {
+    if (timeline->window_ref()) {
         timeline->Scroll_Row_into_View_as_required(row);
         TIMELINE__window_calls().update_window(*timeline);
     }
@@ -167,7 +167,7 @@ void matrix::showMoviesOfTimeline(SInt32 number)
         platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__handle_QmCh_event: bad value");
         return;
     }
-    Time_Line__* timeline = findTimeline([number](const Time_Line__& t) { return t.window_unique_number == number; });
+    Time_Line__* timeline = findTimeline([number](const Time_Line__& t) { return t.window_unique_number() == number; });
     if (!timeline) {
         platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__handle_QmCh_event: missing window");
         return;

@@ -326,12 +326,12 @@ void MATRIX__View::update_timeline_alert()
         timeline_alert_text->setStringValue(KQTranslate(CFSTR("No linked timeline"), nullptr));
         return;
     }
-    if (!timeline->window_ref) {
+    if (!timeline->window_ref()) {
         matrixLog("no window in update_timeline_alert");
         return;
     }
     CFStringRef title = nullptr;
-    WINDOW__Copy_Window_Title(nullptr, timeline->window_ref, &title);
+    WINDOW__Copy_Window_Title(nullptr, timeline->window_ref(), &title);
     auto owned = CFRef<CFStringRef>::adopt(title);
     auto line = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, KQTranslate(CFSTR("Linked to: "), nullptr)));
     if (owned)
@@ -343,7 +343,7 @@ WindowRef Get_WindowPtr_from_ID(SInt32 number)
 {
     for (auto* entry = g_first_window_Identification_Struct; entry; entry = entry->next) {
         const auto* timeline = static_cast<const Time_Line__*>(entry->class_PTR);
-        if (entry->type_FULL == TIMELINE_WINDOW && timeline && timeline->window_unique_number == number)
+        if (entry->type_FULL == TIMELINE_WINDOW && timeline && timeline->window_unique_number() == number)
             return entry->window_ref ? entry->window_ref : entry->ns_window->windowRef_();
     }
     return nullptr;

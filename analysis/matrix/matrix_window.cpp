@@ -657,9 +657,9 @@ WindowRef MATRIX__create2(WindowRef window)
     } else if (type == TIMELINE_WINDOW) {
         if (Time_Line__* timeline = Class_TiLi(window)) {
             title = last_component(window);
-            if (timeline->unique_ID[0] == 0)
-                Unique_ID_Time(timeline->unique_ID);
-            matrix->add_timeline(timeline->unique_ID);
+            if (timeline->unique_ID()[0] == 0)
+                timeline->stamp_new_unique_ID();
+            matrix->add_timeline(timeline->unique_ID());
             matrix->collect_all_labels_and_rows_from_timeline();
             matrix->sort_matrix(matrixPreference("columns_sort_group") ? 3 : 1);
         } else {

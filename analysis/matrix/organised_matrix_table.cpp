@@ -240,10 +240,10 @@ void selectCell(const CellTarget& target, SInt32 row, NSEventModifierFlags modif
 // when movies made are to play.
 void playSelection(Time_Line__& timeline, NSEventModifierFlags modifiers)
 {
-    const SInt32 mode = timeline.movie_making_mode;
-    timeline.movie_making_mode = 1;
+    const SInt32 mode = timeline.movie_making_mode();
+    timeline.set_movie_making_mode(1);
     const Movie movie = MAKE_MOVIE_from_TL_row_Instances_STAGE_1(timeline, 0, 0, 1);
-    timeline.movie_making_mode = mode;
+    timeline.set_movie_making_mode(mode);
     if (!movie || GetMovieDuration(movie) <= 0)
         return;
     if (modifiers & NSEventModifierFlagCommand)
@@ -266,7 +266,7 @@ SInt32 Do_ORGANISED_Code_Matrix_Plot(OUTPUT_Class__& output, WindowRef organiser
     OutputSection& section = output.Create_New_Output_Section(kOutputSectionOrganisedCodeMatrixTable);
     const std::string name = tableWindowTitle(organiser_window);
     section.table_name = name;
-    section.creating_window = timeline.window_unique_number;
+    section.creating_window = timeline.window_unique_number();
     section.timeline_stamp = timeline.Get_Time_Line_Window_last_Modificiation_Time();
     section.labels_stamp = organiser.Get_Data_Group_last_modification_Time();
     section.columns = static_cast<SInt32>(content.columns.size());
@@ -353,11 +353,11 @@ void Handle_DOUBLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3(const OutputSection& 
         return;
     }
     Time_Line__& timeline = *target.timeline;
-    const SInt32 unsaved = timeline.changed_since_save;
+    const SInt32 unsaved = timeline.changed_since_save();
     selectCell(target, cell.row, modifiers);
     if (timeline.Get_Number_Of_Selected_Instances_in_row(cell.row) > 0)
         playSelection(timeline, modifiers);
-    timeline.changed_since_save = unsaved;
+    timeline.set_changed_since_save(unsaved);
 }
 
 void Register_Organised_Matrix_Table_Clicks()

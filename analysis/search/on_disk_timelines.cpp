@@ -372,7 +372,7 @@ CFDictionaryRef XBOnDiskTimelineSeacher::_dictionaryForOldFormatTimelineAtURL(CF
             return;
         dictionary = TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline);
         // Only a file read whole is rewritten.
-        if (convert && dictionary && !timeline->opened_in_part)
+        if (convert && dictionary && !timeline->opened_in_part())
             saveTimelineWindowInPlistFormat(window);
         delete timeline;
     });

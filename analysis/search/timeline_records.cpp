@@ -67,8 +67,8 @@ std::shared_ptr<const InstanceRecords_XB> TimelineRecords_XB::recordsOfRow(Time_
     const SInt32 rows = timeline.Number_Code_Rows();
     if (row >= static_cast<UInt32>(std::max<SInt32>(rows, 0)))
         return nullptr;
-    Kept& kept = kept_[timeline.window_unique_number];
-    NSWindow* window = NSWindow::isLive(timeline.ns_window) ? timeline.ns_window : nullptr;
+    Kept& kept = kept_[timeline.window_unique_number()];
+    NSWindow* window = NSWindow::isLive(timeline.ns_window()) ? timeline.ns_window() : nullptr;
     if (kept.window != window)
         kept = Kept{window, {}};
     kept.rows.resize(static_cast<size_t>(rows));
@@ -227,6 +227,6 @@ void TimelineRecords_XB::dropClosedTimelines()
     std::erase_if(kept_, [](const auto& entry) {
         const Kept& kept = entry.second;
         const Time_Line__* timeline = NSWindow::isLive(kept.window) ? timelineOfWindow(kept.window) : nullptr;
-        return !timeline || timeline->window_unique_number != entry.first;
+        return !timeline || timeline->window_unique_number() != entry.first;
     });
 }

@@ -478,7 +478,7 @@ bool isEmptyTimeline(WindowRef window)
 {
     const Time_Line__* timeline = timelineOfWindow(window);
     return timeline && !timeline->Is_There_A_Visible_Instance() && !timeline->Get_Source_Movie_Class() &&
-           !timeline->changed_since_save;
+           !timeline->changed_since_save();
 }
 
 bool captureTypeIsRecorder()
@@ -664,8 +664,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
             platform::logSaveFailure(window.package_file_ref.package, "the index movie could not be written");
             Msg(translatedMessage(CFSTR("Could not save index movie.")).get());
         }
-        timeline->movie_duration =
-            movie->duration().timeScale > 0 ? static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale : 0;
+        timeline->set_movie_duration(movie->duration().timeScale > 0 ? static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale : 0);
         MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 0);
         window.reference_movie = window.package_file_ref.package + "/" + window.package_file_ref.name + ".mov";
     }

@@ -146,7 +146,7 @@ SInt32 addLabelToAfterTheFactButton(Code_Input_class__& window, SInt32 labelNumb
         step->rememberRow(row->timeline(), row->rowNum());
     instance->appendLabel_eventTime(KQInstanceLabel::labelFromArray(labelPath(*label).get()),
                                     g_REMEMBER_last_real_time_a_button_was_cliked_for_UNDO);
-    Add_string_To_Instance_Popup_Menu_list_if_unique(timeline->timeline()->window_ref, CFStringToUTF8(label->primaryName()));
+    Add_string_To_Instance_Popup_Menu_list_if_unique(timeline->timeline()->window_ref(), CFStringToUTF8(label->primaryName()));
     stepState().lastCoded = row->timeline();
     CodeInputCodingStepScope::noteCodeEnded();
     return 0;

@@ -48,7 +48,7 @@ SInt32 Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode__with_Activation_LINKS(Code_
     Add_Down_ORDERED_LABELS_to_Button__in_LABEL_MODE(window, number, t);
     button->Bubble_Sort_Label_CIW_Type_to_top(kGroupLabelButtonType);
     button->Set_flags___Link_with_next_label();
-    LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(front->timeline()->window_ref, *button);
+    LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(front->timeline()->window_ref(), *button);
     button->Clear_Labels_stored_in_click_Object();
     Pop_Up_Labels_After_Press(window.c_window);
     window.Draw_All_Code_Objects_Flagged_for_Drawing();
@@ -94,7 +94,7 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
             Add_string_To_Instance_Popup_Menu_list_if_unique(timelineWindow, CFStringToUTF8(button.primaryName()));
         }
         if (rowLabelled) {
-            timeline->changed_since_save = 1;
+            timeline->set_changed_since_save(1);
             timeline->Note_Change(kTimelineChangeInstances, row);
             labelled = true;
         }

@@ -18,12 +18,11 @@ SInt32 LABELS_TREE__MASTER_LIST___Add_LABELS_and_GROUPS_to_Window_from_CIW__y703
         Show_cStr("Missing linked labels tree window", 1);
         return -1;
     }
-    if (!SPREAD_SHEET_class__::of(timeline->labels_tree_window)) {
+    if (!SPREAD_SHEET_class__::of(timeline->labels_tree_window())) {
         Show_cStr("Labels master list made for the timeline", 1);
-        timeline->labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(timelineWindow);
+        timeline->set_labels_tree_window(LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(timelineWindow));
     }
-    const WindowRef list = timeline->labels_tree_window;
+    const WindowRef list = timeline->labels_tree_window();
     if (!SPREAD_SHEET_class__::of(list)) {
         Show_cStr("Missing linked labels tree window", 1);
         return -1;

@@ -28,7 +28,7 @@ SInt32 XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702
     if (!record)
         return 0;
     timeline->Delete_All_Invisible_XLabels(row, instance);
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     Prepare_Undo(kUndoTimelineEdit, window);
     timeline->UNDO__Remember_Single_Row(row, 0);
     const bool addAnyway = Shift_Key() && Option_Key() && !Left_Arrow_Key() && !Right_Arrow_Key();
@@ -41,6 +41,6 @@ SInt32 XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702
     record->manually_edited = kEditedByHand;
     record->changed();
     TIMELINE__window_calls().update_linked_label_windows(*timeline, row, instance);
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window());
     return 0;
 }

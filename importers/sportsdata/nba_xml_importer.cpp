@@ -442,7 +442,7 @@ void KQNBAXMLImporter::endCurrentPossessionAtTime(double time, Time_Line__& time
 
 void KQNBAXMLImporter::showTimeline(Time_Line__& timeline)
 {
-    WindowRef window = timeline.window_ref;
+    WindowRef window = timeline.window_ref();
     MoveWindow_(window, 0, 0, false);
     SizeWindow_(window, 900, 400, false);
     Centre_Window_on_Screen(window);

@@ -117,8 +117,8 @@ std::vector<WindowRef> openTimelineWindows()
 {
     std::vector<WindowRef> windows;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        if (WINDOW__IsWindowVisible(timeline.ns_window, timeline.window_ref))
-            windows.push_back(timeline.window_ref);
+        if (WINDOW__IsWindowVisible(timeline.ns_window(), timeline.window_ref()))
+            windows.push_back(timeline.window_ref());
     });
     return windows;
 }

@@ -15,9 +15,9 @@ SInt32 Time_Line__::Add_Instance_From_Coding(SInt32 row, double start, double en
     // Without making room a reversed pair was swapped: the instance ends at the later time.
     const double added_end = make_room ? end : std::max(start, end);
     if (added && state.older_capture_recording) {
-        if (added_end > c_FAKE_Source_Movie_DURATION_secs) {
-            const double old_length = c_FAKE_Source_Movie_DURATION_secs;
-            c_FAKE_Source_Movie_DURATION_secs = added_end;
+        if (added_end > c_FAKE_Source_Movie_DURATION_secs_) {
+            const double old_length = c_FAKE_Source_Movie_DURATION_secs_;
+            c_FAKE_Source_Movie_DURATION_secs_ = added_end;
             Note_Time_Axis_Grown(old_length);
         }
     } else if (added && g_CAPTURING_HD) {
@@ -51,7 +51,7 @@ bool TimelineCodingStep::startUndo(Time_Line__* timeline)
 {
     if (!undone_) {
         undone_ = timeline;
-        Prepare_Undo(kUndoTimelineEdit, timeline->window_ref);
+        Prepare_Undo(kUndoTimelineEdit, timeline->window_ref());
     }
     return undone_ == timeline;
 }

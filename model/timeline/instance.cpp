@@ -79,12 +79,12 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
         return 0;
     }
     // Without a movie the times pass unchanged.
-    if (limit_to_movie && movie_duration > 0)
+    if (limit_to_movie && movie_duration_ > 0)
         Limit_to_valid_Instance_time(start, end);
     if (start > end)
         std::swap(start, end);
-    changed_since_save = 1;
-    instances_changed = 1;
+    changed_since_save_ = 1;
+    instances_changed_ = 1;
     if (!longEnoughForInstance(start, end))
         return 0;
 
@@ -186,8 +186,8 @@ void Time_Line__::get_Nth_Visible_instance(SInt32 n, SInt32& row, SInt32& instan
 
 void Time_Line__::show_number_of_instances_in_timeline() const
 {
-    if (NSWindow::isLive(ns_window))
-        Show(ns_window->title(), 1);
+    if (NSWindow::isLive(ns_window_))
+        Show(ns_window_->title(), 1);
     Show(count_number_of_instances_in_timeline(), -1);
 }
 

@@ -22,8 +22,8 @@ SInt32 Time_Line__::Add_Instances(SInt32 row, std::span<Bulk_Instance> instances
     }
     if (instances.empty())
         return 0;
-    changed_since_save = 1;
-    instances_changed = 1;
+    changed_since_save_ = 1;
+    instances_changed_ = 1;
     resetLastCodingCaptureOLabelModeIfNewEvent();
 
     std::vector<std::unique_ptr<instance_STRUCT>> records;

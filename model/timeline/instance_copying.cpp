@@ -64,8 +64,8 @@ Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time
     const row_struct* from_row = source.Get_Handle_to_row_struct(source_row);
     if (!from_row)
         return {};
-    const SInt32 notices = destination.suppress_change_notices;
-    destination.suppress_change_notices = 1;
+    const SInt32 notices = destination.suppress_change_notices();
+    destination.set_suppress_change_notices(1);
     Visible_Span copied;
     // With one row for both, only the instances there before the copy are copied. Records keep
     // their addresses while the row grows.
@@ -83,14 +83,14 @@ Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time
             copied.add(copy);
         }
     }
-    destination.suppress_change_notices = notices;
+    destination.set_suppress_change_notices(notices);
     return copied;
 }
 
 Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target, double offset, bool selected_only)
 {
-    const SInt32 quiet = target.suppress_change_notices;
-    target.suppress_change_notices = 1;
+    const SInt32 quiet = target.suppress_change_notices();
+    target.set_suppress_change_notices(1);
     Visible_Span copied;
     for (SInt32 row = 1; row <= source.Get_Number_of_rows(); ++row) {
         CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
@@ -104,7 +104,7 @@ Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target
         source.Get_Row_Colour_v2(row, colour);
         target.Set_Row_Colour_v2(into, colour);
     }
-    target.suppress_change_notices = quiet;
+    target.set_suppress_change_notices(quiet);
     return copied;
 }
 

@@ -16,7 +16,7 @@ constexpr double kBareCopyUndoEnd = 36'000'001.0;
 
 void Time_Line__::Handle_Delete_Selected_Instances_with_control_key_Option(SInt32 keep_bare_copies)
 {
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    Prepare_Undo(kUndoTimelineEdit, window_ref_);
     UNDO__Remember_Whole_Timeline(1);
     const bool bareCopies = keep_bare_copies != 0 || (GetCurrentKeyModifiers() & controlKey) != 0;
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
@@ -49,7 +49,7 @@ void Time_Line__::Handle_Delete_Selected_Instances_with_control_key_Option(SInt3
             }
         }
         Sort_out_Row_with_Rationalisation(row, 0);
-        changed_since_save = 1;
+        changed_since_save_ = 1;
         Note_Change(kTimelineChangeInstances, row);
     }
     End_Change();

@@ -272,7 +272,7 @@ SInt32 Time_Line__::Get_Next_Selected_Instance(SInt32 row, SInt32 instance, SInt
 
 SInt32 Time_Line__::Get_Next_Selected_Instance(SInt32& row, SInt32& instance) const
 {
-    if (is_closing)
+    if (is_closing_)
         return 0;
     return Get_Next_Selected_Instance(row, instance, row, instance);
 }

@@ -63,8 +63,8 @@ MutableText mutableCopy(CFStringRef text)
 void bugWithTitle(const Time_Line__& timeline, const char* message)
 {
     CFStringRef title = nullptr;
-    if (timeline.window_ref)
-        std::ignore = CopyWindowTitleAsCFString(timeline.window_ref, &title);
+    if (timeline.window_ref())
+        std::ignore = CopyWindowTitleAsCFString(timeline.window_ref(), &title);
     const Text owned = Text::adopt(title);
     const Text start = Text::adopt(CFStringCreateWithUTF8(message));
     const MutableText line = mutableCopy(start.get());
@@ -535,7 +535,7 @@ SInt32 Time_Line__::Append_XLabels_from_Instance_to_Instance_cf(SInt32 source_ro
     if (target->labels.size() == before)
         return 0;
     resetLastCodingCaptureOLabelModeIfNewEvent();
-    if (label_mode_state == kCodingModeLabels && !is_importing_xml)
+    if (label_mode_state_ == kCodingModeLabels && !is_importing_xml_)
         markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(target_row, target_instance);
     TIMELINE__window_calls().update_linked_label_windows(*this, target_row, target_instance);
     return 0;

@@ -70,7 +70,7 @@ void Time_Line__::DeleteInstancesIfTheyAreTooSmall()
 SInt32 Time_Line__::Adjust_selected_Instance_times(double start_shift, double end_shift, SInt32 keep_overlaps)
 {
     Completely_Sort_out_All_instances_with_Rationalisation(0);
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    Prepare_Undo(kUndoTimelineEdit, window_ref_);
     UNDO__Remember_Whole_Timeline(1);
     SInt32 moved = 0;
     for (const auto& row : rows_) {
@@ -95,8 +95,8 @@ SInt32 Time_Line__::Adjust_selected_Instance_times(double start_shift, double en
         Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
     Completely_Sort_out_All_instances_with_Rationalisation(0);
     if (moved > 0) {
-        changed_since_save = 1;
-        if (ns_window)
+        changed_since_save_ = 1;
+        if (ns_window_)
             Note_Change(kTimelineChangeInstances);
     }
     return moved;
@@ -111,7 +111,7 @@ SInt32 Time_Line__::Shuffle_all_codes_left_right(double offset)
         }
     }
     TIMELINE__window_calls().draw_rows(*this);
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     return 0;
 }
 
@@ -129,7 +129,7 @@ SInt32 Time_Line__::INSTANCE__Offset_Instances_by_amount_if_instances_start_time
 
 SInt32 Time_Line__::XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset)
 {
-    xml_import_time_shift += offset;
+    xml_import_time_shift_ += offset;
     for (const auto& row : rows_) {
         for (const auto& slot : row->instances_) {
             if (slot->xml_auto_import && slot->end_time < kInstanceDeletedTime)
@@ -137,7 +137,7 @@ SInt32 Time_Line__::XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(doub
         }
     }
     TIMELINE__window_calls().draw_rows(*this);
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     return 0;
 }
 

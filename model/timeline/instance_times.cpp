@@ -102,9 +102,9 @@ void Time_Line__::Limit_to_valid_Instance_time(double& start, double& end) const
 {
     start = std::max(start, 0.0);
     end = std::max(end, 0.0);
-    if (movie_duration > 0) {
-        start = std::min(start, movie_duration);
-        end = std::min(end, movie_duration);
+    if (movie_duration_ > 0) {
+        start = std::min(start, movie_duration_);
+        end = std::min(end, movie_duration_);
     }
 }
 

@@ -62,11 +62,11 @@ TimelineEditProblem Time_Line__::Trim_single_selected_instance()
     double end = record->end_time;
     const bool trimEnd = std::abs(t - start) > std::abs(t - end);
     (trimEnd ? end : start) = t;
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    Prepare_Undo(kUndoTimelineEdit, window_ref_);
     UNDO__Remember_Whole_Timeline(1);
     Set_Instance_Times(row, instance, start, end, 0);
     Sort_out_Row_with_Rationalisation(row, 0);
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     SInt32 trimmed = 0;
     Get_Instance_Position(record, row, trimmed);
     if (!trimEnd) {
@@ -103,13 +103,13 @@ SInt32 Time_Line__::splitInstanceAtMovieTime(SInt32 row, SInt32 instance, double
         Bug(CFSTR("splitInstanceAtMovieTime: the time lies outside the instance"));
         return 0;
     }
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    Prepare_Undo(kUndoTimelineEdit, window_ref_);
     UNDO__Remember_Whole_Timeline(1);
     const SInt32 second = splitLeavingGap(*this, row, instance, t, kMovieSplitHalfGap);
     const instance_STRUCT* added = Get_instance_struct_Handle(row, second);
     if (!added)
         return 0;
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     Sort_out_Row_with_Rationalisation(row, 0);
     SInt32 newRow = 0, newInstance = 0;
     Get_Instance_Position(added, newRow, newInstance);
@@ -132,8 +132,8 @@ void Time_Line__::Constrain_this_instance_to_existing_instance_and_movie_times(S
         else
             end = std::min(end, other->start_time);
     }
-    if (movie_duration > 0) {
-        start = std::clamp(start, 0.0, movie_duration);
-        end = std::clamp(end, 0.0, movie_duration);
+    if (movie_duration_ > 0) {
+        start = std::clamp(start, 0.0, movie_duration_);
+        end = std::clamp(end, 0.0, movie_duration_);
     }
 }

@@ -41,8 +41,8 @@ void Strip_Chars_from_Start_of_Label_String(std::string& text)
 SInt32 Time_Line__::Get_Index_of_label_in_label_list(std::string& text) const
 {
     Strip_Chars_from_Start_of_Label_String(text);
-    for (std::size_t i = 0; i < unique_labels.size(); ++i)
-        if (unique_labels[i].name == text)
+    for (std::size_t i = 0; i < unique_labels_.size(); ++i)
+        if (unique_labels_[i].name == text)
             return static_cast<SInt32>(i + 1);
     return 0;
 }
@@ -51,21 +51,21 @@ SInt32 Time_Line__::Add_label_to_unique_label_list_if_necessary(std::string text
 {
     SInt32 index = Get_Index_of_label_in_label_list(text);
     if (index == 0) {
-        unique_labels.push_back({text, text, 0});
+        unique_labels_.push_back({text, text, 0});
         index = unique_labels_count();
     }
-    ++unique_labels[static_cast<std::size_t>(index - 1)].occurrences;
+    ++unique_labels_[static_cast<std::size_t>(index - 1)].occurrences;
     return index;
 }
 
-void Time_Line__::Dispose_All_Structs_for_Unique_Labels_List() { unique_labels.clear(); }
+void Time_Line__::Dispose_All_Structs_for_Unique_Labels_List() { unique_labels_.clear(); }
 
 SInt32 Time_Line__::Get_Nth_Unique_Label_from_TiLi_existing_Unique_label_list(SInt32 n, std::string& out) const
 {
     out.clear();
     if (n < 1 || n > unique_labels_count())
         return 1;
-    out = unique_labels[static_cast<std::size_t>(n - 1)].output_name;
+    out = unique_labels_[static_cast<std::size_t>(n - 1)].output_name;
     return 0;
 }
 
@@ -148,8 +148,8 @@ SInt32 Time_Line__::Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStr
 {
     if (!find || CFStringGetLength(find) == 0 || !replace)
         return 0;
-    const CFIndex entriesBefore = undo_manager->entryCount();
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    const CFIndex entriesBefore = undo_manager_->entryCount();
+    Prepare_Undo(kUndoTimelineEdit, window_ref_);
     UNDO__Remember_Whole_Timeline(1);
     CFIndex count = 0;
     for (const auto& row : rows_) {
@@ -191,12 +191,12 @@ SInt32 Time_Line__::Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStr
             count += replaced;
     }
     if (count == 0) {
-        if (undo_manager->entryCount() > entriesBefore)
-            undo_manager->dropNewestEntry();
+        if (undo_manager_->entryCount() > entriesBefore)
+            undo_manager_->dropNewestEntry();
         return 0;
     }
-    changed_since_save = 1;
-    if (ns_window)
+    changed_since_save_ = 1;
+    if (ns_window_)
         Note_Change(kTimelineChangeInstances);
     return static_cast<SInt32>(count);
 }
@@ -215,6 +215,11 @@ SInt32 Add_string_to_Menu_list_text_if_unique(std::string& list, std::string lab
     return 0;
 }
 
+SInt32 Time_Line__::add_menu_list_label(std::string label)
+{
+    return Add_string_to_Menu_list_text_if_unique(menu_list_text_, std::move(label));
+}
+
 SInt32 Update_Menu_list_To_Include_All_XLabels(Time_Line__& timeline)
 {
     for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
@@ -226,7 +231,7 @@ SInt32 Update_Menu_list_To_Include_All_XLabels(Time_Line__& timeline)
             for (const auto& label : instance->labels) {
                 const std::string_view text = label ? timeline::labelByteText(*label) : std::string_view();
                 if (!text.empty())
-                    Add_string_to_Menu_list_text_if_unique(timeline.menu_list_text, std::string(text.substr(0, 255)));
+                    timeline.add_menu_list_label(std::string(text.substr(0, 255)));
             }
         }
     }
@@ -235,28 +240,30 @@ SInt32 Update_Menu_list_To_Include_All_XLabels(Time_Line__& timeline)
 
 void Limit_Length_of_all_Instances_Output_Unique_Labels_to(Time_Line__& timeline, SInt32 width)
 {
-    for (timeline::UniqueLabel& record : timeline.unique_labels) {
+    std::vector<timeline::UniqueLabel> labels = timeline.unique_labels();
+    for (timeline::UniqueLabel& record : labels) {
         record.output_name = record.name;
         Limit_pString_Length_To(record.output_name, width);
     }
+    timeline.set_unique_labels(std::move(labels));
 }
 
 SInt32 Time_Line__::Sort_Alphabetically_Structure_list_of_instance_labels()
 {
     std::vector<CFRef<CFStringRef>> keys;
-    for (const auto& record : unique_labels) {
+    for (const auto& record : unique_labels_) {
         keys.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
             kCFAllocatorDefault, reinterpret_cast<const UInt8*>(record.name.data()),
             static_cast<CFIndex>(record.name.size()), TRANSLATE_v2__Get_ENCODING(), false)));
         if (!keys.back())
             return -1;
     }
-    for (std::size_t i = 0; i < unique_labels.size(); ++i) {
+    for (std::size_t i = 0; i < unique_labels_.size(); ++i) {
         std::size_t smallest = i;
-        for (std::size_t j = i + 1; j < unique_labels.size(); ++j)
+        for (std::size_t j = i + 1; j < unique_labels_.size(); ++j)
             if (CFStringCompare(keys[j].get(), keys[smallest].get(), kCFCompareLocalized) == kCFCompareLessThan)
                 smallest = j;
-        std::swap(unique_labels[i], unique_labels[smallest]);
+        std::swap(unique_labels_[i], unique_labels_[smallest]);
         std::swap(keys[i], keys[smallest]);
     }
     return 0;

@@ -491,7 +491,7 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
 {
     resetLastCodingCaptureOLabelModeIfNewEvent();
     return XLABEL__Add_CF_Array(row, instance, text, type, second_value, undo_value, path,
-                                label_mode_state == kCodingModeLabels);
+                                label_mode_state_ == kCodingModeLabels);
 }
 
 SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRef text, SInt32 type,
@@ -533,7 +533,7 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
     record->changed();
     const auto position = static_cast<SInt32>(record->labels.size());
 
-    if (mark_overlapping && !is_importing_xml)
+    if (mark_overlapping && !is_importing_xml_)
         markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(row, instance);
     TIMELINE__window_calls().update_linked_label_windows(*this, row, instance);
     return position;
@@ -541,15 +541,15 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
 
 void Time_Line__::resetLastCodingCaptureOLabelModeIfNewEvent()
 {
-    if (is_opening_from_file || is_importing_xml) {
-        label_mode_state = 0;
+    if (is_opening_from_file_ || is_importing_xml_) {
+        label_mode_state_ = 0;
         return;
     }
     EventRef event = GetCurrentEvent();
-    if (!event || GetEventTime(event) == last_label_event_time)
+    if (!event || GetEventTime(event) == last_label_event_time_)
         return;
-    last_label_event_time = GetEventTime(event);
-    label_mode_state = timelineCodingMode();
+    last_label_event_time_ = GetEventTime(event);
+    label_mode_state_ = timelineCodingMode();
 }
 
 // ---- Group queries ----
@@ -620,7 +620,7 @@ SInt32 Time_Line__::XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SIn
     int deletions = 0;
     while (deletions < 9'999 && deleteOneDuplicate(*record))
         ++deletions;
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     return 0;
 }
 
@@ -651,7 +651,7 @@ DuplicateLabelCount Time_Line__::XLABELS__Count_duplicate_labels_in_selected_ins
 
 void Time_Line__::XLABELS__Delete_duplicate_labels_from_selected_instances()
 {
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    Prepare_Undo(kUndoTimelineEdit, window_ref_);
     UNDO__Remember_Whole_Timeline(1);
     Permanently_Delete_Invisible_XLabels_in_Window();
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {

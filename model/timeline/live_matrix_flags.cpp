@@ -109,7 +109,7 @@ SInt32 g_REDRAW_matrix_windows = 0;
 WindowRef Time_Line__::Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(double& start, double& end,
                                                                                 long& whole)
 {
-    if (is_closing)
+    if (is_closing_)
         return nullptr;
     whole = 0;
     start = end = -1;

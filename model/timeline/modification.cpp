@@ -57,13 +57,13 @@ bool selectedNotDeleted(const instance_STRUCT& record)
 
 void Time_Line__::Set_Time_Line_Window_last_Modificiation_Time()
 {
-    last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
+    last_modification_time_ = std::floor(platform::clock().wallSecondsSince1970());
 }
 
 void Time_Line__::Note_Change(UInt32 kinds, SInt32 row)
 {
-    changed_since_save = 1;
-    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES)
+    changed_since_save_ = 1;
+    if (suppress_change_notices_ || g_SKIP_WHEN_COMBINING_TIMELINES)
         return;
     Begin_Change();
     addToPendingChange(kinds, row);
@@ -72,8 +72,8 @@ void Time_Line__::Note_Change(UInt32 kinds, SInt32 row)
 
 void Time_Line__::Note_Row_Renamed(SInt32 row, CFStringRef old_name)
 {
-    changed_since_save = 1;
-    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES)
+    changed_since_save_ = 1;
+    if (suppress_change_notices_ || g_SKIP_WHEN_COMBINING_TIMELINES)
         return;
     Begin_Change();
     if (old_name && !pending_change_.old_name)
@@ -84,8 +84,8 @@ void Time_Line__::Note_Row_Renamed(SInt32 row, CFStringRef old_name)
 
 void Time_Line__::Note_Label_Renamed(SInt32 row, CFArrayRef old_path, CFArrayRef new_path)
 {
-    changed_since_save = 1;
-    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES || !old_path || !new_path)
+    changed_since_save_ = 1;
+    if (suppress_change_notices_ || g_SKIP_WHEN_COMBINING_TIMELINES || !old_path || !new_path)
         return;
     Begin_Change();
     std::vector<RenamedLabel>& renamed = pending_change_.renamed_labels;
@@ -97,13 +97,13 @@ void Time_Line__::Note_Label_Renamed(SInt32 row, CFArrayRef old_path, CFArrayRef
 
 void Time_Line__::Note_Time_Axis_Grown(double old_length)
 {
-    changed_since_save = 1;
-    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES)
+    changed_since_save_ = 1;
+    if (suppress_change_notices_ || g_SKIP_WHEN_COMBINING_TIMELINES)
         return;
     Begin_Change();
     if (!(pending_change_.kinds & kTimelineChangeTimeAxis))
         pending_change_.axis_from = old_length;
-    pending_change_.axis_to = c_FAKE_Source_Movie_DURATION_secs;
+    pending_change_.axis_to = c_FAKE_Source_Movie_DURATION_secs_;
     addToPendingChange(kTimelineChangeTimeAxis, -1);
     End_Change();
 }
@@ -140,15 +140,15 @@ void Time_Line__::End_Change()
     if (change.kinds == 0)
         return;
     Set_Time_Line_Window_last_Modificiation_Time();
-    if (!NSWindow::isLive(ns_window))
+    if (!NSWindow::isLive(ns_window_))
         return;
     // A rename among other changes is announced as a change of rows.
     if (change.kinds & kTimelineChangeRowName && (change.kinds != kTimelineChangeRowName || change.rows.size() != 1)) {
         change.kinds = (change.kinds & ~kTimelineChangeRowName) | kTimelineChangeRows;
         change.old_name = {};
     }
-    change.window = ns_window;
-    change.timeline = window_unique_number;
+    change.window = ns_window_;
+    change.timeline = window_unique_number_;
     postTimelineChange(change);
 }
 
@@ -331,9 +331,9 @@ SInt32 Time_Line__::Set_Fake_Movie_Time_to_lastest_end_time_instance()
 
 void Time_Line__::Raise_Fake_Movie_Time(double latest)
 {
-    if (latest > c_FAKE_Source_Movie_DURATION_secs) {
-        const double old_length = c_FAKE_Source_Movie_DURATION_secs;
-        c_FAKE_Source_Movie_DURATION_secs = latest;
+    if (latest > c_FAKE_Source_Movie_DURATION_secs_) {
+        const double old_length = c_FAKE_Source_Movie_DURATION_secs_;
+        c_FAKE_Source_Movie_DURATION_secs_ = latest;
         Note_Time_Axis_Grown(old_length);
     }
 }

@@ -118,11 +118,11 @@ SInt32 Time_Line__::Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organize
                                                                                           SInt32& count)
 {
     count = 0;
-    if (!linked_organiser_rows) {
+    if (!linked_organiser_rows_) {
         Bug(PSTR("No linked organized class class v3."));
         return -1;
     }
-    const timeline::OrganisedRows& rows = *linked_organiser_rows;
+    const timeline::OrganisedRows& rows = *linked_organiser_rows_;
     if (organised_row < 1 || organised_row > static_cast<SInt32>(rows.size())) {
         Deselect_all_instances_in_Row(row, 0);
         return -1;

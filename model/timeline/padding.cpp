@@ -30,7 +30,7 @@ std::vector<Stretch> coveredStretches(std::vector<Stretch> times)
 
 SInt32 Time_Line__::Expand_all_instances_by_secs(double seconds)
 {
-    if (movie_duration <= 0)
+    if (movie_duration_ <= 0)
         return -1;
     SInt32 count = 0;
     for (const auto& row : rows_) {
@@ -44,8 +44,8 @@ SInt32 Time_Line__::Expand_all_instances_by_secs(double seconds)
             }
             record.unpadded_start_time = record.start_time;
             record.unpadded_end_time = record.end_time;
-            record.start_time = std::clamp(record.start_time - seconds, 0.0, movie_duration);
-            record.end_time = std::clamp(record.end_time + seconds, 0.0, movie_duration);
+            record.start_time = std::clamp(record.start_time - seconds, 0.0, movie_duration_);
+            record.end_time = std::clamp(record.end_time + seconds, 0.0, movie_duration_);
             record.padded = ++count;
             record.changed();
         }

@@ -43,9 +43,9 @@ double Calculate_reliability_index(Time_Line__& a, SInt32 row_a, const Time_Line
     if (row_a < 1 || row_a > a.Number_Code_Rows() || row_b < 1 || row_b > b.Number_Code_Rows())
         return -1;
     const SInt32 rowsBefore = a.Number_Code_Rows();
-    const SInt32 changedBefore = a.changed_since_save;
-    const UInt8 quietBefore = a.suppress_change_notices;
-    a.suppress_change_notices = 1;
+    const SInt32 changedBefore = a.changed_since_save();
+    const UInt8 quietBefore = a.suppress_change_notices();
+    a.set_suppress_change_notices(1);
 
     enum { kImported, kAAndB, kAOrB, kNotA, kNotB, kNeitherBoth, kNeitherEither, kWorkingRows };
     std::array<SInt32, kWorkingRows> rows{};
@@ -66,8 +66,8 @@ double Calculate_reliability_index(Time_Line__& a, SInt32 row_a, const Time_Line
     }
     while (a.Number_Code_Rows() > rowsBefore)
         a.Dispose_Row(a.Number_Code_Rows());
-    a.suppress_change_notices = quietBefore;
-    a.changed_since_save = changedBefore;
+    a.set_suppress_change_notices(quietBefore);
+    a.set_changed_since_save(changedBefore);
     return index;
 }
 

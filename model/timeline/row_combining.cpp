@@ -83,8 +83,8 @@ SInt32 Time_Line__::Produce_Not_A_Row(SInt32 a, SInt32 target)
     const auto as = visibleInstances(*this, a);
     if (!as.empty())
         gaps.emplace_back(0, as.front()->start_time);
-    if (movie_duration > 0)
-        gaps.emplace_back(as.empty() ? 0 : as.back()->end_time, movie_duration);
+    if (movie_duration_ > 0)
+        gaps.emplace_back(as.empty() ? 0 : as.back()->end_time, movie_duration_);
     for (std::size_t k = 0; k + 1 < as.size(); ++k)
         gaps.emplace_back(as[k]->end_time, as[k + 1]->start_time);
     for (const auto& [start, end] : gaps) {
@@ -104,7 +104,7 @@ SInt32 Time_Line__::Do_Combine_Row_Operation(SInt32 a, SInt32 b, SInt32 target, 
     case kRowOperationNotA: Produce_Not_A_Row(a, target); break;
     default: return 0;
     }
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     TIMELINE__window_calls().draw_row(*this, target, 0);
     TIMELINE__window_calls().reposition_scroll_bars(*this);
     return 0;

@@ -59,7 +59,7 @@ SInt32 Time_Line__::Copy_Instance_and_Insert_Instance(SInt32 source_row, SInt32 
 
 bool Time_Line__::Duplicate_Selected_Time_Line_Window_Rows_Now(const std::function<bool(double)>& step)
 {
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     const bool toEnd = GetCurrentKeyModifiers() & optionKey;
     SInt32 selected = 0;
     for (const auto& row : rows_) {

@@ -69,7 +69,7 @@ void Time_Line__::Sort_TiLi_Rows_by_Name()
         keys.push_back(timeline::foldCaseAndMarks(name));
     }
     sortRows(*this, keys, [](const std::string& a, const std::string& b) { return a < b; });
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     Note_Change(kTimelineChangeRows);
 }
 
@@ -81,7 +81,7 @@ void Time_Line__::Sort_TiLi_Rows_by_Number_of_Instances()
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row)
         keys.push_back(Get_Number_of_VISIBLE_Instances_In_row(row));
     sortRows(*this, keys, [](SInt32 a, SInt32 b) { return a > b; });
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     Note_Change(kTimelineChangeRows);
 }
 
@@ -90,7 +90,7 @@ void Time_Line__::Sort_TiLi_Rows_Reverse_Order()
     if (Number_Code_Rows() < 2)
         return;
     std::reverse(rows_.begin(), rows_.end());
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     Note_Change(kTimelineChangeRows);
 }
 
@@ -104,7 +104,7 @@ void Time_Line__::Sort_TiLi_Rows_by__Sort_order_XML()
         keys.push_back(order == 0 ? kRowWithoutXMLSortOrder : order);
     }
     sortRows(*this, keys, [](double a, double b) { return a < b; });
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     Note_Change(kTimelineChangeRows);
 }
 

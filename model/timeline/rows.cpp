@@ -223,7 +223,7 @@ std::unique_ptr<instance_STRUCT> row_struct::takeLast()
 
 SInt32 Time_Line__::Add_Row()
 {
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     // The row is complete before it is counted, so a failure leaves the timeline as it was.
     try {
         auto row = std::make_unique<row_struct>();
@@ -232,7 +232,7 @@ SInt32 Time_Line__::Add_Row()
             Bug(PSTR("No row_Name - Add_Row CIC 3."));
             return 0;
         }
-        row->c_RGB_row_Color = default_row_colour;
+        row->c_RGB_row_Color = default_row_colour_;
         setName(*row, CFRef<CFMutableStringRef>::adopt(Get_NEW_Row_Name_cfStr(Number_Code_Rows() + 1)));
         rows_.push_back(std::move(row));
     } catch (const std::bad_alloc&) {
@@ -330,7 +330,7 @@ void Time_Line__::Set_Row_Name__DEP(SInt32 row, const char* name)
     row_struct* record = Get_Handle_to_row_struct(row);
     if (!record || !name)
         return;
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     if (!setByteName(*record, name, std::strlen(name)))
         return;
     // The string form follows, so that the name reads the same in both forms.
@@ -344,7 +344,7 @@ SInt32 Time_Line__::Set_Row_Name_cf(SInt32 row, CFStringRef name, SInt32 quiet)
     row_struct* record = Get_Handle_to_row_struct(row);
     if (!record || !name)
         return -1;
-    changed_since_save = 1;
+    changed_since_save_ = 1;
     const CFRef<CFMutableStringRef> old_name = record->name_cf;
     setName(*record, cleanedName(name));
     if (!quiet)
@@ -421,7 +421,7 @@ SInt32 Time_Line__::Get_Row_Colour_v2(SInt32 row, RGBColor& colour) const
         colour = record->c_RGB_row_Color;
         return 0;
     }
-    colour = default_row_colour;
+    colour = default_row_colour_;
     if (record->colour_number != 0)
         Get_RTC_Button_or_TiLi_row_Color_by_Number(record->colour_number, colour);
     return 0;
@@ -429,7 +429,7 @@ SInt32 Time_Line__::Get_Row_Colour_v2(SInt32 row, RGBColor& colour) const
 
 SInt32 Time_Line__::Get_Row_Colour(SInt32 row, RGBColor& colour) const
 {
-    colour = default_row_colour;
+    colour = default_row_colour_;
     const row_struct* record = Get_Handle_to_row_struct(row);
     if (!record || record->colour_number == 0)
         return -1;

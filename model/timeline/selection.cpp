@@ -356,7 +356,7 @@ void Time_Line__::Select_All_Valid_Temporarily_Selected_Instances(SInt32 mode)
 
 SInt32 Time_Line__::Reset_selection_order_for_selected_instances()
 {
-    if (movie_making_mode != 3 && movie_making_mode != 4)
+    if (movie_making_mode_ != 3 && movie_making_mode_ != 4)
         return 0;
     Instances_Zero_All_TEMP_flag_SORT_selection_SEQUENCE_count_flags();
     SInt32 rank = 0;

@@ -33,7 +33,7 @@ SInt32 Time_Line__::Cut_Timeline(double a, double b)
         const TimeValue after = GetMovieDuration(movie);
         length = static_cast<double>(before - after) / scale;
         cutStart = static_cast<double>(first) / scale;
-        movie_duration = static_cast<double>(after) / scale;
+        movie_duration_ = static_cast<double>(after) / scale;
     }
     if (!(length > 0))
         return 0;

@@ -5,6 +5,7 @@
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "core/time.h"
 #include "instance_copying.h"
 #include "instance_prefetch.h"
 #include "model/capture/legacy_capture_state.h"
@@ -31,16 +32,16 @@ constexpr UInt32 kViewChangesAfterAZoom = 20;
 
 Time_Line__::Time_Line__()
 {
-    Copy_(long_file_name, PSTR("<TL long file name not specified 1762937623497>"));
-    window_unique_number = ++sg_timelines_made;
-    window_sequence_number = window_unique_number;
-    last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
-    undo_manager = std::make_unique<Undo_Manager_Y>();
+    Copy_(long_file_name_, PSTR("<TL long file name not specified 1762937623497>"));
+    window_unique_number_ = ++sg_timelines_made;
+    window_sequence_number_ = window_unique_number_;
+    last_modification_time_ = std::floor(platform::clock().wallSecondsSince1970());
+    undo_manager_ = std::make_unique<Undo_Manager_Y>();
 }
 
 Time_Line__::~Time_Line__()
 {
-    is_closing = 1;
+    is_closing_ = 1;
     TIMELINE__window_calls().window_closing(*this);
     Dispose_Rows();
     TIMELINE__window_calls().window_closed(*this);
@@ -51,6 +52,31 @@ const Timeline_Window_State& Time_Line__::window_state() const
     if (!window_state_)
         window_state_ = TIMELINE__window_calls().make_window_state();
     return *static_cast<const Timeline_Window_State*>(window_state_.get());
+}
+
+void Time_Line__::set_long_file_name(ConstStr255Param value)
+{
+    Copy_(long_file_name_, value);
+}
+
+void Time_Line__::set_unique_ID(ConstStr255Param value)
+{
+    Copy_(unique_ID_, value);
+}
+
+void Time_Line__::stamp_new_unique_ID()
+{
+    Unique_ID_Time(unique_ID_);
+}
+
+void Time_Line__::stamp_unique_ID_if_unset()
+{
+    Unique_ID_if_0(unique_ID_);
+}
+
+void Time_Line__::set_undo_manager(std::unique_ptr<Undo_Manager_Y> manager)
+{
+    undo_manager_ = std::move(manager);
 }
 
 Timeline_Window_State& Time_Line__::window_state()
@@ -75,12 +101,12 @@ SInt32 Time_Line__::Get_Number_of_rows() const
 
 double Time_Line__::Get_Maximum_Possible_current_Time_value() const
 {
-    return movie_duration;
+    return movie_duration_;
 }
 
 double Time_Line__::Get_Source_Movie_or_Fake_Duration_secs() const
 {
-    return std::max(movie_duration, c_FAKE_Source_Movie_DURATION_secs);
+    return std::max(movie_duration_, c_FAKE_Source_Movie_DURATION_secs_);
 }
 
 void Time_Line__::Dispose_Rows()
@@ -121,12 +147,12 @@ SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row
 void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
 {
     // A follower's timeline belongs to the recording machine: watching it saves nothing.
-    if (follows_share_file)
+    if (follows_share_file_)
         return;
-    ++view_change_count;
+    ++view_change_count_;
     if (force)
-        view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
-    else if (view_change_count < kViewChangesBeforeMarking)
+        view_change_count_ = std::max(view_change_count_, kViewChangesAfterAZoom);
+    else if (view_change_count_ < kViewChangesBeforeMarking)
         return;
-    c_file_dirty_ON_CLOSE = TIMELINE__window_calls().auto_saves_timeline_data() ? 1 : 0;
+    c_file_dirty_ON_CLOSE_ = TIMELINE__window_calls().auto_saves_timeline_data() ? 1 : 0;
 }

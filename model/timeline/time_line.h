@@ -86,62 +86,107 @@ public:
     // ---- The timeline object (time_line.cpp) ----
 
     // Ribbon settings of the window.
-    UInt8 show_instance_notes = 0;
-    UInt8 append_slow_motion = 0;
-    UInt8 static_text = 0;
-    UInt8 overlay_text = 0;
-    SInt32 instance_note_lines = 3;
+    UInt8 show_instance_notes() const { return show_instance_notes_; }
+    void set_show_instance_notes(UInt8 value) { show_instance_notes_ = value; }
+    UInt8 append_slow_motion() const { return append_slow_motion_; }
+    void set_append_slow_motion(UInt8 value) { append_slow_motion_ = value; }
+    UInt8 static_text() const { return static_text_; }
+    void set_static_text(UInt8 value) { static_text_ = value; }
+    UInt8 overlay_text() const { return overlay_text_; }
+    void set_overlay_text(UInt8 value) { overlay_text_ = value; }
+    SInt32 instance_note_lines() const { return instance_note_lines_; }
+    void set_instance_note_lines(SInt32 value) { instance_note_lines_ = value; }
 
     // The window, set by whoever creates it; the destructor closes it.
-    WindowRef window_ref = nullptr;
-    NSWindow* ns_window = nullptr;
+    WindowRef window_ref() const { return window_ref_; }
+    void set_window_ref(WindowRef value) { window_ref_ = value; }
+    NSWindow* ns_window() const { return ns_window_; }
+    void set_ns_window(NSWindow* value) { ns_window_ = value; }
 
     // Movie and time axis. movie_duration is the source movie's duration, 0 without a movie; the
     // fake duration is the time axis of a timeline without a movie and only grows.
-    double movie_duration = 0;
-    double c_FAKE_Source_Movie_DURATION_secs = 0;
-    double view_start = 0;
-    double view_end = 0;
+    double movie_duration() const { return movie_duration_; }
+    void set_movie_duration(double value) { movie_duration_ = value; }
+    double c_FAKE_Source_Movie_DURATION_secs() const { return c_FAKE_Source_Movie_DURATION_secs_; }
+    void set_c_FAKE_Source_Movie_DURATION_secs(double value) { c_FAKE_Source_Movie_DURATION_secs_ = value; }
+    double view_start() const { return view_start_; }
+    void set_view_start(double value) { view_start_ = value; }
+    double view_end() const { return view_end_; }
+    void set_view_end(double value) { view_end_ = value; }
 
     // Documents and identity.
-    File_Reference__ timeline_file;
-    File_Reference__ c_file_ref__linked_Movie;
-    File_Reference__ shared_file;
+    const File_Reference__& timeline_file() const { return timeline_file_; }
+    File_Reference__& timeline_file() { return timeline_file_; }
+    const File_Reference__& c_file_ref__linked_Movie() const { return c_file_ref__linked_Movie_; }
+    File_Reference__& c_file_ref__linked_Movie() { return c_file_ref__linked_Movie_; }
+    const File_Reference__& shared_file() const { return shared_file_; }
+    File_Reference__& shared_file() { return shared_file_; }
 
     // Capture sharing (timeline/capture_share_file.h, timeline/shared_capture_following.h). The
     // movie-part list holds pairs: the file URL string of part k, then its cut time text.
-    CFRef<CFMutableArrayRef> c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING;
-    SInt32 existing_movie_parts_count = 0;     // movie parts in the package when the list was filled
-    SInt32 movie_parts_in_timeline_count = 0;  // movie parts in the timeline's movie
-    SInt32 follows_share_file = 0;             // opened from a share file (then shared_file names it)
-    double capture_reference_movie_seconds = 0;   // duration of the movie file last written during capture
-    SInt32 c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = 0;
+    const CFRef<CFMutableArrayRef>& c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING() const { return c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING_; }
+    void set_c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING(CFRef<CFMutableArrayRef> value) { c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING_ = std::move(value); }
+    SInt32 existing_movie_parts_count() const { return existing_movie_parts_count_; }     // movie parts in the package when the list was filled
+    void set_existing_movie_parts_count(SInt32 value) { existing_movie_parts_count_ = value; }
+    SInt32 movie_parts_in_timeline_count() const { return movie_parts_in_timeline_count_; }  // movie parts in the timeline's movie
+    void set_movie_parts_in_timeline_count(SInt32 value) { movie_parts_in_timeline_count_ = value; }
+    SInt32 follows_share_file() const { return follows_share_file_; }             // opened from a share file (then shared_file names it)
+    void set_follows_share_file(SInt32 value) { follows_share_file_ = value; }
+    double capture_reference_movie_seconds() const { return capture_reference_movie_seconds_; }   // duration of the movie file last written during capture
+    void set_capture_reference_movie_seconds(double value) { capture_reference_movie_seconds_ = value; }
+    SInt32 c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline() const { return c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline_; }
+    void set_c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(SInt32 value) { c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline_ = value; }
     // What the shared-timeline scan last saw of a followed share file (shared_timeline_scan.h).
-    double share_last_check_time = 0;     // SecondsN() of the last look
-    UInt32 share_last_file_date = 0;      // of the share file at the last update
-    UInt32 share_last_folder_date = 0;    // of its package folder at the last update
-    SInt32 share_last_announced_part = 0; // "last_movie_part_added_to_timeline" last seen
-    FSRef file_ref{};
-    FSSpec file_spec{};
-    Str255 long_file_name{};
-    Str255 unique_ID{};                 // stamped when the timeline is first written
-    SInt32 window_unique_number = 0;    // from a process-wide count of timelines made, from 1
+    double share_last_check_time() const { return share_last_check_time_; }     // SecondsN() of the last look
+    void set_share_last_check_time(double value) { share_last_check_time_ = value; }
+    UInt32 share_last_file_date() const { return share_last_file_date_; }      // of the share file at the last update
+    void set_share_last_file_date(UInt32 value) { share_last_file_date_ = value; }
+    UInt32 share_last_folder_date() const { return share_last_folder_date_; }    // of its package folder at the last update
+    void set_share_last_folder_date(UInt32 value) { share_last_folder_date_ = value; }
+    SInt32 share_last_announced_part() const { return share_last_announced_part_; } // "last_movie_part_added_to_timeline" last seen
+    void set_share_last_announced_part(SInt32 value) { share_last_announced_part_ = value; }
+    const FSRef& file_ref() const { return file_ref_; }
+    FSRef& file_ref() { return file_ref_; }
+    const FSSpec& file_spec() const { return file_spec_; }
+    FSSpec& file_spec() { return file_spec_; }
+    const Str255& long_file_name() const { return long_file_name_; }
+    void set_long_file_name(ConstStr255Param value);
+    const Str255& unique_ID() const { return unique_ID_; }                 // stamped when the timeline is first written
+    void set_unique_ID(ConstStr255Param value);
+    // Gives the timeline a new unique id (Unique_ID_Time).
+    void stamp_new_unique_ID();
+    // Gives it a new unique id unless it holds one already (Unique_ID_if_0).
+    void stamp_unique_ID_if_unset();
+    SInt32 window_unique_number() const { return window_unique_number_; }    // from a process-wide count of timelines made, from 1
+    void set_window_unique_number(SInt32 value) { window_unique_number_ = value; }
     // The distinct-label list (label_lists.cpp): records 1..n are unique_labels[0..n-1].
-    std::vector<timeline::UniqueLabel> unique_labels;
-    std::string menu_list_text;   // the instance pop-up menu's label words, CR-ended lines
-    SInt32 last_popup_choice = 0;       // the item chosen in the instance menu last time
-    SInt32 previous_popup_choice = 0;   // and the time before
-    SInt32 window_sequence_number = 0;
-    double last_modification_time = 0;  // wall clock, whole seconds: made or last changed
+    const std::vector<timeline::UniqueLabel>& unique_labels() const { return unique_labels_; }
+    void set_unique_labels(std::vector<timeline::UniqueLabel> value) { unique_labels_ = std::move(value); }
+    const std::string& menu_list_text() const { return menu_list_text_; }   // the instance pop-up menu's label words, CR-ended lines
+    void set_menu_list_text(std::string value) { menu_list_text_ = std::move(value); }
+    // Adds the label as a line of menu_list_text unless a line equals it already: as
+    // Add_string_to_Menu_list_text_if_unique.
+    SInt32 add_menu_list_label(std::string label);
+    SInt32 window_sequence_number() const { return window_sequence_number_; }
+    void set_window_sequence_number(SInt32 value) { window_sequence_number_ = value; }
+    double last_modification_time() const { return last_modification_time_; }  // wall clock, whole seconds: made or last changed
+    void set_last_modification_time(double value) { last_modification_time_ = value; }
 
     // Change flags.
-    SInt32 changed_since_save = 0;       // set by every structural change, cleared by saving
-    SInt32 c_file_dirty_ON_CLOSE = 0;    // closing the window treats the timeline as changed
-    UInt32 view_change_count = 0;        // view changes counted for c_file_dirty_ON_CLOSE
-    SInt32 instances_changed = 0;        // set by every new instance, cleared by whoever consumes it
-    SInt32 suppress_change_notices = 0;  // while set, changes are not announced
-    double append_time_offset = 0;       // added to every time copied out of this timeline into another
-    SInt32 databasing = 0;               // a database export from this timeline runs; the window stays open
+    SInt32 changed_since_save() const { return changed_since_save_; }       // set by every structural change, cleared by saving
+    void set_changed_since_save(SInt32 value) { changed_since_save_ = value; }
+    SInt32 c_file_dirty_ON_CLOSE() const { return c_file_dirty_ON_CLOSE_; }    // closing the window treats the timeline as changed
+    void set_c_file_dirty_ON_CLOSE(SInt32 value) { c_file_dirty_ON_CLOSE_ = value; }
+    UInt32 view_change_count() const { return view_change_count_; }        // view changes counted for c_file_dirty_ON_CLOSE
+    void set_view_change_count(UInt32 value) { view_change_count_ = value; }
+    SInt32 instances_changed() const { return instances_changed_; }        // set by every new instance, cleared by whoever consumes it
+    void set_instances_changed(SInt32 value) { instances_changed_ = value; }
+    SInt32 suppress_change_notices() const { return suppress_change_notices_; }  // while set, changes are not announced
+    void set_suppress_change_notices(SInt32 value) { suppress_change_notices_ = value; }
+    double append_time_offset() const { return append_time_offset_; }       // added to every time copied out of this timeline into another
+    void set_append_time_offset(double value) { append_time_offset_ = value; }
+    SInt32 databasing() const { return databasing_; }               // a database export from this timeline runs; the window stays open
+    void set_databasing(SInt32 value) { databasing_ = value; }
 
     // Announces a change of the timeline: a "timeline_modified" notice (timeline/timeline_change.h)
     // naming the kinds and the row (0: any row). Between Begin_Change and the matching
@@ -157,39 +202,60 @@ public:
     void Note_Time_Axis_Grown(double old_length);
     void Begin_Change();
     void End_Change();
-    UInt8 created_by_copying = 0;
+    UInt8 created_by_copying() const { return created_by_copying_; }
+    void set_created_by_copying(UInt8 value) { created_by_copying_ = value; }
     // For a copy made of a timeline inside a movie package: that timeline's name and the package's
     // name, each without extension (timeline/save_copy_sheet.h); null otherwise.
-    CFRef<CFStringRef> copied_from_timeline_name;
-    CFRef<CFStringRef> copied_from_package_name;
-    UInt8 quick_open = 0;
-    UInt8 being_combined = 0;            // other timelines are combined into this one: it does not close
-    UInt8 is_closing = 0;                // set first by destruction
-    UInt8 opened_in_part = 0;            // read only in part from its file: never saved over it unasked
+    const CFRef<CFStringRef>& copied_from_timeline_name() const { return copied_from_timeline_name_; }
+    void set_copied_from_timeline_name(CFRef<CFStringRef> value) { copied_from_timeline_name_ = std::move(value); }
+    const CFRef<CFStringRef>& copied_from_package_name() const { return copied_from_package_name_; }
+    void set_copied_from_package_name(CFRef<CFStringRef> value) { copied_from_package_name_ = std::move(value); }
+    UInt8 quick_open() const { return quick_open_; }
+    void set_quick_open(UInt8 value) { quick_open_ = value; }
+    UInt8 being_combined() const { return being_combined_; }            // other timelines are combined into this one: it does not close
+    void set_being_combined(UInt8 value) { being_combined_ = value; }
+    UInt8 is_closing() const { return is_closing_; }                // set first by destruction
+    void set_is_closing(UInt8 value) { is_closing_ = value; }
+    UInt8 opened_in_part() const { return opened_in_part_; }            // read only in part from its file: never saved over it unasked
+    void set_opened_in_part(UInt8 value) { opened_in_part_ = value; }
 
-    SInt32 movie_making_mode = 1;        // 1 merge rows, 2 sequential rows, 3 or 4 selection order
+    SInt32 movie_making_mode() const { return movie_making_mode_; }        // 1 merge rows, 2 sequential rows, 3 or 4 selection order
+    void set_movie_making_mode(SInt32 value) { movie_making_mode_ = value; }
 
     // The timeline's free note (timeline/timeline_note_window.h), saved with it; null when none.
-    CFRef<CFStringRef> c_note_text;
+    const CFRef<CFStringRef>& c_note_text() const { return c_note_text_; }
+    void set_c_note_text(CFRef<CFStringRef> value) { c_note_text_ = std::move(value); }
     // The note window's last rectangle in global coordinates; empty until it was closed after an edit.
-    Rect c_note_window_rect{};
+    const Rect& c_note_window_rect() const { return c_note_window_rect_; }
+    void set_c_note_window_rect(Rect value) { c_note_window_rect_ = std::move(value); }
 
     // Time display and the tab strip's markers, in seconds.
-    double strip_marker_red_1 = 0;
-    double strip_marker_red_2 = 0;
-    double strip_marker_black_1 = 0;
-    double strip_marker_black_2 = 0;
-    double movie_time_seconds_offset = 0;   // subtracted from movie times for display
-    UInt8 timecode_use_frames_for_display = 0;    // timecode shows frames, else hundredths
-    UInt8 timecode_draw_time_for_movie_time = 0;  // the time display shows the movie's timecode
+    double strip_marker_red_1() const { return strip_marker_red_1_; }
+    void set_strip_marker_red_1(double value) { strip_marker_red_1_ = value; }
+    double strip_marker_red_2() const { return strip_marker_red_2_; }
+    void set_strip_marker_red_2(double value) { strip_marker_red_2_ = value; }
+    double strip_marker_black_1() const { return strip_marker_black_1_; }
+    void set_strip_marker_black_1(double value) { strip_marker_black_1_ = value; }
+    double strip_marker_black_2() const { return strip_marker_black_2_; }
+    void set_strip_marker_black_2(double value) { strip_marker_black_2_ = value; }
+    double movie_time_seconds_offset() const { return movie_time_seconds_offset_; }   // subtracted from movie times for display
+    void set_movie_time_seconds_offset(double value) { movie_time_seconds_offset_ = value; }
+    UInt8 timecode_use_frames_for_display() const { return timecode_use_frames_for_display_; }    // timecode shows frames, else hundredths
+    void set_timecode_use_frames_for_display(UInt8 value) { timecode_use_frames_for_display_ = value; }
+    UInt8 timecode_draw_time_for_movie_time() const { return timecode_draw_time_for_movie_time_; }  // the time display shows the movie's timecode
+    void set_timecode_draw_time_for_movie_time(UInt8 value) { timecode_draw_time_for_movie_time_ = value; }
 
     // Saving (timeline/saving.h).
-    UInt8 save_in_progress = 0;          // a save that finds it set does nothing
-    SInt32 write_without_paths = 0;      // the timeline dictionary then holds empty path strings
+    UInt8 save_in_progress() const { return save_in_progress_; }          // a save that finds it set does nothing
+    void set_save_in_progress(UInt8 value) { save_in_progress_ = value; }
+    SInt32 write_without_paths() const { return write_without_paths_; }      // the timeline dictionary then holds empty path strings
+    void set_write_without_paths(SInt32 value) { write_without_paths_ = value; }
 
     // View defaults, in pixels.
-    SInt32 row_name_column_width_setting = 134;
-    RGBColor default_row_colour{57000, 57000, 57000};   // given to every new row
+    SInt32 row_name_column_width_setting() const { return row_name_column_width_setting_; }
+    void set_row_name_column_width_setting(SInt32 value) { row_name_column_width_setting_ = value; }
+    const RGBColor& default_row_colour() const { return default_row_colour_; }   // given to every new row
+    void set_default_row_colour(RGBColor value) { default_row_colour_ = std::move(value); }
 
     // True while any capture records (the HD recorder or the older capture window).
     bool is_capturing() const;
@@ -477,10 +543,14 @@ public:
     // markers frame an instance range, black markers a loop inside it. Each pair may hold its times
     // in either order. While the tick box is on, the playing movie loops between the black markers.
 
-    double c_instance_marker_a_secs = -100000;
-    double c_instance_marker_b_secs = 100000;
-    double c_loop_marker_a_secs = -10000;
-    double c_loop_marker_b_secs = 100000;
+    double c_instance_marker_a_secs() const { return c_instance_marker_a_secs_; }
+    void set_c_instance_marker_a_secs(double value) { c_instance_marker_a_secs_ = value; }
+    double c_instance_marker_b_secs() const { return c_instance_marker_b_secs_; }
+    void set_c_instance_marker_b_secs(double value) { c_instance_marker_b_secs_ = value; }
+    double c_loop_marker_a_secs() const { return c_loop_marker_a_secs_; }
+    void set_c_loop_marker_a_secs(double value) { c_loop_marker_a_secs_ = value; }
+    double c_loop_marker_b_secs() const { return c_loop_marker_b_secs_; }
+    void set_c_loop_marker_b_secs(double value) { c_loop_marker_b_secs_ = value; }
 
     // Ends the single instance playing of label mode: the movie no longer stops at its end.
     void Clear_Label_Mode_Stop_Time();
@@ -553,7 +623,8 @@ public:
 
     // ---- The timeline window (timeline_window.cpp) ----
 
-    UInt8 c_loading = 0;                 // a file is being read into the window: no quick redraw
+    UInt8 c_loading() const { return c_loading_; }                 // a file is being read into the window: no quick redraw
+    void set_c_loading(UInt8 value) { c_loading_ = value; }
 
     // ---- The mouse in the timeline content (content_mouse.cpp) ----
     //
@@ -561,9 +632,12 @@ public:
     // Each edit that a press makes is one step of the timeline's undo: a row is remembered before
     // an edit of that row, the whole timeline before instances move to another row.
 
-    SInt32 c_clicked_instance = 0;   // the instance last hit by a press in the instance area, 0 none
-    SInt32 c_clicked_row = 0;
-    UInt8 c_timeline_modified = 0;
+    SInt32 c_clicked_instance() const { return c_clicked_instance_; }   // the instance last hit by a press in the instance area, 0 none
+    void set_c_clicked_instance(SInt32 value) { c_clicked_instance_ = value; }
+    SInt32 c_clicked_row() const { return c_clicked_row_; }
+    void set_c_clicked_row(SInt32 value) { c_clicked_row_ = value; }
+    UInt8 c_timeline_modified() const { return c_timeline_modified_; }
+    void set_c_timeline_modified(UInt8 value) { c_timeline_modified_ = value; }
 
     // A press at a global point: dispatched by the area of the window under it.
     void Handle_Click_In_Content(Point where);
@@ -635,7 +709,7 @@ public:
     SInt32 Reset_selection_order_for_selected_instances();
     // The wall clock time of the last change gathered for a notice (End_Change), whole seconds.
     void Set_Time_Line_Window_last_Modificiation_Time();
-    double Get_Time_Line_Window_last_Modificiation_Time() const { return last_modification_time; }
+    double Get_Time_Line_Window_last_Modificiation_Time() const { return last_modification_time_; }
 
     // ---- Making room for a new instance (making_room.cpp) ----
 
@@ -685,21 +759,28 @@ public:
 
     // The selector that KQWobSave and KQWobLoad apply to this timeline's stored times: 0 except
     // while a document that carries one is read.
-    SInt32 time_transform_selector = 0;
+    SInt32 time_transform_selector() const { return time_transform_selector_; }
+    void set_time_transform_selector(SInt32 value) { time_transform_selector_ = value; }
 
     // ---- Labels of instances (labels.cpp) ----
 
     // State of label adding. is_opening_from_file and is_importing_xml are set by the readers
     // while they fill the timeline; label_mode_state is the coding mode of the front code window
     // (2: label mode) at the event with time stamp last_label_event_time.
-    UInt8 is_opening_from_file = 0;
-    UInt8 is_importing_xml = 0;
-    SInt32 label_mode_state = 0;
-    double last_label_event_time = 0;
-    WindowRef labels_tree_window = nullptr;   // the labels tree spreadsheet, or null
+    UInt8 is_opening_from_file() const { return is_opening_from_file_; }
+    void set_is_opening_from_file(UInt8 value) { is_opening_from_file_ = value; }
+    UInt8 is_importing_xml() const { return is_importing_xml_; }
+    void set_is_importing_xml(UInt8 value) { is_importing_xml_ = value; }
+    SInt32 label_mode_state() const { return label_mode_state_; }
+    void set_label_mode_state(SInt32 value) { label_mode_state_ = value; }
+    double last_label_event_time() const { return last_label_event_time_; }
+    void set_last_label_event_time(double value) { last_label_event_time_ = value; }
+    WindowRef labels_tree_window() const { return labels_tree_window_; }   // the labels tree spreadsheet, or null
+    void set_labels_tree_window(WindowRef value) { labels_tree_window_ = value; }
     // The "labels_tree" of the file read, kept while no labels tree spreadsheet holds it, and
     // written back unchanged when the timeline is saved.
-    CFRef<CFDictionaryRef> kept_labels_tree;
+    const CFRef<CFDictionaryRef>& kept_labels_tree() const { return kept_labels_tree_; }
+    void set_kept_labels_tree(CFRef<CFDictionaryRef> value) { kept_labels_tree_ = std::move(value); }
     // The timeline's drawing layer: a drawing of the drawing side, archived into the file as
     // "drawing"; null without one. setDrawing keeps the object (null removes it).
     NSObject* drawing() const { return drawing_.get(); }
@@ -747,20 +828,32 @@ public:
     SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List();
 
     // ---- Source movie (timeline/source_movie.h) ----
-    CFRef<CFStringRef> linked_movie_path;    // file URL string of the movie as the document names it
-    CFRef<CFStringRef> previous_base_path;   // the timeline file's URL as an older text file recorded it
-    double file_version = 0;                 // of an older text file; 0 for a timeline dictionary
-    UInt8 dont_show_windows = 0;             // a movie window attached meanwhile is neither shown nor selected
-    UInt8 movie_moved = 0;                   // the movie was found where it had moved with the timeline
-    WindowRef source_movie_window = nullptr; // looked up in the window registry before use
-    UInt8 c_movie_started_manually = 0;      // the analyst started the movie from the keyboard
+    const CFRef<CFStringRef>& linked_movie_path() const { return linked_movie_path_; }    // file URL string of the movie as the document names it
+    void set_linked_movie_path(CFRef<CFStringRef> value) { linked_movie_path_ = std::move(value); }
+    const CFRef<CFStringRef>& previous_base_path() const { return previous_base_path_; }   // the timeline file's URL as an older text file recorded it
+    void set_previous_base_path(CFRef<CFStringRef> value) { previous_base_path_ = std::move(value); }
+    double file_version() const { return file_version_; }                 // of an older text file; 0 for a timeline dictionary
+    void set_file_version(double value) { file_version_ = value; }
+    UInt8 dont_show_windows() const { return dont_show_windows_; }             // a movie window attached meanwhile is neither shown nor selected
+    void set_dont_show_windows(UInt8 value) { dont_show_windows_ = value; }
+    UInt8 movie_moved() const { return movie_moved_; }                   // the movie was found where it had moved with the timeline
+    void set_movie_moved(UInt8 value) { movie_moved_ = value; }
+    WindowRef source_movie_window() const { return source_movie_window_; } // looked up in the window registry before use
+    void set_source_movie_window(WindowRef value) { source_movie_window_ = value; }
+    UInt8 c_movie_started_manually() const { return c_movie_started_manually_; }      // the analyst started the movie from the keyboard
+    void set_c_movie_started_manually(UInt8 value) { c_movie_started_manually_ = value; }
 
     // ---- Opening from a timeline dictionary (timeline/opening.h) ----
-    double load_time_offset = 0;           // seconds added to every time read while combining
-    UInt8 combine_by_name = 0;             // rows read join the timeline's row of the same name
-    double remembered_view_current = -1;   // the view stored in the file, for its opener (below 0: none)
-    double remembered_view_start = 0;
-    double remembered_view_end = 0;
+    double load_time_offset() const { return load_time_offset_; }           // seconds added to every time read while combining
+    void set_load_time_offset(double value) { load_time_offset_ = value; }
+    UInt8 combine_by_name() const { return combine_by_name_; }             // rows read join the timeline's row of the same name
+    void set_combine_by_name(UInt8 value) { combine_by_name_ = value; }
+    double remembered_view_current() const { return remembered_view_current_; }   // the view stored in the file, for its opener (below 0: none)
+    void set_remembered_view_current(double value) { remembered_view_current_ = value; }
+    double remembered_view_start() const { return remembered_view_start_; }
+    void set_remembered_view_start(double value) { remembered_view_start_ = value; }
+    double remembered_view_end() const { return remembered_view_end_; }
+    void set_remembered_view_end(double value) { remembered_view_end_ = value; }
     // Adds a row of a timeline dictionary with its instances and labels: 0; -1 for a null entry.
     SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry);
 
@@ -891,7 +984,7 @@ public:
 
     // ---- Distinct-label list and older replace operations (label_lists.cpp) ----
 
-    SInt32 unique_labels_count() const { return static_cast<SInt32>(unique_labels.size()); }
+    SInt32 unique_labels_count() const { return static_cast<SInt32>(unique_labels_.size()); }
     // Strips the text's start (Strip_Chars_from_Start_of_Label_String), then gives the number of
     // the record whose name equals it exactly, or 0.
     SInt32 Get_Index_of_label_in_label_list(std::string& text) const;
@@ -913,10 +1006,12 @@ public:
 
     // ---- Selecting by an organised row (organised_selection.cpp) ----
     // The organised rows of the code matrix organiser linked to the timeline; null when none.
-    std::shared_ptr<const timeline::OrganisedRows> linked_organiser_rows;
+    const std::shared_ptr<const timeline::OrganisedRows>& linked_organiser_rows() const { return linked_organiser_rows_; }
+    void set_linked_organiser_rows(std::shared_ptr<const timeline::OrganisedRows> value) { linked_organiser_rows_ = std::move(value); }
     // The appender of captured movie parts (capture/capture_part_appender.h), made on first use;
     // finished with the timeline.
-    std::shared_ptr<void> capture_part_appender;
+    const std::shared_ptr<void>& capture_part_appender() const { return capture_part_appender_; }
+    void set_capture_part_appender(std::shared_ptr<void> value) { capture_part_appender_ = std::move(value); }
     // Deselects the row's instances, then selects the visible ones the qualifiers describe, in
     // order: a label name adds the instances carrying it (OR, the start), removes them (NOT), or
     // keeps only those also carrying it (AND); names compare ignoring case and marks. count = the
@@ -1048,7 +1143,8 @@ public:
 
     // ---- Timeline undo (timeline_undo.cpp; see timeline/timeline_undo.h) ----
 
-    std::unique_ptr<Undo_Manager_Y> undo_manager;   // made by the constructor
+    Undo_Manager_Y* undo_manager() const { return undo_manager_.get(); }   // made by the constructor
+    void set_undo_manager(std::unique_ptr<Undo_Manager_Y> manager);
 
     // Remember the whole timeline ("ALL ROWS") or one row ("SINGLE ROW") before an edit; with
     // check, a state whose rows equal the newest entry's is not remembered again. 0; -1 without an
@@ -1203,10 +1299,12 @@ public:
 
     // The total offset given so far to the instances of the automatic XML import; the XML import
     // adds it to the times of every instance it adds.
-    double xml_import_time_shift = 0;
+    double xml_import_time_shift() const { return xml_import_time_shift_; }
+    void set_xml_import_time_shift(double value) { xml_import_time_shift_ = value; }
     // When set, the XML import adds no instance whose shifted end lies below 0 s and labels no
     // existing instance whose end lies there.
-    bool drop_instances_below_zero = false;
+    bool drop_instances_below_zero() const { return drop_instances_below_zero_; }
+    void set_drop_instances_below_zero(bool value) { drop_instances_below_zero_ = value; }
 
     // In every row, sorts the instances and pushes apart each pair of visible neighbours that
     // overlap or lie less than 4e-7 s apart (only pairs of two selected instances unless all_pairs)
@@ -1395,6 +1493,99 @@ public:
     SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
 
 private:
+    UInt8 show_instance_notes_ = 0;
+    UInt8 append_slow_motion_ = 0;
+    UInt8 static_text_ = 0;
+    UInt8 overlay_text_ = 0;
+    SInt32 instance_note_lines_ = 3;
+    WindowRef window_ref_ = nullptr;
+    NSWindow* ns_window_ = nullptr;
+    double movie_duration_ = 0;
+    double c_FAKE_Source_Movie_DURATION_secs_ = 0;
+    double view_start_ = 0;
+    double view_end_ = 0;
+    File_Reference__ timeline_file_;
+    File_Reference__ c_file_ref__linked_Movie_;
+    File_Reference__ shared_file_;
+    CFRef<CFMutableArrayRef> c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING_;
+    SInt32 existing_movie_parts_count_ = 0;
+    SInt32 movie_parts_in_timeline_count_ = 0;
+    SInt32 follows_share_file_ = 0;
+    double capture_reference_movie_seconds_ = 0;
+    SInt32 c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline_ = 0;
+    double share_last_check_time_ = 0;
+    UInt32 share_last_file_date_ = 0;
+    UInt32 share_last_folder_date_ = 0;
+    SInt32 share_last_announced_part_ = 0;
+    FSRef file_ref_{};
+    FSSpec file_spec_{};
+    Str255 long_file_name_{};
+    Str255 unique_ID_{};
+    SInt32 window_unique_number_ = 0;
+    std::vector<timeline::UniqueLabel> unique_labels_;
+    std::string menu_list_text_;
+    SInt32 window_sequence_number_ = 0;
+    double last_modification_time_ = 0;
+    SInt32 changed_since_save_ = 0;
+    SInt32 c_file_dirty_ON_CLOSE_ = 0;
+    UInt32 view_change_count_ = 0;
+    SInt32 instances_changed_ = 0;
+    SInt32 suppress_change_notices_ = 0;
+    double append_time_offset_ = 0;
+    SInt32 databasing_ = 0;
+    UInt8 created_by_copying_ = 0;
+    CFRef<CFStringRef> copied_from_timeline_name_;
+    CFRef<CFStringRef> copied_from_package_name_;
+    UInt8 quick_open_ = 0;
+    UInt8 being_combined_ = 0;
+    UInt8 is_closing_ = 0;
+    UInt8 opened_in_part_ = 0;
+    SInt32 movie_making_mode_ = 1;
+    CFRef<CFStringRef> c_note_text_;
+    Rect c_note_window_rect_{};
+    double strip_marker_red_1_ = 0;
+    double strip_marker_red_2_ = 0;
+    double strip_marker_black_1_ = 0;
+    double strip_marker_black_2_ = 0;
+    double movie_time_seconds_offset_ = 0;
+    UInt8 timecode_use_frames_for_display_ = 0;
+    UInt8 timecode_draw_time_for_movie_time_ = 0;
+    UInt8 save_in_progress_ = 0;
+    SInt32 write_without_paths_ = 0;
+    SInt32 row_name_column_width_setting_ = 134;
+    RGBColor default_row_colour_{57000, 57000, 57000};
+    double c_instance_marker_a_secs_ = -100000;
+    double c_instance_marker_b_secs_ = 100000;
+    double c_loop_marker_a_secs_ = -10000;
+    double c_loop_marker_b_secs_ = 100000;
+    UInt8 c_loading_ = 0;
+    SInt32 c_clicked_instance_ = 0;
+    SInt32 c_clicked_row_ = 0;
+    UInt8 c_timeline_modified_ = 0;
+    SInt32 time_transform_selector_ = 0;
+    UInt8 is_opening_from_file_ = 0;
+    UInt8 is_importing_xml_ = 0;
+    SInt32 label_mode_state_ = 0;
+    double last_label_event_time_ = 0;
+    WindowRef labels_tree_window_ = nullptr;
+    CFRef<CFDictionaryRef> kept_labels_tree_;
+    CFRef<CFStringRef> linked_movie_path_;
+    CFRef<CFStringRef> previous_base_path_;
+    double file_version_ = 0;
+    UInt8 dont_show_windows_ = 0;
+    UInt8 movie_moved_ = 0;
+    WindowRef source_movie_window_ = nullptr;
+    UInt8 c_movie_started_manually_ = 0;
+    double load_time_offset_ = 0;
+    UInt8 combine_by_name_ = 0;
+    double remembered_view_current_ = -1;
+    double remembered_view_start_ = 0;
+    double remembered_view_end_ = 0;
+    std::shared_ptr<const timeline::OrganisedRows> linked_organiser_rows_;
+    std::shared_ptr<void> capture_part_appender_;
+    std::unique_ptr<Undo_Manager_Y> undo_manager_;
+    double xml_import_time_shift_ = 0;
+    bool drop_instances_below_zero_ = false;
     // Whether a new instance may span start to end (in order): at least kMinimumInstanceLength,
     // else a developer log line (the first few times).
     static bool longEnoughForInstance(double start, double end);

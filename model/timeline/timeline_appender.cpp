@@ -38,7 +38,7 @@ std::uint64_t Timeline_Appender::newestRowRevision() const
 void Timeline_Appender::catchUp()
 {
     const bool unchanged = passed_at_ != 0 && passed_at_ == newestRowRevision() &&
-                           passed_duration_ == combined_.c_FAKE_Source_Movie_DURATION_secs;
+                           passed_duration_ == combined_.c_FAKE_Source_Movie_DURATION_secs();
     if (!unchanged)
         span_ = visibleSpan(combined_);
 }
@@ -46,7 +46,7 @@ void Timeline_Appender::catchUp()
 void Timeline_Appender::passed()
 {
     passed_at_ = newestRowRevision();
-    passed_duration_ = combined_.c_FAKE_Source_Movie_DURATION_secs;
+    passed_duration_ = combined_.c_FAKE_Source_Movie_DURATION_secs();
 }
 
 void Timeline_Appender::append(const Time_Line__& source)

@@ -187,10 +187,10 @@ MutableDictionary rectangleDictionary(WindowRef window)
 // The timeline's note and its window's last rectangle, each only when there is one.
 void setNote(CFMutableDictionaryRef d, const Time_Line__& timeline)
 {
-    if (timeline.c_note_text && CFStringGetLength(timeline.c_note_text.get()) > 0)
-        setCopy(d, CFSTR("timeline_note"), timeline.c_note_text.get());
-    if (timeline.c_note_window_rect.left != timeline.c_note_window_rect.right)
-        CFDictionarySetValue(d, CFSTR("window_rectangle_note"), rectangleDictionary(timeline.c_note_window_rect).get());
+    if (timeline.c_note_text() && CFStringGetLength(timeline.c_note_text().get()) > 0)
+        setCopy(d, CFSTR("timeline_note"), timeline.c_note_text().get());
+    if (timeline.c_note_window_rect().left != timeline.c_note_window_rect().right)
+        CFDictionarySetValue(d, CFSTR("window_rectangle_note"), rectangleDictionary(timeline.c_note_window_rect()).get());
 }
 
 // The source movie window's rectangle and, with its movie, the view: play-head, segment, the row
@@ -207,7 +207,7 @@ void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline, const Timelin
     double end = 0;
     timeline.Get_Movie_Times(start, play, end);
     setReal(d, CFSTR("movie_view_current_time"), play);
-    setInteger(d, CFSTR("category_width"), timeline.row_name_column_width_setting);
+    setInteger(d, CFSTR("category_width"), timeline.row_name_column_width_setting());
     setReal(d, CFSTR("movie_view_start_time"), start);
     setReal(d, CFSTR("movie_view_end_time"), end);
     setBoolean(d, CFSTR("movie_view_loop"), state.movie_loops);
@@ -217,21 +217,21 @@ void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline, const Timelin
 // keeps its link through the next save.
 CFStringRef linkedMoviePath(const Time_Line__& timeline)
 {
-    CFStringRef attached = timeline.c_file_ref__linked_Movie.url_path_cf;
+    CFStringRef attached = timeline.c_file_ref__linked_Movie().url_path_cf;
     if (attached && CFStringGetLength(attached) > 0)
         return attached;
-    return timeline.linked_movie_path.get();
+    return timeline.linked_movie_path().get();
 }
 
 void setPaths(CFMutableDictionaryRef dictionary, const Time_Line__& timeline)
 {
-    const bool empty = timeline.write_without_paths != 0;
+    const bool empty = timeline.write_without_paths() != 0;
     const auto setPath = [&](CFStringRef key, CFStringRef url) {
         if (url)
             setCopy(dictionary, key, empty ? CFSTR("") : url);
     };
-    setPath(CFSTR("path__timeline_parent_path"), timeline.timeline_file.url_parent_PATH_cf);
-    setPath(CFSTR("path__timeline_path"), timeline.timeline_file.url_path_cf);
+    setPath(CFSTR("path__timeline_parent_path"), timeline.timeline_file().url_parent_PATH_cf);
+    setPath(CFSTR("path__timeline_path"), timeline.timeline_file().url_path_cf);
     setPath(CFSTR("path__linked_movie_path"), linkedMoviePath(timeline));
 }
 
@@ -324,19 +324,19 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_time
         return nullptr;
     MutableDictionary controls = newDictionary();
     CFMutableDictionaryRef d = controls.get();
-    setBoolean(d, CFSTR("control__append_slow"), timeline->append_slow_motion != 0);
-    setBoolean(d, CFSTR("control__static_text"), timeline->static_text != 0);
-    setBoolean(d, CFSTR("control__overlay_text"), timeline->overlay_text != 0);
-    setBoolean(d, CFSTR("control__instance_notes"), timeline->show_instance_notes != 0);
-    setInteger(d, CFSTR("menu__instance_notes_lines"), std::max<SInt32>(timeline->instance_note_lines, 0));
-    setReal(d, CFSTR("strip_marker_red_1"), timeline->strip_marker_red_1);
-    setReal(d, CFSTR("strip_marker_red_2"), timeline->strip_marker_red_2);
-    setReal(d, CFSTR("strip_marker_black_1"), timeline->strip_marker_black_1);
-    setReal(d, CFSTR("strip_marker_black_2"), timeline->strip_marker_black_2);
-    setReal(d, CFSTR("movie_time_seconds_offset"), timeline->movie_time_seconds_offset);
-    setBoolean(d, CFSTR("timecode__use_frames_for_display"), timeline->timecode_use_frames_for_display != 0);
-    setBoolean(d, CFSTR("timecode__draw_time_for_movie_time"), timeline->timecode_draw_time_for_movie_time != 0);
-    setInteger(d, CFSTR("control__merge_sequential_or_selection"), timeline->movie_making_mode);
+    setBoolean(d, CFSTR("control__append_slow"), timeline->append_slow_motion() != 0);
+    setBoolean(d, CFSTR("control__static_text"), timeline->static_text() != 0);
+    setBoolean(d, CFSTR("control__overlay_text"), timeline->overlay_text() != 0);
+    setBoolean(d, CFSTR("control__instance_notes"), timeline->show_instance_notes() != 0);
+    setInteger(d, CFSTR("menu__instance_notes_lines"), std::max<SInt32>(timeline->instance_note_lines(), 0));
+    setReal(d, CFSTR("strip_marker_red_1"), timeline->strip_marker_red_1());
+    setReal(d, CFSTR("strip_marker_red_2"), timeline->strip_marker_red_2());
+    setReal(d, CFSTR("strip_marker_black_1"), timeline->strip_marker_black_1());
+    setReal(d, CFSTR("strip_marker_black_2"), timeline->strip_marker_black_2());
+    setReal(d, CFSTR("movie_time_seconds_offset"), timeline->movie_time_seconds_offset());
+    setBoolean(d, CFSTR("timecode__use_frames_for_display"), timeline->timecode_use_frames_for_display() != 0);
+    setBoolean(d, CFSTR("timecode__draw_time_for_movie_time"), timeline->timecode_draw_time_for_movie_time() != 0);
+    setInteger(d, CFSTR("control__merge_sequential_or_selection"), timeline->movie_making_mode());
     return controls.release();
 }
 
@@ -380,24 +380,24 @@ CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, RowsForm form)
     MutableDictionary whole = newDictionary();
     CFMutableDictionaryRef d = whole.get();
     const CFRef<CFTypeRef> rows = rowsValue(*timeline, form);
-    const double duration = timeline->movie_duration > 0 ? timeline->movie_duration
-                                                         : timeline->c_FAKE_Source_Movie_DURATION_secs;
-    if (timeline->unique_ID[0] == 0)
-        Unique_ID_Time(timeline->unique_ID);
+    const double duration = timeline->movie_duration() > 0 ? timeline->movie_duration()
+                                                         : timeline->c_FAKE_Source_Movie_DURATION_secs();
+    if (timeline->unique_ID()[0] == 0)
+        timeline->stamp_new_unique_ID();
 
-    NSWindow* window = timeline->ns_window ? timeline->ns_window : NSWindow::fromWindowRef(timeline->window_ref);
+    NSWindow* window = timeline->ns_window() ? timeline->ns_window() : NSWindow::fromWindowRef(timeline->window_ref());
     if (window && NSWindow::isLive(window))
         setCopy(d, CFSTR("window_title"), window->title());
     CFDictionarySetValue(d, CFSTR("rows"), rows.get());
     setReal(d, CFSTR("movie_duration_seconds"), duration);
-    setUniqueID(d, CFSTR("unique_ID_timeline"), timeline->unique_ID);
+    setUniqueID(d, CFSTR("unique_ID_timeline"), timeline->unique_ID());
     const SInt64 version = NSApp__Get_Application_version();
     setNew(d, CFSTR("application version"), CFNumberCreate(nullptr, kCFNumberSInt64Type, &version));
     setPaths(d, *timeline);
     CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
-    if (timeline->kept_labels_tree && !IsValidWindowPtr(timeline->labels_tree_window))
-        CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree.get());
+    if (timeline->kept_labels_tree() && !IsValidWindowPtr(timeline->labels_tree_window()))
+        CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree().get());
     setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
     if (const NSObject* drawing = timeline->drawing())
         setNew(d, CFSTR("drawing"), NSKeyedArchiver::archivedDataWithRootObject(drawing, nullptr));
@@ -418,9 +418,9 @@ SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& t
     CFArrayRef rows = timeline::arrayValue(dictionary, CFSTR("rows"));
     // Files written before the note was kept have neither key: no note.
     if (CFStringRef note = timeline::stringValue(dictionary, CFSTR("timeline_note")))
-        timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note));
+        timeline.set_c_note_text(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note)));
     if (CFDictionaryRef stored = timeline::dictionaryValue(dictionary, CFSTR("window_rectangle_note")))
-        timeline.c_note_window_rect = timeline::storedRect(stored);
+        timeline.set_c_note_window_rect(timeline::storedRect(stored));
     for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
         if (CFDictionaryRef row = timeline::dictionaryAt(rows, r))
             timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);

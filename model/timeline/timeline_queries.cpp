@@ -27,7 +27,7 @@ bool allVisibleSelected(const row_struct* record)
 
 SInt32 Time_Line__::Count_Instances_with_free_text_CFStrings() const
 {
-    if (is_closing)
+    if (is_closing_)
         return 0;
     SInt32 count = 0;
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {

@@ -94,14 +94,14 @@ void completeRowEntry(Time_Line__& timeline, CFDictionaryRef entry)
 // refresh posts one for all). The instance last clicked may be gone.
 void addRows(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
-    timeline.c_clicked_instance = 0;
-    timeline.c_clicked_row = 0;
-    const SInt32 notices = timeline.suppress_change_notices;
-    timeline.suppress_change_notices = 1;
+    timeline.set_c_clicked_instance(0);
+    timeline.set_c_clicked_row(0);
+    const SInt32 notices = timeline.suppress_change_notices();
+    timeline.set_suppress_change_notices(1);
     TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(timeline, dictionary);
-    timeline.suppress_change_notices = notices;
-    timeline.changed_since_save = 1;
-    timeline.c_timeline_modified = 1;
+    timeline.set_suppress_change_notices(notices);
+    timeline.set_changed_since_save(1);
+    timeline.set_c_timeline_modified(1);
 }
 
 void replaceAllRows(Time_Line__& timeline, CFDictionaryRef dictionary)
@@ -277,7 +277,7 @@ SInt32 Time_Line__::UNDO__Remember_Single_Row(SInt32 row, SInt32 check)
 
 SInt32 Time_Line__::UNDO__Remember_Single_Row_Before_Insert(SInt32 row)
 {
-    if (!undo_manager)
+    if (!undo_manager_)
         return UNDO__Remember_Single_Row(row, 0);
     const auto colour = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Row_Colour(this, row));
     if (!colour)
@@ -287,13 +287,13 @@ SInt32 Time_Line__::UNDO__Remember_Single_Row_Before_Insert(SInt32 row)
     const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &row));
     CFDictionarySetValue(entry.get(), CFSTR("undo_row"), number.get());
     CFDictionarySetValue(entry.get(), rowColour(), colour.get());
-    undo_manager->UNDO__Add_Item_theKey_checkExisting(entry.get(), singleRow(), 0);
+    undo_manager_->UNDO__Add_Item_theKey_checkExisting(entry.get(), singleRow(), 0);
     return 0;
 }
 
 void Time_Line__::UNDO__Note_Inserted_Instance(SInt32 row, SInt32 slot)
 {
-    CFDictionaryRef entry = undo_manager ? undo_manager->newestRowEntry() : nullptr;
+    CFDictionaryRef entry = undo_manager_ ? undo_manager_->newestRowEntry() : nullptr;
     if (!entry || rowsOf(entry) || undoRowOf(entry) != row || !Get_instance_struct_Handle(row, slot))
         return;
     Set_Instance_Unique_ID_if_0(row, slot);
@@ -305,42 +305,42 @@ void Time_Line__::UNDO__Note_Inserted_Instance(SInt32 row, SInt32 slot)
 
 void Time_Line__::UNDO__Complete_Newest_Row_Entry()
 {
-    if (CFDictionaryRef entry = undo_manager ? undo_manager->newestRowEntry() : nullptr)
+    if (CFDictionaryRef entry = undo_manager_ ? undo_manager_->newestRowEntry() : nullptr)
         completeRowEntry(*this, entry);
 }
 
 SInt32 Time_Line__::UNDO__Widen_Newest_Row_Entry()
 {
     UNDO__Complete_Newest_Row_Entry();
-    CFDictionaryRef entry = undo_manager ? undo_manager->newestRowEntry() : nullptr;
+    CFDictionaryRef entry = undo_manager_ ? undo_manager_->newestRowEntry() : nullptr;
     const SInt32 row = entry ? undoRowOf(entry) : 0;
     const CFArrayRef remembered = rowsOf(entry);
     if (row < 1 || row > Number_Code_Rows() || !remembered || CFArrayGetCount(remembered) != 1)
         return -1;
     const auto whole = CFRef<CFMutableDictionaryRef>::adopt(
-        TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager->rowCache()));
+        TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager_->rowCache()));
     CFArrayRef present = rowsOf(whole.get());
     if (!present || CFArrayGetCount(present) < row)
         return -1;
     const auto rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, present));
     CFArraySetValueAtIndex(rows.get(), row - 1, CFArrayGetValueAtIndex(remembered, 0));
     CFDictionarySetValue(whole.get(), CFSTR("rows"), rows.get());
-    undo_manager->replaceNewestEntry(whole.get());
+    undo_manager_->replaceNewestEntry(whole.get());
     return 0;
 }
 
 SInt32 Time_Line__::UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt32 check)
 {
-    if (!undo_manager) {
+    if (!undo_manager_) {
         Bug(PSTR("manager not initialised"));
         return -1;
     }
     const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(
         CFEqual(key, singleRow()) ? TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(this, row)
-                                  : TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager->rowCache()));
+                                  : TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager_->rowCache()));
     if (!dictionary)
         return -1;
-    undo_manager->UNDO__Add_Item_theKey_checkExisting(dictionary.get(), key, check);
+    undo_manager_->UNDO__Add_Item_theKey_checkExisting(dictionary.get(), key, check);
     return 0;
 }
 
@@ -348,22 +348,22 @@ SInt32 Time_Line__::UNDO__Add_Dictionary_Item(CFStringRef key, SInt32 row, SInt3
 
 SInt32 Time_Line__::UNDO_or_REDO__from_dictionary_Item(SInt32 redo)
 {
-    if (!undo_manager) {
+    if (!undo_manager_) {
         Bug(PSTR("manager not initialised"));
         return -1;
     }
     // The present is remembered once, before the first step away from it; while undone steps
     // wait for redo it is already held, and adding would drop them.
-    if (undo_manager->c_level_to_undo() == 0 &&
-        !undo_manager->Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING()) {
+    if (undo_manager_->c_level_to_undo() == 0 &&
+        !undo_manager_->Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING()) {
         const auto present = CFRef<CFMutableDictionaryRef>::adopt(
-            TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager->rowCache()));
+            TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(this, undo_manager_->rowCache()));
         if (present) {
             CFDictionarySetValue(present.get(), redoMark(), CFSTR("YES"));
-            undo_manager->UNDO__Add_Item_theKey_checkExisting(present.get(), allRows(), 1);
+            undo_manager_->UNDO__Add_Item_theKey_checkExisting(present.get(), allRows(), 1);
         }
     }
-    const auto entry = CFRef<CFDictionaryRef>::retain(undo_manager->Get_Dictionary_for_UNDO_level(redo));
+    const auto entry = CFRef<CFDictionaryRef>::retain(undo_manager_->Get_Dictionary_for_UNDO_level(redo));
     if (entry && CFDictionaryGetValue(entry.get(), CFSTR("undo_key"))) {
         if (isKind(entry.get(), allRows()))
             replaceAllRows(*this, entry.get());
@@ -387,12 +387,12 @@ void Time_Line__::UNDO__replace_whole_timeline_with_Dictionary(CFDictionaryRef d
 
 SInt32 Time_Line__::UNDO__Cancel_Edit(CFIndex entries_before)
 {
-    CFDictionaryRef before = undo_manager ? undo_manager->Get_Dictionary_at_Array_Item(0) : nullptr;
+    CFDictionaryRef before = undo_manager_ ? undo_manager_->Get_Dictionary_at_Array_Item(0) : nullptr;
     if (!before || !isKind(before, allRows()))
         return -1;
     const CFRef<CFDictionaryRef> kept = CFRef<CFDictionaryRef>::retain(before);
-    if (undo_manager->entryCount() > entries_before)
-        undo_manager->dropNewestEntry();
+    if (undo_manager_->entryCount() > entries_before)
+        undo_manager_->dropNewestEntry();
     UNDO__replace_whole_timeline_with_Dictionary(kept.get(), 1);
     return 0;
 }
@@ -419,12 +419,12 @@ SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dict
 
 SInt32 Time_Line__::UNDO__do_REDO_down_to_this_dictionary(CFDictionaryRef dictionary, SInt32 redraw)
 {
-    if (!undo_manager) {
+    if (!undo_manager_) {
         Bug(PSTR("manager not initialised"));
         return -1;
     }
-    for (SInt32 index = undo_manager->Get_start_dictionary_item_for_REDO(dictionary);; ++index) {
-        CFDictionaryRef entry = undo_manager->Get_Dictionary_at_Array_Item(index);
+    for (SInt32 index = undo_manager_->Get_start_dictionary_item_for_REDO(dictionary);; ++index) {
+        CFDictionaryRef entry = undo_manager_->Get_Dictionary_at_Array_Item(index);
         if (!entry)
             break;
         if (isKind(entry, allRows()))

@@ -27,8 +27,8 @@ SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
 {
     if (calls().movie_times)
         return calls().movie_times(*this, start, play, end);
-    start = play = view_start;
-    end = view_end;
+    start = play = view_start_;
+    end = view_end_;
     return -1;
 }
 
@@ -36,14 +36,14 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
 {
     if (calls().set_movie_times)
         return calls().set_movie_times(*this, start, play, end, keep_span);
-    view_start = start;
-    view_end = end;
+    view_start_ = start;
+    view_end_ = end;
     return 1;
 }
 
 bool Time_Line__::Is_Timeline_source_Movie_Playing() const
 {
-    Movie movie = is_closing ? nullptr : Get_Source_QuickTime_Movie();
+    Movie movie = is_closing_ ? nullptr : Get_Source_QuickTime_Movie();
     return movie && GetMovieRate(movie) != 0;
 }
 

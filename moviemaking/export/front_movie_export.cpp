@@ -251,7 +251,7 @@ NSWindow* KQExportMovie::frontMovieOrTimeline(QTMovie** movie)
         QTMovie* shown = type == TIMELINE_WINDOW ? nullptr : KQGetQTMovieFromWindow(window);
         if (type == TIMELINE_WINDOW) {
             auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
-            const Source_Movie* source = timeline ? Source_Movie_of_Window(timeline->source_movie_window) : nullptr;
+            const Source_Movie* source = timeline ? Source_Movie_of_Window(timeline->source_movie_window()) : nullptr;
             shown = source ? source->qt_movie.get() : nullptr;
         }
         if (shown)

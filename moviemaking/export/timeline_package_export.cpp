@@ -142,7 +142,7 @@ WindowRef timelineWindowIn(const std::string& package)
         if (windowType_F(window) != TIMELINE_WINDOW)
             continue;
         const Time_Line__* timeline = Class_TiLi(window);
-        const auto file = timeline ? pathOfFileURL(timeline->timeline_file.url_path_cf) : std::nullopt;
+        const auto file = timeline ? pathOfFileURL(timeline->timeline_file().url_path_cf) : std::nullopt;
         if (file && fs::path(*file).parent_path() == fs::path(package))
             return window;
     }
@@ -164,7 +164,7 @@ void clipwright_controller_WX::export_timeline()
         conversionLog("export_timeline: Missing Time_Line__");
         return;
     }
-    const auto file = pathOfFileURL(timeline->timeline_file.url_path_cf);
+    const auto file = pathOfFileURL(timeline->timeline_file().url_path_cf);
     if (!file) {
         conversionLog("export_timeline: Missing url_path_cf");
         alert(CFSTR("Timeline must be saved as a package before it can be converted"),
@@ -507,7 +507,7 @@ void clipwright_controller_WX::convert_timeline_to_new_codec(const std::string& 
         return;
     const WindowRef window = timelineWindowIn(package);
     const Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
-    const auto file = timeline ? pathOfFileURL(timeline->timeline_file.url_path_cf) : std::nullopt;
+    const auto file = timeline ? pathOfFileURL(timeline->timeline_file().url_path_cf) : std::nullopt;
     if (!file || !close_timeline_with_path(package))
         return;
     if (!replace_movie_with_export(package))

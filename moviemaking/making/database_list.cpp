@@ -162,9 +162,9 @@ SInt32 PREP_ITEM__DB__Close_Data_Base_if_already_open_and_saved(const FSRef* dat
     for (NSWindow* window : NSWindow::windows()) {
         const WindowRef ref = window->windowRef_();
         Time_Line__* timeline = ref ? Class_TiLi(ref) : nullptr;
-        if (!url || !timeline || !timeline->timeline_file.url_path_cf || !CFEqual(timeline->timeline_file.url_path_cf, url.get()))
+        if (!url || !timeline || !timeline->timeline_file().url_path_cf || !CFEqual(timeline->timeline_file().url_path_cf, url.get()))
             continue;
-        if (timeline->changed_since_save) {
+        if (timeline->changed_since_save()) {
             const auto package = CFRef<CFStringRef>::adopt(FILE__Get_Parent_directory_without_extension(database));
             Set_Message_Insert(g_Msg_REPLACE_1_cfMut, package.get());
             Msg(PSTR("'**1**' is already open with unsaved changes.  Please save changes or close this file before continuing."));

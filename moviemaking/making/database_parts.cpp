@@ -196,7 +196,7 @@ SInt32 DATABASE__Add_Movie_on_disk_to_movie_reference_on_disk(const FSRef* part,
     Time_Line__* timeline = Class_TiLi(window);
     if (!timeline)
         return -1003;
-    const File_Reference__& movieFile = timeline->c_file_ref__linked_Movie;
+    const File_Reference__& movieFile = timeline->c_file_ref__linked_Movie();
     if (!movieFile.url_parent_PATH_cf)
         return -1004;
     if (!movieFile.url_path_cf)

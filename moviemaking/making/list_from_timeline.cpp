@@ -39,9 +39,9 @@ CFRef<CFMutableStringRef> mutableCopy(CFStringRef text)
 // movie was opened from; false when neither names an existing file.
 bool sourceMovieFile(const Time_Line__& timeline, FSRef& file)
 {
-    if (timeline.linked_movie_path && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path.get(), &file) == 0)
+    if (timeline.linked_movie_path() && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path().get(), &file) == 0)
         return true;
-    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
+    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window());
     const CFTypeRef path = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
     return path && CFGetTypeID(path) == CFStringGetTypeID() &&
            FILE__Copy_NSString_to_FSRef(static_cast<CFStringRef>(path), &file) == 0;
@@ -63,7 +63,7 @@ bool anySelected(const Time_Line__& timeline)
 void waitForRecordedMovie(Time_Line__& timeline)
 {
     constexpr double kLongestWait = 5.0;
-    if (!timeline.window_ref || CAPTURE_HD__Get_Capture_Target_Window() != timeline.window_ref ||
+    if (!timeline.window_ref() || CAPTURE_HD__Get_Capture_Target_Window() != timeline.window_ref() ||
         CAPTURE_HD__Get_Total_Capture_Time() <= 0)
         return;
     double latest = 0;
@@ -89,10 +89,10 @@ void setOptions(PREP_ITEM__Super_Class__& list, Time_Line__& timeline)
     list.c_add_Static_TEXT_movies = timeline.Settings__GET_state_STATIC_TEXT();
     list.c_append_slow_motion = timeline.Settings__GET_state_APPEND_SLOW();
     list.c_show_overlay_text = timeline.Settings__GET_state_OVERLAY_TEXT();
-    list.c_instance_note_lines = timeline.instance_note_lines - 1;
-    if (timeline.unique_ID[0] == 0)
-        Unique_ID_if_0(timeline.unique_ID);
-    std::memcpy(list.c_timeline_unique_ID, timeline.unique_ID, timeline.unique_ID[0] + 1u);
+    list.c_instance_note_lines = timeline.instance_note_lines() - 1;
+    if (timeline.unique_ID()[0] == 0)
+        timeline.stamp_unique_ID_if_unset();
+    std::memcpy(list.c_timeline_unique_ID, timeline.unique_ID(), timeline.unique_ID()[0] + 1u);
 }
 
 // Fills the item from the instance (labels excepted).
@@ -100,7 +100,7 @@ void fillItem(Time_Line__& timeline, PREP_Item___ITEM_class& item, SInt32 row, S
               const FSRef& file, double duration)
 {
     instance_STRUCT& instance = *timeline.Get_instance_struct_Handle(row, number);
-    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
+    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window());
     item.c_movie_FSRef = file;
     item.c_source_movie_window = source ? source->window_ref : nullptr;
     item.c_instance_number = number;
@@ -135,7 +135,7 @@ SInt32 PREP_ITEM__Reorganise_Option_for_Timeline_Option(SInt32 movieOption)
 
 SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(Time_Line__& timeline, PREP_ITEM__Super_Class__& list)
 {
-    Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
+    Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window());
     if (!source || !source->qt_movie)
         return 0;
     FSRef file{};
@@ -212,7 +212,7 @@ void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeli
     timeline->Set_Instance_Unique_ID_if_0(row, instance);
     Str255 id{};
     timeline->Get_Instance_Unique_ID(row, instance, id);
-    item->c_drawing_keeper = [window = timeline->window_ref, id = std::string(reinterpret_cast<const char*>(id) + 1, id[0])](
+    item->c_drawing_keeper = [window = timeline->window_ref(), id = std::string(reinterpret_cast<const char*>(id) + 1, id[0])](
                                  const KQDrawing* changed) { KQKeepInstanceDrawing(window, id, changed); };
 }
 
@@ -242,7 +242,7 @@ void KQKeepInstanceDrawing(WindowRef timelineWindow, const std::string& instance
 SInt32 PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(Time_Line__& timeline, SInt32 row, SInt32 number,
                                                               PREP_ITEM__Super_Class__& list)
 {
-    Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
+    Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window());
     FSRef file{};
     if (!timeline.Get_instance_struct_Handle(row, number) || !source || !source->qt_movie || !sourceMovieFile(timeline, file))
         return -1;
@@ -263,13 +263,13 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
     sg_making = true;
     waitForRecordedMovie(timeline);
     PREP_ITEM__Super_Class__ list;
-    Source_Movie* movieWindow = Source_Movie_of_Window(timeline.source_movie_window);
+    Source_Movie* movieWindow = Source_Movie_of_Window(timeline.source_movie_window());
     const Movie movie = movieWindow && movieWindow->qt_movie ? movieWindow->qt_movie->quickTimeMovie() : nullptr;
     if (movie)
         recordSoundTracks(list, movie);
     setOptions(list, timeline);
     PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(timeline, list);
-    const SInt32 option = PREP_ITEM__Reorganise_Option_for_Timeline_Option(timeline.movie_making_mode);
+    const SInt32 option = PREP_ITEM__Reorganise_Option_for_Timeline_Option(timeline.movie_making_mode());
     if (movie)
         list.PREP_ITEM__Adjust_movie_preparation_times_to_Closest_Interesting_TimeValue(movie);
     list.PREP_ITEM__REORGANISE_Movie_Preparation_Items_according_to_Options(option);
@@ -278,7 +278,7 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
         FSRef folder{};
         const std::string path = CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&file));
         const auto parent = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.substr(0, path.rfind('/'))));
-        list.c_source_window_WPtr_of_instances_if_used = timeline.window_ref;
+        list.c_source_window_WPtr_of_instances_if_used = timeline.window_ref();
         if (FILE__Copy_NSString_to_FSRef(parent.get(), &folder) != 0)
             MSG_trans(PSTR("Error with parent movie folder.  Error **1**."), -43);
         else {

@@ -398,13 +398,13 @@ void openProgressWindow()
 
 std::string Timeline_Source_Movie_Path(const Time_Line__& timeline)
 {
-    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
+    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window());
     const CFTypeRef opened = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
     if (opened && CFGetTypeID(opened) == CFStringGetTypeID())
         if (auto path = core::files::utf8Path(static_cast<CFStringRef>(opened)))
             return *path;
     FSRef file{};
-    if (timeline.linked_movie_path && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path.get(), &file) == 0)
+    if (timeline.linked_movie_path() && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path().get(), &file) == 0)
         if (auto path = core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&file))))
             return *path;
     return {};
@@ -417,7 +417,7 @@ SInt32 Copy_UNIQUE_ID_from_instance_and_TL_WPtr_to_Movie(Time_Line__& timeline, 
     if (!display)
         return 0;
     timeline.Get_Instance_Unique_ID(row, instance, display->source_Instance_Unique_ID);
-    std::memcpy(display->source_Timeline_Unique_ID, timeline.unique_ID, timeline.unique_ID[0] + 1u);
+    std::memcpy(display->source_Timeline_Unique_ID, timeline.unique_ID(), timeline.unique_ID()[0] + 1u);
     return 0;
 }
 
@@ -624,8 +624,8 @@ SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option
 {
     window = nullptr;
     movie = nullptr;
-    const auto modified = timeline.changed_since_save;
-    const SInt32 changed = timeline.instances_changed;
+    const auto modified = timeline.changed_since_save();
+    const SInt32 changed = timeline.instances_changed();
     SInt32 result = 0;
     const bool nothingSelected = timeline.Get_Number_Of_Selected_Instances() == 0;
     if ((option == 1 || option == 3) && nothingSelected) {
@@ -650,8 +650,8 @@ SInt32 MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(Time_Line__& timeline, SInt32 option
     } else if (option == 4) {
         result = MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 0, 0, kRowMovieSelectionOrder, 0, window, movie);
     }
-    timeline.changed_since_save = modified;
-    timeline.instances_changed = changed;
+    timeline.set_changed_since_save(modified);
+    timeline.set_instances_changed(changed);
     return result;
 }
 
@@ -663,7 +663,7 @@ Movie MAKE_MOVIE_from_TL_row_Instances_STAGE_1(Time_Line__& timeline, SInt32 ins
     MOVIE__Stop_All_Movies();
     WindowRef window = nullptr;
     Movie movie = nullptr;
-    const SInt32 option = timeline.movie_making_mode;
+    const SInt32 option = timeline.movie_making_mode();
     if (!timeline.Get_Source_QuickTime_Movie()) {
         MSG_trans(PSTR("A source movie is not linked to this Timeline window."));
     } else if (instance == 0 && (option < 1 || option > 3)) {
@@ -673,7 +673,7 @@ Movie MAKE_MOVIE_from_TL_row_Instances_STAGE_1(Time_Line__& timeline, SInt32 ins
             closeProgressWindow();
     } else {
         MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, instance, row, kRowMovieOneRow, 0, window, movie);
-        Unique_ID_if_0(timeline.unique_ID);
+        timeline.stamp_unique_ID_if_unset();
         if (window) {
             timeline.Set_Instance_Unique_ID_if_0(row, instance);
             Copy_UNIQUE_ID_from_instance_and_TL_WPtr_to_Movie(timeline, instance, row, window);

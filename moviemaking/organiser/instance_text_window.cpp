@@ -108,7 +108,7 @@ void firstSelected(const Owner& owner, SInt32& row, SInt32& instance)
 void markChanged(const Owner& owner)
 {
     if (owner.timeline)
-        owner.timeline->changed_since_save = 1;
+        owner.timeline->set_changed_since_save(1);
     else
         owner.organiser->c_needs_saving = 1;
 }
@@ -168,7 +168,7 @@ void closeWithTimeline(const NSNotification& notice)
         return;
     const auto linkedToClosing = [closing](const MLTE_Edit_INSTANCE_class__& edit) {
         const Owner owner = ownerOf(edit.c_linked_window);
-        return owner.timeline && owner.timeline->window_unique_number == closing;
+        return owner.timeline && owner.timeline->window_unique_number() == closing;
     };
     while (WindowRef w = firstEditWindow(linkedToClosing))
         delete MLTE_Edit_INSTANCE_class__::of(w);

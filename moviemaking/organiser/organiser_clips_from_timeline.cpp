@@ -86,7 +86,7 @@ SInt32 Handle_Drag_TimeLine_Instance_to_Movie_Organiser(WindowRef organiserWindo
     Time_Line__* timeline = Class_TiLi(timelineWindow);
     if (!timeline)
         return -1;
-    Source_Movie* movie = Source_Movie_of_Window(timeline->source_movie_window);
+    Source_Movie* movie = Source_Movie_of_Window(timeline->source_movie_window());
     if (!movie) {
         Msg(PSTR("A movie is not linked to this Timeline."));
         return -1;
@@ -117,8 +117,8 @@ SInt32 Handle_Drag_TimeLine_Instance_to_Movie_Organiser(WindowRef organiserWindo
     row->c_source_movie_FSSpec = sourceMovieSpec(*movie);
     for (auto& clip : row->c_Instances_index) {
         clip->c_movie_FSSpec = row->c_source_movie_FSSpec;
-        if (timeline->linked_movie_path)
-            clip->c_instance_movie__URL_path_cf = mutableCopy(timeline->linked_movie_path.get());
+        if (timeline->linked_movie_path())
+            clip->c_instance_movie__URL_path_cf = mutableCopy(timeline->linked_movie_path().get());
     }
 
     const auto name = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(timelineRow));

@@ -86,12 +86,12 @@ SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef
         return -1;
     }
     WINDOW__Kind(TIMELINE_WINDOW).keepMenuListEdits(timelineWindow);
-    if (timeline->menu_list_text.empty()) {
+    if (timeline->menu_list_text().empty()) {
         KQLogActivity::KQLogToFile(CFSTR("no master list"));
         return -2;
     }
     organiser->Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu();
-    for (const std::string& line : MENU_LIST__Lines(timeline->menu_list_text)) {
+    for (const std::string& line : MENU_LIST__Lines(timeline->menu_list_text())) {
         if (!Is_string_already_in_Master_Labels_List_TEXT(organiser->c_popup_menu_list_STORAGE_Hnd, line))
             organiser->c_popup_menu_list_STORAGE_Hnd += line + '\r';
     }

@@ -47,7 +47,7 @@ CFStringRef timelineMovieURL(WindowRef window)
     if (windowType_F(window) != TIMELINE_WINDOW)
         return nullptr;
     const Time_Line__* timeline = Class_TiLi(window);
-    return timeline ? timeline->linked_movie_path.get() : nullptr;
+    return timeline ? timeline->linked_movie_path().get() : nullptr;
 }
 
 // The reference of a file URL string or an absolute path; false when it names nothing.

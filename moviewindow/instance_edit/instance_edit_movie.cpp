@@ -885,7 +885,7 @@ void Quick_Popup_Movie_class__::writeBackToTimeline()
     row_Number = row;
     instance_Number = instance;
     timeline->Set_Instance_Times(row, instance, start_Seconds, end_Seconds, 1);
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     timeline->Note_Change(kTimelineChangeInstances, row);
     TIMELINE__window_calls().draw_row(*timeline, row, 0);
 }
@@ -1059,7 +1059,7 @@ void KQEditInstanceWindowsHideAndPatriallyCloseDownAll()
 SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt32 instance)
 {
     static bool running = false;
-    if (row <= 0 || instance <= 0 || !timeline.window_ref)
+    if (row <= 0 || instance <= 0 || !timeline.window_ref())
         return -1;
     if (running)
         return 0;
@@ -1077,15 +1077,15 @@ SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt
     running = true;
     const Point openAt = Instance_Edit_Open_At_Point();
     KQEditInstanceWindowsHideAndPatriallyCloseDownAll();
-    auto* object = new Quick_Popup_Movie_class__(source->qt_movie.get(), start, end, NSWindow::fromWindowRef(timeline.window_ref),
-                                                 timeline.window_ref, openAt);
+    auto* object = new Quick_Popup_Movie_class__(source->qt_movie.get(), start, end, NSWindow::fromWindowRef(timeline.window_ref()),
+                                                 timeline.window_ref(), openAt);
     running = false;
     if (!object->window_Ref_QP) {
         delete object;
         return -1;
     }
     object->analytics_Source_Type = CFRef<CFStringRef>::retain(CFSTR("timeline"));
-    object->linked_Source_NSWindow = NSWindow::fromWindowRef(timeline.window_ref);
+    object->linked_Source_NSWindow = NSWindow::fromWindowRef(timeline.window_ref());
     object->row_Number = row;
     object->instance_Number = instance;
     timeline.Set_Instance_Unique_ID_if_0(row, instance);
@@ -1104,7 +1104,7 @@ SInt32 Switch_Instance_Edit_movie_to_Timeline_Selection(Time_Line__& timeline)
         return 0;
     Str255 id{};
     timeline.Get_Instance_Unique_ID(row, instance, id);
-    if (popup->source_Window_Ref == timeline.window_ref && id[0] && EqualString_(id, popup->instance_Unique_ID, true))
+    if (popup->source_Window_Ref == timeline.window_ref() && id[0] && EqualString_(id, popup->instance_Unique_ID, true))
         return 0;
     return Open_Timeline_Instance_Edit_movie(timeline, row, instance) == 0 ? 1 : 0;
 }

@@ -52,9 +52,9 @@ SInt32 MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(W
     auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
     QTMovie* qtMovie = source ? source->qt_movie.get() : nullptr;
     Time_Line__* timeline = source && source->timeline_window ? timelineOfWindow(source->timeline_window) : nullptr;
-    if (!qtMovie || !timeline || !timeline->linked_movie_path)
+    if (!qtMovie || !timeline || !timeline->linked_movie_path())
         return 0;
-    const std::string path = Package_Local_Path(timeline->linked_movie_path.get());
+    const std::string path = Package_Local_Path(timeline->linked_movie_path().get());
     if (path.empty())
         return 0;
     const OSErr result = KQUpateMovieResource(path, qtMovie->quickTimeMovie(), qtMovie, allowFallback);

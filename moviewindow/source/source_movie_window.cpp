@@ -117,9 +117,9 @@ void attachTimelineDrawing(Time_Line__& timeline, QTMovie* movie)
     const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
     info->setDrawing(drawing);
     info->setDrawingCanBeSaved(true);
-    info->setDrawingKeeper([window = timeline.window_ref](const KQDrawing*) {
+    info->setDrawingKeeper([window = timeline.window_ref()](const KQDrawing*) {
         if (Time_Line__* kept = timelineOfWindow(window))
-            kept->changed_since_save = 1;
+            kept->set_changed_since_save(1);
     });
     QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie, info.get(), 0);
 }
@@ -314,13 +314,13 @@ SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRe
     Source_Movie_Class__* source = sourceMovie(movieWindow);
     if (!timeline || !source)
         return -1;
-    if (timeline->source_movie_window != movieWindow) {
-        if (Source_Movie_Class__* previous = sourceMovie(timeline->source_movie_window))
+    if (timeline->source_movie_window() != movieWindow) {
+        if (Source_Movie_Class__* previous = sourceMovie(timeline->source_movie_window()))
             previous->ns_window->close();
     }
-    timeline->source_movie_window = movieWindow;
+    timeline->set_source_movie_window(movieWindow);
     source->timeline_window = timelineWindow;
-    timeline->movie_duration = durationSeconds(source->qt_movie.get());
+    timeline->set_movie_duration(durationSeconds(source->qt_movie.get()));
     attachTimelineDrawing(*timeline, source->qt_movie.get());
     source->makeMovieOverlay();
     return 0;

@@ -14,7 +14,7 @@ TEST_F(ShownTimelineTest, ALabelsTreeAsksToBeSavedOnlyOnceEdited)
     timeline_->Add_Instance(1, 10, 20, 0, 0);
     timeline_->XLABEL__Add_CF_Array(1, 1, CFSTR("Pass"), 1, 14, 0, nullptr);
     ASSERT_EQ(LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(window_), 0);
-    SPREAD_SHEET_class__* tree = SPREAD_SHEET_class__::of(timeline_->labels_tree_window);
+    SPREAD_SHEET_class__* tree = SPREAD_SHEET_class__::of(timeline_->labels_tree_window());
     ASSERT_NE(tree, nullptr);
     timeline_->Add_Instance(2, 30, 40, 0, 0);
     timeline_->XLABEL__Add_CF_Array(2, 1, CFSTR("Shot"), 1, 14, 0, nullptr);
@@ -51,5 +51,5 @@ TEST_F(ShownTimelineTest, ALabelsTreeAsksToBeSavedOnlyOnceEdited)
     }
     delete sorter;
     delete tree;
-    timeline_->labels_tree_window = nullptr;
+    timeline_->set_labels_tree_window(nullptr);
 }

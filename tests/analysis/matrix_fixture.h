@@ -89,8 +89,8 @@ protected:
     {
         window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(window_, 6, &timeline, 6);
-        timeline.ns_window = window_;
-        timeline.window_ref = window_->windowRef_();
+        timeline.set_ns_window(window_);
+        timeline.set_window_ref(window_->windowRef_());
     }
     ~MatrixTest() override { DisposeWindow(window_->windowRef_()); }
 
@@ -112,7 +112,7 @@ protected:
     // Built quietly: no recount requests left queued for the matrix windows of a test.
     void buildFixture()
     {
-        timeline.suppress_change_notices = 1;
+        timeline.set_suppress_change_notices(1);
         add(1, 0, 10, {GO, S});
         add(1, 10, 20, {S});
         add(1, 20, 30, {});
@@ -125,7 +125,7 @@ protected:
         timeline.Set_Row_Name_cf(1, text("Attack").get(), 1);
         timeline.Set_Row_Name_cf(2, text("Defence").get(), 1);
         timeline.Set_Row_Name_cf(3, text("Attack").get(), 1);
-        timeline.suppress_change_notices = 0;
+        timeline.set_suppress_change_notices(0);
     }
 
     // The organisers read labels by their byte texts, which the fixture leaves unset.
@@ -140,7 +140,7 @@ protected:
     // A matrix linked to the timeline with the given rows and no columns.
     void link(MATRIX__View& matrix, std::initializer_list<const char*> rows)
     {
-        matrix.timeline_number = timeline.window_unique_number;
+        matrix.timeline_number = timeline.window_unique_number();
         for (const char* name : rows)
             matrix.add_row(text(name).get(), nullptr);
         matrix.start_selected_time = 0;

@@ -75,7 +75,7 @@ TEST_F(Lists, ColumnsAndRowsFromTheTimeline)
     for (bool ignoreGroups : {false, true}) {
         preferences.ignore_groups.setBool(ignoreGroups);
         MATRIX__View matrix;
-        matrix.timeline_number = timeline.window_unique_number;
+        matrix.timeline_number = timeline.window_unique_number();
         matrix.collect_all_labels_and_rows_from_timeline();
         std::vector<std::string> columns;
         for (SInt32 c = 0; c < matrix.num_raw_columns(); ++c)
@@ -93,7 +93,7 @@ TEST_F(Lists, RebuiltListsAreSortedAndSnapshotTaken)
 {
     buildFixture();
     MATRIX__View matrix;
-    matrix.timeline_number = timeline.window_unique_number;
+    matrix.timeline_number = timeline.window_unique_number();
     matrix.update_label_list_and_row_list();
     EXPECT_EQ(fullNames(matrix.label_list.get()),
               (std::vector<std::string>{"Outcome\u25B6Goal", "Outcome\u25B6Miss", "Penalty\u25B6Goal", "Shot"}));

@@ -79,7 +79,7 @@ TEST_F(Sorting, ColourOrderTakesTimelineColoursLightFirst)
         {"Black", {0, 0, 0}}, {"Grey", {50000, 50000, 50000}}, {"White", {65535, 65535, 65535}},
         {"Red", {65535, 0, 0}}, {"Blue", {0, 0, 65535}}};
     MATRIX__View matrix;
-    matrix.timeline_number = timeline.window_unique_number;
+    matrix.timeline_number = timeline.window_unique_number();
     for (SInt32 i = 0; i < 5; ++i) {
         timeline.Add_Row();
         timeline.Set_Row_Name_cf(i + 1, text(colours[i].first).get(), 1);

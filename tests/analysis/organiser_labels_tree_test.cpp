@@ -97,7 +97,7 @@ TEST_F(OrganiserLabelsTree, TheOrganiserButtonsPopupAddsTheTimelinesLabelsOnce)
         EXPECT_EQ(CFStringToUTF8(menu->itemAtIndex(0)->title()), "Update Movie Organizer labels tree with all labels");
         menu->itemAtIndex(0)->performAction();
     });
-    timeline_->menu_list_text = "Pass\rCorner\r";
+    timeline_->set_menu_list_text("Pass\rCorner\r");
     organiser_->c_popup_menu_list_STORAGE_Hnd = "Corner\rSave\r";
     Handle_Popup_Menu_in_Movie_Organizer_Button(*timeline_);
     EXPECT_TRUE(shown);
@@ -116,7 +116,7 @@ TEST_F(OrganiserLabelsTree, TheTimelinesMenuListLinesGoIntoTheOrganisersOnce)
 {
     EXPECT_EQ(Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(window_, window_), -1);
     EXPECT_EQ(Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(organiserWindow_, organiserWindow_), -1);
-    timeline_->menu_list_text.clear();
+    timeline_->set_menu_list_text("");
     EXPECT_EQ(Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(window_, organiserWindow_), -2);
 
     SelectWindow(window_);

@@ -50,7 +50,7 @@ protected:
     ~SearchFolder() override
     {
         for (Time_Line__* timeline : openTimelines()) {
-            timeline->changed_since_save = 0;
+            timeline->set_changed_since_save(0);
             delete timeline;
         }
         Dispose_SEARCH_Window();

@@ -230,7 +230,7 @@ TEST_F(SearchWindowOverTimeline, FindsInTheFrontTimelineAndOffersItsRowNames)
     ASSERT_NE(search, nullptr);
 
     // The row's label popup: the timeline's menu list, "----", then its row names.
-    timeline_->menu_list_text = "Shot\rPass\r";
+    timeline_->set_menu_list_text("Shot\rPass\r");
     std::vector<std::string> listed;
     SInt32 initial = 0;
     setDrawnPopupMenuChooser([&](POPUP_MENU_class__& menu) {

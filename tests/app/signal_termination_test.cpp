@@ -147,7 +147,7 @@ TEST(SignalTerminationChild, AsksTwoQuestionsInARow)
     auto* timeline = window ? static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)) : nullptr;
     ASSERT_NE(timeline, nullptr);
     timeline->Add_Instance(1, 3, 4, 0, 0);
-    ASSERT_TRUE(timeline->changed_since_save || timeline->instances_changed);
+    ASSERT_TRUE(timeline->changed_since_save() || timeline->instances_changed());
 
     platform::setPrompts(&platform::systemPrompts());
     const platform::Alert question{"Keep the clip?", "", {"OK", "Cancel"}};

@@ -87,7 +87,7 @@ TEST_F(DocumentWindowsTest, VisibleTimelinesAreRememberedAndOpenAgainAtStart)
     Time_Line__* a = open(first);
     Time_Line__* b = open(second);
     ASSERT_TRUE(a && b);
-    NSWindow::fromWindowRef(a->window_ref)->orderOut();   // hidden: not remembered
+    NSWindow::fromWindowRef(a->window_ref())->orderOut();   // hidden: not remembered
 
     USER_DEFAULTS__Save_Open_Windows_details_on_QUIT();
     EXPECT_TRUE(recorded().empty());   // windows close at quit
@@ -103,7 +103,7 @@ TEST_F(DocumentWindowsTest, VisibleTimelinesAreRememberedAndOpenAgainAtStart)
     USER_DEFAULTS__Open_remembered_windows_on_START();
     const std::vector<Time_Line__*> reopened = Open_Timelines();
     ASSERT_EQ(reopened.size(), 1u);
-    EXPECT_NE(CFStringToUTF8(reopened[0]->timeline_file.url_path_cf).find("two.TLcodes"), std::string::npos);
+    EXPECT_NE(CFStringToUTF8(reopened[0]->timeline_file().url_path_cf).find("two.TLcodes"), std::string::npos);
     EXPECT_EQ(recorded(), expected);   // the record stays
 }
 

@@ -144,9 +144,9 @@ TEST_F(CapturePackagePlays, ThePackagesMovieOpensAndDecodesWholeInTheFFmpegTools
     const double bound = 60 * testsupport::kSlowdown;
     // The recorder closes the first part early, a few seconds after the recording begins; the parts
     // that begin after the length is chosen follow it.
-    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 1; }, bound));
     manager.setMoviePartDuration(kPartSeconds);
-    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 5; }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 5; }, bound));
     RECORDER__stop_capture();
     ASSERT_TRUE(testsupport::runUntil([] { return g_CAPTURING_HD == 0; }, bound));
     const fs::path playable = package / "Game.playable.mov";

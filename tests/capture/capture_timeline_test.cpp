@@ -134,7 +134,7 @@ TEST_F(CaptureTimelineTest, EachPartAddsTheLengthOfItsPicturesNotOfItsLongerSoun
     }
     Time_Line__* timeline = Class_TiLi(window);
     ASSERT_NE(timeline, nullptr);
-    EXPECT_NEAR(timeline->movie_duration, kParts * 1.0, 0.001);
+    EXPECT_NEAR(timeline->movie_duration(), kParts * 1.0, 0.001);
     double start = 1.0, play = 1.5, end = 2.0;   // the analyst zoomed in meanwhile
     timeline->Set_Movie_Times(start, play, end, 0);
 
@@ -250,12 +250,12 @@ TEST_F(CaptureTimelineTest, TheShareFileWrittenDuringCaptureOpensAsAFollower)
     ASSERT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&shareRef), 0);
     Time_Line__* follower = nullptr;
     For_Each_Timeline([&](Time_Line__& each) {
-        if (each.follows_share_file)
+        if (each.follows_share_file())
             follower = &each;
     });
     ASSERT_NE(follower, nullptr);
-    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 2);
-    EXPECT_NEAR(follower->movie_duration, 2.0, 0.1);
+    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(), 2);
+    EXPECT_NEAR(follower->movie_duration(), 2.0, 0.1);
     const SInt32 followed = follower->Get_Row_with_category_Name_cf(CFSTR("Pass"));
     ASSERT_GT(followed, 0);
     ASSERT_EQ(follower->Get_Number_of_VISIBLE_Instances_In_row(followed), 1);
@@ -275,7 +275,7 @@ TEST_F(CaptureTimelineTest, TheShareFileWrittenDuringCaptureOpensAsAFollower)
     EXPECT_DOUBLE_EQ(trickyInstance->start_time, 1.5);
     ASSERT_EQ(trickyInstance->labels.size(), 1u);
     EXPECT_TRUE(CFEqual(trickyInstance->labels[0]->c_LABELS_mut_array.get(), trickyPath.get()));
-    TIMELINE__Close_Window_with_Save_Check(follower->window_ref);
+    TIMELINE__Close_Window_with_Save_Check(follower->window_ref());
 
     // Completion writes once while still capturing and leaves the window pending for the last write.
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
@@ -353,15 +353,15 @@ TEST_F(CaptureTimelineTest, WithoutTimelineUpdatesThePartsArriveAtCompletion)
     EXPECT_FALSE(GetMovieActive(timeline->Get_Source_QuickTime_Movie()));
     for (SInt32 part = 1; part <= 3; ++part)
         EXPECT_EQ(addPart(window, reference, package, part), 1);
-    EXPECT_EQ(timeline->movie_duration, 0);
-    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0);
+    EXPECT_EQ(timeline->movie_duration(), 0);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count(), 0);
     EXPECT_FALSE(IsWindowVisible(window));
 
     CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
     EXPECT_EQ(g_CAPTURING_HD__is_finishing_up_now, 0);
     EXPECT_EQ(KQIfCapturingWithoutATimeline(NSWindow::fromWindowRef(window)), 0);
-    EXPECT_NEAR(timeline->movie_duration, 3.0, 0.001);
-    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 3);
+    EXPECT_NEAR(timeline->movie_duration(), 3.0, 0.001);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count(), 3);
     EXPECT_TRUE(GetMovieActive(timeline->Get_Source_QuickTime_Movie()));
     EXPECT_TRUE(IsWindowVisible(window));
     TIMELINE__Close_Window_with_Save_Check(window);
@@ -449,7 +449,7 @@ TEST_F(CaptureTimelineTest, CompletionMovesTheSoundByTheAudioDelayWhenAllowed)
         CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
         Time_Line__* timeline = Class_TiLi(window);
         ASSERT_NE(timeline, nullptr);
-        EXPECT_NEAR(timeline->movie_duration, c.movieSeconds, 0.01);
+        EXPECT_NEAR(timeline->movie_duration(), c.movieSeconds, 0.01);
         EXPECT_NEAR(trackSeconds(*timeline->Get_Source_Movie_Class()->qt_movie, QTMediaTypeSound), c.movieSeconds, 0.03);
         TIMELINE__Close_Window_with_Save_Check(window);
     }
@@ -548,7 +548,7 @@ TEST_F(CaptureTimelineTest, TheMovieFileIsWrittenAgainWhenANeededTimeLiesBeyondI
     ASSERT_NE(window, nullptr);
     Time_Line__* timeline = Class_TiLi(window);
     ASSERT_NE(timeline, nullptr);
-    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline->c_file_ref__linked_Movie.url_path_cf, nullptr));
+    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline->c_file_ref__linked_Movie().url_path_cf, nullptr));
     const std::string movieFile = core::files::utf8Path(movieURL.get()).value_or(std::string());
     ASSERT_FALSE(movieFile.empty());
     for (SInt32 part = 1; part <= 2; ++part)
@@ -656,18 +656,18 @@ TEST_F(CaptureTimelineTest, PartsAddedDuringAndAfterTheCaptureAreToldToOtherCopi
     EXPECT_EQ(told, twoParts);
     Time_Line__* timeline = Class_TiLi(window);
     ASSERT_NE(timeline, nullptr);
-    EXPECT_NEAR(timeline->movie_duration, 2.0, 0.001);
+    EXPECT_NEAR(timeline->movie_duration(), 2.0, 0.001);
 
     CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
     KQCaptureHD5* appender = KQCaptureHD5::get_KQCaptureHD5_for_timeline(window);
     ASSERT_NE(appender, nullptr);
-    EXPECT_NEAR(timeline->movie_duration, 2.0, 0.001);
+    EXPECT_NEAR(timeline->movie_duration(), 2.0, 0.001);
     ASSERT_TRUE(WriteTestPatternMovie(partPath(package, 3).string(), TestPattern{}));   // the late part
     told.clear();
     ASSERT_EQ(addPart(window, reference, package, 3), 1);
     EXPECT_EQ(appender->get_index_of_next_movie_part_in_array_to_be_added(), 0) << "queued for the timer";
     EXPECT_TRUE(testsupport::runUntil([&] { return !appender->are_there_any_movie_parts_still_to_be_added(); }, 5));
-    EXPECT_NEAR(timeline->movie_duration, 3.0, 0.001);
+    EXPECT_NEAR(timeline->movie_duration(), 3.0, 0.001);
     const QTMovie* movie = timeline->Get_Source_Movie_Class()->qt_movie.get();
     ASSERT_NE(movie, nullptr);
     EXPECT_NEAR(double(movie->duration().timeValue) / movie->duration().timeScale, 3.0, 0.001);

@@ -331,11 +331,11 @@ TEST_F(CapturedMovieTest, ACaptureWithoutTimelineUpdatesGetsTheWholeRecordingAtC
                                                                     &duration),
                   1);
     }
-    EXPECT_EQ(timeline->movie_duration, 0);
+    EXPECT_EQ(timeline->movie_duration(), 0);
 
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
-    EXPECT_NEAR(timeline->movie_duration, recorded() - 1.0, 0.002);
-    EXPECT_EQ(timeline->movie_parts_in_timeline_count, recordedParts_);
+    EXPECT_NEAR(timeline->movie_duration(), recorded() - 1.0, 0.002);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count(), recordedParts_);
     EXPECT_NEAR(movieFileSeconds(package_ / "Match.mov"), recorded() - 1.0, 0.002);
     const Movie movie = timeline->Get_Source_QuickTime_Movie();
     double width = 0, height = 0;
@@ -361,7 +361,7 @@ TEST_F(CapturedMovieTest, CompletionTellsOfPartsLeftOutOfTheMovie)
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_NE(shownTexts().find(partName(2)), std::string::npos) << shownTexts();
-    EXPECT_NEAR(Class_TiLi(window)->movie_duration, recorded() - lengths_[1], 0.002);
+    EXPECT_NEAR(Class_TiLi(window)->movie_duration(), recorded() - lengths_[1], 0.002);
     EXPECT_TRUE(fs::exists(parts() / partName(2)));
     TIMELINE__Close_Window_with_Save_Check(window);
 }
@@ -448,7 +448,7 @@ TEST_F(CapturedMovieTest, CompletionSavesTheTimelineInsideThePackageUnderItsName
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
     EXPECT_TRUE(fs::exists(folder_.path() / "Elsewhere.TLcodes"));
     EXPECT_TRUE(fs::exists(package_ / "Match.TLcodes"));
-    const auto file = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline.timeline_file.url_path_cf, nullptr));
+    const auto file = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline.timeline_file().url_path_cf, nullptr));
     ASSERT_TRUE(file);
     EXPECT_EQ(core::files::utf8Path(file.get()), (package_ / "Match.TLcodes").string());
     TIMELINE__Close_Window_with_Save_Check(window);
@@ -488,7 +488,7 @@ TEST_F(CapturedMovieTest, CompletionLeavesTheMovieIn600thsAndWritesTheEditListsI
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
     EXPECT_EQ(GetMovieTimeScale(movie), 600);
     EXPECT_NEAR(static_cast<double>(GetMovieDuration(movie)) / 600, recorded(), 0.002);
-    EXPECT_NEAR(timeline->movie_duration, recorded(), 0.002);
+    EXPECT_NEAR(timeline->movie_duration(), recorded(), 0.002);
     EXPECT_EQ(movieFileScale(package_ / "Match.mov"), 600);
     EXPECT_TRUE(testsupport::runUntil([&] { return fs::exists(inside) && fs::exists(besidePackage); }, 5.0))
         << "inside " << fs::exists(inside) << ", beside " << fs::exists(besidePackage);

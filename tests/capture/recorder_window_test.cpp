@@ -484,11 +484,11 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     Time_Line__* timeline = Class_TiLi(window->timelineWindow());
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(RECORDER__timeline_is_capturing(timeline));
-    if (timeline->movie_parts_in_timeline_count == 0)
+    if (timeline->movie_parts_in_timeline_count() == 0)
         EXPECT_FALSE(IsWindowVisible(window->timelineWindow())) << "hidden until its first part";
 
-    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 2; }, 120));
-    EXPECT_GT(timeline->movie_duration, 1.0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 2; }, 120));
+    EXPECT_GT(timeline->movie_duration(), 1.0);
     EXPECT_TRUE(IsWindowVisible(window->timelineWindow()));
     EXPECT_GE(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 2);
     std::optional<double> captureDate;   // the movie carries the package's start date
@@ -520,8 +520,8 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     EXPECT_EQ(GetMovieTimeScale(timeline->Get_Source_QuickTime_Movie()), 600);
     const instance_STRUCT* coded = timeline->Get_instance_struct_Handle(row, 1);
     ASSERT_NE(coded, nullptr);
-    EXPECT_DOUBLE_EQ(coded->end_time, timeline->movie_duration);
-    const SInt32 parts = timeline->movie_parts_in_timeline_count;
+    EXPECT_DOUBLE_EQ(coded->end_time, timeline->movie_duration());
+    const SInt32 parts = timeline->movie_parts_in_timeline_count();
     for (SInt32 part = 1; part <= parts; ++part) {
         char name[48];
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
@@ -569,15 +569,15 @@ TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
     g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 0;
     CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(1);
     testsupport::runUntil([] { return false; }, 1.5);
-    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0) << "no request: the part goes on";
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count(), 0) << "no request: the part goes on";
 
     const SInt32 row = timeline->Add_Row();
     ASSERT_GT(timeline->Add_Instance_From_Coding(row, 0.2, 0.8, true, {}), 0);
     EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 1);
     timeline->CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(0.8, 60);
     EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 0);
-    EXPECT_GE(timeline->movie_parts_in_timeline_count, 1);
-    EXPECT_GE(timeline->movie_duration, 0.8);
+    EXPECT_GE(timeline->movie_parts_in_timeline_count(), 1);
+    EXPECT_GE(timeline->movie_duration(), 0.8);
 
     RECORDER__stop_capture();
     ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
@@ -598,7 +598,7 @@ TEST_F(RecorderWindowTest, TheTimelinesMovieShowsDuringTheRecordingOnlyWhileTheP
     window->toggleRecording(nullptr);
     Time_Line__* timeline = Class_TiLi(window->timelineWindow());
     ASSERT_NE(timeline, nullptr);
-    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, 120));
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 1; }, 120));
     const WindowRef movieWindow = timeline->Get_Source_Movie_Class()->window_ref;
     EXPECT_TRUE(IsWindowVisible(window->timelineWindow()));
     EXPECT_FALSE(IsWindowVisible(movieWindow));
@@ -634,7 +634,7 @@ TEST_F(RecorderWindowTest, ATimelineWhosePartsComeAtTheEndShowsWhenCodedInto)
     const SInt32 row = timeline->Add_Row();
     ASSERT_GT(timeline->Add_Instance_From_Coding(row, 0.1, 0.3, true, {}), 0);
     EXPECT_TRUE(testsupport::runUntil([&] { return IsWindowVisible(window->timelineWindow()); }, 5));
-    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count(), 0);
     RECORDER__stop_capture();
     ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
 }
@@ -690,7 +690,7 @@ TEST_F(RecorderWindowTest, LiveExportsGetEveryPartOnceAndEndWithTheRecording)
 
     Time_Line__* timeline = Class_TiLi(window->timelineWindow());
     ASSERT_NE(timeline, nullptr);
-    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 2; }, 120));
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 2; }, 120));
     const std::string first = (folder_ / "First.WQpkg").string(), second = (folder_ / "Second.WQpkg").string();
     window->addExportWithID_fromTimeline_toTimeline(7, package.string(), first);
     window->addAllPrevExportsToExportID_exportTimeline(7, first);
@@ -703,7 +703,7 @@ TEST_F(RecorderWindowTest, LiveExportsGetEveryPartOnceAndEndWithTheRecording)
     const std::vector<std::string> queued = exports.jobs();
     ASSERT_GE(queued.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(queued.begin(), queued.begin() + 2), firstTwo);
-    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 3; }, 120));
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 3; }, 120));
     EXPECT_FALSE(KQRecorderWindowController::takeLiveExport(9, (folder_ / "Other.WQpkg").string(), second));
     ASSERT_TRUE(KQRecorderWindowController::takeLiveExport(8, package.string(), second));
     EXPECT_EQ(window->exportInfos().size(), 2u);
@@ -711,7 +711,7 @@ TEST_F(RecorderWindowTest, LiveExportsGetEveryPartOnceAndEndWithTheRecording)
     RECORDER__stop_capture();
     ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
     EXPECT_TRUE(window->exportInfos().empty());
-    const int parts = timeline->movie_parts_in_timeline_count;
+    const int parts = timeline->movie_parts_in_timeline_count();
     for (const auto& [id, target] : {std::pair{7, first}, std::pair{8, second}}) {
         std::vector<std::string> expected, got;
         for (int part = 1; part <= parts; ++part)

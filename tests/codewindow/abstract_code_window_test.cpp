@@ -82,13 +82,13 @@ TEST_F(AbstractCodeWindows, ReleasingAllEndsEveryActiveCodeInEveryWindow)
 {
     CWButton* goal = addButton(match_, CFSTR("Goal"), CGRectMake(0, 0, 80, 40));
     CWButton* copyGoal = addButton(copy_, CFSTR("Goal"), CGRectMake(0, 0, 80, 40));
-    timeline_->view_start = 10;
+    timeline_->set_view_start(10);
     AbstractCodeWindow_XB::f_respondInAllOpenCodeWindowsToCommButton_stateChangeTo_withRect(CFSTR("Goal"), true,
                                                                                           CGRectMake(0, 0, 80, 40));
     ASSERT_TRUE(isLit(match_, goal));
     ASSERT_TRUE(isLit(copy_, copyGoal));
     clock_.advance(2);
-    timeline_->view_start = 12;
+    timeline_->set_view_start(12);
     AbstractCodeWindow_XB::f_respondInAllOpenCodeWindowsToCommTabUpAllButtons();
     EXPECT_FALSE(isLit(match_, goal));
     EXPECT_FALSE(isLit(copy_, copyGoal));

@@ -559,7 +559,7 @@ protected:
     void at(double codingTime)
     {
         clock_.advance(1);
-        timeline_->view_start = codingTime;
+        timeline_->set_view_start(codingTime);
     }
     std::vector<std::pair<double, double>> instances(CFStringRef rowName) const
     {

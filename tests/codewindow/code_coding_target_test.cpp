@@ -84,7 +84,7 @@ protected:
         if (g_CAPTURING)
             g_SecondsN_start_time_of_first_movie_part = clock_.uptimeSeconds() - codingTime;
         else
-            timeline_->view_start = codingTime;
+            timeline_->set_view_start(codingTime);
     }
     void recording()
     {
@@ -135,7 +135,7 @@ protected:
     SInt32 undoEntries() const
     {
         SInt32 n = 0;
-        while (timeline_->undo_manager->Get_Dictionary_at_Array_Item(n))
+        while (timeline_->undo_manager()->Get_Dictionary_at_Array_Item(n))
             ++n;
         return n;
     }
@@ -291,7 +291,7 @@ TEST_F(CodingSession, EachCodingStepIsAnnouncedByOneNotice)
         c.code();
         ASSERT_EQ(changes.seen.size(), 1u) << c.name;
         const TimelineChange& change = changes.seen.front();
-        EXPECT_EQ(change.timeline, timeline_->window_unique_number) << c.name;
+        EXPECT_EQ(change.timeline, timeline_->window_unique_number()) << c.name;
         EXPECT_EQ(change.kinds & kTimelineChangeInstances, kTimelineChangeInstances) << c.name;
         std::vector<SInt32> expected;
         for (CFStringRef name : c.rows)
@@ -587,7 +587,7 @@ TEST_P(TimelineUndoOfAStep, RestoresTheTimelineBeforeTheStep)
         step({}, coded);
     const auto after = presentRows();
     ASSERT_FALSE(CFEqual(before.get(), after.get()));
-    const CFDictionaryRef entry = timeline_->undo_manager->Get_Dictionary_at_Array_Item(0);
+    const CFDictionaryRef entry = timeline_->undo_manager()->Get_Dictionary_at_Array_Item(0);
     const auto kind = CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, c.entryKind, kCFStringEncodingUTF8));
     EXPECT_TRUE(CFEqual(CFDictionaryGetValue(entry, CFSTR("undo_key")), kind.get()));
 

@@ -70,7 +70,7 @@ TEST_F(CodeWindowFunctions, PressingAButtonByNameCodesInItsOwnWindowOnly)
     EXPECT_TRUE(CW2__is_button_activated(goal, match_.controller));
     EXPECT_FALSE(CW2__is_button_activated(copyGoal, copy_.controller));
 
-    timeline_->view_start = 12;
+    timeline_->set_view_start(12);
     clock_.advance(1);
     CW2__set_button_activated(goal, false, match_.controller);
     EXPECT_FALSE(CW2__is_button_activated(goal, match_.controller));

@@ -95,7 +95,7 @@ protected:
     void typeAt(double codingTime, UInt16 keyCode)
     {
         clock_.advance(1);
-        timeline_->view_start = codingTime;
+        timeline_->set_view_start(codingTime);
         ASSERT_TRUE(platform::injectKeyStroke(keyCode, 0));
     }
     std::vector<std::pair<double, double>> passes() const { return passesOf(wrapper_); }

@@ -131,7 +131,7 @@ protected:
     {
         clock_.advance(1);
         if (running_)
-            timeline_->view_start += 1;
+            timeline_->set_view_start(timeline_->view_start() + (1));
     }
 
     // One press of the button, by hotkey (first window) or click, and what it must do.
@@ -153,10 +153,10 @@ protected:
                                  (byKey ? " by hotkey" : " by click");
         ASSERT_NE(isLit(shown, button), wasLit) << what << ": the press changed nothing";
         if (!wasLit) {
-            started_[button] = timeline_->view_start;
+            started_[button] = timeline_->view_start();
             return;
         }
-        const int expected = before + (timeline_->view_start > startedAt ? 1 : 0);
+        const int expected = before + (timeline_->view_start() > startedAt ? 1 : 0);
         ASSERT_EQ(instances(button->p_primaryName()), expected) << what << ": the ended code left no instance";
     }
 

@@ -169,7 +169,7 @@ TEST_F(ButtonMovies, MoviesWhoseFilesExistAreNotExportedAgainAndTheStepWaitsForT
 
 TEST_F(ButtonMovies, InstancesOfAnOpenTimelineGiveChaptersAndTheSourceGivesTheExtension)
 {
-    const long long open = timeline.window_unique_number;
+    const long long open = timeline.window_unique_number();
     exporting_.settings.exporterType = 0;
     buttons_ = {{{{open, 1, 2}, {991, 0, 1}, {open, 3, 4.5}, {open, -1, 2}, {open, 6, 6}}, {}}};
     const std::string file = XBUniqueMD5ForScriptDataInstanceResults(buttons_[0].instanceResults) + ".mp4";
@@ -246,7 +246,7 @@ protected:
 
 TEST_F(ButtonMoviesExported, TheWaitEndsWithTheExportOrItsCancel)
 {
-    const long long open = timeline.window_unique_number;
+    const long long open = timeline.window_unique_number();
     struct Case {
         const char* what;
         KQScriptInstanceResult instance;

@@ -78,7 +78,7 @@ protected:
     void at(double seconds)
     {
         clock_.advance(1);
-        timeline_->view_start = seconds;
+        timeline_->set_view_start(seconds);
     }
     SInt32 receive(const char* message) { return CODE_INPUT__Respond_to_COMM_Code_Message(messageText(message).get()); }
     size_t instanceCount(const char* rowName) const

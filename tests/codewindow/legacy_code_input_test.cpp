@@ -83,7 +83,7 @@ protected:
     void at(double seconds)
     {
         clock_.advance(1);
-        timeline_->view_start = seconds;
+        timeline_->set_view_start(seconds);
     }
     void press(SInt32 number) { Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(*window, number, 0, 0); }
 
@@ -218,7 +218,7 @@ TEST_F(LegacyLabelMode, ALabelPressPutsTheActivatedLabelsGroupFirstOnTheSelected
     // A label pressed alone adds itself once more.
     press(half);
     EXPECT_EQ((std::vector<std::string>{"Zone", "Left", "First half", "First half"}), labelsOf(first));
-    EXPECT_EQ(timeline_->menu_list_text, "Left\rFirst half\r") << "each pressed button is offered once in the instance pop-up";
+    EXPECT_EQ(timeline_->menu_list_text(), "Left\rFirst half\r") << "each pressed button is offered once in the instance pop-up";
 }
 
 TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
@@ -235,7 +235,7 @@ TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
     EXPECT_TRUE(labelsOf(instance).empty());
     EXPECT_EQ(timeline::kUndoLabelAdded, g_last_undo_action);   // recorded all the same
     EXPECT_EQ(0, labels_changed);
-    EXPECT_EQ(timeline_->menu_list_text, "") << "nothing labelled, nothing offered";
+    EXPECT_EQ(timeline_->menu_list_text(), "") << "nothing labelled, nothing offered";
     EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
 }
 
@@ -364,7 +364,7 @@ TEST_F(LegacyWindow, CodePressesAndLagMarkersRedrawOnlyTheButtonsTheyChange)
     press(lag);
     partial.clear();
     clock_.advance(1);   // a later tick: the marker moves
-    timeline_->view_start = 4.0;
+    timeline_->set_view_start(4.0);
     Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(*window);
     ASSERT_EQ(partial.size(), 1u);
     EXPECT_TRUE(covers(partial[0], lag));
@@ -530,14 +530,16 @@ protected:
         std::filesystem::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 600 * 700);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline_->set_source_movie_window(movieWindow);
         timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
     }
     ~LegacyLabelTab() override
     {
         StopMovie(movie_->quickTimeMovie());
-        DisposeWindow(timeline_->source_movie_window);
-        timeline_->source_movie_window = nullptr;
+        DisposeWindow(timeline_->source_movie_window());
+        timeline_->set_source_movie_window(nullptr);
         CFRelease(movie_);
         std::filesystem::remove_all(folder_);
     }
@@ -1037,7 +1039,7 @@ TEST_F(LegacyWindow, ModeStartsFillTheLabelsMasterListAndAddAutoPopulatedRows)
     window->c_coding_mode = kCodingModeEdit;
     const SInt32 rowsBefore = timeline_->Get_Number_of_rows();
     CODING_MODE__Start_CODE_Mode_ALL(0);
-    const WindowRef list = timeline_->labels_tree_window;
+    const WindowRef list = timeline_->labels_tree_window();
     ASSERT_NE(list, nullptr);
     const auto path = [](std::initializer_list<CFStringRef> texts) {
         auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));

@@ -58,7 +58,7 @@ protected:
         auto links = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks));
         auto graph = CFRef<CodingGraph_XB*>::adopt(CodingGraph_XB::initWithCodeButtons_f_andLinks(buttons, links));
         for (bool press : {true, false}) {
-            timeline_.timeline_->view_start = press ? 30 : 32;
+            timeline_.timeline_->set_view_start(press ? 30 : 32);
             auto effects = CFRef<MutableCodingEffects_XB*>::adopt(MutableCodingEffects_XB::init());
             CWButtonSetAdd(press ? effects->p_mutableActivatedCodeButtons() : effects->p_mutableDeactivatedButtons(), button);
             target_->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects.get(), graph.get(),

@@ -32,7 +32,7 @@ TEST(SoakTest, InstancesFollowTheMoviesLength)
     };
     for (const Case& c : {Case{12, {{6, 10}}}, Case{15.5, {{6, 10}, {11, 15}}}, Case{5, {}}}) {
         Time_Line__ timeline;
-        timeline.suppress_change_notices = 1;
+        timeline.set_suppress_change_notices(1);
         const SInt32 row = timeline.Get_or_Add_row_with_Name_cf(CFSTR("test c"));
         KQ_Soak_Test_Add_Instances(timeline, row, c.duration);
         KQ_Soak_Test_Add_Instances(timeline, row, c.duration);

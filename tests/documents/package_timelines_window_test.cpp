@@ -38,9 +38,9 @@ std::string nameOf(CFURLRef url)
 std::string frontTimelineName()
 {
     const Time_Line__* front = Front_Timeline();
-    if (!front || !front->timeline_file.url_path_cf)
+    if (!front || !front->timeline_file().url_path_cf)
         return {};
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, front->timeline_file.url_path_cf, nullptr));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, front->timeline_file().url_path_cf, nullptr));
     return nameOf(url.get());
 }
 

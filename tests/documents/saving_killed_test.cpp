@@ -73,23 +73,23 @@ public:
                 CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfText("rally " + std::to_string(n)).get()));
         }
         window_->setTitle(CFSTR("Match"));
-        timeline_.ns_window = window_;
-        timeline_.window_ref = window_->windowRef_();
+        timeline_.set_ns_window(window_);
+        timeline_.set_window_ref(window_->windowRef_());
         WINDOW_LIST_PRV__Add_Window(window_, TIMELINE_WINDOW, &timeline_, TIMELINE_WINDOW);
         TIMELINE__Set_File_Path(timeline_, path.string());
     }
     ~WindowTimeline()
     {
         WINDOW_LIST_PRV__Remove_Window(window_);
-        timeline_.ns_window = nullptr;
-        timeline_.window_ref = nullptr;
+        timeline_.set_ns_window(nullptr);
+        timeline_.set_window_ref(nullptr);
         window_->close();
     }
 
     bool save(int version)
     {
         timeline_.Get_instance_struct_Handle(1, 1)->end_time = 2 + version;
-        timeline_.changed_since_save = 1;
+        timeline_.set_changed_since_save(1);
         return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window_, nullptr, 0) == 0;
     }
 

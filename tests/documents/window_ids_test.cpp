@@ -21,9 +21,9 @@ TEST_F(WindowIds, TimelinesAreFoundByTheirIdAndGetOneWhenTheirsIsShort)
     Time_Line__ front;
     NSWindow* backWindow = shown(TIMELINE_WINDOW, 0, &back);
     NSWindow* frontWindow = shown(TIMELINE_WINDOW, 0, &front);
-    back.ns_window = backWindow;
-    front.ns_window = frontWindow;
-    Copy_(back.unique_ID, PSTR("A1B2C3D4E5F6"));
+    back.set_ns_window(backWindow);
+    front.set_ns_window(frontWindow);
+    back.set_unique_ID(PSTR("A1B2C3D4E5F6"));
 
     NSWindow* found = nullptr;
     EXPECT_EQ(UNIQUE_ID__Get_Window_from_ID(PSTR("A1B2C3D4E5F6"), found), backWindow->windowRef_());
@@ -41,10 +41,10 @@ TEST_F(WindowIds, TimelinesAreFoundByTheirIdAndGetOneWhenTheirsIsShort)
     EXPECT_EQ(Get_UNIQUE_ID_for_Window(frontWindow->windowRef_(), id), 0);
     const std::string made = text(id);
     EXPECT_GE(made.size(), 10u);
-    EXPECT_EQ(text(front.unique_ID), made);
+    EXPECT_EQ(text(front.unique_ID()), made);
     EXPECT_EQ(Get_UNIQUE_ID_for_Window(frontWindow->windowRef_(), id), 0);
     EXPECT_EQ(text(id), made);
-    EXPECT_EQ(UNIQUE_ID__Get_Window_from_ID(front.unique_ID, found), frontWindow->windowRef_());
+    EXPECT_EQ(UNIQUE_ID__Get_Window_from_ID(front.unique_ID(), found), frontWindow->windowRef_());
 
     Copy_(id, PSTR("left"));
     EXPECT_EQ(Get_UNIQUE_ID_for_Window(shown(OUTPUT_WINDOW)->windowRef_(), id), 0);

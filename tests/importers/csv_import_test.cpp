@@ -82,7 +82,7 @@ protected:
     ~CSVImport() override
     {
         for (Time_Line__* timeline : openTimelines()) {
-            timeline->changed_since_save = 0;
+            timeline->set_changed_since_save(0);
             delete timeline;
         }
         platform::setScreenService(nullptr);
@@ -127,7 +127,7 @@ TEST_F(CSVImport, LinesBecomeInstancesOfTheirCodeRowsLabelledByTheirColumns)
     EXPECT_EQ(instances[0].labelPath, (std::vector<std::string>{"Ana", "Player"}));
     EXPECT_EQ(instances[1].row, "Pass");
     EXPECT_NEAR(instances[1].start, 63.0, 1e-6);    // "5x" reads 5, an empty frame cell 0
-    EXPECT_TRUE(IsWindowVisible(timelines.front()->window_ref));
+    EXPECT_TRUE(IsWindowVisible(timelines.front()->window_ref()));
 
     const auto titles = alertTitles();
     ASSERT_EQ(titles.size(), 2u);

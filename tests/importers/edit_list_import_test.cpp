@@ -31,14 +31,14 @@ TEST_F(EditListImport, LinesBecomeRowsInstancesAndLabels)
                              "00:00:01:00\t00:00:04:50\tGoal\t1\t2\tleft\tfoot\t\r\n"   // CR LF pairs
                              "00:00:10:00\t00:00:12:00\tShot\t0\t1\tignored\t\r\n"     // instance 0: row only
                              "00:01:00.5\t00:01:02\tGoal\t2\t0\t\r\n";
-    EXPECT_EQ(IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref, editListText(text).get()), 0);
+    EXPECT_EQ(IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref(), editListText(text).get()), 0);
     EXPECT_EQ(times(*timeline, "Goal"), (std::vector<std::pair<double, double>>{{1, 4.5}, {60.5, 62}}));
     EXPECT_EQ(labels(*timeline, "Goal"), (std::vector<std::string>{"left", "foot"}));
     EXPECT_NE(row(*timeline, "Shot"), 0);
     EXPECT_TRUE(times(*timeline, "Shot").empty());
     EXPECT_DOUBLE_EQ(timeline->Get_Source_Movie_or_Fake_Duration_secs(), 62);
-    EXPECT_EQ(IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref, nullptr), -1);
-    EXPECT_EQ(IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref, CFSTR("")), -2);
+    EXPECT_EQ(IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref(), nullptr), -1);
+    EXPECT_EQ(IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref(), CFSTR("")), -2);
 }
 
 TEST_F(EditListImport, ALineThatCannotBeReadEndsTheImport)
@@ -46,7 +46,7 @@ TEST_F(EditListImport, ALineThatCannotBeReadEndsTheImport)
     Time_Line__* timeline = makeTimeline();
     const std::string text = std::string(kTitles) + "00:00:01:00\t00:00:02:00\tA\t1\t0\t\r" +
                              "00:00:03:00\t\t\r" + "00:00:05:00\t00:00:06:00\tB\t1\t0\t\r";
-    IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref, editListText(text).get());
+    IMPORT___Edit_List_into_Timline_from_CFString_y703(timeline->window_ref(), editListText(text).get());
     EXPECT_EQ(times(*timeline, "A").size(), 1u);
     EXPECT_EQ(row(*timeline, "B"), 0);
 }

@@ -140,12 +140,12 @@ TEST_F(FairplayCommaImport, TwoTimelinesAreTitledAndStackedByHalf)
     const std::vector<std::pair<std::string, SInt16>> expected{{"Rugby Fairplay Half 1", 100}, {"Rugby Fairplay Half 2", 310}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         CFStringRef title = nullptr;
-        EXPECT_EQ(CopyWindowTitleAsCFString(timelines[i]->window_ref, &title), noErr);
+        EXPECT_EQ(CopyWindowTitleAsCFString(timelines[i]->window_ref(), &title), noErr);
         EXPECT_EQ(CFStringToUTF8(title), expected[i].first);
         if (title)
             CFRelease(title);
         Rect content{};
-        EXPECT_EQ(GetWindowBounds(timelines[i]->window_ref, kWindowContentRgn, &content), noErr);
+        EXPECT_EQ(GetWindowBounds(timelines[i]->window_ref(), kWindowContentRgn, &content), noErr);
         EXPECT_EQ(content.top, expected[i].second);
     }
     EXPECT_EQ(times(*timelines[0], "Bea"), (Spans{{28, 33}}));
@@ -166,7 +166,7 @@ TEST_F(FairplayCommaImport, EachTimelineIsOfferedAMovieWhenAsked)
     importerServices().askToLinkMovie = previous;
     const auto timelines = made();
     ASSERT_EQ(timelines.size(), 2u);
-    EXPECT_EQ(asked, (std::vector<WindowRef>{timelines[0]->window_ref, timelines[1]->window_ref}));
+    EXPECT_EQ(asked, (std::vector<WindowRef>{timelines[0]->window_ref(), timelines[1]->window_ref()}));
 }
 
 TEST_F(FairplayCommaImport, CancelledPanelOrNoDataLineMakesNothing)

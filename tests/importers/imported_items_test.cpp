@@ -197,13 +197,13 @@ TEST_F(ImportedItems, TheTidyUpSortsRowsAndFitsTheViewOfATimelineWithoutMovie)
     Time_Line__* timeline = makeTimeline();
     importListOf({{"b", 0, 10}, {"a", 20, 30}, {"a", 25, 40}})->Add_Instances_to_Timelines();
     EXPECT_EQ(generic_IMPORT_class::Tidy_up_Timeline_after_import(nullptr), -1);
-    EXPECT_EQ(generic_IMPORT_class::Tidy_up_Timeline_after_import(timeline->window_ref), 0);
+    EXPECT_EQ(generic_IMPORT_class::Tidy_up_Timeline_after_import(timeline->window_ref()), 0);
     EXPECT_EQ(row(*timeline, "a"), 1);
     EXPECT_EQ(row(*timeline, "b"), 2);
     EXPECT_EQ(times(*timeline, "a").size(), 2u);
     EXPECT_NEAR(timeline->Get_Source_Movie_or_Fake_Duration_secs(), 40, 1e-5);
 
-    const SInt32 light = Tidy_up_Timeline_after_import_TL_no_sort(timeline->window_ref, 0);
+    const SInt32 light = Tidy_up_Timeline_after_import_TL_no_sort(timeline->window_ref(), 0);
     EXPECT_EQ(light, 0);
     EXPECT_EQ(row(*timeline, "a"), 1);
 }
@@ -222,8 +222,8 @@ TEST_F(ImportedItems, AWalkAnnouncesItsChangesOnceForEachTimelineItReached)
     importListOf({{"Shots", 1, 2, 1, 0, {"Wide"}}, {"Shots", 5, 6, 1}, {"Passes", 1, 2, 2}, {"Passes", 3, 4, 1}})
         ->Add_Instances_to_Timelines();
     NSNotificationCenter::defaultCenter()->removeObserver(token);
-    EXPECT_EQ(notices[front->window_unique_number], 1);
-    EXPECT_EQ(notices[back->window_unique_number], 1);
-    EXPECT_EQ(front->is_importing_xml, 0) << "the reader state ends with the walk";
+    EXPECT_EQ(notices[front->window_unique_number()], 1);
+    EXPECT_EQ(notices[back->window_unique_number()], 1);
+    EXPECT_EQ(front->is_importing_xml(), 0) << "the reader state ends with the walk";
     EXPECT_EQ(labels(*front, "Shots"), (std::vector<std::string>{"Wide"}));
 }

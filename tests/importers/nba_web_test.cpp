@@ -254,7 +254,7 @@ void checkFixtureTimeline(Time_Line__* timeline, double ortleyStart = 17, double
     using T = ImportTimelinesTest;
     ASSERT_NE(timeline, nullptr);
     CFStringRef title = nullptr;
-    EXPECT_EQ(CopyWindowTitleAsCFString(timeline->window_ref, &title), noErr);
+    EXPECT_EQ(CopyWindowTitleAsCFString(timeline->window_ref(), &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()),
               CFStringToUTF8(KQTranslate(CFSTR("NBA_PLAY_BY_PLAY Data"), nullptr)));
     EXPECT_EQ(T::times(*timeline, "Ortley"), (std::vector<std::pair<double, double>>{{ortleyStart, ortleyEnd}}));

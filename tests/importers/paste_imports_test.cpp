@@ -110,7 +110,7 @@ protected:
     ~PasteImport() override
     {
         for (Time_Line__* timeline : openTimelines()) {
-            timeline->changed_since_save = 0;
+            timeline->set_changed_since_save(0);
             delete timeline;
         }
         platform::setScreenService(nullptr);
@@ -128,9 +128,9 @@ protected:
         const auto timelines = openTimelines();
         EXPECT_EQ(timelines.size(), 1u);
         Time_Line__& timeline = *timelines.front();
-        EXPECT_TRUE(IsWindowVisible(timeline.window_ref));
+        EXPECT_TRUE(IsWindowVisible(timeline.window_ref()));
         CFStringRef shown = nullptr;
-        EXPECT_EQ(CopyWindowTitleAsCFString(timeline.window_ref, &shown), noErr);
+        EXPECT_EQ(CopyWindowTitleAsCFString(timeline.window_ref(), &shown), noErr);
         EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(shown).get()), title);
         return timeline;
     }

@@ -83,7 +83,7 @@ protected:
         std::vector<Time_Line__*> timelines;
         For_Each_Timeline([&](Time_Line__& timeline) { timelines.push_back(&timeline); });
         for (Time_Line__* timeline : timelines) {
-            timeline->changed_since_save = 0;
+            timeline->set_changed_since_save(0);
             delete timeline;
         }
     }
@@ -105,7 +105,7 @@ protected:
     std::map<std::string, std::vector<std::string>> timelines() const
     {
         std::map<std::string, std::vector<std::string>> found;
-        For_Each_Timeline([&](Time_Line__& timeline) { found[titleOf(timeline.window_ref)] = describe(timeline); });
+        For_Each_Timeline([&](Time_Line__& timeline) { found[titleOf(timeline.window_ref())] = describe(timeline); });
         return found;
     }
 

@@ -95,7 +95,7 @@ TEST_F(StatsPackImport, TheFileGoesIntoTheFrontTimelineWithTheLeadTimeAsked)
 {
     testsupport::scriptedPrompts().reset();
     Time_Line__* timeline = makeTimeline();
-    std::ignore = SetWindowTitleWithCFString_(timeline->window_ref, CFSTR("Front"));
+    std::ignore = SetWindowTitleWithCFString_(timeline->window_ref(), CFSTR("Front"));
     {
         StatsPackAnswer answer;
         EXPECT_EQ(Open_and_Import_Stats_Pack_File(kStatsPackFixture), 0);
@@ -104,7 +104,7 @@ TEST_F(StatsPackImport, TheFileGoesIntoTheFrontTimelineWithTheLeadTimeAsked)
     }
     EXPECT_EQ(times(*timeline, "Kicks"), (Spans{{5, 15}, {55, 62}}));
     CFStringRef title = nullptr;
-    EXPECT_EQ(CopyWindowTitleAsCFString_(timeline->window_ref, &title), noErr);
+    EXPECT_EQ(CopyWindowTitleAsCFString_(timeline->window_ref(), &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "stats_pack.csv ");
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText,

@@ -45,8 +45,8 @@ protected:
         instance(1, 4, 5, 0, false);
         instance(1, 6, 7, 3, true);
         instance(2, 2, 4, 2, true);
-        timeline.changed_since_save = 0;
-        timeline.instances_changed = 0;
+        timeline.set_changed_since_save(0);
+        timeline.set_instances_changed(0);
         g_remember_last_DRAGGED_position_of_a_MOVIE_DISPLAY_WINDOW = Rect{};
     }
     ~MakingRowsTest() override
@@ -121,7 +121,7 @@ TEST_F(MakingRowsTest, ModesTakeTheirInstancesTitleAndMarkers)
 
 TEST_F(MakingRowsTest, SelectedInstancesGoThroughATemporaryRowThatIsRemoved)
 {
-    timeline.changed_since_save = 1;
+    timeline.set_changed_since_save(1);
     WindowRef window = nullptr;
     Movie movie = nullptr;
     ASSERT_EQ(MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, 1, 0, window, movie), 0);
@@ -129,8 +129,8 @@ TEST_F(MakingRowsTest, SelectedInstancesGoThroughATemporaryRowThatIsRemoved)
     EXPECT_NEAR(seconds(movie), 4, 0.01);   // 1-3 and 2-4 merged, then 6-7
     EXPECT_EQ(Movie_Display_Object(window)->marker_Count, 2);
     EXPECT_EQ(timeline.Number_Code_Rows(), 2);
-    EXPECT_EQ(timeline.changed_since_save, 1);
-    EXPECT_EQ(timeline.instances_changed, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
+    EXPECT_EQ(timeline.instances_changed(), 0);
 
     ASSERT_EQ(MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, 1, 1, window, movie), 0);
     EXPECT_EQ(windowTitle(window), "movie for export");
@@ -165,13 +165,13 @@ TEST_F(MakingRowsTest, NothingSelectedOrNothingCoveredMakesNothing)
 
 TEST_F(MakingRowsTest, EntryFollowsTheCreateOption)
 {
-    timeline.movie_making_mode = 4;
+    timeline.set_movie_making_mode(4);
     EXPECT_EQ(MAKE_MOVIE_from_TL_row_Instances_STAGE_1(timeline, 0, 0, 1), nullptr);
     const auto& shown = testsupport::scriptedPrompts().shown();
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.back().alert.messageText.find("Create option not implemented."), std::string::npos);
 
-    timeline.movie_making_mode = 2;
+    timeline.set_movie_making_mode(2);
     const Movie movie = MAKE_MOVIE_from_TL_row_Instances_STAGE_1(timeline, 0, 0, 1);
     ASSERT_NE(movie, nullptr);
     EXPECT_NEAR(seconds(movie), 5, 0.01);
@@ -180,7 +180,7 @@ TEST_F(MakingRowsTest, EntryFollowsTheCreateOption)
 TEST_F(MakingRowsTest, OptionThreePutsAStillWithTheTextBeforeEachClip)
 {
     stillSeconds_.setDouble(1.0);
-    timeline.changed_since_save = 1;
+    timeline.set_changed_since_save(1);
     WindowRef window = nullptr;
     Movie movie = nullptr;
     ASSERT_EQ(MAKE_MOVIE_from_rows_OPTIONS_STAGE_2(timeline, 3, 0, window, movie), 0);
@@ -195,7 +195,7 @@ TEST_F(MakingRowsTest, OptionThreePutsAStillWithTheTextBeforeEachClip)
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(g_progress_cl_create_text_movie, nullptr);
     EXPECT_EQ(timeline.Number_Code_Rows(), 2);
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
 }
 
 TEST_F(MakingRowsTest, TheMovieWithTextShowsItsWindowOnlyOnceItHasItsStills)
@@ -224,7 +224,7 @@ TEST_F(MakingRowsTest, CancellingTheTextLeavesNoWindow)
             g_progress_cl_create_text_movie->controller()->cancelButton()->performClick();
         return 0;
     };
-    timeline.movie_making_mode = 3;
+    timeline.set_movie_making_mode(3);
     EXPECT_EQ(MAKE_MOVIE_from_TL_row_Instances_STAGE_1(timeline, 0, 0, 1), nullptr);
     EXPECT_EQ(openMovieWindows(), 0);
     EXPECT_EQ(g_make_text_movie_just_cancelled, 0);
@@ -266,11 +266,11 @@ TEST_F(MakingRowsTest, StageOneCopiesTheInstanceAndTimelineIds)
             window = host->windowRef_();
     const Movie_Display_Class__* display = Movie_Display_Object(window);
     ASSERT_NE(display, nullptr);
-    ASSERT_GT(timeline.unique_ID[0], 0);
+    ASSERT_GT(timeline.unique_ID()[0], 0);
     const instance_STRUCT* instance = timeline.Get_instance_struct_Handle(1, 1);
     ASSERT_GT(instance->unique_ID()[0], 0);
     EXPECT_EQ(std::memcmp(display->source_Instance_Unique_ID, instance->unique_ID(), instance->unique_ID()[0] + 1u), 0);
-    EXPECT_EQ(std::memcmp(display->source_Timeline_Unique_ID, timeline.unique_ID, timeline.unique_ID[0] + 1u), 0);
+    EXPECT_EQ(std::memcmp(display->source_Timeline_Unique_ID, timeline.unique_ID(), timeline.unique_ID()[0] + 1u), 0);
 }
 
 TEST_F(MakingRowsTest, ExchangeWritesNumberedPartsAndKeepsExistingFiles)

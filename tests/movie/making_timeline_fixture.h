@@ -21,8 +21,10 @@ protected:
     MakingTimelineFixture()
     {
         const Rect bounds{50, 50, 450, 850};
-        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        WindowRef createdWindow = nullptr;
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+        timeline.set_window_ref(createdWindow);
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         while (timeline.Number_Code_Rows() < 2)
             timeline.Add_Row();
         timeline.Set_Row_Name_cf(1, cf("Attack").get(), 1);
@@ -34,15 +36,15 @@ protected:
         Movie opened = nullptr;
         EXPECT_EQ(NewMovieFromPath(path("small.mov"), &opened), noErr);
         movie->qt_movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, path("small.mov")));
-        timeline.source_movie_window = movieWindow;
-        timeline.linked_movie_path = cf("file://" + path("small.mov"));
+        timeline.set_source_movie_window(movieWindow);
+        timeline.set_linked_movie_path(cf("file://" + path("small.mov")));
     }
     ~MakingTimelineFixture() override
     {
         for (NSWindow* window : NSWindow::windows())
             if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
                 window->close();
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
         WINDOW_LIST_PRV__Remove_Window(movieWindow);
         std::filesystem::remove_all(madeMovieFolder());
     }

@@ -110,7 +110,7 @@ TEST_F(MakingTimelineTest, TheMakeMovieRequestMakesAMovieOfTheSelectedInstances)
     instance(1, 1, 3, 1);
     instance(2, 2, 4, 2);
     instance(2, 6, 7, 3);
-    timeline.movie_making_mode = 1;
+    timeline.set_movie_making_mode(1);
     WindowRef made = nullptr;
     EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, CFSTR("timeline")), 0);
     ASSERT_EQ(windowType_F(made), MOVIE_DISPLAY_WINDOW);
@@ -120,7 +120,7 @@ TEST_F(MakingTimelineTest, TheMakeMovieRequestMakesAMovieOfTheSelectedInstances)
 
     Movie movie = nullptr;
     WindowRef viaWindow = nullptr;
-    EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline.window_ref, viaWindow, movie), 0);
+    EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline.window_ref(), viaWindow, movie), 0);
     EXPECT_NE(movie, nullptr);
     EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(movieWindow, viaWindow, movie), -1);
 
@@ -144,7 +144,7 @@ TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovieAnd
         deselectAll();
         drawnInstance(1, 1, 3, 1);
         const SInt32 second = instance(2, c.second.first, c.second.second, 2);
-        timeline.movie_making_mode = c.movieOption;
+        timeline.set_movie_making_mode(c.movieOption);
 
         WindowRef made = nullptr;
         ASSERT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, nullptr), 0);
@@ -163,12 +163,12 @@ TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovieAnd
         // A box drawn over the last chapter: a whole instance's drawing goes back into it.
         const KQMovieChapterInfo* last = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, c.objectsByChapter.size() - 1);
         timeddrawing::addTimed(last->drawing(), timeddrawing::filledShape(CGRectMake(5, 5, 8, 8), 0, 1, 0).get(), 0, 1);
-        timeline.changed_since_save = 0;
+        timeline.set_changed_since_save(0);
         last->keepDrawing();
         const instance_STRUCT* record = timeline.Get_instance_struct_Handle(2, second);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->hasDrawing(), c.kept) << c.movieOption;
-        EXPECT_EQ(timeline.changed_since_save != 0, c.kept) << c.movieOption;
+        EXPECT_EQ(timeline.changed_since_save() != 0, c.kept) << c.movieOption;
         if (c.kept) {
             const auto kept = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(record->drawing()));
             ASSERT_TRUE(kept);

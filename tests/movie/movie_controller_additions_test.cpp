@@ -67,7 +67,7 @@ TEST_F(MovieControllerAdditions, TimesLessTheTimelineOffset)
 {
     goTo(25);
     EXPECT_DOUBLE_EQ(secondsOf(Additions::kq_currentTime(movie_)), 25);
-    timeline.movie_time_seconds_offset = 10;
+    timeline.set_movie_time_seconds_offset(10);
     EXPECT_DOUBLE_EQ(secondsOf(Additions::kq_currentTime(movie_)), 15);
     EXPECT_DOUBLE_EQ(secondsOf(Additions::kq_duration(movie_)), 690);
     EXPECT_EQ(Additions::kq_timelineOrFullScreen(movie_), &timeline);
@@ -173,7 +173,7 @@ TEST_F(MovieControllerAdditions, TheFloatingControlsTakeTheChaptersOfInstancesCo
     controls->setBoard(KQMovieBoard::nonCachedMovieBoardWithQTMovie(movie_));
     EXPECT_FALSE(controls->hasChapters());
     code();
-    timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);   // timelines with a window announce changes
+    timeline.set_ns_window(NSWindow::fromWindowRef(timeline.window_ref()));   // timelines with a window announce changes
     timeline.Note_Change(kTimelineChangeInstances);
     EXPECT_TRUE(testsupport::runUntil([&] { return controls->hasChapters(); }, 5));
     EXPECT_EQ(controls->chapterCount(), 3);

@@ -18,7 +18,7 @@ protected:
     }
     SInt32 step(long direction, double seconds)
     {
-        return MOVIE__Move_QTMovie_Foward_Backward(direction, timeline.source_movie_window, movie_, seconds);
+        return MOVIE__Move_QTMovie_Foward_Backward(direction, timeline.source_movie_window(), movie_, seconds);
     }
     void view(double& start, double& play, double& end) { timeline.Get_Movie_Times(start, play, end); }
 };

@@ -48,9 +48,11 @@ protected:
         platform::setPrompts(&prompts);
         previousCreator = Set_Movie_Organiser_Creator(&makeOrganiser);
         const Rect bounds{50, 50, 450, 850};
-        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
-        std::ignore = SetWindowTitleWithCFString(timeline.window_ref, cf("Match").get());
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        WindowRef createdWindow = nullptr;
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+        timeline.set_window_ref(createdWindow);
+        std::ignore = SetWindowTitleWithCFString(timeline.window_ref(), cf("Match").get());
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         while (timeline.Number_Code_Rows() < 5)
             timeline.Add_Row();
     }
@@ -62,7 +64,7 @@ protected:
         }
         g_windows.clear();
         g_organisers.clear();
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
         if (movieWindow)
             WINDOW_LIST_PRV__Remove_Window(movieWindow);
         Set_Movie_Organiser_Creator(previousCreator);
@@ -77,8 +79,8 @@ protected:
         Get_Window_Object_Ptr(movieWindow, &movie);
         movie->movie_file_name = cf("match.mov");
         movie->movie_parID = 42;
-        timeline.source_movie_window = movieWindow;
-        timeline.linked_movie_path = cf("file:///films/match.mov");
+        timeline.set_source_movie_window(movieWindow);
+        timeline.set_linked_movie_path(cf("file:///films/match.mov"));
     }
 
     // A selected instance with a free text and a visible and a hidden label.
@@ -121,7 +123,7 @@ TEST_F(OrganiserClipsTest, EachRowWithSelectedInstancesBecomesARowOfClips)
     instance(2, 30, 31);
     instance(5, 40, 42);
 
-    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref);
+    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref());
     Movie_Organiser_Class__* o = organiser();
     ASSERT_NE(o, nullptr);
     ASSERT_EQ(o->Nu_Rows(), 2);
@@ -146,7 +148,7 @@ TEST_F(OrganiserClipsTest, EachRowWithSelectedInstancesBecomesARowOfClips)
     EXPECT_EQ(o->c_maximum_row_time, 5);
 
     // The same selection again adds two more rows; nothing merges.
-    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref);
+    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref());
     EXPECT_EQ(o->Nu_Rows(), 4);
     EXPECT_EQ(g_organisers.size(), 1u);
 }
@@ -154,10 +156,10 @@ TEST_F(OrganiserClipsTest, EachRowWithSelectedInstancesBecomesARowOfClips)
 TEST_F(OrganiserClipsTest, InstancesFromTheEndOfTheMovieOnAreLeftOut)
 {
     linkMovie();
-    timeline.movie_duration = 30;
+    timeline.set_movie_duration(30);
     instance(1, 10, 12);
     instance(1, 30, 32);
-    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref);
+    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref());
     ASSERT_NE(organiser(), nullptr);
     EXPECT_EQ(organiser()->Get_Row(1)->Nu_Instances(), 1);
 }
@@ -166,7 +168,7 @@ TEST_F(OrganiserClipsTest, ATimelineWithoutAMovieAddsNothing)
 {
     instance(1, 10, 12);
     prompts.queueAnswer(0);
-    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref);
+    Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline.window_ref());
     ASSERT_NE(organiser(), nullptr);
     EXPECT_EQ(organiser()->Nu_Rows(), 0);
     ASSERT_EQ(prompts.shown().size(), 1u);
@@ -180,7 +182,7 @@ TEST_F(OrganiserClipsTest, TheMenuCommandCopiesFromTheVisibleTimelines)
     EXPECT_EQ(KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser(), 0);
     ASSERT_NE(organiser(), nullptr);
     EXPECT_EQ(organiser()->Nu_Rows(), 0) << "a hidden timeline is left alone";
-    ShowWindow(timeline.window_ref);
+    ShowWindow(timeline.window_ref());
     KQCopyAllSelectedInstancesFromAllTimelinesOrSpreadsheetsToMovieOrganiser();
     EXPECT_EQ(organiser()->Nu_Rows(), 1);
 }

@@ -67,9 +67,9 @@ protected:
     DarkFramesTest() : folder_(std::filesystem::temp_directory_path() / ("qm_dark_" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(folder_);
-        timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-        ShowWindow(timeline.window_ref);
+        timeline.set_ns_window(NSWindow::fromWindowRef(timeline.window_ref()));
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        ShowWindow(timeline.window_ref());
         timeline.Add_Row();
         timeline.Add_Row();
     }
@@ -78,11 +78,11 @@ protected:
         hold(kEscapeKeyCode, false);
         if (movie_) {
             StopMovie(movie_->quickTimeMovie());
-            DisposeWindow(timeline.source_movie_window);
+            DisposeWindow(timeline.source_movie_window());
             CFRelease(movie_);
         }
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
-        timeline.ns_window = nullptr;
+        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
+        timeline.set_ns_window(nullptr);
         std::filesystem::remove_all(folder_);
     }
 
@@ -98,9 +98,11 @@ protected:
         ASSERT_EQ(NewMovieFromPath(path, &movie), noErr);
         movie_ = new QTMovie(movie, path);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
+        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref();
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
 

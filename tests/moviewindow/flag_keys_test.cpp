@@ -96,7 +96,7 @@ protected:
     {
         instance(1, 1, 3, 1);
         instance(2, 6, 7, 2);
-        timeline.movie_making_mode = 1;
+        timeline.set_movie_making_mode(1);
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made_, CFSTR("timeline"));
         const CFRef<CFDictionaryRef> good = entry(CFSTR("Good"), 5, 0, setting);
         const void* values[] = {good.get()};
@@ -134,7 +134,7 @@ protected:
 TEST_F(FlagKeyPress, TheKeyFlagsTheInstanceOnScreenInItsTimeline)
 {
     ASSERT_EQ(windowType_F(made_), MOVIE_DISPLAY_WINDOW);
-    EXPECT_EQ(pressAt(2.5, timeline.window_ref), (std::vector<std::size_t>{0, 0})) << "a timeline window takes no flags";
+    EXPECT_EQ(pressAt(2.5, timeline.window_ref()), (std::vector<std::size_t>{0, 0})) << "a timeline window takes no flags";
     EXPECT_EQ(pressAt(2.5, made_), (std::vector<std::size_t>{0, 1}));
     EXPECT_NE(KQFlaggingNoticeOnScreen(), nullptr);
     EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{1, 1}));
@@ -142,7 +142,7 @@ TEST_F(FlagKeyPress, TheKeyFlagsTheInstanceOnScreenInItsTimeline)
     EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{1, 1})) << "another key";
     event_.carbonModifiers = 0;
 
-    Movie_Display_Object(made_)->synchronized_Window = timeline.window_ref;
+    Movie_Display_Object(made_)->synchronized_Window = timeline.window_ref();
     EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{1, 1})) << "a movie following a timeline";
     Movie_Display_Object(made_)->synchronized_Window = nullptr;
     EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{0, 1})) << "pressed again: removed";

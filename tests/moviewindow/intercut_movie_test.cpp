@@ -70,7 +70,7 @@ TEST_F(IntercutMovieTest, EachEventFollowsItsScoreAndMissingScoresShowTheCard)
     instance(2, 3, 4, 0, false);
     instance(2, 4.5, 5, 0, false);
     const auto scores = rowTimes(1);
-    timeline.changed_since_save = 0;
+    timeline.set_changed_since_save(0);
 
     ASSERT_EQ(Do_Intercut(&timeline), 0);
 
@@ -117,7 +117,7 @@ TEST_F(IntercutMovieTest, EachEventFollowsItsScoreAndMissingScoresShowTheCard)
 
     EXPECT_EQ(Count_FAKE_Instances(timeline), 0);
     EXPECT_EQ(rowTimes(1), scores);
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
 }
 
 TEST_F(IntercutMovieTest, AnEventBeforeTheFirstScoreStartsWithTheCard)
@@ -140,8 +140,10 @@ TEST_F(IntercutMovieTest, EveryOpenTimelineShowsTheEventAtItsPlayHead)
     // A second timeline over the same movie with its play-head 3 s later.
     Time_Line__ other;
     const Rect bounds{60, 60, 460, 860};
-    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other.window_ref), noErr);
-    WINDOW_LIST_PRV__Add_Window(other.window_ref, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
+    WindowRef createdWindow = nullptr;
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+    other.set_window_ref(createdWindow);
+    WINDOW_LIST_PRV__Add_Window(other.window_ref(), TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
     WindowRef otherMovieWindow = nullptr;
     NSWindow* host = nullptr;
     ASSERT_EQ(Create_new_Source_Movie_Class_Window(otherMovieWindow, host), 0);
@@ -150,7 +152,7 @@ TEST_F(IntercutMovieTest, EveryOpenTimelineShowsTheEventAtItsPlayHead)
     Movie opened = nullptr;
     ASSERT_EQ(NewMovieFromPath(path("small.mov"), &opened), noErr);
     otherMovie->qt_movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, path("small.mov")));
-    other.source_movie_window = otherMovieWindow;
+    other.set_source_movie_window(otherMovieWindow);
     // Both linked as the timeline window links them: the movie's scale, the whole movie active.
     for (Time_Line__* linked : {&timeline, &other}) {
         linked->window_state().c_movie_time_scale = GetMovieTimeScale(opened);
@@ -168,7 +170,7 @@ TEST_F(IntercutMovieTest, EveryOpenTimelineShowsTheEventAtItsPlayHead)
     ASSERT_EQ(other.Get_Movie_Times(start, play, end), 0);
     ASSERT_NEAR(play, 3, 1e-6);
     ASSERT_EQ(Do_Intercut(&timeline), 0);
-    WINDOW_LIST_PRV__Remove_Window(other.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(other.window_ref());
     WINDOW_LIST_PRV__Remove_Window(otherMovieWindow);
 
     const std::vector<WindowRef> windows = movieWindows();

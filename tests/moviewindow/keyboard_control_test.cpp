@@ -244,10 +244,10 @@ TEST_F(KeyboardControl, TimelineInFrontGivesItsSourceMovieAndTheSpaceBarMarksThe
 
     ASSERT_TRUE(platform::injectKeyStroke(kSpaceKey, 0));
     EXPECT_EQ(movie->rate(), 1.0f);
-    EXPECT_EQ(timeline.c_movie_started_manually, 1);
+    EXPECT_EQ(timeline.c_movie_started_manually(), 1);
     ASSERT_TRUE(platform::injectKeyStroke(kSpaceKey, 0));
     EXPECT_EQ(movie->rate(), 0.0f);
-    EXPECT_EQ(timeline.c_movie_started_manually, 0);
+    EXPECT_EQ(timeline.c_movie_started_manually(), 0);
     timelineWindow->close();
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 class ToolbarSpeed : public MovieTimelineTest {
 protected:
-    ToolbarSpeed() : MovieTimelineTest("toolbar_speed") { ShowWindow(timeline.window_ref); }
+    ToolbarSpeed() : MovieTimelineTest("toolbar_speed") { ShowWindow(timeline.window_ref()); }
     Movie movie() const { return movie_->quickTimeMovie(); }
 };
 
@@ -57,8 +57,8 @@ TEST_F(ToolbarSpeed, TheAppendSlowValueIsThatOfTheFrontTimeline)
         EXPECT_EQ(Get_Append_Slow_Control_Value_for_front_TimeLine_W(), state);
     }
     timeline.Settings__set_state_APPEND_SLOW(1);
-    HideWindow(timeline.window_ref);
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    HideWindow(timeline.window_ref());
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
     EXPECT_EQ(Get_Append_Slow_Control_Value_for_front_TimeLine_W(), 0);   // no timeline window
-    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
 }

@@ -75,8 +75,8 @@ protected:
     }
     void moveTimelineBy(CGFloat dx)
     {
-        const NSRect frame = timeline_->ns_window->frame();
-        timeline_->ns_window->setFrameOrigin(NSMakePoint(frame.origin.x + dx, frame.origin.y));
+        const NSRect frame = timeline_->ns_window()->frame();
+        timeline_->ns_window()->setFrameOrigin(NSMakePoint(frame.origin.x + dx, frame.origin.y));
     }
     static void clickWith(bool shift)
     {
@@ -96,8 +96,8 @@ protected:
 TEST_F(WindowGroups, TheMovieMovesWithItsTimelineUntilShiftClickTakesItOut)
 {
     EXPECT_EQ(WINDOW_GROUP__Group_Timeline_and_Source_Window(window_), 0);
-    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
-    EXPECT_EQ(TIMELINE_Get_Source_Movie_NSWPtr(timeline_->ns_window), movie_);
+    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window());
+    EXPECT_EQ(TIMELINE_Get_Source_Movie_NSWPtr(timeline_->ns_window()), movie_);
     NSPoint before = movieOrigin();
     moveTimelineBy(50);
     EXPECT_EQ(movieOrigin().x, before.x + 50);
@@ -111,7 +111,7 @@ TEST_F(WindowGroups, TheMovieMovesWithItsTimelineUntilShiftClickTakesItOut)
 
     clickWith(false);
     WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(movieRef_);
-    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
+    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window());
 
     grouping_.setBool(false);   // with the preference off a click ungroups
     WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window_);
@@ -123,7 +123,7 @@ TEST_F(WindowGroups, TheMovieMovesWithItsTimelineUntilShiftClickTakesItOut)
 TEST_F(WindowGroups, ReattachingTheChildrenKeepsThePlayHeadLineAndTheMovie)
 {
     WINDOW_GROUP__Group_Timeline_and_Source_Window(window_);
-    NSWindow* timelineWindow = timeline_->ns_window;
+    NSWindow* timelineWindow = timeline_->ns_window();
     NSWindow* line = timeline_->window_state().c_LINE_CURSOR__ns_Window;
     ASSERT_NE(line, nullptr);
     if (line->parentWindow() != timelineWindow)
@@ -143,7 +143,7 @@ TEST_F(WindowGroups, DraggingTheTimelineTakesItsMovieAlongUnlessShiftIsHeld)
 {
     registerTimelineWindowMoving();
     WINDOW_GROUP__Group_Timeline_and_Source_Window(window_);
-    QWidget* shown = platform::hostWidgetOf(timeline_->ns_window);
+    QWidget* shown = platform::hostWidgetOf(timeline_->ns_window());
     ASSERT_NE(shown, nullptr);
     const struct {
         bool shift;
@@ -153,27 +153,27 @@ TEST_F(WindowGroups, DraggingTheTimelineTakesItsMovieAlongUnlessShiftIsHeld)
         SCOPED_TRACE(drag.shift ? "with Shift" : "without Shift");
         clickWith(drag.shift);
         const NSPoint before = movieOrigin();
-        const NSPoint timelineBefore = timeline_->ns_window->frame().origin;
+        const NSPoint timelineBefore = timeline_->ns_window()->frame().origin;
         shown->move(shown->pos() + QPoint(40, 0));   // as the window manager moves it
         QApplication::processEvents();
-        ASSERT_EQ(timeline_->ns_window->frame().origin.x, timelineBefore.x + 40);
+        ASSERT_EQ(timeline_->ns_window()->frame().origin.x, timelineBefore.x + 40);
         EXPECT_EQ(movieOrigin().x, drag.movieFollows ? before.x + 40 : before.x);
-        EXPECT_EQ(movie_->parentWindow() == timeline_->ns_window, drag.movieFollows);
+        EXPECT_EQ(movie_->parentWindow() == timeline_->ns_window(), drag.movieFollows);
     }
     clickWith(false);
 }
 
 TEST_F(WindowGroups, SeparatingPutsAnOverlappingMovieOnTheTimelineAndGroupsThem)
 {
-    const NSRect timeline = timeline_->ns_window->frame();
+    const NSRect timeline = timeline_->ns_window()->frame();
     movie_->setFrame_display(NSMakeRect(timeline.origin.x + 10, timeline.origin.y + timeline.size.height - 270, 320, 240),
                              false);
-    WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(timeline_->ns_window, NSZeroRect, 1, 0);
+    WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(timeline_->ns_window(), NSZeroRect, 1, 0);
     EXPECT_EQ(movie_->parentWindow(), nullptr);   // given the timeline window: nothing
     WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(movie_, NSZeroRect, 1, 0);
     EXPECT_EQ(movieOrigin().x, timeline.origin.x);
     EXPECT_EQ(movieOrigin().y, timeline.origin.y + timeline.size.height);
-    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window);
+    EXPECT_EQ(movie_->parentWindow(), timeline_->ns_window());
 }
 
 TEST_F(WindowGroups, ChoosingTheMovieFromTheWindowsMenuBringsItsTimelineUpBehindIt)
@@ -187,15 +187,15 @@ TEST_F(WindowGroups, ChoosingTheMovieFromTheWindowsMenuBringsItsTimelineUpBehind
     const std::vector<NSWindow*> order = documentOrder();
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(order[0], movie_);
-    EXPECT_EQ(order[1], timeline_->ns_window);
+    EXPECT_EQ(order[1], timeline_->ns_window());
 
     Bring_Timeline_Source_Window_Pair_Forward(window_);   // the timeline chosen: its movie behind it
-    EXPECT_EQ(documentOrder()[0], timeline_->ns_window);
+    EXPECT_EQ(documentOrder()[0], timeline_->ns_window());
     EXPECT_EQ(documentOrder()[1], movie_);
     other->close();
 
     DoMenu_Windows_Selection(CFSTR("match movie"));   // case counts: nothing happens
-    EXPECT_EQ(documentOrder()[0], timeline_->ns_window);
+    EXPECT_EQ(documentOrder()[0], timeline_->ns_window());
 }
 
 // Of a timeline and its movie, the one further in front comes first and the other directly behind
@@ -204,7 +204,7 @@ TEST_F(WindowGroups, TheFrontOfTheTimelineAndItsMovieKeepsItsPartnerDirectlyBehi
 {
     WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(window_);   // two windows ordered one by one
     auto* other = new NSWindow(200, 100);
-    NSWindow* timelineWindow = timeline_->ns_window;
+    NSWindow* timelineWindow = timeline_->ns_window();
     const struct {
         std::vector<NSWindow*> before;   // ordered front last
         NSWindow* first;

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(Flags, AnAddedFlagSendsTheInstanceToAMovieOrganiserOnce)
 {
-    timeline_->linked_movie_path = CFRef<CFStringRef>::retain(CFSTR("file:///matches/final.mov"));
+    timeline_->set_linked_movie_path(CFRef<CFStringRef>::retain(CFSTR("file:///matches/final.mov")));
     CFRef<KQFlag*> flag = flagNamed(CFSTR("Send"));
     flag.get()->sendToOrganiser = true;
     const auto organisers = [] {
@@ -117,12 +117,12 @@ TEST(FlagNames, LabelsCarryThePrefixAndTheClearFlagIgnoresCase)
 
 TEST_F(Flags, ApplyingAFlagTwiceAddsThenRemovesIt)
 {
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     EXPECT_EQ(apply(CFSTR("Good")), KQFlaggingActionAdded);
     EXPECT_EQ(labels(), std::vector<std::string>{"<flag>Good"});
     EXPECT_TRUE(flaggable_.get()->hasFlag(flagNamed(CFSTR("Good")).get()));
-    EXPECT_EQ(timeline_->changed_since_save, 1);
-    EXPECT_EQ(timeline_->c_file_dirty_ON_CLOSE, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
+    EXPECT_EQ(timeline_->c_file_dirty_ON_CLOSE(), 1);
 
     EXPECT_EQ(apply(CFSTR("Good")), KQFlaggingActionRemoved);
     EXPECT_TRUE(labels().empty());

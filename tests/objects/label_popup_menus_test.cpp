@@ -108,7 +108,7 @@ protected:
 
 TEST_F(LabelPopupMenus, RowNamesAndMenuListTextBecomeDrawnItems)
 {
-    timeline_->menu_list_text = "Pass\r\rShot\v-----\r";
+    timeline_->set_menu_list_text("Pass\r\rShot\v-----\r");
     POPUP_MENU_class__ rows;
     Add_Timeline_Code_names_to_popUp_Menu(rows, window_);
     EXPECT_EQ(testsupport::drawnItemTexts(rows), (std::vector<std::string>{"Goal", "Shot", "Goal"}));
@@ -127,7 +127,7 @@ TEST_F(LabelPopupMenus, RowNamesAndMenuListTextBecomeDrawnItems)
 
 TEST_F(LabelPopupMenus, TheDrawnMenuOffersTheFrontMasterListUnlessOptionOrF1IsHeld)
 {
-    timeline_->menu_list_text = "Pass\r";
+    timeline_->set_menu_list_text("Pass\r");
     sheet(KQSpreadsheetType_LabelsList, "Zones", {"Left"});
     sheet(KQSpreadsheetType_Sorter, "Other kind", {"Never"});
     sheet(KQSpreadsheetType_LabelsList, "Actions", {"Shot", "", "Tackle"});

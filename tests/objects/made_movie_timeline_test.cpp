@@ -37,8 +37,8 @@ protected:
     ~MadeMovieTimeline() override
     {
         for (Time_Line__* timeline : made_) {
-            timeline->changed_since_save = 0;
-            WINDOW__Close_Dispose_Window(timeline->window_ref);
+            timeline->set_changed_since_save(0);
+            WINDOW__Close_Dispose_Window(timeline->window_ref());
         }
     }
 
@@ -88,7 +88,7 @@ TEST_F(MadeMovieTimeline, ClipsFollowEachOtherWithTheirStillFramesAndContinuedCl
         for (const Clip& clip : c.clips)
             add(list, clip);
         Time_Line__& timeline = newTimeline();
-        ASSERT_EQ(list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline.window_ref, 0, 0, 600,
+        ASSERT_EQ(list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline.window_ref(), 0, 0, 600,
                                                                                      false),
                   0);
         EXPECT_EQ(spans(timeline), c.expected);
@@ -108,7 +108,7 @@ TEST_F(MadeMovieTimeline, RowsLabelsAndNotesComeFromTheItems)
     add(list, {4, 5, "Shot"});
 
     Time_Line__& timeline = newTimeline();
-    ASSERT_EQ(list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline.window_ref, 0, 0, 600, true),
+    ASSERT_EQ(list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline.window_ref(), 0, 0, 600, true),
               0);
     KQTimelineWrapper* made = KQTimelineWrapper::wrap(&timeline);
     KQTimelineRowWrapper* first = made->rowWithName(CFSTR("Pass"));

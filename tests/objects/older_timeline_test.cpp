@@ -114,10 +114,10 @@ TEST_F(OlderTimeline, RowsAndInstancesReadAndEditTheModel)
     first->setP_code(CFSTR("Goal"));
     EXPECT_EQ(text(first->p_code()), "Shot");
 
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     EXPECT_EQ(first->f_addLabel(KQInstanceLabel::labelWithName(CFSTR("left"))), 0u);
     EXPECT_EQ(first->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("header"), CFSTR("kind"))), 1u);
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
     EXPECT_EQ(first->p_numLabels(), 2u);
     EXPECT_EQ(text(first->f_labelAtIndex(1)->group()), "kind");
     first->f_replaceLabelAtIndex_withLabel(0, KQInstanceLabel::labelWithName(CFSTR("right")));
@@ -140,8 +140,8 @@ TEST_F(OlderTimeline, RowsAndInstancesReadAndEditTheModel)
     shot->setP_colour(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
     EXPECT_EQ(kq_RGBColor(shot->p_colour()).red, 65535);
     TimelineRow_XB* faint = older_->f_appendNewRowWithName_andColour(CFSTR("Faint"), NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 0.01));
-    EXPECT_EQ(kq_RGBColor(faint->p_colour()).green, timeline_->default_row_colour.green);
-    EXPECT_NE(kq_RGBColor(older_->f_appendNewRow()->p_colour()).green, timeline_->default_row_colour.green);
+    EXPECT_EQ(kq_RGBColor(faint->p_colour()).green, timeline_->default_row_colour().green);
+    EXPECT_NE(kq_RGBColor(older_->f_appendNewRow()->p_colour()).green, timeline_->default_row_colour().green);
     older_->f_moveRow_to(1, 4);
     EXPECT_EQ(text(older_->f_rowAtIndex(4)->p_rowName()), "Shot");
     EXPECT_EQ(text(older_->f_rowAtIndex(1)->p_rowName()), "Goal");
@@ -149,7 +149,7 @@ TEST_F(OlderTimeline, RowsAndInstancesReadAndEditTheModel)
 
 TEST_F(OlderTimeline, RewindKeepsTheSpanOfTheView)
 {
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 600;
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(600);
     double start = 30;
     double play = 50;
     double end = 90;

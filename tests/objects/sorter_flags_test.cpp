@@ -42,7 +42,7 @@ class SorterFlags : public WrappedTimeline {
 protected:
     SorterFlags()
     {
-        timeline_->linked_movie_path = CFRef<CFStringRef>::retain(CFSTR("file:///tmp/match.mov"));
+        timeline_->set_linked_movie_path(CFRef<CFStringRef>::retain(CFSTR("file:///tmp/match.mov")));
         row(2)->addInstanceWithStartTime_endTime_makeRoom(10, 20, false);
         timeline_->Set_Instance_Unique_ID_if_0(2, 1);
         timeline_->Get_Instance_Unique_ID(2, 1, id_);
@@ -64,7 +64,7 @@ protected:
     CFRef<KQFlaggable*> sorterRow(KQSpreadsheetWrapper* sorter) const
     {
         KQInstanceData* data = timelineFlaggable().get()->instanceData();
-        data->setMovieURL(CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline_->linked_movie_path.get(), nullptr)).get());
+        data->setMovieURL(CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline_->linked_movie_path().get(), nullptr)).get());
         sorter->appendRowWithInstanceData(data);
         return CFRef<KQFlaggable*>::adopt(
             KQFlaggableSpreadsheetInstance::initWithSpreadsheetWindow_instanceId(sorter->windowRef(), id_));

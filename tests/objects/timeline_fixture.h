@@ -21,8 +21,8 @@ protected:
         window_ = Create_new_TIMELINE_Window(0, host);
         timeline_ = Class_TiLi(window_);
         SizeWindow(window_, 800, 400, false);
-        timeline_->view_start = 0;
-        timeline_->view_end = 633;
+        timeline_->set_view_start(0);
+        timeline_->set_view_end(633);
         wrapper_ = KQTimelineWrapper::wrap(timeline_);
         for (CFStringRef name : {CFSTR("Goal"), CFSTR("Shot"), CFSTR("Goal")})
             wrapper_->appendRow()->setName(name);

@@ -111,9 +111,9 @@ TEST_F(TimelineJson, TheKeptRowsTextFollowsEveryChange)
         {"row renamed", [this] { row(3)->setName(CFSTR("Corner")); }},
         {"row added", [this] { wrapper_->appendRow()->setName(CFSTR("Pass")); }},
         {"unannounced instance", [this] {
-             timeline_->suppress_change_notices = 1;
+             timeline_->set_suppress_change_notices(1);
              row(1)->addInstanceWithStartTime_endTime_makeRoom(8, 9, false);
-             timeline_->suppress_change_notices = 0;
+             timeline_->set_suppress_change_notices(0);
          }},
         {"label added", [this] { row(1)->instanceAtIndex(0)->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Left"))); }},
         {"colour changed", [this] { row(2)->setColor(NSColor::colorWithDeviceRed_green_blue_alpha(0, 1, 0, 1)); }},

@@ -129,7 +129,7 @@ TEST_F(TimelineWrappers, AddingInstancesFollowsTheModelsRules)
     };
     for (const Case& c : cases) {
         const SInt32 before = timeline_->Get_Number_Of_Instances_In_row_Abs(1);
-        timeline_->changed_since_save = 0;
+        timeline_->set_changed_since_save(0);
         KQTimelineInstanceWrapper* made = row(1)->addInstanceWithStartTime_endTime_makeRoom(c.start, c.end, c.makeRoom);
         const std::string label = std::to_string(c.start) + " " + std::to_string(c.end) + (c.makeRoom ? " room" : "");
         if (!c.made) {
@@ -142,7 +142,7 @@ TEST_F(TimelineWrappers, AddingInstancesFollowsTheModelsRules)
         EXPECT_EQ(made->instanceNum(), before + 1) << label;
         EXPECT_EQ(made->startTime(), c.made->first) << label;
         EXPECT_EQ(made->endTime(), c.made->second) << label;
-        EXPECT_EQ(timeline_->changed_since_save, 1) << label;
+        EXPECT_EQ(timeline_->changed_since_save(), 1) << label;
     }
 }
 
@@ -181,19 +181,19 @@ TEST_F(TimelineWrappers, InstanceFieldsAndDeletion)
     EXPECT_EQ(first_->transcription(), nullptr);
     EXPECT_EQ(first_->instanceNote(), nullptr);
 
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     first_->setEventTime(4.25);
     first_->setStartTime(11);
     EXPECT_EQ(first_->eventTime(), 4.25);
     EXPECT_EQ(first_->duration(), 9);
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
 
     second_->makeDeleted();
     EXPECT_EQ(second_->startTime(), 36'000'000);
     EXPECT_EQ(second_->endTime(), 36'000'041);
     EXPECT_EQ(second_->instance()->undo_start_time, 36'000'000);
     EXPECT_EQ(second_->instance()->undo_end_time, 36'000'001);
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
     EXPECT_NE(row(2)->instanceWithUniqueId(second_->uniqueId()), nullptr);
 }
 
@@ -265,7 +265,7 @@ TEST_F(TimelineWrappers, ANewTimelineIsATimelineWindowMadeByTheTimelineWindowSid
     Time_Line__* timeline = made->timeline();
     ASSERT_NE(timeline, nullptr);
     EXPECT_NE(timeline, timeline_);
-    EXPECT_EQ(timelineOfWindow(timeline->window_ref), timeline);
+    EXPECT_EQ(timelineOfWindow(timeline->window_ref()), timeline);
     delete timeline;
 }
 
@@ -306,11 +306,11 @@ TEST_F(WrappedTimeline, CodingDuringACaptureStretchesATimelineWithoutMovie)
         {70, 90, false, 100},
     };
     for (const Case& c : cases) {
-        timeline_->c_FAKE_Source_Movie_DURATION_secs = 100;
+        timeline_->set_c_FAKE_Source_Movie_DURATION_secs(100);
         ASSERT_NE(row(1)->addInstanceWithStartTime_endTime_makeRoom(c.start, c.end, c.makeRoom,
                                                                      {.older_capture_recording = true}),
                   nullptr);
-        EXPECT_EQ(timeline_->c_FAKE_Source_Movie_DURATION_secs, c.fakeDuration)
+        EXPECT_EQ(timeline_->c_FAKE_Source_Movie_DURATION_secs(), c.fakeDuration)
             << c.start << " " << c.end << (c.makeRoom ? " room" : "");
         timeline_->Instance__Delete_All_Instances_from_memory_in_Row(1);
     }
@@ -326,10 +326,10 @@ TEST_F(WrappedTimeline, AnImportedTimelineIsShownOverItsWholeLengthAndAnnounced)
     NSNotificationCenter::defaultCenter()->removeObserver(token);
 
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(timeline_->c_FAKE_Source_Movie_DURATION_secs, 250);
-    EXPECT_EQ(timeline_->view_start, 0);
-    EXPECT_EQ(timeline_->view_end, 250);
-    EXPECT_EQ(timeline_->c_loading, 0);
+    EXPECT_EQ(timeline_->c_FAKE_Source_Movie_DURATION_secs(), 250);
+    EXPECT_EQ(timeline_->view_start(), 0);
+    EXPECT_EQ(timeline_->view_end(), 250);
+    EXPECT_EQ(timeline_->c_loading(), 0);
     EXPECT_TRUE(wrapper_->window()->isVisible());
     EXPECT_EQ(KQTimelineWrapper::frontVisibleTimeline()->timeline(), timeline_);
 }
@@ -345,7 +345,9 @@ protected:
         std::filesystem::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 36000);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline_->set_source_movie_window(movieWindow);
         if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
             source->qt_movie = CFRef<QTMovie*>::retain(movie_);
         Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
@@ -353,7 +355,7 @@ protected:
     ~TimelineWithMovie() override
     {
         wrapper_->pause();
-        DisposeWindow(timeline_->source_movie_window);
+        DisposeWindow(timeline_->source_movie_window());
         CFRelease(movie_);
         std::filesystem::remove_all(folder_);
     }

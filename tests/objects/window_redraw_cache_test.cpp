@@ -115,11 +115,11 @@ TEST_F(RedrawCache, EveryEditMarksTheTimelineModifiedAndRedrawsItButTimeSettersC
     const RGBColor mark{65535, 0, 65535};
     for (const Case& c : cases) {
         const Point where = instanceMiddle(c.row);
-        timeline_->changed_since_save = 0;
+        timeline_->set_changed_since_save(0);
         paintOver(where, mark);
         c.run();
         nextTurn();
-        EXPECT_EQ(timeline_->changed_since_save, c.edits ? 1 : 0) << c.edit;
+        EXPECT_EQ(timeline_->changed_since_save(), c.edits ? 1 : 0) << c.edit;
         EXPECT_EQ(same(pixel(where), mark), !c.edits) << c.edit;
     }
 }

@@ -24,7 +24,7 @@ protected:
     ScriptSnapshots()
     {
         buildFixture();
-        timeline.c_FAKE_Source_Movie_DURATION_secs = 100;
+        timeline.set_c_FAKE_Source_Movie_DURATION_secs(100);
         std::ignore = SetWindowTitleWithCFString(window_->windowRef_(), CFSTR("Season/Game"));
     }
 };
@@ -79,9 +79,9 @@ TEST_F(ScriptSnapshots, AButtonScriptCountsTheInstancesOfTheFrontTimeline)
     EXPECT_EQ(counting->p_scriptData()->result_number(), 3.0 + 4.0);
 
     // A change of the timeline reaches the next run.
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     add(1, 70, 80, {S, GO});
-    timeline.suppress_change_notices = 0;
+    timeline.set_suppress_change_notices(0);
     manager.execute_scripts();
     ASSERT_TRUE(testsupport::runUntil([&] { return finished > 1 && !manager.is_executing(); }));
     EXPECT_EQ(counting->p_scriptData()->result_number(), 4.0 + 5.0);
@@ -131,7 +131,7 @@ TEST_F(ScriptSnapshots, EachRunSeesTheEditsSinceTheLastAnnouncedOrNot)
     for (const bool announced : {true, false})
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.edit << (announced ? ", announced" : ", unannounced"));
-            timeline.suppress_change_notices = 1;
+            timeline.set_suppress_change_notices(1);
             for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
                 timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
             buildFixture();
@@ -141,9 +141,9 @@ TEST_F(ScriptSnapshots, EachRunSeesTheEditsSinceTheLastAnnouncedOrNot)
             ASSERT_EQ(kept.size(), 1u);
             EXPECT_EQ(scriptTimelinesOfOpenWindows()[0], kept[0]) << "nothing changed since the run";
 
-            timeline.suppress_change_notices = 1;
+            timeline.set_suppress_change_notices(1);
             c.apply(timeline);
-            timeline.suppress_change_notices = 0;
+            timeline.set_suppress_change_notices(0);
             if (announced)
                 timeline.Note_Change(c.kind, c.row);
             EXPECT_EQ(run(), c.after);
@@ -158,9 +158,9 @@ TEST_F(ScriptSnapshots, InstancesOutsideTheTimelineCountOnlyWhenThePreferenceSay
 {
     script_controller_WX& manager = script_controller_WX::sharedManager();
     ASSERT_TRUE(testsupport::runUntil([&] { return !manager.is_executing(); }));
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     add(2, 95, 120, {S});
-    timeline.suppress_change_notices = 0;
+    timeline.set_suppress_change_notices(0);
     manager.setTimelineSource(scriptTimelinesOfOpenWindows);
     auto* scriptWindow = new NSWindow(300, 200);
     auto counting = CFRef<CWButton*>::adopt(CWButton::init());
@@ -209,13 +209,13 @@ TEST_F(ScriptSnapshots, InstanceIdsAreCopiedAsTheirText)
 // The structure scripts read: rows with their colours, instances not deleted, visible label paths.
 TEST_F(ScriptSnapshots, TheTimelineStructureHoldsRowsInstancesAndVisibleLabels)
 {
-    timeline.c_instance_marker_a_secs = 30;
-    timeline.c_instance_marker_b_secs = 12;
+    timeline.set_c_instance_marker_a_secs(30);
+    timeline.set_c_instance_marker_b_secs(12);
     timeline.Set_Row_Colour_v2(2, RGBColor{65535, 0, 32768});
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     add(3, 35999990, 35999999, {S});
     add(3, 20, 30, {S, MO});
-    timeline.suppress_change_notices = 0;
+    timeline.set_suppress_change_notices(0);
     timeline.Get_XLabel_class_Ptr_AbsPos(3, 3, 1)->visible = 0;
 
     CFRef<CFStringRef> name;
@@ -226,7 +226,7 @@ TEST_F(ScriptSnapshots, TheTimelineStructureHoldsRowsInstancesAndVisibleLabels)
     EXPECT_EQ(utf8(timeline::stringValue(structure.get(), CFSTR("title"))), "Game");
     EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("marker1")), 12) << "the earlier marker first";
     EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("marker2")), 30);
-    EXPECT_EQ(timeline::integerValue(structure.get(), CFSTR("unique_id")), timeline.window_unique_number);
+    EXPECT_EQ(timeline::integerValue(structure.get(), CFSTR("unique_id")), timeline.window_unique_number());
     EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("end_time")), 100);
     CFArrayRef rows = timeline::arrayValue(structure.get(), CFSTR("rows"));
     ASSERT_EQ(CFArrayGetCount(rows), 3);
@@ -311,13 +311,13 @@ TEST_F(ScriptSnapshots, TheStructuresEndFollowsTheRecorderUnlessTheTimelineFollo
     } cases[] = {{0, true, 42.5}, {1, true, 100}, {0, false, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.follows_share << c.recording);
-        timeline.follows_share_file = c.follows_share;
+        timeline.set_follows_share_file(c.follows_share);
         recorded = c.recording ? &timeline : nullptr;
         const auto structure = NSDictionary_WX::from_timeline_structure(&timeline, CFSTR("Game"));
         EXPECT_EQ(timeline::realValue(structure.get(), CFSTR("end_time")), c.end);
     }
     modelServices().timelineRecordingTime = nullptr;
-    timeline.follows_share_file = 0;
+    timeline.set_follows_share_file(0);
 }
 
 // Of two timeline windows with the same name scripts see the front one only.
@@ -326,11 +326,11 @@ TEST_F(ScriptSnapshots, TwoWindowsOfOneNameGiveOneSnapshot)
     Time_Line__ other;
     auto* window = new NSWindow(NSMakeRect(120, 120, 300, 200), NSWindowStyleMaskTitled);
     WINDOW_LIST_PRV__Add_Window(window, 6, &other, 6);
-    other.ns_window = window;
-    other.window_ref = window->windowRef_();
+    other.set_ns_window(window);
+    other.set_window_ref(window->windowRef_());
     std::ignore = SetWindowTitleWithCFString(window->windowRef_(), CFSTR("Other season/Game"));
     const auto snapshots = scriptTimelinesOfOpenWindows();
     DisposeWindow(window->windowRef_());
     ASSERT_EQ(snapshots.size(), 1u);
-    EXPECT_EQ(snapshots[0]->unique_id, other.window_unique_number) << "the newer window is in front";
+    EXPECT_EQ(snapshots[0]->unique_id, other.window_unique_number()) << "the newer window is in front";
 }

@@ -143,7 +143,7 @@ TEST_F(CellMovies, TheMovieOfACell)
 {
     const fs::path file = folder_ / "clip.mov";
     ASSERT_TRUE(platform::media::WriteTestPatternMovie(file.string(), {32, 32, 10, 5}));
-    const std::string timelineId = SPREADSHEET__Unique_ID_for_Timeline_Window(timeline.window_ref);
+    const std::string timelineId = SPREADSHEET__Unique_ID_for_Timeline_Window(timeline.window_ref());
     reference(1, 1, file.string(), timelineId);
     reference(1, 2, file.string());
     reference(1, 3, "/gone/clip.mov");

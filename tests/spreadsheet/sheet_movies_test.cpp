@@ -247,9 +247,9 @@ TEST_F(SheetMovies, TheExportIsNamedAfterTheSorterOrTheFrontTimelineWhileTheSort
 {
     KQTimelineWrapper* front = KQTimelineWrapper::createNewTimeline();
     Time_Line__* timeline = front->timeline();
-    std::ignore = SetWindowTitleWithCFString(timeline->window_ref, CFSTR("Match 7"));
-    ShowWindow(timeline->window_ref);
-    SelectWindow(timeline->window_ref);
+    std::ignore = SetWindowTitleWithCFString(timeline->window_ref(), CFSTR("Match 7"));
+    ShowWindow(timeline->window_ref());
+    SelectWindow(timeline->window_ref());
     const struct {
         const char* sorterTitle;
         const char* proposed;
@@ -263,8 +263,8 @@ TEST_F(SheetMovies, TheExportIsNamedAfterTheSorterOrTheFrontTimelineWhileTheSort
         ASSERT_EQ(prompts.shownPanels().size(), 1u) << c.sorterTitle;
         EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, c.proposed);
     }
-    timeline->changed_since_save = 0;
-    WINDOW__Close_Dispose_Window(timeline->window_ref);
+    timeline->set_changed_since_save(0);
+    WINDOW__Close_Dispose_Window(timeline->window_ref());
 }
 
 TEST_F(SheetMovies, AMovieWithoutVideoFramesEndsTheExportWithAnError)

@@ -43,9 +43,9 @@ protected:
     {
         window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(window_, 6, &timeline_, 6);
-        timeline_.ns_window = window_;
-        timeline_.window_ref = window_->windowRef_();
-        timeline_.suppress_change_notices = 1;
+        timeline_.set_ns_window(window_);
+        timeline_.set_window_ref(window_->windowRef_());
+        timeline_.set_suppress_change_notices(1);
     }
     ~FillTest() override
     {
@@ -99,7 +99,7 @@ TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
     const ScopedFlag red(entry.get());
 
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                  timeline_.window_ref, 0, false),
+                  timeline_.window_ref(), 0, false),
               0);
     WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
     ASSERT_NE(window, nullptr);
@@ -128,18 +128,18 @@ TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
     EXPECT_EQ(reference->c_Movie_Reference, 1);
     EXPECT_DOUBLE_EQ(reference->details().c_Movie_Start, 20);
     EXPECT_DOUBLE_EQ(reference->details().c_Movie_End, 25);
-    EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(reference->details().c_Linked_Timeline_ID), timeline_.window_ref);
+    EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(reference->details().c_Linked_Timeline_ID), timeline_.window_ref());
 
     // A click on the reference selects its instance alone and takes the markers to it.
     timeline_.Get_instance_struct_Handle(3, 1)->selected = 1;
     EXPECT_EQ(Handle_Left_Click_in_MOVIE_REFERENCE_Cell(sheet, 1, 1, false, 1), 0);
     EXPECT_EQ(timeline_.Get_Instance_Selection(2, 2), 1);
     EXPECT_EQ(timeline_.Get_Instance_Selection(3, 1), 0);
-    EXPECT_NEAR(timeline_.c_instance_marker_a_secs, 20.005, 1e-9);
+    EXPECT_NEAR(timeline_.c_instance_marker_a_secs(), 20.005, 1e-9);
 
     // A second fill goes into the same sheet, below the rows it has.
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                  timeline_.window_ref, 0, false),
+                  timeline_.window_ref(), 0, false),
               0);
     EXPECT_EQ(sheet.c_nu_Rows, 3);
 }
@@ -154,8 +154,8 @@ TEST_F(FillTest, ReferencesOfTwoFillsOutlastASaveAndAnOpen)
     timeline_.Set_Row_Name_cf(1, CFSTR("Attack"), 1);
     timeline_.Set_Row_Name_cf(2, CFSTR("Defence"), 1);
     // The movie as it was found, not as the document named it.
-    timeline_.linked_movie_path = text("/before/match.mov");
-    timeline_.c_file_ref__linked_Movie.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("/movies/match.mov"));
+    timeline_.set_linked_movie_path(text("/before/match.mov"));
+    timeline_.c_file_ref__linked_Movie().url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("/movies/match.mov"));
     struct Row {
         SInt32 timeline_row;
         SInt32 instance;
@@ -163,12 +163,12 @@ TEST_F(FillTest, ReferencesOfTwoFillsOutlastASaveAndAnOpen)
     };
     const std::vector<Row> rows = {{1, 1, 0}, {1, 2, 20}, {2, 1, 10}, {2, 2, 30}, {2, 1, 10}, {2, 2, 30}};
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                  timeline_.window_ref, 0, false),
+                  timeline_.window_ref(), 0, false),
               0);
     timeline_.Get_instance_struct_Handle(1, 1)->selected = 0;
     timeline_.Get_instance_struct_Handle(1, 2)->selected = 0;
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                  timeline_.window_ref, 0, false),
+                  timeline_.window_ref(), 0, false),
               0);
     const auto expectRows = [&](const SPREAD_SHEET_class__& sheet, const char* when) {
         ASSERT_EQ(sheet.c_nu_Rows, static_cast<SInt32>(rows.size())) << when;
@@ -184,7 +184,7 @@ TEST_F(FillTest, ReferencesOfTwoFillsOutlastASaveAndAnOpen)
             EXPECT_DOUBLE_EQ(time->details().c_Movie_End, row.start + 4) << when << " row " << r;
             EXPECT_EQ(time->details().c_Linked_Instance_ID, std::string(reinterpret_cast<const char*>(id + 1), id[0]))
                 << when << " row " << r;
-            EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(time->details().c_Linked_Timeline_ID), timeline_.window_ref)
+            EXPECT_EQ(SPREADSHEET__Timeline_Window_from_ID(time->details().c_Linked_Timeline_ID), timeline_.window_ref())
                 << when << " row " << r;
             EXPECT_EQ(time->details().c_Movie_Path, "/movies/match.mov") << when << " row " << r;
             // A plain cell holds no details: they are made only for what few cells refer to.
@@ -220,7 +220,7 @@ TEST_F(FillTest, FilledCellsArePlacedInTheirRectangles)
         add(1 + k % 2, k * 10.0, k * 10.0 + 4, true, labels);
     }
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                  timeline_.window_ref, 0, false),
+                  timeline_.window_ref(), 0, false),
               0);
     SPREAD_SHEET_class__& sheet =
         *SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter));
@@ -261,7 +261,7 @@ TEST_F(FillTest, RowHeightsAreTheSameWithAndWithoutSharedOneLineHeights)
         TXNShareOneLineHeights(shared);
         const SInt32 filled =
             SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                timeline_.window_ref, 0, false);
+                timeline_.window_ref(), 0, false);
         TXNShareOneLineHeights(true);
         EXPECT_EQ(filled, 0);
         SPREAD_SHEET_class__* sheet =
@@ -290,7 +290,7 @@ TEST_F(FillTest, RowNamesAndNumbersTakeThePreferredFont)
     } kept;
     const auto fill = [&] {
         return SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-            timeline_.window_ref, 0, false);
+            timeline_.window_ref(), 0, false);
     };
     FONT__g_PREFERENCE_Font_Type = kFontIDTimes;
     add(1, 0, 4, true, {});
@@ -330,7 +330,7 @@ TEST_F(FillTest, NothingSelectedIsToldAndMakesNoSheet)
 {
     add(1, 1, 2, false, {});
     EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                  timeline_.window_ref, 0, false),
+                  timeline_.window_ref(), 0, false),
               -1);
     EXPECT_EQ(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter), nullptr);
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
@@ -347,7 +347,7 @@ TEST_F(FillTest, CellsLeftWithoutTextObjectsAreTold)
             TXNSetLiveObjectLimit(TXNLiveObjectCount() + 5);
         const std::size_t before = testsupport::scriptedPrompts().shown().size();
         EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                      timeline_.window_ref, 0, false),
+                      timeline_.window_ref(), 0, false),
                   0);
         const WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
         const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
@@ -373,7 +373,7 @@ TEST_F(FillTest, ALargeFillKeepsTheTextOfEveryCell)
     for (SInt32 k = 0; k < kInstances; ++k)
         add(1 + k % 4, k * 2.0, k * 2.0 + 1, true, {{"Pass", "Action"}, {"Left", "Side"}});
     ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-                  timeline_.window_ref, 0, false),
+                  timeline_.window_ref(), 0, false),
               0);
     const WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
     const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
@@ -410,14 +410,14 @@ TEST_F(FillTest, TheSourceMovieAddressIsThatOfTheTimelinesFileReference)
         SInt32 result;
         const char* path;
     } cases[] = {
-        {timeline_.window_ref, "file:///movies/match.mov", 0, "file:///movies/match.mov"},
-        {timeline_.window_ref, nullptr, 0, ""},
+        {timeline_.window_ref(), "file:///movies/match.mov", 0, "file:///movies/match.mov"},
+        {timeline_.window_ref(), nullptr, 0, ""},
         {plain->windowRef_(), nullptr, -1, ""},
         {nullptr, nullptr, -1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        File_Reference__& movie = timeline_.c_file_ref__linked_Movie;
+        File_Reference__& movie = timeline_.c_file_ref__linked_Movie();
         if (movie.url_path_cf)
             CFRelease(movie.url_path_cf);
         movie.url_path_cf = c.reference ? CFStringCreateMutableCopy(nullptr, 0, text(c.reference).get()) : nullptr;

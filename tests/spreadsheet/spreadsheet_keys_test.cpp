@@ -52,11 +52,11 @@ protected:
     {
         timeline_window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(timeline_window_, 6, &timeline_, 6);
-        timeline_.ns_window = timeline_window_;
-        timeline_.window_ref = timeline_window_->windowRef_();
-        timeline_.suppress_change_notices = 1;
-        timeline_.c_instance_marker_a_secs = 12;
-        timeline_.c_instance_marker_b_secs = 10;
+        timeline_.set_ns_window(timeline_window_);
+        timeline_.set_window_ref(timeline_window_->windowRef_());
+        timeline_.set_suppress_change_notices(1);
+        timeline_.set_c_instance_marker_a_secs(12);
+        timeline_.set_c_instance_marker_b_secs(10);
         return timeline_;
     }
 
@@ -233,11 +233,11 @@ TEST_F(SheetKeys, FunctionKeysWorkTheTimelinesMarkersAndInsertReferences)
     line.window_state().c_tab_strip_markers_on = 0;
     press(sheet, 16, 0, 98);
     EXPECT_EQ(line.window_state().c_tab_strip_markers_on, 0);
-    line.c_instance_marker_a_secs = 10;
-    line.c_instance_marker_b_secs = 12;
+    line.set_c_instance_marker_a_secs(10);
+    line.set_c_instance_marker_b_secs(12);
     press(sheet, 16, 0, 99);
     EXPECT_EQ(line.window_state().c_tab_strip_markers_on, 1);
-    EXPECT_NE(line.c_instance_marker_a_secs, 10.0);
+    EXPECT_NE(line.c_instance_marker_a_secs(), 10.0);
 }
 
 TEST_F(SheetKeys, MovingOntoARowTakesTheTimelineToItsReference)
@@ -248,7 +248,7 @@ TEST_F(SheetKeys, MovingOntoARowTakesTheTimelineToItsReference)
     sheet.Set_Focus(3, 1);
     press(sheet, 31);
     EXPECT_EQ(sheet.c_Focused_Row, 2);
-    EXPECT_NEAR(line.c_instance_marker_a_secs, 30, 0.01);
+    EXPECT_NEAR(line.c_instance_marker_a_secs(), 30, 0.01);
 }
 
 // The remote controls' row steps move the focus of the front sheet as the up and down arrows do.

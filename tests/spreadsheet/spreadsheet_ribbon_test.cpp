@@ -188,8 +188,8 @@ TEST_F(SheetTest, TheLoopTimeEntryTakesTypedSecondsAndFitsTheRightRedMarker)
     NSWindow* host = nullptr;
     Time_Line__* timeline = Class_TiLi(Create_new_TIMELINE_Window(0, host));
     ASSERT_TRUE(timeline);
-    timeline->c_instance_marker_a_secs = 40;
-    timeline->c_instance_marker_b_secs = 30;
+    timeline->set_c_instance_marker_a_secs(40);
+    timeline->set_c_instance_marker_b_secs(30);
     SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Transcription, 2, 2);
     EXPECT_TRUE(isEmptyRect(make(KQSpreadsheetType_Statistical).Get_Time_Gap_Rect())) << "transcription sheets only";
     const Rect gap = sheet.Get_Time_Gap_Rect();
@@ -202,8 +202,8 @@ TEST_F(SheetTest, TheLoopTimeEntryTakesTypedSecondsAndFitsTheRightRedMarker)
     for (UInt8 c : {'1', '2'})
         sheet.Do_Key_Down(c, 0, 0);
     EXPECT_EQ(sheet.c_Time_Gap, 12);
-    EXPECT_DOUBLE_EQ(timeline->c_instance_marker_a_secs, 30);
-    EXPECT_DOUBLE_EQ(timeline->c_instance_marker_b_secs, 42);
+    EXPECT_DOUBLE_EQ(timeline->c_instance_marker_a_secs(), 30);
+    EXPECT_DOUBLE_EQ(timeline->c_instance_marker_b_secs(), 42);
     sheet.Do_Key_Down('x', 0, 0);
     EXPECT_EQ(sheet.c_Time_Gap, 12) << "not a number: kept";
     delete timeline;

@@ -22,8 +22,8 @@ protected:
     {
         window_ = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(window_, 6, &timeline_, 6);
-        timeline_.ns_window = window_;
-        timeline_.window_ref = window_->windowRef_();
+        timeline_.set_ns_window(window_);
+        timeline_.set_window_ref(window_->windowRef_());
         timeline_.Add_Row();
         timeline_.Add_Row();
         timeline_.Set_Row_Name_cf(1, CFSTR("Shot"), 1);
@@ -52,7 +52,7 @@ protected:
             cell->c_Movie_Reference = 1;
             cell->editDetails().c_Movie_Start = start;
             cell->editDetails().c_Movie_End = end;
-            cell->editDetails().c_Linked_Timeline_ID = SPREADSHEET__Unique_ID_for_Timeline_Window(timeline_.window_ref);
+            cell->editDetails().c_Linked_Timeline_ID = SPREADSHEET__Unique_ID_for_Timeline_Window(timeline_.window_ref());
             cell->editDetails().c_Linked_Timeline_Name = "match.tl";
             s.Set_Cell_To_CFString(kCode, r, text(code).get());
             s.Select_Row(r, true);

@@ -92,19 +92,19 @@ TEST_F(CountingTest, MeanAndTotalLengths)
     EXPECT_EQ(timeline.Get_Mean_and_Total_time_of_Instances_in_Row_between_Times(1, total, mean, 50, 60), 1);
     EXPECT_EQ(total + mean, 0.0);
 
-    timeline.movie_duration = 4;
+    timeline.set_movie_duration(4);
     timeline.Get_Mean_AND_Total_of_Instances_in_Row(1, total, mean);
     EXPECT_DOUBLE_EQ(total, 5.0);   // [0, 4] and [3, 4]
 }
 
 TEST_F(CountingTest, FakeDurationOnlyGrows)
 {
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 100;
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(100);
     timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    EXPECT_EQ(timeline.c_FAKE_Source_Movie_DURATION_secs, 100.0);
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 2;
+    EXPECT_EQ(timeline.c_FAKE_Source_Movie_DURATION_secs(), 100.0);
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(2);
     timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    EXPECT_EQ(timeline.c_FAKE_Source_Movie_DURATION_secs, 20.0);   // the deleted one does not count
+    EXPECT_EQ(timeline.c_FAKE_Source_Movie_DURATION_secs(), 20.0);   // the deleted one does not count
 }
 
 TEST_F(CountingTest, FindByUniqueID)

@@ -133,7 +133,7 @@ TEST_F(InstanceBatches, LabelsAreMadeAsTheSingleAdderMakesThem)
 TEST_F(InstanceBatches, OneAnnouncementForTheBatch)
 {
     NSWindow* window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
-    timeline.ns_window = window;
+    timeline.set_ns_window(window);
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
     rows(2);
     testsupport::TimelineChanges announced;

@@ -29,9 +29,9 @@ TEST_P(AddInstance, OrdersLimitsAndRefuses)
 {
     const Insertion& c = GetParam();
     rows(1);
-    timeline.movie_duration = c.movie;
+    timeline.set_movie_duration(c.movie);
     const SInt32 result = timeline.Add_Instance(1, c.start, c.end, 0, c.limit);
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
     if (!c.added) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(timeline.Get_Number_Of_Instances_In_row_Abs(1), 0);
@@ -139,7 +139,7 @@ protected:
     NoticeTest()
     {
         window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
-        timeline.ns_window = window;
+        timeline.set_ns_window(window);
         WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         token = NSNotificationCenter::defaultCenter()->addObserver(
             CFSTR("timeline_modified"), nullptr, [this](const NSNotification& notice) {
@@ -159,15 +159,15 @@ TEST_F(NoticeTest, EveryNewInstanceIsAnnouncedForTheWindow)
     add(1, 1, 2);
     add(1, 3, 4);
     EXPECT_EQ(posted, (std::vector<const NSWindow*>{window, window}));
-    EXPECT_EQ(timeline.instances_changed, 1);
+    EXPECT_EQ(timeline.instances_changed(), 1);
 }
 
 TEST_F(NoticeTest, NoNoticeWhileSuppressedOrRefused)
 {
     rows(1);
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     add(1, 1, 2);
-    timeline.suppress_change_notices = 0;
+    timeline.set_suppress_change_notices(0);
     add(1, 5, 5);
     EXPECT_TRUE(posted.empty());
 }
@@ -218,7 +218,7 @@ TEST_F(NoticeTest, ChangesOfABatchAreAnnouncedOnceWithWhatChanged)
         timeline.End_Change();
         ASSERT_EQ(changes.size(), 1u) << c.name;
         EXPECT_EQ(changes[0].window, window) << c.name;
-        EXPECT_EQ(changes[0].timeline, timeline.window_unique_number) << c.name;
+        EXPECT_EQ(changes[0].timeline, timeline.window_unique_number()) << c.name;
         EXPECT_EQ(changes[0].kinds, c.kinds) << c.name;
         EXPECT_EQ(changes[0].rows, c.rows) << c.name;
         EXPECT_EQ(changes[0].old_name ? CFStringToUTF8(changes[0].old_name.get()) : "", c.oldName ? c.oldName : "") << c.name;
@@ -245,10 +245,10 @@ TEST_F(NoticeTest, AnAnnouncedChangeStampsItsTime)
     add(1, 1, 2);
     EXPECT_EQ(timeline.Get_Time_Line_Window_last_Modificiation_Time(), 1.7e9);
     clock.advance(90);
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     add(1, 3, 4);
     EXPECT_EQ(timeline.Get_Time_Line_Window_last_Modificiation_Time(), 1.7e9);
-    timeline.suppress_change_notices = 0;
+    timeline.set_suppress_change_notices(0);
     add(1, 5, 6);
     EXPECT_EQ(timeline.Get_Time_Line_Window_last_Modificiation_Time(), 1.7e9 + 90);
 }

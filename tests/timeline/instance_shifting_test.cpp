@@ -106,14 +106,14 @@ TEST_F(InstanceShifting, TheAutomaticImportMovesAndGoesAloneAndTrimmingKeepsInsi
     record(1, 2).xml_auto_import = 1;
     timeline.XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(3);
     timeline.XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(-1);
-    EXPECT_EQ(timeline.xml_import_time_shift, 2);
+    EXPECT_EQ(timeline.xml_import_time_shift(), 2);
     EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}, {12, 14}}));
     timeline.XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPORT();
     EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}}));
     EXPECT_GE(record(1, 2).undo_start_time, kInstanceDeletedTime);   // an undo does not bring it back
 
     add(1, -1, 400);
-    timeline.movie_duration = 300;
+    timeline.set_movie_duration(300);
     timeline.Trim_instances_to_movie_length();
     EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}, {kSeparationGap, 300 - kSeparationGap}}));
 }

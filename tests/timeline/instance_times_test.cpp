@@ -56,7 +56,7 @@ TEST_P(InstanceValidity, FollowsTheMovie)
     const Validity& c = GetParam();
     rows(1);
     add(1, c.start, c.end);
-    timeline.movie_duration = c.movie;
+    timeline.set_movie_duration(c.movie);
     EXPECT_EQ(timeline.Is_Instance_a_valid_time(1, 1), c.valid);
     double start = 0;
     double end = 0;

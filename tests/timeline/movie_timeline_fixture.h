@@ -23,17 +23,19 @@ protected:
         std::filesystem::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 600 * 700);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref();
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
     ~MovieTimelineTest() override
     {
         StopMovie(movie_->quickTimeMovie());
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
-        DisposeWindow(timeline.source_movie_window);
+        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
+        DisposeWindow(timeline.source_movie_window());
         CFRelease(movie_);
         std::filesystem::remove_all(folder_);
     }

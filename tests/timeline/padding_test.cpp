@@ -28,7 +28,7 @@ protected:
     void fill(const PaddedTimes& times, double duration)
     {
         rows(1);
-        timeline.movie_duration = duration;
+        timeline.set_movie_duration(duration);
         for (const auto& [start, end] : times)
             timeline.Set_Instance_Selection(1, add(1, start, end), 1);
     }
@@ -70,7 +70,7 @@ TEST_F(Padding, OnlySelectedInstancesArePaddedAndOnlyWithAMovie)
     fill({{10, 20}}, 0);
     EXPECT_EQ(timeline.Expand_all_instances_by_secs(1), -1);
     EXPECT_EQ(visibleTimes(1), (PaddedTimes{{10, 20}}));
-    timeline.movie_duration = 100;
+    timeline.set_movie_duration(100);
     add(1, 30, 40);
     record(1, 2).padded = 7;   // left from an earlier pass
     ASSERT_EQ(timeline.Expand_all_instances_by_secs(1), 0);

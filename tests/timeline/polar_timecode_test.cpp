@@ -56,12 +56,14 @@ protected:
     {
         fs::create_directories(folder_);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline_->set_source_movie_window(movieWindow);
         timeline_->Get_Source_Movie_Class()->timeline_window = window_;
     }
     ~PolarTimecodeTest() override
     {
-        DisposeWindow(timeline_->source_movie_window);
+        DisposeWindow(timeline_->source_movie_window());
         if (movie_)
             CFRelease(movie_);
         fs::remove_all(folder_);
@@ -77,7 +79,7 @@ protected:
         movie_ = new QTMovie(movie, file.string());
         timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         const std::string url = "file://" + file.string();
-        timeline_->linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url));
+        timeline_->set_linked_movie_path(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(url)));
     }
 
     fs::path folder_;

@@ -10,7 +10,7 @@ protected:
     {
         for (SInt32 row = 1; row <= 3; ++row)
             timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
-        timeline.movie_duration = movie;
+        timeline.set_movie_duration(movie);
         for (const auto& [start, end] : a)
             add(1, start, end);
         for (const auto& [start, end] : b)

@@ -245,7 +245,7 @@ TEST_F(Selection, SelectionOrderRanksFollowTheOrderOfSelecting)
     for (const Case& c : {Case{1, {0, 0, 0, 0}}, Case{2, {0, 0, 0, 0}}, Case{4, {2, 0, 1, 3}}, Case{3, {2, 0, 1, 3}}}) {
         for (SInt32 n = 1; n <= 4; ++n)
             at(1, n).selection_order = 0;
-        timeline.movie_making_mode = c.mode;
+        timeline.set_movie_making_mode(c.mode);
         timeline.Reset_selection_order_for_selected_instances();
         std::vector<SInt32> ranks;
         for (SInt32 n = 1; n <= 4; ++n)

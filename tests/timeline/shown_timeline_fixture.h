@@ -34,8 +34,8 @@ protected:
         ShowWindow(window_);
         SelectWindow(window_);
         timeline_ = Class_TiLi(window_);
-        timeline_->view_start = 0;
-        timeline_->view_end = 633;
+        timeline_->set_view_start(0);
+        timeline_->set_view_end(633);
         for (int i = 0; i < 3; ++i)
             timeline_->Add_Row();
     }

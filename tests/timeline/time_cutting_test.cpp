@@ -90,7 +90,7 @@ TEST_F(MovieTimeCutting, TheMovieLosesTheStretchAskedForToTheNearestUnit)
     timeline.Add_Instance(1, 3, 4, 0, 0);
     EXPECT_EQ(timeline.Cut_Timeline(1.0001, 2.0), 0);
     EXPECT_DOUBLE_EQ(movieSeconds(), 699) << "600 units from unit 600";
-    EXPECT_DOUBLE_EQ(timeline.movie_duration, 699);
+    EXPECT_DOUBLE_EQ(timeline.movie_duration(), 699);
     expectTimes(visibleInstanceTimes(timeline, 1), {{2, 3}});
 }
 

@@ -38,16 +38,16 @@ TEST_F(ShownTimelineTest, DeleteRemovesTheSelectedInstancesUndoablyInTheKeyWindo
     EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other), noErr);
     ShowWindow(other);
     SelectWindow(other);
-    ASSERT_FALSE(timeline_->ns_window->isKeyWindow());
+    ASSERT_FALSE(timeline_->ns_window()->isKeyWindow());
     EXPECT_EQ(timeline_->Do_Key_Down_in_TimeLine_Window(8), 1);   // consumed, nothing deleted
     EXPECT_EQ(visible(), std::tuple(2, 1));
 
     DisposeWindow(other);
     SelectWindow(window_);
-    ASSERT_TRUE(timeline_->ns_window->isKeyWindow());
+    ASSERT_TRUE(timeline_->ns_window()->isKeyWindow());
     EXPECT_EQ(timeline_->Do_Key_Down_in_TimeLine_Window(8), 1);
     EXPECT_EQ(visible(), std::tuple(1, 0));
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
     EXPECT_EQ(timeline_->Get_instance_struct_Handle(1, 1)->start_time, 10);
 
     timeline_->UNDO_or_REDO__from_dictionary_Item(0);

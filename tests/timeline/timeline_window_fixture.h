@@ -20,15 +20,15 @@ protected:
     {
         platform::setScreenService(&screens_);
         const Rect bounds{100, 100, 500, 900};
-        timeline.window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
+        timeline.set_window_ref(WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled));
     }
     ~TimelineWindowTest() override { platform::setScreenService(nullptr); }
 
     // A view of one second per pixel: time t lies at x 143.5 + t.
     void pixelPerSecond()
     {
-        timeline.view_start = 0;
-        timeline.view_end = 633;
+        timeline.set_view_start(0);
+        timeline.set_view_end(633);
     }
 
     void rows(SInt32 n)
@@ -40,7 +40,7 @@ protected:
     // The colour of a pixel of the window's port.
     RGBColor pixel(SInt16 h, SInt16 v)
     {
-        SetPortWindowPort(timeline.window_ref);
+        SetPortWindowPort(timeline.window_ref());
         RGBColor colour{};
         GetCPixel(h, v, &colour);
         return colour;

@@ -28,10 +28,10 @@ TEST(ViewChangeMarking, FollowsTheCountAndTheAutoSavePreference)
         Time_Line__ timeline;
         for (int i = 0; i < c.plainChanges; ++i)
             timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
-        timeline.c_file_dirty_ON_CLOSE = c.autoSaveOn ? 0 : 1;
+        timeline.set_c_file_dirty_ON_CLOSE(c.autoSaveOn ? 0 : 1);
         autoSave.setBool(c.autoSaveOn);
         timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(c.lastIsZoom);
-        EXPECT_EQ(timeline.c_file_dirty_ON_CLOSE, c.marked);
+        EXPECT_EQ(timeline.c_file_dirty_ON_CLOSE(), c.marked);
         autoSave.setBool(true);
     }
 }
@@ -41,9 +41,9 @@ TEST(ViewChangeMarking, AZoomCountsAsTwentyChanges)
     const ScopedPreference autoSave{CFSTR("Timeline"), CFSTR("auto_save_timeline_data"), true};
     Time_Line__ timeline;
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
-    timeline.c_file_dirty_ON_CLOSE = 0;
+    timeline.set_c_file_dirty_ON_CLOSE(0);
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
-    EXPECT_EQ(timeline.c_file_dirty_ON_CLOSE, 1);
+    EXPECT_EQ(timeline.c_file_dirty_ON_CLOSE(), 1);
 }
 
 }  // namespace

@@ -277,7 +277,9 @@ TEST_F(EditListTest, ASessionBeforeTheMovieCaptureMovesTimesEarlierWhenTheUserAg
     const CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(Make_Blank_Movie(movieFile, 600 * 600));
     USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), 0x43415032, cfText("2024-03-01 12:00:30.00 +0000").get());
     NSWindow* host = nullptr;
-    ASSERT_EQ(Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host), 0);
+    WindowRef movieWindow = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, host), 0);
+    timeline.set_source_movie_window(movieWindow);
     timeline.Get_Source_Movie_Class()->qt_movie = movie;
     EXPECT_NE(listText().find("<SESSION_INFO>\r<start_time>2024-03-01 12:00:30.00 +0000</start_time>\r</SESSION_INFO>"),
               std::string::npos);
@@ -292,16 +294,16 @@ TEST_F(EditListTest, ASessionBeforeTheMovieCaptureMovesTimesEarlierWhenTheUserAg
         prompts.reset();
         prompts.queueAnswer(answer);
         Time_Line__ target;
-        target.source_movie_window = timeline.source_movie_window;
+        target.set_source_movie_window(timeline.source_movie_window());
         SInt32 instances = 0, rows = 0;
         ASSERT_EQ(KQImportXML(list, target, nullptr, 1, 1, instances, rows), 1);
-        target.source_movie_window = nullptr;
+        target.set_source_movie_window(nullptr);
         ASSERT_EQ(prompts.shown().size(), 1u);
         EXPECT_EQ(prompts.shown()[0].alert.messageText, "Offset import times by -30 seconds.");
         const instance_STRUCT& r = *target.Get_instance_struct_Handle(1, 1);
         EXPECT_DOUBLE_EQ(r.start_time, answer == 0 ? -29 : 1);
     }
-    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
+    NSWindow::fromWindowRef(timeline.source_movie_window())->close();
 }
 
 // The timeline's import shift moves every new instance; with dropping below zero on, a new one
@@ -329,8 +331,8 @@ TEST_F(EditListTest, ImportShiftMovesNewInstancesAndDroppingLeavesOutThoseBelowZ
         target.Add_Row();
         target.Set_Row_Name_cf(1, cfText("Row").get(), 1);
         target.Add_Instance(1, -8, -6.5, 0, 0);   // already there at a listed start, below zero
-        target.xml_import_time_shift = -20;
-        target.drop_instances_below_zero = c.drop;
+        target.set_xml_import_time_shift(-20);
+        target.set_drop_instances_below_zero(c.drop);
         SInt32 instances = 0, rows = 0;
         ASSERT_EQ(KQImportXML(list, target, nullptr, 1, 1, instances, rows), 1);
         EXPECT_EQ(describe(target), c.expected);
@@ -363,16 +365,16 @@ protected:
     EditListCommandTest()
     {
         window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
-        timeline.ns_window = window;
-        timeline.window_ref = window->windowRef_();
+        timeline.set_ns_window(window);
+        timeline.set_window_ref(window->windowRef_());
         WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         testsupport::scriptedPrompts().reset();
     }
     ~EditListCommandTest() override
     {
         WINDOW_LIST_PRV__Remove_Window(window);
-        timeline.ns_window = nullptr;
-        timeline.window_ref = nullptr;
+        timeline.set_ns_window(nullptr);
+        timeline.set_window_ref(nullptr);
         window->close();
     }
     NSWindow* window = nullptr;
@@ -396,9 +398,9 @@ TEST_F(EditListCommandTest, ExportsBothListsAndImportsIntoTheFrontTimeline)
     prompts.queueOpenPanelAnswer({true, xml.string()});
     XML__DoMenu_Import_file_to_TL();
     EXPECT_EQ(describe(timeline), before);
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
     Rect content{};
-    EXPECT_EQ(GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content), noErr);
+    EXPECT_EQ(GetWindowBounds(timeline.window_ref(), kWindowContentRgn, &content), noErr);
     EXPECT_EQ(content.bottom - content.top, 300);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
@@ -429,10 +431,12 @@ TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
     const fs::path package = folder.path() / "Match.WQpkg";
     fs::create_directories(package);
     const auto parent = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(package.string()).get(), kCFURLPOSIXPathStyle, true));
-    timeline.timeline_file.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parent.get()));
+    timeline.timeline_file().url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parent.get()));
     const std::string id = "1234567890123";
-    timeline.unique_ID[0] = static_cast<UInt8>(id.size());
-    std::copy(id.begin(), id.end(), timeline.unique_ID + 1);
+    Str255 bytes{};
+    bytes[0] = static_cast<UInt8>(id.size());
+    std::copy(id.begin(), id.end(), bytes + 1);
+    timeline.set_unique_ID(bytes);
     window->setTitle(cfText("Match").get());
     ScopedPreference xml{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_xml_edit_list"), true};
     ScopedPreference tab{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_excel_edit_list"), false};

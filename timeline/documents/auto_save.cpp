@@ -23,11 +23,11 @@ double sg_last_auto_save = 0;
 bool mayAutoSave(const Time_Line__& timeline, bool force)
 {
     // A copy's file is still its source's: it is saved only when the user chooses where.
-    if (timeline.suppress_change_notices || timeline.quick_open || timeline.opened_in_part || timeline.created_by_copying)
+    if (timeline.suppress_change_notices() || timeline.quick_open() || timeline.opened_in_part() || timeline.created_by_copying())
         return false;
-    if (!force && !timeline.instances_changed)
+    if (!force && !timeline.instances_changed())
         return false;
-    return timeline.timeline_file.url_path_cf != nullptr;
+    return timeline.timeline_file().url_path_cf != nullptr;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ SInt32 Do_Time_Line_Windows_Auto_Save(long force, double lastUserEventSecs)
         return 0;
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, front, 0);
     sg_last_auto_save = now;
-    timeline->instances_changed = 0;
+    timeline->set_instances_changed(0);
     return 0;
 }
 
@@ -61,8 +61,8 @@ SInt32 Auto_Save_Every_Changed_Timeline()
     // Saving runs events: the windows are taken first and each is looked up again before its save.
     std::vector<WindowRef> changed;
     For_Each_Timeline([&changed](Time_Line__& timeline) {
-        if ((timeline.changed_since_save || timeline.instances_changed) && mayAutoSave(timeline, true))
-            changed.push_back(timeline.window_ref);
+        if ((timeline.changed_since_save() || timeline.instances_changed()) && mayAutoSave(timeline, true))
+            changed.push_back(timeline.window_ref());
     });
     const auto timelineOf = [](WindowRef window) { return IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr; };
     for (WindowRef window : changed) {
@@ -70,7 +70,7 @@ SInt32 Auto_Save_Every_Changed_Timeline()
             continue;
         TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
         if (Time_Line__* saved = timelineOf(window))
-            saved->instances_changed = 0;
+            saved->set_instances_changed(0);
     }
     sg_last_auto_save = Secs();
     return 0;

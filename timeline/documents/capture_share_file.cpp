@@ -230,14 +230,13 @@ std::string Capture_Share_Cut_Text(double seconds)
 
 SInt32 TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(Time_Line__& timeline)
 {
-    if (timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING)
+    if (timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING())
         return 0;
-    timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING =
-        CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
-    if (!timeline.timeline_file.url_parent_PATH_cf)
+    timeline.set_c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)));
+    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING().get();
+    if (!timeline.timeline_file().url_parent_PATH_cf)
         return 0;
-    const auto package = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline.timeline_file.url_parent_PATH_cf, nullptr));
+    const auto package = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline.timeline_file().url_parent_PATH_cf, nullptr));
     FSRef folder{};
     if (!package || !CFURLGetFSRef(package.get(), &folder))
         return 0;
@@ -247,8 +246,8 @@ SInt32 TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_
     CFArrayRef cutTimes = NSArray_cut_times_WX::read_cut_times_from_capture(cutsPath.get());
     CFArrayRef parts = nullptr;
     PACKAGE__Get_Array_of_movie_parts_from_package(&folder, &parts);
-    timeline.existing_movie_parts_count = parts ? static_cast<SInt32>(CFArrayGetCount(parts)) : 0;
-    for (SInt32 i = 0; i < timeline.existing_movie_parts_count; ++i) {
+    timeline.set_existing_movie_parts_count(parts ? static_cast<SInt32>(CFArrayGetCount(parts)) : 0);
+    for (SInt32 i = 0; i < timeline.existing_movie_parts_count(); ++i) {
         const auto url = static_cast<CFStringRef>(CFArrayGetValueAtIndex(parts, i));
         CFArrayAppendValue(list, CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, url)).get());
         const auto partURL = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, url, nullptr));

@@ -64,9 +64,9 @@ Time_Line__* TIMELINE__Open_Timeline_invisibly(const std::string& path)
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     if (!timeline)
         return nullptr;
-    timeline->dont_show_windows = 1;
+    timeline->set_dont_show_windows(1);
     const SInt32 read = Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(host, window, &file, 1, 1, 1);
-    timeline->dont_show_windows = 0;
+    timeline->set_dont_show_windows(0);
     if (read == 0)
         return timeline;
     delete timeline;
@@ -151,7 +151,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
             // One pixel narrower: the appended movie's tracks do not join the existing ones.
             if (movie && !joinTracks)
                 setTrackDimensionsToLargestSource(*movie, 1);
-            TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow, &appender);
+            TIMELINE__Append_timeline_to_timeline(source->window_ref(), combinedWindow, &appender);
             if (movie)
                 writeProportions(*movie);
             delete source;
@@ -159,7 +159,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
         g_SKIP_WHEN_COMBINING_TIMELINES = skipping;
     }
     QTMovie* movie = movieOfTimeline(*combined);
-    if (!movie || combined->movie_duration <= 0)
+    if (!movie || combined->movie_duration() <= 0)
         return;
     setTrackDimensionsToLargestSource(*movie, 0);
     writeProportions(*movie);
@@ -279,10 +279,10 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
         ~BeingCombined()
         {
             if (Time_Line__* timeline = Exists(window) ? timelineOfWindow(window) : nullptr)
-                timeline->being_combined = 0;
+                timeline->set_being_combined(0);
         }
     } marked{window};
-    combined->being_combined = 1;
+    combined->set_being_combined(1);
     const std::vector<std::string> timelines = firstTimelines(*chosen);
     bool withMovies = NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ == 0;
     if (withMovies) {
@@ -300,7 +300,7 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
         withMovies = answer == 0;
     }
     // The new timeline's one-second floor of its time axis would shift every combined instance.
-    combined->c_FAKE_Source_Movie_DURATION_secs = 0;
+    combined->set_c_FAKE_Source_Movie_DURATION_secs(0);
     FSRef packageFile{};
     {
         CombiningProgress progress;
@@ -314,13 +314,13 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     // The view and, with a movie, its active segment span the whole combined duration.
     double start = 0, play = 0, end = combined->Get_Source_Movie_or_Fake_Duration_secs();
     combined->Set_Movie_Times(start, play, end, 1);
-    combined->changed_since_save = 1;
-    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(combined->ns_window, window, 0);
+    combined->set_changed_since_save(1);
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(combined->ns_window(), window, 0);
     ShowWindow(window);
     SelectWindow(window);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*combined);
     Update_window(*combined);
-    KQTimelineButtonActivation::activateButtonsOnOpen(combined->ns_window);
-    NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window);
+    KQTimelineButtonActivation::activateButtonsOnOpen(combined->ns_window());
+    NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window());
     return 0;
 }

@@ -82,7 +82,7 @@ void receiveEvents(double seconds)
 void KQ_Set_Alpha_of_Timeline_and_Children(Time_Line__& timeline, CGFloat alpha)
 {
     NSWindow* line = timeline.window_state().c_LINE_CURSOR__ns_Window;
-    for (NSWindow* window : {timeline.ns_window, line, movieWindowOf(timeline)}) {
+    for (NSWindow* window : {timeline.ns_window(), line, movieWindowOf(timeline)}) {
         if (NSWindow::isLive(window))
             window->setAlphaValue(alpha);
     }
@@ -91,11 +91,11 @@ void KQ_Set_Alpha_of_Timeline_and_Children(Time_Line__& timeline, CGFloat alpha)
 // Same left edge, its top at the movie window's bottom, its size unchanged.
 void placeTimelineBelowMovie(Time_Line__& timeline, NSWindow* movie)
 {
-    if (!NSWindow::isLive(timeline.ns_window) || !movie)
+    if (!NSWindow::isLive(timeline.ns_window()) || !movie)
         return;
     const NSRect below = movie->frame();
-    timeline.ns_window->setFrameOrigin(
-        NSPoint{below.origin.x, below.origin.y - timeline.ns_window->frame().size.height});
+    timeline.ns_window()->setFrameOrigin(
+        NSPoint{below.origin.x, below.origin.y - timeline.ns_window()->frame().size.height});
 }
 
 std::string pathOf(CFURLRef url)
@@ -119,16 +119,16 @@ bool isRecentDocument(CFURLRef url)
 // keeps the movie's present end).
 void restoreRememberedView(Time_Line__& timeline)
 {
-    if (timeline.remembered_view_current < 0)
+    if (timeline.remembered_view_current() < 0)
         return;
     double start = 0;
     double play = 0;
     double end = 0;
     timeline.Get_Movie_Times(start, play, end);
-    if (timeline.remembered_view_end > 0)
-        end = timeline.remembered_view_end;
-    start = timeline.remembered_view_start;
-    play = timeline.remembered_view_current;
+    if (timeline.remembered_view_end() > 0)
+        end = timeline.remembered_view_end();
+    start = timeline.remembered_view_start();
+    play = timeline.remembered_view_current();
     timeline.Set_Movie_Times(start, play, end, 0);
 }
 
@@ -140,7 +140,7 @@ void postTimelineCreated(Time_Line__& timeline)
     const auto info = CFRef<CFMutableDictionaryRef>::adopt(
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(info.get(), CFSTR("KQTimelineCreatedMovieWindow"), movie);
-    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineCreated"), timeline.ns_window,
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineCreated"), timeline.ns_window(),
                                                                 info.get());
 }
 
@@ -150,7 +150,7 @@ void announceOpened(const Time_Line__& timeline, NSWindow* host)
 {
     TimelineChange change;
     change.window = host;
-    change.timeline = timeline.window_unique_number;
+    change.timeline = timeline.window_unique_number();
     change.kinds = kTimelineChangeRows;
     postTimelineChange(change);
     postTimelineListChange();
@@ -167,14 +167,14 @@ void allowToShow(NSWindow* window)
 // in front when asked.
 void placeWindows(Time_Line__& timeline, bool shown)
 {
-    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(timeline.ns_window, timeline.window_ref);
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(timeline.ns_window(), timeline.window_ref());
     NSWindow* movie = movieWindowOf(timeline);
     if (movie) {
         WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movie, nullptr);
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
         if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Windows"), CFSTR("Default_timeline_and_movie_arrangement")) &&
-            timeline.timeline_file.url_path_cf)
-            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref);
+            timeline.timeline_file().url_path_cf)
+            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref());
         KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMovieTimeToZero(&timeline);
         restoreRememberedView(timeline);
     } else {
@@ -190,9 +190,9 @@ void placeWindows(Time_Line__& timeline, bool shown)
             movie->makeKeyAndOrderFront();
         KQMoveTimelineMovieOnScreenAndResizeIfTooBig(movie);
     }
-    if (KQIsWindowTooBigForScreenItIsOn(timeline.ns_window)) {
+    if (KQIsWindowTooBigForScreenItIsOn(timeline.ns_window())) {
         if (movie)
-            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref);
+            REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref());
         else
             positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached(timeline);
     }
@@ -201,7 +201,7 @@ void placeWindows(Time_Line__& timeline, bool shown)
 // Moves the movie window off its timeline window when they overlap and groups the two.
 void groupWithMovie(const Time_Line__& timeline)
 {
-    if (NSWindow* movie = TIMELINE_Get_Source_Movie_NSWPtr(timeline.ns_window))
+    if (NSWindow* movie = TIMELINE_Get_Source_Movie_NSWPtr(timeline.ns_window()))
         WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(movie, NSZeroRect, 1, 0);
 }
 
@@ -209,7 +209,7 @@ void groupWithMovie(const Time_Line__& timeline)
 bool showTimeline(Time_Line__& timeline, WindowRef window, bool shown)
 {
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
-    allowToShow(timeline.ns_window);
+    allowToShow(timeline.ns_window());
     receiveEvents(0.04);
     if (!Exists(window))
         return false;
@@ -224,7 +224,7 @@ bool showTimeline(Time_Line__& timeline, WindowRef window, bool shown)
     PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     Update_window(timeline);
     timeline.show_number_of_instances_in_timeline();
-    KQTimelineButtonActivation::activateButtonsOnOpen(timeline.ns_window);
+    KQTimelineButtonActivation::activateButtonsOnOpen(timeline.ns_window());
     return true;
 }
 
@@ -270,13 +270,13 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
         return -1;
     timeline->window_state().c_opening_in_progress = 1;
     timeline->window_state().c_suspend_drawing = 1;
-    timeline->dont_show_windows = 1;
+    timeline->set_dont_show_windows(1);
     KQ_Set_Alpha_of_Timeline_and_Children(*timeline, 0);
 
-    timeline->c_loading = 1;
+    timeline->set_c_loading(1);
     const SInt32 read = Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(host, window, file, 0, 0, option);
-    timeline->c_loading = 0;
-    timeline->dont_show_windows = 0;
+    timeline->set_c_loading(0);
+    timeline->set_dont_show_windows(0);
     if (read != 0) {
         Show_cStr(option ? "Open_A_Complete_TIMELINE_and_MOVIE_from_FILE: the timeline file was not read ((( MESSAGE "
                            "SUPPRESSED )))"
@@ -311,7 +311,7 @@ void KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMov
     }
     if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("Open_timelines_with_playhead_set_to_start")))
         return;
-    CFStringRef urlString = timeline->timeline_file.url_path_cf;
+    CFStringRef urlString = timeline->timeline_file().url_path_cf;
     if (!urlString)
         return;
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, urlString, nullptr));
@@ -323,18 +323,18 @@ void KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMov
     timeline->Get_Movie_Times(start, play, end);
     play = 0;
     timeline->Set_Movie_Times(start, play, end, 0);
-    timeline->remembered_view_current = -1;
+    timeline->set_remembered_view_current(-1);
 }
 
 void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached(Time_Line__& timeline)
 {
-    for (int pass = 0; pass < 2 && Exists(timeline.window_ref); ++pass) {
+    for (int pass = 0; pass < 2 && Exists(timeline.window_ref()); ++pass) {
         Rect zoom{};
         Get_Zoom_Rect_for_Time_Line_Window(timeline, zoom, 0);
-        MoveWindow(timeline.window_ref, zoom.left, zoom.top, false);
-        SizeWindow(timeline.window_ref, static_cast<SInt16>(zoom.right - zoom.left), static_cast<SInt16>(zoom.bottom - zoom.top),
+        MoveWindow(timeline.window_ref(), zoom.left, zoom.top, false);
+        SizeWindow(timeline.window_ref(), static_cast<SInt16>(zoom.right - zoom.left), static_cast<SInt16>(zoom.bottom - zoom.top),
                    false);
-        ShowWindow(timeline.window_ref);
+        ShowWindow(timeline.window_ref());
         receiveEvents(0.1);
     }
 }
@@ -378,12 +378,12 @@ SInt32 QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(const FSRef* movie,
     if (!exists)
         Msg(PSTR("Movie file does not exist."));
     WindowRef movieWindow = nullptr;
-    const UInt8 hidden = timeline->dont_show_windows;
-    timeline->dont_show_windows = 1;
+    const UInt8 hidden = timeline->dont_show_windows();
+    timeline->set_dont_show_windows(1);
     SInt32 attached = exists ? SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(
-                                   timeline->ns_window, timelineWindow, movie, &movieWindow, kNewMovieRectangle)
+                                   timeline->ns_window(), timelineWindow, movie, &movieWindow, kNewMovieRectangle)
                              : -1;
-    timeline->dont_show_windows = hidden;
+    timeline->set_dont_show_windows(hidden);
     if (attached != 0) {
         const auto name = fileName(movie);
         Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name && CFStringGetLength(name.get()) > 0 ? name.get()

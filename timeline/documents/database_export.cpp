@@ -113,7 +113,7 @@ WindowRef windowShowing(const FSRef* target)
     const String url = String::adopt(FILE__CFURLCreateString_from_fsRef(target, 0));
     for (const WindowRef window : timelineWindows()) {
         const Time_Line__* timeline = Class_TiLi(window);
-        if (url && timeline && timeline->timeline_file.url_path_cf && CFEqual(timeline->timeline_file.url_path_cf, url.get()))
+        if (url && timeline && timeline->timeline_file().url_path_cf && CFEqual(timeline->timeline_file().url_path_cf, url.get()))
             return window;
     }
     return nullptr;
@@ -148,15 +148,15 @@ bool openTargetRefuses(const Time_Line__& exporting, const FSRef* target)
     const WindowRef open = windowShowing(target);
     if (!open)
         return false;
-    if (open == exporting.window_ref) {
-        tellOver(exporting.window_ref, CFSTR("It is not possible to export a database to itself."));
+    if (open == exporting.window_ref()) {
+        tellOver(exporting.window_ref(), CFSTR("It is not possible to export a database to itself."));
         return true;
     }
     const Time_Line__* timeline = Class_TiLi(open);
-    if (!timeline || timeline->changed_since_save) {
+    if (!timeline || timeline->changed_since_save()) {
         const String name = packageNameWithoutExtension(target);
         Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
-        tellOver(exporting.window_ref, CFSTR("'**1**' is already open with unsaved changes.  Please save changes or close "
+        tellOver(exporting.window_ref(), CFSTR("'**1**' is already open with unsaved changes.  Please save changes or close "
                                              "this file before continuing."));
         return true;
     }
@@ -201,13 +201,13 @@ double movieMB(const Time_Line__& exporting, const Time_Line__& duplicate)
 bool appendFootage(Time_Line__& duplicate, WindowRef targetWindow, double* oldDuration)
 {
     Time_Line__* database = Class_TiLi(targetWindow);
-    if (!database || !database->timeline_file.url_parent_PATH_cf)
+    if (!database || !database->timeline_file().url_parent_PATH_cf)
         return false;
     FSRef package{};
-    if (FILE__Get_FSRef_from_CFURLString(database->timeline_file.url_parent_PATH_cf, &package) != 0)
+    if (FILE__Get_FSRef_from_CFURLString(database->timeline_file().url_parent_PATH_cf, &package) != 0)
         return false;
-    if (database->c_file_ref__linked_Movie.url_parent_PATH_cf && database->c_file_ref__linked_Movie.url_path_cf)
-        PACKAGE__Backup_Timeline_and_Movie_reference(&package, database->c_file_ref__linked_Movie.url_path_cf);
+    if (database->c_file_ref__linked_Movie().url_parent_PATH_cf && database->c_file_ref__linked_Movie().url_path_cf)
+        PACKAGE__Backup_Timeline_and_Movie_reference(&package, database->c_file_ref__linked_Movie().url_path_cf);
     FSRef folder{};
     if (FILE__Get_or_Create_Folder_inside_Direcotry(&package, kExportPartsFolder, &folder) != 0
         || !FILE__Does_File_or_Folder_Exist_FSRef(&folder))
@@ -233,12 +233,12 @@ bool appendFootage(Time_Line__& duplicate, WindowRef targetWindow, double* oldDu
 // Copies the duplicate's instances over the footage just appended, saves and closes the database.
 void fillDatabase(Time_Line__& duplicate, WindowRef targetWindow, double oldDuration)
 {
-    duplicate.append_time_offset = oldDuration;
-    TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(duplicate.window_ref, targetWindow, 0);
-    duplicate.append_time_offset = 0;
+    duplicate.set_append_time_offset(oldDuration);
+    TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(duplicate.window_ref(), targetWindow, 0);
+    duplicate.set_append_time_offset(0);
     Time_Line__* database = Class_TiLi(targetWindow);
-    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(database->ns_window, targetWindow, 0);
-    database->changed_since_save = 0;
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(database->ns_window(), targetWindow, 0);
+    database->set_changed_since_save(0);
     WINDOW__Close_Dispose_Window(targetWindow);
 }
 
@@ -251,7 +251,7 @@ void reopenLater(const String& path, double oldDuration, WindowRef exportingWind
         FSRef file{};
         if (!exporting || !exporting->Get_Source_Movie_Class() || FILE__Copy_NSString_to_FSRef(path.get(), &file) != 0)
             return;
-        KQDataBaseOpenFileFromDiskAfterDataBasing(&file, 0, oldDuration, Rect{}, exporting->source_movie_window);
+        KQDataBaseOpenFileFromDiskAfterDataBasing(&file, 0, oldDuration, Rect{}, exporting->source_movie_window());
     });
 }
 
@@ -433,7 +433,7 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
     ScreenUpdateHold hold;
     setAlpha(window, 0);
     if (takeProportions(*database, sourceMovieWindow))
-        MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(database->source_movie_window, true);
+        MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(database->source_movie_window(), true);
     if (oldDuration < kEmptyDatabaseSeconds)
         ZOOM_VIEW__Zoom_out_fully(*database);
     double viewStart = 0;
@@ -441,7 +441,7 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
     double viewEnd = database->Get_Maximum_Possible_current_Time_value();
     database->Set_Movie_Times(viewStart, play, viewEnd, 0);
     Draw_Visible_Code_Rows_and_Categories(*database);
-    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(database->ns_window, window, 0);
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(database->ns_window(), window, 0);
     hold.release();
     NSTimer::scheduledTimerWithTimeInterval(kClosingMessageDelay, false, [window](NSTimer*) {
         if (!IsValidWindowPtr(window))
@@ -455,24 +455,24 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
 SInt32 DATABASE_Export_To(Time_Line__& timeline)
 {
     if (timeline.Get_Number_Of_Selected_Instances() == 0) {
-        tellOver(timeline.window_ref, CFSTR("No instances have been selected for export."));
+        tellOver(timeline.window_ref(), CFSTR("No instances have been selected for export."));
         return -1;
     }
     const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     if (!source || !source->qt_movie) {
-        tellOver(timeline.window_ref, CFSTR("The database export requires a movie attached."));
+        tellOver(timeline.window_ref(), CFSTR("The database export requires a movie attached."));
         return -1;
     }
     FSRef target{};
     if (DATABASE__User_Get_Timeline_FSRef_to_export_to(&target) != 0)
         return -2;
     if (const CFStringRef refusal = DATABASE__Export_Kind_Refusal(&target, DATABASE__Export_Movie_Kind())) {
-        tellOver(timeline.window_ref, refusal);
+        tellOver(timeline.window_ref(), refusal);
         return -1;
     }
     QTMovie* sourceMovie = source->qt_movie.get();
     USER_DATA_TEXT__ZOOM_TRACK__KQRememberThenClearAllZoomedData(sourceMovie);
-    const WindowRef duplicate = TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(timeline.window_ref, 0, 1);
+    const WindowRef duplicate = TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(timeline.window_ref(), 0, 1);
     USER_DATA_TEXT__ZOOM_TRACK__KQRestoreAllRememberedZoomedData(sourceMovie);
     Time_Line__* copy = duplicate ? Class_TiLi(duplicate) : nullptr;
     if (copy) {
@@ -480,8 +480,8 @@ SInt32 DATABASE_Export_To(Time_Line__& timeline)
         copy->INSTANCE_GAP__CUT__instance_gaps_between_instances_for_timeline_and_movie__v2_905();
         platform::eventPump().processPendingEvents();
         Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(timeline, &target, duplicate);
-        copy->changed_since_save = 0;
-        const WindowRef movieWindow = copy->source_movie_window;
+        copy->set_changed_since_save(0);
+        const WindowRef movieWindow = copy->source_movie_window();
         WINDOW__Close_Dispose_Window(duplicate);
         if (movieWindow && IsValidWindowPtr(movieWindow))
             WINDOW__Close_Dispose_Window(movieWindow);
@@ -500,23 +500,23 @@ SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(Time_Line__&
     setAlpha(duplicate, 0);
     ScreenUpdateHold hold;
     SizeWindow(duplicate, kHiddenDuplicateSide, kHiddenDuplicateSide, false);
-    copy->changed_since_save = 0;
+    copy->set_changed_since_save(0);
 
     if (!FILE__Is_Parent_a_GZ_PACKAGE__903(target, 1)) {
-        tellOver(timeline.window_ref, CFSTR("Please use a database package."));
+        tellOver(timeline.window_ref(), CFSTR("Please use a database package."));
         return -1;
     }
     const double mb = movieMB(timeline, *copy);
     if (kind != kDatabaseExportReference && Check_Volume_Has_Enough_Space_For_Export(target, mb) != 0)
         return -1;
-    if (timeline.append_slow_motion) {
-        tellOver(timeline.window_ref, CFSTR("Please deselect the append slow motion option before exporting."));
+    if (timeline.append_slow_motion()) {
+        tellOver(timeline.window_ref(), CFSTR("Please deselect the append slow motion option before exporting."));
         return -1;
     }
     if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         MOVIE__Stop(movie);
     if (timeline.Get_Number_Of_Selected_Instances() == 0) {
-        tellOver(timeline.window_ref, CFSTR("No instances have been selected for export."));
+        tellOver(timeline.window_ref(), CFSTR("No instances have been selected for export."));
         return -1;
     }
     if (openTargetRefuses(timeline, target) || legacyTargetRefuses(target))
@@ -526,20 +526,20 @@ SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(Time_Line__&
     if (!targetWindow)
         return -1;
     hold.release();
-    if (DATABASE__show_users_messages_to_check_if_they_want_to_proceed_with_export(timeline.window_ref, targetWindow, nullptr, mb) != 1) {
+    if (DATABASE__show_users_messages_to_check_if_they_want_to_proceed_with_export(timeline.window_ref(), targetWindow, nullptr, mb) != 1) {
         WINDOW__Close_Dispose_Window(targetWindow);
         return -1;
     }
-    timeline.databasing = 1;
+    timeline.set_databasing(1);
     setAlpha(targetWindow, 0);
     const String targetPath = String::retain(FILE__Copy_FSRef_to_NSString(target));
     double oldDuration = 0;
     if (appendFootage(*copy, targetWindow, &oldDuration)) {
         fillDatabase(*copy, targetWindow, oldDuration);
-        reopenLater(targetPath, oldDuration, timeline.window_ref);
+        reopenLater(targetPath, oldDuration, timeline.window_ref());
     } else if (IsValidWindowPtr(targetWindow)) {
         WINDOW__Close_Dispose_Window(targetWindow);
     }
-    timeline.databasing = 0;
+    timeline.set_databasing(0);
     return 0;
 }

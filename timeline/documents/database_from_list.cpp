@@ -139,7 +139,7 @@ SInt32 PREP_ITEM__DB_Tidy_Up_Timeline_after_database_export(WindowRef window, co
     viewEnd = timeline->Get_Maximum_Possible_current_Time_value();
     timeline->Set_Movie_Times(viewStart, play, viewEnd, 0);
     Draw_Visible_Code_Rows_and_Categories(*timeline);
-    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window, window, 0);
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window(), window, 0);
     g_MSG_position_centre_in_this_Window = window;
     Msg(DATABASE__Export_Movie_Kind() == kDatabaseExportReference
             ? PSTR("This database has been successfully updated with reference movies.  For this database to work, do not "

@@ -106,7 +106,7 @@ bool Write_Edit_List_File(const Time_Line__& timeline, const std::string& path)
 bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path)
 {
     const bool written = writeWhole(XML_Edit_List_File_Bytes(timeline), path);
-    timeline.time_transform_selector = 0;
+    timeline.set_time_transform_selector(0);
     return written;
 }
 
@@ -165,7 +165,7 @@ void importIntoFrontTimeline(const std::string& path)
         return nothingImported(path, made);
     if (imported)
         KQTidyUpAfterXMLImport(*timeline, instances, rows);
-    timeline->time_transform_selector = 0;
+    timeline->set_time_transform_selector(0);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ SInt32 XML_Import__Populate_Timeline_with_XML_file__810(Time_Line__& timeline, c
         return -1;
     const SInt32 imported = KQImportXML(list, timeline, fileURLString(path).get(), ask, merge, instances_changed,
                                         rows_changed);
-    timeline.time_transform_selector = 0;
+    timeline.set_time_transform_selector(0);
     return imported ? 0 : 1;
 }
 
@@ -199,26 +199,26 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
 {
     if (instances_changed) {
         timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
-        if (timeline.movie_duration <= 0) {
+        if (timeline.movie_duration() <= 0) {
             timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-            timeline.view_start = 0;
-            timeline.view_end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+            timeline.set_view_start(0);
+            timeline.set_view_end(timeline.Get_Source_Movie_or_Fake_Duration_secs());
         }
         Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
         Update_Menu_list_To_Include_All_XLabels(timeline);
     }
     if (instances_changed || rows_changed) {
-        timeline.changed_since_save = 1;
+        timeline.set_changed_since_save(1);
         Update_window(timeline);
     }
     // A timeline without a movie grows upward to show its rows.
     Rect content{};
-    if (timeline.movie_duration <= 0 && Exists(timeline.window_ref) &&
-        GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content) == noErr &&
+    if (timeline.movie_duration() <= 0 && Exists(timeline.window_ref()) &&
+        GetWindowBounds(timeline.window_ref(), kWindowContentRgn, &content) == noErr &&
         content.bottom - content.top < kTimelineHeightAfterImport) {
-        MoveWindow(timeline.window_ref, content.left, static_cast<SInt16>(content.bottom - kTimelineHeightAfterImport),
+        MoveWindow(timeline.window_ref(), content.left, static_cast<SInt16>(content.bottom - kTimelineHeightAfterImport),
                    false);
-        SizeWindow(timeline.window_ref, static_cast<SInt16>(content.right - content.left), kTimelineHeightAfterImport,
+        SizeWindow(timeline.window_ref(), static_cast<SInt16>(content.right - content.left), kTimelineHeightAfterImport,
                    true);
         Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
         Update_window(timeline);
@@ -239,7 +239,7 @@ SInt32 KQOpenXML(const std::string& path)
     SInt32 instances = 0, rows = 0;
     if (KQImportXML(list, *timeline, fileURLString(path).get(), 0, XML_IMPORT__merge_instances__Get_FLAG(), instances, rows))
         KQTidyUpAfterXMLImport(*timeline, instances, rows);
-    timeline->time_transform_selector = 0;
+    timeline->set_time_transform_selector(0);
     return 0;
 }
 

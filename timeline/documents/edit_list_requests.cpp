@@ -47,7 +47,7 @@ std::string editListText(const char* key)
 // The folder of the timeline file; none when the timeline has no file yet.
 std::optional<fs::path> timelineFolder(const Time_Line__& timeline)
 {
-    const CFStringRef parent = timeline.timeline_file.url_parent_PATH_cf;
+    const CFStringRef parent = timeline.timeline_file().url_parent_PATH_cf;
     const auto url = CFRef<CFURLRef>::adopt(parent ? CFURLCreateWithString(nullptr, parent, nullptr) : nullptr);
     const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
     std::error_code failure;
@@ -114,7 +114,7 @@ SInt32 Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(WindowRef window,
     if (!timeline)
         return 0;
     std::string message = "Write XML edit list <Timeline_ID>" +
-                          std::string(reinterpret_cast<const char*>(timeline->unique_ID + 1), timeline->unique_ID[0]) +
+                          std::string(reinterpret_cast<const char*>(timeline->unique_ID() + 1), timeline->unique_ID()[0]) +
                           "</Timeline_ID>";
     if (force)
         message += " <FORCE>1</FORCE>";

@@ -196,7 +196,7 @@ void visitInStartOrder(const Time_Line__& timeline, const std::function<void(SIn
 
 void writeEditList(platform::xml::StreamWriter& out, Time_Line__& timeline, CFStringRef source)
 {
-    timeline.time_transform_selector = KQGetRandomWobValue();
+    timeline.set_time_transform_selector(KQGetRandomWobValue());
     out.open("file");
     out.lineEnd();
     writeSessionInformation(out, captureStart(timeline).get(), source);
@@ -550,14 +550,14 @@ void importInstances(const EditList& list, Time_Line__& timeline, CFStringRef so
         if (present) {
             SInt32 r = 0, slot = 0;
             timeline.Get_Instance_Position(present, r, slot);
-            const bool dropped = timeline.drop_instances_below_zero && end < 0;
+            const bool dropped = timeline.drop_instances_below_zero() && end < 0;
             if (!dropped && !present->manually_edited && addLabels(timeline, r, slot, element, true))
                 instancesChanged = 1;
             continue;
         }
-        start += timeline.xml_import_time_shift;
-        end += timeline.xml_import_time_shift;
-        if (timeline.drop_instances_below_zero && end < 0)
+        start += timeline.xml_import_time_shift();
+        end += timeline.xml_import_time_shift();
+        if (timeline.drop_instances_below_zero() && end < 0)
             continue;
         const SInt32 slot = merge ? timeline.Add_Instance(row, start, end, 1, 0)
                                   : timeline.Add_Instance_by_making_room(row, start, end, 1, 0);
@@ -676,24 +676,24 @@ bool Read_XML_Edit_List(std::string_view bytes, EditList& list, EditListFailure&
 SInt32 KQImportXML(const EditList& list, Time_Line__& timeline, CFStringRef source_path, SInt32 ask, SInt32 merge,
                    SInt32& instances_changed, SInt32& rows_changed)
 {
-    timeline.time_transform_selector = list.wob;
+    timeline.set_time_transform_selector(list.wob);
     if (list.wob > kHighestKnownWob) {
-        timeline.time_transform_selector = 0;
+        timeline.set_time_transform_selector(0);
         Msg(PSTR("This timeline file cannot be opened by this version.  Please upgrade to the latest version."));
         return 0;
     }
-    const SInt32 quiet = timeline.suppress_change_notices;
-    timeline.suppress_change_notices = 1;
-    timeline.is_importing_xml = 1;
+    const SInt32 quiet = timeline.suppress_change_notices();
+    timeline.set_suppress_change_notices(1);
+    timeline.set_is_importing_xml(1);
     importInstances(list, timeline, source_path, ask, merge, instances_changed);
     importRows(list, timeline, rows_changed);
     for (const auto& type : list.sort_types) {
         if (type && CFStringCompare(type.get(), CFSTR("sort order"), kCFCompareCaseInsensitive) == kCFCompareEqualTo)
             timeline.Sort_TiLi_Rows_by__Sort_order_XML();
     }
-    timeline.is_importing_xml = 0;
-    timeline.suppress_change_notices = quiet;
+    timeline.set_is_importing_xml(0);
+    timeline.set_suppress_change_notices(quiet);
     postTimelinesReread();
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window());
     return 1;
 }

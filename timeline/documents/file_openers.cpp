@@ -29,9 +29,9 @@ SInt32 openQuietly(const FSRef& file, WindowRef& opened)
         delete timeline;
         return result;
     }
-    timeline->quick_open = 1;
+    timeline->set_quick_open(1);
     timeline::Fill_In_File_Reference(*timeline, &file);
-    timeline->changed_since_save = 0;
+    timeline->set_changed_since_save(0);
     opened = window;
     return 0;
 }

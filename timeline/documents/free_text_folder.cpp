@@ -51,7 +51,7 @@ SInt32 FREE_TEXT__Get_or_Create_Free_Text_Folder(WindowRef window, FSSpec* folde
     const Time_Line__* timeline = Class_TiLi(window);
     if (!timeline)
         return 0;
-    const FSSpec& file = timeline->file_spec;
+    const FSSpec& file = timeline->file_spec();
     if (file.vRefNum == 0 || file.parID == 0 || file.name[0] == 0) {
         Show_cStr("Timeline FFSpec is missing.", 1);
         return kTimelineHasNoFile;
@@ -78,7 +78,7 @@ SInt32 Get_Free_Text_File_FFSpec_for_Instance(Time_Line__& timeline, SInt32 row,
     Str255 id{};
     timeline.Get_Instance_Unique_ID(row, instance, id);
     FSSpec folder{};
-    if (id[0] == 0 || FREE_TEXT__Get_or_Create_Free_Text_Folder(timeline.window_ref, &folder) != 0 || folder.name[0] == 0)
+    if (id[0] == 0 || FREE_TEXT__Get_or_Create_Free_Text_Folder(timeline.window_ref(), &folder) != 0 || folder.name[0] == 0)
         return 0;
     Get_FSSpec_inside_Parent_FSSpec(&folder, &file);
     static constexpr char kPrefix[] = "FrTx";
@@ -104,7 +104,7 @@ void DoMenu_Show_Free_Text_File_of_Selected_Instance()
     }
     FSSpec file{};
     Get_Free_Text_File_FFSpec_for_Instance(*timeline, row, instance, file);
-    if (timeline->file_spec.name[0] == 0) {
+    if (timeline->file_spec().name[0] == 0) {
         Msg(PSTR("Save the timeline first."));
         return;
     }

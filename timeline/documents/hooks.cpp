@@ -31,7 +31,7 @@ bool importTimelineXMLText(Time_Line__& timeline, std::string_view xml, bool mer
         return false;
     SInt32 instances = 0, rows = 0;
     const bool imported = KQImportXML(list, timeline, nullptr, 0, mergeInstances ? 1 : 0, instances, rows) != 0;
-    timeline.time_transform_selector = 0;
+    timeline.set_time_transform_selector(0);
     if (imported)
         KQTidyUpAfterXMLImport(timeline, instances, rows);
     return imported;

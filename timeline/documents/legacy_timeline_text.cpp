@@ -767,30 +767,32 @@ void loadLabelVariations(const Legacy_Timeline_Text& text, Time_Line__& timeline
 
 void loadSettings(const Legacy_Timeline_Text& text, Time_Line__& timeline)
 {
-    setByteString(timeline.unique_ID, text.unique_ID);
-    timeline.row_name_column_width_setting = text.category_width;
+    Str255 id{};
+    setByteString(id, text.unique_ID);
+    timeline.set_unique_ID(id);
+    timeline.set_row_name_column_width_setting(text.category_width);
     timeline.window_state().c_vert_scroll_offset = std::min(text.vertical_scroll_offset, 0);
-    timeline.strip_marker_red_1 = text.strip_markers[0];
-    timeline.strip_marker_red_2 = text.strip_markers[1];
-    timeline.strip_marker_black_1 = text.strip_markers[2];
-    timeline.strip_marker_black_2 = text.strip_markers[3];
+    timeline.set_strip_marker_red_1(text.strip_markers[0]);
+    timeline.set_strip_marker_red_2(text.strip_markers[1]);
+    timeline.set_strip_marker_black_1(text.strip_markers[2]);
+    timeline.set_strip_marker_black_2(text.strip_markers[3]);
     if (text.movie_making_mode)
-        timeline.movie_making_mode = text.movie_making_mode;
+        timeline.set_movie_making_mode(text.movie_making_mode);
     if (text.static_text)
-        timeline.static_text = 1;
+        timeline.set_static_text(1);
     if (text.overlay_text)
-        timeline.overlay_text = 1;
+        timeline.set_overlay_text(1);
     if (text.time_display_read) {
-        timeline.movie_time_seconds_offset = text.movie_time_offset;
-        timeline.timecode_use_frames_for_display = text.use_frames ? 1 : 0;
-        timeline.timecode_draw_time_for_movie_time = text.draw_time_for_movie_time ? 1 : 0;
+        timeline.set_movie_time_seconds_offset(text.movie_time_offset);
+        timeline.set_timecode_use_frames_for_display(text.use_frames ? 1 : 0);
+        timeline.set_timecode_draw_time_for_movie_time(text.draw_time_for_movie_time ? 1 : 0);
     }
     if (text.note_lines >= 1)
-        timeline.instance_note_lines = text.note_lines;
-    timeline.menu_list_text = text.menu_list;
+        timeline.set_instance_note_lines(text.note_lines);
+    timeline.set_menu_list_text(text.menu_list);
     if (!text.note_text.empty())
-        timeline.c_note_text = stringOfBytes(text.note_text);
-    timeline.c_note_window_rect = text.note_window;
+        timeline.set_c_note_text(stringOfBytes(text.note_text));
+    timeline.set_c_note_window_rect(text.note_window);
 }
 
 }  // namespace
@@ -815,10 +817,10 @@ SInt32 Read_Legacy_Timeline_Text(FSIORefNum file, Legacy_Timeline_Text& text)
 
 SInt32 Load_Legacy_Timeline_Text_into_Time_Line(const Legacy_Timeline_Text& text, Time_Line__& timeline)
 {
-    UInt8 was_opening = timeline.is_opening_from_file;
-    SInt32 was_quiet = timeline.suppress_change_notices;
-    timeline.is_opening_from_file = 1;
-    timeline.suppress_change_notices = 1;
+    UInt8 was_opening = timeline.is_opening_from_file();
+    SInt32 was_quiet = timeline.suppress_change_notices();
+    timeline.set_is_opening_from_file(1);
+    timeline.set_suppress_change_notices(1);
     if (!text.rows_header_accepted) {
         timeline.Add_Row();
         timeline.Add_Row();
@@ -829,9 +831,9 @@ SInt32 Load_Legacy_Timeline_Text_into_Time_Line(const Legacy_Timeline_Text& text
     loadLabelPaths(text, timeline);
     loadSettings(text, timeline);
     if (!text.complete)
-        timeline.opened_in_part = 1;
-    timeline.is_opening_from_file = was_opening;
-    timeline.suppress_change_notices = was_quiet;
+        timeline.set_opened_in_part(1);
+    timeline.set_is_opening_from_file(was_opening);
+    timeline.set_suppress_change_notices(was_quiet);
     return 0;
 }
 

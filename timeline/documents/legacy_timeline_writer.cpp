@@ -475,7 +475,7 @@ Legacy_Movie_Line movieLineOf(Time_Line__& timeline)
     timeline.Get_Movie_Times(line.start, line.current, line.end);
     FSRef file{};
     FSCatalogInfo info{};
-    if (const CFStringRef path = timeline.c_file_ref__linked_Movie.url_path_cf;
+    if (const CFStringRef path = timeline.c_file_ref__linked_Movie().url_path_cf;
         path && FILE__Get_FSRef_from_CFURLString(path, &file) == 0 &&
         FSGetCatalogInfo(&file, kFSCatInfoContentMod, &info, nullptr, nullptr, nullptr) == noErr)
         line.modification_time = static_cast<double>((static_cast<UInt64>(info.contentModDate.highSeconds) << 32) |
@@ -488,14 +488,14 @@ Legacy_Movie_Line movieLineOf(Time_Line__& timeline)
 Legacy_Timeline_Text Legacy_Timeline_Text_of_Time_Line(Time_Line__& timeline)
 {
     Legacy_Timeline_Text text;
-    Unique_ID_if_0(timeline.unique_ID);
+    timeline.stamp_unique_ID_if_unset();
     text.header_word = "QuillMatch";
-    text.unique_ID = bytesOf(timeline.unique_ID);
-    text.previous_base_path = copyOf(timeline.timeline_file.url_path_cf);
-    text.linked_movie_path = copyOf(timeline.linked_movie_path.get());
-    text.category_width = timeline.row_name_column_width_setting;
+    text.unique_ID = bytesOf(timeline.unique_ID());
+    text.previous_base_path = copyOf(timeline.timeline_file().url_path_cf);
+    text.linked_movie_path = copyOf(timeline.linked_movie_path().get());
+    text.category_width = timeline.row_name_column_width_setting();
     text.vertical_scroll_offset = timeline.window_state().c_vert_scroll_offset;
-    if (const CFStringRef path = timeline.timeline_file.url_path_cf) {
+    if (const CFStringRef path = timeline.timeline_file().url_path_cf) {
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, path, nullptr));
         const auto bare = CFRef<CFURLRef>::adopt(url ? CFURLCreateCopyDeletingPathExtension(nullptr, url.get()) : nullptr);
         const auto name = CFRef<CFStringRef>::adopt(bare ? CFURLCopyLastPathComponent(bare.get()) : nullptr);
@@ -527,20 +527,20 @@ Legacy_Timeline_Text Legacy_Timeline_Text_of_Time_Line(Time_Line__& timeline)
         text.rows.push_back(std::move(row));
     }
     text.row_count = static_cast<SInt32>(text.rows.size());
-    text.menu_list = timeline.menu_list_text;
-    text.note_text = interfaceBytes(timeline.c_note_text.get());
-    text.note_window = timeline.c_note_window_rect;
-    text.strip_markers[0] = timeline.strip_marker_red_1;
-    text.strip_markers[1] = timeline.strip_marker_red_2;
-    text.strip_markers[2] = timeline.strip_marker_black_1;
-    text.strip_markers[3] = timeline.strip_marker_black_2;
-    text.movie_making_mode = timeline.movie_making_mode;
-    text.static_text = timeline.static_text;
-    text.overlay_text = timeline.overlay_text;
-    text.movie_time_offset = timeline.movie_time_seconds_offset;
-    text.use_frames = timeline.timecode_use_frames_for_display;
-    text.draw_time_for_movie_time = timeline.timecode_draw_time_for_movie_time;
-    text.note_lines = timeline.instance_note_lines;
+    text.menu_list = timeline.menu_list_text();
+    text.note_text = interfaceBytes(timeline.c_note_text().get());
+    text.note_window = timeline.c_note_window_rect();
+    text.strip_markers[0] = timeline.strip_marker_red_1();
+    text.strip_markers[1] = timeline.strip_marker_red_2();
+    text.strip_markers[2] = timeline.strip_marker_black_1();
+    text.strip_markers[3] = timeline.strip_marker_black_2();
+    text.movie_making_mode = timeline.movie_making_mode();
+    text.static_text = timeline.static_text();
+    text.overlay_text = timeline.overlay_text();
+    text.movie_time_offset = timeline.movie_time_seconds_offset();
+    text.use_frames = timeline.timecode_use_frames_for_display();
+    text.draw_time_for_movie_time = timeline.timecode_draw_time_for_movie_time();
+    text.note_lines = timeline.instance_note_lines();
     text.movie = movieLineOf(timeline);
     return text;
 }
@@ -573,7 +573,7 @@ SInt32 Save_Timeline_as_version_5_4()
         Msg(PSTR("Please turn off auto save in the preferences."));
         return kSavedRefusedWhileAutoSaving;
     }
-    const CFStringRef urlText = timeline->timeline_file.url_path_cf;
+    const CFStringRef urlText = timeline->timeline_file().url_path_cf;
     const auto url = CFRef<CFURLRef>::adopt(urlText ? CFURLCreateWithString(nullptr, urlText, nullptr) : nullptr);
     const std::optional<std::string> path = core::files::utf8Path(url.get());
     if (!path || path->empty()) {
@@ -605,7 +605,7 @@ SInt32 Save_Timeline_as_version_5_4()
     FSRef saved{};
     if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(*path)).get(), &saved) == 0)
         Reset_File_Creator_and_Type(&saved, 0, 0x54494D31);   // 'TIM1'
-    timeline->changed_since_save = 0;
-    timeline->instances_changed = 0;
+    timeline->set_changed_since_save(0);
+    timeline->set_instances_changed(0);
     return 0;
 }

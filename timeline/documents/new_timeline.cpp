@@ -25,7 +25,7 @@ namespace {
 // A timeline that has never been saved and holds no instance loses nothing when it closes.
 bool isNewAndEmpty(const Time_Line__& timeline)
 {
-    return !timeline.timeline_file.url_path_cf && timeline.count_number_of_instances_in_timeline() == 0;
+    return !timeline.timeline_file().url_path_cf && timeline.count_number_of_instances_in_timeline() == 0;
 }
 
 bool replacesLinkedMovie()
@@ -61,9 +61,9 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen));
     if (!chosen.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &movie) == 0) {
         if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("use_timecode_when_linking_movie_to_timeline")))
-            timeline->timecode_draw_time_for_movie_time = 1;
-        if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0) {
-            timeline->changed_since_save = 1;
+            timeline->set_timecode_draw_time_for_movie_time(1);
+        if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref(), 1) == 0) {
+            timeline->set_changed_since_save(1);
             Initialise_Code_Instance_Attached_Movie_Times(*timeline);   // the whole movie in view
             Zoom_Window_out(*timeline);
         }
@@ -71,7 +71,7 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
         return 0;
     }
     if (!keepWindow && !Option_Key() && isNewAndEmpty(*timeline)) {
-        timeline->c_timeline_modified = 0;
+        timeline->set_c_timeline_modified(0);
         delete timeline;
     }
     return 0;
@@ -88,7 +88,7 @@ NSWindow* Do_new_Time_Line_Window_from_menu(bool noFirstRow, bool keepWindow)
     SelectWindow(window);
     if (!noFirstRow && !Option_Key())
         timeline->Add_Row();
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
     Update_window(*timeline);
     long skipPackage = 0;

@@ -145,7 +145,7 @@ void KQNHLXMLImport::load_converted_file_into_timeline()
                                                                        0, XML_NHL_IMPORT__merge_instances__Get_FLAG()) == 0;
     const bool made = timeline_popup_button_value == 0;
     if (made && !read) {   // the reader said why
-        timeline->changed_since_save = 0;
+        timeline->set_changed_since_save(0);
         delete timeline;
         return;
     }

@@ -282,9 +282,9 @@ private:
 instance_STRUCT* addStoredInstance(Time_Line__& timeline, SInt32 row, double storedStart, double storedEnd, CFStringRef note,
                                    CFDataRef drawing, CFArrayRef labels, RowLabelReader& rowLabels)
 {
-    const SInt32 selector = timeline.time_transform_selector;
-    const double start = KQWobLoad(storedStart + timeline.load_time_offset, selector);
-    const double end = KQWobLoad(storedEnd + timeline.load_time_offset, selector);
+    const SInt32 selector = timeline.time_transform_selector();
+    const double start = KQWobLoad(storedStart + timeline.load_time_offset(), selector);
+    const double end = KQWobLoad(storedEnd + timeline.load_time_offset(), selector);
     SInt32 slot = 0;
     instance_STRUCT* record = addInstance(timeline, row, start, end, note, slot);
     if (record)
@@ -325,7 +325,7 @@ instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const RowInstanc
 // The row an entry of "rows" goes to: the row of its name when combining by name, else a new one.
 SInt32 rowFor(Time_Line__& timeline, CFStringRef name)
 {
-    if (timeline.combine_by_name && timeline.Number_Code_Rows() > 0 && name) {
+    if (timeline.combine_by_name() && timeline.Number_Code_Rows() > 0 && name) {
         if (const SInt32 row = timeline.Get_Row_with_category_Name_cf(name))
             return row;
     }
@@ -344,22 +344,21 @@ void setControls(Time_Line__& t, CFDictionaryRef dictionary)
     CFDictionaryRef controls = dictionaryValue(dictionary, CFSTR("controls"));
     if (!controls)
         return;
-    t.append_slow_motion = flagValue(controls, CFSTR("control__append_slow"));
-    t.static_text = flagValue(controls, CFSTR("control__static_text"));
-    t.overlay_text = flagValue(controls, CFSTR("control__overlay_text"));
-    t.show_instance_notes = flagValue(controls, CFSTR("control__instance_notes")) && !t.append_slow_motion;
-    t.instance_note_lines =
-        static_cast<SInt32>(std::max<SInt64>(integerValue(controls, CFSTR("menu__instance_notes_lines")), 1));
+    t.set_append_slow_motion(flagValue(controls, CFSTR("control__append_slow")));
+    t.set_static_text(flagValue(controls, CFSTR("control__static_text")));
+    t.set_overlay_text(flagValue(controls, CFSTR("control__overlay_text")));
+    t.set_show_instance_notes(flagValue(controls, CFSTR("control__instance_notes")) && !t.append_slow_motion());
+    t.set_instance_note_lines(static_cast<SInt32>(std::max<SInt64>(integerValue(controls, CFSTR("menu__instance_notes_lines")), 1)));
     const double offset = realValue(controls, CFSTR("movie_time_seconds_offset"));
-    t.movie_time_seconds_offset = std::isfinite(offset) ? offset : 0;
-    t.timecode_use_frames_for_display = flagValue(controls, CFSTR("timecode__use_frames_for_display"));
-    t.timecode_draw_time_for_movie_time = flagValue(controls, CFSTR("timecode__draw_time_for_movie_time"));
+    t.set_movie_time_seconds_offset(std::isfinite(offset) ? offset : 0);
+    t.set_timecode_use_frames_for_display(flagValue(controls, CFSTR("timecode__use_frames_for_display")));
+    t.set_timecode_draw_time_for_movie_time(flagValue(controls, CFSTR("timecode__draw_time_for_movie_time")));
     const SInt64 mode = integerValue(controls, CFSTR("control__merge_sequential_or_selection"));
-    t.movie_making_mode = mode >= 1 && mode <= 4 ? static_cast<SInt32>(mode) : 1;
-    t.strip_marker_red_1 = realValue(controls, CFSTR("strip_marker_red_1"));
-    t.strip_marker_red_2 = realValue(controls, CFSTR("strip_marker_red_2"));
-    t.strip_marker_black_1 = realValue(controls, CFSTR("strip_marker_black_1"));
-    t.strip_marker_black_2 = realValue(controls, CFSTR("strip_marker_black_2"));
+    t.set_movie_making_mode(mode >= 1 && mode <= 4 ? static_cast<SInt32>(mode) : 1);
+    t.set_strip_marker_red_1(realValue(controls, CFSTR("strip_marker_red_1")));
+    t.set_strip_marker_red_2(realValue(controls, CFSTR("strip_marker_red_2")));
+    t.set_strip_marker_black_1(realValue(controls, CFSTR("strip_marker_black_1")));
+    t.set_strip_marker_black_2(realValue(controls, CFSTR("strip_marker_black_2")));
 }
 
 // ---- The timeline of a window ----
@@ -399,12 +398,12 @@ bool findSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRe
         if (Does_File_or_Folder_Exist(&movie))
             return true;
     }
-    CFStringRef linked = timeline.linked_movie_path.get();
+    CFStringRef linked = timeline.linked_movie_path().get();
     if (!linked)
         return false;
     FSRef atPath{};
     if (FILE__Get_FSRef_from_CFURLString(linked, &atPath) == 0)
-        timeline.c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(&atPath);
+        timeline.c_file_ref__linked_Movie().Fill_in_File_Reference_class_using__fsRef(&atPath);
     if (CFStringGetLength(linked) < kShortestSearchedMoviePath)
         return false;
     SInt32 found = 0;
@@ -424,10 +423,10 @@ bool findSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRe
 // Without a movie the time axis runs to the latest instance end, at least one second.
 void useFakeDuration(Time_Line__& timeline)
 {
-    timeline.c_FAKE_Source_Movie_DURATION_secs = std::max(timeline.c_FAKE_Source_Movie_DURATION_secs, kShortestFakeDuration);
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(std::max(timeline.c_FAKE_Source_Movie_DURATION_secs(), kShortestFakeDuration));
     timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    timeline.view_start = 0;
-    timeline.view_end = timeline.c_FAKE_Source_Movie_DURATION_secs;
+    timeline.set_view_start(0);
+    timeline.set_view_end(timeline.c_FAKE_Source_Movie_DURATION_secs());
 }
 
 // A movie that the searches did not find is told to the user, who may locate it, unless the
@@ -440,10 +439,10 @@ bool attachSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef window
     if (window && findSourceMovie(timeline, window, windowRef, file, movie)) {
         SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, windowRef, &movie, nullptr,
                                                                      movieRectangle(dictionary));
-    } else if (window && mayAsk && timeline.linked_movie_path && !g_SKIP_WHEN_COMBINING_TIMELINES) {
+    } else if (window && mayAsk && timeline.linked_movie_path() && !g_SKIP_WHEN_COMBINING_TIMELINES) {
         located = Locate_Missing_Source_Movie(windowRef, nullptr, movieRectangle(dictionary)) == 0;
     }
-    if (timeline.movie_duration <= 0)
+    if (timeline.movie_duration() <= 0)
         useFakeDuration(timeline);
     return located;
 }
@@ -469,17 +468,20 @@ CFRef<CFMutableArrayRef> takeRows(CFRef<CFDictionaryRef>& dictionary)
 // Each row is let go of once it is built.
 void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArrayRef rows)
 {
-    if (CFStringRef id = stringValue(dictionary, CFSTR("unique_ID_timeline")))
-        copyUniqueID(id, timeline.unique_ID);
+    if (CFStringRef id = stringValue(dictionary, CFSTR("unique_ID_timeline"))) {
+        Str255 bytes{};
+        copyUniqueID(id, bytes);
+        timeline.set_unique_ID(bytes);
+    }
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH) {
         if (CFStringRef linked = pathValue(dictionary, CFSTR("path__linked_movie_path")))
-            timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, linked));
+            timeline.set_linked_movie_path(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, linked)));
     }
     // Files written before the note was kept have neither key: no note.
     if (CFStringRef note = stringValue(dictionary, CFSTR("timeline_note")))
-        timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note));
+        timeline.set_c_note_text(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note)));
     if (CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_note")))
-        timeline.c_note_window_rect = storedRect(stored);
+        timeline.set_c_note_window_rect(storedRect(stored));
     for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
         if (CFDictionaryRef row = dictionaryAt(rows, r))
             timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
@@ -491,11 +493,11 @@ void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArr
 void placeWindows(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
     if (CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_timeline"));
-        stored && Exists(timeline.window_ref)) {
+        stored && Exists(timeline.window_ref())) {
         const Rect r = storedRect(stored);
         if (r.right - r.left >= kSmallestStoredWindowSide && r.bottom - r.top >= kSmallestStoredWindowSide) {
-            MoveWindow(timeline.window_ref, r.left, r.top, false);
-            SizeWindow(timeline.window_ref, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top),
+            MoveWindow(timeline.window_ref(), r.left, r.top, false);
+            SizeWindow(timeline.window_ref(), static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top),
                        false);
         }
     }
@@ -513,27 +515,27 @@ void applyLaterValues(Time_Line__& timeline, CFDictionaryRef dictionary)
         path && CFStringGetLength(path) <= kMaximumDictionaryPathLength && timeline.window_state().window_companion)
         timeline.window_state().window_companion->setRecentMatrixQuickOpenURL(
             CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false)).get());
-    timeline.remembered_view_current = realValue(dictionary, CFSTR("movie_view_current_time"));
-    timeline.remembered_view_start = realValue(dictionary, CFSTR("movie_view_start_time"));
-    timeline.remembered_view_end = realValue(dictionary, CFSTR("movie_view_end_time"));
-    timeline.row_name_column_width_setting = KQGetCategoryWidth(dictionary);
+    timeline.set_remembered_view_current(realValue(dictionary, CFSTR("movie_view_current_time")));
+    timeline.set_remembered_view_start(realValue(dictionary, CFSTR("movie_view_start_time")));
+    timeline.set_remembered_view_end(realValue(dictionary, CFSTR("movie_view_end_time")));
+    timeline.set_row_name_column_width_setting(KQGetCategoryWidth(dictionary));
 }
 
 void beginReading(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
-    timeline.suppress_change_notices = 1;
-    timeline.is_opening_from_file = 1;
-    timeline.time_transform_selector = static_cast<SInt32>(integerValue(dictionary, CFSTR("wob")));
-    timeline.file_version = 0;
+    timeline.set_suppress_change_notices(1);
+    timeline.set_is_opening_from_file(1);
+    timeline.set_time_transform_selector(static_cast<SInt32>(integerValue(dictionary, CFSTR("wob"))));
+    timeline.set_file_version(0);
 }
 
 void finishReading(Time_Line__& timeline)
 {
-    timeline.time_transform_selector = 0;
-    timeline.suppress_change_notices = 0;
-    timeline.is_opening_from_file = 0;
-    timeline.changed_since_save = 0;
-    timeline.instances_changed = 0;
+    timeline.set_time_transform_selector(0);
+    timeline.set_suppress_change_notices(0);
+    timeline.set_is_opening_from_file(0);
+    timeline.set_changed_since_save(0);
+    timeline.set_instances_changed(0);
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
         postTimelinesReread();
 }
@@ -576,22 +578,22 @@ namespace timeline {
 
 void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file)
 {
-    if (!file || timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(file) != 0)
+    if (!file || timeline.timeline_file().Fill_in_File_Reference_class_using__fsRef(file) != 0)
         return;
-    timeline.file_ref = *file;
-    FSRef_to_FFSpec(file, &timeline.file_spec);
+    timeline.file_ref() = *file;
+    FSRef_to_FFSpec(file, &timeline.file_spec());
     Set_Window_Title_for_File(timeline, file);
 }
 
 void Set_Window_Title_for_File(Time_Line__& timeline, const FSRef* file)
 {
-    if (!file || !Exists(timeline.window_ref))
+    if (!file || !Exists(timeline.window_ref()))
         return;
     const std::filesystem::path path(pathOf(file));
     FSRef parent{};
     const bool inPackage = FSGetParentRef(file, &parent) == 0 && FILE__Is_a_MOVIE_Package__1003(&parent);
     const std::string title = (inPackage ? path.parent_path() : path).stem().string();
-    WINDOW__Set_Window_Title(timeline.ns_window, timeline.window_ref,
+    WINDOW__Set_Window_Title(timeline.ns_window(), timeline.window_ref(),
                              CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
 }
 
@@ -604,8 +606,8 @@ namespace {
 void keepLabelsTree(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
     CFDictionaryRef tree = dictionaryValue(dictionary, CFSTR("labels_tree"));
-    if (tree && CFArrayGetCount(arrayValue(tree, CFSTR("rows"))) > 0 && !Exists(timeline.labels_tree_window))
-        timeline.kept_labels_tree = CFRef<CFDictionaryRef>::retain(tree);
+    if (tree && CFArrayGetCount(arrayValue(tree, CFSTR("rows"))) > 0 && !Exists(timeline.labels_tree_window()))
+        timeline.set_kept_labels_tree(CFRef<CFDictionaryRef>::retain(tree));
 }
 
 // The file's drawing layer; a "drawing" that is no drawing archive leaves the timeline without one.
@@ -635,14 +637,14 @@ void readInto(Time_Line__& timeline, CFRef<CFDictionaryRef> document, NSWindow* 
     TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = true;
     bool located = false;
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH) {
-        timeline.quick_open = 1;
+        timeline.set_quick_open(1);
     } else {
         located = attachSourceMovie(timeline, window, windowRef, file, dictionary, mayAsk);
         applyLaterValues(timeline, dictionary);
     }
     finishReading(timeline);
     if (located)
-        timeline.changed_since_save = 1;
+        timeline.set_changed_since_save(1);
     TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
 }
 
@@ -713,7 +715,7 @@ SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRe
 {
     CFArrayRef rows = arrayValue(dictionaryValue(dictionary, CFSTR("labels_tree")), CFSTR("rows"));
     Time_Line__* timeline = timelineOfWindow(window, windowRef);
-    if (!rows || CFArrayGetCount(rows) == 0 || !timeline || !Exists(timeline->labels_tree_window))
+    if (!rows || CFArrayGetCount(rows) == 0 || !timeline || !Exists(timeline->labels_tree_window()))
         return 0;
     for (CFIndex r = 1; r < CFArrayGetCount(rows); ++r) {
         const void* row = CFArrayGetValueAtIndex(rows, r);
@@ -726,7 +728,7 @@ SInt32 TIMELINE_DICTIONARY__Add_LABELS_TREE(NSWindow* window, WindowRef windowRe
             if (cell && CFGetTypeID(cell) == CFStringGetTypeID())
                 CFArrayAppendValue(reversed.get(), cell);
         }
-        XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(timeline->labels_tree_window, reversed.get(), 1);
+        XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(timeline->labels_tree_window(), reversed.get(), 1);
     }
     return 0;
 }
@@ -778,9 +780,9 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
     }
     Time_Line__& timeline = *found;
     if (!window)
-        window = timeline.ns_window ? timeline.ns_window : NSWindow::fromWindowRef(windowRef);
+        window = timeline.ns_window() ? timeline.ns_window() : NSWindow::fromWindowRef(windowRef);
     if (!windowRef)
-        windowRef = timeline.window_ref;
+        windowRef = timeline.window_ref();
 
     readInto(timeline, std::move(dictionary), window, windowRef, file, noDialog == 0);
     return 1;

@@ -132,15 +132,15 @@ SInt32 newTimelineInPackage(WindowRef oldTimeline, const fs::path& package, cons
         QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, window, 1);
     const SInt32 result = TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(oldTimeline, window, 0);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
-    if (Window_Exists(timeline->source_movie_window)) {
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, 1, 1);
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window, -1, 1);
-        ShowWindow(timeline->source_movie_window);
+    if (Window_Exists(timeline->source_movie_window())) {
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window(), 1, 1);
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline->source_movie_window(), -1, 1);
+        ShowWindow(timeline->source_movie_window());
     }
     Nav_Serv__Save_As_Dialog_TIMELINE(window, 0);
     ShowWindow(window);
     Time_Line__* old = timelineOfWindow(oldTimeline);
-    if (old && old->timeline_file.FILE__Is_Parent_path_a_Movie_Package() == 1)
+    if (old && old->timeline_file().FILE__Is_Parent_path_a_Movie_Package() == 1)
         PACKAGE__TIMELINE__Copy_plist_and_text_files_from_to_timeline_packages(oldTimeline, window);
     return result;
 }

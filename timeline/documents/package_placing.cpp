@@ -144,10 +144,10 @@ SInt32 Package_Relink_Timeline(Time_Line__& timeline, const std::string& folder,
                                const std::string& moviePath)
 {
     FSRef movie{};
-    if (!refOfPath(moviePath, movie) || timeline.c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(&movie) != 0)
+    if (!refOfPath(moviePath, movie) || timeline.c_file_ref__linked_Movie().Fill_in_File_Reference_class_using__fsRef(&movie) != 0)
         return -1;
-    timeline.linked_movie_path = CFRef<CFStringRef>::retain(timeline.c_file_ref__linked_Movie.url_path_cf);
-    File_Reference__& file = timeline.timeline_file;
+    timeline.set_linked_movie_path(CFRef<CFStringRef>::retain(timeline.c_file_ref__linked_Movie().url_path_cf));
+    File_Reference__& file = timeline.timeline_file();
     const auto parent = folderURLString(folder);
     if (!parent)
         return -1;
@@ -162,7 +162,7 @@ SInt32 Package_Relink_Timeline(Time_Line__& timeline, const std::string& folder,
     // A file not written yet is known by its folder's volume, so that the save needs no panel.
     FSRef folderRef{};
     if (refOfPath(folder, folderRef))
-        std::ignore = VOLUME_INFO__Get_FSVolumeRefNum_FSRef(&folderRef, timeline.file_spec.vRefNum);
+        std::ignore = VOLUME_INFO__Get_FSVolumeRefNum_FSRef(&folderRef, timeline.file_spec().vRefNum);
     return file.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name() == 0 ? 0 : -1;
 }
 
@@ -185,7 +185,7 @@ SInt32 PACKAGE__Place_timeline_and_movie_in_a_package(WindowRef timelineWindow, 
     QTMovie* movie = source ? source->qt_movie.get() : nullptr;
     if (!movie)
         return 0;
-    const std::string moviePath = Package_Local_Path(timeline->c_file_ref__linked_Movie.url_path_cf);
+    const std::string moviePath = Package_Local_Path(timeline->c_file_ref__linked_Movie().url_path_cf);
     if (moviePath.empty()) {
         Msg(PSTR("Could not find link with movie."));
         return 0;
@@ -239,7 +239,7 @@ SInt32 PACKAGE__Place_timeline_and_movie_in_a_package(WindowRef timelineWindow, 
     const std::string reference = (package / (base + ".mov")).string();
     Package_Write_Reference_Movie(moved, reference);
 
-    const std::string oldTimeline = Package_Local_Path(timeline->timeline_file.url_path_cf);
+    const std::string oldTimeline = Package_Local_Path(timeline->timeline_file().url_path_cf);
     Package_Relink_Timeline(*timeline, package.string(), base + ".TLcodes", fs::exists(reference) ? reference : moved);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
 

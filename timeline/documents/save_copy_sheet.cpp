@@ -131,7 +131,7 @@ SInt32 saveTimelineCopyWindowController::Create_saveTimelineCopyWindowController
     const Time_Line__* copy = timelineOfWindow(window);
     if (!copy)
         return 0;
-    if (!copy->copied_from_timeline_name || !copy->copied_from_package_name) {
+    if (!copy->copied_from_timeline_name() || !copy->copied_from_package_name()) {
         g_Cancel_Button_clicked = 1;
         return 0;
     }
@@ -179,8 +179,8 @@ void saveTimelineCopyWindowController::set_message()
         return;
     const std::string message =
         translatedText(CFSTR("This timeline was created by copying the timeline")) + " '" +
-        CFStringToUTF8(copy->copied_from_timeline_name.get()) + "' " + translatedText(CFSTR("inside the package")) +
-        " '" + CFStringToUTF8(copy->copied_from_package_name.get()) + "'.  " +
+        CFStringToUTF8(copy->copied_from_timeline_name().get()) + "' " + translatedText(CFSTR("inside the package")) +
+        " '" + CFStringToUTF8(copy->copied_from_package_name().get()) + "'.  " +
         translatedText(CFSTR("If you wish to save this timeline inside this package use the 'Save in package' option."));
     messageTextField->setStringValue(cfText(message).get());
 }
@@ -195,7 +195,7 @@ void saveTimelineCopyWindowController::set_Title()
 void saveTimelineCopyWindowController::set_file_reference_HFSUni_to_Window_title_name()
 {
     if (Time_Line__* copy = timeline(); copy && timelineWindow->title())
-        Copy_CFString_to_HFSUniStr255(timelineWindow->title(), copy->timeline_file.file_or_folder_name_HFSUni);
+        Copy_CFString_to_HFSUniStr255(timelineWindow->title(), copy->timeline_file().file_or_folder_name_HFSUni);
 }
 
 void saveTimelineCopyWindowController::end_sheet()
@@ -225,7 +225,7 @@ void saveTimelineCopyWindowController::buttonSaveInPackage(NSObject*)
         return;
     if (!endsWith(name, kExtension))
         name += kExtension;
-    const std::string folder = copy ? folderPath(copy->timeline_file.url_parent_PATH_cf) : std::string();
+    const std::string folder = copy ? folderPath(copy->timeline_file().url_parent_PATH_cf) : std::string();
     if (!folder.empty()) {
         const std::filesystem::path target = std::filesystem::path(folder) / name;
         std::error_code error;
@@ -254,8 +254,8 @@ void saveTimelineCopyWindowController::buttonActionDiscard(NSObject*)
 {
     const SInt32 quitting = g_Done_so_QUIT;
     if (Time_Line__* copy = timeline()) {
-        copy->created_by_copying = 0;
-        copy->changed_since_save = 0;
+        copy->set_created_by_copying(0);
+        copy->set_changed_since_save(0);
     }
     restore_quit_state();
     end_sheet();
@@ -287,11 +287,11 @@ bool saveTimelineCopyWindowController::tryToPerform_with(CFStringRef action, NSO
 SInt32 KQHandleCreatedByCopyingTimelineSave(NSWindow* window, SInt32 close)
 {
     const Time_Line__* copy = timelineOfWindow(window, TimelineReach::partners);
-    if (!copy || !copy->created_by_copying)
+    if (!copy || !copy->created_by_copying())
         return 0;
-    if (saveTimelineCopyWindowController* open = saveTimelineCopyWindowController::of(copy->ns_window)) {
+    if (saveTimelineCopyWindowController* open = saveTimelineCopyWindowController::of(copy->ns_window())) {
         open->nsWindow->orderFront();   // already asking
         return 1;
     }
-    return saveTimelineCopyWindowController::Create_saveTimelineCopyWindowController_close(copy->ns_window, close);
+    return saveTimelineCopyWindowController::Create_saveTimelineCopyWindowController_close(copy->ns_window(), close);
 }

@@ -147,9 +147,9 @@ std::string FILE__SAVE_PANEL__Timeline__1107(NSWindow* window, CFStringRef name,
     KQSaveAsTimelineAccessory accessory = shown;
     platform::SavePanelRequest panel;
     if (const Time_Line__* timeline = timelineOfWindow(window)) {
-        const CFStringRef movie = timeline->c_file_ref__linked_Movie.url_path_cf;
+        const CFStringRef movie = timeline->c_file_ref__linked_Movie().url_path_cf;
         accessory.setEnabled(movie && CFStringGetLength(movie) > 2);
-        if (const CFStringRef folder = timeline->timeline_file.url_parent_PATH_cf)
+        if (const CFStringRef folder = timeline->timeline_file().url_parent_PATH_cf)
             panel.directory = CFStringToUTF8(FILE__copy_CFURLString_to_NSString(folder));
     }
     accessory.set_saveWithLinkToMovie(0);

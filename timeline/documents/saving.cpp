@@ -73,23 +73,23 @@ std::string posixPath(CFStringRef fileURL)
 // Rebuilds the file URL from parent and name, and file_ref and file_spec from it when the file exists.
 void refreshReferences(Time_Line__& timeline)
 {
-    File_Reference__& file = timeline.timeline_file;
+    File_Reference__& file = timeline.timeline_file();
     if (!file.url_parent_PATH_cf || file.file_or_folder_name_HFSUni.length == 0)
         return;
     file.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name();
-    if (FILE__Get_FSRef_from_CFURLString(file.url_path_cf, &timeline.file_ref) == 0)
-        FSRef_to_FFSpec(&timeline.file_ref, &timeline.file_spec);
+    if (FILE__Get_FSRef_from_CFURLString(file.url_path_cf, &timeline.file_ref()) == 0)
+        FSRef_to_FFSpec(&timeline.file_ref(), &timeline.file_spec());
 }
 
 // Whether the save can go ahead without a panel: the file exists, or the timeline knows where it
 // belongs (a location remembered from an earlier save, in a folder that still exists).
 bool targetKnown(const Time_Line__& timeline)
 {
-    if (Does_File_or_Folder_Exist(&timeline.file_ref))
+    if (Does_File_or_Folder_Exist(&timeline.file_ref()))
         return true;
-    const std::string parent = posixPath(timeline.timeline_file.url_parent_PATH_cf);
+    const std::string parent = posixPath(timeline.timeline_file().url_parent_PATH_cf);
     std::error_code error;
-    return timeline.file_spec.vRefNum != 0 && timeline.timeline_file.file_or_folder_name_HFSUni.length > 0 &&
+    return timeline.file_spec().vRefNum != 0 && timeline.timeline_file().file_or_folder_name_HFSUni.length > 0 &&
            !parent.empty() && std::filesystem::is_directory(parent, error);
 }
 
@@ -97,11 +97,11 @@ bool targetKnown(const Time_Line__& timeline)
 
 void TIMELINE__Set_File_Path(Time_Line__& timeline, const std::string& path)
 {
-    if (FILE__Fill_in_File_Reference_from_Path(timeline.timeline_file, path) != 0)
+    if (FILE__Fill_in_File_Reference_from_Path(timeline.timeline_file(), path) != 0)
         return;
-    timeline.file_ref = FSRef{};
-    timeline.file_spec = FSSpec{};
-    timeline.file_spec.vRefNum = 1;   // the file's location is known from now on
+    timeline.file_ref() = FSRef{};
+    timeline.file_spec() = FSSpec{};
+    timeline.file_spec().vRefNum = 1;   // the file's location is known from now on
 }
 
 namespace {
@@ -114,18 +114,18 @@ bool runSavePanel(Time_Line__& timeline, WindowRef windowRef)
             windowRef, &proposed, CFSTR("TLcodes")) != 0)
         return false;
     const auto proposedName = CFRef<CFStringRef>::adopt(proposed);
-    timeline.write_without_paths = 0;
+    timeline.set_write_without_paths(0);
     const auto title = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Save Timeline")));
     const auto message = CFRef<CFStringRef>::adopt(
         TRANSLATE_v2__MESSAGE(CFSTR("Type the name of the TimeLine to be saved, then click 'Save'.")));
     SInt32 confirmed = 0;
     SInt32 withoutLinks = -1;
-    const std::string path = FILE__SAVE_PANEL__Timeline__1107(timeline.ns_window, proposedName.get(), title.get(),
+    const std::string path = FILE__SAVE_PANEL__Timeline__1107(timeline.ns_window(), proposedName.get(), title.get(),
                                                               message.get(), CFSTR("TLcodes"), &confirmed, &withoutLinks);
     if (!confirmed)
         return false;
     if (withoutLinks == 1)
-        timeline.write_without_paths = 1;
+        timeline.set_write_without_paths(1);
     TIMELINE__Set_File_Path(timeline, path);
     return true;
 }
@@ -142,7 +142,7 @@ CFRef<CFMutableDictionaryRef> timelineDictionary(Time_Line__& timeline, NSWindow
     logStep(window, " - prepare to get dictionary of timeline");
     auto dictionary =
         CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_Saving(&timeline));
-    if (posixPath(timeline.timeline_file.url_path_cf).empty() || !dictionary) {
+    if (posixPath(timeline.timeline_file().url_path_cf).empty() || !dictionary) {
         Msg(PSTR("Only saving the timeline in the XML format is supported."));
         return {};
     }
@@ -152,9 +152,9 @@ CFRef<CFMutableDictionaryRef> timelineDictionary(Time_Line__& timeline, NSWindow
 // The timeline's file, and inside a package its ".plist" copy.
 std::vector<std::string> targetsOf(const Time_Line__& timeline, NSWindow* window)
 {
-    const std::string path = posixPath(timeline.timeline_file.url_path_cf);
+    const std::string path = posixPath(timeline.timeline_file().url_path_cf);
     std::vector<std::string> targets{path};
-    if (isInMoviePackage(timeline.timeline_file.url_parent_PATH_cf)) {
+    if (isInMoviePackage(timeline.timeline_file().url_parent_PATH_cf)) {
         logStep(window, (" - write dictionary to file - " + path + ".plist").c_str());
         targets.push_back(path + ".plist");
     }
@@ -163,30 +163,30 @@ std::vector<std::string> targetsOf(const Time_Line__& timeline, NSWindow* window
 
 void markSaved(Time_Line__& timeline)
 {
-    timeline.created_by_copying = 0;
-    timeline.opened_in_part = 0;
+    timeline.set_created_by_copying(0);
+    timeline.set_opened_in_part(0);
     refreshReferences(timeline);
-    FILE__Extension__Hide(&timeline.file_ref, 1);
-    OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&timeline.file_ref);
-    timeline.changed_since_save = 0;
-    timeline.instances_changed = 0;
-    Reset_File_Creator_and_Type(&timeline.file_ref, 0, kTimelineFileType);
+    FILE__Extension__Hide(&timeline.file_ref(), 1);
+    OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&timeline.file_ref());
+    timeline.set_changed_since_save(0);
+    timeline.set_instances_changed(0);
+    Reset_File_Creator_and_Type(&timeline.file_ref(), 0, kTimelineFileType);
 }
 
 // The changes stay unsaved: a quit in progress stops, the user is told and the log says why.
 void tellSaveFailed(Time_Line__& timeline, const std::string& reason)
 {
-    platform::logSaveFailure(posixPath(timeline.timeline_file.url_path_cf), reason);
+    platform::logSaveFailure(posixPath(timeline.timeline_file().url_path_cf), reason);
     g_Done_so_QUIT = 0;
-    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
+    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file().file_or_folder_name_HFSUni);
     Msg(PSTR("The timeline \"**1**\" could not be saved. The previous version of its file is unchanged."));
 }
 
 void tellTooLarge(Time_Line__& timeline)
 {
-    platform::logSaveFailure(posixPath(timeline.timeline_file.url_path_cf), "too large: its file would not open again");
+    platform::logSaveFailure(posixPath(timeline.timeline_file().url_path_cf), "too large: its file would not open again");
     g_Done_so_QUIT = 0;
-    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
+    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file().file_or_folder_name_HFSUni);
     Msg(PSTR("The timeline \"**1**\" is too large to be saved: its file could not be opened again. Its changes "
              "are kept; remove instances, labels or rows and save again."));
 }
@@ -195,11 +195,11 @@ void tellTooLarge(Time_Line__& timeline)
 // an open note window names the timeline again, and so do the timeline's matrices.
 void updateTitle(Time_Line__& timeline, WindowRef windowRef)
 {
-    const std::string file = posixPath(timeline.timeline_file.url_path_cf);
+    const std::string file = posixPath(timeline.timeline_file().url_path_cf);
     if (file.empty() || !Exists(windowRef))
         return;
     const std::filesystem::path path(file);
-    const std::string title = isInMoviePackage(timeline.timeline_file.url_parent_PATH_cf)
+    const std::string title = isInMoviePackage(timeline.timeline_file().url_parent_PATH_cf)
                                   ? path.parent_path().stem().string()
                                   : path.stem().string();
     const NSWindow* window = NSWindow::fromWindowRef(windowRef);
@@ -214,7 +214,7 @@ void updateTitle(Time_Line__& timeline, WindowRef windowRef)
 // the save becomes a Save As. True when the save may go to the timeline's own file.
 bool mayReplacePartlyReadFile(const Time_Line__& timeline)
 {
-    return Ask_Replace_File_Opened_In_Part(posixPath(timeline.timeline_file.url_path_cf));
+    return Ask_Replace_File_Opened_In_Part(posixPath(timeline.timeline_file().url_path_cf));
 }
 
 // The file as it was before the save, to be backed up once the save goes ahead.
@@ -226,10 +226,10 @@ struct PreviousFile {
 std::optional<PreviousFile> fileToBackUp(const Time_Line__& timeline)
 {
     PreviousFile previous;
-    if (!timeline.changed_since_save || !timeline.timeline_file.url_path_cf ||
-        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_parent_PATH_cf, &previous.parent) != 0)
+    if (!timeline.changed_since_save() || !timeline.timeline_file().url_path_cf ||
+        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file().url_parent_PATH_cf, &previous.parent) != 0)
         return std::nullopt;
-    previous.url = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, timeline.timeline_file.url_path_cf));
+    previous.url = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, timeline.timeline_file().url_path_cf));
     return previous;
 }
 
@@ -271,7 +271,7 @@ void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, 
     const std::optional<PreviousFile> previous = fileToBackUp(timeline);
 
     refreshReferences(timeline);
-    if (saveAs == 0 && timeline.opened_in_part && targetKnown(timeline) && !mayReplacePartlyReadFile(timeline))
+    if (saveAs == 0 && timeline.opened_in_part() && targetKnown(timeline) && !mayReplacePartlyReadFile(timeline))
         saveAs = 1;
     logStep(window, " - start prepare to show save panel if necessary");
     const bool proceed = (saveAs == 0 && targetKnown(timeline)) || runSavePanel(timeline, windowRef);
@@ -280,7 +280,7 @@ void saveTimeline(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, 
     if (proceed) {
         writeTimeline(timeline, window, previous);
     } else {
-        timeline.file_spec.vRefNum = 0;
+        timeline.file_spec().vRefNum = 0;
         g_Done_so_QUIT = 0;
     }
     updateTitle(timeline, windowRef);
@@ -315,12 +315,12 @@ SInt32 TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(NSWindow* window, WindowRef wi
     auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, windowRef, TIMELINE_WINDOW));
     if (!timeline)
         return -1;
-    if (timeline->save_in_progress)
+    if (timeline->save_in_progress())
         return 0;
-    timeline->save_in_progress = 1;
+    timeline->set_save_in_progress(1);
     saveTimeline(*timeline, window, windowRef, saveAs);
     logStep(window, " - COMPLETED");
-    timeline->save_in_progress = 0;
+    timeline->set_save_in_progress(0);
     return 0;
 }
 

@@ -235,19 +235,19 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(const FSSpec* share_f
         TIMELINE_SHARE__Open_Follower_Windows(movie.get(), (refs / (uniqueIdentifier() + ".mov")).string(), rect);
     if (!timeline)
         return -1;
-    timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = static_cast<SInt32>(parts);
+    timeline->set_c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(static_cast<SInt32>(parts));
     ZOOM_VIEW__Zoom_out_fully(*timeline);
-    const SInt32 quiet = timeline->suppress_change_notices;
-    timeline->suppress_change_notices = 1;
+    const SInt32 quiet = timeline->suppress_change_notices();
+    timeline->set_suppress_change_notices(1);
     readRows(reader, *timeline);
     TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(*timeline);
-    timeline->suppress_change_notices = quiet;
-    ShowWindow(timeline->window_ref);
-    SelectWindow(timeline->window_ref);
+    timeline->set_suppress_change_notices(quiet);
+    ShowWindow(timeline->window_ref());
+    SelectWindow(timeline->window_ref());
     Update_window(*timeline);
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
-    timeline->changed_since_save = 0;
-    timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(&ref);
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window());
+    timeline->set_changed_since_save(0);
+    timeline->shared_file().Fill_in_File_Reference_class_using__fsRef(&ref);
     TIMELINE_SHARE__Start_scanning();
     return 0;
 }

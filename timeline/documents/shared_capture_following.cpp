@@ -165,16 +165,16 @@ CFRef<CFMutableArrayRef> labelPath(const std::vector<std::u16string>& texts)
 void replaceInstances(Time_Line__& timeline, const CaptureShare& share)
 {
     TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(timeline, share, false, 0);
-    const SInt32 quiet = timeline.suppress_change_notices;
-    timeline.suppress_change_notices = 1;
+    const SInt32 quiet = timeline.suppress_change_notices();
+    timeline.set_suppress_change_notices(1);
     TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(timeline);
-    timeline.suppress_change_notices = quiet;
+    timeline.set_suppress_change_notices(quiet);
 }
 
 void announce(Time_Line__& timeline)
 {
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
-    timeline.changed_since_save = 0;
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window());
+    timeline.set_changed_since_save(0);
 }
 
 // Brings the follower of the window up to date; a window that has gone stops being followed. A
@@ -243,15 +243,15 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
         Tell_File_Not_Opened(path, PSTR("The movie of this capture share could not be made."));
         return -1;
     }
-    timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
+    timeline->set_c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(last);
     replaceInstances(*timeline, share);
-    timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(shareFile);
+    timeline->shared_file().Fill_in_File_Reference_class_using__fsRef(shareFile);
     timeline::Set_Window_Title_for_File(*timeline, shareFile);
-    ShowWindow(timeline->window_ref);
-    SelectWindow(timeline->window_ref);
+    ShowWindow(timeline->window_ref());
+    SelectWindow(timeline->window_ref());
     Update_window(*timeline);
     announce(*timeline);
-    follow(timeline->window_ref, path);
+    follow(timeline->window_ref(), path);
     TIMELINE_SHARE__Start_scanning();
     return 0;
 }
@@ -323,7 +323,7 @@ Time_Line__* TIMELINE_SHARE__Open_Follower_Windows(QTMovie* built, const std::st
     }
     if (NSWindow* movieHost = NSWindow::fromWindowRef(movieWindow))
         movieHost->setTitle(CFSTR("Share"));
-    timeline->follows_share_file = 1;
+    timeline->set_follows_share_file(1);
     return timeline;
 }
 
@@ -349,8 +349,8 @@ std::vector<std::string> TIMELINE_SHARE__Movie_Part_Paths(const std::string& pac
 void TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(Time_Line__& timeline, const CaptureShare& share, bool keepExisting,
                                                        double offset)
 {
-    const SInt32 quiet = timeline.suppress_change_notices;
-    timeline.suppress_change_notices = 1;
+    const SInt32 quiet = timeline.suppress_change_notices();
+    timeline.set_suppress_change_notices(1);
     if (!keepExisting) {
         for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
             timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
@@ -382,7 +382,7 @@ void TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(Time_Line__& timeline, co
                     CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfString(instance.free_text).get()));
         }
     }
-    timeline.suppress_change_notices = quiet;
+    timeline.set_suppress_change_notices(quiet);
 }
 
 void TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(Time_Line__& timeline)
@@ -418,10 +418,10 @@ SInt32 TIMELINE_SHARE__Number_of_followers()
 SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Line__& timeline)
 {
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
-    if (sg_dont_recurse_TL_share_update || timeline.is_closing || !timeline.follows_share_file || !source || !source->qt_movie ||
-        !timeline.shared_file.url_path_cf)
+    if (sg_dont_recurse_TL_share_update || timeline.is_closing() || !timeline.follows_share_file() || !source || !source->qt_movie ||
+        !timeline.shared_file().url_path_cf)
         return 0;
-    const std::string path = pathOfURLString(timeline.shared_file.url_path_cf);
+    const std::string path = pathOfURLString(timeline.shared_file().url_path_cf);
     std::error_code error;
     if (path.empty() || !fs::is_directory(fs::path(path).parent_path(), error))
         return fnfErr;
@@ -436,13 +436,13 @@ SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Li
     }
     const SharedParts parts = sharedParts(fs::path(path).parent_path(), share);
     if (CFArrayGetCount(parts.urls.get()) > 0) {
-        const SInt32 used = std::max<SInt32>(0, timeline.c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline);
+        const SInt32 used = std::max<SInt32>(0, timeline.c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline());
         CFRef<QTMovie*> added;
         SInt32 last = 0;
         double firstCut = 0;
         TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&added, parts.urls.get(), parts.cuts.get(), used + 1, &last, &firstCut);
         if (last > 0) {
-            timeline.c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
+            timeline.set_c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(last);
             const QTTime length = movie->duration();
             const auto cut = static_cast<TimeValue>(std::llround(firstCut * length.timeScale));
             movie->setEditable(true);
@@ -455,8 +455,8 @@ SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Li
             double start = 0, play = 0, end = 0;
             timeline.Get_Movie_Times(start, play, end);
             const QTTime grown = movie->duration();
-            timeline.movie_duration = grown.timeScale > 0 ? static_cast<double>(grown.timeValue) / grown.timeScale : 0;
-            end = timeline.movie_duration;
+            timeline.set_movie_duration(grown.timeScale > 0 ? static_cast<double>(grown.timeValue) / grown.timeScale : 0);
+            end = timeline.movie_duration();
             timeline.Set_Movie_Times(start, play, end, 1);
             if (closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 1))
                 timeline.Start_Attached_Movie();
@@ -464,8 +464,8 @@ SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Li
         replaceInstances(timeline, share);
     }
     Update_window(timeline);
-    if (timeline.window_ref)
-        ShowWindow(timeline.window_ref);
+    if (timeline.window_ref())
+        ShowWindow(timeline.window_ref());
     if (source->window_ref)
         ShowWindow(source->window_ref);
     if (playing || timeline.window_state().c_stopped_at_end_while_playing)

@@ -42,27 +42,27 @@ PackageState packageState(CFStringRef folderURLText)
 // old dates, so the next look tries again.
 void checkSharedTimeline(Time_Line__& timeline)
 {
-    if (!timeline.shared_file.url_path_cf)
+    if (!timeline.shared_file().url_path_cf)
         return;
     const double now = SecondsN();
-    if (now - timeline.share_last_check_time <= kShareCheckSeconds)
+    if (now - timeline.share_last_check_time() <= kShareCheckSeconds)
         return;
-    timeline.share_last_check_time = now;
-    const UInt32 fileDate = timeline.shared_file.Get_Modification_Date__Low_seconds();
-    const PackageState package = packageState(timeline.shared_file.url_parent_PATH_cf);
+    timeline.set_share_last_check_time(now);
+    const UInt32 fileDate = timeline.shared_file().Get_Modification_Date__Low_seconds();
+    const PackageState package = packageState(timeline.shared_file().url_parent_PATH_cf);
     bool announced = false;
-    if (package.announcedPart > 0 && package.announcedPart != timeline.share_last_announced_part) {
-        timeline.share_last_announced_part = package.announcedPart;
+    if (package.announcedPart > 0 && package.announcedPart != timeline.share_last_announced_part()) {
+        timeline.set_share_last_announced_part(package.announcedPart);
         announced = true;
     }
-    if (!announced && fileDate == timeline.share_last_file_date && package.date == timeline.share_last_folder_date)
+    if (!announced && fileDate == timeline.share_last_file_date() && package.date == timeline.share_last_folder_date())
         return;
     if (TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(timeline) != 0) {
         Show_cStr("Error updating TIMELINE SHARE! - try again soon.", 1);
         return;
     }
-    timeline.share_last_file_date = fileDate;
-    timeline.share_last_folder_date = package.date;
+    timeline.set_share_last_file_date(fileDate);
+    timeline.set_share_last_folder_date(package.date);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ SInt32 TIMELINE_SHARE__Scan_for_new_timeline_share_data()
     bool found = false;
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
         Time_Line__* timeline = windowType_F(window) == TIMELINE_WINDOW ? timelineOfWindow(window) : nullptr;
-        if (!timeline || timeline->follows_share_file <= 0)
+        if (!timeline || timeline->follows_share_file() <= 0)
             continue;
         found = true;
         checkSharedTimeline(*timeline);

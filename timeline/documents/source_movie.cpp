@@ -159,8 +159,8 @@ std::optional<Around> around(NSWindow* window)
     const Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return std::nullopt;
-    const auto timelinePath = localPath(timeline->timeline_file.url_path_cf);
-    const auto moviePath = localPath(timeline->linked_movie_path.get());
+    const auto timelinePath = localPath(timeline->timeline_file().url_path_cf);
+    const auto moviePath = localPath(timeline->linked_movie_path().get());
     if (!timelinePath || !moviePath)
         return std::nullopt;
     return Around{*timelinePath, folderOf(*timelinePath), *moviePath};
@@ -194,7 +194,7 @@ Start start(WindowRef window)
     s.timeline = timelineOfWindow(window);
     if (!s.timeline)
         return Start{nullptr, {}, -1};
-    const auto path = localPath(s.timeline->timeline_file.url_path_cf);
+    const auto path = localPath(s.timeline->timeline_file().url_path_cf);
     if (!path)
         return Start{s.timeline, {}, -3};
     if (!isFile(*path))
@@ -206,9 +206,9 @@ Start start(WindowRef window)
 bool sameFolderStep(Time_Line__& timeline, FSRef* movie)
 {
     const auto moviePath = CFRef<CFMutableStringRef>::adopt(
-        CFStringCreateMutableCopy(nullptr, 0, timeline.linked_movie_path.get()));
+        CFStringCreateMutableCopy(nullptr, 0, timeline.linked_movie_path().get()));
     SInt32 found = 0;
-    FILE__SCAN___Same_Folder___for_matching_file__901(timeline.timeline_file.url_path_cf, moviePath.get(), found);
+    FILE__SCAN___Same_Folder___for_matching_file__901(timeline.timeline_file().url_path_cf, moviePath.get(), found);
     const auto path = localPath(moviePath.get());
     return found && path && refToFile(*path, movie);
 }
@@ -217,22 +217,22 @@ bool relativeStep(Time_Line__& timeline, FSRef* movie)
 {
     SInt32 noChange = 0;
     CFStringRef moved = nullptr;
-    if (FILE__SCAN___for_RELATIVE_Movie_path__901(timeline.timeline_file.url_path_cf,
-                                                  timeline.previous_base_path.get(),
-                                                  timeline.linked_movie_path.get(), &moved, noChange) != 0)
+    if (FILE__SCAN___for_RELATIVE_Movie_path__901(timeline.timeline_file().url_path_cf,
+                                                  timeline.previous_base_path().get(),
+                                                  timeline.linked_movie_path().get(), &moved, noChange) != 0)
         return false;
     const Text newPath = Text::adopt(moved);
     const auto path = localPath(newPath.get());
     if (!path || !refToFile(*path, movie))
         return false;
     if (!noChange)
-        timeline.movie_moved = 1;
+        timeline.set_movie_moved(1);
     return true;
 }
 
 bool rememberedPlaceStep(const Time_Line__& timeline, FSRef* movie)
 {
-    const auto path = localPath(timeline.c_file_ref__linked_Movie.url_path_cf);
+    const auto path = localPath(timeline.c_file_ref__linked_Movie().url_path_cf);
     return path && refToFile(*path, movie);
 }
 
@@ -276,7 +276,7 @@ FSSpec olderMovieLocation(const Time_Line__& timeline, const FSSpec& timelineFss
 {
     FSSpec movie = given;
     FSRef ref;
-    if (const auto path = localPath(timeline.c_file_ref__linked_Movie.url_path_cf); path && refToFile(*path, &ref))
+    if (const auto path = localPath(timeline.c_file_ref__linked_Movie().url_path_cf); path && refToFile(*path, &ref))
         FSRef_to_FFSpec(&ref, &movie);
     FSRef timelineRef;
     if (FSpMakeFSRef(&timelineFss, &timelineRef) != noErr || !FILE__Is_Parent_path_a_Movie_Package(&timelineRef))
@@ -456,7 +456,7 @@ SInt32 FILE__SCAN___if_Timeline_is_not_in_a_package__look_for_package_with_the_s
 {
     found = 0;
     const Time_Line__* timeline = timelineOfWindow(ns_window, window);
-    const auto timelinePath = timeline ? localPath(timeline->timeline_file.url_path_cf) : std::nullopt;
+    const auto timelinePath = timeline ? localPath(timeline->timeline_file().url_path_cf) : std::nullopt;
     FSRef timelineRef;
     if (!timelinePath || FILE__Copy_NSString_to_FSRef(text(*timelinePath).get(), &timelineRef) != 0 ||
         FILE__Is_Parent_a_GZ_PACKAGE__903(&timelineRef, 1))
@@ -482,9 +482,9 @@ SInt32 SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901
         Time_Line__& timeline = *s.timeline;
         SInt32 packageFound = 0;
         const bool hit =
-            (timeline.linked_movie_path && sameFolderStep(timeline, movie)) ||
+            (timeline.linked_movie_path() && sameFolderStep(timeline, movie)) ||
             (FILE__SCAN___if_Timeline_is_not_in_a_package__look_for_package_with_the_same_name_as_the_ORIGINAL_movie_name__or_timeline_name__1103(
-                 timeline.ns_window, window, movie, packageFound) == 0 &&
+                 timeline.ns_window(), window, movie, packageFound) == 0 &&
              packageFound) ||
             relativeStep(timeline, movie) || rememberedPlaceStep(timeline, movie);
         result = hit ? 0 : -100;
@@ -492,7 +492,7 @@ SInt32 SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901
     if (namesFile(movie)) {
         found = 1;
         if (s.timeline)
-            s.timeline->c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(movie);
+            s.timeline->c_file_ref__linked_Movie().Fill_in_File_Reference_class_using__fsRef(movie);
     } else {
         Zero_FSRef(movie);
     }
@@ -531,11 +531,11 @@ SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns
     if (!timeline)
         return -1;
     if (!window)
-        window = timeline->window_ref;
+        window = timeline->window_ref();
     QTMovie* qtMovie = namesFile(movie_file) ? QTMOVIE__Open_Movie_from_Disk(movie_file, 1) : nullptr;
     if (!qtMovie)
         return -1;
-    timeline->c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(movie_file);
+    timeline->c_file_ref__linked_Movie().Fill_in_File_Reference_class_using__fsRef(movie_file);
 
     WindowRef movieWindow = nullptr;
     NSWindow* movieNSWindow = nullptr;
@@ -555,13 +555,13 @@ SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns
         source->movie_parID = fss.parID;
     }
 
-    if (timeline->file_version < kFirstVersionKeepingMovieWidth)
+    if (timeline->file_version() < kFirstVersionKeepingMovieWidth)
         rect.right = rect.left;
     fitRectToMovie(rect, qtMovie->quickTimeMovie());
     MOVIE_RESIZE__Rescale_Rect_to_be_less_than_Maximum_Screen_Rect__y702(&rect);
     source->QTMOVIE__Attach_Movie_to_Window(qtMovie, source->movie_file_name.get(), rect);
     MoveWindow(movieWindow, rect.left, rect.top, false);
-    if (!TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening && !timeline->dont_show_windows) {
+    if (!TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening && !timeline->dont_show_windows()) {
         ShowWindow(movieWindow);
         SelectWindow(movieWindow);
     }
@@ -619,7 +619,7 @@ SInt32 Locate_Missing_Source_Movie(WindowRef window, CFStringRef movie_name, Rec
     const Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return -1;
-    CFStringRef path = shownMoviePath(timeline->linked_movie_path.get());
+    CFStringRef path = shownMoviePath(timeline->linked_movie_path().get());
     setInsert(g_Msg_REPLACE_1_cfMut, path ? path : movie_name);
     MSG_trans(PSTR("Cannot find '**1**'.  Please locate it."));
     return Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(window, rect, nullptr);
@@ -631,7 +631,7 @@ SInt32 Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(WindowRef window
     if (!timeline)
         return -1;
     platform::OpenPanelRequest request;
-    if (const auto path = localPath(timeline->timeline_file.url_path_cf))
+    if (const auto path = localPath(timeline->timeline_file().url_path_cf))
         request.directory = folderOf(*path);
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     FSRef movie;

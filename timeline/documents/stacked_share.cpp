@@ -150,11 +150,11 @@ std::vector<std::string> packagesChosen(const std::vector<std::string>& chosen)
 
 void groupAndShow(Time_Line__& timeline)
 {
-    if (timeline.window_ref)
-        ShowWindow(timeline.window_ref);
+    if (timeline.window_ref())
+        ShowWindow(timeline.window_ref());
     if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && source->window_ref)
         ShowWindow(source->window_ref);
-    WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline.ns_window, 1, 0);
+    WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline.ns_window(), 1, 0);
 }
 
 }  // namespace
@@ -296,7 +296,7 @@ void Timeline_Share_Stacked__CLASS__single_PACKAGE_part_Y::process_data__Add_Ins
         TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(*timeline, *c_full_file_XML_cfStr_copy, true,
                                                           get_track_offset_for_this_PACKAGE_given_CAPTURE_start_time());
         Update_window(*timeline);
-        NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
+        NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window());
     }
     c_full_file_XML_cfStr_copy.reset();
 }
@@ -433,7 +433,7 @@ SInt32 Timeline_Share_Stacked__CLASS__MAIN__Y::Update_destination_timeline_movie
     const double duration = currentDurationOfMovie();
     double start = 0, play = 0, end = 0;
     stacked->Get_Movie_Times(start, play, end);
-    stacked->movie_duration = duration;
+    stacked->set_movie_duration(duration);
     end = duration;
     stacked->Set_Movie_Times(start, play, end, 1);
     if (first) {
@@ -442,7 +442,7 @@ SInt32 Timeline_Share_Stacked__CLASS__MAIN__Y::Update_destination_timeline_movie
                                                                                 c_movie_proportion_y);
         Force_Zoom_TiLi_and_Attached_Movie_Window(*stacked);
         if (c_movie_proportion_x > 0 && c_movie_proportion_y > 0)
-            MOVIE_RESIZE__to_proportions(movie, stacked->source_movie_window, movie->quickTimeMovie(), c_movie_proportion_x,
+            MOVIE_RESIZE__to_proportions(movie, stacked->source_movie_window(), movie->quickTimeMovie(), c_movie_proportion_x,
                                          c_movie_proportion_y);
         groupAndShow(*stacked);
     }
@@ -500,7 +500,7 @@ void Timeline_Share_Stacked__CLASS__MAIN__Y::finish_Up_MAIN()
 
 Timeline_Share_Stacked__CLASS__MAIN__Y* TIMELINE_SHARE_STACKED__Controller_of(const Time_Line__& timeline)
 {
-    const auto found = controllers().find(timeline.window_unique_number);
+    const auto found = controllers().find(timeline.window_unique_number());
     return found == controllers().end() ? nullptr : found->second.get();
 }
 
@@ -513,7 +513,7 @@ Timeline_Share_Stacked__CLASS__MAIN__Y* TIMELINE_SHARE_STACKED__Start(WindowRef 
     auto controller = std::make_unique<Timeline_Share_Stacked__CLASS__MAIN__Y>();
     controller->setup_by_adding_files_timeline(packages, window);
     controller->setup_timer_to_get_data_from_each_package();
-    auto& slot = controllers()[stacked->window_unique_number];
+    auto& slot = controllers()[stacked->window_unique_number()];
     slot = std::move(controller);
     return slot.get();
 }
@@ -529,8 +529,8 @@ SInt32 TIMELINE_SHARE_STACKED__KQAddPlistOfSourcePackagePathsToStackedTimelineSh
     const std::vector<std::string>& packages, WindowRef window)
 {
     Time_Line__* stacked = Exists(window) ? timelineOfWindow(window) : nullptr;
-    const auto folder = CFRef<CFURLRef>::adopt(stacked && stacked->timeline_file.url_parent_PATH_cf
-                                                   ? CFURLCreateWithString(nullptr, stacked->timeline_file.url_parent_PATH_cf, nullptr)
+    const auto folder = CFRef<CFURLRef>::adopt(stacked && stacked->timeline_file().url_parent_PATH_cf
+                                                   ? CFURLCreateWithString(nullptr, stacked->timeline_file().url_parent_PATH_cf, nullptr)
                                                    : nullptr);
     if (!folder) {
         platform::developerLog(platform::LogLevel::Warning, kLogModule, "the stacked timeline has no folder for its list");
@@ -596,11 +596,11 @@ SInt32 TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(const FSRef* timeline
         return 0;
     if (Source_Movie_Class__* source = stacked->Get_Source_Movie_Class())
         TIMELINE_SHARE_STACKED__KQDeleteExistingMovie(source->qt_movie.get());
-    stacked->suppress_change_notices = 1;
+    stacked->set_suppress_change_notices(1);
     for (SInt32 row = 1; row <= stacked->Get_Number_of_rows(); ++row)
         stacked->Instance__Delete_All_Instances_from_memory_in_Row(row);
-    stacked->suppress_change_notices = 0;
-    TIMELINE_SHARE_STACKED__Start(stacked->window_ref, packages);
+    stacked->set_suppress_change_notices(0);
+    TIMELINE_SHARE_STACKED__Start(stacked->window_ref(), packages);
     groupAndShow(*stacked);
     return 1;
 }

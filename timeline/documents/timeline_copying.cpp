@@ -98,7 +98,7 @@ SInt32 Export_Instances(Time_Line__& timeline, SInt32 source_row, WindowRef dest
         instance_STRUCT& copy = *to->Get_instance_struct_Handle(destination_row, added);
         timeline::appendVisibleLabels(*from, copy, false);
         timeline::appendFreeText(*from, copy);
-        DRAWING__Copy_Drawing_info_between_instance(timeline.window_ref, destination, source_row, destination_row, i, added);
+        DRAWING__Copy_Drawing_info_between_instance(timeline.window_ref(), destination, source_row, destination_row, i, added);
         copy.padded = from->padded;
     }
     return 0;
@@ -119,7 +119,7 @@ SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(WindowRef source, Windo
         return kCopyNoDestinationTimeline;
     from->Trim_instances_to_movie_length();
     to->Trim_instances_to_movie_length();
-    TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*from, *to, from->append_time_offset, selected_only != 0);
+    TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*from, *to, from->append_time_offset(), selected_only != 0);
     to->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
     return 0;
 }
@@ -155,7 +155,7 @@ SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destina
     const double before = to->Get_Source_Movie_or_Fake_Duration_secs();
     std::ignore = QTMOVIE__InsertMovieSegment_(fromMovie, toMovie, 0, GetMovieDuration(appended), GetMovieDuration(extended));
     Delete_Zero_duration_Tracks(extended);
-    to->movie_duration = movieSeconds(extended);
+    to->set_movie_duration(movieSeconds(extended));
     from->Trim_instances_to_movie_length();
     std::optional<Timeline_Appender> own;
     (passes ? *passes : own.emplace(*to)).appendAfterMovie(*from, before);
@@ -176,8 +176,8 @@ SInt32 PACKAGE__TIMELINE__Copy_plist_and_text_files_from_to_timeline_packages(Wi
     const Time_Line__* to = Class_TiLi(destination);
     if (!to)
         return kCopyNoDestinationTimeline;
-    const CFStringRef fromFolder = from->timeline_file.url_parent_PATH_cf;
-    const CFStringRef toFolder = to->timeline_file.url_parent_PATH_cf;
+    const CFStringRef fromFolder = from->timeline_file().url_parent_PATH_cf;
+    const CFStringRef toFolder = to->timeline_file().url_parent_PATH_cf;
     if (!fromFolder || !toFolder)
         return 0;
     FILE__Copy_files_ending_with_from_source_to_destination__1008(fromFolder, toFolder, CFSTR(".plist"));
@@ -218,8 +218,8 @@ SInt32 Merge_timeline_windows()
             TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(sources[i], merged, 1);
         if (!progress.Step(double(i + 1) / sources.size())) {
             // The sources are untouched: the half-made merge goes without a question.
-            timeline->changed_since_save = 0;
-            timeline->c_file_dirty_ON_CLOSE = 0;
+            timeline->set_changed_since_save(0);
+            timeline->set_c_file_dirty_ON_CLOSE(0);
             TIMELINE__Close_Window_with_Save_Check(merged);
             return 0;
         }
@@ -227,8 +227,8 @@ SInt32 Merge_timeline_windows()
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
     // Without a movie the view runs to the latest instance end.
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    timeline->view_start = 0;
-    timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
+    timeline->set_view_start(0);
+    timeline->set_view_end(timeline->c_FAKE_Source_Movie_DURATION_secs());
     Update_window(*timeline);
     return 0;
 }
@@ -241,7 +241,7 @@ WindowRef TIMELINE_Create_timeline_without_a_movie__1009()
         Msg(PSTR("Please open a timeline."));
         return nullptr;
     }
-    const double length = std::max({source->c_FAKE_Source_Movie_DURATION_secs, source->movie_duration,
+    const double length = std::max({source->c_FAKE_Source_Movie_DURATION_secs(), source->movie_duration(),
                                     source->Get_Maximum_Possible_current_Time_value()});
     NSWindow* host = nullptr;
     const WindowRef window = Create_new_TIMELINE_Window(0, host);
@@ -251,8 +251,8 @@ WindowRef TIMELINE_Create_timeline_without_a_movie__1009()
     ShowWindow(window);
     TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*source, *copy, 0, false);
     copy->Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    copy->c_FAKE_Source_Movie_DURATION_secs = std::max(copy->c_FAKE_Source_Movie_DURATION_secs, length);
-    double start = 0, play = 0, end = copy->c_FAKE_Source_Movie_DURATION_secs;
+    copy->set_c_FAKE_Source_Movie_DURATION_secs(std::max(copy->c_FAKE_Source_Movie_DURATION_secs(), length));
+    double start = 0, play = 0, end = copy->c_FAKE_Source_Movie_DURATION_secs();
     copy->Set_Movie_Times(start, play, end, 0);
     copy->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
     copy->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);

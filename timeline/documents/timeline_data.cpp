@@ -141,8 +141,8 @@ SInt32 TIMELINE_DATA__Undo_or_Redo_Front_Timeline(SInt32 redo)
     if (!timeline)
         return -1;
     const SInt32 result = timeline->UNDO_or_REDO__from_dictionary_Item(redo);
-    if (timeline->undo_manager)
-        timeline->undo_manager->Show_Undo_Items();
+    if (timeline->undo_manager())
+        timeline->undo_manager()->Show_Undo_Items();
     return result;
 }
 

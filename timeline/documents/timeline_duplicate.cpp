@@ -82,7 +82,7 @@ WindowRef TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(WindowRef
         ShowWindow(movieWindow);
         ShowWindow(copyWindow);
     }
-    copy->changed_since_save = 0;
+    copy->set_changed_since_save(0);
     return copyWindow;
 }
 
@@ -111,34 +111,33 @@ NSWindow* KQTimelineDuplicateTimeline(NSWindow* timeline_window)
     std::ignore = SetWindowTitleWithCFString(copyWindow, copyTitle);
     CFRelease(copyTitle);
 
-    copy->created_by_copying = 1;   // also keeps auto-save away from it
-    copy->changed_since_save = 1;
-    const WindowRef movieWindow = copy->source_movie_window;
+    copy->set_created_by_copying(1);   // also keeps auto-save away from it
+    copy->set_changed_since_save(1);
+    const WindowRef movieWindow = copy->source_movie_window();
     MOVIE_RESIZE__Double_or_Halve_Movie_Size(movieWindow, -1, 1);
-    if (from->source_movie_window) {
+    if (from->source_movie_window()) {
         CFStringRef movieTitle = nullptr;
-        std::ignore = CopyWindowTitleAsCFString(from->source_movie_window, &movieTitle);
+        std::ignore = CopyWindowTitleAsCFString(from->source_movie_window(), &movieTitle);
         if (movieTitle) {
             std::ignore = SetWindowTitleWithCFString(movieWindow, movieTitle);
             CFRelease(movieTitle);
         }
     }
     FSRef document{};
-    fillFromURLString(copy->timeline_file, from->timeline_file.url_path_cf, document);
-    if (from->timeline_file.url_path_cf) {
-        copy->copied_from_package_name = CFRef<CFStringRef>::adopt(FILE__Get_Parent_directory_without_extension(&document));
-        copy->copied_from_timeline_name =
-            CFRef<CFStringRef>::adopt(FILE__Create_CFString_File_Name_form_FSRef_without_Extension(&document));
+    fillFromURLString(copy->timeline_file(), from->timeline_file().url_path_cf, document);
+    if (from->timeline_file().url_path_cf) {
+        copy->set_copied_from_package_name(CFRef<CFStringRef>::adopt(FILE__Get_Parent_directory_without_extension(&document)));
+        copy->set_copied_from_timeline_name(CFRef<CFStringRef>::adopt(FILE__Create_CFString_File_Name_form_FSRef_without_Extension(&document)));
     }
     FSRef linkedMovie{};
-    fillFromURLString(copy->c_file_ref__linked_Movie, from->c_file_ref__linked_Movie.url_path_cf, linkedMovie);
+    fillFromURLString(copy->c_file_ref__linked_Movie(), from->c_file_ref__linked_Movie().url_path_cf, linkedMovie);
 
     NSTimer::scheduledTimerWithTimeInterval(kShowCopyDelay, false, [copyWindow](NSTimer*) {
         if (IsValidWindowPtr(copyWindow)) {
             if (NSWindow* shown = NSWindow___from_ANY_WindowRef(copyWindow)) {
                 shown->setAlphaValue(1.0);
-                if (const Time_Line__* timeline = Class_TiLi(copyWindow); timeline && timeline->source_movie_window)
-                    ShowWindow(timeline->source_movie_window);
+                if (const Time_Line__* timeline = Class_TiLi(copyWindow); timeline && timeline->source_movie_window())
+                    ShowWindow(timeline->source_movie_window());
                 ShowWindow(copyWindow);
                 SelectWindow(copyWindow);
             }
@@ -150,5 +149,5 @@ NSWindow* KQTimelineDuplicateTimeline(NSWindow* timeline_window)
 
 NSWindow* createADuplicateTimelineFromSelectedInstances(Time_Line__& timeline)
 {
-    return KQTimelineDuplicateTimeline(timeline.ns_window);
+    return KQTimelineDuplicateTimeline(timeline.ns_window());
 }

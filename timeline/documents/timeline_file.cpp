@@ -104,19 +104,19 @@ void linkSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef windowRe
     FSSpec movieSpec{};
     std::ignore = FSMakeFSSpec(static_cast<FSVolumeRefNum>(movie.volume), movie.parent_ID, name, &movieSpec);
     SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
-        windowRef, &timeline.file_spec, &movieSpec, static_cast<SInt32>(optionC), movie.window, linkedAnew);
+        windowRef, &timeline.file_spec(), &movieSpec, static_cast<SInt32>(optionC), movie.window, linkedAnew);
 }
 
 void beginLoading(Time_Line__& timeline)
 {
-    timeline.suppress_change_notices = 1;
-    timeline.is_opening_from_file = 1;
+    timeline.set_suppress_change_notices(1);
+    timeline.set_is_opening_from_file(1);
 }
 
 void endLoading(Time_Line__& timeline)
 {
-    timeline.suppress_change_notices = 0;
-    timeline.is_opening_from_file = 0;
+    timeline.set_suppress_change_notices(0);
+    timeline.set_is_opening_from_file(0);
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH)
         postTimelinesReread();
 }
@@ -124,19 +124,19 @@ void endLoading(Time_Line__& timeline)
 // What the text names besides rows and labels, for the movie search and the opener.
 void takeDocumentValues(Time_Line__& timeline, const Legacy_Timeline_Text& text)
 {
-    timeline.file_version = text.version;
-    timeline.previous_base_path = text.previous_base_path;
-    timeline.linked_movie_path = text.linked_movie_path;
+    timeline.set_file_version(text.version);
+    timeline.set_previous_base_path(text.previous_base_path);
+    timeline.set_linked_movie_path(text.linked_movie_path);
     // A movie path that names an existing file is also where the movie was last seen.
     FSRef linked{};
     if (text.linked_movie_path && FILE__Get_FSRef_from_CFURLString(text.linked_movie_path.get(), &linked) == 0 &&
         Does_File_or_Folder_Exist(&linked))
-        timeline.c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(&linked);
+        timeline.c_file_ref__linked_Movie().Fill_in_File_Reference_class_using__fsRef(&linked);
     const Legacy_Movie_Line& movie = text.movie;
     if (movie.start != 0 || movie.current != 0 || movie.end != 0) {
-        timeline.remembered_view_current = movie.current;
-        timeline.remembered_view_start = movie.start;
-        timeline.remembered_view_end = movie.end;
+        timeline.set_remembered_view_current(movie.current);
+        timeline.set_remembered_view_start(movie.start);
+        timeline.set_remembered_view_end(movie.end);
     }
 }
 
@@ -145,13 +145,13 @@ void takeDocumentValues(Time_Line__& timeline, const Legacy_Timeline_Text& text)
 // list takes every label.
 void tidy(Time_Line__& timeline)
 {
-    timeline.row_name_column_width_setting = std::max(timeline.row_name_column_width_setting, kLowestCategoryWidth);
+    timeline.set_row_name_column_width_setting(std::max(timeline.row_name_column_width_setting(), kLowestCategoryWidth));
     if (Do_Any_Instances_Have_Old_Label_Format(timeline))
         Copy_Old_Instance_Labels_to_new_XLabels_format(timeline);
-    if (timeline.movie_duration <= 0) {
+    if (timeline.movie_duration() <= 0) {
         timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-        timeline.view_start = 0;
-        timeline.view_end = timeline.c_FAKE_Source_Movie_DURATION_secs;
+        timeline.set_view_start(0);
+        timeline.set_view_end(timeline.c_FAKE_Source_Movie_DURATION_secs());
     }
     timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
     Update_Menu_list_To_Include_All_XLabels(timeline);
@@ -190,22 +190,22 @@ SInt32 openLegacyText(Time_Line__& timeline, NSWindow* window, WindowRef windowR
     Load_Legacy_Timeline_Text_into_Time_Line(text, timeline);
     SInt32 linkedAnew = 0;
     if (g_QUICK_OPEN_TIMELINES_for_SEARCH)
-        timeline.quick_open = 1;
+        timeline.set_quick_open(1);
     else if (text.movie.linked && window)
         linkSourceMovie(timeline, window, windowRef, text.movie, optionC, linkedAnew);
     tidy(timeline);
-    timeline.changed_since_save = linkedAnew ? 1 : 0;
-    timeline.instances_changed = 0;
+    timeline.set_changed_since_save(linkedAnew ? 1 : 0);
+    timeline.set_instances_changed(0);
     if (text.version <= kLastVersionWithOlderLabels) {
         tell("This software version uses a new Timeline file format for labels.  If you save this Timeline, it will "
              "be updated to the new format.");
-        timeline.quick_open = 1;
+        timeline.set_quick_open(1);
     }
     if (text.corrected)
         Show_cStr("Some errors where found when opening this file but they may have been corrected.", 1);
-    if (timeline.movie_moved) {
-        timeline.changed_since_save = 1;
-        timeline.movie_moved = 0;
+    if (timeline.movie_moved()) {
+        timeline.set_changed_since_save(1);
+        timeline.set_movie_moved(0);
     }
     endLoading(timeline);
     return 0;
@@ -243,9 +243,9 @@ SInt32 Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(NSWindo
         return kRefused;
     }
     if (!window)
-        window = timeline->ns_window ? timeline->ns_window : NSWindow::fromWindowRef(windowRef);
+        window = timeline->ns_window() ? timeline->ns_window() : NSWindow::fromWindowRef(windowRef);
     if (!windowRef)
-        windowRef = timeline->window_ref;
+        windowRef = timeline->window_ref();
     return openFile(*timeline, window, windowRef, file, optionA, optionB, optionC);
 }
 

@@ -129,7 +129,7 @@ long addAnglesOf(Time_Line__& timeline, Movie stacked, TimeValue start, TimeValu
         if (angle == 1)
             result = copyTracks(movie, stacked, VideoMediaType, start, end, 0);
         result = copyTracks(movie, stacked, VideoMediaType, start, end, static_cast<SInt32>(angle));
-        timeline.append_time_offset = scale >= 1 ? -static_cast<double>(start) / scale : 0;
+        timeline.set_append_time_offset(scale >= 1 ? -static_cast<double>(start) / scale : 0);
         placeNewTracks(stacked, static_cast<SInt32>(base + angle), across, down, id);
     }
     result = copyTracks(movie, stacked, SoundMediaType, start, end, MOVIE_TRACKS__ALL_POSITIONS_ONE_NUMBER);
@@ -149,7 +149,7 @@ std::optional<std::string> pathOfURLString(CFStringRef url)
 void storeStackedMovie(const Time_Line__& stacked)
 {
     QTMovie* movie = qtMovieOf(stacked);
-    const std::optional<std::string> path = pathOfURLString(stacked.c_file_ref__linked_Movie.url_path_cf);
+    const std::optional<std::string> path = pathOfURLString(stacked.c_file_ref__linked_Movie().url_path_cf);
     if (movie && path)
         std::ignore = KQUpateMovieResource(*path, movie->quickTimeMovie(), movie, true);
 }
@@ -197,7 +197,7 @@ enum StackControl { kStartCut, kEndCut, kMethod, kTimecodeCut, kTimecodeCheck };
 platform::AccessoryView stackingOptions()
 {
     std::vector<std::string> titles;
-    For_Each_Timeline([&](Time_Line__& timeline) { titles.push_back(windowTitle(timeline.window_ref)); });
+    For_Each_Timeline([&](Time_Line__& timeline) { titles.push_back(windowTitle(timeline.window_ref())); });
     auto withTitles = [&](std::vector<std::string> items) {
         items.insert(items.end(), titles.begin(), titles.end());
         return items;
@@ -236,8 +236,8 @@ bool protectedItem(const fs::path& item)
     const fs::path target = item.lexically_normal();
     bool open = false;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        open = open || within(pathOfURLString(timeline.timeline_file.url_path_cf), target) ||
-               within(pathOfURLString(timeline.c_file_ref__linked_Movie.url_path_cf), target);
+        open = open || within(pathOfURLString(timeline.timeline_file().url_path_cf), target) ||
+               within(pathOfURLString(timeline.c_file_ref__linked_Movie().url_path_cf), target);
     });
     if (open)
         return true;
@@ -317,7 +317,7 @@ void reopenStackedTimeline(WindowRef stackedWindow, const fs::path& package)
         return;
     Force_Zoom_TiLi_and_Attached_Movie_Window(*timeline);
     Update_window(*timeline);
-    KQZoomOutTimeline(timeline->window_ref);
+    KQZoomOutTimeline(timeline->window_ref());
 }
 
 SInt32 stackInto(const fs::path& package, const StackingChoices& choices)
@@ -333,8 +333,8 @@ SInt32 stackInto(const fs::path& package, const StackingChoices& choices)
     }
     Time_Line__* stacked = Class_TiLi(stackedWindow);
     HideWindow(stackedWindow);
-    if (stacked && stacked->source_movie_window)
-        HideWindow(stacked->source_movie_window);
+    if (stacked && stacked->source_movie_window())
+        HideWindow(stacked->source_movie_window());
     TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(stackedWindow, choices.start, choices.end, 0,
                                                                            choices.method, choices.timecode);
     Splice_Timelines___Add_Instances_from_all_open_Timelines_y701(stackedWindow);
@@ -398,7 +398,7 @@ SInt32 TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(Wi
     QTMovie* stackedMovie = stacked ? qtMovieOf(*stacked) : nullptr;
     if (!stackedMovie)
         return -2;
-    if (!Window_Exists(stacked->source_movie_window))
+    if (!Window_Exists(stacked->source_movie_window()))
         return -4;
     g_adding_movies = true;
     TIMELINE_STACK__Remember_playhead_secs_for_all_timelines_50210(stackedWindow);
@@ -435,7 +435,7 @@ SInt32 TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(Wi
             proportionWidth = rect.right - rect.left;
             proportionHeight = rect.bottom - rect.top;
         }
-        MOVIE_RESIZE__to_proportions(stackedMovie, stacked->source_movie_window, destination, proportionWidth,
+        MOVIE_RESIZE__to_proportions(stackedMovie, stacked->source_movie_window(), destination, proportionWidth,
                                      proportionHeight);
         MOVIE_BOX__Halve_if_Wider_than(destination, kWidestBox);
         storeStackedMovie(*stacked);
@@ -449,12 +449,12 @@ SInt32 Splice_Timelines___Add_Instances_from_all_open_Timelines_y701(WindowRef s
 {
     std::vector<Time_Line__*> sources;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        if (timeline.window_ref != stackedWindow)
+        if (timeline.window_ref() != stackedWindow)
             sources.push_back(&timeline);
     });
     for (Time_Line__* source : sources) {
-        TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source->window_ref, stackedWindow, 0);
-        source->append_time_offset = 0;
+        TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source->window_ref(), stackedWindow, 0);
+        source->set_append_time_offset(0);
     }
     return 0;
 }

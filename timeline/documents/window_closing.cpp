@@ -48,12 +48,12 @@ void closeRowNamePanelOf(NSWindow* window)
 
 SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check(Time_Line__& timeline)
 {
-    if (timeline.c_file_dirty_ON_CLOSE)
-        timeline.changed_since_save = 1;
-    if (timeline.being_combined || timeline.window_state().c_opening_in_progress || sg_checking)
+    if (timeline.c_file_dirty_ON_CLOSE())
+        timeline.set_changed_since_save(1);
+    if (timeline.being_combined() || timeline.window_state().c_opening_in_progress || sg_checking)
         return 0;
-    if (timeline.databasing) {
-        g_MSG_position_centre_in_this_Window = timeline.window_ref;
+    if (timeline.databasing()) {
+        g_MSG_position_centre_in_this_Window = timeline.window_ref();
         Msg(PSTR("Databasing from this timeline."));
         g_MSG_position_centre_in_this_Window = nullptr;
         return 0;
@@ -61,29 +61,29 @@ SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check(Time_Line__& timeline)
     const CheckGuard guard;
     if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         MOVIE__Stop(movie);
-    if (timeline.changed_since_save) {
+    if (timeline.changed_since_save()) {
         Do_Time_Line_Windows_Auto_Save(1);
         const SInt32 quitting = g_Done_so_QUIT;
         g_Done_so_QUIT = 1;
-        if (timeline.changed_since_save) {
-            g_MSG_position_centre_in_this_Window = timeline.window_ref;
+        if (timeline.changed_since_save()) {
+            g_MSG_position_centre_in_this_Window = timeline.window_ref();
             g_Done_so_QUIT = quitting;   // the sheet keeps the quit's own state
-            if (KQHandleCreatedByCopyingTimelineSave(timeline.ns_window, 1))
+            if (KQHandleCreatedByCopyingTimelineSave(timeline.ns_window(), 1))
                 return 0;
             g_Done_so_QUIT = 1;
-            const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(NSWindow::isLive(timeline.ns_window) ? timeline.ns_window->title() : nullptr);
+            const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(NSWindow::isLive(timeline.ns_window()) ? timeline.ns_window()->title() : nullptr);
             if (answer == kSaveChangesCancel) {
                 g_Done_so_QUIT = 0;
                 return 0;
             }
             if (answer == kSaveChangesYes)
-                TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline.ns_window, timeline.window_ref, 0);
+                TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline.ns_window(), timeline.window_ref(), 0);
         }
         if (!g_Done_so_QUIT)
             return 0;
         g_Done_so_QUIT = quitting;
     }
-    closeRowNamePanelOf(timeline.ns_window);
+    closeRowNamePanelOf(timeline.ns_window());
     return 1;
 }
 
@@ -101,8 +101,8 @@ SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window)
 bool TIMELINE__Can_Revert(WindowRef window)
 {
     const Time_Line__* timeline = Class_TiLi(window);
-    return timeline && timeline->changed_since_save && !timeline->being_combined && !timeline->databasing &&
-           !timeline->window_state().c_opening_in_progress && Does_File_or_Folder_Exist(&timeline->file_ref);
+    return timeline && timeline->changed_since_save() && !timeline->being_combined() && !timeline->databasing() &&
+           !timeline->window_state().c_opening_in_progress && Does_File_or_Folder_Exist(&timeline->file_ref());
 }
 
 SInt32 TIMELINE__Revert_to_Saved(WindowRef window)
@@ -119,9 +119,9 @@ SInt32 TIMELINE__Revert_to_Saved(WindowRef window)
         CFSTR("Revert \"**1**\" to its saved version? The changes made since it was saved are lost.")));
     if (Msg_cf(kMsgKindYesNo, question.get()) != 1 || Class_TiLi(window) != timeline)
         return 0;
-    const FSRef file = timeline->file_ref;
-    timeline->changed_since_save = 0;
-    timeline->c_file_dirty_ON_CLOSE = 0;
+    const FSRef file = timeline->file_ref();
+    timeline->set_changed_since_save(0);
+    timeline->set_c_file_dirty_ON_CLOSE(0);
     if (TIMELINE__Close_Window_with_Save_Check(window) != 1)
         return 0;
     return Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0) == 0 ? 1 : 0;

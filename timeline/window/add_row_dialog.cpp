@@ -149,7 +149,7 @@ Add_Row_Dialog* Add_Row_Dialog::current()
     return gCurrent;
 }
 
-Add_Row_Dialog::Add_Row_Dialog(Time_Line__& timeline) : timeline_(timeline), timeline_window_(timeline.window_ref)
+Add_Row_Dialog::Add_Row_Dialog(Time_Line__& timeline) : timeline_(timeline), timeline_window_(timeline.window_ref())
 {
     build();
     fill();

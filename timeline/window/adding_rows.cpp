@@ -49,7 +49,7 @@ SInt32 Get_Length_Longest_Category_name(const Time_Line__& timeline)
 
 SInt32 Add_Empty_Row_below_Selection(Time_Line__& timeline)
 {
-    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref());
     timeline.UNDO__Remember_Whole_Timeline(1);
     const SInt32 below = timeline.First_Selected_Row();
     SInt32 row = timeline.Add_Row();
@@ -64,7 +64,7 @@ SInt32 Add_Empty_Row_below_Selection(Time_Line__& timeline)
     Draw_TimeLine_CodeWindow_Area(timeline, 0);
     timeline.Scroll_Row_into_View_as_required(row);
     PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
-    Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window, timeline.window_ref, row);
+    Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window(), timeline.window_ref(), row);
     timeline.Note_Change(kTimelineChangeRows);
     return row;
 }
@@ -72,7 +72,7 @@ SInt32 Add_Empty_Row_below_Selection(Time_Line__& timeline)
 SInt32 Add_Row_from_Selected_Instances(Time_Line__& timeline)
 {
     timeline.window_state().adding_row_plus = 1;
-    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref());
     timeline.UNDO__Remember_Whole_Timeline(1);
     const SInt32 before = timeline.Number_Code_Rows();
     timeline.Copy_All_Selected_instances_to_new_Row();
@@ -80,7 +80,7 @@ SInt32 Add_Row_from_Selected_Instances(Time_Line__& timeline)
     if (row > before) {
         Select_CodeW_Row(timeline, row, 0, 1);
         Draw_TimeLine_CodeWindow_Area(timeline, 0);
-        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window, timeline.window_ref, row);
+        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window(), timeline.window_ref(), row);
     }
     timeline.window_state().adding_row_plus = 0;
     return row > before ? row : 0;

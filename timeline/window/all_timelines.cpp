@@ -89,7 +89,7 @@ SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window
             return 0;
         if (const Source_Movie_Class__* source = timeline->Get_Source_Movie_Class(); source && source->window_ref)
             SendBehind(source->window_ref, window);
-        SendBehind(timeline->window_ref, window);
+        SendBehind(timeline->window_ref(), window);
     }
     std::fputs("Send_All_Timelines_with_source_movies_behind_this_window: gave up\n", stderr);
     return -1;
@@ -98,7 +98,7 @@ SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window
 SInt32 Show_All_Timelines()
 {
     For_Each_Timeline([](Time_Line__& timeline) {
-        ShowWindow(timeline.window_ref);
+        ShowWindow(timeline.window_ref());
         if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
             ShowWindow(source->window_ref);
     });
@@ -130,8 +130,8 @@ SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 t
 void Show_Edited_State_of_ALL_Timelines()
 {
     For_Each_Timeline([](Time_Line__& timeline) {
-        if (NSWindow::isLive(timeline.ns_window))
-            NSWindow_setDocumentEdited(timeline.ns_window, timeline.changed_since_save != 0);
+        if (NSWindow::isLive(timeline.ns_window()))
+            NSWindow_setDocumentEdited(timeline.ns_window(), timeline.changed_since_save() != 0);
     });
 }
 
@@ -170,7 +170,7 @@ SInt32 Check_all_TiLi_are_saved()
 {
     for (WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW); window; window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {
         const Time_Line__* timeline = timelineOfWindow(window);
-        if (!timeline || !timeline->changed_since_save || !IsValidWindowPtr(timeline->source_movie_window) ||
+        if (!timeline || !timeline->changed_since_save() || !IsValidWindowPtr(timeline->source_movie_window()) ||
             timeline->count_number_of_VISIBLE_instances_in_timeline() < 1)
             continue;
         SelectWindow_manual(window);

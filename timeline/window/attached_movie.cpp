@@ -88,10 +88,10 @@ SInt32 Prepare_Attached_Movie_To_Start(Time_Line__& timeline, SInt32 keep_in_pla
         return -1;
     NSWindow* movieWindow = source->ns_window;
     if (!keep_in_place && NSWindow::isLive(movieWindow)) {
-        Bring_Timeline_Source_Window_Pair_Forward(timeline.window_ref);
+        Bring_Timeline_Source_Window_Pair_Forward(timeline.window_ref());
         // A movie window partly off its screen is moved fully onto it.
         if (WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movieWindow, source->window_ref) == 1)
-            Bring_Timeline_Source_Window_Pair_Forward(timeline.window_ref);
+            Bring_Timeline_Source_Window_Pair_Forward(timeline.window_ref());
     }
     if (NSWindow::isLive(movieWindow) && movieWindow->isMiniaturized())
         movieWindow->deminiaturize();
@@ -100,7 +100,7 @@ SInt32 Prepare_Attached_Movie_To_Start(Time_Line__& timeline, SInt32 keep_in_pla
 
 void Set_Movie_Control_To_Seconds(Time_Line__& timeline, double seconds)
 {
-    QTMovie* qtMovie = timeline.is_closing ? nullptr : sourceQTMovie(timeline);
+    QTMovie* qtMovie = timeline.is_closing() ? nullptr : sourceQTMovie(timeline);
     const QTTime now = qtMovie ? qtMovie->currentTime() : QTTime{};
     if (now.timeScale <= 0)
         return;
@@ -136,14 +136,14 @@ void MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed(Tim
 void ShowPlayhead(Time_Line__& timeline)
 {
     NSWindow__no_display_event_YL* line = timeline.window_state().c_LINE_CURSOR__ns_Window;
-    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window))
+    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window()))
         return;
     line->orderFront();
     PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     line->setAlphaValue(1);
     PLAY_HEAD__Draw_window_Contents(timeline);
-    if (line->parentWindow() != timeline.ns_window)
-        timeline.ns_window->addChildWindow_ordered(line, NSWindowAbove);
+    if (line->parentWindow() != timeline.ns_window())
+        timeline.ns_window()->addChildWindow_ordered(line, NSWindowAbove);
 }
 
 void Simple_Update_Time_Bar_and_Movies_OR_Idle_if_capturing(UInt32 minimum_ticks)

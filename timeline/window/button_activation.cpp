@@ -72,7 +72,7 @@ void KQTimelineButtonActivation::update_timeline_buttons_if_new_event_event_coun
     if (!timeline || timeline->window_state().c_buttons_updated_event == count)
         return;
     timeline->window_state().c_buttons_updated_event = count;
-    const WindowRef window = timeline->window_ref;
+    const WindowRef window = timeline->window_ref();
     NSTimer::scheduledTimerWithTimeInterval(kUpdateDelaySeconds, false, [window](NSTimer*) {
         if (IsValidWindowPtr(window))
             activateButtonsOnOpen(NSWindow::fromWindowRef(window));

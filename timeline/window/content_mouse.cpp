@@ -92,7 +92,7 @@ SInt32 rowUnder(const Time_Line__& timeline, Point where)
 
 bool alive(const Time_Line__& timeline)
 {
-    return IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing;
+    return IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing();
 }
 
 // Calls step with each new local mouse point while the button is held; the last point. The loop
@@ -102,7 +102,7 @@ Point trackMouse(const Time_Line__& timeline, Point from, Step step)
 {
     Point last = from;
     while (Button_OSX() && alive(timeline)) {
-        const Point now = timelineWindowMouse(timeline.window_ref);
+        const Point now = timelineWindowMouse(timeline.window_ref());
         if (!differs(now, last))
             continue;
         last = now;
@@ -117,12 +117,12 @@ Point trackMouse(const Time_Line__& timeline, Point from, Step step)
 
 void Handle_Click_In_Content(Time_Line__& timeline, Point where)
 {
-    if (timeline.is_closing || !timeline.window_ref)
+    if (timeline.is_closing() || !timeline.window_ref())
         return;
-    timeline.c_clicked_instance = 0;
-    timeline.c_clicked_row = 0;
+    timeline.set_c_clicked_instance(0);
+    timeline.set_c_clicked_row(0);
     Rect content{};
-    std::ignore = GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
+    std::ignore = GetWindowBounds(timeline.window_ref(), kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
     if (Handle_Click_In_Scroll_Bars(timeline, local))
         return;
@@ -157,7 +157,7 @@ void Handle_Click_In_Content(Time_Line__& timeline, Point where)
         if (row < 1 || row > timeline.Number_Code_Rows())
             break;
         if (Edit_Row_Name_Panel_Open()) {
-            Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(timeline.ns_window, timeline.window_ref, row);
+            Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(timeline.ns_window(), timeline.window_ref(), row);
             break;
         }
         timeline.Select_ROWS_given_Modifiers(row);
@@ -182,19 +182,19 @@ void Handle_Click_In_Content(Time_Line__& timeline, Point where)
 void Handle_Click_Adjust_Category_List_Width(Time_Line__& timeline)
 {
     Rect port{};
-    GetWindowPortBounds(timeline.window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref(), &port);
     const auto limit = static_cast<SInt32>(port.right * 0.7);
-    SInt32 drawn = timeline.row_name_column_width_setting;
-    while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing) {
-        SInt32 width = timelineWindowMouse(timeline.window_ref).h;
+    SInt32 drawn = timeline.row_name_column_width_setting();
+    while (Button_OSX() && IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing()) {
+        SInt32 width = timelineWindowMouse(timeline.window_ref()).h;
         if (!(GetCurrentKeyModifiers() & optionKey))
             width = std::max(width, kDefaultRowNameColumnWidth);
         width = std::clamp(width, 0, std::max(limit, 0));
         if (width == drawn)
             continue;
-        timeline.row_name_column_width_setting = width;
+        timeline.set_row_name_column_width_setting(width);
         drawn = width;
-        timeline.c_timeline_modified = 1;
+        timeline.set_c_timeline_modified(1);
         Update_window(timeline);
     }
 }
@@ -233,8 +233,8 @@ void makeMovieOfDoubleClick(Time_Line__& timeline)
 
 void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
 {
-    timeline.c_clicked_instance = 0;
-    timeline.c_clicked_row = 0;
+    timeline.set_c_clicked_instance(0);
+    timeline.set_c_clicked_row(0);
     const SInt32 row = rowUnder(timeline, where);
     if (row == 0) {
         Drag_SELECTION_Area(timeline, where);
@@ -269,15 +269,15 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
     SInt32 instance = 0;
     Get_Instance_Clicked_In(timeline, row, where, instance);
     if (instance) {
-        timeline.c_clicked_instance = instance;
-        timeline.c_clicked_row = row;
+        timeline.set_c_clicked_instance(instance);
+        timeline.set_c_clicked_row(row);
         timeline.Set_Instance_Selection(row, instance, timeline.Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
         timeline.Reset_selection_order_for_selected_instances();
         Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
         labelWindowsFollowSelection(timeline, row, instance);
         if (timeline.Get_Instance_Selection(row, instance) == 1)
-            FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref);
-        Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, row, instance);
+            FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref());
+        Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window(), row, instance);
         if (option && !(modifiers & (controlKey | shiftKey))) {
             Handle_Drag_Instance_to_new_Row(timeline, row, instance, where);
             return;
@@ -292,7 +292,7 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
         }
         if (!(modifiers & controlKey) && (!gDoubleClickFlag || command)) {
             Drag_Instance_Anywhere();
-            KQ_Drag_Instance_Anywhere_50202(timeline.ns_window, row, instance);
+            KQ_Drag_Instance_Anywhere_50202(timeline.ns_window(), row, instance);
         }
         else if (gDoubleClickFlag && !command)
             makeMovieOfDoubleClick(timeline);
@@ -305,8 +305,8 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
 
 void Handle_Simple_Click_Code_Area_for_single_instance(Time_Line__& timeline, Point where)
 {
-    timeline.c_clicked_instance = 0;
-    timeline.c_clicked_row = 0;
+    timeline.set_c_clicked_instance(0);
+    timeline.set_c_clicked_row(0);
     const SInt32 row = rowUnder(timeline, where);
     if (row == 0)
         return;
@@ -316,8 +316,8 @@ void Handle_Simple_Click_Code_Area_for_single_instance(Time_Line__& timeline, Po
     timeline.Deselect_all_instances(0);
     if (instance) {
         timeline.Set_Instance_Selection(row, instance, 1);
-        timeline.c_clicked_instance = instance;
-        timeline.c_clicked_row = row;
+        timeline.set_c_clicked_instance(instance);
+        timeline.set_c_clicked_row(row);
     }
     Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
 }
@@ -327,7 +327,7 @@ void labelWindowsFollowSelection(Time_Line__& timeline, SInt32 row, SInt32 insta
     if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
         return;
     if (instance > 0 && timeline.Get_Instance_Selection(row, instance) == 1)
-        XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window, row, instance);
+        XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window(), row, instance);
     else
         Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
 }
@@ -388,7 +388,7 @@ void Handle_Click_In_Time_Bar(Time_Line__& timeline, Point where)
         return;
     const double t = Get_Time_on_TimeBar_for_Point(timeline, last);
     Move_Play_Head_To(timeline, t);
-    NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar(timeline.window_ref);
+    NOTIFICATION__Post_Click_or_Drag_in_TimeLine_Time_Bar(timeline.window_ref());
     Insert_Any_New_Instances_Permanently(timeline);
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
     // A double click that stays put plays the movie from there.
@@ -398,7 +398,7 @@ void Handle_Click_In_Time_Bar(Time_Line__& timeline, Point where)
         if (t <= timeline.Get_Source_Movie_or_Fake_Duration_secs())
             timeline.Start_Attached_Movie();
         Set_All_Movie_Speeds();
-        KQSetMovieWasStartedManually(timeline.ns_window, true);
+        KQSetMovieWasStartedManually(timeline.ns_window(), true);
     }
 }
 
@@ -472,7 +472,7 @@ SInt32 Insert_Any_New_Instances_Permanently(Time_Line__& timeline)
     const SInt32 added = timeline.Add_Instance_by_making_room(row, start, end, 0, g_CAPTURING == 0);
     if (added) {
         timeline.Sort_Row_Instances_by_start_time(row);
-        timeline.c_timeline_modified = 1;
+        timeline.set_c_timeline_modified(1);
     }
     timeline.End_Change();
     Draw_Row(timeline, row, 0);
@@ -500,8 +500,8 @@ void Handle_Drag_Instance_Edge(Time_Line__& timeline, Point where, SInt32 row, S
         if (other->start_time >= end)
             high = std::min(high, other->start_time);
     }
-    if (timeline.movie_duration > 0)
-        high = std::min(high, timeline.movie_duration);
+    if (timeline.movie_duration() > 0)
+        high = std::min(high, timeline.movie_duration());
     Remember_Row_Edit(timeline, row);
     timeline.Set_Instance_Selection(row, instance, 1);
 
@@ -519,8 +519,8 @@ void Handle_Drag_Instance_Edge(Time_Line__& timeline, Point where, SInt32 row, S
     if (moved->start_time == start && moved->end_time == end)
         return;
     timeline.Sort_Row_Instances_by_start_time(row);
-    timeline.changed_since_save = 1;
-    timeline.c_timeline_modified = 1;
+    timeline.set_changed_since_save(1);
+    timeline.set_c_timeline_modified(1);
     Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
     timeline.Note_Change(kTimelineChangeInstances, row);
 }
@@ -537,8 +537,8 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
     state.c_move_current_y = where.v;
     state.c_move_target_row = row;
     SInt32 target = row;
-    while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing) {
-        const Point now = timelineWindowMouse(timeline.window_ref);
+    while (Button_OSX() && IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing()) {
+        const Point now = timelineWindowMouse(timeline.window_ref());
         if (now.v == state.c_move_current_y)
             continue;
         state.c_move_current_y = now.v;
@@ -552,13 +552,13 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
     state.c_moving_instances = 0;
     state.c_move_draw_offset = 0;
     state.c_move_target_row = 0;
-    if (!IsValidWindowPtr(timeline.window_ref) || timeline.is_closing)
+    if (!IsValidWindowPtr(timeline.window_ref()) || timeline.is_closing())
         return;
     if (target < 1 || target > timeline.Number_Code_Rows() || (target == row && timeline.Is_Row_Sorted_Out(row))) {
         Draw_Visible_Code_Rows_and_Categories(timeline);
         return;
     }
-    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref());
     timeline.UNDO__Remember_Whole_Timeline(1);
     timeline.Begin_Change();
     if (target != row) {
@@ -572,8 +572,8 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
     }
     timeline.Separate_instances_by_min_gap_if_not_already_overlapping_910(target);
     timeline.Sort_out_Row_with_Rationalisation(target, 0);
-    timeline.changed_since_save = 1;
-    timeline.c_timeline_modified = 1;
+    timeline.set_changed_since_save(1);
+    timeline.set_c_timeline_modified(1);
     timeline.Note_Change(kTimelineChangeInstances, target);
     timeline.End_Change();
     timeline.Scroll_Row_into_View_as_required(target);
@@ -584,6 +584,6 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
 
 void Remember_Row_Edit(Time_Line__& timeline, SInt32 row)
 {
-    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref());
     timeline.UNDO__Remember_Single_Row(row, 1);
 }

@@ -54,8 +54,8 @@ SInt32 askToDelete(WindowRef window, DuplicateLabelCount count)
 SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances(Time_Line__& timeline)
 {
     const DuplicateLabelCount count = timeline.XLABELS__Count_duplicate_labels_in_selected_instances();
-    g_MSG_position_centre_in_this_Window = timeline.window_ref;
-    const SInt32 answer = askToDelete(timeline.window_ref, count);
+    g_MSG_position_centre_in_this_Window = timeline.window_ref();
+    const SInt32 answer = askToDelete(timeline.window_ref(), count);
     g_MSG_position_centre_in_this_Window = nullptr;
     if (answer != 1)
         return -1;

@@ -56,7 +56,7 @@ Edit_Label_Dialog* Edit_Label_Dialog::current()
 
 Edit_Label_Dialog::Edit_Label_Dialog(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 position,
                                      WindowRef label_window)
-    : position(position), timeline_(timeline), timeline_window_(timeline.window_ref), row_(row), instance_(instance),
+    : position(position), timeline_(timeline), timeline_window_(timeline.window_ref()), row_(row), instance_(instance),
       label_window_(label_window)
 {
     build();

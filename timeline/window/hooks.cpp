@@ -128,7 +128,7 @@ void showAfterImport(Time_Line__& timeline, bool opaque)
     Update_window(timeline);
     if (!opaque)
         return;
-    for (NSWindow* window : {timeline.ns_window, static_cast<NSWindow*>(timeline.window_state().c_LINE_CURSOR__ns_Window)}) {
+    for (NSWindow* window : {timeline.ns_window(), static_cast<NSWindow*>(timeline.window_state().c_LINE_CURSOR__ns_Window)}) {
         if (NSWindow::isLive(window))
             window->setAlphaValue(1);
     }

@@ -232,7 +232,7 @@ void Floating_Dialog_INSTANCE_ADJUSTMENTS__::Handle_button_click__ADJUST()
     gPreferenceAdjustInstancesMergeOverlappingInstances = isOn(merge_checkbox) ? 1 : 0;
     const SInt32 moved = timeline->Adjust_selected_Instance_times(start, end, gPreferenceAdjustInstancesMergeOverlappingInstances);
     if (moved > 0 && (start != 0 || end != 0))
-        timeline->changed_since_save = 1;
+        timeline->set_changed_since_save(1);
     if (moved == 0)
         Msg(PSTR("Please select some instances to adjust."));
     Draw_Visible_Code_Rows_and_Categories(*timeline);

@@ -153,14 +153,14 @@ double View_Culling_Margin(const Time_Line__& timeline)
 {
     Rect area;
     Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
-    const double half = (timeline.view_end - timeline.view_start) * 0.5;
+    const double half = (timeline.view_end() - timeline.view_start()) * 0.5;
     const double w = area.right - area.left;
     return w > timeline.window_state().c_playhead_width ? half * w / (w - timeline.window_state().c_playhead_width) - half : 0;
 }
 
 bool Is_Instance_Outside_View(const Time_Line__& timeline, const instance_STRUCT& record, double margin)
 {
-    return record.start_time > timeline.view_end + margin || record.end_time < timeline.view_start - margin;
+    return record.start_time > timeline.view_end() + margin || record.end_time < timeline.view_start() - margin;
 }
 
 void Draw_An_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 force)
@@ -185,7 +185,7 @@ void Draw_An_Instance_NS___Level_2(Time_Line__& timeline, SInt32 row, SInt32 ins
 {
     auto& state = timeline.window_state();
     const CGFloat lineHeight = lineHeightFor(state.c_font_size);
-    if (row < 1 || row > timeline.Number_Code_Rows() || !context || !timeline.window_ref)
+    if (row < 1 || row > timeline.Number_Code_Rows() || !context || !timeline.window_ref())
         return;
     const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
     if (!record) {
@@ -244,7 +244,7 @@ void Draw_An_Instance_NS___Level_2(Time_Line__& timeline, SInt32 row, SInt32 ins
     // The text inside the box.
     const double height = inner.bottom - inner.top;
     const double width = inner.right - inner.left;
-    const bool inactive = !timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs != 0 && !timeline.is_capturing();
+    const bool inactive = !timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs() != 0 && !timeline.is_capturing();
     if (height > 5 && width > 7) {
         Rect_double text = inner;
         if (!force) {
@@ -258,7 +258,7 @@ void Draw_An_Instance_NS___Level_2(Time_Line__& timeline, SInt32 row, SInt32 ins
             const double offset = (static_cast<SInt32>(lineHeight) / 2 + height) * 0.5;
             double pen = inner.left + 3;
             const double baseline = inner.top + offset - 1;
-            const bool withOrder = selected && (timeline.movie_making_mode == 3 || timeline.movie_making_mode == 4);
+            const bool withOrder = selected && (timeline.movie_making_mode() == 3 || timeline.movie_making_mode() == 4);
             CGContextSaveGState(context);
             CGContextClipToRect(context, cgRect(text));
             if (!force || width > 0) {

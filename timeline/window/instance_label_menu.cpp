@@ -201,7 +201,7 @@ void toggleHighlightedLabel(Popup_Menus_Timer_Record& record)
     if (Time_Line__* timeline = Class_TiLi(record.window)) {
         Mark_Labels_Tree_Menu(record.root, record.window, record.row, record.instance);
         Draw_Visible_Code_Rows_and_Categories_row_First(*timeline, record.row);
-        XLABELS__Switch_Front_Edit_Window_To(timeline->ns_window, record.row, record.instance);
+        XLABELS__Switch_Front_Edit_Window_To(timeline->ns_window(), record.row, record.instance);
     }
     SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
 }
@@ -300,15 +300,14 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Lin
 {
     WindowRef tree = LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0);
     if (!tree) {
-        if (!SPREAD_SHEET_class__::of(timeline.labels_tree_window))
-            timeline.labels_tree_window =
-                LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(
-                    timeline.window_ref);
-        tree = timeline.labels_tree_window;
+        if (!SPREAD_SHEET_class__::of(timeline.labels_tree_window()))
+            timeline.set_labels_tree_window(LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(
+                    timeline.window_ref()));
+        tree = timeline.labels_tree_window();
     }
     if (!SPREAD_SHEET_class__::of(tree))
         return -1;
-    LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(tree, timeline.window_ref, row, instance);
+    LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(tree, timeline.window_ref(), row, instance);
     Draw_Visible_Code_Rows_and_Categories(timeline);
     return 0;
 }
@@ -320,7 +319,7 @@ bool Show_Instance_Menu_Once(Time_Line__& timeline, SInt32 row, SInt32 instance)
 {
     Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(timeline);
     Instance_POPUP_Derived_POPUP_MENU_Class menu;
-    menu.owner_window = timeline.window_ref;
+    menu.owner_window = timeline.window_ref();
     menu.owner_row = row;
     menu.owner_instance = instance;
     for (CFStringRef command : {CFSTR("Edit master list"), CFSTR("Edit this instance"), CFSTR("Edit instance note")}) {
@@ -331,7 +330,7 @@ bool Show_Instance_Menu_Once(Time_Line__& timeline, SInt32 row, SInt32 instance)
         menu.Set_Item_dim(n, g_CAPTURING_HD ? 1 : 0);
     menu.Add_Menu_Item_Class(CFSTR("-----"), 0, 0);
 
-    LABELS_TREE__MASTER_LIST___Create_Menu_Items_from_Master_Labels_List_Window_2006(menu, timeline.window_ref,
+    LABELS_TREE__MASTER_LIST___Create_Menu_Items_from_Master_Labels_List_Window_2006(menu, timeline.window_ref(),
                                                                                      kLabelMarkOnce);
     const auto offered = [&menu](CFStringRef text) {
         for (SInt32 n = g_num_menu_items_before_labels + 1; n <= menu.Nu_menu_Items(); ++n) {
@@ -354,9 +353,9 @@ bool Show_Instance_Menu_Once(Time_Line__& timeline, SInt32 row, SInt32 instance)
             menu.Set_Menu_Item_Text_colour(menu.Nu_menu_Items(), kCommandBlue);
         }
     }
-    menu.initial_item = timeline.last_popup_choice > 0 ? timeline.last_popup_choice : 1;
+    menu.initial_item = timeline.window_state().last_popup_choice > 0 ? timeline.window_state().last_popup_choice : 1;
     menu.horizontal_offset = -10;
-    timeline.previous_popup_choice = timeline.last_popup_choice;
+    timeline.window_state().previous_popup_choice = timeline.window_state().last_popup_choice;
     // Label items are added with a mark, so that the menu measures a column for the marks.
     menu.Calculate_menu_Dimensions_and_Set_Up(nullptr);
     Mark_Existing_Labels_In_Custom_Popup_Menu(timeline, row, instance, menu, g_num_menu_items_before_labels + 1);
@@ -410,7 +409,7 @@ SInt32 Mark_Existing_Labels_In_Custom_Popup_Menu(Time_Line__& timeline, SInt32 r
 SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 choice,
                                                CFStringRef itemText)
 {
-    timeline.last_popup_choice = choice != 0 ? choice : timeline.previous_popup_choice;
+    timeline.window_state().last_popup_choice = choice != 0 ? choice : timeline.window_state().previous_popup_choice;
     switch (choice) {
     case kEditMasterList:
         Create_new_Menu_List_TEXT_Class_Window_for_TIMELINE();
@@ -419,7 +418,7 @@ SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row
         DoMenu_Handle_Edit_XLabels_Instance_Window();
         return 0;
     case kEditInstanceNote:
-        Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(timeline.window_ref);
+        Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(timeline.window_ref());
         return 0;
     default:
         break;
@@ -427,7 +426,7 @@ SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row
     instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
     if (choice <= g_num_menu_items_before_labels || !record || !itemText || isLineText(itemText))
         return 0;
-    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref());
     timeline.UNDO__Remember_Single_Row(row, 0);
     const std::vector<SInt32> having = visibleLabelsWithText(timeline, row, instance, itemText);
     if (having.empty() || Shift_Key()) {
@@ -438,8 +437,8 @@ SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row
     }
     record->changed();
     Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
-    XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window, row, instance);
-    timeline.changed_since_save = 1;
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);
+    XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window(), row, instance);
+    timeline.set_changed_since_save(1);
+    NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window());
     return 0;
 }

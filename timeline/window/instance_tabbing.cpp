@@ -268,8 +268,10 @@ SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(Time_Line_
         instance = row = 0;
         return 0;
     }
-    timeline.c_instance_marker_a_secs = timeline.c_instance_marker_b_secs = kMarkersHidden;
-    timeline.c_loop_marker_a_secs = timeline.c_loop_marker_b_secs = kMarkersHidden;
+    timeline.set_c_instance_marker_b_secs(kMarkersHidden);
+    timeline.set_c_instance_marker_a_secs(timeline.c_instance_marker_b_secs());
+    timeline.set_c_loop_marker_b_secs(kMarkersHidden);
+    timeline.set_c_loop_marker_a_secs(timeline.c_loop_marker_b_secs());
     timeline.window_state().green_tab_marker_secs = chosen->end_time;
     start = chosen->start_time;
     double play = start;
@@ -370,12 +372,12 @@ SInt32 labelModeTabToNextInstanceInSelectedRows(Time_Line__& timeline, bool back
 void updateEditorsForInstanceSwitch(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 source)
 {
     if (Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
-        XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window, row, instance);
-    FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref);
-    Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, row, instance);
-    if (source != kNoteWindowTabSource && timeline.ns_window && !timeline.ns_window->isKeyWindow()) {
-        timeline.ns_window->makeKeyAndOrderFront();
-        WINDOW_GROUPS__reorderTimelineChildWindows(timeline.ns_window);   // the line and movie stay in front
+        XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window(), row, instance);
+    FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref());
+    Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window(), row, instance);
+    if (source != kNoteWindowTabSource && timeline.ns_window() && !timeline.ns_window()->isKeyWindow()) {
+        timeline.ns_window()->makeKeyAndOrderFront();
+        WINDOW_GROUPS__reorderTimelineChildWindows(timeline.ns_window());   // the line and movie stay in front
     }
 }
 
@@ -403,7 +405,7 @@ bool Tab_To_Next_Selected_Instance()
         timeline->Set_Movie_Times(viewStart, play, viewEnd, 1);
         timeline->PLAY_HEAD__Draw_TIME_bar_with_Times();
         timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
-        Switch__Instance_Monitor_Focus_if_Necessary(timeline->ns_window, row, instance);
+        Switch__Instance_Monitor_Focus_if_Necessary(timeline->ns_window(), row, instance);
     }
     g_suspend_Stop_Movie = 0;
     return found != nullptr;

@@ -71,7 +71,7 @@ SInt32 Do_Intercut(Time_Line__* timeline)
     Set_Watch_Cursor();
     if (refused(timeline))
         return -1;
-    const SInt32 modified = timeline->changed_since_save;
+    const SInt32 modified = timeline->changed_since_save();
     if (Make_sure_no_instances_have_the_same_start_time(*timeline) != 0) {
         MSG_trans(PSTR("Procedure failed."));
     } else {
@@ -79,7 +79,7 @@ SInt32 Do_Intercut(Time_Line__* timeline)
         Make_Intercut_Movie_from_Instances(*timeline);
     }
     Remove_FAKE_Instances(*timeline);
-    timeline->changed_since_save = modified;
+    timeline->set_changed_since_save(modified);
     Draw_Visible_Code_Rows_and_Categories(*timeline);
     return 0;
 }

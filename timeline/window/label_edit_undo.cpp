@@ -18,7 +18,7 @@ void endPendingLabelUndo(WindowRef window)
     if (Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners)) {
         timeline->UNDO__Turn_Off_All_Undo_VISIBLE_XLabels_flags_otherwise_permanently_undo();
         timeline->Permanently_Delete_Invisible_XLabels_in_Window();
-        timeline->changed_since_save = 1;
+        timeline->set_changed_since_save(1);
     }
 }
 

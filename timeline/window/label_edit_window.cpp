@@ -779,13 +779,13 @@ std::optional<SInt32> sg_last_redraw_event;
 
 SInt32 updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(Time_Line__& timeline, SInt32 row, SInt32 instance)
 {
-    if (g_SKIP_WHEN_COMBINING_TIMELINES || timeline.is_closing || !NSWindow::isLive(timeline.ns_window))
+    if (g_SKIP_WHEN_COMBINING_TIMELINES || timeline.is_closing() || !NSWindow::isLive(timeline.ns_window()))
         return 0;
     const SInt32 event = EVENT__Current_Event_Count();
     if (sg_last_redraw_event == event)
         return 0;
     sg_last_redraw_event = event;
-    dispatch_async_main([window = timeline.ns_window, row, instance] {
+    dispatch_async_main([window = timeline.ns_window(), row, instance] {
         KQUpdateContentForLabelsListWindowConnectedToThisInstance(window, row, instance);
     });
     return 0;

@@ -130,7 +130,7 @@ private:
 // The editor's own undo: the last sort of its timeline's list, when that is the recorded undo.
 bool undoLastSort(Time_Line__& timeline)
 {
-    if (g_last_undo_action != kUndoLabelsMasterList || g_last_undo_Window != timeline.window_ref)
+    if (g_last_undo_action != kUndoLabelsMasterList || g_last_undo_Window != timeline.window_ref())
         return false;
     Undo_Edit_Labels_master_list__IS_THIS_USED_2011_08_29(timeline);
     Zero_flag_for_Undo();
@@ -153,7 +153,7 @@ public:
 
 Edit_Instance_Labels_List_for_TIMELINE::Edit_Instance_Labels_List_for_TIMELINE(Time_Line__& timeline, const Rect& bounds)
 {
-    if (!Exists(timeline.window_ref))
+    if (!Exists(timeline.window_ref()))
         return;
     c_ribbon_height = kRibbonHeight;
     if (!Initialise_Text_Window(bounds, EDIT_LABELS_LIST_TIMELINE_WINDOW,
@@ -162,9 +162,9 @@ Edit_Instance_Labels_List_for_TIMELINE::Edit_Instance_Labels_List_for_TIMELINE(T
         return;
     textView()->setTextDidChange([this] { c_modified = true; });
 
-    c_linked_TIMELINE_Window = timeline.window_ref;
+    c_linked_TIMELINE_Window = timeline.window_ref();
     timeline.window_state().labels_master_list_window = c_window;
-    c_closing_observer = Close_Window_With_Timeline(&c_window, timeline.window_unique_number);
+    c_closing_observer = Close_Window_With_Timeline(&c_window, timeline.window_unique_number());
     Copy_Labels_Master_Menu_List_from_TIMELINE_to_Menu_List_Editor();
 }
 
@@ -201,7 +201,7 @@ SInt32 Edit_Instance_Labels_List_for_TIMELINE::Copy_Labels_Master_Menu_List_from
         Msg(translatedMessage(CFSTR("A Timeline window is required for this operation.")).get());
         return 1;
     }
-    textView()->setString(Menu_List_As_Editor_Text(linked->menu_list_text).get());
+    textView()->setString(Menu_List_As_Editor_Text(linked->menu_list_text()).get());
     c_modified = false;
     return 0;
 }
@@ -235,7 +235,7 @@ void Edit_Instance_Labels_List_for_TIMELINE::Will_Change_Text_From_Clipboard()
     Time_Line__* linked = timeline();
     if (!linked)
         return;
-    linked->changed_since_save = 1;
+    linked->set_changed_since_save(1);
     Prepare_Undo_for_Edit_Labels_master_list(*linked);
 }
 
@@ -288,7 +288,7 @@ SInt32 Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(
         return -1;
     if (editor->c_modified) {
         editor->c_modified = false;
-        timeline.menu_list_text = Menu_List_From_Editor_Text(editor->textView()->string());
+        timeline.set_menu_list_text(Menu_List_From_Editor_Text(editor->textView()->string()));
     }
     return 0;
 }
@@ -299,20 +299,20 @@ SInt32 Prepare_Undo_for_Edit_Labels_master_list(Time_Line__& timeline)
     Edit_Instance_Labels_List_for_TIMELINE* editor = editorOf(timeline);
     if (!editor)
         return 0;
-    Prepare_Undo(kUndoLabelsMasterList, timeline.window_ref);
+    Prepare_Undo(kUndoLabelsMasterList, timeline.window_ref());
     auto& state = timeline.window_state();
     const CFRange selection = editor->textView()->selectedRange();
     state.labels_master_list_undo_start = static_cast<SInt32>(selection.location);
     state.labels_master_list_undo_end = static_cast<SInt32>(selection.location + selection.length);
-    timeline.menu_list_text = Menu_List_From_Editor_Text(editor->textView()->string());
-    state.labels_master_list_undo_text = timeline.menu_list_text;
+    timeline.set_menu_list_text(Menu_List_From_Editor_Text(editor->textView()->string()));
+    state.labels_master_list_undo_text = timeline.menu_list_text();
     return 0;
 }
 
 SInt32 Undo_Edit_Labels_master_list__IS_THIS_USED_2011_08_29(Time_Line__& timeline)
 {
     auto& state = timeline.window_state();
-    timeline.menu_list_text = state.labels_master_list_undo_text;
+    timeline.set_menu_list_text(state.labels_master_list_undo_text);
     Edit_Instance_Labels_List_for_TIMELINE* editor = editorOf(timeline);
     if (!editor)
         return 0;
@@ -344,7 +344,7 @@ void Get_Start_and_End_Selection_rows_in_Edit_Labels_master_list(Time_Line__& ti
 
 SInt32 Get_The_Total_Number_of_CR_separated_words_in_Edit_Labels_Master_List(const Time_Line__& timeline)
 {
-    return static_cast<SInt32>(listLines(timeline.menu_list_text).size());
+    return static_cast<SInt32>(listLines(timeline.menu_list_text()).size());
 }
 
 SInt32 Set_Edit_Labels_master_list_SELECTION_to_start_and_end_rows(Time_Line__& timeline, SInt32 first, SInt32 last)
@@ -367,7 +367,7 @@ SInt32 Set_Edit_Labels_master_list_SELECTION_to_start_and_end_rows(Time_Line__& 
 
 SInt32 Sort_Timeline_Edit_Labels_Master_List_Alphabetically(Time_Line__& timeline, SInt32 first, SInt32 last)
 {
-    std::vector<std::string> lines = listLines(timeline.menu_list_text);
+    std::vector<std::string> lines = listLines(timeline.menu_list_text());
     const auto count = static_cast<SInt32>(lines.size());
     if (count < 2)
         return 0;
@@ -387,9 +387,9 @@ SInt32 Sort_Timeline_Edit_Labels_Master_List_Alphabetically(Time_Line__& timelin
     });
     for (std::size_t n = 0; n < sorted.size(); ++n)
         lines[static_cast<std::size_t>(first - 1) + n] = std::move(sorted[n].line);
-    timeline.menu_list_text = joinedList(lines);
+    timeline.set_menu_list_text(joinedList(lines));
     Update_Menu_list_handle_for_TextEdit_window_and_Invalidate(timeline);
-    timeline.changed_since_save = 1;
+    timeline.set_changed_since_save(1);
     return 0;
 }
 

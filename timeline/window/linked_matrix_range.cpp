@@ -13,7 +13,7 @@ bool Matrix_Time_Range_of_Timeline(const Time_Line__& timeline, WindowRef window
     has_range = false;
     if (windowType_F(window) == LIVE_CODE_MATRIX_WINDOW) {
         const Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
-        if (!matrix || !matrix->Get_Linked_Timeline() || matrix->Get_Linked_Timeline() != timeline.window_ref)
+        if (!matrix || !matrix->Get_Linked_Timeline() || matrix->Get_Linked_Timeline() != timeline.window_ref())
             return false;
         const double axis = timeline.Get_Source_Movie_or_Fake_Duration_secs();
         start = matrix->marker_start * axis;

@@ -80,9 +80,9 @@ CGImageRef messageBackground()
 SInt32 Handle_Cursor_Over_timeline__Window_Feedback___(Time_Line__& timeline, long clear)
 {
     auto& state = timeline.window_state();
-    if (timeline.is_closing || !timeline.window_ref)
+    if (timeline.is_closing() || !timeline.window_ref())
         return 0;
-    const Point where = timelineWindowMouse(timeline.window_ref);
+    const Point where = timelineWindowMouse(timeline.window_ref());
     const SInt32 area = Get_the_Content_Area_Point_Is_In(timeline, where);
     std::string text;
     SInt32 x = 0;

@@ -49,7 +49,7 @@ void drawMarker(CGContextRef context, CGFloat centre, CGFloat top, CGFloat width
 
 SInt32 PLAY_HEAD__Create_LINE_Window(Time_Line__& timeline)
 {
-    if (!timeline.ns_window)
+    if (!timeline.ns_window())
         return 0;
     if (timeline.window_state().c_LINE_CURSOR__ns_Window) {
         std::fputs("PLAY_HEAD__Create_LINE_Window: the line window exists already\n", stderr);
@@ -60,7 +60,7 @@ SInt32 PLAY_HEAD__Create_LINE_Window(Time_Line__& timeline)
     line->setAcceptsMouseMovedEvents(false);
     line->setReleasedWhenClosed(true);
     line->setWindowType(kPlayHeadLineWindowType);
-    line->c_parent_nsWindow = timeline.ns_window;
+    line->c_parent_nsWindow = timeline.ns_window();
     line->setNextResponder(KQBeepSilencingResponder::defaultBeepSilencingResponder());
     timeline.window_state().c_LINE_CURSOR__ns_Window = line;
     line->setFrameOrigin(NSMakePoint(-1000, -1000));
@@ -85,30 +85,30 @@ SInt32 PLAY_HEAD__Dispose_LINE_Window(Time_Line__& timeline)
 SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(Time_Line__& timeline, SInt32 x)
 {
     auto& state = timeline.window_state();
-    if (gPlacing || timeline.is_closing)
+    if (gPlacing || timeline.is_closing())
         return 0;
     if (state.c_playhead_skip_count > 0) {
         --state.c_playhead_skip_count;
         return 0;
     }
     NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
-    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window))
+    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window()))
         return 0;
     gPlacing = true;
     if (x != 0) {
         // Window managers keep windows on the screen, so a parked line is kept out of sight by hiding
         // it; so is the line of a hidden timeline window.
-        if (x <= kParkedX || !timeline.ns_window->isVisible())
+        if (x <= kParkedX || !timeline.ns_window()->isVisible())
             line->orderOut();
-        else if (!line->isVisible() && !state.c_playhead_hidden && !timeline.ns_window->isMiniaturized())
+        else if (!line->isVisible() && !state.c_playhead_hidden && !timeline.ns_window()->isMiniaturized())
             line->orderFront();
-        const NSRect content = timeline.ns_window->contentRectForFrameRect(timeline.ns_window->frame());
+        const NSRect content = timeline.ns_window()->contentRectForFrameRect(timeline.ns_window()->frame());
         const NSRect frame = line->frame();
         const CGFloat left = content.origin.x + (x - static_cast<SInt32>(frame.size.width) / 2);
         const CGFloat bottom = content.origin.y + content.size.height - state.ribbon_height - frame.size.height;
         line->setFrameOrigin(NSMakePoint(left, bottom));
-        if (line->parentWindow() != timeline.ns_window)
-            timeline.ns_window->addChildWindow_ordered(line, NSWindowAbove);
+        if (line->parentWindow() != timeline.ns_window())
+            timeline.ns_window()->addChildWindow_ordered(line, NSWindowAbove);
         state.c_last_playhead_x = x;
         timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
     } else {
@@ -142,7 +142,7 @@ SInt32 PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(Time_Line__& time
 
 SInt32 PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition(Time_Line__& timeline)
 {
-    if (timeline.is_closing)
+    if (timeline.is_closing())
         return 0;
     double fraction = 0;
     const SInt32 x = Get_Position_of_time_line_Cursor(timeline, fraction);
@@ -156,7 +156,7 @@ SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window(Time_Line__& timeline)
 {
     auto& state = timeline.window_state();
     NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
-    if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !timeline.window_ref || !line)
+    if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !timeline.window_ref() || !line)
         return 0;
     if (timeline.Number_Code_Rows() == 0)
         state.c_vert_scroll_offset = 0;

@@ -66,19 +66,19 @@ WindowRef rememberedExtreme(WindowRef excluded, bool useTimecode, Better better)
     const auto& views = rememberedViews();
     bool byTimecode = useTimecode;
     for (Time_Line__* timeline : timelines) {
-        const auto found = views.find(timeline->window_ref);
+        const auto found = views.find(timeline->window_ref());
         if (found != views.end() && found->second.timecode == 0)
             byTimecode = false;
     }
     WindowRef chosen = nullptr;
     double best = 0;
     for (Time_Line__* timeline : timelines) {
-        const auto found = views.find(timeline->window_ref);
+        const auto found = views.find(timeline->window_ref());
         if (found == views.end())
             continue;
         const double value = byTimecode ? found->second.timecode : found->second.playhead;
         if (!chosen || better(value, best)) {
-            chosen = timeline->window_ref;
+            chosen = timeline->window_ref();
             best = value;
         }
     }
@@ -118,7 +118,7 @@ std::vector<Time_Line__*> TIMELINE_STACK__Timelines_with_source_movies(WindowRef
 {
     std::vector<Time_Line__*> timelines;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        if (timeline.window_ref != excluded && timeline.Get_Source_Movie_Class())
+        if (timeline.window_ref() != excluded && timeline.Get_Source_Movie_Class())
             timelines.push_back(&timeline);
     });
     return timelines;
@@ -134,8 +134,8 @@ WindowRef TIMELINE_STACK__KQ_get_NTH_timeline(SInt32 n, WindowRef excluded)
     WindowRef found = nullptr;
     SInt32 count = 0;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        if (timeline.window_ref != excluded && ++count == n)
-            found = timeline.window_ref;
+        if (timeline.window_ref() != excluded && ++count == n)
+            found = timeline.window_ref();
     });
     return found;
 }
@@ -146,7 +146,7 @@ void TIMELINE_STACK__Remember_playhead_secs_for_all_timelines_50210(WindowRef ex
     views.clear();
     for (Time_Line__* timeline : TIMELINE_STACK__Timelines_with_source_movies(excluded)) {
         const Times times = timesOf(*timeline);
-        views[timeline->window_ref] = {times.start, times.play, times.end, currentTimecode(*timeline)};
+        views[timeline->window_ref()] = {times.start, times.play, times.end, currentTimecode(*timeline)};
     }
 }
 
@@ -154,7 +154,7 @@ void TIMELINE_STACK__RESTORE_playhead_secs_for_all_timelines_50210(WindowRef exc
 {
     const auto& views = rememberedViews();
     for (Time_Line__* timeline : TIMELINE_STACK__Timelines_with_source_movies(excluded)) {
-        const auto found = views.find(timeline->window_ref);
+        const auto found = views.find(timeline->window_ref());
         if (found == views.end())
             continue;
         setTimes(*timeline, {found->second.start, found->second.playhead, found->second.end});

@@ -36,7 +36,7 @@ const std::array kRowTitleItems = {CFSTR("Edit row"), CFSTR("Add row"), CFSTR("P
 
 bool alive(const Time_Line__& timeline)
 {
-    return IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing;
+    return IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing();
 }
 
 double playHeadTime(Time_Line__& timeline)
@@ -76,7 +76,7 @@ SInt32 LiveInsertion::finish()
     timeline_.Set_Instance_Text(row_, instance_, PSTR(""));
     timeline_.Begin_Change();
     timeline_.Sort_out_Row_with_Rationalisation(row_, 0);
-    timeline_.c_timeline_modified = 1;
+    timeline_.set_c_timeline_modified(1);
     timeline_.Note_Change(kTimelineChangeInstances, row_);
     timeline_.End_Change();
     return instance_;
@@ -132,7 +132,7 @@ SInt32 Handle_Popup_Menu_In_ROW_TITLE(Time_Line__& timeline, SInt32 row)
         timeline.Handle_Click_in_MAKE_MOVIE_button();
         break;
     case kDeleteRows:
-        Delete_Selected_Time_Line_Window_Rows(timeline.window_ref);
+        Delete_Selected_Time_Line_Window_Rows(timeline.window_ref());
         break;
     default:
         Duplicate_Selected_Time_Line_Window_Rows();
@@ -155,7 +155,7 @@ SInt32 Drag_ROWS(Time_Line__& timeline, Point where)
     Point last = where;
     bool dragging = false;
     while (Button_OSX() && alive(timeline)) {
-        last = timelineWindowMouse(timeline.window_ref);
+        last = timelineWindowMouse(timeline.window_ref());
         dragging = dragging || std::abs(last.v - where.v) > kRowDragThreshold;
     }
     if (!dragging || !alive(timeline))
@@ -167,10 +167,10 @@ SInt32 Drag_ROWS(Time_Line__& timeline, Point where)
     Get_Row_Point_Is_In(timeline, top, drop, part, below);
     if (drop < 1)
         drop = below ? timeline.Number_Code_Rows() : 0;
-    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref());
     timeline.UNDO__Remember_Whole_Timeline(1);
     if (timeline.Move_All_SELECTED_ROWs_after_Row(drop) > 0) {
-        timeline.changed_since_save = 1;
+        timeline.set_changed_since_save(1);
         timeline.Note_Change(kTimelineChangeRows);
     }
     timeline.Reset_selection_order_for_selected_instances();

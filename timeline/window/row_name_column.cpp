@@ -245,7 +245,7 @@ void Set_Category_list_width_to_max_category_name(Time_Line__& timeline)
         const CFRef<CFStringRef> number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(row)));
         const CFStringRef name = timeline.Get_Row_Name_cfStr_Ptr(row);
         const auto needed = static_cast<SInt32>(width(name ? name : CFSTR("")) + width(number.get()) + padding);
-        timeline.row_name_column_width_setting = std::max(timeline.row_name_column_width_setting, needed);
+        timeline.set_row_name_column_width_setting(std::max(timeline.row_name_column_width_setting(), needed));
     }
-    timeline.row_name_column_width_setting = std::min(timeline.row_name_column_width_setting, kWidestNameColumn);
+    timeline.set_row_name_column_width_setting(std::min(timeline.row_name_column_width_setting(), kWidestNameColumn));
 }

@@ -354,7 +354,7 @@ void KQSetAllSelectedTimelineRowsToColor(NSWindow* window, NSColor* color, SInt3
             continue;
         timeline->Set_Row_Colour_v2(r, colour);
         Draw_Row(*timeline, r, 0);
-        timeline->changed_since_save = 1;
+        timeline->set_changed_since_save(1);
     }
     Enable_Screen_Updates(10);
 }

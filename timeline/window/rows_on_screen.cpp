@@ -47,7 +47,7 @@ Rect Get_Full_Row_Rect(const Time_Line__& timeline, SInt32 row)
     if (r.bottom == 0 && r.top == 0)
         return r;
     Rect port{};
-    GetWindowPortBounds(timeline.window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref(), &port);
     r.left = 0;
     r.right = static_cast<SInt16>(port.right - port.left);
     return r;
@@ -294,7 +294,7 @@ void Draw_Row(Time_Line__& timeline, SInt32 row, SInt32 extra_instance)
     }
     Draw_Row_or_Category_Inside_Background(timeline, row, strip, record->selected, 0);
 
-    if (timeline.view_start != 0 || timeline.view_end != 0)
+    if (timeline.view_start() != 0 || timeline.view_end() != 0)
         Draw_Row_Instances(timeline, row);
     if (row == state.c_insert_row)
         Draw_Any_Instance_Being_Inserted(timeline, row);
@@ -320,10 +320,10 @@ void Draw_Row_Instances(Time_Line__& timeline, SInt32 row)
     SInt32 first = 1;
     if (latestEnds)
         first += static_cast<SInt32>(std::ranges::lower_bound(*latestEnds,
-                                                              timeline.view_start - margin) - latestEnds->begin());
+                                                              timeline.view_start() - margin) - latestEnds->begin());
     for (SInt32 i = first; i <= record->c_nu_instances(); ++i) {
         const instance_STRUCT& instance = *record->instance(i);
-        if (latestEnds && instance.start_time > timeline.view_end + margin)
+        if (latestEnds && instance.start_time > timeline.view_end() + margin)
             break;
         if (culled && Is_Instance_Outside_View(timeline, instance, margin))
             continue;

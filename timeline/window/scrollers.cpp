@@ -38,7 +38,7 @@ CGRect scrollerCGRect(const Rect& r, CGFloat H)
 // The host window of a timeline that has its scrollers; null otherwise.
 NSWindow_Carbon_replacement_YL* scrollingHost(const Time_Line__& timeline)
 {
-    NSWindow_Carbon_replacement_YL* host = timeline.is_closing ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSWindow_Carbon_replacement_YL* host = timeline.is_closing() ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref());
     return host && host->c_horizontal_scroller() && host->c_vertical_scroller() ? host : nullptr;
 }
 
@@ -55,7 +55,7 @@ void placeScrollers(Time_Line__& timeline, NSWindow_Carbon_replacement_YL& host)
     Rect vertical, horizontal;
     Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
     Rect port{};
-    GetWindowPortBounds(timeline.window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref(), &port);
     const CGFloat H = port.bottom - port.top;
     host.c_horizontal_scroller()->setFrame(contentFrame(horizontal, H));
     host.c_vertical_scroller()->setFrame(contentFrame(vertical, H));
@@ -86,7 +86,7 @@ SInt32 Set_Zoom_Control_and_buttons_width(Time_Line__& timeline)
 SInt32 Set_Zoom_Control_Rect(Time_Line__& timeline)
 {
     Rect port{};
-    GetWindowPortBounds(timeline.window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref(), &port);
     const SInt32 B = port.bottom - port.top;
     const SInt32 p = kButtonWidth + 2;
     const SInt32 m = kButtonWidth + 2;
@@ -161,14 +161,14 @@ void Track_Zoom_Control_from_click(Time_Line__& timeline, Point where)
             Zoom_Time_Bar(timeline, 0, 1.03, 1);
         if (++passes % 51 == 0 || !Button_OSX())
             Zoom_Time_Bar(timeline, 0, 1, 0);
-        at = timelineWindowMouse(timeline.window_ref);
-    } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
+        at = timelineWindowMouse(timeline.window_ref());
+    } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing());
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
 }
 
 void Handle_Click_In_Bottom_Zoom_Control_Area(Time_Line__& timeline, Point where)
 {
-    if (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs == 0)
+    if (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs() == 0)
         return;
     if (PtInRect__64(where, timeline.window_state().c_zoom_slider_rect))
         Track_Zoom_Control_from_click(timeline, where);
@@ -285,7 +285,7 @@ SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(Time_Line__& timeline,
                                                           SInt32 whole_page, long no_movie_update)
 {
     auto& state = timeline.window_state();
-    if (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs == 0)
+    if (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs() == 0)
         return 0;
     double start = 0, play = 0, end = 0;
     timeline.Get_Movie_Times(start, play, end);
@@ -427,8 +427,8 @@ bool Handle_Click_In_Scroll_Bars(Time_Line__& timeline, Point where)
                 NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(timeline, value);
             else
                 NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(timeline, value);
-            last = timelineWindowMouse(timeline.window_ref);
-        } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
+            last = timelineWindowMouse(timeline.window_ref());
+        } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing());
         return true;
     }
     const bool forward = pressed >= first + length;
@@ -443,7 +443,7 @@ bool Handle_Click_In_Scroll_Bars(Time_Line__& timeline, Point where)
 
 SInt32 set_up_scrolling_controls(Time_Line__& timeline)
 {
-    NSWindow_Carbon_replacement_YL* host = timeline.is_closing ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSWindow_Carbon_replacement_YL* host = timeline.is_closing() ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref());
     NSView* content = host ? NSWindow_contentView(host) : nullptr;
     if (!content)
         return 0;
@@ -470,9 +470,9 @@ SInt32 set_up_scrolling_controls(Time_Line__& timeline)
 
 void NSScroller__Set_Horizontal_Scroll_Bar_Values(Time_Line__& timeline)
 {
-    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref());
     NSScroller* scroller = host ? host->c_horizontal_scroller() : nullptr;
-    if (!scroller || (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs == 0))
+    if (!scroller || (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs() == 0))
         return;
     if (!(timeline.Get_Source_Movie_or_Fake_Duration_secs() > 0))
         return;
@@ -489,7 +489,7 @@ void NSScroller__Set_Horizontal_Scroll_Bar_Values(Time_Line__& timeline)
 
 void Update_Vertical_ScrollBar(Time_Line__& timeline)
 {
-    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref());
     NSScroller* scroller = host ? host->c_vertical_scroller() : nullptr;
     if (!scroller)
         return;
@@ -546,6 +546,6 @@ void NSScroller__Respond_timeline(Time_Line__& timeline, NSScroller* scroller)
     state.c_scroller_tracking = 0;
     if (own)
         own->c_dont_recurse_this_scroller = 0;
-    if (!timeline.is_closing && NSWindow::isLive(host))
+    if (!timeline.is_closing() && NSWindow::isLive(host))
         placeScrollers(timeline, *host);
 }

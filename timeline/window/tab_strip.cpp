@@ -43,8 +43,16 @@ void sortPair(double& a, double& b)
 
 void sortMarkers(Time_Line__& t)
 {
-    sortPair(t.c_instance_marker_a_secs, t.c_instance_marker_b_secs);
-    sortPair(t.c_loop_marker_a_secs, t.c_loop_marker_b_secs);
+    double instanceA = t.c_instance_marker_a_secs();
+    double instanceB = t.c_instance_marker_b_secs();
+    double loopA = t.c_loop_marker_a_secs();
+    double loopB = t.c_loop_marker_b_secs();
+    sortPair(instanceA, instanceB);
+    sortPair(loopA, loopB);
+    t.set_c_instance_marker_a_secs(instanceA);
+    t.set_c_instance_marker_b_secs(instanceB);
+    t.set_c_loop_marker_a_secs(loopA);
+    t.set_c_loop_marker_b_secs(loopB);
 }
 
 double movieSeconds(Movie movie)
@@ -58,11 +66,17 @@ bool playing(Movie movie)
     return movie && GetMovieRate(movie) != 0;
 }
 
-// Moves both ends of a pair by d.
-void shift(double& a, double& b, double d)
+// Move both red (instance range) or both black (loop) markers by d.
+void shiftRed(Time_Line__& timeline, double d)
 {
-    a += d;
-    b += d;
+    timeline.set_c_instance_marker_a_secs(timeline.c_instance_marker_a_secs() + d);
+    timeline.set_c_instance_marker_b_secs(timeline.c_instance_marker_b_secs() + d);
+}
+
+void shiftBlack(Time_Line__& timeline, double d)
+{
+    timeline.set_c_loop_marker_a_secs(timeline.c_loop_marker_a_secs() + d);
+    timeline.set_c_loop_marker_b_secs(timeline.c_loop_marker_b_secs() + d);
 }
 
 void line(CGContextRef context, CGFloat H, SInt32 h1, SInt32 v1, SInt32 h2, SInt32 v2)
@@ -211,7 +225,7 @@ SInt32 TAB_STRIP___Draw_Red_End_Instance_Markers__CG(Time_Line__& timeline)
 {
     const auto& state = timeline.window_state();
     const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{65535, 0, 0} : grey(state.c_tab_marker_shade - 25000);
-    drawMarkerPair(timeline, timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, colour, true);
+    drawMarkerPair(timeline, timeline.c_instance_marker_a_secs(), timeline.c_instance_marker_b_secs(), colour, true);
     return 0;
 }
 
@@ -219,7 +233,7 @@ SInt32 TAB_STRIP___Draw_Black_LOOP_Markers(Time_Line__& timeline)
 {
     const auto& state = timeline.window_state();
     const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{0, 0, 0} : grey(state.c_tab_marker_shade - 8000);
-    drawMarkerPair(timeline, timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, colour, false);
+    drawMarkerPair(timeline, timeline.c_loop_marker_a_secs(), timeline.c_loop_marker_b_secs(), colour, false);
     return 0;
 }
 
@@ -259,10 +273,10 @@ SInt32 TAB_STRIP___Get_Strip_OBJECT_clicked_in(Time_Line__& timeline, Point wher
         double time;
         SInt32 y, kind, end;
     };
-    const Marker markers[] = {{timeline.c_loop_marker_a_secs, blackY, 2, 1},
-                              {timeline.c_loop_marker_b_secs, blackY, 2, 2},
-                              {timeline.c_instance_marker_a_secs, redY, 1, 1},
-                              {timeline.c_instance_marker_b_secs, redY, 1, 2}};
+    const Marker markers[] = {{timeline.c_loop_marker_a_secs(), blackY, 2, 1},
+                              {timeline.c_loop_marker_b_secs(), blackY, 2, 2},
+                              {timeline.c_instance_marker_a_secs(), redY, 1, 1},
+                              {timeline.c_instance_marker_b_secs(), redY, 1, 2}};
     for (SInt32 grow = 1; grow <= kHitPasses; ++grow) {
         for (const Marker& m : markers) {
             const SInt32 x = markerX(timeline, m.time);
@@ -282,12 +296,12 @@ namespace {
 
 void announceMarkersDragged(const Time_Line__& timeline)
 {
-    NSWindow* window = NSWindow::fromWindowRef(timeline.window_ref);
+    NSWindow* window = NSWindow::fromWindowRef(timeline.window_ref());
     if (!NSWindow::isLive(window))
         return;
     TimelineChange change;
     change.window = window;
-    change.timeline = timeline.window_unique_number;
+    change.timeline = timeline.window_unique_number();
     change.kinds = kTimelineChangeMarkersDragged;
     postTimelineChange(change);
 }
@@ -305,7 +319,7 @@ SInt32 TAB_STRIP___Handle_click_in___MARKERS(Time_Line__& timeline, Point where)
     const bool selecting = Right_click_or_Control_click();
     Point last{-32768, -32768};
     do {
-        const Point now = timelineWindowMouse(timeline.window_ref);
+        const Point now = timelineWindowMouse(timeline.window_ref());
         Movie movie = timeline.Get_Source_QuickTime_Movie();
         if (movie)
             MoviesTask(movie, 0);
@@ -314,7 +328,10 @@ SInt32 TAB_STRIP___Handle_click_in___MARKERS(Time_Line__& timeline, Point where)
             announceMarkersDragged(timeline);
             const double t = Get_Time_on_TimeBar_for_Point(timeline, now);
             if (kind == 1) {
-                (end == 1 ? timeline.c_instance_marker_a_secs : timeline.c_instance_marker_b_secs) = t;
+                if (end == 1)
+                    timeline.set_c_instance_marker_a_secs(t);
+                else
+                    timeline.set_c_instance_marker_b_secs(t);
                 TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
                 if (movie && !playing(movie)) {
                     Set_Current_Movie_Time_To_Seconds(timeline, t, movie);
@@ -323,26 +340,32 @@ SInt32 TAB_STRIP___Handle_click_in___MARKERS(Time_Line__& timeline, Point where)
                 if (selecting)
                     TAB_STRIP__Select_All_Instances_inside_RED_Markers(timeline);
             } else {
-                (end == 1 ? timeline.c_loop_marker_a_secs : timeline.c_loop_marker_b_secs) = t;
-                for (double* b : {&timeline.c_loop_marker_a_secs, &timeline.c_loop_marker_b_secs})
-                    *b = std::clamp(*b, timeline.c_instance_marker_a_secs, std::max(timeline.c_instance_marker_a_secs,
-                                                                                    timeline.c_instance_marker_b_secs));
-                if (timeline.c_loop_marker_a_secs > timeline.c_loop_marker_b_secs) {
-                    std::swap(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs);
+                if (end == 1)
+                    timeline.set_c_loop_marker_a_secs(t);
+                else
+                    timeline.set_c_loop_marker_b_secs(t);
+                const double low = timeline.c_instance_marker_a_secs();
+                const double high = std::max(low, timeline.c_instance_marker_b_secs());
+                double a = std::clamp(timeline.c_loop_marker_a_secs(), low, high);
+                double b = std::clamp(timeline.c_loop_marker_b_secs(), low, high);
+                if (a > b) {
+                    std::swap(a, b);
                     end = 3 - end;
                 }
+                timeline.set_c_loop_marker_a_secs(a);
+                timeline.set_c_loop_marker_b_secs(b);
             }
             TAB_STRIP___Draw(timeline);
         }
         TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
-    } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
+    } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing());
     sortMarkers(timeline);
     if (kind == 1) {
-        timeline.c_loop_marker_a_secs = std::max(timeline.c_loop_marker_a_secs, timeline.c_instance_marker_a_secs);
-        timeline.c_loop_marker_b_secs = std::min(timeline.c_loop_marker_b_secs, timeline.c_instance_marker_b_secs);
+        timeline.set_c_loop_marker_a_secs(std::max(timeline.c_loop_marker_a_secs(), timeline.c_instance_marker_a_secs()));
+        timeline.set_c_loop_marker_b_secs(std::min(timeline.c_loop_marker_b_secs(), timeline.c_instance_marker_b_secs()));
     } else {
-        timeline.c_instance_marker_a_secs = std::min(timeline.c_instance_marker_a_secs, timeline.c_loop_marker_a_secs);
-        timeline.c_instance_marker_b_secs = std::max(timeline.c_instance_marker_b_secs, timeline.c_loop_marker_b_secs);
+        timeline.set_c_instance_marker_a_secs(std::min(timeline.c_instance_marker_a_secs(), timeline.c_loop_marker_a_secs()));
+        timeline.set_c_instance_marker_b_secs(std::max(timeline.c_instance_marker_b_secs(), timeline.c_loop_marker_b_secs()));
     }
     TAB_STRIP___Draw(timeline);
     announceMarkersDragged(timeline);
@@ -353,10 +376,10 @@ SInt32 TAB_STRIP___Handle_click_in___MARKERS(Time_Line__& timeline, Point where)
 
 SInt32 TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(Time_Line__& timeline, SInt32 clamp_only)
 {
-    const double R1 = timeline.c_instance_marker_a_secs;
-    const double R2 = timeline.c_instance_marker_b_secs;
-    double& B1 = timeline.c_loop_marker_a_secs;
-    double& B2 = timeline.c_loop_marker_b_secs;
+    const double R1 = timeline.c_instance_marker_a_secs();
+    const double R2 = timeline.c_instance_marker_b_secs();
+    double B1 = timeline.c_loop_marker_a_secs();
+    double B2 = timeline.c_loop_marker_b_secs();
     if (!clamp_only) {
         const double C = std::fabs(B2 - B1);
         if (B1 > R2) {
@@ -376,8 +399,8 @@ SInt32 TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(Time_Line__& timeli
             B1 = R1 - C;
         }
     }
-    B1 = std::max(std::min(B1, R2), R1);
-    B2 = std::max(std::min(B2, R2), R1);
+    timeline.set_c_loop_marker_a_secs(std::max(std::min(B1, R2), R1));
+    timeline.set_c_loop_marker_b_secs(std::max(std::min(B2, R2), R1));
     return 0;
 }
 
@@ -388,11 +411,12 @@ SInt32 TAB_STRIP___Check_and_Reset_Marker_Ranges(Time_Line__& timeline)
         return 0;
     sortMarkers(timeline);
     const double D = movieSeconds(movie);
-    for (double* m : {&timeline.c_instance_marker_a_secs, &timeline.c_instance_marker_b_secs,
-         &timeline.c_loop_marker_a_secs, &timeline.c_loop_marker_b_secs})
-        *m = std::clamp(*m, 0.0, D);
-    timeline.c_instance_marker_a_secs = std::min(timeline.c_instance_marker_a_secs, timeline.c_loop_marker_a_secs);
-    timeline.c_instance_marker_b_secs = std::max(timeline.c_instance_marker_b_secs, timeline.c_loop_marker_b_secs);
+    timeline.set_c_instance_marker_a_secs(std::clamp(timeline.c_instance_marker_a_secs(), 0.0, D));
+    timeline.set_c_instance_marker_b_secs(std::clamp(timeline.c_instance_marker_b_secs(), 0.0, D));
+    timeline.set_c_loop_marker_a_secs(std::clamp(timeline.c_loop_marker_a_secs(), 0.0, D));
+    timeline.set_c_loop_marker_b_secs(std::clamp(timeline.c_loop_marker_b_secs(), 0.0, D));
+    timeline.set_c_instance_marker_a_secs(std::min(timeline.c_instance_marker_a_secs(), timeline.c_loop_marker_a_secs()));
+    timeline.set_c_instance_marker_b_secs(std::max(timeline.c_instance_marker_b_secs(), timeline.c_loop_marker_b_secs()));
     TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
     return 0;
 }
@@ -401,8 +425,8 @@ SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(Time_Line__& timeline)
 {
     if (timeline.window_state().c_tab_strip_height == 0)
         return 0;
-    const double R1 = timeline.c_instance_marker_a_secs;
-    const double R2 = timeline.c_instance_marker_b_secs;
+    const double R1 = timeline.c_instance_marker_a_secs();
+    const double R2 = timeline.c_instance_marker_b_secs();
     double S = 0, P = 0, E = 0;
     timeline.Get_Movie_Times(S, P, E);
     double start = S, end = E;
@@ -437,8 +461,8 @@ SInt32 TAB_STRIP__Get_RED_or_BLACK_marker_limits_constrained_by_Active_movie_tim
 void Tab_Strip_Loop_Limits(const Time_Line__& timeline, double start, double end, double& lower, double& upper)
 {
     const bool red = Escape_Key();
-    lower = red ? timeline.c_instance_marker_a_secs : timeline.c_loop_marker_a_secs;
-    upper = red ? timeline.c_instance_marker_b_secs : timeline.c_loop_marker_b_secs;
+    lower = red ? timeline.c_instance_marker_a_secs() : timeline.c_loop_marker_a_secs();
+    upper = red ? timeline.c_instance_marker_b_secs() : timeline.c_loop_marker_b_secs();
     sortPair(lower, upper);
     lower = std::max(lower, start);
     upper = std::min(upper, end);
@@ -479,7 +503,7 @@ SInt32 TAB_STRIP__Select_All_Instances_inside_RED_Markers(Time_Line__& timeline)
             const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
             if (!record || record->start_time >= kDeletedTime || record->end_time >= kDeletedTime)
                 continue;
-            const bool inside = record->start_time >= timeline.c_instance_marker_a_secs && record->end_time <= timeline.c_instance_marker_b_secs;
+            const bool inside = record->start_time >= timeline.c_instance_marker_a_secs() && record->end_time <= timeline.c_instance_marker_b_secs();
             if ((record->selected != 0) != inside)
                 timeline.Set_Instance_Selection(row, n, inside ? 1 : 0);
         }
@@ -493,15 +517,15 @@ SInt32 TAB_STRIP__Select_All_Instances_inside_RED_Markers(Time_Line__& timeline)
 SInt32 TAB_STRIP___Do_Tab_RED_Markers(Time_Line__& timeline, SInt32 direction)
 {
     sortMarkers(timeline);
-    double step = timeline.c_instance_marker_b_secs - timeline.c_instance_marker_a_secs;
+    double step = timeline.c_instance_marker_b_secs() - timeline.c_instance_marker_a_secs();
     if (Option_Key())
         step /= 10;
-    shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, direction < 0 ? -step : step);
-    if (timeline.c_instance_marker_a_secs < 0)
-        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, -timeline.c_instance_marker_a_secs);
+    shiftRed(timeline, direction < 0 ? -step : step);
+    if (timeline.c_instance_marker_a_secs() < 0)
+        shiftRed(timeline, -timeline.c_instance_marker_a_secs());
     const double D = movieSeconds(timeline.Get_Source_QuickTime_Movie());
-    if (timeline.c_instance_marker_b_secs > D)
-        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, D - timeline.c_instance_marker_b_secs);
+    if (timeline.c_instance_marker_b_secs() > D)
+        shiftRed(timeline, D - timeline.c_instance_marker_b_secs());
     TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
     TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
     TAB_STRIP___Draw(timeline);
@@ -512,16 +536,15 @@ SInt32 TAB_STRIP___Do_Tab_RED_Markers(Time_Line__& timeline, SInt32 direction)
 SInt32 TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(Time_Line__& timeline, double length)
 {
     sortMarkers(timeline);
-    timeline.c_instance_marker_a_secs = timeline.c_instance_marker_b_secs;
-    timeline.c_instance_marker_b_secs += length;
-    if (timeline.c_instance_marker_a_secs < 0)
-        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, -timeline.c_instance_marker_a_secs);
+    timeline.set_c_instance_marker_a_secs(timeline.c_instance_marker_b_secs());
+    timeline.set_c_instance_marker_b_secs(timeline.c_instance_marker_b_secs() + (length));
+    if (timeline.c_instance_marker_a_secs() < 0)
+        shiftRed(timeline, -timeline.c_instance_marker_a_secs());
     const double D = movieSeconds(timeline.Get_Source_QuickTime_Movie());
-    if (timeline.c_instance_marker_b_secs > D)
-        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs,
-              D - timeline.c_instance_marker_b_secs);
-    timeline.c_loop_marker_a_secs = timeline.c_instance_marker_a_secs;
-    timeline.c_loop_marker_b_secs = timeline.c_instance_marker_b_secs;
+    if (timeline.c_instance_marker_b_secs() > D)
+        shiftRed(timeline, D - timeline.c_instance_marker_b_secs());
+    timeline.set_c_loop_marker_a_secs(timeline.c_instance_marker_a_secs());
+    timeline.set_c_loop_marker_b_secs(timeline.c_instance_marker_b_secs());
     TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
     TAB_STRIP___Draw(timeline);
     TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
@@ -534,7 +557,8 @@ SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(Time_Line__& timeline, SInt32 dire
     if (!movie)
         return 0;
     sortMarkers(timeline);
-    double& moved = Control_Key() ? timeline.c_instance_marker_a_secs : timeline.c_instance_marker_b_secs;
+    const bool moveStart = Control_Key();
+    double moved = moveStart ? timeline.c_instance_marker_a_secs() : timeline.c_instance_marker_b_secs();
     const bool forward = direction >= 0;
     double d = forward ? kNudgeSeconds : -kNudgeSeconds;
     if (Option_Key()) {
@@ -548,15 +572,19 @@ SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(Time_Line__& timeline, SInt32 dire
                                                                                    -kSmallestInterestingStep);
     }
     moved += d;
-    shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, d);
-    if (timeline.c_instance_marker_a_secs < 0) {
-        shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, -timeline.c_instance_marker_a_secs);
-        timeline.c_instance_marker_a_secs = 0;
+    if (moveStart)
+        timeline.set_c_instance_marker_a_secs(moved);
+    else
+        timeline.set_c_instance_marker_b_secs(moved);
+    shiftBlack(timeline, d);
+    if (timeline.c_instance_marker_a_secs() < 0) {
+        shiftBlack(timeline, -timeline.c_instance_marker_a_secs());
+        timeline.set_c_instance_marker_a_secs(0);
     }
     const double D = movieSeconds(movie);
-    if (timeline.c_instance_marker_b_secs > D) {
-        shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, D - timeline.c_instance_marker_b_secs);
-        timeline.c_instance_marker_b_secs = D;
+    if (timeline.c_instance_marker_b_secs() > D) {
+        shiftBlack(timeline, D - timeline.c_instance_marker_b_secs());
+        timeline.set_c_instance_marker_b_secs(D);
     }
     TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
     TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
@@ -574,25 +602,25 @@ namespace {
 void stepLoop(Time_Line__& t, SInt32 direction, bool widen)
 {
     sortMarkers(t);
-    double step = 0.8 * (t.c_loop_marker_b_secs - t.c_loop_marker_a_secs);
+    double step = 0.8 * (t.c_loop_marker_b_secs() - t.c_loop_marker_a_secs());
     if (Option_Key())
         step /= 10;
     const bool backward = Shift_Key() || direction < 0;
-    shift(t.c_loop_marker_a_secs, t.c_loop_marker_b_secs, backward ? -step : step);
-    if (t.c_loop_marker_b_secs > t.c_instance_marker_b_secs) {
+    shiftBlack(t, backward ? -step : step);
+    if (t.c_loop_marker_b_secs() > t.c_instance_marker_b_secs()) {
         if (widen)
-            t.c_instance_marker_b_secs = t.c_loop_marker_b_secs;
+            t.set_c_instance_marker_b_secs(t.c_loop_marker_b_secs());
         else
-            shift(t.c_loop_marker_a_secs, t.c_loop_marker_b_secs, t.c_instance_marker_b_secs - t.c_loop_marker_b_secs);
+            shiftBlack(t, t.c_instance_marker_b_secs() - t.c_loop_marker_b_secs());
     }
-    if (t.c_instance_marker_a_secs > t.c_loop_marker_a_secs)
-        shift(t.c_loop_marker_a_secs, t.c_loop_marker_b_secs, t.c_instance_marker_a_secs - t.c_loop_marker_a_secs);
+    if (t.c_instance_marker_a_secs() > t.c_loop_marker_a_secs())
+        shiftBlack(t, t.c_instance_marker_a_secs() - t.c_loop_marker_a_secs());
     sortMarkers(t);
     if (Control_Key()) {
         if (backward)
-            t.c_instance_marker_b_secs = t.c_loop_marker_b_secs;
+            t.set_c_instance_marker_b_secs(t.c_loop_marker_b_secs());
         else
-            t.c_instance_marker_a_secs = t.c_loop_marker_a_secs;
+            t.set_c_instance_marker_a_secs(t.c_loop_marker_a_secs());
     }
     TAB_STRIP___Draw(t);
     TAB_STRIP___LOOP_Movie_back_if_markers_passed(t, 0);

@@ -60,8 +60,8 @@ void draw_green_and_red_shading_on_timebar(const Time_Line__& timeline, CGContex
                                            CGFloat H, TimeToX X)
 {
     Movie movie = timeline.Get_Source_QuickTime_Movie();
-    if (!g_CAPTURING_HD || !movie || timeline.c_FAKE_Source_Movie_DURATION_secs == 0 ||
-        CAPTURE_HD__Get_Capture_Target_Window() != timeline.window_ref)
+    if (!g_CAPTURING_HD || !movie || timeline.c_FAKE_Source_Movie_DURATION_secs() == 0 ||
+        CAPTURE_HD__Get_Capture_Target_Window() != timeline.window_ref())
         return;
     const double scale = GetMovieTimeScale(movie);
     const double duration = scale > 0 ? GetMovieDuration(movie) / scale : 0;
@@ -161,7 +161,7 @@ void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& 
         return;
     const CGFloat H = state.c_pass_flip_height;
     const bool hasMovie = timeline.Get_Source_Movie_Class() != nullptr;
-    const bool hasTimes = hasMovie || timeline.c_FAKE_Source_Movie_DURATION_secs != 0;
+    const bool hasTimes = hasMovie || timeline.c_FAKE_Source_Movie_DURATION_secs() != 0;
     double S = 0, play = 0, E = 0.055;
     if (hasTimes)
         timeline.Get_Movie_Times(S, play, E);

@@ -20,7 +20,7 @@ SInt32 Zoom_Time_Bar(Time_Line__& timeline, SInt32 zoom_in, double factor, long 
 {
     timeline.window_state().c_user_has_zoomed = 1;
     const bool hasMovie = timeline.Get_Source_Movie_Class() != nullptr;
-    if (!hasMovie && timeline.c_FAKE_Source_Movie_DURATION_secs == 0)
+    if (!hasMovie && timeline.c_FAKE_Source_Movie_DURATION_secs() == 0)
         return 0;
     double start = 0, play = 0, end = 0;
     timeline.Get_Movie_Times(start, play, end);

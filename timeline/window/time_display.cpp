@@ -97,10 +97,10 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Time_Line__&
     if (!force && t == state.c_last_drawn_movie_time)
         return;
     sg_last_draw_tick = now;
-    if (timeline.timecode_draw_time_for_movie_time) {
+    if (timeline.timecode_draw_time_for_movie_time()) {
         CFStringRef text = nullptr;
         if (TIMECODE__Get_Current_TimeCode_for_Movie_cf__805(movie->quickTimeMovie(),
-                                                              !timeline.timecode_use_frames_for_display, text) == 0 &&
+                                                              !timeline.timecode_use_frames_for_display(), text) == 0 &&
             text) {
             const auto owned = CFRef<CFStringRef>::adopt(text);
             Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(timeline, owned.get(), header,
@@ -108,10 +108,10 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Time_Line__&
             state.c_last_drawn_movie_time = t;
             return;
         }
-        timeline.timecode_draw_time_for_movie_time = 0;   // the next draw shows movie time
+        timeline.set_timecode_draw_time_for_movie_time(0);   // the next draw shows movie time
     }
     const double seconds = (time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0) -
-                           timeline.movie_time_seconds_offset;
+                           timeline.movie_time_seconds_offset();
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(timeline, headerTimeText(seconds).get(),
                                                                                header, seconds < 0);
     state.c_last_drawn_movie_time = t;
@@ -147,7 +147,7 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805
     }
     const TextColour colour = !hasMovie                                   ? kNoMovieColour
                               : negative                                  ? kNegativeColour
-                              : timeline.timecode_draw_time_for_movie_time ? kTimecodeColour
+                              : timeline.timecode_draw_time_for_movie_time() ? kTimecodeColour
                                                                            : kMovieTimeColour;
     static const CGFloat templateWidth = CGTextMeasure(CFSTR("00:00:00.00"), kTimeStyle).width;
     const CGFloat left = r.left + ((r.right - r.left) - templateWidth) / 2;
@@ -169,10 +169,10 @@ SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
     Movie movie = sourceMovie(timeline);
     const bool hasTrack = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
     if (!hasTrack)
-        timeline.timecode_draw_time_for_movie_time = 0;
-    const UInt8 useTimecode = timeline.timecode_draw_time_for_movie_time;
-    const UInt8 inFrames = timeline.timecode_use_frames_for_display;
-    const double offset = timeline.movie_time_seconds_offset;
+        timeline.set_timecode_draw_time_for_movie_time(0);
+    const UInt8 useTimecode = timeline.timecode_draw_time_for_movie_time();
+    const UInt8 inFrames = timeline.timecode_use_frames_for_display();
+    const double offset = timeline.movie_time_seconds_offset();
     const double timecodeStart = TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
 
     const std::vector<Drawn_Popup_Item> items{
@@ -189,17 +189,16 @@ SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
     };
     switch (Drawn_Popup_Choice(items)) {
     case kUseMovieTime:
-        timeline.timecode_draw_time_for_movie_time = 0;
+        timeline.set_timecode_draw_time_for_movie_time(0);
         break;
     case kUseTimecode:
-        timeline.timecode_draw_time_for_movie_time = 1;
+        timeline.set_timecode_draw_time_for_movie_time(1);
         break;
     case kSetTimeToZero:
-        timeline.timecode_draw_time_for_movie_time = 0;
+        timeline.set_timecode_draw_time_for_movie_time(0);
         if (QTMovie* qtMovie = sourceQTMovie(timeline)) {
             const QTTime now = qtMovie->currentTime();
-            timeline.movie_time_seconds_offset =
-                now.timeScale > 0 ? static_cast<double>(now.timeValue) / now.timeScale : 0;
+            timeline.set_movie_time_seconds_offset(now.timeScale > 0 ? static_cast<double>(now.timeValue) / now.timeScale : 0);
         }
         break;
     case kSetTimecode:
@@ -211,10 +210,10 @@ SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
             MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, true);
         break;
     case kFramesForTimecode:
-        timeline.timecode_use_frames_for_display = 1;
+        timeline.set_timecode_use_frames_for_display(1);
         break;
     case kSecondsForTimecode:
-        timeline.timecode_use_frames_for_display = 0;
+        timeline.set_timecode_use_frames_for_display(0);
         break;
     default:
         break;
@@ -222,11 +221,11 @@ SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
     movie = sourceMovie(timeline);
     state.c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
     if (!state.c_has_timecode_track)
-        timeline.timecode_draw_time_for_movie_time = 0;
-    if (useTimecode != timeline.timecode_draw_time_for_movie_time ||
-        inFrames != timeline.timecode_use_frames_for_display || offset != timeline.movie_time_seconds_offset ||
+        timeline.set_timecode_draw_time_for_movie_time(0);
+    if (useTimecode != timeline.timecode_draw_time_for_movie_time() ||
+        inFrames != timeline.timecode_use_frames_for_display() || offset != timeline.movie_time_seconds_offset() ||
         timecodeStart != TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie))
-        timeline.changed_since_save = 1;
+        timeline.set_changed_since_save(1);
     if (state.c_timecode_sheet)
         TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(timeline, state.c_timecode_sheet);
     Rect ignored{};

@@ -24,7 +24,7 @@
 void Close_Timeline_Window(Time_Line__& timeline)
 {
     // Objects that keep a reference to the timeline let go of it; the number is never reused.
-    const SInt64 number = timeline.window_unique_number;
+    const SInt64 number = timeline.window_unique_number();
     auto value = CFRef<CFNumberRef>::adopt(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &number));
     const void* key = CFSTR("KQTimeline");
     const void* item = value.get();
@@ -33,14 +33,14 @@ void Close_Timeline_Window(Time_Line__& timeline)
                                                                      &kCFTypeDictionaryValueCallBacks));
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineWillCloseNotification"), nullptr,
                                                                 userInfo.get());
-    Dispose_All_XLabels_edit_windows_linked_to_this_Window(timeline.ns_window);
+    Dispose_All_XLabels_edit_windows_linked_to_this_Window(timeline.ns_window());
     if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class()) {
         source->timeline_window = nullptr;
         source->ns_window->close();
     }
     PLAY_HEAD__Dispose_LINE_Window(timeline);
-    WINDOW_LIST_PRV__Remove_Window(timeline.ns_window);
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(timeline.ns_window());
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
     Initialise_Buttons(timeline);
 }
 
@@ -48,10 +48,10 @@ void Dispose_Timeline_Window(Time_Line__& timeline)
 {
     Release_Window_Controls(timeline);
     // Disposing closes the window and lets go of the reference its creator holds.
-    if (NSWindow::isLive(timeline.ns_window))
-        DisposeWindow(timeline.ns_window->windowRef_());
-    else if (IsValidWindowPtr(timeline.window_ref))
-        DisposeWindow(timeline.window_ref);
+    if (NSWindow::isLive(timeline.ns_window()))
+        DisposeWindow(timeline.ns_window()->windowRef_());
+    else if (IsValidWindowPtr(timeline.window_ref()))
+        DisposeWindow(timeline.window_ref());
     postTimelineListChange();
 }
 
@@ -63,7 +63,7 @@ SInt32 Initialise_Buttons(Time_Line__& timeline)
 
 SInt32 row_name_column_width(const Time_Line__& timeline)
 {
-    return std::max(timeline.row_name_column_width_setting, kMinimumRowNameColumnWidth);
+    return std::max(timeline.row_name_column_width_setting(), kMinimumRowNameColumnWidth);
 }
 
 void Get_Content_Display_Rect(const Time_Line__& timeline, Rect& r)

@@ -53,7 +53,7 @@ Time_Line__* timelineWithUniqueNumber(SInt32 id)
     Time_Line__* found = nullptr;
     if (id > 0)
         For_Each_Timeline([&](Time_Line__& timeline) {
-            if (!found && timeline.window_unique_number == id)
+            if (!found && timeline.window_unique_number() == id)
                 found = &timeline;
         });
     return found;
@@ -170,9 +170,9 @@ void NSViewController_slider_timeline_WX::initWithTimeline(Time_Line__* timeline
         return;
     }
     max_time_ = timeline->Get_Source_Movie_or_Fake_Duration_secs();
-    min_selection_time_ = timeline->c_instance_marker_a_secs;
-    max_selection_time_ = timeline->c_instance_marker_b_secs < 0 ? DBL_MAX : timeline->c_instance_marker_b_secs;
-    timeline_unique_id_ = timeline->window_unique_number;
+    min_selection_time_ = timeline->c_instance_marker_a_secs();
+    max_selection_time_ = timeline->c_instance_marker_b_secs() < 0 ? DBL_MAX : timeline->c_instance_marker_b_secs();
+    timeline_unique_id_ = timeline->window_unique_number();
 }
 
 void NSViewController_slider_timeline_WX::loadView()
@@ -239,10 +239,10 @@ void NSViewController_slider_timeline_WX::selectionChanged(bool start)
             update_max_selection_gui();
     }
     Time_Line__* timeline = this->timeline();
-    if (!timeline || !timeline->ns_window)
+    if (!timeline || !timeline->ns_window())
         return;
     TimelineChange change;
-    change.window = timeline->ns_window;
+    change.window = timeline->ns_window();
     change.timeline = timeline_unique_id_;
     change.kinds = kTimelineChangeMarkers;
     postTimelineChange(change);
@@ -348,13 +348,15 @@ void NSViewController_slider_timeline_WX::update_timeline(bool start)
     else if (v <= 0)
         v = kOpenStart;
     if (start) {
-        timeline->c_instance_marker_a_secs = timeline->c_loop_marker_a_secs = v;
-        timeline->c_instance_marker_b_secs = std::max(timeline->c_instance_marker_b_secs, v);
-        timeline->c_loop_marker_b_secs = std::max(timeline->c_loop_marker_b_secs, v);
+        timeline->set_c_loop_marker_a_secs(v);
+        timeline->set_c_instance_marker_a_secs(timeline->c_loop_marker_a_secs());
+        timeline->set_c_instance_marker_b_secs(std::max(timeline->c_instance_marker_b_secs(), v));
+        timeline->set_c_loop_marker_b_secs(std::max(timeline->c_loop_marker_b_secs(), v));
     } else {
-        timeline->c_instance_marker_b_secs = timeline->c_loop_marker_b_secs = v;
-        timeline->c_instance_marker_a_secs = std::min(timeline->c_instance_marker_a_secs, v);
-        timeline->c_loop_marker_a_secs = std::min(timeline->c_loop_marker_a_secs, v);
+        timeline->set_c_loop_marker_b_secs(v);
+        timeline->set_c_instance_marker_b_secs(timeline->c_loop_marker_b_secs());
+        timeline->set_c_instance_marker_a_secs(std::min(timeline->c_instance_marker_a_secs(), v));
+        timeline->set_c_loop_marker_a_secs(std::min(timeline->c_loop_marker_a_secs(), v));
     }
     TAB_STRIP___Draw(*timeline);
     Draw_Visible_Code_Rows_and_Categories(*timeline);

@@ -258,11 +258,11 @@ NSWindow* TIMECODE__Create_Dialog_Change_Timeline_TimeCode(Time_Line__& timeline
         platform::developerLog(platform::LogLevel::Note, "timeline", "Sheet already exists");
         return nullptr;
     }
-    if (!NSWindow::isLive(timeline.ns_window) || timeline.ns_window->attachedSheet()) {
+    if (!NSWindow::isLive(timeline.ns_window()) || timeline.ns_window()->attachedSheet()) {
         platform::developerLog(platform::LogLevel::Note, "timeline", "Could not create dialog to change TimeCode.");
         return nullptr;
     }
-    auto* controller = new Timecode_Sheet(timeline.ns_window, timeline.timecode_use_frames_for_display != 0);
+    auto* controller = new Timecode_Sheet(timeline.ns_window(), timeline.timecode_use_frames_for_display() != 0);
     NSWindow* sheet = controller->window();
     if (!sheet) {
         controller->release();
@@ -275,7 +275,7 @@ NSWindow* TIMECODE__Create_Dialog_Change_Timeline_TimeCode(Time_Line__& timeline
     Translate_XB(sheet);
     if (state.c_LINE_CURSOR__ns_Window)
         state.c_LINE_CURSOR__ns_Window->setAlphaValue(0.05);
-    timeline.ns_window->beginSheet(sheet);
+    timeline.ns_window()->beginSheet(sheet);
     sheet->setLevel(NSFloatingWindowLevel);
     if (Timecode_Field* hours = controller->field(kTimecodeHoursTag))
         hours->selectText(nullptr);
@@ -291,7 +291,7 @@ SInt32 TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(Time_Line__& timeline, NS
     MovieTimecode start;
     if (const OSErr error = GetMovieTimecodeAt(movie, 0, &start); error != noErr)
         return error == invalidTime ? -2 : error;
-    const SInt32 fourth = timeline.timecode_use_frames_for_display
+    const SInt32 fourth = timeline.timecode_use_frames_for_display()
                               ? start.frames
                               : static_cast<SInt32>(start.frames / start.framesPerSecond * 100.0 + 1e-9);
     const std::pair<NSInteger, SInt32> values[] = {
@@ -330,13 +330,13 @@ SInt32 TIMECODE__Apply_Timecode_settings_in_sheet_window_to_timeline__804(NSWind
         fieldNumber(controller, kTimecodeSecondsTag),
         fieldNumber(controller, kTimecodeFramesTag),
     });
-    const SInt32 frames = Timecode_Frames_of_Fourth_Field(entered.fourth, timeline->timecode_use_frames_for_display != 0,
+    const SInt32 frames = Timecode_Frames_of_Fourth_Field(entered.fourth, timeline->timecode_use_frames_for_display() != 0,
                                                           settings.framesPerSecond);
     const SInt32 written = TIMECODE__Add_TimeCode_to_Movie(movie, settings, entered.hours, entered.minutes,
                                                            entered.seconds, frames, 1);
     if (TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie) != startBefore) {
-        timeline->c_timeline_modified = 1;
-        timeline->changed_since_save = 1;
+        timeline->set_c_timeline_modified(1);
+        timeline->set_changed_since_save(1);
     }
     timeline->window_state().c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
     redrawTimeDisplay(timeline);

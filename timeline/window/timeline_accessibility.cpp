@@ -145,7 +145,7 @@ void initializeAccessibilityTimeline(NSWindow* window)
     group->setAccessibilityHierarchy([window] { setupKQAccessibilityHierarchyTimeline(window); });
     KQAccessibility::startInitializeAccessibility([timeline] {
         Zoom_Time_Bar(*timeline, 0, std::numeric_limits<SInt32>::max(), 1);
-        timeline->row_name_column_width_setting = static_cast<SInt32>(kRowNameColumnWidth);
+        timeline->set_row_name_column_width_setting(static_cast<SInt32>(kRowNameColumnWidth));
         Update_window(*timeline);
     });
     NSWindow_setAccessibilityElementsReader(window, readTimelineElements);

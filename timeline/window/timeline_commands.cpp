@@ -46,7 +46,7 @@ SInt32 sg_consecutive_nudges = 0;
 // Remembers the whole timeline as one undo step before a command changes it.
 void rememberForUndo(Time_Line__& timeline)
 {
-    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref());
     timeline.UNDO__Remember_Whole_Timeline(1);
 }
 
@@ -75,7 +75,7 @@ SInt32 shiftRightOfPlayHead(Amount amount)
     const double shift = amount(timeline->Get_instance_struct_Handle(row, instance)->start_time - t);
     if (shift != 0)
         timeline->INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(t, shift, 0);
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     timeline->Note_Change(kTimelineChangeInstances);
     Draw_Visible_Code_Rows_and_Categories(*timeline);
     return 0;
@@ -108,7 +108,7 @@ void sortRowsCommand(Sort sort)
     if (GetCurrentKeyModifiers() & optionKey)
         timeline->Sort_TiLi_Rows_Reverse_Order();
     Draw_Visible_Code_Rows_and_Categories(*timeline);
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
 }
 
 void nudgeAll(double sign)
@@ -155,8 +155,8 @@ void Duplicate_Selected_Time_Line_Window_Rows()
         Msg(PSTR("Select the rows to duplicate first."));
         return;
     }
-    const CFIndex entries = timeline->undo_manager->entryCount();
-    const SInt32 changed = timeline->changed_since_save;
+    const CFIndex entries = timeline->undo_manager()->entryCount();
+    const SInt32 changed = timeline->changed_since_save();
     std::vector<UInt8> selected;
     for (SInt32 row : rows)
         selected.push_back(timeline->Get_Handle_to_row_struct(row)->selected);
@@ -164,7 +164,7 @@ void Duplicate_Selected_Time_Line_Window_Rows()
     Long_Command_Progress progress(translatedMessage(CFSTR("Duplicating rows")).get(), true);
     if (!timeline->Duplicate_Selected_Time_Line_Window_Rows_Now([&progress](double done) { return progress.Step(done); })) {
         timeline->UNDO__Cancel_Edit(entries);
-        timeline->changed_since_save = changed;
+        timeline->set_changed_since_save(changed);
         for (SInt32 row : rows)
             timeline->Get_Handle_to_row_struct(row)->selected = selected[static_cast<std::size_t>(row - 1)];
         Draw_Visible_Code_Rows_and_Categories(*timeline);
@@ -191,7 +191,7 @@ SInt32 Delete_Selected_Time_Line_Window_Rows(WindowRef window)
         return -1;
     // The row name panel of a row that goes closes with it.
     NSPanel__Edit_Row_Name_Y* panel = Edit_Row_Name_Panel_Open();
-    const row_struct* edited = panel && panel->c_linked_nsWind___ == timeline->ns_window ? timeline->Get_Handle_to_row_struct(panel->c_linked_row) : nullptr;
+    const row_struct* edited = panel && panel->c_linked_nsWind___ == timeline->ns_window() ? timeline->Get_Handle_to_row_struct(panel->c_linked_row) : nullptr;
     if (edited && edited->selected)
         panel->nsWindow_nib->close();
     rememberForUndo(*timeline);
@@ -247,7 +247,7 @@ SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707()
     rememberForUndo(*timeline);
     timeline->Split_Instance_at_time(row, instance, t);
     timeline->Sort_out_Row_with_Rationalisation(row, 0);
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     timeline->Note_Change(kTimelineChangeInstances, row);
     Draw_Visible_Code_Rows_and_Categories(*timeline);
     return 0;
@@ -344,7 +344,7 @@ SInt32 DoMenu_Show_Unique_Labels()
     timeline->Create_Structure_list_of_UNIQUE_instance_labels();
     timeline->Sort_Alphabetically_Structure_list_of_instance_labels();
     std::string list;
-    for (const auto& label : timeline->unique_labels)
+    for (const auto& label : timeline->unique_labels())
         list += (list.empty() ? "" : ", ") + label.name;
     if (list.empty())
         Msg_cf2(CFSTR("The front timeline has no labels."));

@@ -163,8 +163,8 @@ SInt32 DoMenu_Random_Instances()
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
     if (!withMovie) {
         timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
-        timeline->view_start = 0;
-        timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
+        timeline->set_view_start(0);
+        timeline->set_view_end(timeline->c_FAKE_Source_Movie_DURATION_secs());
     }
     Update_window(*timeline);
     report("random instances: " + std::to_string(added) + " in " +
@@ -178,7 +178,7 @@ SInt32 TIMELINE__test_best_screen()
     static constexpr char kText[] = "another longer value";
     SInt32 windows = 0;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        const WindowRef window = timeline.window_ref;
+        const WindowRef window = timeline.window_ref();
         WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow::fromWindowRef(window), window);
         std::ignore = SetWindowProperty(window, kTestCreator, kTestTag, sizeof kValues, kValues.data());
         std::ignore = SetWindowProperty(window, kTestCreator, kTestKey, sizeof kText - 1, kText);
@@ -213,8 +213,8 @@ SInt32 Show_stack_arrangement(CFStringRef title)
     }
     if (windowType_FB(front.window) == SOURCE_MOVIE_WINDOW)
         if (const Time_Line__* timeline = timelineOfWindow(front.window, TimelineReach::partners);
-            timeline && timeline->timeline_file.url_parent_PATH_cf) {
-            const std::string folder = utf8(timeline->timeline_file.url_parent_PATH_cf);
+            timeline && timeline->timeline_file().url_parent_PATH_cf) {
+            const std::string folder = utf8(timeline->timeline_file().url_parent_PATH_cf);
             const std::size_t end = folder.find_last_not_of('/');
             const std::size_t slash = end == std::string::npos ? std::string::npos : folder.rfind('/', end);
             report("timeline folder: " + (slash == std::string::npos ? folder : folder.substr(slash + 1, end - slash)));

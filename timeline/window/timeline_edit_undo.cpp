@@ -20,11 +20,11 @@ SInt32 undoTimelineEdit(WindowRef window)
     Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return 0;   // nothing left to undo there: the record goes
-    if (timeline->undo_manager && timeline->undo_manager->entryCount() > 0)
+    if (timeline->undo_manager() && timeline->undo_manager()->entryCount() > 0)
         return timeline->UNDO_or_REDO__from_dictionary_Item(0) == 0 ? 0 : -1;
     timeline->UNDO__Restore_undo_Instances();
     timeline->Restore_Undone_Rows();
-    timeline->changed_since_save = 1;
+    timeline->set_changed_since_save(1);
     timeline->Note_Change(kTimelineChangeInstances);
     return 0;
 }

@@ -15,7 +15,7 @@ constexpr SInt8 kEscape = 27;
 
 SInt32 Do_Key_Down_in_TimeLine_Window(Time_Line__& timeline, SInt8 key)
 {
-    if (!timeline.ns_window)
+    if (!timeline.ns_window())
         return 0;
     switch (key) {
     case kEscape:
@@ -25,7 +25,7 @@ SInt32 Do_Key_Down_in_TimeLine_Window(Time_Line__& timeline, SInt8 key)
         Do_Key_Down__TAB(timeline);
         return 0;
     case kBackspace:
-        if (timeline.ns_window->isKeyWindow())
+        if (timeline.ns_window()->isKeyWindow())
             timeline.Handle_Delete_Selected_Instances_with_control_key_Option(0);
         return 1;
     default:

@@ -76,7 +76,7 @@ private:
 // top left of the main screen's usable area; a side of 49 px or less is widened to 60, lowered to 40.
 Rect noteWindowBounds(const Time_Line__& timeline)
 {
-    Rect r = timeline.c_note_window_rect;
+    Rect r = timeline.c_note_window_rect();
     if (r.left == r.right) {
         const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
         const auto left = static_cast<SInt16>(area.origin.x + kScreenInset);
@@ -94,7 +94,7 @@ Rect noteWindowBounds(const Time_Line__& timeline)
 
 Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, const Rect& bounds)
 {
-    if (!Exists(timeline.window_ref))
+    if (!Exists(timeline.window_ref()))
         return;
     c_ribbon_height = 40;
     if (!Initialise_Text_Window(bounds, BTW_EDIT_TL_NOTE_WINDOW, translatedMessage(CFSTR("Timeline Note")).get(),
@@ -102,9 +102,9 @@ Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, co
         return;
     textView()->setTextDidChange([this] { Copy_Text_To_Time_Line(); });
 
-    c_linked_timeline_window = timeline.window_ref;
+    c_linked_timeline_window = timeline.window_ref();
     timeline.window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = c_window;
-    c_closing_observer = Close_Window_With_Timeline(&c_window, timeline.window_unique_number);
+    c_closing_observer = Close_Window_With_Timeline(&c_window, timeline.window_unique_number());
     Copy_Text_Time_Line_Window_Store_TO_Edit_Note_Window();
 }
 
@@ -141,14 +141,14 @@ SInt32 Edit_Time_Line_Note_DClass::Copy_Text_Time_Line_Window_Store_TO_Edit_Note
         Msg(translatedMessage(CFSTR("Could not find the Timeline window.")).get());
         return 1;
     }
-    textView()->setString(linked->c_note_text ? linked->c_note_text.get() : CFSTR(""));
+    textView()->setString(linked->c_note_text() ? linked->c_note_text().get() : CFSTR(""));
     return 0;
 }
 
 void Edit_Time_Line_Note_DClass::Will_Change_Text_From_Clipboard()
 {
     if (Time_Line__* linked = timeline())
-        linked->changed_since_save = 1;
+        linked->set_changed_since_save(1);
 }
 
 void Edit_Time_Line_Note_DClass::Copy_Text_To_Time_Line()
@@ -157,11 +157,11 @@ void Edit_Time_Line_Note_DClass::Copy_Text_To_Time_Line()
     if (!linked)
         return;
     CFStringRef text = textView()->string();
-    CFStringRef note = linked->c_note_text ? linked->c_note_text.get() : CFSTR("");
+    CFStringRef note = linked->c_note_text() ? linked->c_note_text().get() : CFSTR("");
     if (CFStringCompare(note, text, 0) == kCFCompareEqualTo)
         return;
-    linked->c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
-    linked->changed_since_save = 1;
+    linked->set_c_note_text(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text)));
+    linked->set_changed_since_save(1);
     c_edited = true;
 }
 
@@ -179,8 +179,11 @@ CFStringRef Edit_Time_Line_Note_DClass::ribbonTitle() const
 void Edit_Time_Line_Note_DClass::windowWillClose(NSWindow* window)
 {
     Copy_Text_To_Time_Line();
-    if (Time_Line__* linked = timeline(); linked && c_edited)
-        std::ignore = GetWindowBounds(c_window, kWindowContentRgn, &linked->c_note_window_rect);
+    if (Time_Line__* linked = timeline(); linked && c_edited) {
+        Rect bounds = linked->c_note_window_rect();
+        std::ignore = GetWindowBounds(c_window, kWindowContentRgn, &bounds);
+        linked->set_c_note_window_rect(bounds);
+    }
     unlink();
     Forget_Closing_Window(window);
     delete this;

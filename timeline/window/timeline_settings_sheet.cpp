@@ -182,7 +182,7 @@ void Timeline__Settings__::set_up_lines_popup_menu()
 void Timeline__Settings__::set_Merge_Sequential_or_Selection_order_button_states()
 {
     const Time_Line__* edited = timeline();
-    const SInt32 order = edited ? edited->movie_making_mode : kMergeRows;
+    const SInt32 order = edited ? edited->movie_making_mode() : kMergeRows;
     c_button_outlet_MERGE_ROWS->setState(stateOf(order != kSequentialRows && order != kSelectionOrder));
     c_button_outlet_SEQUENTIAL_ROWS->setState(stateOf(order == kSequentialRows));
     c_button_outlet_SELECTION_ORDER->setState(stateOf(order == kSelectionOrder));
@@ -193,8 +193,8 @@ void Timeline__Settings__::setMovieOrder(SInt32 order)
     Time_Line__* edited = timeline();
     if (!edited)
         return;
-    edited->movie_making_mode = order;
-    edited->changed_since_save = 1;
+    edited->set_movie_making_mode(order);
+    edited->set_changed_since_save(1);
     set_Merge_Sequential_or_Selection_order_button_states();
 }
 
@@ -217,7 +217,7 @@ void Timeline__Settings__::button_action_OVERLAY_TEXT(NSObject*)
 {
     if (Time_Line__* edited = timeline()) {
         edited->Settings__set_state_OVERLAY_TEXT(isOn(c_button_outlet_OVERLAY_TEXT));
-        edited->changed_since_save = 1;
+        edited->set_changed_since_save(1);
     }
 }
 
@@ -232,14 +232,14 @@ void Timeline__Settings__::button_action_APPEND_SLOW(NSObject*)
         c_button_outlet_INSTANCE_NOTES->setState(NSControlStateValueOff);
         edited->Settings__set_state_INSTANCE_NOTES_or_TEXT_TRACKS(0);
     }
-    edited->changed_since_save = 1;
+    edited->set_changed_since_save(1);
 }
 
 void Timeline__Settings__::button_action_STATIC_TEXT(NSObject*)
 {
     if (Time_Line__* edited = timeline()) {
         edited->Settings__set_state_STATIC_TEXT(isOn(c_button_outlet_STATIC_TEXT));
-        edited->changed_since_save = 1;
+        edited->set_changed_since_save(1);
     }
 }
 

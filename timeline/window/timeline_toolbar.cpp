@@ -523,7 +523,7 @@ void Window_Super__Timeline__::button_MATRIX(NSObject*)
         }
         if (Window_Super__Timeline__* controller = timeline.window_state().window_companion) {
             if (controller->recentMatrixQuickOpenURL())
-                timeline.changed_since_save = 1;
+                timeline.set_changed_since_save(1);
             controller->setRecentMatrixQuickOpenURL(nullptr);
         }
         MATRIX__create2(window);
@@ -562,7 +562,7 @@ void Window_Super__Timeline__::openMatrix(NSObject* sender)
     laterOnceAtATime(window, g_open_matrix_running, [window, url](Time_Line__& timeline) {
         if (Window_Super__Timeline__* controller = timeline.window_state().window_companion)
             controller->setRecentMatrixQuickOpenURL(url.get());
-        timeline.changed_since_save = 1;
+        timeline.set_changed_since_save(1);
         std::ignore = MATRIX__open(url.get(), window);
     });
 }

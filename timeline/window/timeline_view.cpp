@@ -44,8 +44,8 @@ SInt32 toUnits(double seconds, double scale)
 Source_Movie_Class__* Get_Source_Movie_Class(const Time_Line__& timeline)
 {
     Source_Movie_Class__* object = nullptr;
-    if (timeline.source_movie_window)
-        Get_Window_Object_Ptr(timeline.source_movie_window, &object);
+    if (timeline.source_movie_window())
+        Get_Window_Object_Ptr(timeline.source_movie_window(), &object);
     return object;
 }
 
@@ -81,8 +81,8 @@ SInt32 Get_Movie_Times(Time_Line__& timeline, double& start, double& play, doubl
     auto& state = timeline.window_state();
     Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!timeline.Get_Source_Movie_Class()) {
-        start = play = timeline.view_start;
-        end = timeline.view_end;
+        start = play = timeline.view_start();
+        end = timeline.view_end();
         return -1;
     }
     MOVIE__Reset_Active_Movie_Segment_if_required(timeline);
@@ -104,7 +104,7 @@ SInt32 Set_Movie_Times(Time_Line__& timeline, double& start, double& play, doubl
     Movie movie = hasSource ? timeline.Get_Source_QuickTime_Movie() : nullptr;
 
     // 1. The length the view may reach.
-    double duration = timeline.c_FAKE_Source_Movie_DURATION_secs;
+    double duration = timeline.c_FAKE_Source_Movie_DURATION_secs();
     double scale = 1;
     if (hasSource) {
         duration = 0;
@@ -114,7 +114,7 @@ SInt32 Set_Movie_Times(Time_Line__& timeline, double& start, double& play, doubl
             state.c_movie_time_scale = static_cast<SInt32>(scale);
         }
     }
-    const double limit = std::max(duration, timeline.c_FAKE_Source_Movie_DURATION_secs);
+    const double limit = std::max(duration, timeline.c_FAKE_Source_Movie_DURATION_secs());
 
     // 2 to 5. Shifted right of 0, at least the minimum span, inside the limit.
     if (start < 0) {
@@ -166,8 +166,8 @@ SInt32 Set_Movie_Times(Time_Line__& timeline, double& start, double& play, doubl
         }
     }
     // 9.
-    timeline.view_start = start;
-    timeline.view_end = end;
+    timeline.set_view_start(start);
+    timeline.set_view_end(end);
     return 1;
 }
 
@@ -177,10 +177,10 @@ void Initialise_Code_Instance_Attached_Movie_Times(Time_Line__& timeline)
     if (!movie)
         return;
     const TimeScale scale = GetMovieTimeScale(movie);
-    timeline.movie_duration = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
+    timeline.set_movie_duration(scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0);
     double start = 0;
     double play = 0;
-    double end = timeline.movie_duration;
+    double end = timeline.movie_duration();
     timeline.Set_Movie_Times(start, play, end, 0);
 }
 
@@ -190,11 +190,11 @@ double Get_Timeline_Cursor_X_Position_given_Time(const Time_Line__& timeline, do
 {
     const SInt32 W = row_name_column_width(timeline);
     Rect port{};
-    GetWindowPortBounds(timeline.window_ref, &port);
-    const double span = timeline.view_end - timeline.view_start;
-    fraction = span > 0 ? (time - timeline.view_start) / span : 0;
+    GetWindowPortBounds(timeline.window_ref(), &port);
+    const double span = timeline.view_end() - timeline.view_start();
+    fraction = span > 0 ? (time - timeline.view_start()) / span : 0;
     const double usable = (port.right - port.left - 15) - (W + 1) - timeline.window_state().c_playhead_width;
-    const double x = timeline.view_end == 0 ? W : (W + 1) + usable * fraction;
+    const double x = timeline.view_end() == 0 ? W : (W + 1) + usable * fraction;
     return x + timeline.window_state().c_playhead_width * 0.5;
 }
 
@@ -202,11 +202,11 @@ double Get_Time_on_TimeBar_for_Point(const Time_Line__& timeline, Point where)
 {
     const SInt32 W = row_name_column_width(timeline);
     Rect port{};
-    GetWindowPortBounds(timeline.window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref(), &port);
     const double usable = (port.right - port.left - 15) - (W + 1) - timeline.window_state().c_playhead_width;
     double fraction = usable > 0 ? (where.h - (timeline.window_state().c_playhead_width * 0.5 + W + 1)) / usable : 0;
     fraction = std::clamp(fraction, 0.0, 1.0);
-    return timeline.view_start + (timeline.view_end - timeline.view_start) * fraction;
+    return timeline.view_start() + (timeline.view_end() - timeline.view_start()) * fraction;
 }
 
 // ---- Layout ----
@@ -220,7 +220,7 @@ struct Bands {
 Bands bandsOf(const Time_Line__& t)
 {
     Rect port{};
-    GetWindowPortBounds(t.window_ref, &port);
+    GetWindowPortBounds(t.window_ref(), &port);
     Bands b{};
     b.R = port.right - port.left;
     b.B = port.bottom - port.top;

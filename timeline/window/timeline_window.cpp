@@ -44,7 +44,7 @@ CGContextRef NSWINDOW__get_set_and_Lock_nsCurrentContext(Time_Line__& timeline, 
         ++state.pass_depth;
         return state.pass_context;
     }
-    NSWindow_Carbon_replacement_YL* host = timeline.is_closing ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSWindow_Carbon_replacement_YL* host = timeline.is_closing() ? nullptr : NSWindow_Carbon_replacement_YL::of(timeline.window_ref());
     if (!host)
         return nullptr;
     NSGraphicsContext* cocoa = host->get_cached_NSGraphicsContext(made_context);
@@ -54,7 +54,7 @@ CGContextRef NSWINDOW__get_set_and_Lock_nsCurrentContext(Time_Line__& timeline, 
         made_context = false;
         return nullptr;
     }
-    const Rect port = WINDOW__Port_Rect(nullptr, timeline.window_ref);
+    const Rect port = WINDOW__Port_Rect(nullptr, timeline.window_ref());
     state.pass_context = context;
     state.c_pass_flip_height = port.bottom - port.top;
     state.pass_depth = 1;
@@ -66,7 +66,7 @@ void NSWINDOW__zero_and_unlock_nsCurrentContext(Time_Line__& timeline, bool made
     auto& state = timeline.window_state();
     if (state.pass_depth == 0 || --state.pass_depth > 0)
         return;
-    if (NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref))
+    if (NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref()))
         host->finish_cached_NSGraphicsContext(made_context);
     state.pass_context = nullptr;
 }
@@ -92,7 +92,7 @@ void Update_window(Time_Line__& timeline)
 void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32)
 {
     bool made_context = false;
-    if (timeline.c_loading || !NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
+    if (timeline.c_loading() || !NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context))
         return;
     Draw_category_list_dividor_Line(timeline);
     Draw_Category_Header(timeline);
@@ -136,7 +136,7 @@ void Draw_Category_Header(Time_Line__& timeline)
 void Draw_category_list_dividor_Line(Time_Line__& timeline)
 {
     auto& state = timeline.window_state();
-    if (timeline.is_closing)
+    if (timeline.is_closing())
         return;
     bool made_context = false;
     CGContextRef context = NSWINDOW__get_set_and_Lock_nsCurrentContext(timeline, made_context);
@@ -162,9 +162,9 @@ void Reposition_Scroll_Bars(Time_Line__& timeline)
 void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(Time_Line__& timeline)
 {
     Rect port{};
-    GetWindowPortBounds(timeline.window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref(), &port);
     const auto limit = static_cast<SInt32>((port.right - port.left) * 0.7);
-    timeline.row_name_column_width_setting = std::min(timeline.row_name_column_width_setting, limit);
+    timeline.set_row_name_column_width_setting(std::min(timeline.row_name_column_width_setting(), limit));
     Reposition_Scroll_Bars(timeline);
     Set_Zoom_Control_and_buttons_width(timeline);
     Set_Zoom_Control_Rect(timeline);
@@ -197,8 +197,8 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
         host = nullptr;
         return nullptr;
     }
-    timeline->window_ref = window;
-    timeline->ns_window = host;
+    timeline->set_window_ref(window);
+    timeline->set_ns_window(host);
     host->setContentMinSize(Host_Window_Minimum_Content_Size(TIMELINE_WINDOW));
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, timeline, TIMELINE_WINDOW);
     CFStringRef title = TRANSLATE_v2__MESSAGE(CFSTR("Document"));

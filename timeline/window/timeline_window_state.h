@@ -68,6 +68,9 @@ struct Timeline_Window_State {
     UInt8 c_has_timecode_track = 0;
     // The item of the row title menu chosen last (from 1), 0 none.
     SInt32 c_last_row_title_menu_item = 0;
+    // The items chosen in the instance pop-up menu last time and the time before.
+    SInt32 last_popup_choice = 0;
+    SInt32 previous_popup_choice = 0;
 
     // The note window open on this timeline, or null (the live link despite its name).
     WindowRef c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;

@@ -27,7 +27,7 @@ void Handle_Popup_Menu_in_Movie_Organizer_Button(Time_Line__& timeline)
     if (Organiser_Popup_Choice(items) != 1)
         return;
     if (const WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
-        MOVIE_ORGANIZER__Update_MO_after_instances_copied_from_Timeline_to_MO__906(organiser, timeline.window_ref);
+        MOVIE_ORGANIZER__Update_MO_after_instances_copied_from_Timeline_to_MO__906(organiser, timeline.window_ref());
     else
         Msg(PSTR("Could not find a Movie Organizer."));
 }

@@ -89,7 +89,7 @@ void updateTheZoomViewTimesForTheTimelineIfCapturing(Time_Line__& timeline)
         return;
     lastFollowedEvent = event;
     // The timeline may close before the work runs: only its window travels, looked up again.
-    dispatch_async_main([window = timeline.ns_window] {
+    dispatch_async_main([window = timeline.ns_window()] {
         if (Time_Line__* timeline = timelineOfWindow(window))
             MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 0);
     });
@@ -122,7 +122,7 @@ void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING(Time_Line__& timeline)
     double start = 0, play = 0, end = 0;
     timeline.Get_Movie_Times(start, play, end);
     const double width = timeline.window_state().c_user_has_zoomed ? end - start : kCaptureViewSeconds;
-    const double recorded = timeline.c_FAKE_Source_Movie_DURATION_secs;
+    const double recorded = timeline.c_FAKE_Source_Movie_DURATION_secs();
     play = std::max(0.0, recorded - width);
     if (start != 0)
         start = play;
@@ -158,9 +158,9 @@ void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(Time_Line__& timeline
     timeline.Get_Movie_Times(start, play, end);
     const double span = Capture_View_Target_Span(
         zoom, Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time")), end - start);
-    const bool atEnd = force_to_end || std::abs(end - timeline.c_FAKE_Source_Movie_DURATION_secs) <= kCaptureLiveEndSeconds;
-    const double recorded = std::max(timeline.c_FAKE_Source_Movie_DURATION_secs, CAPTURE_HD__Get_Total_Capture_Time());
-    timeline.c_FAKE_Source_Movie_DURATION_secs = recorded;
+    const bool atEnd = force_to_end || std::abs(end - timeline.c_FAKE_Source_Movie_DURATION_secs()) <= kCaptureLiveEndSeconds;
+    const double recorded = std::max(timeline.c_FAKE_Source_Movie_DURATION_secs(), CAPTURE_HD__Get_Total_Capture_Time());
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(recorded);
     if (!atEnd)
         return;   // the user looks back: only the recorded length grows
 
@@ -189,14 +189,14 @@ void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(Time_Line__& timeline
 SInt32 Get_Position_of_time_line_Cursor(Time_Line__& timeline, double& fraction)
 {
     fraction = 0;
-    if (timeline.is_closing || !timeline.Get_Source_QuickTime_Movie())
+    if (timeline.is_closing() || !timeline.Get_Source_QuickTime_Movie())
         return 0;
     const bool greenMarker = handleGreenTabMarker(timeline) != 0;
     double start = 0, play = 0, end = 0;
     timeline.Get_Movie_Times(start, play, end);
     Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed(timeline);
     if (!greenMarker && Tab_Strip_Loop_Holds_Play_Head(timeline)) {
-        double low = timeline.c_loop_marker_a_secs, high = timeline.c_loop_marker_b_secs;
+        double low = timeline.c_loop_marker_a_secs(), high = timeline.c_loop_marker_b_secs();
         if (low > high)
             std::swap(low, high);
         if (play > high || play < low) {
@@ -265,7 +265,7 @@ SInt32 Scroll_right_if_playing_or_Stop_if_finished(Time_Line__& timeline, double
     const bool moreToPlay = duration > end || duration > play;
     if (!moreToPlay)
         state.c_follow_stopped_count = kFinished;
-    pageRightLater(timeline.window_ref, moreToPlay && !timeline.is_capturing());
+    pageRightLater(timeline.window_ref(), moreToPlay && !timeline.is_capturing());
     guard = false;
     if (state.c_follow_saw_playing)
         state.c_stopped_at_end_while_playing = 1;
@@ -313,15 +313,15 @@ OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_re
 {
     constexpr double kReferenceWaitSeconds = 5;
     const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
-    const bool capturing = g_CAPTURING_HD && CAPTURE_HD__Get_Capture_Target_Window() == timeline.window_ref;
-    if ((!capturing && !timeline.follows_share_file) || !source || !source->qt_movie) {
+    const bool capturing = g_CAPTURING_HD && CAPTURE_HD__Get_Capture_Target_Window() == timeline.window_ref();
+    if ((!capturing && !timeline.follows_share_file()) || !source || !source->qt_movie) {
         std::fprintf(stderr, "NOT CAPTURING or timeline SHARING\n");
         return noErr;
     }
-    if (needed <= timeline.capture_reference_movie_seconds)
+    if (needed <= timeline.capture_reference_movie_seconds())
         return noErr;
     timeline.CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(needed, kReferenceWaitSeconds);
-    const CFStringRef text = timeline.c_file_ref__linked_Movie.url_path_cf;
+    const CFStringRef text = timeline.c_file_ref__linked_Movie().url_path_cf;
     const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
     const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
     QTMovie& movie = *source->qt_movie;
@@ -334,6 +334,6 @@ OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_re
         return code;
     }
     const QTTime duration = movie.duration();
-    timeline.capture_reference_movie_seconds = duration.timeScale > 0 ? static_cast<double>(duration.timeValue) / duration.timeScale : 0;
+    timeline.set_capture_reference_movie_seconds(duration.timeScale > 0 ? static_cast<double>(duration.timeValue) / duration.timeScale : 0);
     return noErr;
 }

@@ -38,7 +38,7 @@ Time_Line__* movedTimeline(NSWindow* window)
     if (!NSWindow::isLive(window) || windowType_FB(window) != TIMELINE_WINDOW)
         return nullptr;
     Time_Line__* timeline = timelineOfWindow(window);
-    return timeline && !timeline->is_closing ? timeline : nullptr;
+    return timeline && !timeline->is_closing() ? timeline : nullptr;
 }
 
 void placePlayHeadLine(Time_Line__& timeline)

@@ -90,9 +90,9 @@ void receiveEvents(double seconds)
 
 SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, double fraction)
 {
-    std::ignore = GetWindowBounds(timeline.window_ref, kWindowContentRgn, &r);
+    std::ignore = GetWindowBounds(timeline.window_ref(), kWindowContentRgn, &r);
     const Source_Movie_Class__* movie = movieWindowOf(timeline);
-    const Rect S = screenOf(movie ? movie->ns_window : timeline.ns_window);
+    const Rect S = screenOf(movie ? movie->ns_window : timeline.ns_window());
     if (S.right <= S.left)
         return 0;
     const Timeline_Window_State& bands = timeline.window_state();
@@ -107,7 +107,7 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
         const SInt32 wanted = std::min<SInt32>(
             std::max(timeline.Number_Code_Rows(), kMinimumRows) * bands.row_height + header + 16, S.bottom - S.top);
         // 22 pixels below it, and below the bars the timeline window shows above its content
-        r.top = static_cast<SInt16>(frame.bottom + 22 + barsAboveContent(timeline.ns_window));
+        r.top = static_cast<SInt16>(frame.bottom + 22 + barsAboveContent(timeline.ns_window()));
         r.bottom = static_cast<SInt16>(std::min<SInt32>(r.top + wanted, S.bottom - 10));
         width = std::max<SInt32>(width, frame.right - frame.left);
     } else {   // its own top and bottom, held on the screen
@@ -192,27 +192,27 @@ void Zoom_Attached_Movie_Window(Time_Line__& timeline)
 
 SInt32 Zoom_Window_out(Time_Line__& timeline)
 {
-    if (!Exists(timeline.window_ref))
+    if (!Exists(timeline.window_ref()))
         return 0;
     Zoom_Attached_Movie_Window(timeline);
     Rect r{};
     Get_Zoom_Rect_for_Time_Line_Window(timeline, r, 0);
-    placeContent(timeline.window_ref, r);
-    const WindowRef window = timeline.window_ref;
+    placeContent(timeline.window_ref(), r);
+    const WindowRef window = timeline.window_ref();
     for (int i = 0; i < 3; ++i)
         receiveEvents(0.001);
-    if (Exists(window) && !timeline.is_closing) {
+    if (Exists(window) && !timeline.is_closing()) {
         Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline.ns_window, 1, 0);
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline.ns_window(), 1, 0);
     }
     return 0;
 }
 
 SInt32 Zoom_Window_NS(Time_Line__& timeline, NSRect)
 {
-    const WindowRef window = timeline.window_ref;
+    const WindowRef window = timeline.window_ref();
     Zoom_Window_out(timeline);
-    if (Exists(window) && !timeline.is_closing) {
+    if (Exists(window) && !timeline.is_closing()) {
         Limit_Vertical_Scroll_Offset_to_Rows(timeline);
         Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
         Update_window(timeline);
@@ -222,9 +222,9 @@ SInt32 Zoom_Window_NS(Time_Line__& timeline, NSRect)
 
 SInt32 Force_Zoom_TiLi_and_Attached_Movie_Window(Time_Line__& timeline)
 {
-    const WindowRef window = timeline.window_ref;
+    const WindowRef window = timeline.window_ref();
     Zoom_Window_out(timeline);
-    if (Exists(window) && !timeline.is_closing)
+    if (Exists(window) && !timeline.is_closing())
         PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     return 0;
 }
@@ -253,7 +253,7 @@ SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HAL
     Rect box{};
     GetMovieBox(source->qt_movie->quickTimeMovie(), &box);
     if (box.bottom - box.top <= 0 || box.right - box.left <= 0) {
-        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window, 1, 0);
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window(), 1, 0);
         return -1;
     }
     const SInt32 steps = Half_Screen_Movie_Scale_Steps(box.bottom - box.top, (S.bottom - S.top) / 2);
@@ -261,13 +261,13 @@ SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HAL
         MOVIE_RESIZE__Double_or_Halve_Movie_Size(source->window_ref, steps > 0 ? 1 : -1, 1);
     Zoom_Attached_Movie_Window(*timeline);
     receiveEvents(0.1);
-    if (!Exists(timelineWindow) || timeline->is_closing)
+    if (!Exists(timelineWindow) || timeline->is_closing())
         return 0;
     Rect r{};
     Get_Zoom_Rect_for_Time_Line_Window(*timeline, r, 0.75);
     placeContent(timelineWindow, r);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
-    WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window, 1, 0);
+    WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window(), 1, 0);
     return 0;
 }
 

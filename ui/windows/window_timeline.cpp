@@ -27,7 +27,7 @@ NewTimelineWindowMaker& newWindowMaker()
 Time_Line__* unlessClosing(void* object)
 {
     auto* timeline = static_cast<Time_Line__*>(object);
-    return timeline && !timeline->is_closing ? timeline : nullptr;
+    return timeline && !timeline->is_closing() ? timeline : nullptr;
 }
 
 // The table of the header, for a window of the type; Window is a WindowRef or a live NSWindow.
@@ -65,7 +65,7 @@ WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id)
         return nullptr;
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
         const Time_Line__* timeline = timelineOfWindow(window);
-        if (timeline && std::equal(id, id + id[0] + 1, timeline->unique_ID))
+        if (timeline && std::equal(id, id + id[0] + 1, timeline->unique_ID()))
             return window;
     }
     return nullptr;
@@ -106,7 +106,7 @@ SInt32 FILE__Get_CFURLString_path_for_Source_Movie_from_Timeline(WindowRef windo
     Time_Line__* timeline = window && windowType_F(window) == TIMELINE_WINDOW ? Class_TiLi(window) : nullptr;
     if (!timeline)
         return -1;
-    if (CFStringRef address = timeline->c_file_ref__linked_Movie.url_path_cf)
+    if (CFStringRef address = timeline->c_file_ref__linked_Movie().url_path_cf)
         path = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, address));
     else
         Bug(CFSTR("source movie file reference is zero"));
@@ -123,7 +123,7 @@ bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowR
 {
     timelineWindow = Front_Window_Of_Type(TIMELINE_WINDOW);
     Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
-    movieWindow = timeline && Window_Exists(timeline->source_movie_window) ? timeline->source_movie_window : nullptr;
+    movieWindow = timeline && Window_Exists(timeline->source_movie_window()) ? timeline->source_movie_window() : nullptr;
     if (!movieWindow)
         timelineWindow = nullptr;
     return movieWindow != nullptr;
@@ -137,6 +137,6 @@ void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& w
     window = firstOfWindowList([number](WindowRef w) {
         const Time_Line__* timeline =
             windowType_BASE(w) == TIMELINE_WINDOW ? static_cast<Time_Line__*>(Object_Ptr(w, TIMELINE_WINDOW)) : nullptr;
-        return timeline && timeline->window_unique_number == number;
+        return timeline && timeline->window_unique_number() == number;
     });
 }

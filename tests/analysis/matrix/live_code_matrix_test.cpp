@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<Live_Code_Matrix_class__> counted(bool sliding_bar = false)
     {
         auto matrix = std::make_unique<Live_Code_Matrix_class__>(sliding_bar);
-        matrix->linked_timeline = timeline.window_ref;
+        matrix->linked_timeline = timeline.window_ref();
         matrix->source_kind = kLCMSourceTimeline;
         EXPECT_EQ(matrix->Allocate_Memory_using_TIMELINE_window(), 0);
         EXPECT_EQ(matrix->Update_statistics_ALL(), 0);
@@ -179,8 +179,8 @@ TEST_F(LiveCodeMatrixTest, MakesATimelineRowFromASelectedColumn)
 
 TEST_F(LiveCodeMatrixTest, FollowsTimelineEditsOneWindowPerIdleStep)
 {
-    WindowRef first = Create_Live_Code_Matrix(timeline.window_ref, 3);
-    WindowRef second = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef first = Create_Live_Code_Matrix(timeline.window_ref(), 3);
+    WindowRef second = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     ASSERT_TRUE(first && second);
     Live_Code_Matrix_class__* front = Live_Code_Matrix_class__::of(second);
     Live_Code_Matrix_class__* back = Live_Code_Matrix_class__::of(first);
@@ -203,7 +203,7 @@ TEST_F(LiveCodeMatrixTest, FollowsTimelineEditsOneWindowPerIdleStep)
 
 TEST_F(LiveCodeMatrixTest, DrawsCountedCellsInTheRowColour)
 {
-    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
     ASSERT_NE(matrix, nullptr);
     SInt32 column = -1, row = -1;
@@ -237,7 +237,7 @@ TEST_F(LiveCodeMatrixTest, DrawsCountedCellsInTheRowColour)
 
 TEST_F(LiveCodeMatrixTest, PrintsThroughTheProgramsPrintCommand)
 {
-    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     ASSERT_NE(Live_Code_Matrix_class__::of(window), nullptr);
     const std::filesystem::path pdf = std::filesystem::temp_directory_path() / ("live_matrix_" + std::to_string(::getpid()) + ".pdf");
     platform::setPrintDialog([&](platform::PrintDialogChoice& choice) {
@@ -254,7 +254,7 @@ TEST_F(LiveCodeMatrixTest, PrintsThroughTheProgramsPrintCommand)
 
 TEST_F(LiveCodeMatrixTest, TheTitleIsEditedInItsRibbonBox)
 {
-    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
     ASSERT_NE(matrix, nullptr);
     NSTextField* field = matrix->titleField();
@@ -279,7 +279,7 @@ TEST_F(LiveCodeMatrixTest, TheTitleIsEditedInItsRibbonBox)
 
 TEST_F(LiveCodeMatrixTest, ScrollBarsPageAndKeepTheTableInView)
 {
-    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
     ASSERT_NE(matrix, nullptr);
     SizeWindow(window, 300, 200, true);
@@ -301,7 +301,7 @@ TEST_F(LiveCodeMatrixTest, ScrollBarsPageAndKeepTheTableInView)
 
 TEST_F(LiveCodeMatrixTest, CommandDraggingAMarkerMovesThePlayHead)
 {
-    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
     ASSERT_NE(matrix, nullptr);
     ASSERT_TRUE(matrix->sliding_bar_shown);
@@ -335,7 +335,7 @@ TEST_F(LiveCodeMatrixTest, CommandDraggingAMarkerMovesThePlayHead)
 // when the timeline's length stays and only the recounted rows are drawn again.
 TEST_F(LiveCodeMatrixTest, TheRestrictedTimesFollowADraggedMarker)
 {
-    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
     ASSERT_NE(matrix, nullptr);
     ASSERT_TRUE(matrix->sliding_bar_shown);
@@ -365,7 +365,7 @@ TEST_F(LiveCodeMatrixTest, TheRestrictedTimesFollowADraggedMarker)
 
 TEST_F(LiveCodeMatrixTest, CopiesTheDraggedAreaAsAPicture)
 {
-    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
     ASSERT_NE(matrix, nullptr);
     const Rect whole = matrix->Picture_Area();
@@ -385,7 +385,7 @@ TEST_F(LiveCodeMatrixTest, CopiesTheDraggedAreaAsAPicture)
 
 TEST_F(LiveCodeMatrixTest, OrganisersAndMatricesAreServedFrontFirstOnePerStep)
 {
-    WindowRef matrix_window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef matrix_window = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(matrix_window);
     ASSERT_NE(matrix, nullptr);
     SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(kLiveCodeMatrixRelink);
@@ -398,15 +398,15 @@ TEST_F(LiveCodeMatrixTest, OrganisersAndMatricesAreServedFrontFirstOnePerStep)
 
 TEST_F(LiveCodeMatrixTest, ARecordingRelinksEveryMatrixAndTheMarkersKeepTheirTimes)
 {
-    WindowRef first = Create_Live_Code_Matrix(timeline.window_ref, 3);
-    WindowRef second = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef first = Create_Live_Code_Matrix(timeline.window_ref(), 3);
+    WindowRef second = Create_Live_Code_Matrix(timeline.window_ref(), 3);
     ASSERT_TRUE(first && second);
     Live_Code_Matrix_class__* a = Live_Code_Matrix_class__::of(first);
     Live_Code_Matrix_class__* b = Live_Code_Matrix_class__::of(second);
     a->linked_timeline = b->linked_timeline = nullptr;
     EXPECT_EQ(Relink_All_Live_Code_Input_Windows_To_this_Timeline(first), -1) << "not a timeline window";
-    ASSERT_EQ(Relink_All_Live_Code_Input_Windows_To_this_Timeline(timeline.window_ref), 0);
-    EXPECT_TRUE(a->linked_timeline == timeline.window_ref && b->linked_timeline == timeline.window_ref);
+    ASSERT_EQ(Relink_All_Live_Code_Input_Windows_To_this_Timeline(timeline.window_ref()), 0);
+    EXPECT_TRUE(a->linked_timeline == timeline.window_ref() && b->linked_timeline == timeline.window_ref());
     EXPECT_TRUE(a->rebuild_rows && b->rebuild_rows);
 
     // While capturing, the timeline grows from 60 s to 120 s.
@@ -424,13 +424,13 @@ TEST_F(LiveCodeMatrixTest, ARecordingRelinksEveryMatrixAndTheMarkersKeepTheirTim
         a->marker_start = c.start;
         a->marker_end = c.end;
         DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(
-            timeline.window_ref, c.old_length, c.new_length);
+            timeline.window_ref(), c.old_length, c.new_length);
         EXPECT_DOUBLE_EQ(a->marker_start, c.start_after) << c.start << "-" << c.end;
         EXPECT_DOUBLE_EQ(a->marker_end, c.end_after) << c.start << "-" << c.end;
     }
     g_CAPTURING = 0;
     a->marker_start = 0.5;
-    DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(timeline.window_ref, 60,
+    DYNAMIC_LIVE_code_matrix__Adjust__marker_proportions__for_ALL_Live_Code_Matrices_LINKED_to_Timeline(timeline.window_ref(), 60,
                                                                                                        120);
     EXPECT_DOUBLE_EQ(a->marker_start, 0.5) << "only while capturing";
     g_CAPTURING = capturing;

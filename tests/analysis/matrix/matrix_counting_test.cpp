@@ -398,7 +398,7 @@ TEST_F(Counting, CompiledCountAgreesWithTheGeneralEvaluator)
 {
     const Path labels[] = {GO, GP, MO, S, {"Goal"}, {"Outcome"}, {"Pass"}};
     std::mt19937 random(5);
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     for (int j = 0; j < 400; ++j) {
         const SInt32 row = SInt32(random() % 5) + 1;
         const double start = double(random() % 1000);

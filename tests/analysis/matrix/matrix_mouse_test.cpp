@@ -371,7 +371,7 @@ TEST_F(MatrixMouseTest, CellDragsSelectTheRectangleFromThePressedCell)
 TEST_F(MatrixMouseTest, TheTimeRangeHandlesSetTheRangeAndMarkTheTimeline)
 {
     buildFixture();
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 100;
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(100);
     MATRIX__View& m = open("A", {});
     link(m, {"Attack"});
     draw(m, m.time_range_view, [&](CGContextRef c, CGSize s) { m.draw_timeline(c, s); });
@@ -384,8 +384,8 @@ TEST_F(MatrixMouseTest, TheTimeRangeHandlesSetTheRangeAndMarkTheTimeline)
     EXPECT_TRUE(m.dragging_time_range);
     EXPECT_EQ(m.focus_area, 3);
     move(m.time_range_view, {right + 50, y});
-    EXPECT_EQ(timeline.c_instance_marker_b_secs, 1000000.0);
-    EXPECT_EQ(timeline.c_loop_marker_b_secs, 1000000.0);
+    EXPECT_EQ(timeline.c_instance_marker_b_secs(), 1000000.0);
+    EXPECT_EQ(timeline.c_loop_marker_b_secs(), 1000000.0);
     release(m.time_range_view, {right + 50, y});
     EXPECT_FALSE(m.dragging_time_range);
     EXPECT_EQ(m.get_end_selected_time(), m.end_movie_time);
@@ -394,7 +394,7 @@ TEST_F(MatrixMouseTest, TheTimeRangeHandlesSetTheRangeAndMarkTheTimeline)
     draw(m, m.time_range_view, [&](CGContextRef c, CGSize s) { m.draw_timeline(c, s); });
     press(m.time_range_view, {state.track.origin.x + 1, y});
     move(m.time_range_view, {state.track.origin.x - 40, y});
-    EXPECT_EQ(timeline.c_instance_marker_a_secs, -100000.0);
+    EXPECT_EQ(timeline.c_instance_marker_a_secs(), -100000.0);
     release(m.time_range_view, {state.track.origin.x - 40, y});
     EXPECT_EQ(m.start_selected_time, 0);
 

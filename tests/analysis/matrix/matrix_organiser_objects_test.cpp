@@ -65,8 +65,8 @@ TEST_F(MatrixOrganiserObjects, WalkRenameAndSelectWithoutAWindow)
     pass->setP_qualifierName(CFSTR("Cross"));
     EXPECT_EQ(organiser.rows[0]->qualifiers[2]->name, "Cross");
     EXPECT_EQ(organiser.modified, 1);
-    ASSERT_NE(timeline.linked_organiser_rows, nullptr);
-    EXPECT_EQ(timeline.linked_organiser_rows->at(0).at(2).name, "Cross") << "the timeline has the renamed rows";
+    ASSERT_NE(timeline.linked_organiser_rows(), nullptr);
+    EXPECT_EQ(timeline.linked_organiser_rows()->at(0).at(2).name, "Cross") << "the timeline has the renamed rows";
 
     pass->setP_selected(true);
     view->f_rowAtIndex(1)->setP_selected(true);
@@ -126,7 +126,7 @@ TEST_F(MatrixOrganiserObjects, TheOrganiserOfAWindow)
     view->f_rowAtIndex(0)->setP_selected(true);
     view->f_rowAtIndex(0)->f_qualifierAtIndex(0)->setP_selected(true);
     EXPECT_EQ(redraws, 2) << "selections redraw the window";
-    EXPECT_EQ(MatrixOrganiser_XB::f_matrixOrganiserWithWindowRef(timeline.window_ref), nullptr) << "a timeline window";
+    EXPECT_EQ(MatrixOrganiser_XB::f_matrixOrganiserWithWindowRef(timeline.window_ref()), nullptr) << "a timeline window";
     WINDOW__Close_Dispose_Window(window);
     EXPECT_EQ(view->p_underlyingOrganiser(), nullptr) << "closing the window deletes its organiser";
 }

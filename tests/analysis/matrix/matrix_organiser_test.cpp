@@ -88,7 +88,7 @@ TEST_F(OrganiserTest, TheTimelineSelectsByTheCurrentRows)
     ASSERT_EQ(timeline.Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(1, 2, count), 0);
     EXPECT_EQ(count, 2);
     organiser.Link_Timeline(nullptr);
-    EXPECT_EQ(timeline.linked_organiser_rows, nullptr);
+    EXPECT_EQ(timeline.linked_organiser_rows(), nullptr);
 }
 
 TEST_F(OrganiserTest, MovingLabels)

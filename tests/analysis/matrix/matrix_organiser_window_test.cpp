@@ -65,8 +65,8 @@ TEST_F(OrganiserWindowTest, OpensFilledAndDrawsItsRows)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->organiser.row_count(), 3);
     EXPECT_EQ(w->organiser.linked_timeline, &timeline);
-    ASSERT_NE(timeline.linked_organiser_rows, nullptr);
-    EXPECT_EQ(timeline.linked_organiser_rows->size(), 3U);
+    ASSERT_NE(timeline.linked_organiser_rows(), nullptr);
+    EXPECT_EQ(timeline.linked_organiser_rows()->size(), 3U);
 
     const Rect on_off = w->Get_On_Off_Rect(1);
     EXPECT_TRUE(near(pixel(*w, centre(on_off)), {28000, 43000, 25000}));
@@ -128,7 +128,7 @@ TEST_F(OrganiserWindowTest, FollowsTheEditsAndTheClosingOfItsTimeline)
     const WindowRef organiser_window = w->window_ref;
     NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillCloseNotification, window_, nullptr);
     EXPECT_FALSE(IsValidWindowPtr(organiser_window));
-    EXPECT_EQ(timeline.linked_organiser_rows, nullptr);
+    EXPECT_EQ(timeline.linked_organiser_rows(), nullptr);
 }
 
 TEST_F(OrganiserWindowTest, SaveAsksForAFileThenKeepsIt)

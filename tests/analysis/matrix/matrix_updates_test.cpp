@@ -140,9 +140,9 @@ TEST_F(MatrixUpdates, ACountAskedForDuringACountFollowsIt)
     m.recount_needed = true;
     m.start_pending_count(false);
     ASSERT_TRUE(m.count_task);
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     add(1, 70, 80, {S});
-    timeline.suppress_change_notices = 0;
+    timeline.set_suppress_change_notices(0);
     m.update_matrix_as_timeline_has_been_modified();
     usleep(500'000);   // the running count finishes; its result waits for the main queue
     m.recount_needed = true;
@@ -193,16 +193,16 @@ TEST_F(MatrixUpdates, ACodingPressIsAnnouncedOnceAndTheMatrixRecounts)
             CWButtonSetAdd(effects->p_mutableDeactivatedButtons(), deactivated);
         target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects, nullptr, GetCurrentEventTime(), nullptr);
     };
-    timeline.view_start = 70;
+    timeline.set_view_start(70);
     step(code.get(), nullptr, nullptr);
     step(nullptr, label.get(), nullptr);
     EXPECT_TRUE(changes.empty()) << "announced before the code ended";
-    timeline.view_start = 80;
+    timeline.set_view_start(80);
     step(nullptr, nullptr, code.get());
 
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].window, window_);
-    EXPECT_EQ(changes[0].timeline, timeline.window_unique_number);
+    EXPECT_EQ(changes[0].timeline, timeline.window_unique_number());
     EXPECT_NE(std::ranges::find(changes[0].rows, 2), changes[0].rows.end()) << "the coded row";
     EXPECT_TRUE(changes[0].kinds & kTimelineChangeInstances);
     ASSERT_TRUE(testsupport::runUntil([&] { return settled(m) && m.get_Value(1, 1) == 2; }));
@@ -234,11 +234,11 @@ TEST_F(MatrixUpdates, RowRenamesAndTimelineChangesReachTheLinkedMatrices)
     EXPECT_EQ(utf8(m.get_Row_name(0)), "Offence");
 
     // Linked by id only: the timeline's number is learnt on the way.
-    Unique_ID_if_0(timeline.unique_ID);
-    std::copy(timeline.unique_ID, timeline.unique_ID + 256, m.timeline_id);
+    timeline.stamp_unique_ID_if_unset();
+    std::copy(timeline.unique_ID(), timeline.unique_ID() + 256, m.timeline_id);
     m.timeline_number = 0;
     MATRIX__timeline_changed(window_);
-    EXPECT_EQ(m.timeline_number, timeline.window_unique_number);
+    EXPECT_EQ(m.timeline_number, timeline.window_unique_number());
     EXPECT_TRUE(MATRIX__is_Timeline(window, &timeline));
     EXPECT_TRUE(testsupport::runUntil([&] { return settled(m); }));
 }
@@ -283,15 +283,15 @@ TEST_F(MatrixUpdates, ALabelRenamedByAReplaceIsRenamedInTheMatrix)
 TEST_F(MatrixUpdates, DraggedMarkersRecountTheLinkedMatrices)
 {
     MATRIX__View& m = open();
-    Unique_ID_if_0(timeline.unique_ID);
-    std::copy(timeline.unique_ID, timeline.unique_ID + 256, m.timeline_id);
+    timeline.stamp_unique_ID_if_unset();
+    std::copy(timeline.unique_ID(), timeline.unique_ID() + 256, m.timeline_id);
     m.timeline_number = 0;
     TimelineChange change;
     change.window = window_;
-    change.timeline = timeline.window_unique_number;
+    change.timeline = timeline.window_unique_number();
     change.kinds = kTimelineChangeMarkersDragged;
     postTimelineChange(change);
-    EXPECT_EQ(m.timeline_number, timeline.window_unique_number);
+    EXPECT_EQ(m.timeline_number, timeline.window_unique_number());
     EXPECT_TRUE(testsupport::runUntil([&] { return settled(m); }));
 }
 

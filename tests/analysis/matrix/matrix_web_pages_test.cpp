@@ -317,7 +317,9 @@ protected:
         auto movie = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
         ASSERT_TRUE(movie);
         NSWindow* host = nullptr;
-        ASSERT_EQ(Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host), 0);
+        WindowRef movieWindow = nullptr;
+        ASSERT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, host), 0);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = movie;
     }
 
@@ -525,7 +527,7 @@ TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
     EXPECT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
 
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_create_movie_totals"));
-    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
+    NSWindow::fromWindowRef(timeline.source_movie_window())->close();
 }
 
 // A cell whose movie an earlier publication made under another name (the cell moved) gets a copy
@@ -556,7 +558,7 @@ TEST_F(MatrixWebCommands, AMovedCellCopiesItsEarlierMovie)
 
     EXPECT_EQ(read(movies / "Mov0,0.mp4"), "the earlier cell movie");
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_create_movie_totals"));
-    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
+    NSWindow::fromWindowRef(timeline.source_movie_window())->close();
 }
 
 // A web movie set publication: each cell gets its three versions and a reference movie under the
@@ -582,7 +584,7 @@ TEST_F(MatrixWebCommands, AWebMovieSetKeepsItsReferenceMoviesWhenUnusedMoviesGo)
     EXPECT_FALSE(fs::exists(movies / "Mov9,9.mov"));
     NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(m_.web_export_id, "failed");
     EXPECT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
-    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
+    NSWindow::fromWindowRef(timeline.source_movie_window())->close();
 }
 
 // ---- Ranges of the cell movies ----
@@ -610,7 +612,7 @@ TEST_F(MatrixWebMovieRanges, MarkedInstancesMergeIntoSortedRanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MATRIX__View m;
-        m.timeline_number = timeline.window_unique_number;
+        m.timeline_number = timeline.window_unique_number();
         // Only the instances of this case stay marked.
         MATRIX__View::remove_all_instance_flags(&timeline);
         m.Deselect_all_matrix_instances();
@@ -626,7 +628,7 @@ TEST_F(MatrixWebMovieRanges, MarkedInstancesMergeIntoSortedRanges)
 TEST_F(MatrixWebMovieRanges, UnmarkedAndDeletedInstancesAreLeftOut)
 {
     MATRIX__View m;
-    m.timeline_number = timeline.window_unique_number;
+    m.timeline_number = timeline.window_unique_number();
     const SInt32 kept = add(1, 10, 20, {});
     add(1, 30, 40, {});
     const SInt32 gone = add(1, 50, 60, {});

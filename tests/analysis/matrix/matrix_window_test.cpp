@@ -233,7 +233,7 @@ TEST_F(MatrixWindowTest, NewMatrixFromATimelineWindowTakesItsRowsAndLabels)
     EXPECT_EQ(m->get_Timeline(), &timeline);
     EXPECT_EQ(m->num_raw_rows(), timeline.Number_Code_Rows());
     EXPECT_EQ(m->num_raw_columns(), 4);   // Goal in Outcome, Goal in Penalty, Miss, Shot
-    EXPECT_NE(timeline.unique_ID[0], 0);
+    EXPECT_NE(timeline.unique_ID()[0], 0);
 }
 
 TEST_F(MatrixWindowTest, AdjacentColumnsOfOneGroupShareOneGroupBox)

@@ -136,7 +136,7 @@ TEST_F(OrganisedTableTest, TheTableCountsEachRowByEachActiveOrganiserRowWithoutS
     EXPECT_EQ(section.text, "\tGoal\tShot\rAttack\t2\t3\rDefence\t1\t1\rAttack\t1\t0\r");
     EXPECT_EQ(section.columns, 2);
     EXPECT_EQ(section.rows, 3);
-    EXPECT_EQ(section.creating_window, timeline.window_unique_number);
+    EXPECT_EQ(section.creating_window, timeline.window_unique_number());
     EXPECT_EQ(section.timeline_stamp, timeline.Get_Time_Line_Window_last_Modificiation_Time());
     EXPECT_EQ(section.labels_stamp, organiser_->organiser.Get_Data_Group_last_modification_Time());
     EXPECT_GE(section.height(), section.table_rect.bottom) << "the section holds its table";
@@ -222,10 +222,10 @@ TEST_F(OrganisedTableTest, ADoubleClickSelectsWithoutTheStaleCheckAndKeepsTheTim
     OUTPUT_Class__* output = makeTable();
     ASSERT_NE(output, nullptr);
     const_cast<OutputSection&>(*output->Section(output->Section_Count())).timeline_stamp -= 1;
-    timeline.changed_since_save = 0;
+    timeline.set_changed_since_save(0);
     output->Handle_DOUBLE_Click_in_Display_Area(cellPoint(*output, 3, 1), 0);   // Shot, Attack
     EXPECT_EQ(selectedIn(1), (std::vector<SInt32>{1, 2, 5}));
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
     // Without a source movie, making the movie says so.
     EXPECT_EQ(tableMessages(), std::vector<std::string>{"A source movie is not linked to this Timeline window."});
 }

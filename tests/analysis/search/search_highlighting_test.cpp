@@ -148,7 +148,7 @@ TEST_F(SearchHighlighting, FirstNextAndAllSelectTheMatchesInRowOrder)
 
 TEST_F(SearchHighlighting, NumbersMatchesInTheOrderTheyFirstMatchedAcrossRuns)
 {
-    timeline_->movie_making_mode = 4;
+    timeline_->set_movie_making_mode(4);
     ASSERT_EQ(SEARCH__Highlight_Instances(window_, request({"shot", "corner"}, {OR})), 0);
     EXPECT_LT(sequence(1, 1), sequence(2, 2));
     EXPECT_LT(sequence(2, 2), sequence(3, 1));

@@ -176,11 +176,11 @@ TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(CAPTURE_HD__Timeline_is_capture_target(timeline));
     EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 0);
-    if (timeline->movie_parts_in_timeline_count == 0)
+    if (timeline->movie_parts_in_timeline_count() == 0)
         EXPECT_FALSE(window->timelineWindow()->isVisible()) << "hidden until its first part";
-    ASSERT_TRUE(runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, 90 * testsupport::kSlowdown));
+    ASSERT_TRUE(runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 1; }, 90 * testsupport::kSlowdown));
     EXPECT_TRUE(window->timelineWindow()->isVisible());
-    EXPECT_GT(timeline->movie_duration, 1.0);
+    EXPECT_GT(timeline->movie_duration(), 1.0);
     EXPECT_GE(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 1);
     EXPECT_FALSE(window->behindLive());
     EXPECT_NEAR(RECORDER__capture_time(), window->recordedDuration(), 0.5);   // coding takes its times from the recording
@@ -196,7 +196,7 @@ TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
         EXPECT_TRUE(testsupport::ffprobeReads(entry.path().string())) << entry.path();
     }
     EXPECT_GE(parts, 2);
-    EXPECT_EQ(timeline->movie_parts_in_timeline_count, parts);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count(), parts);
     EXPECT_EQ(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), parts);
     EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 1);
     EXPECT_FALSE(CAPTURE_HD__Timeline_is_capture_target(timeline));
@@ -204,7 +204,7 @@ TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
     EXPECT_TRUE(fs::is_regular_file(package / "Match.mov"));
     const instance_STRUCT* coded = timeline->Get_instance_struct_Handle(row, 1);
     ASSERT_NE(coded, nullptr);
-    EXPECT_DOUBLE_EQ(coded->end_time, timeline->movie_duration);
+    EXPECT_DOUBLE_EQ(coded->end_time, timeline->movie_duration());
     std::ifstream information(package / "movie_information.plist");
     const std::string text((std::istreambuf_iterator<char>(information)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("captureFrameSize"), std::string::npos);

@@ -406,7 +406,7 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     EXPECT_GT(seconds, 2);
     Time_Line__* timeline = timelineOfWindow(window->recording_timeline_window);
     ASSERT_NE(timeline, nullptr);
-    EXPECT_NEAR(timeline->movie_duration, seconds, 0.01);
+    EXPECT_NEAR(timeline->movie_duration(), seconds, 0.01);
     testsupport::closeTimelines();
 }
 
@@ -452,8 +452,8 @@ TEST_F(GrabberWindowTest, APartFileThatCannotBeReadIsToldAndTheOtherPartsStillJo
     ASSERT_NE(window, nullptr);
     Time_Line__* timeline = timelineOfWindow(window->recording_timeline_window);
     ASSERT_NE(timeline, nullptr);
-    EXPECT_NEAR(timeline->movie_duration, window->movie_parts.part(2)->real_duration, 0.2);
-    EXPECT_GT(timeline->movie_duration, 0.5);
+    EXPECT_NEAR(timeline->movie_duration(), window->movie_parts.part(2)->real_duration, 0.2);
+    EXPECT_GT(timeline->movie_duration(), 0.5);
     testsupport::closeTimelines();
 }
 

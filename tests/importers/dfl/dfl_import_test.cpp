@@ -70,7 +70,7 @@ protected:
     ~DFLImport() override
     {
         for (Time_Line__* timeline : openTimelines()) {
-            timeline->changed_since_save = 0;
+            timeline->set_changed_since_save(0);
             delete timeline;
         }
         platform::setScreenService(nullptr);
@@ -292,9 +292,9 @@ TEST_F(DFLImport, OverlappingInstancesOfARowMergeIntoTheNewTimeline)
     const auto timelines = openTimelines();
     ASSERT_EQ(timelines.size(), 1u);
     CFStringRef title = nullptr;
-    EXPECT_EQ(CopyWindowTitleAsCFString(timelines.front()->window_ref, &title), noErr);
+    EXPECT_EQ(CopyWindowTitleAsCFString(timelines.front()->window_ref(), &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "events_raw_M1");
-    EXPECT_TRUE(IsWindowVisible(timelines.front()->window_ref));
+    EXPECT_TRUE(IsWindowVisible(timelines.front()->window_ref()));
     const auto lines = describeTimeline(*timelines.front());
     const auto kim = std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with("Bo Kim"); });
     ASSERT_NE(kim, lines.end());

@@ -272,7 +272,7 @@ TEST_F(RuleImport, ChampionFileMakesFourQuartersWithGroupedLabels)
     // The window made first (Q4) ends in front.
     std::vector<std::string> titles;
     for (Time_Line__* timeline : made)
-        titles.push_back(title(timeline->window_ref));
+        titles.push_back(title(timeline->window_ref()));
     EXPECT_EQ(titles, (std::vector<std::string>{"Q4", "Q3", "Q2", "Q1"}));
     Time_Line__& first = *made[3];
     Time_Line__& second = *made[2];

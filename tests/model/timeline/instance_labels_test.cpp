@@ -67,7 +67,7 @@ protected:
         add(2, 40, 50);
         // Labels added here belong to no user event: no label mode.
         if (EventRef event = GetCurrentEvent())
-            timeline.last_label_event_time = GetEventTime(event);
+            timeline.set_last_label_event_time(GetEventTime(event));
     }
 
     SInt32 addLabel(SInt32 row, SInt32 instance, const std::string& name, std::optional<Strings> path = std::nullopt)
@@ -293,8 +293,8 @@ TEST_F(InstanceLabelsTest, AppendingAcrossWindowsNeedsTimelineWindows)
     auto* window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
     auto* otherWindow = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
     auto* plainWindow = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
-    timeline.ns_window = window;
-    other.ns_window = otherWindow;
+    timeline.set_ns_window(window);
+    other.set_ns_window(otherWindow);
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
     WINDOW_LIST_PRV__Add_Window(otherWindow, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
 

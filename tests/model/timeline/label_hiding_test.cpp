@@ -25,7 +25,7 @@ protected:
         add(1, 0, 10);
         add(1, 20, 30);
         if (EventRef event = GetCurrentEvent())
-            timeline.last_label_event_time = GetEventTime(event);
+            timeline.set_last_label_event_time(GetEventTime(event));
     }
 
     void addLabels(const Strings& names, SInt32 undo_value = 0)

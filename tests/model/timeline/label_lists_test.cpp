@@ -34,7 +34,7 @@ protected:
         add(1, 20, 30);
         add(2, 40, 50);
         if (EventRef event = GetCurrentEvent())
-            timeline.last_label_event_time = GetEventTime(event);
+            timeline.set_last_label_event_time(GetEventTime(event));
     }
 
     void addLabels(SInt32 row, SInt32 instance, const Strings& texts)
@@ -91,10 +91,10 @@ TEST_F(LabelListsTest, DistinctListCountsExactTextsAndTrimsLookups)
     for (const char* t : {"Won", "won", "/ Won"})
         timeline.Add_label_to_unique_label_list_if_necessary(t);
     ASSERT_EQ(timeline.unique_labels_count(), 2);
-    EXPECT_EQ(timeline.unique_labels[0].name, "Won");
-    EXPECT_EQ(timeline.unique_labels[0].occurrences, 2);
-    EXPECT_EQ(timeline.unique_labels[1].name, "won");
-    EXPECT_EQ(timeline.unique_labels[1].occurrences, 1);
+    EXPECT_EQ(timeline.unique_labels()[0].name, "Won");
+    EXPECT_EQ(timeline.unique_labels()[0].occurrences, 2);
+    EXPECT_EQ(timeline.unique_labels()[1].name, "won");
+    EXPECT_EQ(timeline.unique_labels()[1].occurrences, 1);
 
     std::string text = " /Won";
     EXPECT_EQ(timeline.Get_Index_of_label_in_label_list(text), 1);
@@ -119,7 +119,7 @@ TEST_F(LabelListsTest, RebuildTakesVisibleLabelsOfInstancesNotDeleted)
 
     EXPECT_EQ(timeline.Create_Structure_list_of_UNIQUE_instance_labels(), 0);
     Strings listed;
-    for (const auto& record : timeline.unique_labels)
+    for (const auto& record : timeline.unique_labels())
         listed.push_back(record.name + "x" + std::to_string(record.occurrences));
     EXPECT_EQ(listed, (Strings{"Forehandx1", "Wonx2", "Backhandx1"}));
 }
@@ -129,13 +129,13 @@ TEST_F(LabelListsTest, RebuildTakesVisibleLabelsOfInstancesNotDeleted)
 TEST_F(LabelListsTest, MenuListTakesEveryLabelOnceAfterItsOwnLines)
 {
     addMixedLabels("Back\rhand");
-    timeline.menu_list_text = "Serve\rWon";
+    timeline.set_menu_list_text("Serve\rWon");
 
     EXPECT_EQ(Update_Menu_list_To_Include_All_XLabels(timeline), 0);
-    EXPECT_EQ(timeline.menu_list_text, "Serve\rWon\rForehand\rHidden\rBackhand\rDeleted\r");
-    EXPECT_EQ(Add_string_to_Menu_list_text_if_unique(timeline.menu_list_text, "\r\r"), -1);
-    EXPECT_EQ(Add_string_to_Menu_list_text_if_unique(timeline.menu_list_text, "Serve"), 0);
-    EXPECT_EQ(timeline.menu_list_text, "Serve\rWon\rForehand\rHidden\rBackhand\rDeleted\r");
+    EXPECT_EQ(timeline.menu_list_text(), "Serve\rWon\rForehand\rHidden\rBackhand\rDeleted\r");
+    EXPECT_EQ(timeline.add_menu_list_label("\r\r"), -1);
+    EXPECT_EQ(timeline.add_menu_list_label("Serve"), 0);
+    EXPECT_EQ(timeline.menu_list_text(), "Serve\rWon\rForehand\rHidden\rBackhand\rDeleted\r");
 }
 
 // Labels join the menu list text once each, as carriage-return-ended lines.
@@ -188,7 +188,7 @@ TEST_F(LabelListsTest, OutputNamesAreShortenedToTheWidth)
     Limit_Length_of_all_Instances_Output_Unique_Labels_to(timeline, static_cast<SInt32>(wonWidth * 3));
     std::string shortened;
     timeline.Get_Nth_Unique_Label_from_TiLi_existing_Unique_label_list(1, shortened);
-    EXPECT_LT(shortened.size(), timeline.unique_labels[0].name.size());
+    EXPECT_LT(shortened.size(), timeline.unique_labels()[0].name.size());
     EXPECT_EQ(shortened.substr(shortened.size() - 3), "...");
     EXPECT_LE(CGTextMeasure(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shortened)).get(), CGTextStyle{}).width,
               wonWidth * 3);
@@ -269,7 +269,7 @@ std::unique_ptr<Time_Line__> homeAndAway()
     addPath(*t, 1, 2, {"HOME"});
     addPath(*t, 1, 2, {"Home"});
     t->Set_XLabel_Visibility_AbsPos(1, 2, 2, 0);
-    t->changed_since_save = 0;
+    t->set_changed_since_save(0);
     return t;
 }
 
@@ -314,13 +314,13 @@ TEST(FindAndReplace, ReplacesInVisibleLabelPathsAndRowNamesAsOneUndoStep)
         SCOPED_TRACE(c.name);
         const auto t = homeAndAway();
         ASSERT_EQ(replaceState(*t), before);
-        const CFIndex entries = t->undo_manager->entryCount();
+        const CFIndex entries = t->undo_manager()->entryCount();
         const auto find = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.find));
         const auto replace = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.replace));
         EXPECT_EQ(t->Replace_Text_in_Labels_and_Row_Names(find.get(), replace.get(), c.matchCase, c.wholeText), c.count);
         EXPECT_EQ(replaceState(*t), c.after);
-        EXPECT_EQ(t->changed_since_save, c.count > 0 ? 1 : 0);
-        EXPECT_EQ(t->undo_manager->entryCount(), entries + (c.count > 0 ? 1 : 0));
+        EXPECT_EQ(t->changed_since_save(), c.count > 0 ? 1 : 0);
+        EXPECT_EQ(t->undo_manager()->entryCount(), entries + (c.count > 0 ? 1 : 0));
         if (c.count > 0) {
             t->UNDO_or_REDO__from_dictionary_Item(0);
             EXPECT_EQ(replaceState(*t, true), homeAndAwayVisible) << "undone";
@@ -338,7 +338,7 @@ TEST_F(LabelListsTest, SortedDistinctListKeepsCaseVariantsApartAndHighlightSelec
     timeline.Create_Structure_list_of_UNIQUE_instance_labels();
     EXPECT_EQ(timeline.Sort_Alphabetically_Structure_list_of_instance_labels(), 0);
     Strings sorted;
-    for (const auto& record : timeline.unique_labels)
+    for (const auto& record : timeline.unique_labels())
         sorted.push_back(record.name);
     EXPECT_EQ(sorted, (Strings{"Ace", "pass", "Pass", "zone"}));
 

@@ -46,7 +46,7 @@ TEST_P(MakingRoom, ScalesPacksAndFits)
     rows(1);
     for (const auto& [start, end] : c.existing)
         add(1, start, end);
-    timeline.movie_duration = c.movie;
+    timeline.set_movie_duration(c.movie);
 
     double start = c.requested.first;
     double end = c.requested.second;

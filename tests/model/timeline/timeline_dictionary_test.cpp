@@ -130,9 +130,9 @@ TEST_F(TimelineDictionaryTest, TimesAndMarkersRoundTripBitForBit)
     const double end = 1.0 / 3.0 + 12345.0;
     rows(1);
     add(1, start, end);
-    timeline.strip_marker_red_1 = 2.0 / 7.0;
-    timeline.strip_marker_black_2 = 1e-9;
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 5400.123456789;
+    timeline.set_strip_marker_red_1(2.0 / 7.0);
+    timeline.set_strip_marker_black_2(1e-9);
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(5400.123456789);
 
     const auto d = whole();
     CFDictionaryRef instance = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(instances(d.get(), 0), 0));
@@ -218,10 +218,10 @@ TEST_F(TimelineDictionaryTest, DrawingsGoOutAndComeBackWithTheirInstances)
 
 TEST_F(TimelineDictionaryTest, NoPathsFlagWritesEmptyPathsAndNegativeLinesBecomeZero)
 {
-    timeline.timeline_file.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///tmp/"));
-    timeline.timeline_file.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///tmp/a.TLcodes"));
-    timeline.write_without_paths = 1;
-    timeline.instance_note_lines = -4;
+    timeline.timeline_file().url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///tmp/"));
+    timeline.timeline_file().url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///tmp/a.TLcodes"));
+    timeline.set_write_without_paths(1);
+    timeline.set_instance_note_lines(-4);
     const auto d = whole();
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(at(d.get(), "path__timeline_parent_path"))), "");
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(at(d.get(), "path__timeline_path"))), "");
@@ -235,10 +235,10 @@ TEST_F(TimelineDictionaryTest, NoPathsFlagWritesEmptyPathsAndNegativeLinesBecome
 
 TEST_F(TimelineDictionaryTest, MovieNotFoundKeepsItsLinkThroughASave)
 {
-    timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, CFSTR("file:///media/match.mov")));
+    timeline.set_linked_movie_path(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, CFSTR("file:///media/match.mov"))));
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(at(whole().get(), "path__linked_movie_path"))),
               "file:///media/match.mov");
-    timeline.c_file_ref__linked_Movie.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///found/match.mov"));
+    timeline.c_file_ref__linked_Movie().url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///found/match.mov"));
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(at(whole().get(), "path__linked_movie_path"))),
               "file:///found/match.mov");
 }
@@ -246,7 +246,7 @@ TEST_F(TimelineDictionaryTest, MovieNotFoundKeepsItsLinkThroughASave)
 TEST_F(TimelineDictionaryTest, SingleRowFormAndWindowLookup)
 {
     NSWindow* window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
-    timeline.ns_window = window;
+    timeline.set_ns_window(window);
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
     rows(2);
     add(2, 1, 2);
@@ -266,7 +266,7 @@ TEST_F(TimelineDictionaryTest, SingleRowFormAndWindowLookup)
     ASSERT_TRUE(d);
     EXPECT_NE(at(d.get(), "window_title"), nullptr);
     WINDOW_LIST_PRV__Remove_Window(window);
-    timeline.ns_window = nullptr;
+    timeline.set_ns_window(nullptr);
     window->close();
 }
 

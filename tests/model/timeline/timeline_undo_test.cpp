@@ -36,7 +36,7 @@ protected:
     SInt32 entries() const
     {
         SInt32 n = 0;
-        while (timeline.undo_manager->Get_Dictionary_at_Array_Item(n))
+        while (timeline.undo_manager()->Get_Dictionary_at_Array_Item(n))
             ++n;
         return n;
     }
@@ -84,12 +84,12 @@ TEST_F(TimelineUndo, RememberingUnchangedRowsAgainAddsNothingUnlessUnchecked)
         {"whole timeline", [](Time_Line__&) {}, true, 1, 1},
         {"whole timeline, unchecked", [](Time_Line__&) {}, true, 0, 2},
         {"one row", [](Time_Line__&) {}, false, 1, 1},
-        {"only the controls changed", [](Time_Line__& t) { t.movie_making_mode = 3; }, true, 1, 1},
+        {"only the controls changed", [](Time_Line__& t) { t.set_movie_making_mode(3); }, true, 1, 1},
         {"an instance changed", [](Time_Line__& t) { t.Set_Instance_Times(2, 1, 300, 310, 0); }, false, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        timeline.undo_manager = std::make_unique<Undo_Manager_Y>();
+        timeline.set_undo_manager(std::make_unique<Undo_Manager_Y>());
         const auto remember = [&] {
             EXPECT_EQ(c.whole ? timeline.UNDO__Remember_Whole_Timeline(c.check) : timeline.UNDO__Remember_Single_Row(2, c.check), 0);
         };
@@ -109,7 +109,7 @@ TEST_F(TimelineUndo, TheStoreKeepsTheNewest200Entries)
     ASSERT_EQ(entries(), 200);
     // Entry n holds row 3 as it was before edit 204 - n: with that many instances.
     for (const auto& [index, instances] : {std::pair{0, 204}, std::pair{199, 5}}) {
-        CFDictionaryRef entry = timeline.undo_manager->Get_Dictionary_at_Array_Item(index);
+        CFDictionaryRef entry = timeline.undo_manager()->Get_Dictionary_at_Array_Item(index);
         EXPECT_TRUE(CFEqual(CFDictionaryGetValue(entry, CFSTR("undo_key")), CFSTR("SINGLE ROW")));
         EXPECT_NE(CFDictionaryGetValue(entry, CFSTR("undo_time")), nullptr);
         const auto rows = static_cast<CFArrayRef>(CFDictionaryGetValue(entry, CFSTR("rows")));
@@ -126,7 +126,7 @@ TEST_F(TimelineUndo, RowsThatDidNotChangeAreHeldOnceAcrossEntries)
     timeline.UNDO__Remember_Whole_Timeline(1);
     ASSERT_EQ(entries(), 3);
     const auto rowOf = [this](SInt32 index, CFIndex row) {
-        CFDictionaryRef entry = timeline.undo_manager->Get_Dictionary_at_Array_Item(index);
+        CFDictionaryRef entry = timeline.undo_manager()->Get_Dictionary_at_Array_Item(index);
         return CFArrayGetValueAtIndex(static_cast<CFArrayRef>(CFDictionaryGetValue(entry, CFSTR("rows"))), row);
     };
     EXPECT_EQ(rowOf(0, 0), rowOf(2, 0));
@@ -216,7 +216,7 @@ TEST_F(TimelineUndo, UndoAndRedoOfTwoOneRowEditsReplayTheRowsInOrder)
         EXPECT_EQ(now[1], std::pair(initial[1].first, step.row2));
         EXPECT_EQ(now[2], std::pair(initial[2].first, step.row3));
     }
-    EXPECT_TRUE(timeline.undo_manager->Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING());
+    EXPECT_TRUE(timeline.undo_manager()->Does_Dictionary_exist__for_the_top_REDO__because_now_UNDOING());
 }
 
 TEST_F(TimelineUndo, ANewEditAfterTwoUndosDropsTheUndoneSteps)

@@ -35,8 +35,10 @@ protected:
     InstanceTextWindowTest()
     {
         const Rect bounds{50, 50, 450, 850};
-        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        WindowRef createdWindow = nullptr;
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+        timeline.set_window_ref(createdWindow);
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         while (timeline.Number_Code_Rows() < 4)
             timeline.Add_Row();
     }
@@ -54,8 +56,8 @@ protected:
     // Opens the window for the selected instance and clears the timeline's change mark.
     MLTE_Edit_INSTANCE_class__* open()
     {
-        Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(timeline.window_ref);
-        timeline.changed_since_save = 0;
+        Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(timeline.window_ref());
+        timeline.set_changed_since_save(0);
         return MLTE_Edit_INSTANCE_class__::of(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW));
     }
 
@@ -76,7 +78,7 @@ TEST_F(InstanceTextWindowTest, TypingWritesTheTextIntoTheSelectedInstance)
     type(kKeyA);
     type(kKeyS);
     EXPECT_EQ(utf8(noted.free_text.get()), "as");
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
     EXPECT_EQ(utf8(timeline.Get_instance_struct_Handle(2, 1)->free_text.get()), "other");
 
     type(kKeyDelete);
@@ -112,12 +114,12 @@ TEST_F(InstanceTextWindowTest, AnEqualTextLeavesTheInstanceAlone)
     edit->textView()->setString(utf8String("Ab").get());
     EXPECT_EQ(edit->Copy_TXNObject_to_Linked_Instance_CFString(), 0);
     EXPECT_EQ(noted.free_text.get(), before);
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
 
     edit->textView()->setString(utf8String("ab").get());
     EXPECT_EQ(edit->Copy_TXNObject_to_Linked_Instance_CFString(), 0);
     EXPECT_EQ(utf8(noted.free_text.get()), "ab");
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
 }
 
 TEST_F(InstanceTextWindowTest, FollowsItsInstanceWhenRowsAndInstancesMove)
@@ -159,7 +161,7 @@ TEST_F(InstanceTextWindowTest, StopsWritingWhenItsInstanceIsDeleted)
     EXPECT_EQ(utf8(neighbour.free_text.get()), "next");
     EXPECT_EQ(edit->c_linked_row, 0);
     EXPECT_EQ(edit->c_linked_instance, 0);
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
 }
 
 TEST_F(InstanceTextWindowTest, StopsWritingWhenItsTimelineIsGone)
@@ -167,21 +169,23 @@ TEST_F(InstanceTextWindowTest, StopsWritingWhenItsTimelineIsGone)
     instance_STRUCT& noted = instance(1, 40, "mine", true);
     MLTE_Edit_INSTANCE_class__* edit = open();
     ASSERT_NE(edit, nullptr);
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
     EXPECT_EQ(edit->Copy_TXNObject_to_Linked_Instance_CFString(), -1);
     EXPECT_EQ(utf8(noted.free_text.get()), "mine");
-    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
 }
 
 TEST_F(InstanceTextWindowTest, ClosesWithItsTimeline)
 {
     auto other = std::make_unique<Time_Line__>();
     const Rect bounds{60, 60, 300, 500};
-    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other->window_ref), noErr);
-    WINDOW_LIST_PRV__Add_Window(other->window_ref, TIMELINE_WINDOW, other.get(), TIMELINE_WINDOW);
+    WindowRef createdWindow = nullptr;
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+    other->set_window_ref(createdWindow);
+    WINDOW_LIST_PRV__Add_Window(other->window_ref(), TIMELINE_WINDOW, other.get(), TIMELINE_WINDOW);
     other->Add_Row();
     other->Get_instance_struct_Handle(1, other->Add_Instance(1, 0, 5, 0, 0))->selected = 1;
-    Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(other->window_ref);
+    Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(other->window_ref());
     ASSERT_NE(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW), nullptr);
     other.reset();
     EXPECT_EQ(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW), nullptr);
@@ -191,17 +195,17 @@ TEST_F(InstanceTextWindowTest, TheFrontWindowFollowsTheSelection)
 {
     instance_STRUCT& first = instance(1, 10, "first", true);
     instance_STRUCT& second = instance(3, 30, "second");
-    EXPECT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref), 0)
+    EXPECT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref()), 0)
         << "no window open: nothing to switch";
     EXPECT_EQ(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW), nullptr);
 
     MLTE_Edit_INSTANCE_class__* edit = open();
     ASSERT_NE(edit, nullptr);
     first.selected = 0;
-    EXPECT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref), -1)
+    EXPECT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref()), -1)
         << "nothing selected";
     second.selected = 1;
-    ASSERT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref), 0);
+    ASSERT_EQ(FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref()), 0);
     MLTE_Edit_INSTANCE_class__* now = MLTE_Edit_INSTANCE_class__::of(Front_Window_Of_Type(FREE_TEXT_EDIT_WINDOW));
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(utf8(now->textView()->string()), "second");

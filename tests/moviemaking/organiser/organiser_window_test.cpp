@@ -509,12 +509,16 @@ TEST_F(OrganiserMenuTest, TheRelinkMenuPointsClipsAtTheFrontTimelinesMovie)
 
     Time_Line__ timeline;
     const Rect bounds{50, 900, 250, 1200};
-    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
-    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-    std::ignore = SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Final.TLcodes"));
+    WindowRef createdWindow = nullptr;
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+    timeline.set_window_ref(createdWindow);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    std::ignore = SetWindowTitleWithCFString(timeline.window_ref(), CFSTR("Final.TLcodes"));
     const Rect movieBounds{300, 900, 400, 1200};
-    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &movieBounds, &timeline.source_movie_window), noErr);
-    timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/final.mov"));
+    WindowRef createdMovieWindow = nullptr;
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &movieBounds, &createdMovieWindow), noErr);
+    timeline.set_source_movie_window(createdMovieWindow);
+    timeline.set_linked_movie_path(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/final.mov")));
 
     // A moved movie is named by the clip's old URL, escapes decoded; the timeline's title ends the items.
     pick = "";
@@ -546,9 +550,9 @@ TEST_F(OrganiserMenuTest, TheRelinkMenuPointsClipsAtTheFrontTimelinesMovie)
     click(clipRect(1, 2), controlKey | optionKey);
     EXPECT_EQ(urls(), (std::vector<std::string>{"final.mov", "final.mov", "final.mov", "other.mov", "final.mov"}));
 
-    DisposeWindow(timeline.source_movie_window);
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
-    DisposeWindow(timeline.window_ref);
+    DisposeWindow(timeline.source_movie_window());
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
+    DisposeWindow(timeline.window_ref());
 }
 
 TEST_F(OrganiserMenuTest, EditRowOpensTheRowNamePanelOnThatRow)
@@ -947,9 +951,11 @@ TEST_F(OrganiserEditingTest, RelinkingToTheTimelineMovieTakesTheClipsOfTheSameUR
 {
     Time_Line__ timeline;
     const Rect bounds{50, 900, 250, 1200};
-    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
-    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-    timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/new.mov"));
+    WindowRef createdWindow = nullptr;
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+    timeline.set_window_ref(createdWindow);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    timeline.set_linked_movie_path(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/new.mov")));
     addRow({{0, 1}});
     organiser_->Get_Instance(3, 1)->c_instance_movie__URL_path_cf =
         CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("/films/other.mov")));
@@ -962,22 +968,22 @@ TEST_F(OrganiserEditingTest, RelinkingToTheTimelineMovieTakesTheClipsOfTheSameUR
     };
     EXPECT_EQ(organiser_->RELINK__all_instances_with_this_URL_to_timeline_movie__711(1, 2, window_), 0);
     EXPECT_EQ(names(), (std::vector<std::string>{"match.mov", "match.mov", "match.mov", "other.mov"})) << "no timeline";
-    EXPECT_EQ(organiser_->RELINK__all_instances_with_this_URL_to_timeline_movie__711(1, 2, timeline.window_ref), 0);
+    EXPECT_EQ(organiser_->RELINK__all_instances_with_this_URL_to_timeline_movie__711(1, 2, timeline.window_ref()), 0);
     EXPECT_EQ(names(), (std::vector<std::string>{"new.mov", "new.mov", "new.mov", "other.mov"}));
 
     auto& prompts = testsupport::scriptedPrompts();
     prompts.reset();
     prompts.queueAnswer(0);
-    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref);
+    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref());
     ASSERT_EQ(prompts.shown().size(), 1U);
     EXPECT_EQ(prompts.shown()[0].alert.messageText, "Please select an instance.");
     organiser_->Set_Instance_Selection(3, 1, 1);
     organiser_->c_needs_saving = 0;
-    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref);
+    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref());
     EXPECT_EQ(names().back(), "new.mov");
     EXPECT_TRUE(organiser_->c_needs_saving);
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
-    DisposeWindow(timeline.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
+    DisposeWindow(timeline.window_ref());
 }
 }  // namespace
 
@@ -1059,7 +1065,7 @@ TEST_F(OrganiserWindowTest, TheDatabaseButtonAppendsTheSelectedClipsOrSaysWhyNot
     EXPECT_NEAR(times[0].second, 0.9, 1e-6);
     EXPECT_NEAR(times[1].first, 1.1, 1e-6);
     EXPECT_NEAR(times[1].second, 1.7, 1e-6);
-    const WindowRef movieWindow = timeline->source_movie_window;
+    const WindowRef movieWindow = timeline->source_movie_window();
     WINDOW__Close_Dispose_Window(database);
     if (movieWindow && IsValidWindowPtr(movieWindow))
         WINDOW__Close_Dispose_Window(movieWindow);

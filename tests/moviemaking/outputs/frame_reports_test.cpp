@@ -27,7 +27,7 @@ TEST(KeyFrames, DivisorKeepsFramesUnder400PixelsWide)
 TEST(KeyFrames, InstancesComeInOrderOfTheirMiddlesNotOfTheirRows)
 {
     Time_Line__ timeline;
-    timeline.suppress_change_notices = 1;
+    timeline.set_suppress_change_notices(1);
     for (int row = 0; row < 3; ++row)
         timeline.Add_Row();
     const auto add = [&](SInt32 row, double start, double end, bool selected) {
@@ -117,7 +117,7 @@ TEST_F(FrameReports, KeyFramesSayWhatIsMissing)
     EXPECT_EQ(onlyMessage(), "Please open a Timeline Window with a linked movie window, or link a movie to the Timeline window.");
 
     const auto movie = openMovie();
-    made.source_movie_window = showInSourceMovieWindow(movie.get(), CFSTR("clip"))->windowRef_();
+    made.set_source_movie_window(showInSourceMovieWindow(movie.get(), CFSTR("clip"))->windowRef_());
     made.Add_Instance(1, 1, 2, 0, 0);
     testsupport::scriptedPrompts().reset();
     EXPECT_EQ(TXN_Do_Key_Frames_V2(), -1);
@@ -129,7 +129,7 @@ TEST_F(FrameReports, KeyFramesAppendOnePicturePerSelectedInstance)
 {
     Time_Line__& made = timeline();
     const auto movie = openMovie();
-    made.source_movie_window = showInSourceMovieWindow(movie.get(), CFSTR("clip"))->windowRef_();
+    made.set_source_movie_window(showInSourceMovieWindow(movie.get(), CFSTR("clip"))->windowRef_());
     for (const auto& [row, start] : std::vector<std::pair<SInt32, double>>{{1, 3}, {2, 0.5}, {2, 1.5}}) {
         const SInt32 n = made.Add_Instance(row, start, start + 0.5, 0, 0);
         made.Get_instance_struct_Handle(row, n)->selected = 1;

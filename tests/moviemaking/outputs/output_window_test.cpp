@@ -92,10 +92,12 @@ protected:
     FrequencyReport()
     {
         const Rect bounds{50, 50, 450, 850};
-        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref), noErr);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-        std::ignore = SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Final"));
-        ShowWindow(timeline.window_ref);
+        WindowRef createdWindow = nullptr;
+        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &createdWindow), noErr);
+        timeline.set_window_ref(createdWindow);
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        std::ignore = SetWindowTitleWithCFString(timeline.window_ref(), CFSTR("Final"));
+        ShowWindow(timeline.window_ref());
         while (timeline.Number_Code_Rows() < 3)
             timeline.Add_Row();
         timeline.Set_Row_Name_cf(1, cfText("Attack").get(), 1);
@@ -111,7 +113,7 @@ protected:
     {
         while (WindowRef output = Front_Window_Of_Type(OUTPUT_WINDOW))
             NSWindow::fromWindowRef(output)->close();
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
         std::filesystem::remove_all(folder);
         testsupport::scriptedPrompts().reset();
     }
@@ -143,7 +145,7 @@ TEST_F(FrequencyReport, TheExportFileIsTabSeparatedAndReplacesAnOlderLongerFile)
 {
     const auto path = folder / "Frequencies";
     std::ofstream(path) << std::string(5000, 'x');
-    ASSERT_EQ(Do_Statistics_Frequency_to_Excel_Aux(path.string(), timeline.window_ref, true), 0);
+    ASSERT_EQ(Do_Statistics_Frequency_to_Excel_Aux(path.string(), timeline.window_ref(), true), 0);
     EXPECT_EQ(readFile(path),
               "Statistics for \tFinal.\rNumber of rows: \t3\r\rName\tcount\ttotal time\t%\tmean time\r"
               "Attack\t2\t00:00:06.00\t0.00\t00:00:03.00\r"
@@ -246,7 +248,7 @@ TEST_F(FrequencyReport, ACancelledDialogOrNoTimelineWritesNothing)
     EXPECT_EQ(DoMenu_Statistics_Frequency(allRows, toExcel), 2);
     EXPECT_EQ(Front_Window_Of_Type(OUTPUT_WINDOW), nullptr);
 
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
     testsupport::scriptedPrompts().queueAnswer(0);
     EXPECT_EQ(DoMenu_Statistics_Frequency(allRows, toExcel), 2);
     EXPECT_EQ(Front_Window_Of_Type(OUTPUT_WINDOW), nullptr);
@@ -303,13 +305,13 @@ TEST_F(FrequencyReport, TheBlankPlotAndTheQuickTipsRecordTheirSections)
     EXPECT_EQ(CopyWindowTitleAsCFString(output->window(), &title), noErr);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "Tips");
 
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
     testsupport::scriptedPrompts().reset();
     EXPECT_EQ(Do_Blank_Plot(*output), -1);
     EXPECT_EQ(output->Section_Count(), 2) << "no timeline window: nothing drawn";
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not find a Timeline window.");
-    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
 }
 
 // The video capture device information: the device's name, and with a video channel its three

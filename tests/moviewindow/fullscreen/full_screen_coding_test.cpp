@@ -41,7 +41,7 @@ protected:
         Get_Window_Object_Ptr(movieWindow, &source);
         source->window_ref = movieWindow;
         source->ns_window = NSWindow::fromWindowRef(movieWindow);
-        source->timeline_window = timeline.window_ref;
+        source->timeline_window = timeline.window_ref();
         source->ns_window->orderFront();
         testsupport::scriptedPrompts().reset();
     }

@@ -194,7 +194,7 @@ TEST_F(InstanceEditMovie, APlainClickWhileOneIsShownSelectsOnlyTheInstanceHitAnd
 {
     platform::releaseAllInput();   // a plain click: no key held
     Rect content{};
-    EXPECT_EQ(GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content), noErr);
+    EXPECT_EQ(GetWindowBounds(timeline.window_ref(), kWindowContentRgn, &content), noErr);
     Rect second{};
     timeline.Get_Instance_rect(1, 2, second);
     const Point onSecond{static_cast<SInt16>((second.top + second.bottom) / 2), static_cast<SInt16>(second.left + 3)};
@@ -215,7 +215,7 @@ TEST_F(InstanceEditMovie, APlainClickWhileOneIsShownSelectsOnlyTheInstanceHitAnd
                                                static_cast<SInt16>(content.left + c.where.h)});
         EXPECT_FALSE(timeline.Get_Instance_Selection(1, 1));
         EXPECT_EQ(timeline.Get_Instance_Selection(1, 2) == 1, c.secondSelected);
-        EXPECT_EQ(timeline.c_clicked_instance, c.clickedInstance);
+        EXPECT_EQ(timeline.c_clicked_instance(), c.clickedInstance);
         Switch_Instance_Edit_movie_to_Timeline_Selection(timeline);
         Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
         ASSERT_NE(front, nullptr);
@@ -225,7 +225,7 @@ TEST_F(InstanceEditMovie, APlainClickWhileOneIsShownSelectsOnlyTheInstanceHitAnd
 
 TEST_F(InstanceEditMovie, TabInTheWindowOpensTheTimelinesNextInstance)
 {
-    ShowWindow(timeline.window_ref);   // the special keys go to the shown windows
+    ShowWindow(timeline.window_ref());   // the special keys go to the shown windows
     timeline.Deselect_all_instances(0);
     timeline.Set_Instance_Selection(1, 1, 1);
     ASSERT_NE(open(1), nullptr);
@@ -265,7 +265,7 @@ TEST_F(InstanceEditMovie, EachMenuCommandLogsItsAccessOnce)
             ASSERT_NE(open(1), nullptr);
         }
         const size_t before = testsupport::menuAccessLines().size();
-        g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = c.modal ? timeline.window_ref : nullptr;
+        g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = c.modal ? timeline.window_ref() : nullptr;
         edit(c.item);
         g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
         const std::vector<std::string> lines = testsupport::menuAccessLines();

@@ -228,7 +228,7 @@ TEST_F(InstanceEditOpening, InstanceEditTakesTheFrontWindowsSelection)
 {
     timeline.Add_Instance(1, 1, 3, 0, 0);
     timeline.Set_Instance_Selection(1, 1, 1);
-    ShowWindow(timeline.window_ref);
+    ShowWindow(timeline.window_ref());
     ShowWindow(sheet_->window_ref);
     NSWindow::fromWindowRef(sheet_->window_ref)->makeKeyAndOrderFront();
 
@@ -253,7 +253,7 @@ TEST_F(InstanceEditOpening, InstanceEditTakesTheFrontWindowsSelection)
 TEST_F(InstanceEditOpening, OrganiserClipOpensAtItsTimes)
 {
     Movie_Organiser_Class__ organiser;
-    organiser.c_window = timeline.window_ref;
+    organiser.c_window = timeline.window_ref();
     const SInt32 row = organiser.Add_Row_Item();
     ROW_movie_organiser* line = organiser.Get_Row(row);
     const SInt32 clip = line->Add_Instance();

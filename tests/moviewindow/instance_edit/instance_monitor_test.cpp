@@ -53,9 +53,9 @@ protected:
         : folder_(std::filesystem::temp_directory_path() / ("qm_monitor_" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(folder_);
-        timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
-        WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-        ShowWindow(timeline.window_ref);
+        timeline.set_ns_window(NSWindow::fromWindowRef(timeline.window_ref()));
+        WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+        ShowWindow(timeline.window_ref());
         timeline.Add_Row();
         timeline.Add_Instance(1, 1.0, 3.0, 0, 0);
         timeline.Add_Instance(1, 3.2, 3.6, 0, 0);
@@ -68,11 +68,11 @@ protected:
             WINDOW__Close_Dispose_Window(monitor);
         if (movie_) {
             StopMovie(movie_->quickTimeMovie());
-            DisposeWindow(timeline.source_movie_window);
+            DisposeWindow(timeline.source_movie_window());
             CFRelease(movie_);
         }
-        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
-        timeline.ns_window = nullptr;
+        WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
+        timeline.set_ns_window(nullptr);
         std::tie(g_PREFERENCE__Instance_Monitor_NU_Frames, g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame) =
             saved_;
         std::filesystem::remove_all(folder_);
@@ -93,9 +93,11 @@ protected:
     {
         movie_ = movie;
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
+        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref();
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
 
@@ -253,19 +255,19 @@ TEST_F(InstanceMonitorTest, ShowsNumberedGreyCellsAtOnceThenOneFramePerIdlePass)
 TEST_F(InstanceMonitorTest, FollowsTheFocusOfClicksAndTabs)
 {
     attachPatternMovie();
-    EXPECT_EQ(Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, 1, 1), -1);
+    EXPECT_EQ(Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window(), 1, 1), -1);
     Instance_Monitor_class__* monitor = open(1, 1);
     ASSERT_NE(monitor, nullptr);
     EXPECT_EQ(monitor->focus_instance, 0);
 
-    EXPECT_EQ(Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, 1, 2), 0);
-    EXPECT_EQ(monitor->linked_window, timeline.ns_window);
+    EXPECT_EQ(Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window(), 1, 2), 0);
+    EXPECT_EQ(monitor->linked_window, timeline.ns_window());
     EXPECT_EQ(monitor->focus_instance, 2);
     idlePassesUntilDone(3);
     EXPECT_EQ(cellFrameNumber(*monitor, 1), 80);   // 3.2 s
     // The same instance again keeps the grabbed picture.
     const CGImageRef kept = monitor->cell_pictures[1].get();
-    Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, 1, 2);
+    Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window(), 1, 2);
     EXPECT_EQ(monitor->cell_pictures[1].get(), kept);
 
     // Tabbing to the next selected instance moves the monitor there.

@@ -221,10 +221,10 @@ TEST_F(CapturePackage, MoviePartListPairsEachPartWithItsCutTimeOnce)
     Time_Line__ timeline;
     std::ofstream(package_ / "Match.TLcodes") << "";
     FSRef file = refOf(package_ / "Match.TLcodes");
-    ASSERT_EQ(timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(&file), 0);
+    ASSERT_EQ(timeline.timeline_file().Fill_in_File_Reference_class_using__fsRef(&file), 0);
     for (int call = 0; call < 2; ++call) {
         EXPECT_EQ(TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(timeline), 0);
-        CFArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
+        CFArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING().get();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(CFArrayGetCount(list), 6);
         std::vector<std::string> cuts, urls;
@@ -235,7 +235,7 @@ TEST_F(CapturePackage, MoviePartListPairsEachPartWithItsCutTimeOnce)
         EXPECT_EQ(cuts, (std::vector<std::string>{"0", "1.5", "0"}));
         for (int k = 1; k <= 3; ++k)
             EXPECT_TRUE(urls[k - 1].ends_with("/MOVIE%20DATA%20folder/" + urlName(k))) << urls[k - 1];
-        EXPECT_EQ(timeline.existing_movie_parts_count, 3);
+        EXPECT_EQ(timeline.existing_movie_parts_count(), 3);
     }
 }
 
@@ -254,12 +254,12 @@ TEST_F(CapturePackage, FollowerAppendsNewPartsAndReplacesInstancesOnlyFromACompl
             follower = timeline;
     }
     ASSERT_NE(follower, nullptr);
-    EXPECT_EQ(follower->follows_share_file, 1);
-    EXPECT_EQ(CFStringToUTF8(follower->ns_window->title()), "Match") << "titled for its package, as when opened from disk";
-    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 3);
-    EXPECT_DOUBLE_EQ(follower->movie_duration, 6.0);
+    EXPECT_EQ(follower->follows_share_file(), 1);
+    EXPECT_EQ(CFStringToUTF8(follower->ns_window()->title()), "Match") << "titled for its package, as when opened from disk";
+    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(), 3);
+    EXPECT_DOUBLE_EQ(follower->movie_duration(), 6.0);
     EXPECT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
-    EXPECT_EQ(follower->changed_since_save, 0);
+    EXPECT_EQ(follower->changed_since_save(), 0);
     EXPECT_TRUE(fs::is_directory(package_ / "Timeline_share_movie_refs"));
 
     // Half a file is never applied, however often it is seen.
@@ -273,12 +273,12 @@ TEST_F(CapturePackage, FollowerAppendsNewPartsAndReplacesInstancesOnlyFromACompl
     part(5, 600);
     writeShare(shareText(5, {{4, 5}, {7, 8}}));
     ASSERT_TRUE(testsupport::runUntil(
-        [&] { return follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline == 5; }, 10 * testsupport::kSlowdown));
-    EXPECT_DOUBLE_EQ(follower->movie_duration, 8.0);
+        [&] { return follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline() == 5; }, 10 * testsupport::kSlowdown));
+    EXPECT_DOUBLE_EQ(follower->movie_duration(), 8.0);
     ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
     EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 4);
     EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 2)->start_time, 7);
-    EXPECT_EQ(follower->changed_since_save, 0);
+    EXPECT_EQ(follower->changed_since_save(), 0);
 
     // Neither what the recording sent nor watching it (the play head moved along many times) is an
     // edit of the analyst's: closing asks nothing.
@@ -511,7 +511,7 @@ protected:
         EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
         Time_Line__* follower = nullptr;
         for (NSWindow* window : NSWindow::windows()) {
-            if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)); timeline && timeline->follows_share_file)
+            if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)); timeline && timeline->follows_share_file())
                 follower = timeline;
         }
         return follower;
@@ -526,7 +526,7 @@ protected:
     // A scan once the follower's 8 s have passed.
     static void scanNow(Time_Line__& follower)
     {
-        follower.share_last_check_time = SecondsN() - 9;
+        follower.set_share_last_check_time(SecondsN() - 9);
         TIMELINE_SHARE__Scan_for_new_timeline_share_data();
     }
     void keepDates(const std::function<void()>& change)
@@ -544,17 +544,17 @@ TEST_F(ShareScan, FollowsTheRecordingPartByPartInOrder)
     Time_Line__* follower = openFollower(1);
     ASSERT_NE(follower, nullptr);
     EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
-    EXPECT_DOUBLE_EQ(follower->movie_duration, 1.0);
+    EXPECT_DOUBLE_EQ(follower->movie_duration(), 1.0);
     for (int parts = 2; parts <= 3; ++parts) {
         part(parts, 600);
         writeShare(shareText(parts, {{0.25, 0.5}, {parts - 0.5, parts - 0.25}}));
         announce(parts);
         scanNow(*follower);
-        EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, parts);
-        EXPECT_DOUBLE_EQ(follower->movie_duration, parts);
+        EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(), parts);
+        EXPECT_DOUBLE_EQ(follower->movie_duration(), parts);
         ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
         EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 2)->start_time, parts - 0.5);
-        EXPECT_EQ(follower->share_last_announced_part, parts);
+        EXPECT_EQ(follower->share_last_announced_part(), parts);
     }
 }
 
@@ -590,18 +590,18 @@ TEST_F(ShareScan, AFailedUpdateIsTriedAgainAndLosesNothing)
     Time_Line__* follower = openFollower(1);
     ASSERT_NE(follower, nullptr);
     scanNow(*follower);
-    const UInt32 fileDate = follower->share_last_file_date;
+    const UInt32 fileDate = follower->share_last_file_date();
     // A share file caught half written fails the update: what the follower holds stays.
     writeShare(shareText(1, {{0.75, 0.9}}, false));
     fs::last_write_time(share(), fs::last_write_time(share()) + std::chrono::seconds(3));
     scanNow(*follower);
-    EXPECT_EQ(follower->share_last_file_date, fileDate);
+    EXPECT_EQ(follower->share_last_file_date(), fileDate);
     ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 1);
     EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 0.25);
-    EXPECT_DOUBLE_EQ(follower->movie_duration, 1.0);
+    EXPECT_DOUBLE_EQ(follower->movie_duration(), 1.0);
     keepDates([&] { writeShare(shareText(1, {{0.75, 0.9}})); });
     scanNow(*follower);
-    EXPECT_NE(follower->share_last_file_date, fileDate);
+    EXPECT_NE(follower->share_last_file_date(), fileDate);
     ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 1);
     EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 0.75);
 }
@@ -689,11 +689,11 @@ TEST_F(ShareFileV1, OpensTheMovieAndTheRowsAsAFollower)
     Time_Line__* follower = open(text({partLine(1, partName(1)), partLine(2, "no such part.mov"), partLine(3, partName(2))}, rows()));
     ASSERT_EQ(result_, 0);
     ASSERT_NE(follower, nullptr);
-    EXPECT_EQ(follower->follows_share_file, 1);
-    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 3);
-    EXPECT_DOUBLE_EQ(follower->movie_duration, 3.0) << "the missing part is passed over";
-    EXPECT_EQ(follower->changed_since_save, 0);
-    EXPECT_TRUE(follower->shared_file.url_path_cf);
+    EXPECT_EQ(follower->follows_share_file(), 1);
+    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline(), 3);
+    EXPECT_DOUBLE_EQ(follower->movie_duration(), 3.0) << "the missing part is passed over";
+    EXPECT_EQ(follower->changed_since_save(), 0);
+    EXPECT_TRUE(follower->shared_file().url_path_cf);
     EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
     std::vector<fs::path> saved;
     for (const auto& entry : fs::directory_iterator(package_ / "shared ref"))
@@ -744,7 +744,7 @@ TEST_F(ShareFileV1, RefusesOrStopsSafelyOnDamagedFiles)
             continue;
         }
         ASSERT_NE(follower, nullptr) << c.what;
-        EXPECT_LT(follower->movie_duration, 10) << c.what;
+        EXPECT_LT(follower->movie_duration(), 10) << c.what;
         SInt32 found = 0;
         for (SInt32 row = 1; row <= follower->Get_Number_of_rows(); ++row) {
             if (rowName(*follower, row) == "Attack")

@@ -184,7 +184,7 @@ TEST_F(CompleteOpening, TheMovieStartsWhereTheAnalystLeftItOrAtTheStartWhenAsked
         timeline->Get_Movie_Times(start, play, end);
         EXPECT_DOUBLE_EQ(start, c.start);
         EXPECT_DOUBLE_EQ(end, c.end);
-        EXPECT_EQ(timeline->ns_window->alphaValue(), 1);
+        EXPECT_EQ(timeline->ns_window()->alphaValue(), 1);
         EXPECT_EQ(timeline->window_state().c_opening_in_progress, 0);
         delete timeline;
     }
@@ -215,14 +215,14 @@ TEST_F(CompleteOpening, OnlyATimelineWithAMovieIsAnnounced)
     Time_Line__* without = open(timelineFile("Alone.TLcodes", false));
     ASSERT_NE(without, nullptr);
     EXPECT_EQ(without->Get_Source_Movie_Class(), nullptr);
-    EXPECT_TRUE(without->ns_window->isVisible());
+    EXPECT_TRUE(without->ns_window()->isVisible());
     EXPECT_TRUE(announced.empty());
 
     Time_Line__* with = open(timelineFile("Match.TLcodes", true));
     ASSERT_NE(with, nullptr);
     ASSERT_NE(with->Get_Source_Movie_Class(), nullptr);
     ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(announced[0].first, with->ns_window);
+    EXPECT_EQ(announced[0].first, with->ns_window());
     EXPECT_EQ(announced[0].second, with->Get_Source_Movie_Class()->ns_window);
     EXPECT_TRUE(with->Get_Source_Movie_Class()->ns_window->isVisible());
     NSNotificationCenter::defaultCenter()->removeObserver(token);
@@ -248,7 +248,7 @@ TEST_F(CompleteOpening, TheDefaultArrangementPutsTheTimelineBelowItsMovieAtHalfS
     Rect movieFrame{};
     EXPECT_EQ(GetWindowBounds(movie->windowRef_(), kWindowStructureRgn, &movieFrame), noErr);
     Rect content{};
-    EXPECT_EQ(GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content), noErr);
+    EXPECT_EQ(GetWindowBounds(timeline->window_ref(), kWindowContentRgn, &content), noErr);
     // Placed while hidden, before its bars above the content are known.
     EXPECT_EQ(content.top, movieFrame.bottom + 22);
     EXPECT_EQ(content.left, 2);
@@ -265,7 +265,7 @@ TEST_F(CompleteOpening, ATimelineWithoutAMovieTakesItsDefaultPlaceOnlyWhenTooBig
         Time_Line__* timeline = open(timelineFile("Alone.TLcodes", false, {{"movie_view_current_time", -1}}, c.stored));
         ASSERT_NE(timeline, nullptr);
         Rect bounds{};
-        EXPECT_EQ(GetWindowBounds(timeline->window_ref, kWindowContentRgn, &bounds), noErr);
+        EXPECT_EQ(GetWindowBounds(timeline->window_ref(), kWindowContentRgn, &bounds), noErr);
         EXPECT_EQ(bounds.top, c.expected.top);
         EXPECT_EQ(bounds.left, c.expected.left);
         EXPECT_EQ(bounds.bottom, c.expected.bottom);
@@ -364,7 +364,7 @@ TEST_F(CompleteOpening, ClosingTheWindowWhileItOpensIsRefused)
     ASSERT_NE(timeline, nullptr);
     EXPECT_FALSE(g_may_close.empty());
     EXPECT_EQ(std::count(g_may_close.begin(), g_may_close.end(), true), 0);
-    NSWindow* window = timeline->ns_window;
+    NSWindow* window = timeline->ns_window();
     EXPECT_TRUE(window->isVisible());
     ASSERT_NE(window->delegate(), nullptr);
     EXPECT_FALSE(window->delegate()->windowShouldClose(window)) << "once open, the event loop is asked to close it";
@@ -403,7 +403,7 @@ TEST_F(CompleteOpening, FileOpenRoutesATimelineFileToItsWindowsWithItsMovie)
     Time_Line__* timeline = testsupport::openTimelines().front();
     EXPECT_EQ(timeline->count_number_of_instances_in_timeline(), 1);
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
-    EXPECT_DOUBLE_EQ(timeline->movie_duration, 10);
+    EXPECT_DOUBLE_EQ(timeline->movie_duration(), 10);
 
     // Opening it again brings its window forward instead, and the file is a recent document.
     KQApplicationDelegateActions::shared()->openDocumentAtURL(fileURL(file).get());
@@ -504,8 +504,8 @@ TEST_F(CompleteOpening, CancellingTheLinkDialogClosesOnlyANewEmptyTimeline)
     double start = -1, play = -1, end = -1;   // the new timeline shows the whole movie
     linked->Get_Movie_Times(start, play, end);
     EXPECT_EQ(start, 0);
-    EXPECT_GT(linked->movie_duration, 1);
-    EXPECT_EQ(end, linked->movie_duration);
+    EXPECT_GT(linked->movie_duration(), 1);
+    EXPECT_EQ(end, linked->movie_duration());
     delete linked;
 
     struct Case {
@@ -528,7 +528,7 @@ TEST_F(CompleteOpening, CancellingTheLinkDialogClosesOnlyANewEmptyTimeline)
             timeline->Delete_Instance(1, 1, 0);
         if (c.instance)
             timeline->Add_Instance(1, 1, 2, 0, 0);
-        NSWindow* window = timeline->ns_window;
+        NSWindow* window = timeline->ns_window();
         prompts.queueOpenPanelAnswer({false, ""});
         long skipPackage = 0;
         SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(window, skipPackage, c.keep);
@@ -583,7 +583,7 @@ TEST_F(CompleteOpening, AMovieThatMovedIsToldOnOpeningAndTheAnalystMayLocateIt)
     EXPECT_EQ(told(), cannotFind);
     EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
     EXPECT_EQ(timeline->Get_Source_Movie_Class(), nullptr);
-    EXPECT_EQ(timeline->changed_since_save, 0);
+    EXPECT_EQ(timeline->changed_since_save(), 0);
     delete timeline;
 
     // Located: the movie is attached and shown, and the saved timeline names its new place.
@@ -595,7 +595,7 @@ TEST_F(CompleteOpening, AMovieThatMovedIsToldOnOpeningAndTheAnalystMayLocateIt)
     EXPECT_EQ(told(), cannotFind);
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
     EXPECT_TRUE(timeline->Get_Source_Movie_Class()->ns_window->isVisible());
-    EXPECT_EQ(timeline->changed_since_save, 1);
+    EXPECT_EQ(timeline->changed_since_save(), 1);
     testsupport::runMenuCommand(kSaveCommand);
     EXPECT_NE(linkedMoviePath(file).find("/away/Moved.mov"), std::string::npos);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
@@ -611,7 +611,7 @@ TEST_F(CompleteOpening, ALinkedMovieThatIsNoLocalFileIsKeptAndToldButNeverOpened
     prompts.queueOpenPanelAnswer({false, ""});
     Time_Line__* timeline = open(file);
     ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(CFStringToUTF8(timeline->linked_movie_path.get()), "http://example.invalid/Match.mov");
+    EXPECT_EQ(CFStringToUTF8(timeline->linked_movie_path().get()), "http://example.invalid/Match.mov");
     EXPECT_EQ(told(), std::vector<std::string>{"Cannot find 'http://example.invalid/Match.mov'.  Please locate it."});
     EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
     EXPECT_EQ(timeline->Get_Source_Movie_Class(), nullptr);
@@ -629,14 +629,14 @@ TEST_F(CompleteOpening, LinkMovieCommandLinksTheChosenMovieToTheFrontTimeline)
     EXPECT_TRUE(told().empty());
     EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
-    EXPECT_EQ(timeline->changed_since_save, 1) << "the file is to name its movie";
+    EXPECT_EQ(timeline->changed_since_save(), 1) << "the file is to name its movie";
     // The pair goes to its best places: the movie at the screen's top left, the timeline below it.
     Rect movieContent{}, movieFrame{}, content{};
     EXPECT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowContentRgn, &movieContent), noErr);
     EXPECT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movieFrame), noErr);
-    EXPECT_EQ(GetWindowBounds(timeline->window_ref, kWindowContentRgn, &content), noErr);
+    EXPECT_EQ(GetWindowBounds(timeline->window_ref(), kWindowContentRgn, &content), noErr);
     EXPECT_EQ(movieContent.left, 2);
-    EXPECT_EQ(content.top, movieFrame.bottom + 22 + timeline->ns_window->barsAboveContentHeight());
+    EXPECT_EQ(content.top, movieFrame.bottom + 22 + timeline->ns_window()->barsAboveContentHeight());
     EXPECT_EQ(content.left, 2);
     EXPECT_EQ(content.right - content.left, 1270);
 }
@@ -652,7 +652,7 @@ TEST_F(CompleteOpening, WithThePreferenceALinkedMovieShowsItsTimecodeWhileItHasO
         testsupport::runMenuCommand(kLinkMovieCommand);
         ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr) << movie;
         // A movie without timecode falls back to movie time at its first drawing.
-        EXPECT_EQ(timeline->timecode_draw_time_for_movie_time, movie == withTimecode ? 1 : 0) << movie;
+        EXPECT_EQ(timeline->timecode_draw_time_for_movie_time(), movie == withTimecode ? 1 : 0) << movie;
         delete timeline;
     }
 }
@@ -724,7 +724,7 @@ TEST_F(CompleteOpening, AutoSaveLeavesATimelineReadOnlyInPartAlone)
         const fs::path file = timelineFile("Auto.TLcodes", false);
         Time_Line__* timeline = open(file);
         ASSERT_NE(timeline, nullptr);
-        timeline->opened_in_part = inPart;
+        timeline->set_opened_in_part(inPart);
         timeline->Add_Instance(1, 4, 5, 0, 0);
         Reset_Auto_Save_Time();
         Do_Time_Line_Windows_Auto_Save(1);
@@ -747,7 +747,7 @@ TEST_F(CompleteOpening, TheMovieWindowsPlaceAndViewGoIntoTheDictionaryAndComeBac
     double play = 3;
     double end = 6;
     timeline->Set_Movie_Times(start, play, end, 0);
-    timeline->row_name_column_width_setting = 300;
+    timeline->set_row_name_column_width_setting(300);
     timeline->window_state().window_companion->setRecentMatrixQuickOpenURL(
         CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText("/data/Match.GZmatx").get(), kCFURLPOSIXPathStyle, false)).get());
 
@@ -760,13 +760,13 @@ TEST_F(CompleteOpening, TheMovieWindowsPlaceAndViewGoIntoTheDictionaryAndComeBac
     EXPECT_EQ(CFDictionaryGetValue(dictionary.get(), CFSTR("movie_view_loop")), kCFBooleanTrue);
 
     testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Again.TLcodes").string(), false});
-    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window, timeline->window_ref, 1);
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window(), timeline->window_ref(), 1);
     delete timeline;
     Time_Line__* again = open(folder_ / "Again.TLcodes");
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->Get_Source_Movie_Class(), nullptr);
     EXPECT_TRUE(again->Get_Source_Movie_Class()->qt_movie.get()->loops());
-    EXPECT_EQ(again->row_name_column_width_setting, 300);
+    EXPECT_EQ(again->row_name_column_width_setting(), 300);
     CFURLRef recentMatrix = again->window_state().window_companion->recentMatrixQuickOpenURL();
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(recentMatrix, kCFURLPOSIXPathStyle)).get()),
               "/data/Match.GZmatx");

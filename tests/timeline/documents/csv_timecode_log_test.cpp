@@ -73,8 +73,8 @@ protected:
     CsvTimecodeLogTest()
     {
         window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
-        timeline.ns_window = window;
-        timeline.window_ref = window->windowRef_();
+        timeline.set_ns_window(window);
+        timeline.set_window_ref(window->windowRef_());
         WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         testsupport::scriptedPrompts().reset();
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CSV_import_TAB_delimited"));
@@ -83,12 +83,12 @@ protected:
     {
         if (movie) {
             StopMovie(movie->quickTimeMovie());
-            DisposeWindow(timeline.source_movie_window);
+            DisposeWindow(timeline.source_movie_window());
             CFRelease(movie);
         }
         WINDOW_LIST_PRV__Remove_Window(window);
-        timeline.ns_window = nullptr;
-        timeline.window_ref = nullptr;
+        timeline.set_ns_window(nullptr);
+        timeline.set_window_ref(nullptr);
         window->close();
     }
 
@@ -98,9 +98,11 @@ protected:
         ASSERT_EQ(NewMovieFromPath(path.string(), &opened), noErr);
         movie = new QTMovie(opened, path.string());
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
-        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
+        timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref();
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
 
@@ -127,7 +129,7 @@ protected:
     std::string log(bool tab)
     {
         CFMutableStringRef text =
-            CSV_Timecode_Log__make_string_of_TimeCodes_codes_Labels_and_freetext(timeline.window_ref, tab);
+            CSV_Timecode_Log__make_string_of_TimeCodes_codes_Labels_and_freetext(timeline.window_ref(), tab);
         if (!text)
             return "null";
         const std::string result = utf8(text);

@@ -83,7 +83,9 @@ public:
         timeline_ = Class_TiLi(window_);
         std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Match"));
         NSWindow* movieHost = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, movieHost);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, movieHost);
+        timeline_->set_source_movie_window(movieWindow);
         const FSRef movie = fileRefOf(folder_.path() / "match.mov");
         timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(QTMOVIE__Open_Movie_from_Disk(&movie, 1));
         Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
@@ -98,8 +100,8 @@ public:
     ~DatabaseExport() override
     {
         for (Time_Line__* timeline : Open_Timelines())
-            if (timeline->source_movie_window && IsValidWindowPtr(timeline->source_movie_window))
-                WINDOW__Close_Dispose_Window(timeline->source_movie_window);
+            if (timeline->source_movie_window() && IsValidWindowPtr(timeline->source_movie_window()))
+                WINDOW__Close_Dispose_Window(timeline->source_movie_window());
     }
 
     void select(SInt32 row, SInt32 instance) { timeline_->Get_instance_struct_Handle(row, instance)->selected = 1; }
@@ -163,8 +165,8 @@ TEST_F(DatabaseExport, SelectedInstancesAndTheirFootageAreAppendedAndASecondExpo
     EXPECT_NEAR(movieSeconds(package / "DB.mov"), 5.4, kFrameTolerance);
     expectTimes(visibleInstanceTimes(*database, 1), {{0.1, 3.1}});
     expectTimes(visibleInstanceTimes(*database, 2), {{3.3, 5.3}});
-    EXPECT_EQ(database->changed_since_save, 0);
-    EXPECT_EQ(timeline_->databasing, 0);
+    EXPECT_EQ(database->changed_since_save(), 0);
+    EXPECT_EQ(timeline_->databasing(), 0);
     EXPECT_EQ(visibleInstanceTimes(*timeline_, 1), (InstanceTimes{{2, 5}, {15, 16}})) << "the source stays";
 
     // The open, saved database is closed for the second export and opened again after it.
@@ -195,11 +197,11 @@ TEST_F(DatabaseExport, TheSearchWindowExportsTheFrontTimelineAndTheExportingWind
     EXPECT_EQ(DATABASE__Export_All_Timelines(), -1);
     EXPECT_EQ(lastAlert(), "No matches found.");
 
-    timeline_->databasing = 1;
+    timeline_->set_databasing(1);
     prompts().queueAnswer(0);
     EXPECT_EQ(Dispose_Time_Line_Window_With_Save_Dialog_Check(*timeline_), 0);
     EXPECT_EQ(lastAlert(), "Databasing from this timeline.");
-    timeline_->databasing = 0;
+    timeline_->set_databasing(0);
 }
 
 TEST_F(DatabaseExport, TheChooserMakesANewReferenceDatabaseAndSwitchesToReferences)
@@ -271,7 +273,7 @@ TEST_F(DatabaseExport, AListsClipsBecomeInstancesOverTheirFootageAppendedAtTheEn
         EXPECT_EQ(CFStringToUTF8(database->Get_instance_struct_Handle(database->Get_or_Add_row_with_Name_cf(CFSTR("Shot")), 1)
                                      ->free_text.get()),
                   "long ball");
-        EXPECT_EQ(database->changed_since_save, 0) << "saved";
+        EXPECT_EQ(database->changed_since_save(), 0) << "saved";
         double start = 0, play = 0, viewEnd = 0;
         database->Get_Movie_Times(start, play, viewEnd);
         EXPECT_NEAR(play, end + 0.1, 1e-6);
@@ -288,8 +290,8 @@ public:
     {
         // As an opened timeline whose movie was found: its stored path and its source-movie reference.
         FSRef movie = fileRefOf(folder_.path() / "match.mov");
-        timeline_->linked_movie_path = CFRef<CFStringRef>::adopt(FILE__CFURLCreateString_from_fsRef(&movie, 0));
-        timeline_->c_file_ref__linked_Movie.Fill_in_File_Reference_class_using__fsRef(&movie);
+        timeline_->set_linked_movie_path(CFRef<CFStringRef>::adopt(FILE__CFURLCreateString_from_fsRef(&movie, 0)));
+        timeline_->c_file_ref__linked_Movie().Fill_in_File_Reference_class_using__fsRef(&movie);
         EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(window_, 0, false),
                   0);
         const WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
@@ -338,7 +340,7 @@ TEST_F(SorterDatabaseExport, TheDatabaseButtonAppendsTheSelectedRowsAndTheirFoot
         if (timeline != timeline_)
             database = timeline;
     ASSERT_NE(database, nullptr);
-    EXPECT_EQ(database->changed_since_save, 0);
+    EXPECT_EQ(database->changed_since_save(), 0);
     expectTimes(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Shot"))), {{0.1, 2.1}});
     EXPECT_TRUE(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Pass"))).empty())
         << "the row not selected stays out";
@@ -449,7 +451,7 @@ TEST_P(DatabaseExportRefusal, LeavesTheDatabaseUntouched)
     }
     EXPECT_FALSE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 000001.mov"));
     EXPECT_NEAR(movieSeconds(package / "DB.mov"), 0, 1e-9);
-    EXPECT_EQ(timeline_->databasing, 0);
+    EXPECT_EQ(timeline_->databasing(), 0);
 }
 
 const Refusal kRefusals[] = {
@@ -463,7 +465,7 @@ const Refusal kRefusals[] = {
      Refusal::Target::database, -1, "References movies can only be exported to a reference database."},
     {"NotInAPackage", [](DatabaseExport&, const fs::path&) {}, Refusal::Target::plainFolder, 0,
      "Please use a database package."},
-    {"AppendSlowMotion", [](DatabaseExport& t, const fs::path&) { t.timeline_->append_slow_motion = 1; },
+    {"AppendSlowMotion", [](DatabaseExport& t, const fs::path&) { t.timeline_->set_append_slow_motion(1); },
      Refusal::Target::database, 0, "Please deselect the append slow motion option before exporting."},
     {"IntoItself",
      [](DatabaseExport& t, const fs::path& package) {
@@ -476,7 +478,7 @@ const Refusal kRefusals[] = {
          NSWindow* opened = nullptr;
          Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &opened);
          ASSERT_NE(opened, nullptr);
-         Class_TiLi(opened->windowRef_())->changed_since_save = 1;
+         Class_TiLi(opened->windowRef_())->set_changed_since_save(1);
      },
      Refusal::Target::database, 0,
      "'DB' is already open with unsaved changes.  Please save changes or close this file before continuing."},

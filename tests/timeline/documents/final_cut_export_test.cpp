@@ -104,8 +104,8 @@ protected:
         EXPECT_EQ(NewMovieFromPath(moviePath_, &movie), noErr);
         realMovie_ = CFRef<QTMovie*>::adopt(new QTMovie(movie, moviePath_));
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(realMovie_.get());
-        setURL(timeline.c_file_ref__linked_Movie, "file://" + moviePath_);
-        setURL(timeline.timeline_file, "file://" + (folder_ / "Match%20day.TLcodes").string());
+        setURL(timeline.c_file_ref__linked_Movie(), "file://" + moviePath_);
+        setURL(timeline.timeline_file(), "file://" + (folder_ / "Match%20day.TLcodes").string());
         wrapper_ = Timeline_XB::f_timelineWithUnderlyingTimeline(&timeline);
         EXPECT_NE(wrapper_, nullptr);
     }
@@ -243,7 +243,7 @@ TEST_F(FinalCutExportTest, CommandRefusesBeforeAskingForAFile)
 {
     // Without a selected instance the alert names the timeline's window.
     add(wrapper_->f_appendNewRowWithName(CFSTR("Kick-off")), 1, 2, false);
-    std::ignore = SetWindowTitleWithCFString(timeline.window_ref, CFSTR("Match day"));
+    std::ignore = SetWindowTitleWithCFString(timeline.window_ref(), CFSTR("Match day"));
     prompts_.queueAnswer(1);
     FinalCutProExport2_XB();
     ASSERT_EQ(prompts_.shown().size(), 1u);

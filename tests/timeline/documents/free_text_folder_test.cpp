@@ -46,7 +46,7 @@ TEST_F(FreeTextFolder, TheFolderIsMadeBesideTheTimelineFileAndNamesTheInstancesF
     Get_Free_Text_File_FFSpec_for_Instance(*timeline_, 1, 1, file);
     EXPECT_EQ(file.name[0], 0);
 
-    timeline_->file_spec = saved_;
+    timeline_->file_spec() = saved_;
     const fs::path made = folder_ / "FREE TEXT files  \xC6\x92   ";
     for (int call = 0; call < 2; ++call) {
         EXPECT_EQ(FREE_TEXT__Get_or_Create_Free_Text_Folder(window_, &folder), 0);

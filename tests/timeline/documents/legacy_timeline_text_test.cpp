@@ -319,11 +319,11 @@ TEST_F(LegacyTimelineText, ReadsAVersion10File)
 {
     ASSERT_EQ(load(fixture("version_10_full.txt")), 0);
     EXPECT_TRUE(text.complete);
-    EXPECT_EQ(timeline.opened_in_part, 0);
+    EXPECT_EQ(timeline.opened_in_part(), 0);
     EXPECT_EQ(text.version, 10);
     EXPECT_EQ(utf8(text.previous_base_path.get()), "file:///data/games/final.TLcodes");
     EXPECT_FALSE(text.linked_movie_path);
-    EXPECT_EQ(pascal(timeline.unique_ID), "TL-0000000000000000000001");
+    EXPECT_EQ(pascal(timeline.unique_ID()), "TL-0000000000000000000001");
 
     ASSERT_EQ(timeline.Number_Code_Rows(), 2);
     EXPECT_EQ(rowName(1), "Attack Ω");
@@ -349,13 +349,13 @@ TEST_F(LegacyTimelineText, ReadsAVersion10File)
     EXPECT_EQ(text.note_text, "Good game");
     ASSERT_EQ(text.labels_list.size(), 2u);
     EXPECT_EQ(utf8(text.labels_list[0][0].get()), "Attack play");
-    EXPECT_EQ(timeline.row_name_column_width_setting, 140);
-    EXPECT_EQ(timeline.movie_making_mode, 2);
-    EXPECT_EQ(timeline.static_text, 1);
-    EXPECT_EQ(timeline.overlay_text, 1);
-    EXPECT_EQ(timeline.movie_time_seconds_offset, 3600);
-    EXPECT_EQ(timeline.strip_marker_black_2, 4);
-    EXPECT_EQ(timeline.instance_note_lines, 5);
+    EXPECT_EQ(timeline.row_name_column_width_setting(), 140);
+    EXPECT_EQ(timeline.movie_making_mode(), 2);
+    EXPECT_EQ(timeline.static_text(), 1);
+    EXPECT_EQ(timeline.overlay_text(), 1);
+    EXPECT_EQ(timeline.movie_time_seconds_offset(), 3600);
+    EXPECT_EQ(timeline.strip_marker_black_2(), 4);
+    EXPECT_EQ(timeline.instance_note_lines(), 5);
 }
 
 TEST_F(LegacyTimelineText, ReadsAVersion5FileWithOlderLabels)
@@ -379,7 +379,7 @@ TEST_F(LegacyTimelineText, KeepsWhatATruncatedFileHeldAndMarksIt)
 {
     ASSERT_EQ(load(fixture("truncated_after_rows.txt")), 0);
     EXPECT_FALSE(text.complete);
-    EXPECT_EQ(timeline.opened_in_part, 1);
+    EXPECT_EQ(timeline.opened_in_part(), 1);
     ASSERT_EQ(timeline.Number_Code_Rows(), 2);
     EXPECT_EQ(timeline.Get_Number_Of_Instances_In_row_Abs(1), 2);
 }
@@ -426,7 +426,7 @@ TEST_F(LegacyTimelineText, AnUnknownRowsHeaderGivesTwoEmptyRows)
     ASSERT_EQ(load(bytes), 0);
     EXPECT_EQ(text.message, "Incorrect file.");
     EXPECT_EQ(timeline.Number_Code_Rows(), 2);
-    EXPECT_EQ(timeline.opened_in_part, 1);
+    EXPECT_EQ(timeline.opened_in_part(), 1);
 }
 
 TEST_F(LegacyTimelineText, TakesTheTimelineIdentifierAfterTheDrawingBlock)

@@ -77,14 +77,14 @@ Legacy_Timeline_Text sampleText()
     timeline.Set_Row_Colour_v2(2, RGBColor{1000, 2000, 3000});
     timeline.Get_instance_struct_Handle(2, 1)->start_time = kInstanceDeletedTime + 3;
     timeline.Get_instance_struct_Handle(2, 1)->end_time = kInstanceDeletedTime + 4;
-    timeline.strip_marker_red_1 = 5.5;
-    timeline.strip_marker_black_2 = 7.25;
-    timeline.movie_making_mode = 3;
-    timeline.movie_time_seconds_offset = 3600;
-    timeline.timecode_use_frames_for_display = 1;
-    timeline.instance_note_lines = 5;
-    timeline.c_note_text = cfText("Match note");
-    timeline.menu_list_text = "Shot\rPass\r";
+    timeline.set_strip_marker_red_1(5.5);
+    timeline.set_strip_marker_black_2(7.25);
+    timeline.set_movie_making_mode(3);
+    timeline.set_movie_time_seconds_offset(3600);
+    timeline.set_timecode_use_frames_for_display(1);
+    timeline.set_instance_note_lines(5);
+    timeline.set_c_note_text(cfText("Match note"));
+    timeline.set_menu_list_text("Shot\rPass\r");
     return Legacy_Timeline_Text_of_Time_Line(timeline);
 }
 
@@ -195,7 +195,7 @@ TEST(LegacyTimelineWriter, SaveAsVersion54WritesTheFrontTimelineInTheOlderLayout
     save();
     for (const fs::path& written : {file, fs::path(file.string() + ".plist")})
         EXPECT_EQ(contents(written).substr(0, 13), "QuillMatch\t8\r") << written;
-    EXPECT_EQ(timeline->changed_since_save, 0);
+    EXPECT_EQ(timeline->changed_since_save(), 0);
     delete timeline;
     FSRef saved{};
     ASSERT_EQ(FILE__Copy_NSString_to_FSRef(cfText(file.string().c_str()).get(), &saved), 0);

@@ -158,7 +158,7 @@ TEST_F(MoviePackages, FileOpenOpensEveryKindOfPackageWithItsMovieAndSaveWritesIn
         ASSERT_EQ(testsupport::openTimelines().size(), 1u) << extension;
         Time_Line__* timeline = testsupport::openTimelines().front();
         ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr) << extension;
-        EXPECT_DOUBLE_EQ(timeline->movie_duration, 10) << extension;
+        EXPECT_DOUBLE_EQ(timeline->movie_duration(), 10) << extension;
 
         timeline->Add_Instance(1, 4, 5, 0, 0);
         timeline->Get_Source_Movie_Class()->ns_window->makeKeyAndOrderFront();
@@ -184,7 +184,7 @@ TEST_F(MoviePackages, ALegacyTimelineInAPackageOpensWithTheMovieItNames)
         timeline.AddNRows(1);
         timeline.Add_Instance(1, 1, 2, 0, 0);
         const CFRef<CFURLRef> movie = fileURL(elsewhere / "final.mov");
-        timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, CFURLGetString(movie.get())));
+        timeline.set_linked_movie_path(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, CFURLGetString(movie.get()))));
         Legacy_Timeline_Text legacy = Legacy_Timeline_Text_of_Time_Line(timeline);
         legacy.movie.linked = true;
         legacy.movie.window = Rect{60, 40, 300, 360};
@@ -201,7 +201,7 @@ TEST_F(MoviePackages, ALegacyTimelineInAPackageOpensWithTheMovieItNames)
     ASSERT_EQ(testsupport::openTimelines().size(), 1u);
     Time_Line__* timeline = testsupport::openTimelines().front();
     ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
-    EXPECT_DOUBLE_EQ(timeline->movie_duration, 10);
+    EXPECT_DOUBLE_EQ(timeline->movie_duration(), 10);
 
     // Written again as legacy text, the movie line names the movie.
     const Legacy_Timeline_Text written = Legacy_Timeline_Text_of_Time_Line(*timeline);

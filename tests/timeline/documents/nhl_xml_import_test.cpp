@@ -17,7 +17,7 @@ protected:
     {
         Time_Line__* timeline = makeTimeline();
         const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title));
-        std::ignore = SetWindowTitleWithCFString(timeline->window_ref, text.get());
+        std::ignore = SetWindowTitleWithCFString(timeline->window_ref(), text.get());
         return timeline;
     }
 

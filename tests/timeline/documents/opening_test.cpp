@@ -80,10 +80,10 @@ protected:
     ~OpeningTest() override
     {
         for (const auto& opened : windowTimelines) {
-            NSWindow* window = opened->ns_window;
+            NSWindow* window = opened->ns_window();
             WINDOW_LIST_PRV__Remove_Window(window);
-            opened->ns_window = nullptr;
-            opened->window_ref = nullptr;
+            opened->set_ns_window(nullptr);
+            opened->set_window_ref(nullptr);
             window->close();
         }
         fs::remove_all(folder);
@@ -108,8 +108,8 @@ protected:
     {
         auto& opened = *windowTimelines.emplace_back(std::make_unique<Time_Line__>());
         NSWindow* window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
-        opened.ns_window = window;
-        opened.window_ref = window->windowRef_();
+        opened.set_ns_window(window);
+        opened.set_window_ref(window->windowRef_());
         WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &opened, TIMELINE_WINDOW);
         return opened;
     }
@@ -117,7 +117,7 @@ protected:
     SInt32 openInWindow(Time_Line__& target, const fs::path& path)
     {
         const FSRef ref = refOf(path);
-        return Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(target.ns_window, nullptr, &ref, 0,
+        return Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(target.ns_window(), nullptr, &ref, 0,
                                                                                  0, 1);
     }
 
@@ -148,12 +148,12 @@ TEST_F(OpeningTest, ADictionaryWrittenByTheModelOpensToTheSameTimeline)
     label(1, 1, {"Net"});
     label(2, 1, {"Ace", "Serve", "Player 7"});
     record(1, 2).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("long rally")));
-    timeline.strip_marker_red_1 = 12.5;
-    timeline.strip_marker_black_2 = 99.75;
-    timeline.append_slow_motion = 1;
-    timeline.movie_making_mode = 3;
-    timeline.instance_note_lines = 5;
-    timeline.movie_time_seconds_offset = -3.5;
+    timeline.set_strip_marker_red_1(12.5);
+    timeline.set_strip_marker_black_2(99.75);
+    timeline.set_append_slow_motion(1);
+    timeline.set_movie_making_mode(3);
+    timeline.set_instance_note_lines(5);
+    timeline.set_movie_time_seconds_offset(-3.5);
     const auto dictionary =
         CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline));
     const fs::path file = write("Match.TLcodes", xmlOf(dictionary.get()));
@@ -186,19 +186,19 @@ TEST_F(OpeningTest, ADictionaryWrittenByTheModelOpensToTheSameTimeline)
             EXPECT_EQ(CFStringToUTF8(got.free_text.get()), CFStringToUTF8(live[n]->free_text.get()));
         }
     }
-    EXPECT_EQ(pascal(opened.unique_ID), pascal(timeline.unique_ID));
-    EXPECT_EQ(opened.strip_marker_red_1, 12.5);
-    EXPECT_EQ(opened.strip_marker_black_2, 99.75);
-    EXPECT_EQ(opened.append_slow_motion, 1);
-    EXPECT_EQ(opened.movie_making_mode, 3);
-    EXPECT_EQ(opened.instance_note_lines, 5);
-    EXPECT_EQ(opened.movie_time_seconds_offset, -3.5);
-    EXPECT_EQ(opened.changed_since_save, 0);
-    EXPECT_EQ(opened.suppress_change_notices, 0);
-    EXPECT_EQ(opened.opened_in_part, 0);
-    EXPECT_EQ(opened.c_FAKE_Source_Movie_DURATION_secs, 5400.123456789012);
-    EXPECT_EQ(CFStringToUTF8(opened.ns_window->title()), "Match");
-    EXPECT_EQ(CFStringToUTF8(opened.timeline_file.url_path_cf), CFStringToUTF8(CFURLGetString(
+    EXPECT_EQ(pascal(opened.unique_ID()), pascal(timeline.unique_ID()));
+    EXPECT_EQ(opened.strip_marker_red_1(), 12.5);
+    EXPECT_EQ(opened.strip_marker_black_2(), 99.75);
+    EXPECT_EQ(opened.append_slow_motion(), 1);
+    EXPECT_EQ(opened.movie_making_mode(), 3);
+    EXPECT_EQ(opened.instance_note_lines(), 5);
+    EXPECT_EQ(opened.movie_time_seconds_offset(), -3.5);
+    EXPECT_EQ(opened.changed_since_save(), 0);
+    EXPECT_EQ(opened.suppress_change_notices(), 0);
+    EXPECT_EQ(opened.opened_in_part(), 0);
+    EXPECT_EQ(opened.c_FAKE_Source_Movie_DURATION_secs(), 5400.123456789012);
+    EXPECT_EQ(CFStringToUTF8(opened.ns_window()->title()), "Match");
+    EXPECT_EQ(CFStringToUTF8(opened.timeline_file().url_path_cf), CFStringToUTF8(CFURLGetString(
         CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(file.string()).get(), kCFURLPOSIXPathStyle, false)).get())));
 
     // Written again, the dictionary is the same one.
@@ -252,7 +252,7 @@ TEST_F(OpeningTest, DictionaryValues)
     RGBColor colour{1, 1, 1};
     t->Get_Row_Colour_v2(1, colour);
     EXPECT_EQ(colour.red + colour.green + colour.blue, 0);   // no colour: black
-    EXPECT_EQ(t->c_FAKE_Source_Movie_DURATION_secs, 2);
+    EXPECT_EQ(t->c_FAKE_Source_Movie_DURATION_secs(), 2);
 
     // "wob" 5: times read through the transform; the selector is not kept.
     const auto transformed = rowsOf("<dict><key>start_time</key><real>" + std::to_string(KQWobSave(20, 5)) +
@@ -262,12 +262,12 @@ TEST_F(OpeningTest, DictionaryValues)
     ASSERT_EQ(t->Get_Number_Of_Instances_In_row_Abs(1), 1);
     EXPECT_NEAR(t->Get_instance_struct_Handle(1, 1)->start_time, 20, 1e-3);
     EXPECT_NEAR(t->Get_instance_struct_Handle(1, 1)->end_time, 30, 1e-3);
-    EXPECT_EQ(t->time_transform_selector, 0);
+    EXPECT_EQ(t->time_transform_selector(), 0);
 
     // The linked movie path is kept as it stands, a local file URL or not.
     for (CFStringRef path : {CFSTR("http://example.invalid/m.mov"), CFSTR("file:///data/m.mov"), CFSTR("/data/m.mov")}) {
         auto linked = open({{CFSTR("path__linked_movie_path"), path}});
-        EXPECT_EQ(CFStringToUTF8(linked->linked_movie_path.get()), CFStringToUTF8(path));
+        EXPECT_EQ(CFStringToUTF8(linked->linked_movie_path().get()), CFStringToUTF8(path));
     }
 }
 
@@ -276,11 +276,11 @@ TEST_F(OpeningTest, ALegacyTextOpens)
     Time_Line__& full = windowTimeline();
     ASSERT_EQ(openInWindow(full, write("final.TLcodes", fixture("version_10_full.txt"))), 0);
     EXPECT_GT(full.Number_Code_Rows(), 0);
-    EXPECT_EQ(full.file_version, 10);
-    EXPECT_EQ(full.opened_in_part, 0);
-    EXPECT_EQ(full.changed_since_save, 0);
-    EXPECT_GE(full.row_name_column_width_setting, 134);
-    EXPECT_EQ(full.view_end, full.c_FAKE_Source_Movie_DURATION_secs);
+    EXPECT_EQ(full.file_version(), 10);
+    EXPECT_EQ(full.opened_in_part(), 0);
+    EXPECT_EQ(full.changed_since_save(), 0);
+    EXPECT_GE(full.row_name_column_width_setting(), 134);
+    EXPECT_EQ(full.view_end(), full.c_FAKE_Source_Movie_DURATION_secs());
 
     // Version 5: older labels become label objects, the user hears of the new format, and the
     // timeline stays out of auto-save.
@@ -289,7 +289,7 @@ TEST_F(OpeningTest, ALegacyTextOpens)
     auto older = timeline::Open_Timeline_File(&old, &result);
     ASSERT_TRUE(older);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(older->quick_open, 1);
+    EXPECT_EQ(older->quick_open(), 1);
     const auto shown = messages();
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.back().find("new Timeline file format for labels"), std::string::npos);
@@ -366,7 +366,7 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
         Time_Line__& target = windowTimeline();
         EXPECT_EQ(openInWindow(target, folder / "damaged.TLcodes"), c.result);
         EXPECT_EQ(target.Number_Code_Rows(), 0);
-        EXPECT_EQ(target.timeline_file.url_path_cf, nullptr);
+        EXPECT_EQ(target.timeline_file().url_path_cf, nullptr);
         EXPECT_EQ(messages(), std::vector<std::string>{message});
     }
 
@@ -633,7 +633,7 @@ TEST_F(OpeningTest, ATimelineOpenedInPartIsNotSavedOverItsFileUnasked)
         Time_Line__* target = &window;
         testsupport::scriptedPrompts().reset();
         ASSERT_EQ(openInWindow(window, file), 0);
-        ASSERT_EQ(target->opened_in_part, 1);
+        ASSERT_EQ(target->opened_in_part(), 1);
         EXPECT_EQ(messages(), std::vector<std::string>{"The document \"part.TLcodes\" could be opened only in part. The "
                                                        "file ends before all of the timeline could be read."});
         testsupport::scriptedPrompts().reset();
@@ -641,7 +641,7 @@ TEST_F(OpeningTest, ATimelineOpenedInPartIsNotSavedOverItsFileUnasked)
         const fs::path other = folder / "elsewhere.TLcodes";
         if (!c.fileReplaced)
             testsupport::scriptedPrompts().queueSavePanelAnswer({true, other.string(), false});
-        EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(target->ns_window, nullptr, 0), 0);
+        EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(target->ns_window(), nullptr, 0), 0);
 
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_NE(messages()[0].find("could be opened only in part"), std::string::npos);
@@ -649,11 +649,11 @@ TEST_F(OpeningTest, ATimelineOpenedInPartIsNotSavedOverItsFileUnasked)
         EXPECT_EQ(testsupport::scriptedPrompts().shownPanels().size(), c.fileReplaced ? 0u : 1u);
         EXPECT_EQ(contents(file) == truncated, !c.fileReplaced);
         EXPECT_EQ(fs::exists(other), !c.fileReplaced);
-        EXPECT_EQ(target->opened_in_part, 0);
+        EXPECT_EQ(target->opened_in_part(), 0);
         EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
 
         // Saved once, it saves without asking.
-        EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(target->ns_window, nullptr, 0), 0);
+        EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(target->ns_window(), nullptr, 0), 0);
         EXPECT_EQ(messages().size(), 1u);
         fs::remove(other);
     }

@@ -84,7 +84,7 @@ TEST_F(PackageTest, PlacingMovesTheMovieIntoAPackageAndReopensTheTimelineThere)
     ASSERT_NE(timeline, nullptr);
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueAnswer(0);   // remove the original timeline file
-    EXPECT_EQ(PACKAGE__Place_timeline_and_movie_in_a_package(timeline->window_ref, timeline->source_movie_window), 0);
+    EXPECT_EQ(PACKAGE__Place_timeline_and_movie_in_a_package(timeline->window_ref(), timeline->source_movie_window()), 0);
 
     const fs::path package = folder_.path() / "Match 1.WQpkg";
     EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / "Match 1.mov"));
@@ -100,12 +100,12 @@ TEST_F(PackageTest, PlacingMovesTheMovieIntoAPackageAndReopensTheTimelineThere)
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->Get_Number_Of_Instances_In_row_Abs(1), 2);
     EXPECT_NE(open[0]->Get_Source_QuickTime_Movie(), nullptr);
-    EXPECT_NE(CFStringToUTF8(open[0]->timeline_file.url_path_cf).find("Match%201.WQpkg/Match%201.TLcodes"),
+    EXPECT_NE(CFStringToUTF8(open[0]->timeline_file().url_path_cf).find("Match%201.WQpkg/Match%201.TLcodes"),
               std::string::npos);
 
     // The movie now lies inside a package.
     prompts.queueAnswer(0);
-    EXPECT_EQ(PACKAGE__Place_timeline_and_movie_in_a_package(open[0]->window_ref, open[0]->source_movie_window), 0);
+    EXPECT_EQ(PACKAGE__Place_timeline_and_movie_in_a_package(open[0]->window_ref(), open[0]->source_movie_window()), 0);
     EXPECT_EQ(lastMessage(), "The movie is already inside a package.");
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
@@ -117,7 +117,7 @@ TEST_F(PackageTest, PlacingRefusesATakenPackageNameAndLeavesTheMovie)
     fs::create_directory(folder_.path() / "Match 1.WQpkg");
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueAnswer(0);
-    EXPECT_EQ(PACKAGE__Place_timeline_and_movie_in_a_package(timeline->window_ref, timeline->source_movie_window),
+    EXPECT_EQ(PACKAGE__Place_timeline_and_movie_in_a_package(timeline->window_ref(), timeline->source_movie_window()),
               dupFNErr);
     EXPECT_EQ(lastMessage(), "A package with the name 'Match 1.WQpkg' already exists at '" + folder_.path().string() + "'.");
     EXPECT_TRUE(fs::exists(movie_));
@@ -129,7 +129,7 @@ TEST_F(PackageTest, AReferenceCopyGetsItsOwnPackageAndTimeline)
 {
     Time_Line__* timeline = openTimeline();
     ASSERT_NE(timeline, nullptr);
-    SelectWindow(timeline->window_ref);
+    SelectWindow(timeline->window_ref());
     auto& prompts = testsupport::scriptedPrompts();
     const fs::path package = folder_.path() / "Copy.GZpkg";
     prompts.queueSavePanelAnswer({true, package.string(), false});

@@ -29,10 +29,10 @@ protected:
         package = temp.folder("Match.GZpkg");
         host_->setTitle(CFSTR("Match copy"));
         TIMELINE__Set_File_Path(*timeline_, (package / "Match.TLcodes").string());
-        timeline_->created_by_copying = 1;
-        timeline_->changed_since_save = 1;
-        timeline_->copied_from_timeline_name = CFRef<CFStringRef>::retain(CFSTR("Match"));
-        timeline_->copied_from_package_name = CFRef<CFStringRef>::retain(CFSTR("Match"));
+        timeline_->set_created_by_copying(1);
+        timeline_->set_changed_since_save(1);
+        timeline_->set_copied_from_timeline_name(CFRef<CFStringRef>::retain(CFSTR("Match")));
+        timeline_->set_copied_from_package_name(CFRef<CFStringRef>::retain(CFSTR("Match")));
     }
     ~SaveCopySheet() override
     {
@@ -56,15 +56,15 @@ protected:
 
 TEST_F(SaveCopySheet, OpensOnlyForACopyThatKnowsItsSourceAndHoldsTheQuit)
 {
-    timeline_->created_by_copying = 0;
+    timeline_->set_created_by_copying(0);
     EXPECT_EQ(KQHandleCreatedByCopyingTimelineSave(host_, 0), 0);
-    timeline_->created_by_copying = 1;
-    timeline_->copied_from_package_name = {};
+    timeline_->set_created_by_copying(1);
+    timeline_->set_copied_from_package_name({});
     EXPECT_EQ(KQHandleCreatedByCopyingTimelineSave(host_, 0), 0);
     EXPECT_EQ(g_Cancel_Button_clicked, 1);
     EXPECT_EQ(sheet(), nullptr);
 
-    timeline_->copied_from_package_name = CFRef<CFStringRef>::retain(CFSTR("Cup final"));
+    timeline_->set_copied_from_package_name(CFRef<CFStringRef>::retain(CFSTR("Cup final")));
     g_Done_so_QUIT = 1;
     g_Cancel_Button_clicked = 0;
     open();
@@ -82,8 +82,8 @@ TEST_F(SaveCopySheet, OpensOnlyForACopyThatKnowsItsSourceAndHoldsTheQuit)
     EXPECT_EQ(sheet(), nullptr);
     EXPECT_EQ(g_Cancel_Button_clicked, 0);   // the flags as they were
     EXPECT_EQ(g_Done_so_QUIT, 0);            // the quit does not go on by itself
-    EXPECT_EQ(timeline_->created_by_copying, 0);
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->created_by_copying(), 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
     EXPECT_TRUE(NSWindow::isLive(host_));   // without the close flag the window stays
 }
 
@@ -91,15 +91,15 @@ TEST_F(SaveCopySheet, SavesInThePackageWithOneExtension)
 {
     for (CFStringRef typed : {CFSTR("Second half"), CFSTR("Second half.TLcodes")}) {
         fs::remove(package / "Second half.TLcodes");
-        timeline_->created_by_copying = 1;
-        timeline_->changed_since_save = 1;
+        timeline_->set_created_by_copying(1);
+        timeline_->set_changed_since_save(1);
         open();
         name(typed);
         controller()->buttonSaveInPackage(nullptr);
         EXPECT_EQ(sheet(), nullptr) << CFStringToUTF8(typed);
         EXPECT_TRUE(fs::exists(package / "Second half.TLcodes")) << CFStringToUTF8(typed);
-        EXPECT_EQ(timeline_->created_by_copying, 0);
-        EXPECT_EQ(timeline_->changed_since_save, 0);
+        EXPECT_EQ(timeline_->created_by_copying(), 0);
+        EXPECT_EQ(timeline_->changed_since_save(), 0);
     }
     EXPECT_FALSE(fs::exists(package / "Second half.TLcodes.TLcodes"));
     EXPECT_EQ(prompts.unexpectedCount(), 0);
@@ -127,13 +127,13 @@ TEST_F(SaveCopySheet, AnEmptyNameOrARefusedReplacementKeepsTheSheet)
     controller()->buttonSaveInPackage(nullptr);
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(files_test::contentsOf(existing), "kept");
-    EXPECT_EQ(timeline_->created_by_copying, 1);
+    EXPECT_EQ(timeline_->created_by_copying(), 1);
 
     prompts.queueAnswer(kYes);
     controller()->buttonSaveInPackage(nullptr);
     EXPECT_EQ(sheet(), nullptr);
     EXPECT_NE(files_test::contentsOf(existing), "kept");
-    EXPECT_EQ(timeline_->created_by_copying, 0);
+    EXPECT_EQ(timeline_->created_by_copying(), 0);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 

@@ -54,8 +54,8 @@ protected:
         fs::create_directories(folder);
         window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
         window->setTitle(CFSTR("Match"));
-        timeline.ns_window = window;
-        timeline.window_ref = window->windowRef_();
+        timeline.set_ns_window(window);
+        timeline.set_window_ref(window->windowRef_());
         WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         rows(1);
         add(1, 1.25, 2.5);
@@ -66,8 +66,8 @@ protected:
         timeline::setFileWriter(nullptr);
         timeline::setLargestTimelineFile(0);
         WINDOW_LIST_PRV__Remove_Window(window);
-        timeline.ns_window = nullptr;
-        timeline.window_ref = nullptr;
+        timeline.set_ns_window(nullptr);
+        timeline.set_window_ref(nullptr);
         window->close();
         fs::remove_all(folder);
     }
@@ -111,15 +111,15 @@ TEST_F(SavingTest, NewTimelineGetsThePanelThenSavesWithout)
     ASSERT_EQ(prompts.shownPanels().size(), 1u);
     EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "Match.TLcodes");
     EXPECT_EQ(prompts.shownPanels()[0].request.title, "Save Timeline");
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
 
     const fs::path file = folder / "Match.TLcodes";
     saveAs(file);
     ASSERT_TRUE(fs::exists(file));
     EXPECT_FALSE(fs::exists(folder / "Match.TLcodes.plist"));
-    EXPECT_EQ(timeline.changed_since_save, 0);
-    EXPECT_EQ(timeline.instances_changed, 0);
-    EXPECT_EQ(timeline.save_in_progress, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
+    EXPECT_EQ(timeline.instances_changed(), 0);
+    EXPECT_EQ(timeline.save_in_progress(), 0);
     const auto d = read(file);
     ASSERT_TRUE(d);
     EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(d.get(), CFSTR("rows")))), 1);
@@ -128,7 +128,7 @@ TEST_F(SavingTest, NewTimelineGetsThePanelThenSavesWithout)
     add(1, 4, 5);
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
     EXPECT_EQ(prompts.shownPanels().size(), 2u);
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
     EXPECT_EQ(prompts.shown().size(), 0u);
 }
 
@@ -163,14 +163,14 @@ TEST_F(SavingTest, AFailedWriteKeepsTheOldFileAndTheFlagsAndTellsTheUser)
     saveAs(file);
     const std::string saved = contentsOf(file);
     add(1, 7, 8);
-    ASSERT_EQ(timeline.changed_since_save, 1);
+    ASSERT_EQ(timeline.changed_since_save(), 1);
 
     timeline::setFileWriter(failingWriter);
     const testsupport::SaveFailureLog log;
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0), 0);
     EXPECT_EQ(contentsOf(file), saved);
-    EXPECT_EQ(timeline.changed_since_save, 1);
-    EXPECT_EQ(timeline.instances_changed, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
+    EXPECT_EQ(timeline.instances_changed(), 1);
     const auto& shown = testsupport::scriptedPrompts().shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].alert.messageText.find("could not be saved"), std::string::npos);
@@ -193,7 +193,7 @@ TEST_F(SavingTest, InsideAPackageAFailedCopyChangesNeitherFile)
     EXPECT_EQ(contentsOf(file), saved);
     EXPECT_EQ(contentsOf(package / "Match.TLcodes.plist"), saved);
     EXPECT_EQ(namesIn(package), (std::vector<std::string>{"Match.TLcodes", "Match.TLcodes.plist"}));
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
     EXPECT_NE(shownMessage().find("could not be saved. The previous version of its file is unchanged."),
               std::string::npos);
 }
@@ -208,7 +208,7 @@ TEST_F(SavingTest, AReplacedFileKeepsItsPermissionsANewOneFollowsTheUmask)
     chmod(file.c_str(), 0600);
     add(1, 7, 8);
     EXPECT_EQ(save(), 0);
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
     EXPECT_EQ(permissionsOf(file), 0600u);
 
     // Save As over an existing file.
@@ -216,7 +216,7 @@ TEST_F(SavingTest, AReplacedFileKeepsItsPermissionsANewOneFollowsTheUmask)
     std::ofstream(other) << "old";
     chmod(other.c_str(), 0640);
     saveAs(other);
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
     EXPECT_EQ(permissionsOf(other), 0640u);
 }
 
@@ -228,10 +228,10 @@ TEST_F(SavingTest, ATimelineBeyondWhatOpensAgainIsNotSaved)
     saveAs(file);
     const auto size = static_cast<CFIndex>(fs::file_size(file));
 
-    timeline.changed_since_save = 1;
+    timeline.set_changed_since_save(1);
     timeline::setLargestTimelineFile(size);
     EXPECT_EQ(save(), 0);
-    EXPECT_EQ(timeline.changed_since_save, 0);
+    EXPECT_EQ(timeline.changed_since_save(), 0);
     EXPECT_EQ(shownMessage(), "");
 
     const std::string saved = contentsOf(file);
@@ -243,8 +243,8 @@ TEST_F(SavingTest, ATimelineBeyondWhatOpensAgainIsNotSaved)
     EXPECT_EQ(contentsOf(file), saved);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Match.TLcodes"});
     EXPECT_FALSE(fs::exists(backups()));
-    EXPECT_EQ(timeline.changed_since_save, 1);
-    EXPECT_EQ(timeline.instances_changed, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
+    EXPECT_EQ(timeline.instances_changed(), 1);
     EXPECT_EQ(g_Done_so_QUIT, 0);
     EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
     EXPECT_NE(shownMessage().find("Match.TLcodes"), std::string::npos);
@@ -298,7 +298,7 @@ TEST_F(SavingTest, TheFileIsByteForByteTheWholeDictionarysXML)
     label(1, 3, {"x"});
     for (CFIndex n = 0; n < kMaximumDictionaryLabelPathStrings; ++n)
         CFArrayAppendValue(record(1, 3).labels.back()->c_LABELS_mut_array.get(), CFSTR("y"));
-    timeline.changed_since_save = 1;
+    timeline.set_changed_since_save(1);
     EXPECT_EQ(save(), 0);
     EXPECT_EQ(contentsOf(file), saved);
     EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
@@ -317,7 +317,7 @@ TEST_F(SavingTest, ATimelineWithMoreRowsThanOpenIsNotSaved)
     EXPECT_TRUE(contentsOf(file) == saved);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Match.TLcodes"});
     EXPECT_FALSE(fs::exists(backups()));
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
     EXPECT_NE(shownMessage().find("too large to be saved"), std::string::npos);
 }
 
@@ -346,9 +346,9 @@ TEST_F(SavingTest, RefusalsAndSkips)
     EXPECT_EQ(g_Done_so_QUIT, 0);
 
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, nullptr, 0), -1);
-    timeline.save_in_progress = 1;
+    timeline.set_save_in_progress(1);
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 1), 0);
-    timeline.save_in_progress = 0;
+    timeline.set_save_in_progress(0);
     g_SKIP_WHEN_COMBINING_TIMELINES = 1;
     EXPECT_EQ(TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 1), 0);
     g_SKIP_WHEN_COMBINING_TIMELINES = 0;
@@ -371,20 +371,20 @@ TEST_F(SavingTest, TheTimelineNoteSurvivesASaveAndReopening)
     saveAs(path);
     Time_Line__ plain;
     ASSERT_EQ(timeline::Apply_Timeline_Dictionary(plain, read(path)), 1);
-    EXPECT_EQ(plain.c_note_text.get(), nullptr);
-    EXPECT_EQ(plain.c_note_window_rect.left, plain.c_note_window_rect.right);
+    EXPECT_EQ(plain.c_note_text().get(), nullptr);
+    EXPECT_EQ(plain.c_note_window_rect().left, plain.c_note_window_rect().right);
 
-    timeline.c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Wind from the north\nsecond half"));
-    timeline.c_note_window_rect = Rect{100, 40, 130, 440};
-    timeline.changed_since_save = 1;
+    timeline.set_c_note_text(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Wind from the north\nsecond half")));
+    timeline.set_c_note_window_rect(Rect{100, 40, 130, 440});
+    timeline.set_changed_since_save(1);
     ASSERT_EQ(save(), 0);
     Time_Line__ reopened;
     ASSERT_EQ(timeline::Apply_Timeline_Dictionary(reopened, read(path)), 1);
-    ASSERT_NE(reopened.c_note_text.get(), nullptr);
-    EXPECT_EQ(CFStringToUTF8(reopened.c_note_text.get()), "Wind from the north\nsecond half");
-    EXPECT_EQ(reopened.c_note_window_rect.top, 100);
-    EXPECT_EQ(reopened.c_note_window_rect.bottom, 130);
-    EXPECT_EQ(reopened.c_note_window_rect.right, 440);
+    ASSERT_NE(reopened.c_note_text().get(), nullptr);
+    EXPECT_EQ(CFStringToUTF8(reopened.c_note_text().get()), "Wind from the north\nsecond half");
+    EXPECT_EQ(reopened.c_note_window_rect().top, 100);
+    EXPECT_EQ(reopened.c_note_window_rect().bottom, 130);
+    EXPECT_EQ(reopened.c_note_window_rect().right, 440);
 }
 
 namespace {

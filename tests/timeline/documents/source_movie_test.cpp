@@ -50,8 +50,8 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
-        timeline.ns_window = window;
-        timeline.window_ref = window->windowRef_();
+        timeline.set_ns_window(window);
+        timeline.set_window_ref(window->windowRef_());
         WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         rows(1);
         add(1, 1, 2);
@@ -62,11 +62,11 @@ protected:
     {
         TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
         Source_Movie_Class__* source = nullptr;
-        if (timeline.source_movie_window && Get_Window_Object_Ptr(timeline.source_movie_window, &source) && source)
+        if (timeline.source_movie_window() && Get_Window_Object_Ptr(timeline.source_movie_window(), &source) && source)
             source->ns_window->close();
         WINDOW_LIST_PRV__Remove_Window(window);
-        timeline.ns_window = nullptr;
-        timeline.window_ref = nullptr;
+        timeline.set_ns_window(nullptr);
+        timeline.set_window_ref(nullptr);
         window->close();
         fs::remove_all(folder);
     }
@@ -88,8 +88,8 @@ protected:
         FSRef ref;
         const auto p = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string()));
         ASSERT_EQ(FILE__Copy_NSString_to_FSRef(p.get(), &ref), 0);
-        ASSERT_EQ(timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(&ref), 0);
-        timeline.linked_movie_path = CFRef<CFStringRef>::retain(linkedMovie);
+        ASSERT_EQ(timeline.timeline_file().Fill_in_File_Reference_class_using__fsRef(&ref), 0);
+        timeline.set_linked_movie_path(CFRef<CFStringRef>::retain(linkedMovie));
     }
 
     // The older search for "Match.mov" beside the timeline's file.
@@ -97,18 +97,18 @@ protected:
     {
         FSSpec timelineFss{};
         FSRef timelineRef;
-        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file.url_path_cf, &timelineRef);
+        FILE__Get_FSRef_from_CFURLString(timeline.timeline_file().url_path_cf, &timelineRef);
         FSRef_to_FFSpec(&timelineRef, &timelineFss);
         FSSpec movieFss = timelineFss;
         movieFss.name[0] = 9;
         std::memcpy(movieFss.name + 1, "Match.mov", 9);
         return SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_working_method___901(
-            timeline.window_ref, &timelineFss, &movieFss, noDialog, Rect{0, 0, 0, 0}, linkedAnew);
+            timeline.window_ref(), &timelineFss, &movieFss, noDialog, Rect{0, 0, 0, 0}, linkedAnew);
     }
 
     SInt32 search(FSRef& found_movie, SInt32& found)
     {
-        return SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901(timeline.window_ref,
+        return SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901(timeline.window_ref(),
                                                                                          &found_movie, found);
     }
 
@@ -121,22 +121,22 @@ TEST_F(SourceMovieTest, MovieAtItsStoredPlaceIsFoundAndAttached)
     const fs::path stored = movie("Video/Match day.mov");
     timelineAt("Analysis/Match.TLcodes", urlOf(stored));
     const auto storedURL = urlOf(stored);
-    timeline.c_file_ref__linked_Movie.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, storedURL.get());
+    timeline.c_file_ref__linked_Movie().url_path_cf = CFStringCreateMutableCopy(nullptr, 0, storedURL.get());
 
     FSRef found_movie;
     SInt32 found = 0;
     ASSERT_EQ(search(found_movie, found), 0);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(fs::path(pathOf(found_movie)), fs::canonical(stored));
-    EXPECT_EQ(timeline.movie_moved, 0);
+    EXPECT_EQ(timeline.movie_moved(), 0);
 
     WindowRef movieWindow = nullptr;
     ASSERT_EQ(SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(window, nullptr, &found_movie, &movieWindow,
                                                                           Rect{60, 20, 0, 0}),
               0);
-    EXPECT_EQ(timeline.source_movie_window, movieWindow);
+    EXPECT_EQ(timeline.source_movie_window(), movieWindow);
     EXPECT_EQ(windowType_F(movieWindow), SOURCE_MOVIE_WINDOW);
-    EXPECT_NEAR(timeline.movie_duration, 0.2, 1e-3);
+    EXPECT_NEAR(timeline.movie_duration(), 0.2, 1e-3);
     EXPECT_EQ(CFStringToUTF8(NSWindow::fromWindowRef(movieWindow)->title()), "Match day.mov");
     EXPECT_FALSE(NSWindow::fromWindowRef(movieWindow)->isVisible());
     Source_Movie_Class__* source = nullptr;
@@ -190,7 +190,7 @@ TEST_F(SourceMovieTest, MissingMovieDataIsToldAndTheMovieStillOpens)
     EXPECT_EQ(prompts.shown()[0].alert.messageText,
               "Could not find all the movie data for 'Match.mov' from 'Analysis'.  The movie data may be on a device "
               "that is not currently connected, or the movie data may be corrupt or missing.  Error -2000.");
-    EXPECT_NE(timeline.source_movie_window, nullptr);
+    EXPECT_NE(timeline.source_movie_window(), nullptr);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
@@ -198,15 +198,15 @@ TEST_F(SourceMovieTest, MovieThatMovedWithTheTimelineIsFoundByItsRelativePath)
 {
     const fs::path moved = movie("new/Match.WQpkg/Video/Match.mov");
     timelineAt("new/Match.WQpkg/Analysis/Match.TLcodes", urlOf(folder / "old/Match.WQpkg/Video/Match.mov"));
-    timeline.previous_base_path = urlOf(folder / "old/Match.WQpkg/Analysis/Match.TLcodes");
+    timeline.set_previous_base_path(urlOf(folder / "old/Match.WQpkg/Analysis/Match.TLcodes"));
 
     FSRef found_movie;
     SInt32 found = 0;
     ASSERT_EQ(search(found_movie, found), 0);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(fs::path(pathOf(found_movie)), fs::canonical(moved));
-    EXPECT_EQ(timeline.movie_moved, 1);
-    EXPECT_EQ(CFStringToUTF8(timeline.c_file_ref__linked_Movie.url_path_cf), CFStringToUTF8(urlOf(fs::canonical(moved))));
+    EXPECT_EQ(timeline.movie_moved(), 1);
+    EXPECT_EQ(CFStringToUTF8(timeline.c_file_ref__linked_Movie().url_path_cf), CFStringToUTF8(urlOf(fs::canonical(moved))));
 }
 
 TEST_F(SourceMovieTest, TailsOfTwoPathsAreStripped)
@@ -251,7 +251,7 @@ TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
     SInt32 found = 1;
     EXPECT_EQ(search(found_movie, found), -100);
     EXPECT_EQ(found, 0);
-    EXPECT_EQ(timeline.c_file_ref__linked_Movie.url_path_cf, nullptr);
+    EXPECT_EQ(timeline.c_file_ref__linked_Movie().url_path_cf, nullptr);
 
     SInt32 linkedAnew = 1;
     auto& prompts = testsupport::scriptedPrompts();
@@ -274,7 +274,7 @@ TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
     prompts.queueOpenPanelAnswer({true, chosen.string()});
     EXPECT_EQ(older(0, linkedAnew), 0);
     EXPECT_EQ(linkedAnew, 1);
-    EXPECT_NE(timeline.source_movie_window, nullptr);
+    EXPECT_NE(timeline.source_movie_window(), nullptr);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 

@@ -147,13 +147,13 @@ TEST_F(StackedShare, AnglesLineUpByCaptureStartAndReopenFromTheStoredList)
     cycles(*controller, 1);
     EXPECT_NEAR(offsetAt(*stacked, 1), 0, 1e-3);
     EXPECT_NEAR(offsetAt(*stacked, 2), 3.5, 1e-3);
-    EXPECT_NEAR(stacked->movie_duration, 6, 1e-3);
+    EXPECT_NEAR(stacked->movie_duration(), 6, 1e-3);
     EXPECT_EQ(starts(*stacked), (std::vector<double>{1, 4.5}));
 
     // Closed and opened again from its file, the share is rebuilt from the packages.
     const std::string timelineFile = CFStringToUTF8(
         CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(
-                                      CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, stacked->timeline_file.url_path_cf, nullptr)).get(),
+                                      CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, stacked->timeline_file().url_path_cf, nullptr)).get(),
                                       kCFURLPOSIXPathStyle))
             .get());
     delete stacked;
@@ -168,7 +168,7 @@ TEST_F(StackedShare, AnglesLineUpByCaptureStartAndReopenFromTheStoredList)
     ASSERT_NE(again, nullptr);
     cycles(*again, 4);
     EXPECT_NEAR(offsetAt(*reopened, 2), 3.5, 1e-3);
-    EXPECT_NEAR(reopened->movie_duration, 6, 1e-3);
+    EXPECT_NEAR(reopened->movie_duration(), 6, 1e-3);
     EXPECT_EQ(starts(*reopened), (std::vector<double>{1, 4.5}));
 }
 

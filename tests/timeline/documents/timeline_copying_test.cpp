@@ -109,7 +109,7 @@ TEST_F(TimelineCopying, RowCopiesShiftClampAtZeroCarryTheContentAndRefuseMissing
 
 TEST_F(TimelineCopying, ExportCopiesOnlyWhenAskedForSelectedInstancesLimitedToTheMovieWithTheirDrawings)
 {
-    timeline_->movie_duration = 9;
+    timeline_->set_movie_duration(9);
     add(*timeline_, 1, 2, 8, true);
     add(*timeline_, 1, 7, 12, true);
     add(*timeline_, 1, 0.5, 1, false);
@@ -146,7 +146,7 @@ TEST_F(TimelineCopying, AWholeTimelineGoesIntoRowsOfTheSameNameOrNewRowsAtTheEnd
     add(*timeline_, 2, 3, 4, true);
     add(*timeline_, 3, 5, 6, true);
     add(*destination_, 1, 10, 11, false);
-    timeline_->append_time_offset = 100;
+    timeline_->set_append_time_offset(100);
 
     EXPECT_EQ(TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(window_, destinationWindow_, 1), 0);
     EXPECT_EQ(names(*destination_), (std::vector<std::string>{"Shot"}));
@@ -226,14 +226,16 @@ protected:
     ~TimelineAppending() override
     {
         for (Time_Line__* timeline : {timeline_, destination_})
-            DisposeWindow(timeline->source_movie_window);
+            DisposeWindow(timeline->source_movie_window());
         fs::remove_all(folder_);
     }
     void attach(Time_Line__& timeline, long long units, const char* file)
     {
         QTMovie* movie = Make_Blank_Movie(folder_ / file, units);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::adopt(movie);
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
@@ -255,7 +257,7 @@ TEST_F(TimelineAppending, TheSourceInstancesLandAfterTheDestinationsMovie)
     const SInt32 pass = destination_->Get_Row_with_category_Name_cf(text("Pass").get());
     ASSERT_GT(pass, 0);
     EXPECT_EQ(visibleTimes(*destination_, pass), (Times{{100, 110}}));
-    EXPECT_EQ(timeline_->append_time_offset, 0);
+    EXPECT_EQ(timeline_->append_time_offset(), 0);
 }
 
 // Appends on their own and appends as the passes of one combination: each shifts by the
@@ -277,7 +279,7 @@ TEST_P(TimelineAppendingPasses, ShiftByTheLengthBeforeAndHoldInstancesToTheGrown
     name(*timeline_, 2, "Shot");
     add(*timeline_, 1, 10, 20, false);
     add(*timeline_, 2, 50, 190, false);
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 200;
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(200);
     name(*destination_, 1, "Pass");
     add(*destination_, 1, 80, 200, false);
     append();
@@ -286,7 +288,7 @@ TEST_P(TimelineAppendingPasses, ShiftByTheLengthBeforeAndHoldInstancesToTheGrown
     append();
 
     EXPECT_DOUBLE_EQ(destinationMovieSeconds(), 270);
-    EXPECT_EQ(destination_->movie_duration, 270);
+    EXPECT_EQ(destination_->movie_duration(), 270);
     EXPECT_EQ(names(*destination_), (std::vector<std::string>{"Pass", "Shot", "code 003"}));
     Times pass = visibleTimes(*destination_, 1);
     std::sort(pass.begin(), pass.end());
@@ -302,7 +304,7 @@ TEST_F(TimelineAppending, ASourceMovieOfNoDurationOrAMissingWindowChangesNothing
     const SInt32 rows = destination_->Number_Code_Rows();
     EXPECT_EQ(TIMELINE__Append_timeline_to_timeline(nullptr, destinationWindow_), -3);
     EXPECT_EQ(TIMELINE__Append_timeline_to_timeline(window_, nullptr), -4);
-    DisposeWindow(destination_->source_movie_window);
+    DisposeWindow(destination_->source_movie_window());
     EXPECT_EQ(TIMELINE__Append_timeline_to_timeline(window_, destinationWindow_), -9);
     attach(*destination_, 54000, "again.mov");
     timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::adopt(Make_Blank_Movie(folder_ / "empty.mov", 0));
@@ -326,8 +328,8 @@ TEST_F(TimelineCopying, PackageCopiesTakeThePropertyListAndTextFilesOnly)
     const auto folderURL = [](const fs::path& path) {
         return CFStringCreateMutableCopy(nullptr, 0, text(("file://" + path.string() + "/").c_str()).get());
     };
-    timeline_->timeline_file.url_parent_PATH_cf = folderURL(from);
-    destination_->timeline_file.url_parent_PATH_cf = folderURL(to);
+    timeline_->timeline_file().url_parent_PATH_cf = folderURL(from);
+    destination_->timeline_file().url_parent_PATH_cf = folderURL(to);
     EXPECT_EQ(PACKAGE__TIMELINE__Copy_plist_and_text_files_from_to_timeline_packages(window_, destinationWindow_), 0);
     std::vector<std::string> copied;
     for (const auto& item : fs::directory_iterator(to))
@@ -355,8 +357,8 @@ TEST_F(TimelineCopying, MergingTakesTheRowsWithSelectedInstancesIntoANewTimeline
     Time_Line__* timeline = Class_TiLi(merged);
     EXPECT_EQ(names(*timeline), (std::vector<std::string>{"Pass"}));
     EXPECT_EQ(visibleTimes(*timeline, 1), (Times{{1, 2}}));
-    EXPECT_EQ(timeline->view_start, 0);
-    EXPECT_EQ(timeline->view_end, 2);
+    EXPECT_EQ(timeline->view_start(), 0);
+    EXPECT_EQ(timeline->view_end(), 2);
     delete timeline;
 }
 
@@ -364,7 +366,7 @@ TEST_F(TimelineCopying, ACancelledMergeClosesTheHalfMadeTimelineAndLeavesTheOthe
 {
     name(*timeline_, 1, "Pass");
     add(*timeline_, 1, 1, 2, true);
-    destination_->changed_since_save = 0;
+    destination_->set_changed_since_save(0);
     const std::vector<std::string> before = names(*destination_);
     const std::vector<std::string> source = names(*timeline_);
     const SInt32 timelines = Count_Windows_of_Type(TIMELINE_WINDOW);
@@ -374,7 +376,7 @@ TEST_F(TimelineCopying, ACancelledMergeClosesTheHalfMadeTimelineAndLeavesTheOthe
     EXPECT_EQ(Count_Windows_of_Type(TIMELINE_WINDOW), timelines) << "no merged timeline is left";
     EXPECT_EQ(names(*timeline_), source);
     EXPECT_EQ(names(*destination_), before);
-    EXPECT_EQ(destination_->changed_since_save, 0);
+    EXPECT_EQ(destination_->changed_since_save(), 0);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty() ||
                 testsupport::scriptedPrompts().shown().back().alert.messageText.find("save") == std::string::npos)
         << "no save question for the half-made merge";
@@ -392,7 +394,7 @@ TEST_F(TimelineCopying, ACopyWithoutTheMovieKeepsEveryInstanceWithTheWholeTimeAx
     name(*timeline_, 1, "Pass");
     add(*timeline_, 1, 1, 2, false);
     add(*timeline_, 1, 30, 40, true);
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 90;   // recorded beyond the last instance
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(90);   // recorded beyond the last instance
     SelectWindow(window_);
     const WindowRef copyWindow = TIMELINE_Create_timeline_without_a_movie__1009();
     ASSERT_NE(copyWindow, nullptr);

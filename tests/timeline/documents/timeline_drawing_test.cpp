@@ -62,9 +62,9 @@ TEST_F(TimelineDrawing, LinkingAMovieMakesTheTimelinesDrawingChapterZerosAndTheF
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->drawing(), drawing) << "edits on the movie go into the timeline's drawing";
     EXPECT_TRUE(info->drawingCanBeSaved());
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     info->keepDrawing();
-    EXPECT_NE(timeline_->changed_since_save, 0) << "a change drawn on the movie marks the timeline to be saved";
+    EXPECT_NE(timeline_->changed_since_save(), 0) << "a change drawn on the movie marks the timeline to be saved";
 
     const auto boxed = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     timeddrawing::addTimed(boxed.get(), timeddrawing::filledShape(CGRectMake(10, 10, 40, 30), 1, 0, 0).get());

@@ -36,7 +36,9 @@ protected:
     {
         fs::create_directories(folder_);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline_->set_source_movie_window(movieWindow);
         timeline_->Get_Source_Movie_Class()->qt_movie =
             CFRef<QTMovie*>::adopt(Make_Blank_Movie(folder_ / "source.mov", 36000));   // 60 s
         Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
@@ -52,10 +54,10 @@ protected:
         for (WindowRef copy : copies_)
             if (copy && IsValidWindowPtr(copy)) {
                 Time_Line__* timeline = Class_TiLi(copy);
-                DisposeWindow(timeline->source_movie_window);
+                DisposeWindow(timeline->source_movie_window());
                 delete timeline;
             }
-        DisposeWindow(timeline_->source_movie_window);
+        DisposeWindow(timeline_->source_movie_window());
         fs::remove_all(folder_);
     }
 
@@ -79,7 +81,7 @@ TEST_F(TimelineDuplicate, TheCopyHoldsTheSelectedInstancesAndAMovieOfItsOwn)
     ASSERT_EQ(copy->Number_Code_Rows(), 1) << "only the row holding a selected instance";
     EXPECT_EQ(CFStringToUTF8(copy->Get_Row_Name_cfStr_Ptr(1)), "Pass");
     EXPECT_EQ(visibleInstanceTimes(*copy, 1), (InstanceTimes{{10, 20}}));
-    EXPECT_EQ(copy->changed_since_save, 0);
+    EXPECT_EQ(copy->changed_since_save(), 0);
     EXPECT_FALSE(IsWindowVisible(copyWindow)) << "the hidden copy stays hidden";
     EXPECT_EQ(NSWindow___from_ANY_WindowRef(copyWindow)->alphaValue(), 0);
 
@@ -88,7 +90,7 @@ TEST_F(TimelineDuplicate, TheCopyHoldsTheSelectedInstancesAndAMovieOfItsOwn)
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, source);
     EXPECT_DOUBLE_EQ(movieSeconds(copied), 60);
-    EXPECT_DOUBLE_EQ(copy->movie_duration, 60);
+    EXPECT_DOUBLE_EQ(copy->movie_duration(), 60);
 
     copy->Set_Instance_Times(1, 1, 11, 12, 0);
     EXPECT_EQ(copy->Cut_Timeline(0, 5), 0);
@@ -99,8 +101,8 @@ TEST_F(TimelineDuplicate, TheCopyHoldsTheSelectedInstancesAndAMovieOfItsOwn)
 
 TEST_F(TimelineDuplicate, ATimelineWithoutAMovieMakesNoCopy)
 {
-    DisposeWindow(timeline_->source_movie_window);
-    timeline_->source_movie_window = nullptr;
+    DisposeWindow(timeline_->source_movie_window());
+    timeline_->set_source_movie_window(nullptr);
     const SInt32 timelines = Count_Windows_of_Type(TIMELINE_WINDOW);
     EXPECT_EQ(duplicate(1), nullptr);
     EXPECT_EQ(KQTimelineDuplicateTimeline(host_), nullptr);
@@ -115,12 +117,12 @@ TEST_F(TimelineDuplicate, TheToolbarCopyIsTitledAsACopyAndShownInFrontShortlyAft
     copies_.push_back(copyWindow);
     const Time_Line__* copy = Class_TiLi(copyWindow);
     EXPECT_EQ(CFStringToUTF8(host->title()), "Match 1 copy");
-    EXPECT_EQ(copy->created_by_copying, 1);
-    EXPECT_EQ(copy->changed_since_save, 1);
+    EXPECT_EQ(copy->created_by_copying(), 1);
+    EXPECT_EQ(copy->changed_since_save(), 1);
     EXPECT_EQ(host->alphaValue(), 0);
 
     ASSERT_TRUE(testsupport::runUntil([&] { return host->alphaValue() == 1.0; }, 2.0));
     EXPECT_TRUE(IsWindowVisible(copyWindow));
     EXPECT_EQ(Front_Window_Of_Type(TIMELINE_WINDOW), copyWindow);
-    EXPECT_TRUE(IsWindowVisible(copy->source_movie_window));
+    EXPECT_TRUE(IsWindowVisible(copy->source_movie_window()));
 }

@@ -80,9 +80,9 @@ protected:
     void closeAll()
     {
         for (auto& opened : timelines_) {
-            WINDOW_LIST_PRV__Remove_Window(opened->window_ref);
-            DisposeWindow(opened->source_movie_window);
-            DisposeWindow(opened->window_ref);
+            WINDOW_LIST_PRV__Remove_Window(opened->window_ref());
+            DisposeWindow(opened->source_movie_window());
+            DisposeWindow(opened->window_ref());
         }
         timelines_.clear();
         for (QTMovie* movie : movies_)
@@ -104,12 +104,14 @@ protected:
     {
         auto timeline = std::make_unique<Time_Line__>();
         const Rect bounds{100, 100, 500, 900};
-        timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
+        timeline->set_window_ref(WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled));
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline->set_source_movie_window(movieWindow);
         timeline->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
-        WINDOW_LIST_PRV__Add_Window(timeline->window_ref, TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
-        timeline->Get_Source_Movie_Class()->timeline_window = timeline->window_ref;
+        WINDOW_LIST_PRV__Add_Window(timeline->window_ref(), TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
+        timeline->Get_Source_Movie_Class()->timeline_window = timeline->window_ref();
         Initialise_Code_Instance_Attached_Movie_Times(*timeline);
         timelines_.push_back(std::move(timeline));
         setPlayhead(*timelines_.back(), playhead);
@@ -159,8 +161,8 @@ TEST_F(TimelineStacking, RememberedViewsComeBackAndChooseTheExtremes)
     Time_Line__& b = open(200, 50);
     TIMELINE_STACK__Remember_playhead_secs_for_all_timelines_50210(nullptr);
     // Without timecodes the play-heads decide, whatever the flag.
-    EXPECT_EQ(TIMELINE_STACK__KQ_get_timeline_with_SMALLEST_remembered_playhead_time(nullptr, true), b.window_ref);
-    EXPECT_EQ(TIMELINE_STACK__KQ_get_timeline_with_LARGEST_remembered_playhead_time(nullptr, true), a.window_ref);
+    EXPECT_EQ(TIMELINE_STACK__KQ_get_timeline_with_SMALLEST_remembered_playhead_time(nullptr, true), b.window_ref());
+    EXPECT_EQ(TIMELINE_STACK__KQ_get_timeline_with_LARGEST_remembered_playhead_time(nullptr, true), a.window_ref());
     TIMELINE_STACK__Set_All_Timeslines_to_zero(nullptr);
     EXPECT_EQ(playhead(a), 0);
     // Moving all so that the largest stands where it stood moves the other by as much.
@@ -226,10 +228,10 @@ TEST_F(TimelineStacking, EachTimelineEntersTheStackFromItsPlayhead)
     a.Set_Row_Name_cf(1, CFSTR("Kicks"), 1);
     a.Add_Instance(1, 130, 140, 0, 0);
     const SInt32 result = TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(
-        stacked.window_ref, kStackStartAtPlayheads, kStackEndAtShortest, 0, kStackByPlayheads, 0);
+        stacked.window_ref(), kStackStartAtPlayheads, kStackEndAtShortest, 0, kStackByPlayheads, 0);
     EXPECT_EQ(result, 0);
-    EXPECT_DOUBLE_EQ(a.append_time_offset, -100);
-    EXPECT_DOUBLE_EQ(b.append_time_offset, -50);
+    EXPECT_DOUBLE_EQ(a.append_time_offset(), -100);
+    EXPECT_DOUBLE_EQ(b.append_time_offset(), -50);
     EXPECT_DOUBLE_EQ(playhead(a), 100);   // views restored
     const Movie movie = stacked.Get_Source_QuickTime_Movie();
     EXPECT_EQ(GetMovieDuration(movie), 150 * kScale);
@@ -240,8 +242,8 @@ TEST_F(TimelineStacking, EachTimelineEntersTheStackFromItsPlayhead)
         EXPECT_EQ(trackNumber(track, 0x54454D50), 0) << "no temporary mark left";
     }
 
-    Splice_Timelines___Add_Instances_from_all_open_Timelines_y701(stacked.window_ref);
-    EXPECT_EQ(a.append_time_offset, 0);
+    Splice_Timelines___Add_Instances_from_all_open_Timelines_y701(stacked.window_ref());
+    EXPECT_EQ(a.append_time_offset(), 0);
     ASSERT_GE(stacked.Number_Code_Rows(), 1);
     double start = 0, end = 0;
     SInt32 selected = 0;
@@ -255,7 +257,7 @@ TEST_F(TimelineStacking, AFourAngleMovieAndASingleOneMakeFivePositions)
     open(100, 0, 4);
     open(100, 0);
     Time_Line__& stacked = open(0, 0);
-    ASSERT_EQ(TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(stacked.window_ref, 0, 0, 0, 0, 0),
+    ASSERT_EQ(TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(stacked.window_ref(), 0, 0, 0, 0, 0),
               0);
     const Movie movie = stacked.Get_Source_QuickTime_Movie();
     ASSERT_EQ(GetMovieTrackCount(movie), 5);
@@ -279,9 +281,9 @@ TEST_F(TimelineStacking, AStartChoiceCutsEveryMovieAtThatTimelinesPlayhead)
         if (timeline != &stacked)
             others.push_back(timeline);
     const double second = playhead(*others[1]);
-    TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(stacked.window_ref, 2, 0, 0, 0, 0);
+    TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(stacked.window_ref(), 2, 0, 0, 0, 0);
     for (Time_Line__* timeline : others)
-        EXPECT_DOUBLE_EQ(timeline->append_time_offset, second - playhead(*timeline));
+        EXPECT_DOUBLE_EQ(timeline->append_time_offset(), second - playhead(*timeline));
 }
 
 TEST_F(TimelineStacking, AddingRefusesAMissingStackedTimelineOrMovie)
@@ -289,7 +291,7 @@ TEST_F(TimelineStacking, AddingRefusesAMissingStackedTimelineOrMovie)
     open(100, 0);
     Time_Line__& noMovie = open(100, 0);
     noMovie.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>();
-    EXPECT_EQ(TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(noMovie.window_ref, 0, 0, 0, 0, 0),
+    EXPECT_EQ(TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(noMovie.window_ref(), 0, 0, 0, 0, 0),
               -2);
     EXPECT_EQ(TIMELINE_STACK__Add_Open_Timelne_Movies_to_Created_Timeline_movie_y701(nullptr, 0, 0, 0, 0, 0), -1);
 }
@@ -313,7 +315,7 @@ TEST_F(TimelineStacking, TheCommandNeedsTwoTimelinesAndNeverRemovesAnOpenOrPacka
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
         nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((openPackage / "open.TLcodes").string())).get(),
         kCFURLPOSIXPathStyle, false));
-    second.timeline_file.url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(url.get()));
+    second.timeline_file().url_path_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(url.get()));
     for (const fs::path& target : {inside, openPackage}) {
         prompts.reset();
         platform::SavePanelAnswer answer;
@@ -349,7 +351,7 @@ TEST_F(TimelineStacking, TheCommandSavesAndOpensTheStackedTimelineInItsPackage)
 
     Time_Line__* stacked = nullptr;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        if (!stacked && timeline.window_ref != a.window_ref && timeline.Number_Code_Rows() == 1 &&
+        if (!stacked && timeline.window_ref() != a.window_ref() && timeline.Number_Code_Rows() == 1 &&
             timeline.Get_Source_QuickTime_Movie() && GetMovieTrackCount(timeline.Get_Source_QuickTime_Movie()) >= 2)
             stacked = &timeline;
     });
@@ -358,9 +360,9 @@ TEST_F(TimelineStacking, TheCommandSavesAndOpensTheStackedTimelineInItsPackage)
     SInt32 selected = 0;
     ASSERT_EQ(stacked->Get_Instance_Info(0, 1, 1, start, end, selected), 0);
     EXPECT_DOUBLE_EQ(start, 30);
-    EXPECT_EQ(a.append_time_offset, 0);
+    EXPECT_EQ(a.append_time_offset(), 0);
     EXPECT_NE(TIMECODE__Get_First_TimeCode_track(stacked->Get_Source_QuickTime_Movie()), nullptr);
-    EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(stacked->window_ref), 1);
+    EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(stacked->window_ref()), 1);
 }
 
 TEST(StackedMovieBox, OnlyABoxWiderThanTheLimitIsHalved)

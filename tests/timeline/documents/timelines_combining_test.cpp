@@ -518,14 +518,14 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
     const std::vector<Time_Line__*> open = Open_Timelines();
     ASSERT_EQ(open.size(), 1u);
-    EXPECT_DOUBLE_EQ(open[0]->movie_duration, 5700);
+    EXPECT_DOUBLE_EQ(open[0]->movie_duration(), 5700);
     EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
     EXPECT_EQ(rowTimes(*open[0], "Pass"), (std::vector<std::pair<double, double>>{{2705, 2706}}));
-    EXPECT_EQ(open[0]->being_combined, 0);
+    EXPECT_EQ(open[0]->being_combined(), 0);
     double start = -1, play = -1, end = -1;
     open[0]->Get_Movie_Times(start, play, end);
     EXPECT_EQ(std::pair(start, end), std::pair(0.0, 5700.0)) << "the time bar spans the combined movie";
-    NSToolbar* toolbar = open[0]->ns_window->toolbar();
+    NSToolbar* toolbar = open[0]->ns_window()->toolbar();
     ASSERT_NE(toolbar, nullptr);
     for (const char* identifier : {kTimelineItemDatabase, kTimelineItemMakeMovie}) {
         const NSToolbarItem* item =
@@ -553,7 +553,7 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     ASSERT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 1, &reopened), 0);
     const Time_Line__* again = timelineOfWindow(reopened);
     ASSERT_TRUE(again);
-    EXPECT_DOUBLE_EQ(again->movie_duration, 5700);
+    EXPECT_DOUBLE_EQ(again->movie_duration(), 5700);
     EXPECT_EQ(rowTimes(*again, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
 }
 

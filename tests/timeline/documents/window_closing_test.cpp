@@ -37,7 +37,7 @@ protected:
 
 TEST_F(TimelineClosing, AnUnchangedTimelineClosesWithoutAQuestion)
 {
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     EXPECT_EQ(WINDOW__Close_Dispose_Window(host_), 0);
     EXPECT_FALSE(timelineAlive());
     EXPECT_TRUE(prompts.shown().empty());
@@ -45,16 +45,16 @@ TEST_F(TimelineClosing, AnUnchangedTimelineClosesWithoutAQuestion)
 
 TEST_F(TimelineClosing, ATimelineBeingCombinedIntoStaysOpenWithoutAQuestion)
 {
-    timeline_->being_combined = 1;
+    timeline_->set_being_combined(1);
     EXPECT_EQ(WINDOW__Close_Dispose_Window(host_), 0);
     EXPECT_TRUE(timelineAlive());
     EXPECT_TRUE(prompts.shown().empty());
-    timeline_->being_combined = 0;
+    timeline_->set_being_combined(0);
 }
 
 TEST_F(TimelineClosing, AChangedTimelineAsksCancelKeepsItAndNoClosesIt)
 {
-    ASSERT_TRUE(timeline_->changed_since_save);   // rows were added
+    ASSERT_TRUE(timeline_->changed_since_save());   // rows were added
     const std::string asked = question();
     g_Done_so_QUIT = 1;
     prompts.queueAnswer(kCancel);
@@ -81,7 +81,7 @@ TEST_F(TimelineClosing, ASaveThatIsCancelledKeepsTheWindow)
     EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(window_), 0);
     EXPECT_TRUE(timelineAlive());
     EXPECT_EQ(prompts.shownPanels().size(), 1u);
-    EXPECT_TRUE(timeline_->changed_since_save);
+    EXPECT_TRUE(timeline_->changed_since_save());
 }
 
 TEST_F(TimelineClosing, TheCloseBoxClosesThroughTheEventLoop)
@@ -167,7 +167,7 @@ TEST(TimelineRevert, AnEditedTimelineShowsItAndRevertsToItsFile)
     const std::vector<Time_Line__*> open = testsupport::openTimelines();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->Number_Code_Rows(), 1) << "the saved file is open again";
-    EXPECT_EQ(open[0]->changed_since_save, 0);
+    EXPECT_EQ(open[0]->changed_since_save(), 0);
     EXPECT_TRUE(prompts.shownPanels().empty()) << "nothing is saved";
     EXPECT_EQ(prompts.unexpectedCount(), 0);
     testsupport::closeTimelines();

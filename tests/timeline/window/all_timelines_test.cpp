@@ -64,21 +64,21 @@ TEST_F(AllTimelines, NothingIsSentBehindAWindowInFrontOfEveryTimelineWithAMovie)
 TEST_F(AllTimelines, ATimelineWindowIsFoundByItsCreationNumberAndAllAreShown)
 {
     WindowRef window = window_;
-    Get_CODE_Window_Ptr_from_window_creation_number(second_->window_unique_number, window);
-    EXPECT_EQ(window, second_->window_ref);
-    Get_CODE_Window_Ptr_from_window_creation_number(timeline_->window_unique_number, window);
+    Get_CODE_Window_Ptr_from_window_creation_number(second_->window_unique_number(), window);
+    EXPECT_EQ(window, second_->window_ref());
+    Get_CODE_Window_Ptr_from_window_creation_number(timeline_->window_unique_number(), window);
     EXPECT_EQ(window, window_);
     Get_CODE_Window_Ptr_from_window_creation_number(0, window);
     EXPECT_EQ(window, nullptr);
     window = window_;
-    Get_CODE_Window_Ptr_from_window_creation_number(second_->window_unique_number + 1000, window);
+    Get_CODE_Window_Ptr_from_window_creation_number(second_->window_unique_number() + 1000, window);
     EXPECT_EQ(window, nullptr);
 
     HideWindow(window_);
-    HideWindow(second_->window_ref);
+    HideWindow(second_->window_ref());
     EXPECT_EQ(Show_All_Timelines(), 0);
     EXPECT_TRUE(IsWindowVisible(window_));
-    EXPECT_TRUE(IsWindowVisible(second_->window_ref));
+    EXPECT_TRUE(IsWindowVisible(second_->window_ref()));
 }
 
 TEST_F(AllTimelines, OnlyAChangedTimelineWithAMovieAndALiveInstanceMustBeSavedFirst)
@@ -88,15 +88,15 @@ TEST_F(AllTimelines, OnlyAChangedTimelineWithAMovieAndALiveInstanceMustBeSavedFi
     Create_new_Source_Movie_Class_Window(movieWindow, movieHost);
     ASSERT_NE(movieWindow, nullptr);
     std::ignore = SetWindowTitleWithCFString(window_, CFSTR("Cup final"));
-    second_->changed_since_save = 0;
+    second_->set_changed_since_save(0);
     struct Case {
         bool changed, movie, instance;
         SInt32 answer;
     };
     for (const Case& c : {Case{true, true, true, 1}, Case{false, true, true, 0}, Case{true, false, true, 0}, Case{true, true, false, 0}}) {
         testsupport::scriptedPrompts().reset();
-        timeline_->changed_since_save = c.changed;
-        timeline_->source_movie_window = c.movie ? movieWindow : nullptr;
+        timeline_->set_changed_since_save(c.changed);
+        timeline_->set_source_movie_window(c.movie ? movieWindow : nullptr);
         if (c.instance && timeline_->count_number_of_VISIBLE_instances_in_timeline() == 0)
             timeline_->Add_Instance(1, 10, 20, 0, 0);
         if (!c.instance)
@@ -107,7 +107,7 @@ TEST_F(AllTimelines, OnlyAChangedTimelineWithAMovieAndALiveInstanceMustBeSavedFi
         if (c.answer)
             EXPECT_EQ(shown.front().alert.messageText, "Please save changes to 'Cup final' or close it before continuing.");
     }
-    timeline_->source_movie_window = nullptr;
+    timeline_->set_source_movie_window(nullptr);
     DisposeWindow(movieWindow);
 }
 
@@ -134,19 +134,19 @@ TEST_F(AllTimelines, TimeBarsAndZoomControlsOfEveryTimelineAreRedrawn)
          },
          Invalidate_Sliding_Part_Zoom_Control_for_all_Time_Line_Windows},
     };
-    ShowWindow(second_->window_ref);
+    ShowWindow(second_->window_ref());
     for (const Area& area : areas) {
         for (Time_Line__* t : {timeline_, second_}) {
             const Rect r = area.rect(*t);
             ASSERT_LT(r.left, r.right) << area.name;
-            SetPortWindowPort(t->window_ref);
+            SetPortWindowPort(t->window_ref());
             RGBForeColor(&magenta);
             PaintRect(&r);
         }
         area.redraw();
         for (Time_Line__* t : {timeline_, second_}) {
             const Rect r = area.rect(*t);
-            SetPortWindowPort(t->window_ref);
+            SetPortWindowPort(t->window_ref());
             RGBColor colour{};
             GetCPixel(static_cast<SInt16>((r.left + r.right) / 2), static_cast<SInt16>((r.top + r.bottom) / 2), &colour);
             EXPECT_FALSE(colour.red == magenta.red && colour.green == magenta.green && colour.blue == magenta.blue)

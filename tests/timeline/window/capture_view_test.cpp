@@ -35,10 +35,10 @@ protected:
     CaptureView()
     {
         const Rect bounds{100, 100, 500, 900};
-        timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
-        timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
-        WINDOW_LIST_PRV__Add_Window(timeline->window_ref, TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
-        timeline->ns_window->orderFront();
+        timeline->set_window_ref(WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled));
+        timeline->set_ns_window(NSWindow::fromWindowRef(timeline->window_ref()));
+        WINDOW_LIST_PRV__Add_Window(timeline->window_ref(), TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
+        timeline->ns_window()->orderFront();
         timeline->Add_Row();
         g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = false;
     }
@@ -51,10 +51,10 @@ protected:
     // The recorded length and the view (the play-head of a timeline without movie is the view start).
     void record(double length, double start, double end)
     {
-        timeline->c_FAKE_Source_Movie_DURATION_secs = std::max(length, end);
+        timeline->set_c_FAKE_Source_Movie_DURATION_secs(std::max(length, end));
         double play = start;
         timeline->Set_Movie_Times(start, play, end, 1);
-        timeline->c_FAKE_Source_Movie_DURATION_secs = length;
+        timeline->set_c_FAKE_Source_Movie_DURATION_secs(length);
     }
 
     std::pair<double, double> view()
@@ -77,7 +77,9 @@ protected:
         std::filesystem::create_directories(folder_);
         qtMovie_ = Make_Blank_Movie(folder_ / "recording.mov", 400 * 600);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline->set_source_movie_window(movieWindow);
         timeline->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(qtMovie_);
         Initialise_Code_Instance_Attached_Movie_Times(*timeline);
         record(400, 0, 400);
@@ -85,7 +87,7 @@ protected:
     ~HDCaptureView() override
     {
         modelServices().captureTime = nullptr;
-        DisposeWindow(timeline->source_movie_window);
+        DisposeWindow(timeline->source_movie_window());
         timeline.reset();
         CFRelease(qtMovie_);
         std::filesystem::remove_all(folder_);
@@ -191,5 +193,5 @@ TEST_F(HDCaptureView, AViewScrolledBackStaysWhileTheRecordingGrows)
     record(400, 100, 200);
     follow(5);
     EXPECT_EQ(view(), std::make_pair(100.0, 200.0));
-    EXPECT_EQ(timeline->c_FAKE_Source_Movie_DURATION_secs, 450);
+    EXPECT_EQ(timeline->c_FAKE_Source_Movie_DURATION_secs(), 450);
 }

@@ -80,15 +80,15 @@ protected:
     void undo() const { timeline_->UNDO_or_REDO__from_dictionary_Item(0); }
     void redo() const { timeline_->UNDO_or_REDO__from_dictionary_Item(1); }
     // Whether any edit was remembered for undo.
-    bool remembered() const { return timeline_->undo_manager->Get_Dictionary_at_Array_Item(0) != nullptr; }
+    bool remembered() const { return timeline_->undo_manager()->Get_Dictionary_at_Array_Item(0) != nullptr; }
 };
 
 TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)
 {
     click(rowY(1), timeX(125));
     EXPECT_EQ(selected(1, 1), 1);
-    EXPECT_EQ(timeline_->c_clicked_row, 1);
-    EXPECT_EQ(timeline_->c_clicked_instance, 1);
+    EXPECT_EQ(timeline_->c_clicked_row(), 1);
+    EXPECT_EQ(timeline_->c_clicked_instance(), 1);
 
     click(rowY(1), timeX(225));
     EXPECT_EQ(selected(1, 1), 0);
@@ -110,7 +110,7 @@ TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)
 
     click(rowY(3), timeX(400));
     EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 0);
-    EXPECT_EQ(timeline_->c_clicked_instance, 0);
+    EXPECT_EQ(timeline_->c_clicked_instance(), 0);
 }
 
 TEST_F(ContentMouse, WhileMoviesFollowTheSelectionOrderClicksRankTheSelectedInstances)
@@ -120,7 +120,7 @@ TEST_F(ContentMouse, WhileMoviesFollowTheSelectionOrderClicksRankTheSelectedInst
                                    timeline_->Get_instance_struct_Handle(1, 2)->selection_order,
                                    timeline_->Get_instance_struct_Handle(2, 1)->selection_order};
     };
-    timeline_->movie_making_mode = 3;
+    timeline_->set_movie_making_mode(3);
     click(rowY(2), timeX(325));
     click(rowY(1), timeX(225), cmdKey);
     click(rowY(1), timeX(125), cmdKey);
@@ -226,7 +226,7 @@ TEST_F(ContentMouse, OptionDragCopiesTheSelectedInstancesToAnotherRowWithUndoAnd
     EXPECT_EQ(times(3, 1), (std::pair<double, double>{100, 150}));
     EXPECT_EQ(times(3, 2), (std::pair<double, double>{200, 250}));
     EXPECT_EQ(times(2, 1), (std::pair<double, double>{300, 350}));
-    EXPECT_TRUE(timeline_->c_timeline_modified);
+    EXPECT_TRUE(timeline_->c_timeline_modified());
     EXPECT_EQ(g_last_undo_action, kUndoTimelineEdit);
 
     // Through the Edit menu's dispatcher, with the timeline window key; the record stays.
@@ -280,7 +280,7 @@ TEST_F(ContentMouse, TheRowNameColumnWidthFollowsTheDividerWithinItsLimits)
         SCOPED_TRACE(c.to);
         const SInt16 from = static_cast<SInt16>(row_name_column_width(*timeline_));
         drag(20, from, {Point{20, static_cast<SInt16>((from + c.to) / 2)}, Point{20, c.to}}, c.modifiers);
-        EXPECT_EQ(timeline_->row_name_column_width_setting, c.expected);
+        EXPECT_EQ(timeline_->row_name_column_width_setting(), c.expected);
     }
 }
 
@@ -293,14 +293,16 @@ protected:
         fs::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 379800);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline_->set_source_movie_window(movieWindow);
         if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
             source->qt_movie = CFRef<QTMovie*>::retain(movie_);
         Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
     }
     ~ContentMouseWithMovie() override
     {
-        DisposeWindow(timeline_->source_movie_window);
+        DisposeWindow(timeline_->source_movie_window());
         CFRelease(movie_);
         fs::remove_all(folder_);
     }

@@ -23,8 +23,8 @@ protected:
         SelectWindow(window_);
         back_ = Class_TiLi(behind_);
         for (Time_Line__* timeline : {timeline_, back_}) {
-            timeline->view_start = 0;
-            timeline->view_end = 633;
+            timeline->set_view_start(0);
+            timeline->set_view_end(633);
             timeline->Add_Row();
             timeline->Add_Instance(1, 0, 600, 0, 0);
             timeline->window_state().c_message_text = "stale";

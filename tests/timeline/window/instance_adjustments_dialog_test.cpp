@@ -78,7 +78,7 @@ TEST_F(InstanceAdjustments, AdjustsTheSelectedInstancesAsOneUndoStep)
         timeline_->Deselect_all_instances(0);
         timeline_->Set_Instance_Selection(1, 1, 1);
         timeline_->Set_Instance_Selection(1, 2, 1);
-        timeline_->changed_since_save = 0;
+        timeline_->set_changed_since_save(0);
         setBox(dialog_->start_checkbox, c.start);
         setBox(dialog_->end_checkbox, c.end);
         setBox(dialog_->nudge_checkbox, c.nudge);
@@ -96,7 +96,7 @@ TEST_F(InstanceAdjustments, AdjustsTheSelectedInstancesAsOneUndoStep)
             EXPECT_NEAR(row1[k].second, c.row1[k].second, 1e-9) << k;
         }
         EXPECT_EQ(visibleTimes(2), (Times{{40, 50}})) << "not selected";
-        EXPECT_EQ(timeline_->changed_since_save, 1);
+        EXPECT_EQ(timeline_->changed_since_save(), 1);
         host_->makeKeyAndOrderFront();
         Undo_last_Thing();
         EXPECT_EQ(visibleTimes(1), (Times{{10, 20}, {22, 30}}));
@@ -119,10 +119,10 @@ TEST_F(InstanceAdjustments, AdjustIsInactiveWithAllBoxesOffAndNothingSelectedIsS
     EXPECT_TRUE(dialog_->end_field->isEnabled());
 
     setText(dialog_->end_field, "1");
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     testsupport::scriptedPrompts().queueAnswer(1);
     dialog_->adjust_button->performClick();
     EXPECT_EQ(lastMessage(), "Please select some instances to adjust.");
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
     EXPECT_EQ(visibleTimes(1), (Times{{10, 20}, {22, 30}}));
 }

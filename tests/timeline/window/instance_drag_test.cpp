@@ -179,8 +179,8 @@ protected:
         Source_Movie_Class__* movie = nullptr;
         Get_Window_Object_Ptr(movieWindow_, &movie);
         movie->movie_file_name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("match.mov"));
-        timeline_->source_movie_window = movieWindow_;
-        timeline_->linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/match.mov"));
+        timeline_->set_source_movie_window(movieWindow_);
+        timeline_->set_linked_movie_path(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/match.mov")));
         organiser_ = Create_new_Movie_Organiser({100, 1000, 500, 1400}, 1);
         SelectWindow(window_);
     }
@@ -190,7 +190,7 @@ protected:
             Movie_Organiser_of_Window(organiser_)->c_needs_saving = 0;
             WINDOW__Close_Dispose_Window(organiser_);
         }
-        timeline_->source_movie_window = nullptr;
+        timeline_->set_source_movie_window(nullptr);
         WINDOW__Close_Dispose_Window(movieWindow_);
     }
     // Presses on the first instance and moves to the point, then releases.

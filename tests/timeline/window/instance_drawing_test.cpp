@@ -65,10 +65,10 @@ TEST_F(InstanceDrawing, TheSelectionOrderShowsOnlyWhenMoviesFollowIt)
 {
     RGBColor fill;
     Get_RGB_Darker_Colour_by_fraction(0.4, rowColour(1), fill);
-    timeline.movie_making_mode = 1;
+    timeline.set_movie_making_mode(1);
     Update_window(timeline);
     const int numberOnly = differing(58, 246, 290, fill) + differing(62, 246, 290, fill);
-    timeline.movie_making_mode = 4;
+    timeline.set_movie_making_mode(4);
     Update_window(timeline);
     const int withOrder = differing(58, 246, 290, fill) + differing(62, 246, 290, fill);
     EXPECT_GT(numberOnly, 0);
@@ -79,10 +79,10 @@ TEST_F(InstanceDrawing, InstancesWithoutAMovieToPlayAreHatched)
 {
     RGBColor fill;
     Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(2), fill);
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 0;
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(0);
     Update_window(timeline);
     EXPECT_EQ(differing(78, 300, 540, fill), 0);
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 633;
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(633);
     Update_window(timeline);
     EXPECT_GT(differing(78, 300, 540, fill), 20);
 }
@@ -203,8 +203,8 @@ TEST_F(InstanceTexts, TextsStopAtTheBoxEdge)
 // row that an edit left out of order.
 TEST_F(InstanceDrawing, CullingKeepsLongInstancesAndRowsOutOfOrder)
 {
-    timeline.view_start = 1000;
-    timeline.view_end = 1633;
+    timeline.set_view_start(1000);
+    timeline.set_view_end(1633);
     for (int n = 0; n < 25; ++n)
         timeline.Add_Instance(3, 2.0 * n, 2.0 * n + 1, 0, 0);
     timeline.Add_Instance(3, 50, 1300, 0, 0);     // x .. 443
@@ -224,7 +224,7 @@ TEST_F(InstanceDrawing, CullingKeepsLongInstancesAndRowsOutOfOrder)
 // draws; inside a drawing pass it shares the pass's context and leaves it open for the pass.
 TEST_F(InstanceDrawing, OneInstanceDrawsThroughTheHostsCachedCocoaContext)
 {
-    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref);
+    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref());
     ASSERT_TRUE(host);
     NSGraphicsContext* before = NSGraphicsContext::currentContext();
     RGBColor fill;

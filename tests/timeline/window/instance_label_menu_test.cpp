@@ -96,8 +96,8 @@ protected:
     ~InstanceLabelMenu() override
     {
         platform::setContextMenuPresenter({});
-        if (timeline_->labels_tree_window)
-            DisposeWindow(timeline_->labels_tree_window);
+        if (timeline_->labels_tree_window())
+            DisposeWindow(timeline_->labels_tree_window());
         delete timeline_;
         testsupport::scriptedPrompts().reset();
     }
@@ -150,7 +150,7 @@ TEST_F(InstanceLabelMenu, ChoosingALabelAddsItWithItsGroupThenHidesItAndEachStep
         EXPECT_EQ(groupMark_, c.groupBefore);
         EXPECT_EQ(visiblePaths(), c.after);
     }
-    EXPECT_NE(timeline_->labels_tree_window, nullptr) << "the tree was made from the timeline's labels";
+    EXPECT_NE(timeline_->labels_tree_window(), nullptr) << "the tree was made from the timeline's labels";
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 
     timeline_->UNDO_or_REDO__from_dictionary_Item(0);
@@ -201,7 +201,7 @@ protected:
     InstanceMenu()
     {
         holdF1(true);
-        timeline_->menu_list_text = "Pass\rShot\r";
+        timeline_->set_menu_list_text("Pass\rShot\r");
         for (const char* text : {"Shot", "Shot", "Corner"})
             timeline_->XLABEL__Add_CF_Array(1, 2, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get(), 1, 1, 0,
                                             nullptr);
@@ -222,8 +222,7 @@ protected:
     static constexpr UInt16 kF1KeyCode = 122;
     void openTree()
     {
-        timeline_->labels_tree_window =
-            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window_);
+        timeline_->set_labels_tree_window(LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window_));
         ASSERT_NE(LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0), nullptr);
     }
     // The visible text labels of instance 2, in order.
@@ -329,7 +328,7 @@ TEST_F(InstanceMenu, ALabelChosenIsAddedOrItsFirstVisibleCopyHidden)
         Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2);
         EXPECT_EQ(visibleTexts(), c.after);
     }
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
     timeline_->UNDO_or_REDO__from_dictionary_Item(0);
     EXPECT_EQ(visibleTexts(), (Texts{"Shot", "Corner", "Pass"})) << "one step undone";
 }
@@ -396,7 +395,7 @@ TEST_F(InstanceMenu, TabShowsTheMenuAgainWithTheNextSpreadsheetInFront)
     for (WindowRef sheet : {second, first})
         if (IsValidWindowPtr(sheet))
             DisposeWindow(sheet);
-    timeline_->labels_tree_window = nullptr;
+    timeline_->set_labels_tree_window(nullptr);
 }
 
 }  // namespace

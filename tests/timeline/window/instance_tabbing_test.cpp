@@ -87,15 +87,15 @@ TEST_F(InstanceTabbing, TabSelectsPlaysAndStopsAtTheEndOfTheInstance)
     timeline.Set_Instance_Selection(1, 1, 1);
     view(0, 12, 200);
     pressTab(0);   // in the source movie window, as in its timeline
-    timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
+    timeline.set_ns_window(NSWindow::fromWindowRef(timeline.window_ref()));
     EXPECT_EQ(timeline.Get_Source_Movie_Class()->Do_Key_Down(9, 48), 0);
     EXPECT_EQ(timeline.Get_Number_Of_Selected_Instances(), 1);
     EXPECT_EQ(timeline.Get_Instance_Selection(2, 1), 1);
     EXPECT_TRUE(MOVIE__Is_Movie_Playing(movie_, movie_->quickTimeMovie()));
     playsFrom(30);
     EXPECT_DOUBLE_EQ(timeline.window_state().green_tab_marker_secs, 40);
-    for (double marker : {timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs,
-                          timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs})
+    for (double marker : {timeline.c_instance_marker_a_secs(), timeline.c_instance_marker_b_secs(),
+                          timeline.c_loop_marker_a_secs(), timeline.c_loop_marker_b_secs()})
         EXPECT_EQ(marker, -100000);
 
     // The green marker lies ahead until the play-head reaches it, then stops the movie there.

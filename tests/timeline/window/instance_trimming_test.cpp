@@ -137,11 +137,11 @@ TEST_F(InstanceTrimming, SplitActsOnTheTimelineOfTheFrontMovieWindow)
 {
     Time_Line__ other;
     const Rect bounds{120, 120, 520, 920};
-    other.window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
-    WINDOW_LIST_PRV__Add_Window(other.window_ref, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
-    NSWindow::fromWindowRef(timeline.window_ref)
-        ->addChildWindow_ordered(NSWindow::fromWindowRef(timeline.source_movie_window), NSWindowAbove);
-    for (WindowRef window : {timeline.window_ref, other.window_ref, timeline.source_movie_window}) {
+    other.set_window_ref(WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled));
+    WINDOW_LIST_PRV__Add_Window(other.window_ref(), TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
+    NSWindow::fromWindowRef(timeline.window_ref())
+        ->addChildWindow_ordered(NSWindow::fromWindowRef(timeline.source_movie_window()), NSWindowAbove);
+    for (WindowRef window : {timeline.window_ref(), other.window_ref(), timeline.source_movie_window()}) {
         ShowWindow(window);
         SelectWindow(window);
     }
@@ -149,7 +149,7 @@ TEST_F(InstanceTrimming, SplitActsOnTheTimelineOfTheFrontMovieWindow)
     EXPECT_EQ(Split_Instance_First_Selected_instance_in_Front_Timeline__y702(), 0);
     EXPECT_EQ(lastMessage(), "");
     EXPECT_EQ(visibleTimes(1).size(), 3u);
-    WINDOW_LIST_PRV__Remove_Window(other.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(other.window_ref());
 }
 
 TEST_F(InstanceTrimming, InstancesRightOfThePlayHeadShiftAsOneUndoStep)
@@ -170,7 +170,7 @@ TEST_F(InstanceTrimming, InstancesRightOfThePlayHeadShiftAsOneUndoStep)
         SCOPED_TRACE(testing::Message() << (c.removeGap ? "remove gap" : "nudge") << " play " << c.play);
         view(0, c.play, 100);
         clock.advance(1);
-        timeline.changed_since_save = 0;
+        timeline.set_changed_since_save(0);
         const SInt32 result = c.removeGap ? Remove_unused_instance_time_to_the_right_of_playhead()
                                           : Nudge_all_instances_on_the_right_of_the_playhead_to_the_right();
         EXPECT_EQ(result, c.result);
@@ -182,7 +182,7 @@ TEST_F(InstanceTrimming, InstancesRightOfThePlayHeadShiftAsOneUndoStep)
         }
         ASSERT_EQ(after2.size(), 1u);
         EXPECT_NEAR(after2[0].first, c.after2[0].first, 1e-9);
-        EXPECT_EQ(timeline.changed_since_save, c.result == 0 ? 1 : 0);
+        EXPECT_EQ(timeline.changed_since_save(), c.result == 0 ? 1 : 0);
         if (c.result == 0 && after1 != original1_) {
             undo();
             EXPECT_EQ(visibleTimes(1), original1_);

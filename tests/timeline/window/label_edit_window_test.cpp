@@ -271,8 +271,8 @@ TEST_F(LabelEditWindowTest, ControlClickInTheRowsTogglesALabelFromTheLabelsTreeM
     clickRow(e, 1, controlKey);
     EXPECT_EQ(visible(), (Strings{"b", "a"})) << "added again";
     platform::setContextMenuPresenter({});
-    if (timeline_->labels_tree_window)
-        DisposeWindow(timeline_->labels_tree_window);
+    if (timeline_->labels_tree_window())
+        DisposeWindow(timeline_->labels_tree_window());
 }
 
 TEST_F(LabelEditWindowTest, BackspaceHidesTheSelectedLabelsAndTheUndoButtonShowsThemAgain)
@@ -423,8 +423,8 @@ TEST_F(LabelEditWindowTest, FollowsTheSelectionAndClosesWithItsTimeline)
 TEST_F(LabelEditWindowTest, FollowsAClickOnAnInstanceOfItsTimeline)
 {
     XLabels_Edit_List_DClass__& e = open();
-    timeline_->view_start = 0;
-    timeline_->view_end = 100;
+    timeline_->set_view_start(0);
+    timeline_->set_view_end(100);
     Rect r{};
     timeline_->Get_Instance_rect(1, 2, r);
     Rect content{};

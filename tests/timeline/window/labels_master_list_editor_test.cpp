@@ -31,7 +31,7 @@ protected:
     }
     Edit_Instance_Labels_List_for_TIMELINE& open(const std::string& list)
     {
-        timeline_->menu_list_text = list;
+        timeline_->set_menu_list_text(list);
         EXPECT_EQ(Create_new_Menu_List_TEXT_Class_Window_for_TIMELINE(), 0);
         return *editor();
     }
@@ -55,7 +55,7 @@ TEST_F(LabelsMasterListEditor, OneEditorPerTimelineThatGivesItsTextBackOnClosing
     e.textView()->setString(CFSTR("Shot\nPass\nCorner"));
     e.textView()->textDidChange()();
     NSWindow::fromWindowRef(e.window())->close();
-    EXPECT_EQ(timeline_->menu_list_text, "Shot\rPass\rCorner\r");
+    EXPECT_EQ(timeline_->menu_list_text(), "Shot\rPass\rCorner\r");
     EXPECT_EQ(timeline_->window_state().labels_master_list_window, nullptr);
 }
 
@@ -79,9 +79,9 @@ TEST_F(LabelsMasterListEditor, SortsTheLinesTheSelectionTouches)
         Edit_Instance_Labels_List_for_TIMELINE& e = open(c.list);
         select(e, c.start, c.length);
         e.Handle_Click_In_Ribbon(Edit_Instance_Labels_List_for_TIMELINE::kSortButton);
-        EXPECT_EQ(timeline_->menu_list_text, c.after);
+        EXPECT_EQ(timeline_->menu_list_text(), c.after);
         e.Handle_Click_In_Ribbon(Edit_Instance_Labels_List_for_TIMELINE::kUndoButton);
-        EXPECT_EQ(timeline_->menu_list_text, c.list);
+        EXPECT_EQ(timeline_->menu_list_text(), c.list);
         EXPECT_EQ(e.textView()->selectedRange().location, c.start) << "the selection comes back";
         NSWindow::fromWindowRef(e.window())->close();
     }
@@ -93,7 +93,7 @@ TEST_F(LabelsMasterListEditor, SortingWithoutASelectionOnlySaysSo)
     Edit_Instance_Labels_List_for_TIMELINE& e = open("b\ra\r");
     testsupport::scriptedPrompts().queueAnswer(0);
     e.Handle_Click_In_Ribbon(Edit_Instance_Labels_List_for_TIMELINE::kSortButton);
-    EXPECT_EQ(timeline_->menu_list_text, "b\ra\r");
+    EXPECT_EQ(timeline_->menu_list_text(), "b\ra\r");
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Please select some text to sort.");
 }
@@ -104,9 +104,9 @@ TEST_F(LabelsMasterListEditor, EditUndoInTheKeyEditorUndoesTheSort)
     NSWindow::fromWindowRef(e.window())->makeKeyAndOrderFront();
     select(e, 0, 3);
     e.Handle_Click_In_Ribbon(Edit_Instance_Labels_List_for_TIMELINE::kSortButton);
-    ASSERT_EQ(timeline_->menu_list_text, "a\rb\r");
+    ASSERT_EQ(timeline_->menu_list_text(), "a\rb\r");
     Undo_last_Thing();
-    EXPECT_EQ(timeline_->menu_list_text, "b\ra\r");
+    EXPECT_EQ(timeline_->menu_list_text(), "b\ra\r");
     EXPECT_EQ(shown(e), "b\na\n");
 }
 

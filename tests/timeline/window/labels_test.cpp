@@ -43,7 +43,7 @@ protected:
         add(2, 20, 30);
         // Labels added here belong to no user event: keep the label mode as the test sets it.
         if (EventRef event = GetCurrentEvent())
-            timeline.last_label_event_time = GetEventTime(event);
+            timeline.set_last_label_event_time(GetEventTime(event));
     }
 
     SInt32 addLabel(SInt32 row, SInt32 instance, const char* name, std::optional<Path> path = std::nullopt)
@@ -157,15 +157,15 @@ TEST_F(LabelsTest, RenamingALabelLeavesTheOthersOfItsPathAsTheyWere)
 
 TEST_F(LabelsTest, LabelModeMarksOverlappingInstancesExceptDuringImport)
 {
-    timeline.label_mode_state = 2;
+    timeline.set_label_mode_state(2);
     addLabel(1, 1, "Pass");
     EXPECT_TRUE(timeline.wasInstanceManuallyEdited(1, 2));
 
     timeline.setInstanceEditedManually(1, 2, 0);
-    timeline.is_importing_xml = 1;
+    timeline.set_is_importing_xml(1);
     addLabel(1, 1, "Pass");
     EXPECT_FALSE(timeline.wasInstanceManuallyEdited(1, 2));
-    EXPECT_EQ(timeline.label_mode_state, 0);
+    EXPECT_EQ(timeline.label_mode_state(), 0);
 }
 
 TEST_F(LabelsTest, GroupQueriesCountVisiblePositions)
@@ -204,7 +204,7 @@ TEST_F(LabelsTest, DuplicatesAreCountedWhenVisibleAndDeletedAlways)
     EXPECT_EQ(labels(1, 1), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(record(1, 1).labels.size(), 2u);
     EXPECT_EQ(timeline.XLABELS__count_duplicate_labels_in_instance(1, 1), 0);
-    EXPECT_EQ(timeline.changed_since_save, 1);
+    EXPECT_EQ(timeline.changed_since_save(), 1);
 }
 
 TEST_F(LabelsTest, DeletingDuplicatesKeepsTheFirstVisibleLabelOfEachPath)

@@ -27,7 +27,7 @@ protected:
     MessageBar()
     {
         pixelPerSecond();
-        timeline.c_FAKE_Source_Movie_DURATION_secs = 633;
+        timeline.set_c_FAKE_Source_Movie_DURATION_secs(633);
         rows(2);
         timeline.Set_Row_Name_cf(1, CFSTR("Attack"), 1);
         timeline.Add_Instance(1, 100, 200, 0, 0);

@@ -76,8 +76,8 @@ TEST_F(OrganisedSelection, TheLinkedOrganiserRowIsNeeded)
     EXPECT_EQ(timeline.Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(1, 1, count), -1);
     EXPECT_EQ(selected(), (std::vector<SInt32>{3})) << "without an organiser the row is left alone";
 
-    timeline.linked_organiser_rows = std::make_shared<const timeline::OrganisedRows>(
-        timeline::OrganisedRows{timeline::qualifiersFromWords("C"), {}});
+    timeline.set_linked_organiser_rows(std::make_shared<const timeline::OrganisedRows>(
+        timeline::OrganisedRows{timeline::qualifiersFromWords("C"), {}}));
     EXPECT_EQ(timeline.Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(1, 1, count), 0);
     EXPECT_EQ(selected(), (std::vector<SInt32>{4, 5}));
     EXPECT_EQ(timeline.Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(1, 2, count), 0);

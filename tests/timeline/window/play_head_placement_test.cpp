@@ -33,18 +33,20 @@ protected:
         fs::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 600 * 700);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
         double start = 0, play = 100, end = 633;
         timeline.Set_Movie_Times(start, play, end, 0);
-        timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
-        timeline.ns_window->orderFront();
+        timeline.set_ns_window(NSWindow::fromWindowRef(timeline.window_ref()));
+        timeline.ns_window()->orderFront();
         PLAY_HEAD__Create_LINE_Window(timeline);
     }
     ~PlayHeadPlacement() override
     {
-        DisposeWindow(timeline.source_movie_window);
+        DisposeWindow(timeline.source_movie_window());
         CFRelease(movie_);
         fs::remove_all(folder_);
     }
@@ -52,7 +54,7 @@ protected:
     // The x of the line's centre in the timeline window's port.
     double lineCentre() const
     {
-        const NSRect content = timeline.ns_window->contentRectForFrameRect(timeline.ns_window->frame());
+        const NSRect content = timeline.ns_window()->contentRectForFrameRect(timeline.ns_window()->frame());
         const NSRect line = timeline.window_state().c_LINE_CURSOR__ns_Window->frame();
         return line.origin.x + line.size.width / 2 - content.origin.x;
     }
@@ -67,7 +69,7 @@ TEST_F(PlayHeadPlacement, AWiderWindowMovesTheLineToThePlayHeadsNewX)
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 243);   // 143.5 + 100 s at one second per pixel
     EXPECT_EQ(lineCentre(), 243);
 
-    SizeWindow(timeline.window_ref, 1433, 400, false);   // the time area twice as wide
+    SizeWindow(timeline.window_ref(), 1433, 400, false);   // the time area twice as wide
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 343);
     EXPECT_EQ(lineCentre(), 343);
@@ -76,9 +78,9 @@ TEST_F(PlayHeadPlacement, AWiderWindowMovesTheLineToThePlayHeadsNewX)
 TEST_F(PlayHeadPlacement, AWindowMovedByTheWindowManagerPlacesItsLineAtOnceAndAgainLater)
 {
     registerTimelineWindowMoving();
-    WINDOW_LIST_PRV__Add_Window(timeline.ns_window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(timeline.ns_window(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
     NSWindow* line = timeline.window_state().c_LINE_CURSOR__ns_Window;
-    QWidget* shown = platform::hostWidgetOf(timeline.ns_window);
+    QWidget* shown = platform::hostWidgetOf(timeline.ns_window());
     ASSERT_NE(shown, nullptr);
 
     // A drag in progress skips placements; the end of the move places the line all the same.
@@ -99,8 +101,8 @@ TEST_F(PlayHeadPlacement, AWindowMovedByTheWindowManagerPlacesItsLineAtOnceAndAg
 // move that begins with the button up starts no drag.
 TEST_F(PlayHeadPlacement, ADragKeepsTheLineStillOnlyWhileTheButtonIsDown)
 {
-    WINDOW_LIST_PRV__Add_Window(timeline.ns_window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-    NSWindow* window = timeline.ns_window;
+    WINDOW_LIST_PRV__Add_Window(timeline.ns_window(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    NSWindow* window = timeline.ns_window();
     {
         ScriptedDrag drag({{100, 100}, {104, 110}, {108, 120}});   // down for three polls
         Host_Window_Will_Move(window);

@@ -14,13 +14,13 @@ class PlayHeadLine : public TimelineWindowTest {
 protected:
     PlayHeadLine()
     {
-        timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
-        timeline.ns_window->orderFront();
+        timeline.set_ns_window(NSWindow::fromWindowRef(timeline.window_ref()));
+        timeline.ns_window()->orderFront();
         PLAY_HEAD__Create_LINE_Window(timeline);
         line = timeline.window_state().c_LINE_CURSOR__ns_Window;
     }
 
-    NSRect content() const { return timeline.ns_window->contentRectForFrameRect(timeline.ns_window->frame()); }
+    NSRect content() const { return timeline.ns_window()->contentRectForFrameRect(timeline.ns_window()->frame()); }
 
     // The line's left edge and top edge in the timeline window's port coordinates.
     NSPoint lineInWindow() const
@@ -57,18 +57,18 @@ TEST_F(PlayHeadLine, LiesAboveItsParentCentredOnTheXAndMovesWithIt)
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 200);
     EXPECT_TRUE(line->isVisible());
-    EXPECT_EQ(line->parentWindow(), timeline.ns_window);
-    EXPECT_EQ(orderOf(line) + 1, orderOf(timeline.ns_window));
-    timeline.ns_window->orderFront();
-    EXPECT_EQ(orderOf(line) + 1, orderOf(timeline.ns_window)) << "a parent brought to the front keeps its line above it";
+    EXPECT_EQ(line->parentWindow(), timeline.ns_window());
+    EXPECT_EQ(orderOf(line) + 1, orderOf(timeline.ns_window()));
+    timeline.ns_window()->orderFront();
+    EXPECT_EQ(orderOf(line) + 1, orderOf(timeline.ns_window())) << "a parent brought to the front keeps its line above it";
     EXPECT_EQ(lineInWindow().x, 189);
     EXPECT_EQ(lineInWindow().y, 6);
 
     const NSRect before = line->frame();
-    NSRect moved = timeline.ns_window->frame();
+    NSRect moved = timeline.ns_window()->frame();
     moved.origin.x += 30;
     moved.origin.y -= 20;
-    timeline.ns_window->setFrame_display(moved, true);
+    timeline.ns_window()->setFrame_display(moved, true);
     EXPECT_EQ(line->frame().origin.x, before.origin.x + 30);
     EXPECT_EQ(line->frame().origin.y, before.origin.y - 20);
 }
@@ -88,20 +88,20 @@ TEST_F(PlayHeadLine, XZeroHidesAndDetachesUntilTheNextPlacement)
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 0);
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(line->parentWindow(), nullptr);
-    EXPECT_TRUE(timeline.ns_window->childWindows().empty());
+    EXPECT_TRUE(timeline.ns_window()->childWindows().empty());
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 300);
     EXPECT_TRUE(line->isVisible());
-    EXPECT_EQ(line->parentWindow(), timeline.ns_window);
+    EXPECT_EQ(line->parentWindow(), timeline.ns_window());
 }
 
 TEST_F(PlayHeadLine, TheLineOfAHiddenTimelineWindowShowsOnlyOnceTheWindowDoes)
 {
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
-    timeline.ns_window->orderOut();
+    timeline.ns_window()->orderOut();
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 250);
     EXPECT_FALSE(line->isVisible()) << "placed while its window is hidden";
     EXPECT_EQ(lineInWindow().x, 239);
-    timeline.ns_window->orderFront();
+    timeline.ns_window()->orderFront();
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 260);
     EXPECT_TRUE(line->isVisible());
 }
@@ -144,5 +144,5 @@ TEST_F(PlayHeadLine, ClosingTheTimelineWindowDetachesTheLine)
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
     PLAY_HEAD__Dispose_LINE_Window(timeline);
     EXPECT_EQ(timeline.window_state().c_LINE_CURSOR__ns_Window, nullptr);
-    EXPECT_TRUE(timeline.ns_window->childWindows().empty());
+    EXPECT_TRUE(timeline.ns_window()->childWindows().empty());
 }

@@ -147,8 +147,8 @@ protected:
         rows(2);
         while (other.Number_Code_Rows() < 2)
             other.Add_Row();
-        timeline.movie_duration = 100;
-        other.movie_duration = 100;
+        timeline.set_movie_duration(100);
+        other.set_movie_duration(100);
     }
     Time_Line__ other;
 };
@@ -173,10 +173,10 @@ TEST_F(Reliability, IndexIsTheMeanAgreementOnCodedAndUncodedTime)
             add(1, start, end);
         for (const auto& [start, end] : c.b)
             other.Add_Instance(2, start, end, 0, 0);
-        timeline.changed_since_save = 0;
+        timeline.set_changed_since_save(0);
         EXPECT_NEAR(Calculate_reliability_index(timeline, 1, other, 2), c.index, 1e-6) << c.a.size();
         EXPECT_EQ(timeline.Number_Code_Rows(), 2);
-        EXPECT_EQ(timeline.changed_since_save, 0);
+        EXPECT_EQ(timeline.changed_since_save(), 0);
         EXPECT_EQ(visibleTimes(1), c.a);
     }
 }
@@ -196,7 +196,7 @@ TEST_F(ShownTimelineTest, TimelinesAreFoundByIdsOfTenCharactersOrMore)
         bool found;
     } cases[] = {{PSTR("123456789"), false}, {PSTR("1234567890"), true}, {PSTR("123456789A"), false}};
     for (const auto& c : cases) {
-        std::copy(c.id, c.id + c.id[0] + 1, timeline_->unique_ID);
+        timeline_->set_unique_ID(c.id);
         EXPECT_EQ(Get_Timeline_with_unique_ID(PSTR("123456789")), nullptr);
         EXPECT_EQ(Get_Timeline_with_unique_ID(PSTR("1234567890")), c.found ? window_ : nullptr) << c.id + 1;
     }
@@ -218,8 +218,8 @@ TEST_F(ShownTimelineTest, TheRatingConsistencyIndexComparesTheTwoFrontTimelines)
     const WindowRef otherWindow = Create_new_TIMELINE_Window(0, otherHost);
     Time_Line__* other = Class_TiLi(otherWindow);
     other->Add_Row();
-    other->movie_duration = 100;
-    timeline_->movie_duration = 100;
+    other->set_movie_duration(100);
+    timeline_->set_movie_duration(100);
     other->Add_Instance(1, 25, 75, 0, 0);
     timeline_->Add_Instance(2, 0, 50, 0, 0);
     ShowWindow(otherWindow);

@@ -67,11 +67,11 @@ TEST_F(RowNameClicks, DraggingARowNameMovesTheSelectedRowsBelowTheRowUnderTheBlo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CFIndex entries = timeline_->undo_manager->entryCount();
+        const CFIndex entries = timeline_->undo_manager()->entryCount();
         press(c.from, c.path);
         EXPECT_EQ(order(), c.order);
         if (c.order == std::vector<int>{1, 2, 3})
-            EXPECT_EQ(timeline_->undo_manager->entryCount(), entries) << "a click leaves no undo step";
+            EXPECT_EQ(timeline_->undo_manager()->entryCount(), entries) << "a click leaves no undo step";
         for (int row = 1; row <= 3; ++row) {
             const std::vector<int> now = order();
             timeline_->Move_Row_To(static_cast<SInt32>(std::find(now.begin(), now.end(), row) - now.begin()) + 1, row);
@@ -129,10 +129,10 @@ TEST_F(RowNameClicks, ALiveInsertionFollowsThePlayHeadAsOneUndoStep)
     EXPECT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(2), 1);
     EXPECT_EQ(timeline_->Get_instance_struct_Handle(2, 1)->start_time, 30);
 
-    const CFIndex entries = timeline_->undo_manager->entryCount();
+    const CFIndex entries = timeline_->undo_manager()->entryCount();
     LiveInsertion unmoved(*timeline_, 1, 12.0);
     unmoved.step(12.0);
     EXPECT_EQ(unmoved.finish(), 0);
     EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
-    EXPECT_EQ(timeline_->undo_manager->entryCount(), entries);
+    EXPECT_EQ(timeline_->undo_manager()->entryCount(), entries);
 }

@@ -126,7 +126,7 @@ TEST_F(RowNameColumnTest, TheRowNumberColumnFollowsTheDigitsOfTheRowCount)
 // markers over the whole time axis, or no matrix, leave the lines even.
 TEST_F(RowNameColumnTest, LinesAreDarkerOutsideTheRangeOfALinkedLiveCodeMatrix)
 {
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 600;
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(600);
     double start = 0, end = 0;
     long whole = 0;
     EXPECT_EQ(timeline_->Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(start, end, whole), nullptr);

@@ -56,7 +56,7 @@ TEST_F(ShownTimelineTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
     EXPECT_EQ(rowName(2), "a");
     ASSERT_TRUE(platform::injectKeyStroke(kKeyB, 0));
     EXPECT_EQ(rowName(2), "ab");
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
 }
 
 TEST_F(ShownTimelineTest, ReturnMovesToTheNextRowAndShiftReturnToThePreviousWithinTheRows)
@@ -85,7 +85,7 @@ TEST_F(ShownTimelineTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
     NSPanel__Edit_Row_Name_Y* panel = openPanel(1);
     ASSERT_NE(panel, nullptr);
     selectRows({2, 3});
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     const RGBColor untouched = rowColour(4);
     panel->colour_picker_XB->activate(true);
     panel->colour_picker_XB->takeColorFromPanel(kq_colorFromRGBColor(kRed));
@@ -93,7 +93,7 @@ TEST_F(ShownTimelineTest, APickedColourGoesToTheLinkedRowAndEverySelectedRow)
         EXPECT_TRUE(sameColour(rowColour(row), kRed)) << "row " << row;
     EXPECT_TRUE(sameColour(rowColour(4), untouched));
     EXPECT_TRUE(sameColour(kq_RGBColor(panel->picker_NSColor()), kRed));
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
 }
 
 TEST_F(ShownTimelineTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)

@@ -27,7 +27,7 @@ protected:
             for (int n = 0; n < (instances.empty() ? 0 : instances[row - 1]); ++n)
                 timeline_->Add_Instance(row, n * 10.0, n * 10.0 + 5, 0, 0);
         }
-        timeline_->changed_since_save = 0;
+        timeline_->set_changed_since_save(0);
     }
     Names names() const
     {
@@ -45,7 +45,7 @@ TEST_F(RowOrder, SortsByNameCountAndColourKeepingEqualsInOrder)
     rowsNamed({"beta", "alpha", "Éclair", "Echo", "Alpha"}, {1, 3, 0, 3, 2});
     timeline_->Sort_TiLi_Rows_by_Name();
     EXPECT_EQ(names(), (Names{"alpha", "Alpha", "beta", "Echo", "Éclair"})) << "case and accents folded";
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
     timeline_->Sort_TiLi_Rows_by_Number_of_Instances();
     EXPECT_EQ(names(), (Names{"alpha", "Echo", "Alpha", "beta", "Éclair"}));
     timeline_->Sort_TiLi_Rows_Reverse_Order();
@@ -74,11 +74,11 @@ TEST_F(RowOrder, OneRowIsLeftAlone)
 {
     while (timeline_->Number_Code_Rows() > 1)
         timeline_->Move_Row_To_Undo_Area(timeline_->Number_Code_Rows());
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     timeline_->Sort_TiLi_Rows_by_Name();
     timeline_->Sort_TiLi_Rows_Reverse_Order();
     EXPECT_EQ(timeline_->Sort_TiLi_Rows_by_Color(), 0);
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
 }
 
 TEST_F(RowOrder, MenuCommandsReverseWithOptionAndAreOneUndoStepEach)
@@ -100,14 +100,14 @@ TEST_F(RowOrder, MenuCommandsReverseWithOptionAndAreOneUndoStepEach)
     rowsNamed(before, {0, 2, 1});
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.after[0] << " option " << c.option);
-        timeline_->changed_since_save = 0;
+        timeline_->set_changed_since_save(0);
         clock_.advance(1);
         if (c.option)
             ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
         c.command();
         platform::releaseAllInput();
         EXPECT_EQ(names(), c.after);
-        EXPECT_EQ(timeline_->changed_since_save, 1);
+        EXPECT_EQ(timeline_->changed_since_save(), 1);
         if (c.after != before) {
             Undo_last_Thing();
             EXPECT_EQ(names(), before);
@@ -126,7 +126,7 @@ TEST_F(RowOrder, MenuCommandsLeaveATimelineBehindAnotherWindowAlone)
     DoMenu_Sort_TiLi_Rows_by_Name();
     DoMenu_Reverse_Sort_TiLi_Rows();
     EXPECT_EQ(names(), (Names{"beta", "alpha", "gamma"}));
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
     DisposeWindow(sheet);
 }
 
@@ -147,7 +147,7 @@ TEST_F(RowOrder, XMLSortOrderPutsRowsWithoutAnOrderLastAndKeepsEqualsInOrder)
             timeline_->Sort_order_XML__set(row, c.orders[row - 1]);
         timeline_->Sort_TiLi_Rows_by__Sort_order_XML();
         EXPECT_EQ(names(), c.sorted);
-        EXPECT_EQ(timeline_->changed_since_save, 1);
+        EXPECT_EQ(timeline_->changed_since_save(), 1);
         while (timeline_->Number_Code_Rows() > 0)
             timeline_->Dispose_Row(timeline_->Number_Code_Rows());
     }

@@ -237,14 +237,14 @@ TEST_F(TimelineTest, RowsMoveToTheUndoAreaAndTheLastRowMovesToAPosition)
 TEST_F(TimelineTest, TimelineObjectDefaults)
 {
     Time_Line__ second;
-    EXPECT_EQ(second.window_unique_number, timeline.window_unique_number + 1);
-    EXPECT_EQ(second.window_sequence_number, timeline.window_sequence_number + 1);
+    EXPECT_EQ(second.window_unique_number(), timeline.window_unique_number() + 1);
+    EXPECT_EQ(second.window_sequence_number(), timeline.window_sequence_number() + 1);
     EXPECT_EQ(timeline.Get_Maximum_Possible_current_Time_value(), 0.0);
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 80;
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(80);
     EXPECT_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 80.0);
-    timeline.row_name_column_width_setting = 40;
+    timeline.set_row_name_column_width_setting(40);
     EXPECT_EQ(row_name_column_width(timeline), 128);
-    timeline.row_name_column_width_setting = 200;
+    timeline.set_row_name_column_width_setting(200);
     EXPECT_EQ(row_name_column_width(timeline), 200);
 }
 

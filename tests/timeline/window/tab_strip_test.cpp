@@ -37,8 +37,8 @@ protected:
     ~TabStrip() override
     {
         platform::releaseAllInput();
-        if (timeline.source_movie_window)
-            DisposeWindow(timeline.source_movie_window);
+        if (timeline.source_movie_window())
+            DisposeWindow(timeline.source_movie_window());
         if (movie_)
             CFRelease(movie_);
         fs::remove_all(folder_);
@@ -50,7 +50,9 @@ protected:
         fs::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", static_cast<long long>(seconds * 600));
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         Initialise_Code_Instance_Attached_Movie_Times(timeline);
         double start = 0, play = 0, end = 633;
@@ -60,10 +62,10 @@ protected:
     double movieTime() const { return GetMovieTime(movie(), nullptr) / 600.0; }
     void markers(double r1, double r2, double b1, double b2)
     {
-        timeline.c_instance_marker_a_secs = r1;
-        timeline.c_instance_marker_b_secs = r2;
-        timeline.c_loop_marker_a_secs = b1;
-        timeline.c_loop_marker_b_secs = b2;
+        timeline.set_c_instance_marker_a_secs(r1);
+        timeline.set_c_instance_marker_b_secs(r2);
+        timeline.set_c_loop_marker_a_secs(b1);
+        timeline.set_c_loop_marker_b_secs(b2);
     }
 
     fs::path folder_;
@@ -105,10 +107,10 @@ TEST_F(TabStrip, AClickInTheTickBoxTurnsTheLoopOnAndHoldsTheMarkersInTheMovie)
     EXPECT_EQ(TAB_STRIP___Handle_click_in___Tick_Box(timeline, Point{kStripTop + 5, 30}), 0);
     EXPECT_EQ(TAB_STRIP___Handle_click_in___Tick_Box(timeline, Point{kStripTop + 5, 15}), 1);
     EXPECT_EQ(timeline.window_state().c_tab_strip_markers_on, 1);
-    EXPECT_EQ(timeline.c_instance_marker_a_secs, 0);
-    EXPECT_EQ(timeline.c_instance_marker_b_secs, 700);
-    EXPECT_EQ(timeline.c_loop_marker_a_secs, 0);
-    EXPECT_EQ(timeline.c_loop_marker_b_secs, 700);
+    EXPECT_EQ(timeline.c_instance_marker_a_secs(), 0);
+    EXPECT_EQ(timeline.c_instance_marker_b_secs(), 700);
+    EXPECT_EQ(timeline.c_loop_marker_a_secs(), 0);
+    EXPECT_EQ(timeline.c_loop_marker_b_secs(), 700);
     EXPECT_EQ(TAB_STRIP___Handle_click_in___Tick_Box(timeline, Point{kStripTop + 5, 15}), 1);
     EXPECT_EQ(timeline.window_state().c_tab_strip_markers_on, 0);
 }
@@ -123,23 +125,23 @@ TEST_F(TabStrip, TabbingTheInstanceRangeCarriesTheLoopOnlyWhenItLeavesTheRange)
     for (const Case& c : {Case{700, false, 20, 30, 20, 22}, Case{700, true, 11, 21, 12, 14},
                           Case{25, false, 15, 25, 15, 17}}) {
         SCOPED_TRACE(c.movie + c.option);
-        if (timeline.source_movie_window) {
-            DisposeWindow(timeline.source_movie_window);
-            timeline.source_movie_window = nullptr;
+        if (timeline.source_movie_window()) {
+            DisposeWindow(timeline.source_movie_window());
+            timeline.set_source_movie_window(nullptr);
             CFRelease(movie_);
         }
         link(c.movie);
         markers(10, 20, 12, 14);
-        ShowWindow(timeline.window_ref);
-        SelectWindow(timeline.window_ref);
+        ShowWindow(timeline.window_ref());
+        SelectWindow(timeline.window_ref());
         if (c.option)
             ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
         TAB_STRIP___Do_Tab_RED_Markers(timeline, 1);
         platform::releaseAllInput();
-        EXPECT_DOUBLE_EQ(timeline.c_instance_marker_a_secs, c.r1);
-        EXPECT_DOUBLE_EQ(timeline.c_instance_marker_b_secs, c.r2);
-        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_a_secs, c.b1);
-        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_b_secs, c.b2);
+        EXPECT_DOUBLE_EQ(timeline.c_instance_marker_a_secs(), c.r1);
+        EXPECT_DOUBLE_EQ(timeline.c_instance_marker_b_secs(), c.r2);
+        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_a_secs(), c.b1);
+        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_b_secs(), c.b2);
     }
 }
 
@@ -181,8 +183,8 @@ TEST_F(TabStrip, TheLoopKeepsItsLengthInsideTheInstanceRange)
         SCOPED_TRACE(c.b1);
         markers(10, 30, c.b1, c.b2);
         TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
-        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_a_secs, c.fitted1);
-        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_b_secs, c.fitted2);
+        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_a_secs(), c.fitted1);
+        EXPECT_DOUBLE_EQ(timeline.c_loop_marker_b_secs(), c.fitted2);
     }
 }
 
@@ -216,8 +218,8 @@ TEST_F(TabStrip, ADraggedMarkerIsAnnouncedOncePerStepAndOnRelease)
     ASSERT_EQ(announced.seen.size(), 2u);
     for (const TimelineChange& change : announced.seen) {
         EXPECT_EQ(change.kinds, kTimelineChangeMarkersDragged);
-        EXPECT_EQ(change.window, NSWindow::fromWindowRef(timeline.window_ref));
-        EXPECT_EQ(change.timeline, timeline.window_unique_number);
+        EXPECT_EQ(change.window, NSWindow::fromWindowRef(timeline.window_ref()));
+        EXPECT_EQ(change.timeline, timeline.window_unique_number());
     }
 }
 
@@ -228,7 +230,7 @@ TEST_F(TabStrip, ANewSheetShownSendsThePlayingMovieBackIntoTheLoop)
     link(700);
     markers(10, 100, 40, 60);
     timeline.window_state().c_tab_strip_markers_on = 1;
-    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref(), TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
     for (const auto& [show, after] : {std::pair{0, 70.0}, std::pair{1, 40.0}}) {
         StartMovie(movie());
         SetMovieTimeValue(movie(), 70 * 600);
@@ -240,5 +242,5 @@ TEST_F(TabStrip, ANewSheetShownSendsThePlayingMovieBackIntoTheLoop)
         StopMovie(movie());
         DisposeWindow(sheet);
     }
-    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref());
 }

@@ -32,7 +32,7 @@ class TimeBar : public TimelineWindowTest {
 protected:
     TimeBar()
     {
-        timeline.c_FAKE_Source_Movie_DURATION_secs = 700;
+        timeline.set_c_FAKE_Source_Movie_DURATION_secs(700);
         pixelPerSecond();
         Get_Time_Bar_Rect(timeline, bar);
     }
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(TimeBar, TicksAndLabelsLieAtTheirTimesAndNothingStaleIsLeft)
 {
-    SetPortWindowPort(timeline.window_ref);
+    SetPortWindowPort(timeline.window_ref());
     RGBForeColor_(RGBColor{65535, 0, 0});
     PaintRect_(bar);
     Update_window(timeline);
@@ -93,15 +93,15 @@ TEST_F(TimeBar, TheLabelStepGrowsWithTheSpanAndTooManyTicksDrawNone)
     const TimeBarScale huge = Time_Bar_Scale(0, 1e9, 633);
     EXPECT_EQ(huge.label, 240000);
     EXPECT_GT(huge.lastTick - huge.firstTick, 10000);
-    timeline.view_end = 1e9;
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 1e9;
+    timeline.set_view_end(1e9);
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(1e9);
     Update_window(timeline);   // draws the background only
     EXPECT_TRUE(near(pixel(column(0), static_cast<SInt16>(bar.top + 3)), kBarGrey));
 }
 
 TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
 {
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 101;
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(101);
     Set_Zoom_Control_Rect(timeline);
     const Rect& slider = timeline.window_state().c_zoom_slider_rect;
     struct Case {
@@ -109,8 +109,8 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
         SInt32 thumb;
     };
     for (const Case& c : {Case{1, 0, slider.left + 4}, Case{101, 1, slider.right - 19}, Case{26, 0.5, -1}}) {
-        timeline.view_start = 0;
-        timeline.view_end = c.span;
+        timeline.set_view_start(0);
+        timeline.set_view_end(c.span);
         EXPECT_NEAR(Get_0_1_ZOOM_control_value_bottom(timeline), c.value, 1e-12) << c.span;
         if (c.thumb >= 0)
             EXPECT_EQ(Zoom_Slider_Thumb_Left(timeline), c.thumb) << c.span;
@@ -123,28 +123,28 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
 
 TEST_F(TimeBar, TheHorizontalKnobShowsTheViewWithinTheTimeline)
 {
-    timeline.c_FAKE_Source_Movie_DURATION_secs = 200;
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(200);
     struct Case {
         double start, end, proportion, value;
     };
     for (const Case& c : {Case{0, 200, 1, 0}, Case{0, 200 * 0.9999999995, 1, 0}, Case{50, 150, 0.5, 0.5},
                           Case{150, 200, 0.25, 1}, Case{0, 20, 0.1, 0}}) {
-        timeline.view_start = c.start;
-        timeline.view_end = c.end;
+        timeline.set_view_start(c.start);
+        timeline.set_view_end(c.end);
         double k = -1, v = -1;
         Horizontal_Scroller_Knob(timeline, k, v);
         EXPECT_NEAR(k, c.proportion, 1e-12) << c.start << ".." << c.end;
         EXPECT_NEAR(v, c.value, 1e-12) << c.start << ".." << c.end;
     }
     // A press right of the knob pages the view by one width, keeping it.
-    timeline.view_start = 50;
-    timeline.view_end = 70;
+    timeline.set_view_start(50);
+    timeline.set_view_end(70);
     Rect vertical, horizontal;
     Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
     ASSERT_TRUE(Handle_Click_In_Scroll_Bars(timeline, Point{static_cast<SInt16>(horizontal.top + 7),
                                                            static_cast<SInt16>(horizontal.right - 5)}));
-    EXPECT_DOUBLE_EQ(timeline.view_start, 70);
-    EXPECT_DOUBLE_EQ(timeline.view_end, 90);
+    EXPECT_DOUBLE_EQ(timeline.view_start(), 70);
+    EXPECT_DOUBLE_EQ(timeline.view_end(), 90);
 }
 
 TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
@@ -163,7 +163,7 @@ TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
     EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, bottom + shown);
 
     // Grown taller than all its rows, the window shows them all from the first.
-    SizeWindow(timeline.window_ref, 800, 900, false);
+    SizeWindow(timeline.window_ref(), 800, 900, false);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, 0);
     double k = 0, v = 1;
@@ -181,11 +181,11 @@ TEST_F(TimeBar, DraggingPastAnEndOfTheTimeBarMovesTheViewThatWay)
     };
     for (const Case& c : {Case{static_cast<SInt16>(bar.right + 20), 1, 101}, Case{static_cast<SInt16>(bar.left - 100), 1, 97.5},
                           Case{static_cast<SInt16>(bar.left + 5), 0, 100}}) {
-        timeline.view_start = 100;
-        timeline.view_end = 200;
+        timeline.set_view_start(100);
+        timeline.set_view_end(200);
         EXPECT_EQ(Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(timeline, Point{20, c.h}), c.moved) << c.h;
-        EXPECT_DOUBLE_EQ(timeline.view_start, c.start) << c.h;
-        EXPECT_DOUBLE_EQ(timeline.view_end - timeline.view_start, 100) << c.h;
+        EXPECT_DOUBLE_EQ(timeline.view_start(), c.start) << c.h;
+        EXPECT_DOUBLE_EQ(timeline.view_end() - timeline.view_start(), 100) << c.h;
     }
 }
 
@@ -195,7 +195,9 @@ TEST_F(TimeBar, WhileTheRecorderAppendsTheBarIsGreenAsFarAsTheMovieReachesAndRed
     std::filesystem::create_directories(folder);
     QTMovie* movie = Make_Blank_Movie(folder / "recording.mov", 300 * 600);
     NSWindow* host = nullptr;
-    Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+    WindowRef movieWindow = nullptr;
+    Create_new_Source_Movie_Class_Window(movieWindow, host);
+    timeline.set_source_movie_window(movieWindow);
     timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
     double start = 0, play = 0, end = 300;
     timeline.Set_Movie_Times(start, play, end, 1);
@@ -216,9 +218,9 @@ TEST_F(TimeBar, WhileTheRecorderAppendsTheBarIsGreenAsFarAsTheMovieReachesAndRed
         bool shaded;
     };
     const Case cases[] = {
-        {"recording into this timeline", 1, timeline.window_ref, true},
-        {"recording into another timeline", 1, timeline.source_movie_window, false},
-        {"not recording", 0, timeline.window_ref, false},
+        {"recording into this timeline", 1, timeline.window_ref(), true},
+        {"recording into another timeline", 1, timeline.source_movie_window(), false},
+        {"not recording", 0, timeline.window_ref(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,8 +238,8 @@ TEST_F(TimeBar, WhileTheRecorderAppendsTheBarIsGreenAsFarAsTheMovieReachesAndRed
     }
     g_CAPTURING_HD = 0;
     CAPTURE_HD__Set_Capture_Target_Window(nullptr);
-    DisposeWindow(timeline.source_movie_window);
-    timeline.source_movie_window = nullptr;
+    DisposeWindow(timeline.source_movie_window());
+    timeline.set_source_movie_window(nullptr);
     CFRelease(movie);
     std::filesystem::remove_all(folder);
 }

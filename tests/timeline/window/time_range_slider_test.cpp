@@ -205,7 +205,7 @@ class TimeRangeSlider : public ShownTimelineTest {
 protected:
     TimeRangeSlider()
     {
-        timeline_->c_FAKE_Source_Movie_DURATION_secs = 100;
+        timeline_->set_c_FAKE_Source_Movie_DURATION_secs(100);
         markers(-100000, 100000, -10000, 100000);
     }
     ~TimeRangeSlider() override
@@ -221,15 +221,15 @@ protected:
     }
     void markers(double r1, double r2, double b1, double b2)
     {
-        timeline_->c_instance_marker_a_secs = r1;
-        timeline_->c_instance_marker_b_secs = r2;
-        timeline_->c_loop_marker_a_secs = b1;
-        timeline_->c_loop_marker_b_secs = b2;
+        timeline_->set_c_instance_marker_a_secs(r1);
+        timeline_->set_c_instance_marker_b_secs(r2);
+        timeline_->set_c_loop_marker_a_secs(b1);
+        timeline_->set_c_loop_marker_b_secs(b2);
     }
     std::vector<double> markers() const
     {
-        return {timeline_->c_instance_marker_a_secs, timeline_->c_instance_marker_b_secs,
-                timeline_->c_loop_marker_a_secs, timeline_->c_loop_marker_b_secs};
+        return {timeline_->c_instance_marker_a_secs(), timeline_->c_instance_marker_b_secs(),
+                timeline_->c_loop_marker_a_secs(), timeline_->c_loop_marker_b_secs()};
     }
     // The x in the view of a time along the bar.
     CGFloat xOf(double seconds) const
@@ -245,7 +245,7 @@ TEST_F(TimeRangeSlider, HandlesWriteTheTabStripMarkers)
 {
     auto* s = slider();
     EXPECT_EQ(s->max_time(), 100);
-    EXPECT_EQ(s->timeline_unique_id(), timeline_->window_unique_number);
+    EXPECT_EQ(s->timeline_unique_id(), timeline_->window_unique_number());
     s->setMin_selection_time(20);
     s->setMax_selection_time(60);
     EXPECT_EQ(markers(), (std::vector<double>{20, 60, 20, 60}));
@@ -286,7 +286,7 @@ TEST_F(TimeRangeSlider, ClicksAndDragsMoveTheNearerHandle)
     s->mouseUp(mouse(NSEventTypeLeftMouseUp, xOf(30), 20));
     EXPECT_NEAR(s->min_selection_time(), 30, 1e-9);
     EXPECT_NEAR(s->max_selection_time(), 40, 1e-9);
-    EXPECT_NEAR(timeline_->c_instance_marker_a_secs, 30, 1e-9);
+    EXPECT_NEAR(timeline_->c_instance_marker_a_secs(), 30, 1e-9);
 }
 
 TEST_F(TimeRangeSlider, AnnouncesTheChangeOfItsTimeline)
@@ -303,13 +303,13 @@ TEST_F(TimeRangeSlider, AnnouncesTheChangeOfItsTimeline)
     s->setMin_selection_time(10);
     centre->removeObserver(token);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].first, timeline_->window_unique_number);
+    EXPECT_EQ(seen[0].first, timeline_->window_unique_number());
     EXPECT_EQ(seen[0].second, host_);
 }
 
 TEST_F(TimeRangeSlider, WithoutALengthTheMarkersStay)
 {
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(0);
     markers(5, 50, 10, 40);
     auto* s = slider();
     EXPECT_EQ(s->max_time(), 0);

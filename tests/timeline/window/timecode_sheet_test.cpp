@@ -43,7 +43,9 @@ protected:
         std::filesystem::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 600 * 700);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline_->set_source_movie_window(movieWindow);
         timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         timeline_->Get_Source_Movie_Class()->timeline_window = window_;
         Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
@@ -53,7 +55,7 @@ protected:
         setDrawnPopupMenuChooser({});
         if (timeline_->window_state().c_timecode_sheet)
             Timecode_Sheet::of(timeline_->window_state().c_timecode_sheet)->button_cancel(nullptr);
-        DisposeWindow(timeline_->source_movie_window);
+        DisposeWindow(timeline_->source_movie_window());
         CFRelease(movie_);
         std::filesystem::remove_all(folder_);
     }
@@ -158,8 +160,8 @@ TEST_F(TimecodeSheet, OKWritesTheCarriedStartIntoTheMovie)
     };
     for (const Case& c : cases) {
         addTimecode(0, 0, 0, 0);
-        timeline_->timecode_use_frames_for_display = c.inFrames ? 1 : 0;
-        timeline_->changed_since_save = 0;
+        timeline_->set_timecode_use_frames_for_display(c.inFrames ? 1 : 0);
+        timeline_->set_changed_since_save(0);
         Timecode_Sheet* sheet = openSheet();
         ASSERT_NE(sheet, nullptr) << c.written;
         for (auto [tag, value] : {std::pair{kTimecodeHoursTag, c.hours}, {kTimecodeMinutesTag, c.minutes},
@@ -167,7 +169,7 @@ TEST_F(TimecodeSheet, OKWritesTheCarriedStartIntoTheMovie)
             type(sheet->field(tag), std::to_string(value));
         sheet->button_OK(nullptr);
         EXPECT_EQ(timecodeAtStart(movie()), c.written);
-        EXPECT_EQ(timeline_->changed_since_save, 1) << c.written;
+        EXPECT_EQ(timeline_->changed_since_save(), 1) << c.written;
         EXPECT_EQ(timeline_->window_state().c_has_timecode_track, 1) << c.written;
         EXPECT_EQ(timeline_->window_state().c_timecode_sheet, nullptr) << c.written;
         EXPECT_EQ(host_->attachedSheet(), nullptr) << c.written;
@@ -179,7 +181,7 @@ TEST_F(TimecodeSheet, ShowsTheStartTimecodeAndFadesThePlayHead)
 {
     addTimecode(10, 2, 3, 20);
     for (UInt8 inFrames : {0, 1}) {
-        timeline_->timecode_use_frames_for_display = inFrames;
+        timeline_->set_timecode_use_frames_for_display(inFrames);
         Timecode_Sheet* sheet = openSheet();
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(host_->attachedSheet(), timeline_->window_state().c_timecode_sheet);
@@ -214,13 +216,13 @@ TEST_F(TimecodeSheet, TypingKeepsDigitsWithinTheFieldsLength)
 TEST_F(TimecodeSheet, CancelLeavesTheMovieAsItWas)
 {
     addTimecode(1, 0, 0, 0);
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     Timecode_Sheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     type(sheet->field(kTimecodeHoursTag), "5");
     sheet->button_cancel(nullptr);
     EXPECT_EQ(timecodeAtStart(movie()), "01:00:00:00");
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
     EXPECT_EQ(timeline_->window_state().c_timecode_sheet, nullptr);
     EXPECT_EQ(host_->attachedSheet(), nullptr);
     EXPECT_EQ(timeline_->window_state().c_LINE_CURSOR__ns_Window->alphaValue(), 1.0);
@@ -249,26 +251,26 @@ TEST_F(TimecodeSheet, TheTimeDisplayPopupSetsTheDisplay)
         {"Use movie time", 0, 0, true},
     };
     for (const Case& c : cases) {
-        timeline_->changed_since_save = 0;
+        timeline_->set_changed_since_save(0);
         choose(c.item);
-        EXPECT_EQ(timeline_->timecode_draw_time_for_movie_time, c.useTimecode) << c.item;
-        EXPECT_EQ(timeline_->timecode_use_frames_for_display, c.inFrames) << c.item;
-        EXPECT_EQ(timeline_->changed_since_save != 0, c.changed) << c.item;
+        EXPECT_EQ(timeline_->timecode_draw_time_for_movie_time(), c.useTimecode) << c.item;
+        EXPECT_EQ(timeline_->timecode_use_frames_for_display(), c.inFrames) << c.item;
+        EXPECT_EQ(timeline_->changed_since_save() != 0, c.changed) << c.item;
     }
 
     // The current time becomes the offset and movie time is shown.
-    timeline_->timecode_draw_time_for_movie_time = 1;
+    timeline_->set_timecode_draw_time_for_movie_time(1);
     SetMovieTimeValue(movie(), 600 * 30);
     choose("Set current movie time to zero");
-    EXPECT_EQ(timeline_->movie_time_seconds_offset, 30);
-    EXPECT_EQ(timeline_->timecode_draw_time_for_movie_time, 0);
+    EXPECT_EQ(timeline_->movie_time_seconds_offset(), 30);
+    EXPECT_EQ(timeline_->timecode_draw_time_for_movie_time(), 0);
 
-    timeline_->timecode_draw_time_for_movie_time = 1;
-    timeline_->changed_since_save = 0;
+    timeline_->set_timecode_draw_time_for_movie_time(1);
+    timeline_->set_changed_since_save(0);
     choose("Delete TimeCode track");
     EXPECT_EQ(timecodeAtStart(movie()), "none");
-    EXPECT_EQ(timeline_->timecode_draw_time_for_movie_time, 0);
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->timecode_draw_time_for_movie_time(), 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
 }
 
 TEST_F(TimecodeSheet, TheHeaderShowsTheMovieTimeInItsColour)
@@ -294,7 +296,7 @@ TEST_F(TimecodeSheet, TheHeaderShowsTheMovieTimeInItsColour)
     EXPECT_GT(countNear(1, 1, 1), 20);   // white text
     EXPECT_EQ(countNear(1, 0.5, 0.5), 0);
 
-    timeline_->movie_time_seconds_offset = 5;   // 3 s less 5 s: shown as 2 s, negative
+    timeline_->set_movie_time_seconds_offset(5);   // 3 s less 5 s: shown as 2 s, negative
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*timeline_, ignored, 1);
     EXPECT_GT(countNear(1, 0.5, 0.5), 20);
     EXPECT_EQ(timeline_->window_state().c_last_drawn_movie_time, 600 * 3);

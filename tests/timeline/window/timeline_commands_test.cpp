@@ -77,7 +77,7 @@ TEST_F(TimelineCommands, NudgesMoveEveryVisibleInstanceAndEachIsOneUndoStep)
     EXPECT_EQ(visibleTimes(1), (CommandTimes{{10 + 0.002, 20 + 0.002}}));
     EXPECT_EQ(visibleTimes(2), (CommandTimes{{30 + 0.002, 40 + 0.002}}));
     EXPECT_GE(timeline_->Get_instance_struct_Handle(2, 2)->start_time, kInstanceDeletedTime);
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
     clock_.advance(1);
     Nudge_all_codes_left();
     EXPECT_NEAR(visibleTimes(1)[0].first, 10, 1e-12);
@@ -143,16 +143,16 @@ TEST_F(TimelineCommands, ACancelledDuplicateLeavesTheTimelineAsBeforeWithoutAnUn
     timeline_->Add_Instance(2, 10, 20, 0, 0);
     timeline_->Add_Instance(3, 5, 6, 0, 0);
     selectRows({2, 3});
-    timeline_->changed_since_save = 0;
-    const CFIndex entries = timeline_->undo_manager->entryCount();
+    timeline_->set_changed_since_save(0);
+    const CFIndex entries = timeline_->undo_manager()->entryCount();
     CancellingProgress progress;
     Duplicate_Selected_Time_Line_Window_Rows();
     EXPECT_GT(progress.windowsSeen, 0) << "the progress window appeared";
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "Pass", "C"}));
     EXPECT_EQ(visibleTimes(2), (CommandTimes{{10, 20}}));
     EXPECT_EQ(visibleTimes(3), (CommandTimes{{5, 6}}));
-    EXPECT_EQ(timeline_->undo_manager->entryCount(), entries) << "no undo step for a cancelled command";
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->undo_manager()->entryCount(), entries) << "no undo step for a cancelled command";
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
     EXPECT_EQ(timeline_->Get_Handle_to_row_struct(2)->selected, 1) << "the selection as before";
 
     progress.cancel = false;

@@ -56,7 +56,7 @@ TEST_F(TimelineDiagnostics, RandomLabelOfFiveLettersGoesOnEverySelectedVisibleIn
 // rows come out sorted and the time axis ends at the latest instance.
 TEST_F(TimelineDiagnostics, RandomInstancesFillEveryRowOfTheViewAndSortThem)
 {
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(0);
     // A fixed sequence in which no two instances of a row overlap (sorting would merge those).
     Random_01();
     srandom(7);
@@ -76,7 +76,7 @@ TEST_F(TimelineDiagnostics, RandomInstancesFillEveryRowOfTheViewAndSortThem)
             latest = std::max(latest, record->end_time);
         }
     }
-    EXPECT_EQ(timeline_->view_end, latest);
+    EXPECT_EQ(timeline_->view_end(), latest);
 }
 
 TEST_F(TimelineDiagnostics, StackReportsNeedAMovieWindowAndChangeNoMovie)
@@ -88,7 +88,9 @@ TEST_F(TimelineDiagnostics, StackReportsNeedAMovieWindowAndChangeNoMovie)
     const std::filesystem::path path = std::filesystem::temp_directory_path() / ("qm_stack_" + std::to_string(getpid()) + ".mov");
     QTMovie* movie = Make_Blank_Movie(path, 600 * 30);
     NSWindow* host = nullptr;
-    Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+    WindowRef movieWindow = nullptr;
+    Create_new_Source_Movie_Class_Window(movieWindow, host);
+    timeline_->set_source_movie_window(movieWindow);
     timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
     host->orderFront();
     Movie inside = movie->quickTimeMovie();
@@ -104,7 +106,7 @@ TEST_F(TimelineDiagnostics, StackReportsNeedAMovieWindowAndChangeNoMovie)
     EXPECT_EQ(GetMovieTrackCount(inside), 1);
     EXPECT_EQ(GetMovieDuration(inside), duration);
 
-    DisposeWindow(timeline_->source_movie_window);
+    DisposeWindow(timeline_->source_movie_window());
     CFRelease(movie);
     std::filesystem::remove(path);
 }

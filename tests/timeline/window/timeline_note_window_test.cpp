@@ -43,7 +43,7 @@ protected:
 
 TEST_F(TimelineNoteWindow, OpeningTwiceBringsTheSameWindowForward)
 {
-    timeline_->c_note_text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Kick-off delayed"));
+    timeline_->set_c_note_text(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Kick-off delayed")));
     Edit_Time_Line_Note_DClass* note = open();
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(CFStringToUTF8(note->textView()->string()), "Kick-off delayed");
@@ -59,34 +59,34 @@ TEST_F(TimelineNoteWindow, EditsAreKeptWhileTheWindowIsOpenAndClosingRemembersIt
     Edit_Time_Line_Note_DClass* note = open();
     ASSERT_NE(note, nullptr);
     const WindowRef window = note->window();
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     // What each change on screen does (the keys themselves reach the view only in the key window
     // of the toolkit, which earlier tests of this program may still hold).
     note->textView()->setString(CFSTR("as"));
     note->Copy_Text_To_Time_Line();
-    ASSERT_NE(timeline_->c_note_text.get(), nullptr);
-    EXPECT_EQ(CFStringToUTF8(timeline_->c_note_text.get()), "as");
-    EXPECT_EQ(timeline_->changed_since_save, 1);
+    ASSERT_NE(timeline_->c_note_text().get(), nullptr);
+    EXPECT_EQ(CFStringToUTF8(timeline_->c_note_text().get()), "as");
+    EXPECT_EQ(timeline_->changed_since_save(), 1);
     const Rect shown = bounds(window);
     NSWindow::fromWindowRef(window)->close();
     EXPECT_EQ(timeline_->window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29, nullptr);
-    EXPECT_EQ(timeline_->c_note_window_rect.left, shown.left);
-    EXPECT_EQ(timeline_->c_note_window_rect.bottom, shown.bottom);
+    EXPECT_EQ(timeline_->c_note_window_rect().left, shown.left);
+    EXPECT_EQ(timeline_->c_note_window_rect().bottom, shown.bottom);
 }
 
 TEST_F(TimelineNoteWindow, ClosedWithoutEditsChangesNothing)
 {
     Edit_Time_Line_Note_DClass* note = open();
     ASSERT_NE(note, nullptr);
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     NSWindow::fromWindowRef(note->window())->close();
-    EXPECT_EQ(timeline_->changed_since_save, 0);
-    EXPECT_EQ(timeline_->c_note_window_rect.left, timeline_->c_note_window_rect.right);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
+    EXPECT_EQ(timeline_->c_note_window_rect().left, timeline_->c_note_window_rect().right);
 }
 
 TEST_F(TimelineNoteWindow, ARememberedLowRectangleReopensFortyHigh)
 {
-    timeline_->c_note_window_rect = Rect{200, 300, 230, 700};
+    timeline_->set_c_note_window_rect(Rect{200, 300, 230, 700});
     Edit_Time_Line_Note_DClass* note = open();
     ASSERT_NE(note, nullptr);
     const Rect r = bounds(note->window());
@@ -121,10 +121,10 @@ TEST_F(TimelineNoteWindow, TheEditMenuCopiesCutsAndPastesWithinTheLengthLimit)
 
     note->Do_Copy();
     EXPECT_EQ(clipboardText(), "Penalty");
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     note->Do_Cut();
     EXPECT_EQ(CFStringToUTF8(text->string()), " corner");
-    EXPECT_EQ(timeline_->changed_since_save, 1) << "the linked timeline is marked changed";
+    EXPECT_EQ(timeline_->changed_since_save(), 1) << "the linked timeline is marked changed";
     text->setSelectedRange(CFRangeMake(7, 0));
     note->Do_Paste();
     EXPECT_EQ(CFStringToUTF8(text->string()), " cornerPenalty");

@@ -20,7 +20,7 @@ class TimelineScrollers : public ShownTimelineTest {
 protected:
     TimelineScrollers()
     {
-        timeline_->c_FAKE_Source_Movie_DURATION_secs = 2000;
+        timeline_->set_c_FAKE_Source_Movie_DURATION_secs(2000);
         SizeWindow(window_, 600, 400, false);   // all of it on the test screen, which ends at x 800
         host()->orderFront();
         settle();
@@ -57,20 +57,20 @@ TEST_F(TimelineScrollers, BothScrollersLieInFrontOfTheContentViewWhereTheBarsAre
     const CGFloat H = Port_Rect(window_).bottom - Port_Rect(window_).top;
     EXPECT_TRUE(NSEqualRects(horizontal->frame(), NSMakeRect(h.left, H - h.bottom, h.right - h.left, h.bottom - h.top)));
     EXPECT_TRUE(NSEqualRects(vertical->frame(), NSMakeRect(v.left, H - v.bottom, v.right - v.left, v.bottom - v.top)));
-    EXPECT_NEAR(horizontal->knobProportion(), (timeline_->view_end - timeline_->view_start) / 2000, 1e-9) << "the knob shows the view in the timeline";
+    EXPECT_NEAR(horizontal->knobProportion(), (timeline_->view_end() - timeline_->view_start()) / 2000, 1e-9) << "the knob shows the view in the timeline";
     EXPECT_TRUE(horizontal->isEnabled());
     EXPECT_FALSE(vertical->isEnabled()) << "three rows fit";
 }
 
 TEST_F(TimelineScrollers, APressRightOfTheKnobMovesTheViewOnByItsWidth)
 {
-    const double span = timeline_->view_end - timeline_->view_start;
-    ASSERT_EQ(timeline_->view_start, 0);
+    const double span = timeline_->view_end() - timeline_->view_start();
+    ASSERT_EQ(timeline_->view_start(), 0);
     const NSRect bar = host()->c_horizontal_scroller()->frame();
     ASSERT_TRUE(platform::injectMouseClick(global(NSMakePoint(bar.origin.x + bar.size.width - 60, bar.origin.y + 7)), 0));
     settle();
-    EXPECT_NEAR(timeline_->view_start, span, 1);
-    EXPECT_NEAR(timeline_->view_end, 2 * span, 1);
+    EXPECT_NEAR(timeline_->view_start(), span, 1);
+    EXPECT_NEAR(timeline_->view_end(), 2 * span, 1);
     EXPECT_NEAR(host()->c_horizontal_scroller()->doubleValue(), span / (2000 - span), 1e-3) << "the knob follows";
 }
 

@@ -38,9 +38,9 @@ protected:
 
 TEST_F(SettingsSheet, OpensAsAFloatingSheetFilledFromTheTimeline)
 {
-    timeline_->overlay_text = 1;
-    timeline_->append_slow_motion = 1;
-    timeline_->movie_making_mode = 3;
+    timeline_->set_overlay_text(1);
+    timeline_->set_append_slow_motion(1);
+    timeline_->set_movie_making_mode(3);
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(host_->attachedSheet(), sheet_->c_settings_nsWindow_nib);
     EXPECT_EQ(sheet_->c_settings_nsWindow_nib->level(), NSFloatingWindowLevel);
@@ -72,32 +72,34 @@ TEST_F(SettingsSheet, EachControlWritesItsSettingAndOnlySomeAskForSaving)
     };
     const Case cases[] = {
         {"sequential rows", [](auto& s) { return s.c_button_outlet_SEQUENTIAL_ROWS; }, [](auto&) {},
-         [](const auto& t) { return t.movie_making_mode == 2; }, 1},
+         [](const auto& t) { return t.movie_making_mode() == 2; }, 1},
         {"selection order", [](auto& s) { return s.c_button_outlet_SELECTION_ORDER; }, [](auto&) {},
-         [](const auto& t) { return t.movie_making_mode == 3; }, 1},
-        {"merge rows", [](auto& s) { return s.c_button_outlet_MERGE_ROWS; }, [](auto& t) { t.movie_making_mode = 2; },
-         [](const auto& t) { return t.movie_making_mode == 1; }, 1},
+         [](const auto& t) { return t.movie_making_mode() == 3; }, 1},
+        {"merge rows", [](auto& s) { return s.c_button_outlet_MERGE_ROWS; }, [](auto& t) { t.set_movie_making_mode(2); },
+         [](const auto& t) { return t.movie_making_mode() == 1; }, 1},
         {"overlay text", [](auto& s) { return s.c_button_outlet_OVERLAY_TEXT; }, [](auto&) {},
-         [](const auto& t) { return t.overlay_text == 1; }, 1},
+         [](const auto& t) { return t.overlay_text() == 1; }, 1},
         {"append slow switches instance notes off", [](auto& s) { return s.c_button_outlet_APPEND_SLOW; },
-         [](auto& t) { t.show_instance_notes = 1; },
-         [](const auto& t) { return t.append_slow_motion == 1 && t.show_instance_notes == 0; }, 1},
+         [](auto& t) { t.set_show_instance_notes(1); },
+         [](const auto& t) { return t.append_slow_motion() == 1 && t.show_instance_notes() == 0; }, 1},
         {"instance notes switch append slow off", [](auto& s) { return s.c_button_outlet_INSTANCE_NOTES; },
-         [](auto& t) { t.append_slow_motion = 1; },
-         [](const auto& t) { return t.show_instance_notes == 1 && t.append_slow_motion == 0; }, 0},
+         [](auto& t) { t.set_append_slow_motion(1); },
+         [](const auto& t) { return t.show_instance_notes() == 1 && t.append_slow_motion() == 0; }, 0},
     };
     for (const Case& c : cases) {
-        timeline_->movie_making_mode = 1;
-        timeline_->overlay_text = timeline_->append_slow_motion = timeline_->show_instance_notes = 0;
+        timeline_->set_movie_making_mode(1);
+        timeline_->set_show_instance_notes(0);
+        timeline_->set_append_slow_motion(timeline_->show_instance_notes());
+        timeline_->set_overlay_text(timeline_->append_slow_motion());
         c.before(*timeline_);
         ASSERT_NE(open(), nullptr);
-        timeline_->changed_since_save = 0;
+        timeline_->set_changed_since_save(0);
         ASSERT_TRUE(c.control(*sheet_)->performClick()) << c.name;
         EXPECT_TRUE(c.after(*timeline_)) << c.name;
-        EXPECT_EQ(timeline_->changed_since_save, c.changed) << c.name;
+        EXPECT_EQ(timeline_->changed_since_save(), c.changed) << c.name;
         // The controls show the settings again: never both append slow and instance notes.
         EXPECT_FALSE(on(sheet_->c_button_outlet_APPEND_SLOW) && on(sheet_->c_button_outlet_INSTANCE_NOTES)) << c.name;
-        EXPECT_EQ(on(sheet_->c_button_outlet_SEQUENTIAL_ROWS), timeline_->movie_making_mode == 2) << c.name;
+        EXPECT_EQ(on(sheet_->c_button_outlet_SEQUENTIAL_ROWS), timeline_->movie_making_mode() == 2) << c.name;
         sheet_->button_OK(nullptr);
         sheet_ = nullptr;
     }
@@ -109,16 +111,16 @@ TEST_F(SettingsSheet, TheLinesMenuShowsOneLessThanTheLinesAndStoresTheChoicePlus
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(sheet_->c_popup_button_outlet_instance_NOTES_LINES->indexOfSelectedItem(), 20);
     sheet_->c_popup_button_outlet_instance_NOTES_LINES->selectItemAtIndex(0);
-    timeline_->changed_since_save = 0;
+    timeline_->set_changed_since_save(0);
     sheet_->c_popup_button_outlet_instance_NOTES_LINES->performClick();
     EXPECT_EQ(timeline_->Settings__GET_NU_LINES_for_instance_notes(), 1);
-    EXPECT_EQ(timeline_->changed_since_save, 0);
+    EXPECT_EQ(timeline_->changed_since_save(), 0);
 }
 
 TEST_F(SettingsSheet, AnUnknownMovieOrderShowsMergeRows)
 {
     for (SInt32 order : {0, 4}) {
-        timeline_->movie_making_mode = order;
+        timeline_->set_movie_making_mode(order);
         ASSERT_NE(open(), nullptr);
         EXPECT_TRUE(on(sheet_->c_button_outlet_MERGE_ROWS)) << order;
         EXPECT_FALSE(on(sheet_->c_button_outlet_SELECTION_ORDER)) << order;

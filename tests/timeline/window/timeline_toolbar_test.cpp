@@ -106,8 +106,10 @@ protected:
         fs::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 36000);
         NSWindow* movieHost = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, movieHost);
-        timeline_source_window_ = timeline_->source_movie_window;
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, movieHost);
+        timeline_->set_source_movie_window(movieWindow);
+        timeline_source_window_ = timeline_->source_movie_window();
         ASSERT_NE(timeline_->Get_Source_Movie_Class(), nullptr);
         timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
     }
@@ -321,15 +323,15 @@ TEST_F(TimelineToolbar, TheLabelsItemShowsTheTimelinesLabelsTree)
 {
     ShowWindow(window_);
     addInstance(1, 2);
-    ASSERT_EQ(timeline_->labels_tree_window, nullptr);
+    ASSERT_EQ(timeline_->labels_tree_window(), nullptr);
     testsupport::scriptedPrompts().reset();
     timeline_->window_state().window_companion->button_LABELS(nullptr);
     platform::eventPump().processPendingEvents();
     EXPECT_EQ(messages(), std::vector<std::string>{});
-    ASSERT_NE(timeline_->labels_tree_window, nullptr);
-    EXPECT_TRUE(IsWindowVisible(timeline_->labels_tree_window));
-    DisposeWindow(timeline_->labels_tree_window);
-    timeline_->labels_tree_window = nullptr;
+    ASSERT_NE(timeline_->labels_tree_window(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(timeline_->labels_tree_window()));
+    DisposeWindow(timeline_->labels_tree_window());
+    timeline_->set_labels_tree_window(nullptr);
 }
 
 TEST_F(TimelineToolbar, TheReportOfAnEmptyTimelineSaysThereAreNoInstances)
@@ -355,9 +357,9 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
     NSButton_timeline* zoomOut = timeline_->window_state().c_zoom_button_out;
     for (const Case& c : {Case{zoomIn, 0, in}, Case{zoomIn, 2, in}, Case{zoomIn, 6, in / 1.03 / 1.03 / 1.03},
                           Case{zoomOut, 0, 103}, Case{zoomOut, 3, 103}}) {
-        timeline_->c_FAKE_Source_Movie_DURATION_secs = 200;
-        timeline_->view_start = 50;
-        timeline_->view_end = 150;
+        timeline_->set_c_FAKE_Source_Movie_DURATION_secs(200);
+        timeline_->set_view_start(50);
+        timeline_->set_view_end(150);
         Rect content{};
         EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
         const NSRect frame = c.button->frame();
@@ -365,12 +367,12 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
                            static_cast<SInt16>(content.left + frame.origin.x + frame.size.width / 2)};
         HeldButton held(c.polls);
         ASSERT_TRUE(platform::injectMouseClick(centre, 0));
-        EXPECT_NEAR(timeline_->view_end - timeline_->view_start, c.width, 1e-6);
-        EXPECT_NEAR((timeline_->view_start + timeline_->view_end) / 2, 100, 1e-6);
+        EXPECT_NEAR(timeline_->view_end() - timeline_->view_start(), c.width, 1e-6);
+        EXPECT_NEAR((timeline_->view_start() + timeline_->view_end()) / 2, 100, 1e-6);
         EXPECT_FALSE(c.button->isHighlighted());
     }
     // Without a movie or a fake duration there is nothing to zoom.
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(0);
     EXPECT_EQ(Zoom_Time_Bar(*timeline_, 1, 0, 1), 0);
 }
 

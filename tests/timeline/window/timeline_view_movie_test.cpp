@@ -26,7 +26,9 @@ protected:
         fs::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", 36000);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline.set_source_movie_window(movieWindow);
         Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
         EXPECT_NE(source, nullptr);
         if (source)
@@ -34,7 +36,7 @@ protected:
     }
     ~TimelineViewWithMovie() override
     {
-        DisposeWindow(timeline.source_movie_window);
+        DisposeWindow(timeline.source_movie_window());
         CFRelease(movie_);
         fs::remove_all(folder_);
     }
@@ -52,7 +54,7 @@ TEST_F(TimelineViewWithMovie, TheViewIsTheMoviesActiveSegmentWithThePlayHeadInsi
 {
     ASSERT_EQ(GetMovieDuration(movie()), 36000);
     Initialise_Code_Instance_Attached_Movie_Times(timeline);
-    EXPECT_EQ(timeline.movie_duration, 60);
+    EXPECT_EQ(timeline.movie_duration(), 60);
     TimeValue start = 0, duration = 0;
     GetMovieActiveSegment(movie(), &start, &duration);
     EXPECT_EQ(start, -1);   // the whole movie: no segment
@@ -80,7 +82,7 @@ TEST_F(TimelineViewWithMovie, TheViewIsTheMoviesActiveSegmentWithThePlayHeadInsi
     timeline.window_state().c_dont_move_movie = 1;
     s = 0, p = 5, e = 10;
     timeline.Set_Movie_Times(s, p, e, 0);
-    EXPECT_EQ(timeline.view_end, 10);
+    EXPECT_EQ(timeline.view_end(), 10);
     GetMovieActiveSegment(movie(), &start, &duration);
     EXPECT_EQ(start, 24000);
 }

@@ -33,7 +33,7 @@ TEST_F(TimelineWindowTest, SettingTheViewClampsItToTheLengthAndTheMinimumSpan)
         {60, 0.2, 0.4, 0, 0.1, 1.1},     // end raised to the span, then widened about the centre
     };
     for (const ViewCase& c : cases) {
-        timeline.c_FAKE_Source_Movie_DURATION_secs = c.duration;
+        timeline.set_c_FAKE_Source_Movie_DURATION_secs(c.duration);
         double start = c.start;
         double play = c.start;
         double end = c.end;
@@ -50,8 +50,8 @@ TEST_F(TimelineWindowTest, SettingTheViewClampsItToTheLengthAndTheMinimumSpan)
 
 TEST_F(TimelineWindowTest, TimesAndPixelsConvertBothWays)
 {
-    timeline.view_start = 0;
-    timeline.view_end = 100;
+    timeline.set_view_start(0);
+    timeline.set_view_end(100);
     const struct {
         double time, x, fraction;
     } toPixel[] = {{0, 143.5, 0}, {50, 460, 0.5}, {100, 776.5, 1}, {-10, 80.2, -0.1}};
@@ -67,7 +67,7 @@ TEST_F(TimelineWindowTest, TimesAndPixelsConvertBothWays)
     for (const auto& c : toTime)
         EXPECT_NEAR(Get_Time_on_TimeBar_for_Point(timeline, Point{20, c.h}), c.time, 0.1) << c.h;
 
-    timeline.view_end = 0;   // no view yet: everything at the left edge
+    timeline.set_view_end(0);   // no view yet: everything at the left edge
     double fraction = 0;
     EXPECT_EQ(Get_Timeline_Cursor_X_Position_given_Time(timeline, 5, fraction), 134 + 8.5);
 }
@@ -137,13 +137,13 @@ TEST_F(TimelineWindowTest, PointsFindTheirRowAndPart)
 
 TEST_F(TimelineWindowTest, ANarrowedWindowNarrowsTheRowNameColumnForGood)
 {
-    timeline.row_name_column_width_setting = 300;
-    SizeWindow(timeline.window_ref, 400, 400, false);
+    timeline.set_row_name_column_width_setting(300);
+    SizeWindow(timeline.window_ref(), 400, 400, false);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-    EXPECT_EQ(timeline.row_name_column_width_setting, 280);
-    SizeWindow(timeline.window_ref, 800, 400, false);
+    EXPECT_EQ(timeline.row_name_column_width_setting(), 280);
+    SizeWindow(timeline.window_ref(), 800, 400, false);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-    EXPECT_EQ(timeline.row_name_column_width_setting, 280);
+    EXPECT_EQ(timeline.row_name_column_width_setting(), 280);
 }
 
 // The row name column widens to the row that needs most (its name, its number, the row-number
@@ -176,9 +176,9 @@ TEST_F(TimelineWindowTest, TheRowNameColumnWidensToItsLongestNameUpTo300)
         timeline.Dispose_Rows();
         for (CFStringRef name : c.names)
             timeline.Set_Row_Name_cf(timeline.Add_Row(), name, 1);
-        timeline.row_name_column_width_setting = c.before;
+        timeline.set_row_name_column_width_setting(c.before);
         Set_Category_list_width_to_max_category_name(timeline);
-        EXPECT_EQ(timeline.row_name_column_width_setting, c.after) << c.names.size() << " rows";
+        EXPECT_EQ(timeline.row_name_column_width_setting(), c.after) << c.names.size() << " rows";
     }
 }
 
@@ -191,15 +191,15 @@ TEST_F(TimelineWindowTest, ATallerWindowBringsRowsScrolledUpDownIntoTheNewRoom)
     const SInt32 excess = Get_Overall_Height_of_Output_Display(timeline) - Get_Height_of_Content_Display_Rect(timeline);
     ASSERT_GT(excess, 40);
     state.c_vert_scroll_offset = -excess;   // the last row at the bottom
-    SizeWindow(timeline.window_ref, 800, 425, false);
+    SizeWindow(timeline.window_ref(), 800, 425, false);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(state.c_vert_scroll_offset, -excess + 25);
-    SizeWindow(timeline.window_ref, 800, 400 + excess + 100, false);
+    SizeWindow(timeline.window_ref(), 800, 400 + excess + 100, false);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(state.c_vert_scroll_offset, 0);
 
     state.c_vert_scroll_offset = 0;   // rows at the top stay there
-    SizeWindow(timeline.window_ref, 800, 400, false);
+    SizeWindow(timeline.window_ref(), 800, 400, false);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(state.c_vert_scroll_offset, 0);
 }

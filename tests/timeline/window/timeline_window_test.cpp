@@ -50,7 +50,7 @@ TEST_F(TimelineWindowCreation, ANewWindowTakesTheBottomStripOfTheMainScreen)
     EXPECT_EQ(windowType_F(window_), TIMELINE_WINDOW);
     Time_Line__* timeline = Class_TiLi(window_);
     ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(timeline->window_ref, window_);
+    EXPECT_EQ(timeline->window_ref(), window_);
 
     Rect bounds{};
     EXPECT_EQ(GetWindowBounds(window_, kWindowContentRgn, &bounds), noErr);
@@ -81,8 +81,8 @@ TEST_F(TimelineWindowCreation, ATimelineFileOpensIntoANewWindowAndDraws)
     Time_Line__* timeline = Class_TiLi(window_);
     ASSERT_NE(timeline, nullptr);
     ASSERT_GT(timeline->Number_Code_Rows(), 0);
-    EXPECT_EQ(timeline->view_start, 0);
-    EXPECT_EQ(timeline->view_end, timeline->Get_Source_Movie_or_Fake_Duration_secs());
+    EXPECT_EQ(timeline->view_start(), 0);
+    EXPECT_EQ(timeline->view_end(), timeline->Get_Source_Movie_or_Fake_Duration_secs());
 
     // Some instance of row 1 is drawn in its row's shade.
     SizeWindow(window_, 800, 300, false);

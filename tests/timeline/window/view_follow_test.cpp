@@ -40,11 +40,13 @@ struct PlayingTimeline {
     {
         qtMovie = Make_Blank_Movie(folder / ("movie" + std::to_string(n) + ".mov"), 36000);
         const Rect bounds{100, 100, 500, 900};
-        timeline->window_ref = WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled);
-        timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
-        WINDOW_LIST_PRV__Add_Window(timeline->window_ref, TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
+        timeline->set_window_ref(WINDOW__Create_Carbon_Host_Window(bounds, NSWindowStyleMaskTitled));
+        timeline->set_ns_window(NSWindow::fromWindowRef(timeline->window_ref()));
+        WINDOW_LIST_PRV__Add_Window(timeline->window_ref(), TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline->set_source_movie_window(movieWindow);
         if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class())
             source->qt_movie = CFRef<QTMovie*>::retain(qtMovie);
         PLAY_HEAD__Create_LINE_Window(*timeline);
@@ -53,7 +55,7 @@ struct PlayingTimeline {
     }
     ~PlayingTimeline()
     {
-        DisposeWindow(timeline->source_movie_window);
+        DisposeWindow(timeline->source_movie_window());
         timeline.reset();
         CFRelease(qtMovie);
     }
@@ -178,14 +180,14 @@ TEST_F(ViewFollow, TwoTimelinesPlayingAtOnceBothPageOn)
 
 TEST_F(ViewFollow, ThePlayHeadLineFollowsTheMovieTime)
 {
-    first->timeline->ns_window->orderFront();
+    first->timeline->ns_window()->orderFront();
     StartMovie(first->movie());
     playFor(5);
     double fraction = 0;
     const SInt32 x = Get_Position_of_time_line_Cursor(*first->timeline, fraction);
     EXPECT_DOUBLE_EQ(fraction, 0.5);
     EXPECT_EQ(first->timeline->window_state().c_last_playhead_x, x);
-    EXPECT_EQ(first->timeline->window_state().c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window);
+    EXPECT_EQ(first->timeline->window_state().c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window());
 }
 
 TEST_F(ViewFollow, ThePageOfATimelineClosedMeanwhileIsDropped)
@@ -223,9 +225,9 @@ TEST_F(ViewFollow, SettingTheMovieControlMovesTheMovieUnlessTheTimelineCloses)
 {
     Set_Movie_Control_To_Seconds(*first->timeline, 7.25);
     EXPECT_DOUBLE_EQ(first->seconds(), 7.25);
-    first->timeline->is_closing = 1;
+    first->timeline->set_is_closing(1);
     Set_Movie_Control_To_Seconds(*first->timeline, 3);
-    first->timeline->is_closing = 0;
+    first->timeline->set_is_closing(0);
     EXPECT_DOUBLE_EQ(first->seconds(), 7.25);
 }
 
@@ -246,7 +248,7 @@ TEST_F(ViewFollow, PreparingToStartNeedsASourceMovieAndBringsItsMinimisedWindowB
 
 TEST_F(ViewFollow, AfterTheViewChangedElsewhereTheLineMovesAndTheMovieMayMoveAgain)
 {
-    first->timeline->ns_window->orderFront();
+    first->timeline->ns_window()->orderFront();
     Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(0);
     auto& state = first->timeline->window_state();
     state.c_dont_move_movie = 1;
@@ -263,19 +265,19 @@ TEST_F(ViewFollow, AfterTheViewChangedElsewhereTheLineMovesAndTheMovieMayMoveAga
 
 TEST_F(ViewFollow, ShowingThePlayHeadMakesTheLineOpaqueAboveTheTimeline)
 {
-    first->timeline->ns_window->orderFront();
+    first->timeline->ns_window()->orderFront();
     NSWindow* line = first->timeline->window_state().c_LINE_CURSOR__ns_Window;
     line->setAlphaValue(0.05);
     PLAY_HEAD__Position_Timeline_Cursor_window(*first->timeline, 0);   // hidden and detached
     ShowPlayhead(*first->timeline);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->alphaValue(), 1);
-    EXPECT_EQ(line->parentWindow(), first->timeline->ns_window);
+    EXPECT_EQ(line->parentWindow(), first->timeline->ns_window());
 }
 
 TEST_F(ViewFollow, TheFrontTimelinesPlayHeadIsTheFrontTimelineMovieTimeAndItsRowTellsIt)
 {
-    first->timeline->ns_window->orderFront();
+    first->timeline->ns_window()->orderFront();
     first->view(0, 7.5, 10);
     EXPECT_DOUBLE_EQ(Get_Movie_Time_of_Front_Timeline(), 7.5);
     testsupport::scriptedPrompts().reset();
@@ -284,6 +286,6 @@ TEST_F(ViewFollow, TheFrontTimelinesPlayHeadIsTheFrontTimelineMovieTimeAndItsRow
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Front timeline movie time: 7.50");
     second = std::make_unique<PlayingTimeline>(folder_, 2);
     second->view(0, 2, 10);
-    second->timeline->ns_window->orderFront();
+    second->timeline->ns_window()->orderFront();
     EXPECT_DOUBLE_EQ(Get_Movie_Time_of_Front_Timeline(), 2);
 }

@@ -12,7 +12,7 @@ TEST_F(WheelScroll, OnlyTheLargerDeltaScrolls)
 {
     for (int i = 0; i < 40; ++i)
         timeline_->Add_Row();
-    timeline_->c_FAKE_Source_Movie_DURATION_secs = 5000;
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(5000);
 
     struct Case {
         CGFloat dx, dy;
@@ -24,13 +24,13 @@ TEST_F(WheelScroll, OnlyTheLargerDeltaScrolls)
         {0, 0, false, false},
     };
     for (const Case& c : cases) {
-        timeline_->view_start = 1000;
-        timeline_->view_end = 1633;
+        timeline_->set_view_start(1000);
+        timeline_->set_view_end(1633);
         timeline_->window_state().c_vert_scroll_offset = -180;
         const NSEvent* wheel =
             NSEvent::scrollWheelEventWithLocation(NSMakePoint(200, 200), 0, 0, host_->windowNumber(), c.dx, c.dy);
         timeline_->window_state().window_companion->scrollWheel(wheel);
-        EXPECT_EQ(timeline_->view_start != 1000, c.sideways) << c.dx << "," << c.dy;
+        EXPECT_EQ(timeline_->view_start() != 1000, c.sideways) << c.dx << "," << c.dy;
         EXPECT_EQ(timeline_->window_state().c_vert_scroll_offset != -180, c.down) << c.dx << "," << c.dy;
     }
 }

@@ -26,8 +26,8 @@ protected:
     ZoomAndScroll() { folder_ = fs::temp_directory_path() / ("qm_zoom_scroll_" + std::to_string(getpid())); }
     ~ZoomAndScroll() override
     {
-        if (timeline_.source_movie_window)
-            DisposeWindow(timeline_.source_movie_window);
+        if (timeline_.source_movie_window())
+            DisposeWindow(timeline_.source_movie_window());
         if (movie_)
             CFRelease(movie_);
         fs::remove_all(folder_);
@@ -39,7 +39,9 @@ protected:
         fs::create_directories(folder_);
         movie_ = Make_Blank_Movie(folder_ / "movie.mov", units);
         NSWindow* host = nullptr;
-        Create_new_Source_Movie_Class_Window(timeline_.source_movie_window, host);
+        WindowRef movieWindow = nullptr;
+        Create_new_Source_Movie_Class_Window(movieWindow, host);
+        timeline_.set_source_movie_window(movieWindow);
         Source_Movie_Class__* source = timeline_.Get_Source_Movie_Class();
         ASSERT_NE(source, nullptr);
         source->qt_movie = CFRef<QTMovie*>::retain(movie_);
@@ -81,9 +83,9 @@ TEST_F(ZoomAndScroll, ManyStepsInAndOutLeaveThePlayHeadAndReturnToTheWholeMovie)
     for (const Case& c : {Case{600 * 10, 4321, 1000}, Case{600 * 600, 600 * 123 + 7, 1000},
                           Case{600LL * 36000, 600 * 35999 + 599, 1000}, Case{600LL * 36000, 1, 40}}) {
         SCOPED_TRACE(c.units);
-        if (timeline_.source_movie_window) {
-            DisposeWindow(timeline_.source_movie_window);
-            timeline_.source_movie_window = nullptr;
+        if (timeline_.source_movie_window()) {
+            DisposeWindow(timeline_.source_movie_window());
+            timeline_.set_source_movie_window(nullptr);
             CFRelease(movie_);
         }
         link(c.units);

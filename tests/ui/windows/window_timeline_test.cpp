@@ -83,13 +83,13 @@ TEST_F(WindowTimeline, EachWindowKindAnswersTheTimelineTheTableGivesIt)
     for (const Found& f : forms)
         EXPECT_EQ(f.found, f.expected) << f.what;
 
-    timeline_->is_closing = 1;
+    timeline_->set_is_closing(1);
     for (const WindowRef window : {window_, movie, labels}) {
         EXPECT_EQ(timelineOfWindow(window, TimelineReach::partners), nullptr) << "a closing timeline is no window's";
         EXPECT_EQ(timelineOfWindow(NSWindow::fromWindowRef(window), TimelineReach::partners), nullptr);
     }
     EXPECT_EQ(Class_TiLi(window_), timeline_) << "the registry's object, closing or not";
-    timeline_->is_closing = 0;
+    timeline_->set_is_closing(0);
 
     for (const WindowRef window : {unlinkedMovie, labels, unlinkedLabels})
         WINDOW__Close_Dispose_Window(window);
