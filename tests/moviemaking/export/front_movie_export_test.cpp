@@ -29,8 +29,8 @@ protected:
     {
         testsupport::scriptedPrompts().reset();
         NSUserDefaults::standardUserDefaults()->setBool_forKey(true, KQExportFastPlaceInPackageKey);
-        Source_Movie_of_Window(movieWindow)->timeline_window = timeline.window_ref;
-        ShowWindow(timeline.window_ref);
+        Source_Movie_of_Window(movieWindow)->timeline_window = timeline.window_ref();
+        ShowWindow(timeline.window_ref());
         fs::create_directories(folder_);
     }
     ~FrontMovieExport() override
