@@ -5,6 +5,7 @@
 #include "documents/file_dialog_area.h"
 #include "settings/control_layout.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/services.h"
 
 void registerUiServices()
@@ -19,4 +20,8 @@ void registerUiServices()
         g_TheEvent = EventRecord{what, 0, when, where, modifiers};
     };
     ui.updateWindowDuringCapture = Do_Windows_Update_during_CAPTURING;
+    ui.newTimelineWindow = [] {
+        NSWindow* host = nullptr;
+        return Create_new_TIMELINE_Window(0, host);
+    };
 }

@@ -3,7 +3,6 @@
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
 #include "spreadsheet/output_printing.h"
-#include "spreadsheet/spread_sheet.h"
 #include "angle_drag.h"
 #include "angle_presenting.h"
 #include "angle_zoom.h"
@@ -29,7 +28,6 @@ void registerMovieHooks()
     registerMovieDisplayActionFilter();
     registerOutputWindowPrinting();
     registerTextWindowClosing();
-    SPREADSHEET__Set_Placement_Movie_Sizer(MOVIE_RESIZE__Size_Movie_for_Sheet_Placement);
 }
 
 void registerMovieServices()

@@ -15,6 +15,7 @@
 
 class PREP_ITEM__Super_Class__;
 class SPREAD_SHEET_class__;
+struct VideoCaptureDeviceFacts;
 
 struct MovieMakingServices {
     // ---- The database export (timeline/documents/database_from_list.h, database_export.h) ----
@@ -48,6 +49,9 @@ struct MovieMakingServices {
     std::function<bool(UInt32 exportId, const std::string& package, const std::string& target)> captureLiveExport;
     // Records the last movie part added to a package's timeline. Empty until set.
     std::function<void(const std::string& package, SInt32 part)> capturePartAdded;
+    // What the older capture tells of its video capture device (moviemaking/outputs/output_producers.h,
+    // OLDER_RECORDER__Video_Capture_Device). Null until set: the device is not found.
+    VideoCaptureDeviceFacts (*videoCaptureDevice)() = nullptr;
 };
 
 // The services of this process.
