@@ -14,6 +14,7 @@
 #include "app/menus/document_commands.h"
 #include "app/model_services.h"
 #include "app/mouse_handling.h"
+#include "app/movie_services.h"
 #include "app/moviemaking_services.h"
 #include "app/moviewindow_services.h"
 #include "app/preferences/flag_hotkey_recorder.h"

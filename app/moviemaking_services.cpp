@@ -3,6 +3,7 @@
 #include "capture/capture_timeline.h"
 #include "capture/older/recorder_entry_hooks.h"
 #include "capture/older/recorder_wx.h"
+#include "analysis/matrix/organised_matrix_table.h"
 #include "capture/recorder_window_controller.h"
 #include "moviemaking/export/services.h"
 #include "moviemaking/outputs/output_producers.h"
@@ -31,4 +32,6 @@ void registerMovieMakingServices()
             TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(&*reference, part);
     };
     making.videoCaptureDevice = OLDER_RECORDER__Video_Capture_Device;
+    making.organisedTableClick = Handle_SINGLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3;
+    making.organisedTableDoubleClick = Handle_DOUBLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3;
 }

@@ -359,9 +359,3 @@ void Handle_DOUBLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3(const OutputSection& 
         playSelection(timeline, modifiers);
     timeline.changed_since_save = unsaved;
 }
-
-void Register_Organised_Matrix_Table_Clicks()
-{
-    registerOrganisedTableClicks(
-        {Handle_SINGLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3, Handle_DOUBLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3});
-}
